@@ -1,0 +1,37 @@
+#pragma once
+// Every message box of the runtime goes through this interface: a real window in a session, a recording
+// responder in tests, standard error where there is no display.
+#include <string>
+
+namespace yeb {
+
+enum class MessageIcon { None, Error, Warning, Information, Question };
+enum class MessageButtons { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Retry, Yes, No };
+
+// The caption a box gets when its caller names none: the program's title.
+inline constexpr char16_t kDefaultCaption[] = u"RunTimeYeb";
+
+struct MessageBoxRequest {
+    std::u16string text;
+    std::u16string caption = kDefaultCaption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual MessageAnswer show(const MessageBoxRequest& request) = 0;
+};
+
+// The answer a box gives when nobody can click it: its first button.
+MessageAnswer defaultAnswer(MessageButtons buttons);
+
+// Writes each box to standard error and answers with the default button.
+class ConsoleMessageBoxes final : public MessageBoxes {
+public:
+    MessageAnswer show(const MessageBoxRequest& request) override;
+};
+
+}  // namespace yeb

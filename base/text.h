@@ -1,0 +1,29 @@
+#pragma once
+// Game text is UTF-16 as stored; these helpers convert at the edges and compare the way the game does.
+#include <string>
+#include <string_view>
+
+namespace yeb {
+
+// UTF-8 <-> UTF-16. Malformed input (bad UTF-8 sequences, unpaired surrogates) becomes U+FFFD.
+std::string toUtf8(std::u16string_view text);
+std::u16string fromUtf8(std::string_view text);
+
+// The 8-bit code page (Windows-1252). Characters without a byte in it become '?'.
+std::string toAnsi(std::u16string_view text);
+std::u16string fromAnsi(std::string_view bytes);
+char16_t ansiToUnicode(unsigned char byte);
+
+// One fixed, locale-independent lower-casing (Latin, Greek and Cyrillic letters).
+char16_t lowerChar(char16_t c);
+std::u16string toLower(std::u16string_view text);
+bool equalsNoCase(std::u16string_view a, std::u16string_view b);
+
+// Leading and trailing spaces (U+0020 only) removed.
+std::u16string_view trimSpaces(std::u16string_view text);
+std::u16string_view trimRight(std::u16string_view text);
+
+// Decimal text of an integer.
+std::u16string toText(long long value);
+
+}  // namespace yeb
