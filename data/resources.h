@@ -1,0 +1,59 @@
+#pragma once
+// The resource container: every file of a game, read whole at start-up and decompressed into memory.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/message_box.h"
+
+namespace yeb {
+
+struct ResourceEntry {
+    std::u16string name;
+    std::vector<std::uint8_t> data;
+};
+
+// The entries of the loaded container in container order. Filled once, then only read; lookups ignore
+// letter case and the first entry of a name wins.
+class Resources {
+public:
+    int size() const { return static_cast<int>(entries_.size()); }
+    int upperBound() const { return size() - 1; }
+    const ResourceEntry& operator[](int index) const { return entries_[static_cast<size_t>(index)]; }
+    const std::vector<ResourceEntry>& entries() const { return entries_; }
+
+    // Index of the first entry named name (any letter case); -1 when there is none.
+    int findResource(std::u16string_view name) const;
+    // The highest n for which head0tail .. headntail all exist ("*.ydo" gives the last numbered .ydo);
+    // -1 when head0tail is missing.
+    int countNumberedResources(std::u16string_view pattern) const;
+
+    void assign(std::vector<ResourceEntry> entries);
+    void clear();
+
+private:
+    std::vector<ResourceEntry> entries_;
+    std::unordered_map<std::u16string, int> firstByLowerName_;
+};
+
+// Reads the container at path into resources. Returns 0, 53 when the file does not exist, or the number of
+// the error that stopped the read (the table is then empty). Failures are shown through boxes.
+int loadResourceFile(Resources& resources, const std::filesystem::path& path, int legacyNameLength,
+                     MessageBoxes& boxes);
+
+// Scratch files in folder (the program folder). Each returns false, writing nothing, when no entry has the
+// name or the name could not be a plain file name there.
+bool extractToTemp(const Resources& resources, std::u16string_view name, const std::filesystem::path& folder);
+void deleteTemp(const std::filesystem::path& folder);
+bool extractToTildeFile(const Resources& resources, std::u16string_view name, const std::filesystem::path& folder);
+std::filesystem::path tempFilePath(const std::filesystem::path& folder);
+
+// zlib at level 9 over whole byte arrays. Both raise an error for a stream that does not inflate to
+// exactly rawSize bytes, or that zlib refuses.
+void compressBytes(std::vector<std::uint8_t>& bytes);
+void decompressBytes(std::vector<std::uint8_t>& bytes, std::int32_t rawSize);
+
+}  // namespace yeb
