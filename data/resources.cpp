@@ -91,9 +91,21 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-std::vector<ResourceEntry> parseContainer(const std::vector<std::uint8_t>& bytes, const std::u16string& fileName,
-                                          int legacyNameLength) {
-    ContainerReader in(bytes, fileName);
+std::u16string lowerKey(std::u16string_view name) { return toLower(name); }
+
+bool writeEntry(const std::vector<std::uint8_t>& data, const std::filesystem::path& target) {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
+    if (!out) raise(75, standardErrorText(75) + u" (" + fromPath(target) + u")");
+    return true;
+}
+
+}  // namespace
+
+std::vector<ResourceEntry> parseResourceContainer(const std::vector<std::uint8_t>& bytes, std::u16string_view fileName,
+                                                  int legacyNameLength) {
+    ContainerReader in(bytes, std::u16string(fileName));
     const std::int32_t first = in.readInt32();
     const bool legacy = first < 100000;
     const std::int32_t lastIndex = legacy ? first : in.readInt32();
@@ -124,18 +136,6 @@ std::vector<ResourceEntry> parseContainer(const std::vector<std::uint8_t>& bytes
     }
     return entries;
 }
-
-std::u16string lowerKey(std::u16string_view name) { return toLower(name); }
-
-bool writeEntry(const std::vector<std::uint8_t>& data, const std::filesystem::path& target) {
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) raise(75, standardErrorText(75) + u" (" + fromPath(target) + u")");
-    return true;
-}
-
-}  // namespace
 
 int Resources::findResource(std::u16string_view name) const {
     const auto found = firstByLowerName_.find(lowerKey(name));
@@ -169,7 +169,7 @@ int loadResourceFile(Resources& resources, const std::filesystem::path& path, in
     }
     try {
         const std::vector<std::uint8_t> bytes = readWholeFile(path);
-        resources.assign(parseContainer(bytes, fromPath(path.filename()), legacyNameLength));
+        resources.assign(parseResourceContainer(bytes, fromPath(path.filename()), legacyNameLength));
         return 0;
     } catch (const Error& e) {
         resources.clear();
