@@ -124,6 +124,15 @@ Variant logical(Logic op, const Variant& left, const Variant& right) {
 }  // namespace
 
 Comparison compare(const Variant& left, const Variant& right) {
+    // The comparisons scripts make most, without the general type search.
+    if (left.type() == right.type()) {
+        switch (left.type()) {
+            case VarType::Long: return order(left.toLong(), right.toLong());
+            case VarType::Double: return order(left.toDouble(), right.toDouble());
+            case VarType::String: return order(left.stringValue(), right.stringValue());
+            default: break;
+        }
+    }
     if (left.isArray() || right.isArray()) raise(err::TypeMismatch);
     if (left.isNull() || right.isNull()) return Comparison::Null;
     const VarType a = left.type(), b = right.type();
