@@ -46,7 +46,7 @@ int loadResourceFile(Resources& resources, const std::filesystem::path& path, in
 
 // The entries of a container file's bytes; raises an error naming fileName, the entry and the byte offset
 // for anything the bytes cannot hold.
-std::vector<ResourceEntry> parseResourceContainer(const std::vector<std::uint8_t>& bytes, std::u16string_view fileName,
+std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> bytes, std::u16string_view fileName,
                                                   int legacyNameLength);
 
 // Scratch files in folder (the program folder). Each returns false, writing nothing, when no entry has the
