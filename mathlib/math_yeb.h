@@ -71,7 +71,7 @@ typedef struct MathYebPolygon {
 } MathYebPolygon;
 
 /* PathDirection codes: 0 W, 1 NW, 2 N, 3 NE, 4 E, 5 SE, 6 S, 7 SW (rows grow southward); 8 = no move. */
-enum { MathYebNoMove = 8 };
+#define MATHYEB_NO_MOVE 8
 
 /* Path finder: A* over the 8-connected grid; cells above 0 are blocked, diagonal moves never cut a corner.
  * Refused (no path) when start equals goal, either cell is off the grid, or the goal cell is above 0. */

@@ -222,10 +222,10 @@ int32_t AIFindPath(const MathYebTileGrid* grid, int32_t startCol, int32_t startR
 }
 
 uint8_t AIFindNext(const MathYebTileGrid* grid, int32_t startCol, int32_t startRow, int32_t goalCol, int32_t goalRow) {
-    if (refused(*grid, startCol, startRow, goalCol, goalRow)) return MathYebNoMove;
+    if (refused(*grid, startCol, startRow, goalCol, goalRow)) return MATHYEB_NO_MOVE;
     Search search(*grid, goalCol, goalRow);
-    if (!search.run(startCol, startRow)) return MathYebNoMove;
-    uint8_t first = MathYebNoMove;
+    if (!search.run(startCol, startRow)) return MATHYEB_NO_MOVE;
+    uint8_t first = MATHYEB_NO_MOVE;
     search.walkBack([&](int32_t index, uint8_t direction) {
         if (index == 0) first = direction;
     });

@@ -22,7 +22,7 @@ public:
     MathLibrary(const MathLibrary&) = delete;
     MathLibrary& operator=(const MathLibrary&) = delete;
 
-    // The PathDirection of the first move, 8 (MathYebNoMove) when there is none.
+    // The PathDirection of the first move, 8 (MATHYEB_NO_MOVE) when there is none.
     uint8_t aiFindNext(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow, int32_t goalCol,
                        int32_t goalRow);
     // One PathDirection per move, first move first; empty when there is no path.
