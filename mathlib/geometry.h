@@ -62,7 +62,24 @@ private:
 inline int32_t cellOf(float coordinate) {
     if (!(coordinate > -32.0f)) return -1;
     if (!(coordinate < 2147483648.0f)) return INT32_MAX;
-    return static_cast<int32_t>(coordinate) / 32;
+    const int32_t pixel = static_cast<int32_t>(coordinate);
+    return (pixel < 0 ? 0 : pixel) >> 5;
+}
+
+// The samples of walkSegmentCells along one axis: major coordinates t from first to last in steps of 1.0, each
+// step rounded to float, the minor coordinate slope * t + intercept.
+template <bool AlongX, typename Visit>
+bool walkAxis(float first, float last, float slope, float intercept, Visit& visit) {
+    for (float t = first; t <= last;) {
+        const int32_t majorCell = cellOf(t);
+        const int32_t minorCell = cellOf(slope * t + intercept);
+        if (AlongX ? visit(majorCell, minorCell) : visit(minorCell, majorCell)) return true;
+        // Past 2^24 a step of one no longer moves a float: end the walk instead of spinning forever.
+        const float next = t + 1.0f;
+        if (next == t) break;
+        t = next;
+    }
+    return false;
 }
 
 // Visits the cell of every sample along a - b: one sample per step of 1.0 along the longer axis (the y axis on a
@@ -72,23 +89,12 @@ template <typename Visit>
 bool walkSegmentCells(Point a, Point b, Visit&& visit) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
-    const bool alongX = std::fabs(dx) > std::fabs(dy);
-    const float major0 = alongX ? a.x : a.y;
-    const float major1 = alongX ? b.x : b.y;
-    const float minor0 = alongX ? a.y : a.x;
-    const float slope = alongX ? dy / dx : dx / dy;
-    const float intercept = minor0 - major0 * slope;
-    const float last = major0 < major1 ? major1 : major0;
-    for (float t = major0 < major1 ? major0 : major1; t <= last;) {
-        const int32_t majorCell = cellOf(t);
-        const int32_t minorCell = cellOf(slope * t + intercept);
-        if (alongX ? visit(majorCell, minorCell) : visit(minorCell, majorCell)) return true;
-        // Past 2^24 a step of one no longer moves a float: end the walk instead of spinning forever.
-        const float next = t + 1.0f;
-        if (next == t) break;
-        t = next;
+    if (std::fabs(dx) > std::fabs(dy)) {
+        const float slope = dy / dx;
+        return walkAxis<true>(std::fmin(a.x, b.x), std::fmax(a.x, b.x), slope, a.y - a.x * slope, visit);
     }
-    return false;
+    const float slope = dx / dy;
+    return walkAxis<false>(std::fmin(a.y, b.y), std::fmax(a.y, b.y), slope, a.x - a.y * slope, visit);
 }
 
 }  // namespace mathyeb

@@ -14,16 +14,6 @@ namespace {
 
 enum CellState : uint8_t { Untouched = 0, Open = 1, Closed = 2 };
 
-struct Step {
-    int32_t dc;
-    int32_t dr;
-    uint8_t direction;  // of the move from the current cell to this neighbour
-    bool diagonal;
-};
-
-// Neighbours in visiting order: rows from north to south, within a row columns from west to east.
-constexpr Step neighbourSteps[8] = {{-1, -1, 1, true}, {0, -1, 2, false}, {1, -1, 3, true}, {-1, 0, 0, false},
-                                    {1, 0, 4, false},  {-1, 1, 7, true},  {0, 1, 6, false}, {1, 1, 5, true}};
 // Column and row offsets of each direction code.
 constexpr int32_t directionDc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int32_t directionDr[8] = {0, -1, -1, -1, 0, 1, 1, 1};
@@ -61,12 +51,16 @@ private:
         return 10 * (std::abs(col - goalCol_) + std::abs(row - goalRow_));
     }
     void place(int32_t position, HeapEntry entry) {
-        heap_.get()[position] = entry;
-        work_.get()[entry.cell].heapPosition = position;
+        heap_[position] = entry;
+        work_[entry.cell].heapPosition = position;
     }
-    void siftDown();
-    void siftUpNew(int32_t position);
-    void siftUpImproved(int32_t position);
+    void siftDown(HeapEntry moving);
+    // A new entry rises past parents of equal F, an improved one only past greater ones.
+    void siftUpNew(int32_t position, HeapEntry moving);
+    void siftUpImproved(int32_t position, HeapEntry moving);
+    // Opens or improves neighbour n (column c, row r) reached with cost g by a move in direction.
+    void relax(int32_t n, int32_t c, int32_t r, int32_t g, uint8_t direction);
+    // Neighbours in visiting order: rows from north to south, within a row columns from west to east.
     void visitNeighbours(int32_t current);
 
     const int16_t* cells_;
@@ -77,114 +71,121 @@ private:
     int32_t start_ = 0;
     int32_t heapCount_ = 0;
     // Per cell: the state in bits 0-1 and the direction of the move from its parent in bits 2-4.
-    std::unique_ptr<uint8_t, FreeDeleter> state_;
-    std::unique_ptr<CellWork, FreeDeleter> work_;
-    std::unique_ptr<HeapEntry, FreeDeleter> heap_;  // positions 1 to heapCount_
+    // One block for all work memory: freed and asked for again as one piece, it is kept by the allocator between
+    // searches instead of going back to the system and faulting in afresh every call.
+    std::unique_ptr<void, FreeDeleter> block_;
+    uint8_t* state_ = nullptr;
+    CellWork* work_ = nullptr;
+    HeapEntry* heap_ = nullptr;  // positions 1 to heapCount_
 };
 
 bool Search::run(int32_t startCol, int32_t startRow) {
     const size_t cellCount = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     if (cellCount >= static_cast<size_t>(INT32_MAX)) return false;  // cells are numbered in int32
-    state_.reset(static_cast<uint8_t*>(std::calloc(cellCount, 1)));
-    work_.reset(static_cast<CellWork*>(std::malloc(cellCount * sizeof(CellWork))));
-    heap_.reset(static_cast<HeapEntry*>(std::malloc((cellCount + 1) * sizeof(HeapEntry))));
-    if (!state_ || !work_ || !heap_) return false;
+    const size_t stateBytes = (cellCount + 7) / 8 * 8;
+    const size_t workBytes = cellCount * sizeof(CellWork);
+    block_.reset(std::malloc(stateBytes + workBytes + (cellCount + 1) * sizeof(HeapEntry)));
+    if (!block_) return false;
+    auto* bytes = static_cast<unsigned char*>(block_.get());
+    state_ = bytes;
+    work_ = reinterpret_cast<CellWork*>(bytes + stateBytes);
+    heap_ = reinterpret_cast<HeapEntry*>(bytes + stateBytes + workBytes);
+    std::memset(state_, Untouched, cellCount);
 
     start_ = cellIndex(startCol, startRow);
-    work_.get()[start_].g = 0;
+    work_[start_].g = 0;
     place(1, {0, start_});
     heapCount_ = 1;
     const int32_t goal = cellIndex(goalCol_, goalRow_);
-    uint8_t* state = state_.get();
     for (;;) {
-        const int32_t current = heap_.get()[1].cell;
-        state[current] = static_cast<uint8_t>((state[current] & ~3u) | Closed);
-        place(1, heap_.get()[heapCount_]);
+        const int32_t current = heap_[1].cell;
+        state_[current] = static_cast<uint8_t>((state_[current] & ~3u) | Closed);
+        // The last entry takes the first position and sinks from there.
+        const HeapEntry last = heap_[heapCount_];
         --heapCount_;
-        siftDown();
+        if (heapCount_ > 0) siftDown(last);
         visitNeighbours(current);
         // The goal is not taken from the heap: opening it ends the search.
-        if ((state[goal] & 3) == Open) return true;
+        if ((state_[goal] & 3) == Open) return true;
         if (heapCount_ == 0) return false;
     }
 }
 
-void Search::siftDown() {
-    HeapEntry* heap = heap_.get();
+// The moving entry is held aside while the entries it passes shift into the hole it leaves.
+void Search::siftDown(HeapEntry moving) {
     int32_t u = 1;
     for (;;) {
         const int32_t child = 2 * u;
         int32_t v = u;
-        if (child + 1 <= heapCount_) {
-            if (heap[u].f >= heap[child].f) v = child;
-            if (heap[v].f >= heap[child + 1].f) v = child + 1;
-        } else if (child <= heapCount_) {
-            if (heap[u].f >= heap[child].f) v = child;
+        int32_t vf = moving.f;
+        if (child <= heapCount_ && vf >= heap_[child].f) {
+            v = child;
+            vf = heap_[child].f;
         }
-        if (v == u) return;
-        const HeapEntry moved = heap[u];
-        place(u, heap[v]);
-        place(v, moved);
+        if (child + 1 <= heapCount_ && vf >= heap_[child + 1].f) v = child + 1;
+        if (v == u) break;
+        place(u, heap_[v]);
         u = v;
     }
+    place(u, moving);
 }
 
-void Search::siftUpNew(int32_t position) {
-    HeapEntry* heap = heap_.get();
-    while (position > 1 && heap[position / 2].f >= heap[position].f) {
-        const HeapEntry moved = heap[position];
-        place(position, heap[position / 2]);
-        place(position / 2, moved);
+void Search::siftUpNew(int32_t position, HeapEntry moving) {
+    while (position > 1 && heap_[position / 2].f >= moving.f) {
+        place(position, heap_[position / 2]);
         position /= 2;
     }
+    place(position, moving);
 }
 
-void Search::siftUpImproved(int32_t position) {
-    HeapEntry* heap = heap_.get();
-    while (position > 1 && heap[position].f < heap[position / 2].f) {
-        const HeapEntry moved = heap[position];
-        place(position, heap[position / 2]);
-        place(position / 2, moved);
+void Search::siftUpImproved(int32_t position, HeapEntry moving) {
+    while (position > 1 && moving.f < heap_[position / 2].f) {
+        place(position, heap_[position / 2]);
         position /= 2;
+    }
+    place(position, moving);
+}
+
+void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint8_t direction) {
+    const uint8_t nState = state_[n] & 3;
+    if (nState == Closed) return;
+    if (nState == Open) {
+        if (g >= work_[n].g) return;
+        state_[n] = static_cast<uint8_t>(direction << 2 | Open);
+        work_[n].g = g;
+        siftUpImproved(work_[n].heapPosition, {g + heuristic(c, r), n});
+    } else {
+        state_[n] = static_cast<uint8_t>(direction << 2 | Open);
+        work_[n].g = g;
+        ++heapCount_;
+        siftUpNew(heapCount_, {g + heuristic(c, r), n});
     }
 }
 
 void Search::visitNeighbours(int32_t current) {
-    uint8_t* state = state_.get();
-    CellWork* work = work_.get();
     const int32_t col = current % columns_;
     const int32_t row = current / columns_;
-    const int32_t currentG = work[current].g;
-    for (const Step& step : neighbourSteps) {
-        const int32_t c = col + step.dc;
-        const int32_t r = row + step.dr;
-        if (c < 0 || c >= columns_ || r < 0 || r >= rows_) continue;
-        const int32_t n = cellIndex(c, r);
-        const uint8_t nState = state[n] & 3;
-        if (nState == Closed || blocked(n)) continue;
-        if (step.diagonal && (blocked(cellIndex(c, row)) || blocked(cellIndex(col, r)))) continue;
-        const int32_t g = currentG + (step.diagonal ? 14 : 10);
-        const auto fromCurrent = static_cast<uint8_t>(step.direction << 2);
-        if (nState == Open) {
-            if (g >= work[n].g) continue;
-            state[n] = fromCurrent | Open;
-            work[n].g = g;
-            const int32_t position = work[n].heapPosition;
-            heap_.get()[position].f = g + heuristic(c, r);
-            siftUpImproved(position);
-        } else {
-            state[n] = fromCurrent | Open;
-            work[n].g = g;
-            ++heapCount_;
-            place(heapCount_, {g + heuristic(c, r), n});
-            siftUpNew(heapCount_);
-        }
-    }
+    const int32_t g = work_[current].g;
+    const int32_t w = columns_;
+    // Which straight neighbours exist and are open; a diagonal needs both straight neighbours beside it open.
+    const bool hasN = row > 0, hasS = row < rows_ - 1, hasW = col > 0, hasE = col < columns_ - 1;
+    const bool openN = hasN && !blocked(current - w);
+    const bool openS = hasS && !blocked(current + w);
+    const bool openW = hasW && !blocked(current - 1);
+    const bool openE = hasE && !blocked(current + 1);
+    if (openN && openW && !blocked(current - w - 1)) relax(current - w - 1, col - 1, row - 1, g + 14, 1);
+    if (openN) relax(current - w, col, row - 1, g + 10, 2);
+    if (openN && openE && !blocked(current - w + 1)) relax(current - w + 1, col + 1, row - 1, g + 14, 3);
+    if (openW) relax(current - 1, col - 1, row, g + 10, 0);
+    if (openE) relax(current + 1, col + 1, row, g + 10, 4);
+    if (openS && openW && !blocked(current + w - 1)) relax(current + w - 1, col - 1, row + 1, g + 14, 7);
+    if (openS) relax(current + w, col, row + 1, g + 10, 6);
+    if (openS && openE && !blocked(current + w + 1)) relax(current + w + 1, col + 1, row + 1, g + 14, 5);
 }
 
 template <typename Visit>
 int32_t Search::walkBack(Visit&& visit) const {
-    const uint8_t* state = state_.get();
+    const uint8_t* state = state_;
     const int32_t goal = cellIndex(goalCol_, goalRow_);
     const auto parentOf = [&](int32_t cell) {
         const uint8_t direction = state[cell] >> 2;
