@@ -5,7 +5,9 @@
 
 namespace {
 
-float channel(int32_t colour, int k) { return static_cast<float>((static_cast<uint32_t>(colour) >> (8 * k)) & 255u); }
+float channel(int32_t colour, int k) {
+    return static_cast<float>((static_cast<uint32_t>(colour) >> (8 * k)) & 255u);
+}
 
 // Truncation toward zero; a value outside the int32 range (or NaN) gives the processor's "integer indefinite"
 // 0x80000000, as a hardware truncation would.

@@ -12,10 +12,8 @@ std::array<Point, 4> rotatedRectOutline(const MathYebRect& r, float angle) {
     const float cy = static_cast<float>(r.top) + halfHeight;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    const std::array<Point, 4> offsets{{{-halfWidth, -halfHeight},
-                                        {halfWidth, -halfHeight},
-                                        {halfWidth, halfHeight},
-                                        {-halfWidth, halfHeight}}};
+    const std::array<Point, 4> offsets{
+        {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}}};
     std::array<Point, 4> corners{};
     for (size_t i = 0; i < corners.size(); ++i) {
         const Point d = offsets[i];

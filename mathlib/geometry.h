@@ -12,14 +12,18 @@ namespace mathyeb {
 
 inline constexpr int16_t True = -1;
 inline constexpr int16_t False = 0;
-inline int16_t toBool16(bool value) { return value ? True : False; }
+inline int16_t toBool16(bool value) {
+    return value ? True : False;
+}
 
 struct Point {
     float x;
     float y;
 };
 
-inline Point toPoint(int32_t x, int32_t y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+inline Point toPoint(int32_t x, int32_t y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
 
 // A rectangle one pixel wide or high, or less, has no outline.
 inline bool isDegenerate(const MathYebRect& r) {
@@ -36,7 +40,7 @@ bool segmentsCross(Point p0, Point p1, Point q0, Point q1);
 // A polygon's vertices in map pixels, placed in its box and turned about the box's centre. Small outlines live
 // inside the object; larger ones in a heap buffer freed with it.
 class PlacedPolygon {
-public:
+  public:
     // An unallocated polygon, or one whose buffer cannot be had, is placed with no vertex.
     PlacedPolygon(const MathYebPolygon* polygon, float angle, float left, float top, float width, float height);
     PlacedPolygon(const PlacedPolygon&) = delete;
@@ -47,7 +51,7 @@ public:
     int32_t edgeCount() const { return count_ < 2 ? 0 : count_ - 1; }
     const Point& vertex(int32_t i) const { return points_[i]; }
 
-private:
+  private:
     static constexpr int32_t InlineCapacity = 32;
     std::array<Point, InlineCapacity> inline_;
     std::unique_ptr<Point[]> heap_;

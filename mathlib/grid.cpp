@@ -7,7 +7,7 @@ using namespace mathyeb;
 namespace {
 
 class GridView {
-public:
+  public:
     explicit GridView(const MathYebTileGrid& grid)
         : cells_(grid.cells), columns_(grid.columns > 0 ? grid.columns : 0), rows_(grid.rows > 0 ? grid.rows : 0) {}
 
@@ -22,7 +22,7 @@ public:
         return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
     }
 
-private:
+  private:
     int16_t* cells_;
     int32_t columns_;
     int32_t rows_;
@@ -48,7 +48,9 @@ void paintEdge(const GridView& grid, Point a, Point b, int16_t value) {
     });
 }
 
-int16_t paintValue(int32_t value) { return static_cast<int16_t>(value & 255); }
+int16_t paintValue(int32_t value) {
+    return static_cast<int16_t>(value & 255);
+}
 
 bool outlineHits(const GridView& grid, const std::array<Point, 4>& outline, int32_t level) {
     for (size_t i = 0; i < outline.size(); ++i) {

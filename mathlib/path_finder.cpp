@@ -33,7 +33,7 @@ struct FreeDeleter {
 };
 
 class Search {
-public:
+  public:
     Search(const MathYebTileGrid& grid, int32_t goalCol, int32_t goalRow)
         : cells_(grid.cells), columns_(grid.columns), rows_(grid.rows), goalCol_(goalCol), goalRow_(goalRow) {}
 
@@ -44,7 +44,7 @@ public:
     template <typename Visit>
     int32_t walkBack(Visit&& visit) const;
 
-private:
+  private:
     int32_t cellIndex(int32_t col, int32_t row) const { return row * columns_ + col; }
     bool blocked(int32_t index) const { return cells_[index] > 0; }
     int32_t heuristic(int32_t col, int32_t row) const {
@@ -70,10 +70,10 @@ private:
     int32_t goalRow_;
     int32_t start_ = 0;
     int32_t heapCount_ = 0;
-    // Per cell: the state in bits 0-1 and the direction of the move from its parent in bits 2-4.
     // One block for all work memory: freed and asked for again as one piece, it is kept by the allocator between
     // searches instead of going back to the system and faulting in afresh every call.
     std::unique_ptr<void, FreeDeleter> block_;
+    // Per cell: the state in bits 0-1 and the direction of the move from its parent in bits 2-4.
     uint8_t* state_ = nullptr;
     CellWork* work_ = nullptr;
     HeapEntry* heap_ = nullptr;  // positions 1 to heapCount_
@@ -168,7 +168,7 @@ void Search::visitNeighbours(int32_t current) {
     const int32_t g = work_[current].g;
     const int32_t w = columns_;
     // Which straight neighbours exist and are open; a diagonal needs both straight neighbours beside it open.
-    const bool hasN = row > 0, hasS = row < rows_ - 1, hasW = col > 0, hasE = col < columns_ - 1;
+    const bool hasN = row > 0, hasS = row<rows_ - 1, hasW = col> 0, hasE = col < columns_ - 1;
     const bool openN = hasN && !blocked(current - w);
     const bool openS = hasS && !blocked(current + w);
     const bool openW = hasW && !blocked(current - 1);
@@ -194,7 +194,8 @@ int32_t Search::walkBack(Visit&& visit) const {
     int32_t count = 0;
     for (int32_t cell = goal; cell != start_; cell = parentOf(cell)) ++count;
     int32_t index = count;
-    for (int32_t cell = goal; cell != start_; cell = parentOf(cell)) visit(--index, static_cast<uint8_t>(state[cell] >> 2));
+    for (int32_t cell = goal; cell != start_; cell = parentOf(cell))
+        visit(--index, static_cast<uint8_t>(state[cell] >> 2));
     return count;
 }
 
@@ -204,7 +205,8 @@ bool refused(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow, in
     };
     if (startCol == goalCol && startRow == goalRow) return true;
     if (offGrid(startCol, startRow) || offGrid(goalCol, goalRow)) return true;
-    return grid.cells[static_cast<size_t>(goalRow) * static_cast<size_t>(grid.columns) + static_cast<size_t>(goalCol)] > 0;
+    return grid.cells[static_cast<size_t>(goalRow) * static_cast<size_t>(grid.columns) + static_cast<size_t>(goalCol)] >
+           0;
 }
 
 }  // namespace

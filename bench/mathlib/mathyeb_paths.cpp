@@ -26,7 +26,9 @@ struct Request {
     int32_t sc, sr, gc, gr;
 };
 
-Request openGrid() { return {TestGrid(Size, Size), 0, 0, Size - 1, Size - 1}; }
+Request openGrid() {
+    return {TestGrid(Size, Size), 0, 0, Size - 1, Size - 1};
+}
 
 Request randomWalls() {
     TestGrid grid(Size, Size);
@@ -49,7 +51,8 @@ Request maze() {
         std::vector<std::pair<int32_t, int32_t>> next;
         for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
             const int32_t nx = x + dx, ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < rooms && ny < rooms && grid.at(2 * nx, 2 * ny) != 0) next.emplace_back(nx, ny);
+            if (nx >= 0 && ny >= 0 && nx < rooms && ny < rooms && grid.at(2 * nx, 2 * ny) != 0)
+                next.emplace_back(nx, ny);
         }
         if (next.empty()) {
             stack.pop_back();

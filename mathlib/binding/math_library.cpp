@@ -14,14 +14,16 @@ namespace {
 
 // Export names, in the order of MathLibrary::Export.
 constexpr const char* exportNames[] = {
-    "AIFindNext",        "AIFindPath",         "ColorAverage",       "ColorLerp",         "ColorModulate",
+    "AIFindNext",         "AIFindPath",         "ColorAverage",       "ColorLerp",         "ColorModulate",
     "IntersectArrayLine", "IntersectArrayPoly", "IntersectArrayRect", "IntersectPolyLine", "IntersectPolyPoly",
-    "IntersectPolyRect", "IntersectRectLine",  "IntersectRectRect",  "PaintArrayPoly",    "PaintArrayRect",
+    "IntersectPolyRect",  "IntersectRectLine",  "IntersectRectRect",  "PaintArrayPoly",    "PaintArrayRect",
 };
 
 }  // namespace
 
-std::filesystem::path MathLibrary::besideProgram() { return programFolder() / "libMathYeb.so"; }
+std::filesystem::path MathLibrary::besideProgram() {
+    return programFolder() / "libMathYeb.so";
+}
 
 MathLibrary::MathLibrary(std::filesystem::path libraryFile) : libraryFile_(std::move(libraryFile)) {}
 
@@ -77,33 +79,31 @@ bool MathLibrary::intersectArrayLine(const MathYebTileGrid& grid, const MathYebL
 
 bool MathLibrary::intersectArrayPoly(const MathYebTileGrid& grid, const MathYebPolygon& polygon, float angle,
                                      int32_t level, float left, float top, float width, float height) {
-    return bound<decltype(&::IntersectArrayPoly)>(Export::IntersectArrayPoly)(&grid, &polygon, angle, level, left,
-                                                                              top, width, height) != 0;
+    return bound<decltype(&::IntersectArrayPoly)>(Export::IntersectArrayPoly)(&grid, &polygon, angle, level, left, top,
+                                                                              width, height) != 0;
 }
 
-bool MathLibrary::intersectArrayRect(const MathYebTileGrid& grid, const MathYebRect& rect, float angle,
-                                     int32_t level) {
+bool MathLibrary::intersectArrayRect(const MathYebTileGrid& grid, const MathYebRect& rect, float angle, int32_t level) {
     return bound<decltype(&::IntersectArrayRect)>(Export::IntersectArrayRect)(&grid, &rect, angle, level) != 0;
 }
 
 bool MathLibrary::intersectPolyLine(const MathYebPolygon& polygon, float angle, float left, float top, float width,
                                     float height, const MathYebLineSegment& segment) {
-    return bound<decltype(&::IntersectPolyLine)>(Export::IntersectPolyLine)(&polygon, angle, left, top, width,
-                                                                            height, &segment) != 0;
+    return bound<decltype(&::IntersectPolyLine)>(Export::IntersectPolyLine)(&polygon, angle, left, top, width, height,
+                                                                            &segment) != 0;
 }
 
-bool MathLibrary::intersectPolyPoly(const MathYebPolygon& polygonA, float angleA, float leftA, float topA,
-                                    float widthA, float heightA, const MathYebPolygon& polygonB, float angleB,
-                                    float leftB, float topB, float widthB, float heightB) {
-    return bound<decltype(&::IntersectPolyPoly)>(Export::IntersectPolyPoly)(&polygonA, angleA, leftA, topA, widthA,
-                                                                            heightA, &polygonB, angleB, leftB, topB,
-                                                                            widthB, heightB) != 0;
+bool MathLibrary::intersectPolyPoly(const MathYebPolygon& polygonA, float angleA, float leftA, float topA, float widthA,
+                                    float heightA, const MathYebPolygon& polygonB, float angleB, float leftB,
+                                    float topB, float widthB, float heightB) {
+    return bound<decltype(&::IntersectPolyPoly)>(Export::IntersectPolyPoly)(
+               &polygonA, angleA, leftA, topA, widthA, heightA, &polygonB, angleB, leftB, topB, widthB, heightB) != 0;
 }
 
 bool MathLibrary::intersectPolyRect(const MathYebPolygon& polygon, float angle, float left, float top, float width,
                                     float height, const MathYebRect& rect, float rectAngle) {
-    return bound<decltype(&::IntersectPolyRect)>(Export::IntersectPolyRect)(&polygon, angle, left, top, width,
-                                                                            height, &rect, rectAngle) != 0;
+    return bound<decltype(&::IntersectPolyRect)>(Export::IntersectPolyRect)(&polygon, angle, left, top, width, height,
+                                                                            &rect, rectAngle) != 0;
 }
 
 bool MathLibrary::intersectRectLine(const MathYebRect& rect, float angle, const MathYebLineSegment& segment) {
@@ -116,8 +116,7 @@ bool MathLibrary::intersectRectRect(const MathYebRect& a, float angleA, const Ma
 
 void MathLibrary::paintArrayPoly(const MathYebTileGrid& grid, const MathYebPolygon& polygon, float angle, float left,
                                  float top, float width, float height, int32_t value) {
-    bound<decltype(&::PaintArrayPoly)>(Export::PaintArrayPoly)(&grid, &polygon, angle, left, top, width, height,
-                                                               value);
+    bound<decltype(&::PaintArrayPoly)>(Export::PaintArrayPoly)(&grid, &polygon, angle, left, top, width, height, value);
 }
 
 void MathLibrary::paintArrayRect(const MathYebTileGrid& grid, const MathYebRect& rect, float angle, int32_t value) {

@@ -13,7 +13,7 @@
 namespace yeb {
 
 class MathLibrary {
-public:
+  public:
     // The library file the program ships with: libMathYeb.so in the program folder.
     static std::filesystem::path besideProgram();
 
@@ -26,8 +26,8 @@ public:
     uint8_t aiFindNext(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow, int32_t goalCol,
                        int32_t goalRow);
     // One PathDirection per move, first move first; empty when there is no path.
-    std::vector<uint8_t> aiFindPath(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow,
-                                    int32_t goalCol, int32_t goalRow);
+    std::vector<uint8_t> aiFindPath(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow, int32_t goalCol,
+                                    int32_t goalRow);
 
     int32_t colorAverage(int32_t a, int32_t b);
     int32_t colorLerp(int32_t a, int32_t b, float t);
@@ -37,21 +37,21 @@ public:
     bool intersectArrayPoly(const MathYebTileGrid& grid, const MathYebPolygon& polygon, float angle, int32_t level,
                             float left, float top, float width, float height);
     bool intersectArrayRect(const MathYebTileGrid& grid, const MathYebRect& rect, float angle, int32_t level);
-    bool intersectPolyLine(const MathYebPolygon& polygon, float angle, float left, float top, float width,
-                           float height, const MathYebLineSegment& segment);
+    bool intersectPolyLine(const MathYebPolygon& polygon, float angle, float left, float top, float width, float height,
+                           const MathYebLineSegment& segment);
     bool intersectPolyPoly(const MathYebPolygon& polygonA, float angleA, float leftA, float topA, float widthA,
                            float heightA, const MathYebPolygon& polygonB, float angleB, float leftB, float topB,
                            float widthB, float heightB);
-    bool intersectPolyRect(const MathYebPolygon& polygon, float angle, float left, float top, float width,
-                           float height, const MathYebRect& rect, float rectAngle);
+    bool intersectPolyRect(const MathYebPolygon& polygon, float angle, float left, float top, float width, float height,
+                           const MathYebRect& rect, float rectAngle);
     bool intersectRectLine(const MathYebRect& rect, float angle, const MathYebLineSegment& segment);
     bool intersectRectRect(const MathYebRect& a, float angleA, const MathYebRect& b, float angleB);
 
-    void paintArrayPoly(const MathYebTileGrid& grid, const MathYebPolygon& polygon, float angle, float left,
-                        float top, float width, float height, int32_t value);
+    void paintArrayPoly(const MathYebTileGrid& grid, const MathYebPolygon& polygon, float angle, float left, float top,
+                        float width, float height, int32_t value);
     void paintArrayRect(const MathYebTileGrid& grid, const MathYebRect& rect, float angle, int32_t value);
 
-private:
+  private:
     // The exports, in the order of their names in the binding.
     enum class Export {
         AIFindNext,

@@ -22,7 +22,9 @@ void forAllBytePairs(Check check) {
     }
 }
 
-uint32_t channel(int32_t colour, int k) { return (static_cast<uint32_t>(colour) >> (8 * k)) & 255u; }
+uint32_t channel(int32_t colour, int k) {
+    return (static_cast<uint32_t>(colour) >> (8 * k)) & 255u;
+}
 
 TEST(ColourArithmetic, ModulateIsFloorOfProductOver255ForEveryBytePair) {
     forAllBytePairs([](int32_t a, int32_t b) {
@@ -59,13 +61,13 @@ struct LerpCase {
 
 TEST(ColourArithmetic, LerpTruncatesAndWrapsWithoutClampingT) {
     const LerpCase cases[] = {
-        {0x000000FF, 0x0000FF00, 0.5f, 0x00007F7F},   // 127.5 truncates to 127
-        {0x00000000, 0x000000FF, 2.0f, 0x000000FE},   // 510 keeps its low byte
-        {0x000000FF, 0x00000000, 2.0f, 0x00000001},   // -255 is 0xFFFFFF01
+        {0x000000FF, 0x0000FF00, 0.5f, 0x00007F7F},     // 127.5 truncates to 127
+        {0x00000000, 0x000000FF, 2.0f, 0x000000FE},     // 510 keeps its low byte
+        {0x000000FF, 0x00000000, 2.0f, 0x00000001},     // -255 is 0xFFFFFF01
         {0x00000000, 0x000000FF, -0.001f, 0x00000000},  // -0.255 truncates to 0
-        {0x00000000, 0x000000FF, -1.0f, 0x00000001},  // -255
-        {0x000000C8, 0x00000064, 0.25f, 0x000000AF},  // 25 + 150
-        {0xFF000000, 0x00000000, 1e30f, 0x00000000},  // beyond int32: the hardware's 0x80000000, low byte 0
+        {0x00000000, 0x000000FF, -1.0f, 0x00000001},    // -255
+        {0x000000C8, 0x00000064, 0.25f, 0x000000AF},    // 25 + 150
+        {0xFF000000, 0x00000000, 1e30f, 0x00000000},    // beyond int32: the hardware's 0x80000000, low byte 0
     };
     for (const LerpCase& c : cases) {
         EXPECT_EQ(static_cast<uint32_t>(ColorLerp(static_cast<int32_t>(c.a), static_cast<int32_t>(c.b), c.t)),

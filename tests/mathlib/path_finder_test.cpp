@@ -37,8 +37,9 @@ TEST(PathFinder, RefusesRequestsWithoutSearching) {
     grid.at(3, 3) = 1;
     grid.at(4, 4) = 7;
     const RequestCase cases[] = {
-        {"start equals goal", 2, 2, 2, 2},  {"goal blocked", 0, 0, 3, 3},     {"goal above 1", 0, 0, 4, 4},
-        {"goal left of the grid", 0, 0, -1, 0}, {"goal below the grid", 0, 0, 0, 5}, {"start right of the grid", 5, 0, 0, 0},
+        {"start equals goal", 2, 2, 2, 2},     {"goal blocked", 0, 0, 3, 3},
+        {"goal above 1", 0, 0, 4, 4},          {"goal left of the grid", 0, 0, -1, 0},
+        {"goal below the grid", 0, 0, 0, 5},   {"start right of the grid", 5, 0, 0, 0},
         {"start above the grid", 0, -1, 0, 0},
     };
     for (const RequestCase& c : cases) {
