@@ -73,6 +73,19 @@ TEST(IntersectArray, OnlyTheOutlineIsTraced) {
     EXPECT_EQ(IntersectArrayPoly(&view, &polygon, 0.0f, 80, 32.0f, 32.0f, 160.0f, 160.0f), 0);
 }
 
+TEST(IntersectArrayPoly, ASampleRoundedPastTheLastColumnCountsAsOffTheGrid) {
+    // Both ends lie in the one column (x = 30.999997 and 31.999997), but the line equation rounds one sample
+    // to x = 32: the grid is empty, so only that sample can make the test true.
+    TestGrid grid(1, 200);
+    const MathYebTileGrid view = grid.view();
+    const TestPolygon edge({{30, 4136}, {31, 1220}});
+    const MathYebPolygon polygon = edge.view();
+    EXPECT_EQ(IntersectArrayPoly(&view, &polygon, 0.0f, 0, 0.999997377f, 0.0f, 0.0f, 0.0f), -1);
+    const TestPolygon shifted({{30, 4136}, {31, 1221}});
+    const MathYebPolygon control = shifted.view();
+    EXPECT_EQ(IntersectArrayPoly(&view, &control, 0.0f, 0, 0.999997377f, 0.0f, 0.0f, 0.0f), 0);
+}
+
 TEST(IntersectArray, DegenerateShapesNeverHit) {
     TestGrid grid(4, 4, 7);  // every cell high
     const MathYebTileGrid view = grid.view();
