@@ -1,5 +1,6 @@
 #include "support/script_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace yeb::test {
@@ -28,7 +29,12 @@ void appendTagged(std::vector<std::uint8_t>& out, const Variant& value) {
         appendByte(out, 0);
         appendText(out, value.stringValue());
     } else if (value.isArray()) {
-        const bool texts = value.elementType() == VarType::String;
+        // An array of dynamic values is stored as texts when it holds only texts.
+        bool texts = value.elementType() == VarType::String;
+        if (value.elementType() == VarType::Variant) {
+            texts = std::all_of(value.elements().begin(), value.elements().end(),
+                                [](const Variant& element) { return element.isString(); });
+        }
         appendByte(out, texts ? 8 : 3);
         appendInt32(out, value.upperBound());
         for (const Variant& element : value.elements()) {
@@ -107,7 +113,7 @@ void appendStoredScript(std::vector<std::uint8_t>& out, const Script& script, co
         appendVariables(out, script.staticVariables, form.version >= 100004);
     }
     const std::vector<std::uint8_t> lines = compiledLines(script.lines);
-    appendInt32(out, form.compiledLength.value_or(static_cast<std::int32_t>(lines.size())));
+    appendInt32(out, static_cast<std::int32_t>(lines.size()));
     out.insert(out.end(), lines.begin(), lines.end());
     if (form.fromSave && !form.noSource) appendByte(out, script.running);
 }

@@ -2,7 +2,6 @@
 // Writes script records as data files and saved games store them, for every stored version, straight from the
 // record layout: the reader under test is checked against bytes it did not make.
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "script/script_records.h"
@@ -13,8 +12,6 @@ struct StoredScriptForm {
     std::int32_t version = 100004;
     bool fromSave = false;  // no source; a running-flag byte at the end
     bool noSource = false;  // neither source nor running flag
-    // The compiled section's length field; by default the true length.
-    std::optional<std::int32_t> compiledLength;
 };
 
 // Appends the script in the given form. Variables go out as texts for versions 100002 and 100003 and as
