@@ -42,10 +42,6 @@ bool isElementType(VarType type) {
 
 }  // namespace
 
-Variant::Variant(const Variant& other) : type_(VarType::Empty), i64_(0) { copyFrom(other); }
-
-Variant::Variant(Variant&& other) noexcept : type_(VarType::Empty), i64_(0) { moveFrom(other); }
-
 Variant& Variant::operator=(const Variant& other) {
     if (this != &other) {
         Variant copy(other);
@@ -55,45 +51,25 @@ Variant& Variant::operator=(const Variant& other) {
     return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept {
-    if (this != &other) {
-        release();
-        moveFrom(other);
-    }
-    return *this;
-}
-
-void Variant::release() noexcept {
+void Variant::releaseOwned() noexcept {
     if (type_ == VarType::String) {
         str_.~basic_string();
-    } else if (isArray()) {
+    } else {
         delete array_;
     }
-    type_ = VarType::Empty;
-    i64_ = 0;
 }
 
-void Variant::copyFrom(const Variant& other) {
+void Variant::copyOwned(const Variant& other) {
     if (other.type_ == VarType::String) {
         new (&str_) std::u16string(other.str_);
-    } else if (other.isArray()) {
-        array_ = new VariantArray(*other.array_);
     } else {
-        i64_ = other.i64_;
+        array_ = new VariantArray(*other.array_);
     }
-    type_ = other.type_;
 }
 
-void Variant::moveFrom(Variant& other) noexcept {
-    if (other.type_ == VarType::String) {
-        new (&str_) std::u16string(std::move(other.str_));
-        other.str_.~basic_string();
-    } else {
-        i64_ = other.i64_;  // an array's pointer moves with the bits
-    }
-    type_ = other.type_;
-    other.type_ = VarType::Empty;
-    other.i64_ = 0;
+void Variant::moveString(Variant& other) noexcept {
+    new (&str_) std::u16string(std::move(other.str_));
+    other.str_.~basic_string();
 }
 
 Variant Variant::makeNull() {

@@ -63,7 +63,7 @@ bool Variant::isNumeric() const {
     }
 }
 
-double Variant::toDouble() const {
+double Variant::convertToDouble() const {
     switch (type_) {
         case VarType::Empty: return 0;
         case VarType::Integer:
@@ -89,7 +89,7 @@ float Variant::toSingle() const {
     return static_cast<float>(value);
 }
 
-std::int32_t Variant::toLong() const {
+std::int32_t Variant::convertToLong() const {
     switch (type_) {
         case VarType::Empty: return 0;
         case VarType::Integer:
