@@ -36,7 +36,9 @@ constexpr VarType arrayOf(VarType element) {
     return static_cast<VarType>(static_cast<std::uint16_t>(VarType::Array) | static_cast<std::uint16_t>(element));
 }
 
-// True for the codes a scalar may carry in a file: everything but String, Variant and arrays.
+// Numbers, Booleans, Dates and Empty: the types that count as numbers by their type alone.
+bool isNumberType(VarType type);
+// True for the codes a scalar may carry in a file: the number types, Null and Error.
 bool isStoredScalarType(std::uint16_t code);
 
 // Amounts with four decimal places, held as the amount x 10000.
@@ -125,6 +127,13 @@ public:
     std::span<const Variant> elements() const;
 
 private:
+    explicit Variant(VarType scalarType) noexcept : type_(scalarType), i64_(0) {}
+    template <class T>
+    static Variant scalar(VarType type, T Variant::*field, T value) {
+        Variant v(type);
+        v.*field = value;
+        return v;
+    }
     // Strings and arrays own memory; every other value is its bits.
     bool ownsMemory() const { return type_ == VarType::String || isArray(); }
     void release() noexcept {

@@ -48,19 +48,7 @@ double parsedOrMismatch(const std::u16string& text) {
 }  // namespace
 
 bool Variant::isNumeric() const {
-    switch (type_) {
-        case VarType::Empty:
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency:
-        case VarType::Date:
-        case VarType::Boolean:
-        case VarType::Byte: return true;
-        case VarType::String: return parseNumber(str_).has_value();
-        default: return false;
-    }
+    return type_ == VarType::String ? parseNumber(str_).has_value() : isNumberType(type_);
 }
 
 double Variant::convertToDouble() const {
