@@ -101,6 +101,7 @@ public:
 
     // The held string; only for isString().
     const std::u16string& stringValue() const { return str_; }
+    std::u16string& stringValue() { return str_; }
 
     // Conversions. Numbers to whole numbers round half to even; a value out of the target's range raises 6
     // (overflow); a value of a type that cannot convert (text that is no number, Null, Error, arrays)

@@ -249,8 +249,7 @@ private:
     // has at most one dot.
     void joinLastName(std::u16string_view t) {
         ScriptToken& last = tokens_.back();
-        // The token owns its text; the value type gives no other way to extend it without a copy.
-        auto& text = const_cast<std::u16string&>(last.value.stringValue());
+        std::u16string& text = last.value.stringValue();
         text += u'.';
         text += t;
         if (callOpen_) {

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "base/variant.h"
+#include "data/numeric.h"
 
 namespace yeb {
 
@@ -100,18 +101,6 @@ T invalid(std::u16string_view prefix, std::u16string_view text, bool raiseOnErro
 }
 
 constexpr float Pi = 3.1415927f;
-constexpr float TwoPi = 6.2831855f;
-
-// Wraps an angle into [-pi, pi] by whole turns, in extended precision. Infinities and NaN come back as
-// they are; very large angles are first reduced in one step, as turning them one by one would never end.
-float normaliseAngle(float angle) {
-    if (!std::isfinite(angle)) return angle;
-    long double a = angle;
-    if (std::fabs(a) > 1.0e6L) a = std::fmod(a, static_cast<long double>(TwoPi));
-    while (a > Pi) a -= TwoPi;
-    while (a < -Pi) a += TwoPi;
-    return static_cast<float>(a);
-}
 
 // The facing whose quarter sector holds the angle; the boundaries go to west, north and east in that order.
 std::int32_t angleToFacing(float a) {
