@@ -1,0 +1,1 @@
+set(BENCH_LIBS yeb_data yeb_test_support)

@@ -1,0 +1,129 @@
+// Loading a large container against plain zlib inflation of the same entries from memory, and the name
+// lookups against the linear scans they replace.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <random>
+
+#include "base/text.h"
+#include "data/resources.h"
+#include "support/container_writer.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+constexpr int kEntries = 2000;
+constexpr size_t kEntrySize = 25 * 1024;  // about 50 MB in all
+
+struct LargeContainer {
+    LargeContainer() {
+        std::mt19937 random(7);
+        test::ContainerSpec spec;
+        const std::string words[] = {"tile ", "door ", "x=12 ", "\x01\x02\x03\x04", "vehicle ", "0000", "script "};
+        for (int i = 0; i < kEntries; ++i) {
+            test::Bytes data;
+            data.reserve(kEntrySize);
+            while (data.size() < kEntrySize) {
+                const std::string& w = words[random() % std::size(words)];
+                data.insert(data.end(), w.begin(), w.end());
+                data.push_back(static_cast<std::uint8_t>(random()));
+            }
+            data.resize(kEntrySize);
+            spec.entries.push_back({std::to_string(i) + ".ydo", std::move(data)});
+        }
+        const test::Bytes file = test::writeContainer(spec);
+        test::writeFileBytes(folder / "DATA.YRC", file);
+        // The compressed streams, as the baseline inflates them straight from memory.
+        for (const auto& entry : spec.entries) {
+            uLongf length = compressBound(static_cast<uLong>(entry.data.size()));
+            test::Bytes stream(length);
+            compress2(stream.data(), &length, entry.data.data(), static_cast<uLong>(entry.data.size()), 9);
+            stream.resize(length);
+            streams.push_back(std::move(stream));
+        }
+    }
+    test::TempFolder folder;
+    std::vector<test::Bytes> streams;
+};
+
+const LargeContainer& large() {
+    static const LargeContainer container;
+    return container;
+}
+
+void BM_LoadContainer(benchmark::State& state) {
+    const auto& c = large();
+    ConsoleMessageBoxes boxes;
+    for (auto _ : state) {
+        Resources resources;
+        if (loadResourceFile(resources, c.folder / "DATA.YRC", 50, boxes) != 0) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(resources.size());
+    }
+    state.SetBytesProcessed(state.iterations() * kEntries * static_cast<int64_t>(kEntrySize));
+}
+BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_UncompressBaseline(benchmark::State& state) {
+    const auto& c = large();
+    for (auto _ : state) {
+        std::vector<test::Bytes> out(c.streams.size());
+        for (size_t i = 0; i < c.streams.size(); ++i) {
+            out[i].resize(kEntrySize);
+            uLongf length = kEntrySize;
+            uncompress(out[i].data(), &length, c.streams[i].data(), static_cast<uLong>(c.streams[i].size()));
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kEntries * static_cast<int64_t>(kEntrySize));
+}
+BENCHMARK(BM_UncompressBaseline)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+Resources namedTable() {
+    std::vector<ResourceEntry> entries;
+    for (int i = 0; i < kEntries; ++i) entries.push_back({toText(i) + u".ydo", {}});
+    Resources resources;
+    resources.assign(std::move(entries));
+    return resources;
+}
+
+// The scans a lookup replaces: every entry compared without regard to case, the first match wins.
+int linearFind(const Resources& resources, std::u16string_view name) {
+    for (int i = 0; i < resources.size(); ++i) {
+        if (equalsNoCase(resources[i].name, name)) return i;
+    }
+    return -1;
+}
+
+void BM_FindResource(benchmark::State& state) {
+    const Resources resources = namedTable();
+    int n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(resources.findResource(toText(n++ % kEntries) + u".YDO"));
+}
+BENCHMARK(BM_FindResource);
+
+void BM_FindResourceLinearBaseline(benchmark::State& state) {
+    const Resources resources = namedTable();
+    int n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(linearFind(resources, toText(n++ % kEntries) + u".YDO"));
+}
+BENCHMARK(BM_FindResourceLinearBaseline);
+
+void BM_CountNumberedResources(benchmark::State& state) {
+    const Resources resources = namedTable();
+    for (auto _ : state) benchmark::DoNotOptimize(resources.countNumberedResources(u"*.ydo"));
+}
+BENCHMARK(BM_CountNumberedResources)->Unit(benchmark::kMicrosecond);
+
+void BM_CountNumberedResourcesLinearBaseline(benchmark::State& state) {
+    const Resources resources = namedTable();
+    for (auto _ : state) {
+        int n = 0;
+        while (linearFind(resources, toText(n) + u".ydo") >= 0) ++n;
+        benchmark::DoNotOptimize(n - 1);
+    }
+}
+BENCHMARK(BM_CountNumberedResourcesLinearBaseline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,68 @@
+#include "data/numeric.h"
+
+#include <cmath>
+
+#include "base/error.h"
+#include "base/text.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr float kTwoPiBelow = 6.283185f;
+constexpr long double kPi = 3.1415927f;
+constexpr long double kTwoPi = 6.2831855f;
+// Below this many turns the angle is brought back one turn at a time, so the result keeps the rounding of
+// repeated extended-precision steps; beyond it the turns are counted at once.
+constexpr long double kStepwiseLimit = 1.0e6L;
+
+}  // namespace
+
+std::int32_t ceilingInt(double x) {
+    const double up = std::ceil(x);
+    if (!(up >= -2147483648.0 && up <= 2147483647.0)) raise(err::Overflow);
+    return static_cast<std::int32_t>(up);
+}
+
+float wrapAngle2Pi(float a) {
+    const float turns = std::floor(a / kTwoPiBelow);
+    const float whole = turns * kTwoPiBelow;
+    return a - whole;
+}
+
+float angleBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    const long double dx = static_cast<long double>(x2) - x1;
+    if (dx == 0) return y2 < y1 ? -1.5707964f : 1.5707964f;
+    const long double a = std::atan((static_cast<long double>(y2) - y1) / dx);
+    if (x2 >= x1) return static_cast<float>(a);
+    return static_cast<float>(a > 0 ? a - kPi : a + kPi);
+}
+
+float normaliseAngle(float a) {
+    if (!std::isfinite(a)) raise(err::InvalidArgument);
+    long double value = a;
+    if (std::fabs(value) > kStepwiseLimit) {
+        value -= std::round(value / kTwoPi) * kTwoPi;
+    }
+    while (value > kPi) value -= kTwoPi;
+    while (value < -kPi) value += kTwoPi;
+    return static_cast<float>(value);
+}
+
+std::u16string formatMoney(std::int64_t amount) {
+    // Whole cents, rounded half to even from the four decimals of the currency.
+    const std::uint64_t magnitude = amount < 0 ? 0ULL - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
+    std::uint64_t cents = magnitude / 100;
+    const std::uint64_t rest = magnitude % 100;
+    if (rest > 50 || (rest == 50 && cents % 2 == 1)) ++cents;
+    const std::u16string digits = toText(static_cast<long long>(cents % 100));
+    std::u16string text = u"$";
+    if (amount < 0 && cents != 0) text += u'-';
+    text += toText(static_cast<long long>(cents / 100));
+    text += u'.';
+    if (digits.size() < 2) text += u'0';
+    text += digits;
+    return text;
+}
+
+}  // namespace yeb

@@ -1,0 +1,27 @@
+#pragma once
+// Small numeric helpers whose exact constants the world, the renderer, the interface and the scripts share.
+#include <cstdint>
+#include <string>
+
+namespace yeb {
+
+// The smallest whole number not below x (error 6 when it does not fit 32 bits or x is not a number).
+std::int32_t ceilingInt(double x);
+
+// a - floor(a / c) * c in single precision, c = 6.283185f: the result lies in [0, c) for finite a.
+float wrapAngle2Pi(float a);
+
+// The angle from point 1 to point 2 in radians; y grows downward, so pi/2 points south.
+float angleBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+// a brought into [-3.1415927, 3.1415927] by whole turns of 6.2831855; error 5 for an infinity or NaN.
+float normaliseAngle(float a);
+
+// An amount of currency (1/10000 units) as "$" + whole + "." + two digits; cents are rounded half to even and
+// a negative amount reads "$-1.25".
+std::u16string formatMoney(std::int64_t amount);
+
+// The runtime never runs inside a development environment: callers always install their failure handling.
+constexpr std::int16_t isInIDE() { return 0; }
+
+}  // namespace yeb

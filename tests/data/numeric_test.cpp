@@ -1,0 +1,77 @@
+#include "data/numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "base/error.h"
+#include "base/text.h"
+
+namespace yeb {
+namespace {
+
+TEST(CeilingInt, RoundsUpFractionsOnly) {
+    const std::pair<double, int> cases[] = {{2.0, 2}, {2.1, 3}, {-2.1, -2}, {4.0, 4}, {4.000001, 5}, {-0.5, 0},
+                                            {2147483647.0, 2147483647}, {-2147483648.0, -2147483648}};
+    for (const auto& [x, expected] : cases) EXPECT_EQ(ceilingInt(x), expected) << x;
+    for (double bad : {2147483647.5, -2147483649.0, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(ceilingInt(bad), Error) << bad;
+    }
+}
+
+TEST(WrapAngle2Pi, UsesTheSinglePrecisionConstantBelowTwoPi) {
+    EXPECT_FLOAT_EQ(wrapAngle2Pi(-0.5f), 5.783185f);
+    EXPECT_EQ(wrapAngle2Pi(6.283185f), 0.0f);
+    const float justAbove = wrapAngle2Pi(6.2831855f);
+    EXPECT_GT(justAbove, 0.0f);
+    EXPECT_LT(justAbove, 1e-6f);
+    EXPECT_FLOAT_EQ(wrapAngle2Pi(1.0f), 1.0f);
+}
+
+TEST(AngleBetween, PointsWithYGrowingSouth) {
+    struct Case {
+        int x1, y1, x2, y2;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, -10, -1.5707964f}, {0, 0, 0, 10, 1.5707964f}, {5, 5, 5, 5, 1.5707964f},
+        {10, 0, 0, 0, 3.1415927f},   {0, 0, -10, 10, 2.3561945f}, {0, 0, -10, -10, -2.3561945f},
+        {0, 0, 10, 0, 0.0f},         {0, 0, 10, 10, 0.78539819f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(angleBetween(c.x1, c.y1, c.x2, c.y2), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+}
+
+TEST(NormaliseAngle, BringsAnglesIntoOneTurn) {
+    EXPECT_EQ(normaliseAngle(3.1415927f), 3.1415927f);
+    EXPECT_EQ(normaliseAngle(-3.1415927f), -3.1415927f);
+    EXPECT_FLOAT_EQ(normaliseAngle(7.0f), 0.7168145f);
+    EXPECT_FLOAT_EQ(normaliseAngle(-10.0f), 2.566371f);
+    EXPECT_FLOAT_EQ(normaliseAngle(0.25f), 0.25f);
+    const float huge = normaliseAngle(1.0e30f);  // a loop of single turns would never end
+    EXPECT_LE(std::fabs(huge), 3.1415927f);
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        try {
+            normaliseAngle(bad);
+            ADD_FAILURE() << bad;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::InvalidArgument);
+        }
+    }
+}
+
+TEST(FormatMoney, DollarsAndTwoDecimals) {
+    const std::pair<std::int64_t, std::u16string> cases[] = {
+        {125000, u"$12.50"},   {120500, u"$12.05"},    {30000, u"$3.00"},   {0, u"$0.00"},
+        {10000000, u"$1000.00"}, {-12500, u"$-1.25"},  {-500000, u"$-50.00"},
+        {123450, u"$12.34"},   {123550, u"$12.36"},    {123451, u"$12.35"}, {129950, u"$13.00"},
+        {-40, u"$0.00"},       {-60, u"$-0.01"},
+    };
+    for (const auto& [amount, expected] : cases) EXPECT_EQ(formatMoney(amount), expected) << amount;
+}
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,207 @@
+#include "data/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "support/container_writer.h"
+#include "support/recording_message_boxes.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+using test::Bytes;
+using test::ContainerEntrySpec;
+using test::ContainerSpec;
+using test::textBytes;
+
+class ContainerTest : public ::testing::Test {
+protected:
+    int load(const ContainerSpec& spec) {
+        test::writeFileBytes(folder / "DATA.YRC", test::writeContainer(spec));
+        return loadResourceFile(resources, folder / "DATA.YRC", 50, boxes);
+    }
+
+    test::TempFolder folder;
+    Resources resources;
+    test::RecordingMessageBoxes boxes;
+};
+
+TEST_F(ContainerTest, ReadsEveryEntryInFileOrder) {
+    ContainerSpec spec;
+    for (int i = 0; i <= 226; ++i) spec.entries.push_back({std::to_string(i) + ".ydo", textBytes("body " + std::to_string(i))});
+    ASSERT_EQ(load(spec), 0);
+    ASSERT_EQ(resources.size(), 227);
+    EXPECT_EQ(resources[0].name, u"0.ydo");
+    EXPECT_EQ(resources[226].name, u"226.ydo");
+    EXPECT_EQ(resources[100].data, textBytes("body 100"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ContainerTest, LegacyFormHasFixedWidthBlankPaddedNames) {
+    ContainerSpec spec;
+    spec.legacy = true;
+    for (const char* name : {"STATS.ydt", "INTRO.yst", "0.yt0", "1.yt0", "a b", "hud.yui"}) {
+        spec.entries.push_back({name, textBytes(std::string("data of ") + name)});
+    }
+    ASSERT_EQ(load(spec), 0);
+    ASSERT_EQ(resources.size(), 6);
+    EXPECT_EQ(resources[0].name, u"STATS.ydt");
+    EXPECT_EQ(resources[4].name, u"a b");
+    EXPECT_EQ(resources[5].data, textBytes("data of hud.yui"));
+}
+
+TEST_F(ContainerTest, NamesAreEightBitCodePage) {
+    ContainerSpec spec;
+    spec.entries.push_back({"caf\xe9\x80.png", {}});
+    ASSERT_EQ(load(spec), 0);
+    EXPECT_EQ(resources[0].name, u"caf\u00e9\u20ac.png");
+    EXPECT_TRUE(resources[0].data.empty());
+    EXPECT_EQ(resources.findResource(u"CAF\u00c9\u20ac.PNG"), 0);
+}
+
+TEST_F(ContainerTest, LookupIgnoresCaseAndFirstOfTwoNamesWins) {
+    ContainerSpec spec;
+    spec.entries = {{"INTRO.yst", textBytes("first")}, {"other", {}}, {"intro.YST", textBytes("second")}};
+    ASSERT_EQ(load(spec), 0);
+    EXPECT_EQ(resources.findResource(u"intro.yst"), 0);
+    EXPECT_EQ(resources.findResource(u"missing"), -1);
+    ASSERT_TRUE(extractToTemp(resources, u"Intro.Yst", folder.path()));
+    EXPECT_EQ(test::readFileBytes(tempFilePath(folder.path())), textBytes("first"));
+}
+
+TEST(CountNumberedResources, CountsUpToTheFirstGap) {
+    struct Case {
+        std::vector<std::u16string> names;
+        std::u16string pattern;
+        int expected;
+    };
+    const Case cases[] = {
+        {{u"0.yc4"}, u"*.yc4", 0},
+        {{u"1.yc4"}, u"*.yc4", -1},
+        {{}, u"*.yc4", -1},
+        {{u"0.yt0", u"1.yt0", u"3.yt0"}, u"*.yt0", 1},
+        {{u"2.ydo", u"0.YDO", u"1.ydo", u"0.yt0"}, u"*.ydo", 2},
+        {{u"pic0.png", u"pic1.png"}, u"pic*.png", 1},
+    };
+    for (const auto& c : cases) {
+        Resources resources;
+        std::vector<ResourceEntry> entries;
+        for (const auto& name : c.names) entries.push_back({name, {}});
+        resources.assign(std::move(entries));
+        EXPECT_EQ(resources.countNumberedResources(c.pattern), c.expected) << toUtf8(c.pattern);
+    }
+}
+
+TEST_F(ContainerTest, MissingFileShowsCouldNotFindAndLeavesTableAlone) {
+    resources.assign({{u"kept", {}}});
+    EXPECT_EQ(loadResourceFile(resources, folder / "NONE.YRC", 50, boxes), 53);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u"Could not find:\r\n" + fromUtf8((folder / "NONE.YRC").string()));
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(boxes.shown[0].caption, kDefaultCaption);
+    EXPECT_EQ(resources.size(), 1);
+}
+
+// Every damaged container ends in one "Internal error: " box with an empty table, never a crash or a huge
+// allocation.
+TEST_F(ContainerTest, DamagedContainersFailCleanly) {
+    const auto good = [] {
+        ContainerSpec spec;
+        spec.entries = {{"a.ydo", Bytes(3000, 7)}, {"b.ydo", textBytes("hello")}};
+        return spec;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ContainerSpec&)> damage;
+        int number;
+    };
+    const Case cases[] = {
+        {"truncated stream", [](ContainerSpec& s) { s.truncateTo = 40; }, 62},
+        {"truncated header", [](ContainerSpec& s) { s.truncateTo = 6; }, 62},
+        {"no entries", [](ContainerSpec& s) { s.lastIndex = -1; s.entries.clear(); }, 9},
+        {"huge last index", [](ContainerSpec& s) { s.lastIndex = 2147483646; }, 62},
+        {"wrong raw size (short)", [](ContainerSpec& s) { s.entries[0].rawSize = 2999; }, -1},
+        {"wrong raw size (long)", [](ContainerSpec& s) { s.entries[1].rawSize = 6; }, -1},
+        {"negative raw size", [](ContainerSpec& s) { s.entries[0].rawSize = -5; }, -1},
+        {"huge raw size", [](ContainerSpec& s) { s.entries[1].rawSize = 2000000000; }, -1},
+        {"negative stored size", [](ContainerSpec& s) { s.entries[0].storedSize = -1; }, -1},
+        {"huge stored size", [](ContainerSpec& s) { s.entries[1].storedSize = 2147483647; }, 62},
+        {"negative name length", [](ContainerSpec& s) { s.entries[0].nameLength = -3; }, -1},
+        {"huge name length", [](ContainerSpec& s) { s.entries[0].nameLength = 1 << 30; }, 62},
+        {"corrupt stream", [](ContainerSpec& s) { s.entries[0].corruptStream = true; }, -1},
+        {"legacy, short", [](ContainerSpec& s) { s.legacy = true; s.truncateTo = 60; }, 62},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContainerSpec spec = good();
+        c.damage(spec);
+        resources.assign({{u"stale", {}}});
+        boxes.shown.clear();
+        EXPECT_EQ(load(spec), c.number);
+        EXPECT_EQ(resources.size(), 0);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        const std::u16string prefix = u"Internal error: " + toText(c.number) + u"\r\n";
+        EXPECT_EQ(boxes.shown[0].text.substr(0, prefix.size()), prefix) << toUtf8(boxes.shown[0].text);
+        EXPECT_NE(boxes.shown[0].text.find(u"DATA.YRC"), std::u16string::npos) << toUtf8(boxes.shown[0].text);
+    }
+}
+
+TEST(Compression, RoundTripsAndRefusesWrongSizes) {
+    Bytes bytes;
+    for (int i = 0; i < 10000; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 31 % 251));
+    Bytes packed = bytes;
+    compressBytes(packed);
+    EXPECT_LT(packed.size(), bytes.size());
+    Bytes copy = packed;
+    decompressBytes(copy, 10000);
+    EXPECT_EQ(copy, bytes);
+    for (int wrong : {0, 9999, 10001}) {
+        Bytes again = packed;
+        EXPECT_THROW(decompressBytes(again, wrong), Error) << wrong;
+    }
+    Bytes empty;
+    compressBytes(empty);
+    decompressBytes(empty, 0);
+    EXPECT_TRUE(empty.empty());
+}
+
+class ExtractionTest : public ::testing::Test {
+protected:
+    ExtractionTest() { resources.assign({{u"DATA.INI", textBytes("[Main Menu]")}, {u"music.mid", textBytes("MThd")}}); }
+    test::TempFolder folder;
+    Resources resources;
+};
+
+TEST_F(ExtractionTest, TempFileIsWrittenWholeOverALongerStaleFile) {
+    test::writeFileBytes(tempFilePath(folder.path()), Bytes(100, 'x'));
+    ASSERT_TRUE(extractToTemp(resources, u"data.ini", folder.path()));
+    EXPECT_EQ(test::readFileBytes(tempFilePath(folder.path())), textBytes("[Main Menu]"));
+    deleteTemp(folder.path());
+    EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
+    deleteTemp(folder.path());  // absent: still no failure
+}
+
+TEST_F(ExtractionTest, MissingNameWritesNothing) {
+    test::writeFileBytes(tempFilePath(folder.path()), textBytes("earlier"));
+    EXPECT_FALSE(extractToTemp(resources, u"STATS.ydt", folder.path()));
+    EXPECT_EQ(test::readFileBytes(tempFilePath(folder.path())), textBytes("earlier"));
+    EXPECT_FALSE(extractToTildeFile(resources, u"STATS.ydt", folder.path()));
+}
+
+TEST_F(ExtractionTest, TildeFileStaysInsideTheFolder) {
+    ASSERT_TRUE(extractToTildeFile(resources, u"music.mid", folder.path()));
+    EXPECT_EQ(test::readFileBytes(folder / "~music.mid"), textBytes("MThd"));
+    Resources hostile;
+    hostile.assign({{u"../escape", textBytes("x")}, {u"sub\\x", textBytes("y")}});
+    EXPECT_FALSE(extractToTildeFile(hostile, u"../escape", folder.path()));
+    EXPECT_FALSE(extractToTildeFile(hostile, u"sub\\x", folder.path()));
+    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "~..") );
+}
+
+}  // namespace
+}  // namespace yeb
