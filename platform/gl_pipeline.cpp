@@ -159,8 +159,8 @@ GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)),
     gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     gl_.Disable(GL_DITHER);
     gl_.Disable(GL_MULTISAMPLE);
-    // Screen y runs downward in Direct3D and upward in OpenGL, so a winding that is counter-clockwise on the
-    // screen is clockwise to OpenGL: culling is set up on the OpenGL winding (see applyFixedFunction).
+    // Both judge winding as it looks on the screen: OpenGL's window y runs up, and so does the mapping of
+    // Direct3D's downward screen y, so a triangle counter-clockwise to the eye is OpenGL's front face.
     gl_.FrontFace(GL_CCW);
 }
 
@@ -200,7 +200,7 @@ void GlPipeline::applyFixedFunction(const DeviceState& state) {
 
     const std::uint32_t cull = state.get(R::CullMode);
     setEnabled(gl_, GL_CULL_FACE, cull == rs::CullCw || cull == rs::CullCcw);
-    gl_.CullFace(cull == rs::CullCcw ? GL_BACK : GL_FRONT);
+    gl_.CullFace(cull == rs::CullCcw ? GL_FRONT : GL_BACK);
 
     const std::uint32_t fill = state.get(R::FillMode);
     gl_.PolygonMode(GL_FRONT_AND_BACK, fill == rs::FillPoint ? GL_POINT : fill == rs::FillWireframe ? GL_LINE : GL_FILL);

@@ -24,19 +24,23 @@ flat out vec4 vSpecularFlat;
 out vec2 vTexCoord;
 out float vFog;
 
+// Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further right and down. Where an edge
+// runs exactly through pixel centres Direct3D fills the pixels below a top edge and right of a left edge,
+// OpenGL (origin at the bottom) those above a bottom edge; one sub-pixel step up gives Direct3D's choice.
+const vec2 kPixelCentreShift = vec2(0.5, 0.5 - 1.0 / 256.0);
+
 void main() {
     vec4 clip;
     float fog = 1.0;
     if (uPretransformed) {
-        // Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further right and down.
         float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 ndc = vec2((aPosition.x + 0.5) / uViewportSize.x * 2.0 - 1.0,
-                        1.0 - (aPosition.y + 0.5) / uViewportSize.y * 2.0);
+        vec2 ndc = vec2((aPosition.x + kPixelCentreShift.x) / uViewportSize.x * 2.0 - 1.0,
+                        1.0 - (aPosition.y + kPixelCentreShift.y) / uViewportSize.y * 2.0);
         clip = vec4(ndc * w, aPosition.z * w, w);
     } else {
         vec4 eye = uWorldView * vec4(aPosition.xyz, 1.0);
         clip = uProjection * eye;
-        clip.xy += vec2(1.0 / uViewportSize.x, -1.0 / uViewportSize.y) * clip.w;
+        clip.xy += vec2(1.0, -1.0) * kPixelCentreShift * 2.0 / uViewportSize * clip.w;
         if (uFog) fog = clamp((uFogEnd - eye.z) / (uFogEnd - uFogStart), 0.0, 1.0);
     }
     // Depth bias pulls toward the viewer in window depth; then Direct3D's depth 0..1 becomes OpenGL's -1..1.
@@ -73,7 +77,7 @@ uniform int uAlphaArg2;
 uniform vec4 uTextureFactor;
 uniform bool uSpecular;
 uniform bool uFog;
-uniform vec3 uFogColor;
+uniform vec4 uFogColor;
 uniform bool uAlphaTest;
 uniform int uAlphaFunc;
 uniform float uAlphaRef;
@@ -120,7 +124,7 @@ void main() {
     float alpha = combine(uAlphaOp, argument(uAlphaArg1, diffuse, texel, specular),
                           argument(uAlphaArg2, diffuse, texel, specular), diffuse).a;
     if (uSpecular) rgb = min(rgb + specular.rgb, 1.0);
-    if (uFog) rgb = mix(uFogColor, rgb, vFog);
+    if (uFog) rgb = mix(uFogColor.rgb, rgb, vFog);
     // The alpha test compares whole 8-bit steps, so a reference of 32 passes 32 and drops 31.
     if (uAlphaTest && !passes(uAlphaFunc, floor(alpha * 255.0 + 0.5), uAlphaRef)) discard;
     fragColor = vec4(rgb, alpha);

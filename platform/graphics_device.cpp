@@ -32,10 +32,15 @@ GraphicsDevice::GraphicsDevice(Window& window, const PresentParameters& params) 
 }
 
 GraphicsDevice::~GraphicsDevice() {
+    // A device that replaces this one may own the current context: free our objects in ours, then give it back.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_GL_MakeCurrent(window_.sdl(), context_);
     state_.texture.reset();
     pipeline_.reset();
     api_.reset();  // textures still held elsewhere now know there is nothing to free
     SDL_GL_DeleteContext(context_);
+    if (previous != nullptr && previous != context_) SDL_GL_MakeCurrent(previousWindow, previous);
 }
 
 void GraphicsDevice::applyPresentParameters(const PresentParameters& params) {
