@@ -32,9 +32,10 @@ void Window::setClientSize(int width, int height) { SDL_SetWindowSize(window_, w
 
 void Window::centre() { SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED); }
 
-void Window::setTopmost(bool topmost) { SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE); }
-
-bool Window::topmost() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0; }
+void Window::setTopmost(bool topmost) {
+    topmost_ = topmost;
+    SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);
+}
 
 int SdlCursor::showCursor(bool show) {
     counter_ += show ? 1 : -1;

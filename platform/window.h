@@ -20,11 +20,13 @@ public:
     void clientSize(int& width, int& height) const;
     void setClientSize(int width, int height);
     void centre();
+    // Applied where the window system supports it; topmost() answers what was last asked.
     void setTopmost(bool topmost);
-    bool topmost() const;
+    bool topmost() const { return topmost_; }
 
 private:
     SDL_Window* window_ = nullptr;
+    bool topmost_ = false;
 };
 
 // The system cursor behind a display counter: each call raises or lowers the counter and the cursor shows while it
