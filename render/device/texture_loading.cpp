@@ -26,10 +26,17 @@ TextureRef createTexture(GraphicsDevice& device, std::span<const std::uint8_t> b
 
 TextureRef loadTextureFromFile(GraphicsDevice& device, const std::filesystem::path& path, std::int32_t width,
                                std::int32_t height, std::uint32_t colourKey, std::uint32_t format) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return nullptr;
+    std::vector<std::uint8_t> bytes;
+    try {
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(path, ignored)) return nullptr;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return nullptr;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return nullptr;
+    } catch (const std::exception&) {  // unreadable, or too large to hold
+        return nullptr;
+    }
     return loadTextureFromBytes(device, bytes, width, height, colourKey, format);
 }
 
@@ -38,6 +45,8 @@ TextureRef loadTextureFromBytes(GraphicsDevice& device, std::span<const std::uin
     try {
         return createTexture(device, image, width, height, colourKey, format);
     } catch (const Error&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
