@@ -9,6 +9,7 @@
 #include <random>
 
 #include "render/device/graphics.h"
+#include "render/device/standing_states.h"
 #include "render/primitives/quads.h"
 
 namespace yeb {
@@ -27,14 +28,8 @@ struct Scene {
         params.autoDepthStencilFormat = fmt::D24S8;
         graphics.device = std::make_unique<GraphicsDevice>(*window, params);
         createD3DX(graphics);
+        setStandingRenderStates(graphics, DetailSettings{});
         GraphicsDevice& d = *graphics.device;
-        d.setVertexShader(ScreenVertexFormat);
-        d.setRenderState(RenderState::Lighting, 0);
-        d.setRenderState(RenderState::AlphaTestEnable, 1);
-        d.setRenderState(RenderState::AlphaRef, 32);
-        d.setRenderState(RenderState::AlphaFunc, rs::CmpGreaterEqual);
-        d.setTextureStageState(0, TextureStageState::AlphaOp, tss::OpModulate);
-        d.setTextureStageState(0, TextureStageState::AlphaArg2, tss::ArgDiffuse);
 
         // A ring on a magenta field, keyed to transparent as the texture loaders do.
         Image sprite(kSpriteSize, kSpriteSize);

@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "render/device/graphics.h"
+#include "render/device/standing_states.h"
 #include "support/recording_message_boxes.h"
 #include "support/screenshot.h"
 
@@ -325,6 +326,34 @@ TEST(GraphicsServices, ASceneAlwaysEndsEvenWhenTheFrameFails) {
     EXPECT_FALSE(screen.device().inScene());
     screen.device().beginScene();  // the next frame can begin
     screen.device().endScene();
+}
+
+TEST(StandingStates, FollowTheDetailOptions) {
+    test::HeadlessScreen screen(8, 8);
+    Graphics graphics;
+    graphics.device = screen.takeDevice();
+    EXPECT_THROW(setStandingRenderStates(*std::make_unique<Graphics>(), DetailSettings{}), Error);
+    setStandingRenderStates(graphics, DetailSettings{true, true, true});
+    GraphicsDevice& d = *graphics.device;
+    EXPECT_EQ(graphics.vertexFormat, ScreenVertexFormat);
+    EXPECT_EQ(d.vertexShader(), ScreenVertexFormat);
+    EXPECT_EQ(d.renderState(RenderState::Lighting), 0u);
+    EXPECT_EQ(d.renderState(RenderState::SpecularEnable), 1u);
+    EXPECT_EQ(d.renderState(RenderState::AlphaBlendEnable), 1u);
+    EXPECT_EQ(d.renderState(RenderState::ShadeMode), rs::ShadeGouraud);
+    EXPECT_EQ(d.renderState(RenderState::CullMode), rs::CullCcw);
+    EXPECT_EQ(d.renderState(RenderState::AlphaTestEnable), 1u);
+    EXPECT_EQ(d.renderState(RenderState::AlphaRef), 32u);
+    EXPECT_EQ(d.renderState(RenderState::AlphaFunc), rs::CmpGreaterEqual);
+    EXPECT_EQ(d.renderState(RenderState::SrcBlend), rs::BlendSrcAlpha);
+    EXPECT_EQ(d.renderState(RenderState::DestBlend), rs::BlendInvSrcAlpha);
+    EXPECT_EQ(d.textureStageState(TextureStageState::AlphaOp), tss::OpModulate);
+    EXPECT_EQ(d.textureStageState(TextureStageState::MagFilter), tss::FilterPoint);
+
+    setStandingRenderStates(graphics, DetailSettings{false, false, false});
+    EXPECT_EQ(d.renderState(RenderState::SpecularEnable), 0u);
+    EXPECT_EQ(d.renderState(RenderState::AlphaBlendEnable), 0u);
+    EXPECT_EQ(d.renderState(RenderState::ShadeMode), rs::ShadeFlat);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "render/device/standing_states.h"
 #include "render/device/texture_loading.h"
 #include "render/primitives/quads.h"
 #include "render/primitives/records.h"
@@ -25,16 +26,9 @@ protected:
     Quads() : screen(kSize, kSize) {
         graphics.device = screen.takeDevice();
         createD3DX(graphics);
-        GraphicsDevice& d = device();
         // The standing states of a game: colour-keyed texels fall to the alpha test.
-        d.setVertexShader(ScreenVertexFormat);
-        d.setRenderState(RenderState::Lighting, 0);
-        d.setRenderState(RenderState::AlphaTestEnable, 1);
-        d.setRenderState(RenderState::AlphaRef, 32);
-        d.setRenderState(RenderState::AlphaFunc, rs::CmpGreaterEqual);
-        d.setTextureStageState(0, TextureStageState::AlphaOp, tss::OpModulate);
-        d.setTextureStageState(0, TextureStageState::AlphaArg2, tss::ArgDiffuse);
-        d.clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0);
+        setStandingRenderStates(graphics, DetailSettings{});
+        device().clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0);
     }
     GraphicsDevice& device() { return *graphics.device; }
     Image blank() const { return Image(kSize, kSize, kBlack); }
