@@ -84,18 +84,24 @@ float floatOf(std::uint32_t bits) {
     return value;
 }
 
+// Raises the log of a shader that did not compile or a program that did not link, freeing it.
+template <typename GetStatus, typename GetLog, typename Free>
+void requireBuilt(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, Free free, const char* what) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    free(object);
+    raise(err::Custom, fromUtf8(std::string(what) + log));
+}
+
 GLuint compile(const GlApi& gl, GLenum kind, const char* source) {
     const GLuint shader = gl.CreateShader(kind);
     gl.ShaderSource(shader, 1, &source, nullptr);
     gl.CompileShader(shader);
-    GLint ok = 0;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        gl.DeleteShader(shader);
-        raise(err::Custom, fromUtf8(std::string("Shader compilation failed: ") + log));
-    }
+    requireBuilt(shader, GL_COMPILE_STATUS, gl.GetShaderiv, gl.GetShaderInfoLog, gl.DeleteShader,
+                 "Shader compilation failed: ");
     return shader;
 }
 
@@ -121,14 +127,8 @@ GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)),
     gl_.LinkProgram(program_);
     gl_.DeleteShader(vs);
     gl_.DeleteShader(fs);
-    GLint ok = 0;
-    gl_.GetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
-        gl_.DeleteProgram(program_);
-        raise(err::Custom, fromUtf8(std::string("Shader link failed: ") + log));
-    }
+    requireBuilt(program_, GL_LINK_STATUS, gl_.GetProgramiv, gl_.GetProgramInfoLog, gl_.DeleteProgram,
+                 "Shader link failed: ");
     uniforms_ = std::make_unique<Uniforms>();
 #define YEB_UNIFORM_LOOKUP(name) uniforms_->name = gl_.GetUniformLocation(program_, #name);
     YEB_UNIFORMS(YEB_UNIFORM_LOOKUP)

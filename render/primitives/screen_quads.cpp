@@ -1,7 +1,6 @@
 #include <array>
 #include <cmath>
 
-#include "base/error.h"
 #include "render/primitives/quad_geometry.h"
 
 namespace yeb {
@@ -14,41 +13,29 @@ struct Corner {
 
 // Corners in strip order: bottom-left, top-left, bottom-right, top-right; colours likewise.
 void drawScreenCorners(Graphics& g, const std::array<Corner, 4>& at, float u1, float v1, float u2, float v2,
-                       const std::array<std::uint32_t, 4>& colours, std::uint32_t specular) {
-    if (!g.device) raise(kObjectNotSet);
-    const std::array<float, 4> us = {u1, u1, u2, u2}, vs = {v2, v1, v2, v1};
+                       const CornerColours& colours, std::uint32_t specular) {
+    GraphicsDevice& device = deviceOf(g);
     for (size_t i = 0; i < 4; ++i) {
-        ScreenVertex& v = g.screenVertices[i];
-        v.x = at[i].x;
-        v.y = at[i].y;
-        v.z = 0.0f;
-        v.diffuse = colours[i];
-        v.specular = specular;
-        v.tu = us[i];
-        v.tv = vs[i];
+        g.screenVertices[i].x = at[i].x;
+        g.screenVertices[i].y = at[i].y;
+        g.screenVertices[i].z = 0.0f;
     }
-    g.device->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, g.screenVertices.data());
+    paintCorners(g.screenVertices, u1, v1, u2, v2, colours, specular);
+    device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, g.screenVertices.data());
 }
 
 std::array<Corner, 4> rectangle(float left, float top, float right, float bottom) {
     return {{{left, bottom}, {left, top}, {right, bottom}, {right, top}}};
 }
 
-std::array<std::uint32_t, 4> same(std::uint32_t colour) { return {colour, colour, colour, colour}; }
-
-void setTexture(Graphics& g, const TextureRef& texture) {
-    if (!g.device) raise(kObjectNotSet);
-    g.device->setTexture(0, texture);
-}
-
 }  // namespace
 
 void drawSprite(Graphics& g, const TextureRef& texture, float x, float y, float w, float h, float u1, float v1,
                 float u2, float v2, std::uint32_t diffuse, std::uint32_t specular) {
-    setTexture(g, texture);
+    setStageTexture(g, texture);
     const float left = std::floor(x) - 0.5f, top = std::floor(y) - 0.5f;
     const float right = std::ceil(x + w) - 0.5f, bottom = std::ceil(y + h) - 0.5f;
-    drawScreenCorners(g, rectangle(left, top, right, bottom), u1, v1, u2, v2, same(diffuse), specular);
+    drawScreenCorners(g, rectangle(left, top, right, bottom), u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
 void drawQuad(Graphics& g, float x, float y, float w, float h, float u1, float v1, float u2, float v2,
@@ -65,7 +52,7 @@ void drawQuadGradient(Graphics& g, float x, float y, float w, float h, float u1,
 
 void drawSpriteRotated(Graphics& g, const TextureRef& texture, float x, float y, float w, float h, float u1,
                        float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular, float angle) {
-    setTexture(g, texture);
+    setStageTexture(g, texture);
     const HalfSizes half(w, h);
     const float c = std::cos(angle), s = std::sin(angle);
     auto turn = [&](float lx, float ly) {
@@ -74,13 +61,13 @@ void drawSpriteRotated(Graphics& g, const TextureRef& texture, float x, float y,
     drawScreenCorners(g,
                       {turn(half.left, half.bottom), turn(half.left, half.top), turn(half.right, half.bottom),
                        turn(half.right, half.top)},
-                      u1, v1, u2, v2, same(diffuse), specular);
+                      u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
 void drawSpriteOriented(Graphics& g, const TextureRef& texture, float x, float y, float w, float h, float u1,
                         float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular,
                         const Quaternion& orientation) {
-    setTexture(g, texture);
+    setStageTexture(g, texture);
     const HalfSizes half(w, h);
     const OrientationColumns m(orientation);
     auto turn = [&](float lx, float ly) {
@@ -89,7 +76,7 @@ void drawSpriteOriented(Graphics& g, const TextureRef& texture, float x, float y
     drawScreenCorners(g,
                       {turn(half.left, half.bottom), turn(half.left, half.top), turn(half.right, half.bottom),
                        turn(half.right, half.top)},
-                      u1, v1, u2, v2, same(diffuse), specular);
+                      u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
 }  // namespace yeb

@@ -1,7 +1,6 @@
 #include <array>
 #include <cmath>
 
-#include "base/error.h"
 #include "render/primitives/quad_geometry.h"
 
 namespace yeb {
@@ -14,51 +13,39 @@ struct Point {
 
 // Corners in strip order: bottom-left, top-left, bottom-right, top-right; colours likewise.
 void drawWorldCorners(Graphics& g, const std::array<Point, 4>& at, float u1, float v1, float u2, float v2,
-                      const std::array<std::uint32_t, 4>& colours, std::uint32_t specular) {
-    if (!g.device) raise(kObjectNotSet);
-    const std::array<float, 4> us = {u1, u1, u2, u2}, vs = {v2, v1, v2, v1};
+                      const CornerColours& colours, std::uint32_t specular) {
+    GraphicsDevice& device = deviceOf(g);
     for (size_t i = 0; i < 4; ++i) {
-        WorldVertex& v = g.worldVertices[i];
-        v.x = at[i].x;
-        v.y = at[i].y;
-        v.z = at[i].z;
-        v.diffuse = colours[i];
-        v.specular = specular;
-        v.tu = us[i];
-        v.tv = vs[i];
+        g.worldVertices[i].x = at[i].x;
+        g.worldVertices[i].y = at[i].y;
+        g.worldVertices[i].z = at[i].z;
     }
-    g.device->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, g.worldVertices.data());
+    paintCorners(g.worldVertices, u1, v1, u2, v2, colours, specular);
+    device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, g.worldVertices.data());
 }
 
 std::array<Point, 4> slanted(float x, float y, float z, float w, float h, float dz) {
     return {{{x, y + h, z}, {x, y, z + dz}, {x + w, y + h, z}, {x + w, y, z + dz}}};
 }
 
-std::array<std::uint32_t, 4> same(std::uint32_t colour) { return {colour, colour, colour, colour}; }
-
-void setTexture(Graphics& g, const TextureRef& texture) {
-    if (!g.device) raise(kObjectNotSet);
-    g.device->setTexture(0, texture);
-}
-
 }  // namespace
 
 void drawSprite3D(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h, float dz,
                   float u1, float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular) {
-    setTexture(g, texture);
-    drawWorldCorners(g, slanted(x, y, z, w, h, dz), u1, v1, u2, v2, same(diffuse), specular);
+    setStageTexture(g, texture);
+    drawWorldCorners(g, slanted(x, y, z, w, h, dz), u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
 void drawQuad3D(Graphics& g, float x, float y, float z, float w, float h, float dz, float u1, float v1, float u2,
                 float v2, std::uint32_t diffuse, std::uint32_t specular) {
-    drawWorldCorners(g, slanted(x, y, z, w, h, dz), u1, v1, u2, v2, same(diffuse), specular);
+    drawWorldCorners(g, slanted(x, y, z, w, h, dz), u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
 void drawSprite3DGradient(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h,
                           float dz, float u1, float v1, float u2, float v2, std::uint32_t topLeft,
                           std::uint32_t topRight, std::uint32_t bottomLeft, std::uint32_t bottomRight,
                           std::uint32_t specular) {
-    setTexture(g, texture);
+    setStageTexture(g, texture);
     const std::array<Point, 4> corners =
         w == 0.0f ? std::array<Point, 4>{{{x, y, z}, {x, y, z + dz}, {x, y + h, z}, {x, y + h, z + dz}}}
                   : slanted(x, y, z, w, h, dz);
@@ -75,7 +62,7 @@ void drawQuadGradient3D(Graphics& g, float x, float y, float z, float w, float h
 void drawSprite3DRotated(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h,
                          float dz, float u1, float v1, float u2, float v2, std::uint32_t diffuse,
                          std::uint32_t specular, float angle) {
-    setTexture(g, texture);
+    setStageTexture(g, texture);
     const HalfSizes half(w, h);
     std::array<Point, 4> corners;
     if (h != 0.0f) {
@@ -93,13 +80,13 @@ void drawSprite3DRotated(Graphics& g, const TextureRef& texture, float x, float 
         };
         corners = {turn(half.left, lower), turn(half.left, upper), turn(half.right, lower), turn(half.right, upper)};
     }
-    drawWorldCorners(g, corners, u1, v1, u2, v2, same(diffuse), specular);
+    drawWorldCorners(g, corners, u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
 void drawSprite3DOriented(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h,
                           float u1, float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular,
                           const Quaternion& orientation) {
-    setTexture(g, texture);
+    setStageTexture(g, texture);
     const HalfSizes half(w, h);
     const OrientationColumns m(orientation);
     auto turn = [&](float lx, float ly) {
@@ -109,7 +96,7 @@ void drawSprite3DOriented(Graphics& g, const TextureRef& texture, float x, float
     drawWorldCorners(g,
                      {turn(half.left, half.bottom), turn(half.left, half.top), turn(half.right, half.bottom),
                       turn(half.right, half.top)},
-                     u1, v1, u2, v2, same(diffuse), specular);
+                     u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
 void drawSprite3DWithTop(Graphics& g, const TextureRef& baseTexture, float x, float y, float z, float w, float h,

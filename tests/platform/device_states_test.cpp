@@ -12,9 +12,9 @@ namespace {
 
 using test::fillRect;
 using test::imagesMatch;
+using namespace test::colours;
 
 constexpr int kSize = 32;
-constexpr std::uint32_t kBlack = 0xFF000000u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
 
 class DeviceStates : public ::testing::Test {
 protected:

@@ -16,9 +16,9 @@ namespace {
 
 using test::fillRect;
 using test::imagesMatch;
+using namespace test::colours;
 
 constexpr int kSize = 64;
-constexpr std::uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u;
 constexpr float kQuarterTurn = 1.5707964f;
 
 class Quads : public ::testing::Test {

@@ -14,6 +14,12 @@
 
 namespace yeb::test {
 
+// Opaque colours the drawing tests paint with.
+namespace colours {
+inline constexpr std::uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u,
+                               kBlue = 0xFF0000FFu;
+}  // namespace colours
+
 // Keeps SDL's video subsystem up for as long as it lives.
 class VideoSession {
 public:
