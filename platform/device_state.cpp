@@ -39,13 +39,20 @@ DeviceState::DeviceState() {
 
 DepthStencilBits depthStencilBits(std::uint32_t format) {
     switch (format) {
-        case fmt::D32: return {32, 0};
-        case fmt::D15S1: return {15, 1};
-        case fmt::D24S8: return {24, 8};
-        case fmt::D24X8: return {24, 0};
-        case fmt::D24X4S4: return {24, 4};
-        case fmt::D16: return {16, 0};
-        default: return {0, 0};
+        case fmt::D32:
+            return {32, 0};
+        case fmt::D15S1:
+            return {15, 1};
+        case fmt::D24S8:
+            return {24, 8};
+        case fmt::D24X8:
+            return {24, 0};
+        case fmt::D24X4S4:
+            return {24, 4};
+        case fmt::D16:
+            return {16, 0};
+        default:
+            return {0, 0};
     }
 }
 

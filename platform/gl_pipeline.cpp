@@ -17,50 +17,79 @@ constexpr float kDepthBiasUnit = 1.0f / 16384.0f;
 
 GLenum compareFunction(std::uint32_t cmp) {
     switch (cmp) {
-        case rs::CmpNever: return GL_NEVER;
-        case rs::CmpLess: return GL_LESS;
-        case rs::CmpEqual: return GL_EQUAL;
-        case rs::CmpLessEqual: return GL_LEQUAL;
-        case rs::CmpGreater: return GL_GREATER;
-        case rs::CmpNotEqual: return GL_NOTEQUAL;
-        case rs::CmpGreaterEqual: return GL_GEQUAL;
-        default: return GL_ALWAYS;
+        case rs::CmpNever:
+            return GL_NEVER;
+        case rs::CmpLess:
+            return GL_LESS;
+        case rs::CmpEqual:
+            return GL_EQUAL;
+        case rs::CmpLessEqual:
+            return GL_LEQUAL;
+        case rs::CmpGreater:
+            return GL_GREATER;
+        case rs::CmpNotEqual:
+            return GL_NOTEQUAL;
+        case rs::CmpGreaterEqual:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
     }
 }
 
 GLenum blendFactor(std::uint32_t blend) {
     switch (blend) {
-        case rs::BlendZero: return GL_ZERO;
-        case rs::BlendSrcColor: return GL_SRC_COLOR;
-        case rs::BlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-        case rs::BlendSrcAlpha: return GL_SRC_ALPHA;
-        case rs::BlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-        case rs::BlendDestAlpha: return GL_DST_ALPHA;
-        case rs::BlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-        case rs::BlendDestColor: return GL_DST_COLOR;
-        case rs::BlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
-        default: return GL_ONE;
+        case rs::BlendZero:
+            return GL_ZERO;
+        case rs::BlendSrcColor:
+            return GL_SRC_COLOR;
+        case rs::BlendInvSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case rs::BlendSrcAlpha:
+            return GL_SRC_ALPHA;
+        case rs::BlendInvSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case rs::BlendDestAlpha:
+            return GL_DST_ALPHA;
+        case rs::BlendInvDestAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case rs::BlendDestColor:
+            return GL_DST_COLOR;
+        case rs::BlendInvDestColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        default:
+            return GL_ONE;
     }
 }
 
 GLenum stencilOperation(std::uint32_t op) {
     switch (op) {
-        case rs::StencilZero: return GL_ZERO;
-        case rs::StencilReplace: return GL_REPLACE;
-        case rs::StencilIncrSat: return GL_INCR;
-        case rs::StencilDecrSat: return GL_DECR;
-        case rs::StencilInvert: return GL_INVERT;
-        case rs::StencilIncr: return GL_INCR_WRAP;
-        case rs::StencilDecr: return GL_DECR_WRAP;
-        default: return GL_KEEP;
+        case rs::StencilZero:
+            return GL_ZERO;
+        case rs::StencilReplace:
+            return GL_REPLACE;
+        case rs::StencilIncrSat:
+            return GL_INCR;
+        case rs::StencilDecrSat:
+            return GL_DECR;
+        case rs::StencilInvert:
+            return GL_INVERT;
+        case rs::StencilIncr:
+            return GL_INCR_WRAP;
+        case rs::StencilDecr:
+            return GL_DECR_WRAP;
+        default:
+            return GL_KEEP;
     }
 }
 
 GLint addressMode(std::uint32_t address) {
     switch (address) {
-        case tss::AddressMirror: return GL_MIRRORED_REPEAT;
-        case tss::AddressClamp: return GL_CLAMP_TO_EDGE;
-        default: return GL_REPEAT;
+        case tss::AddressMirror:
+            return GL_MIRRORED_REPEAT;
+        case tss::AddressClamp:
+            return GL_CLAMP_TO_EDGE;
+        default:
+            return GL_REPEAT;
     }
 }
 
@@ -71,7 +100,9 @@ GLint minificationFilter(std::uint32_t min, std::uint32_t mip) {
     return linear ? GL_LINEAR : GL_NEAREST;
 }
 
-void setEnabled(const GlApi& gl, GLenum cap, bool on) { on ? gl.Enable(cap) : gl.Disable(cap); }
+void setEnabled(const GlApi& gl, GLenum cap, bool on) {
+    on ? gl.Enable(cap) : gl.Disable(cap);
+}
 
 glm::vec4 colourOf(std::uint32_t argb) {
     return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
@@ -108,11 +139,11 @@ GLuint compile(const GlApi& gl, GLenum kind, const char* source) {
 }  // namespace
 
 struct GlPipeline::Uniforms {
-#define YEB_UNIFORMS(X)                                                                                          \
-    X(uPretransformed) X(uViewportSize) X(uWorldView) X(uProjection) X(uDepthBias) X(uFog) X(uFogStart)           \
-        X(uFogEnd) X(uTexture) X(uHasTexture) X(uFlat) X(uColorOp) X(uColorArg1) X(uColorArg2) X(uAlphaOp)        \
-            X(uAlphaArg1) X(uAlphaArg2) X(uTextureFactor) X(uSpecular) X(uFogColor) X(uAlphaTest) X(uAlphaFunc)   \
-                X(uAlphaRef)
+#define YEB_UNIFORMS(X)                                                                                         \
+    X(uPretransformed)                                                                                          \
+    X(uViewportSize) X(uWorldView) X(uProjection) X(uDepthBias) X(uFog) X(uFogStart) X(uFogEnd) X(uTexture)     \
+        X(uHasTexture) X(uFlat) X(uColorOp) X(uColorArg1) X(uColorArg2) X(uAlphaOp) X(uAlphaArg1) X(uAlphaArg2) \
+            X(uTextureFactor) X(uSpecular) X(uFogColor) X(uAlphaTest) X(uAlphaFunc) X(uAlphaRef)
 #define YEB_UNIFORM_MEMBER(name) GLint name = -1;
     YEB_UNIFORMS(YEB_UNIFORM_MEMBER)
 #undef YEB_UNIFORM_MEMBER
@@ -203,7 +234,9 @@ void GlPipeline::applyFixedFunction(const DeviceState& state) {
     gl_.CullFace(cull == rs::CullCcw ? GL_FRONT : GL_BACK);
 
     const std::uint32_t fill = state.get(R::FillMode);
-    gl_.PolygonMode(GL_FRONT_AND_BACK, fill == rs::FillPoint ? GL_POINT : fill == rs::FillWireframe ? GL_LINE : GL_FILL);
+    gl_.PolygonMode(GL_FRONT_AND_BACK, fill == rs::FillPoint       ? GL_POINT
+                                       : fill == rs::FillWireframe ? GL_LINE
+                                                                   : GL_FILL);
 }
 
 void GlPipeline::applyUniforms(const DeviceState& state) {

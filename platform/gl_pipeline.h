@@ -11,7 +11,7 @@
 namespace yeb {
 
 class GlPipeline {
-public:
+  public:
     // Builds the shader program and vertex arrays in the current context. Raises an error on failure.
     explicit GlPipeline(std::shared_ptr<const GlApi> api);
     ~GlPipeline();
@@ -22,7 +22,7 @@ public:
     // Draws vertexCount vertices of the state's format as a triangle list.
     void drawTriangles(std::int32_t vertexFormat, const void* vertices, int vertexCount);
 
-private:
+  private:
     void applyFixedFunction(const DeviceState& state);
     void applyUniforms(const DeviceState& state);
     void applySampler(const DeviceState& state);

@@ -31,7 +31,7 @@ const vec2 kPixelCentreShift = vec2(0.5, 0.5 - 1.0 / 256.0);
 
 void main() {
     vec4 clip;
-    float fog = 1.0;
+    float fog = 1.0;  // pre-transformed vertices take no fog: the game switches it off before screen layers
     if (uPretransformed) {
         float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
         vec2 ndc = vec2((aPosition.x + kPixelCentreShift.x) / uViewportSize.x * 2.0 - 1.0,

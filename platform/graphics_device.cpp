@@ -99,18 +99,24 @@ void GraphicsDevice::setTexture(int stage, const TextureRef& texture) {
 
 void GraphicsDevice::setTransform(TransformState state, const Matrix& matrix) {
     switch (state) {
-        case TransformState::World: return change(state_.world, matrix);
-        case TransformState::View: return change(state_.view, matrix);
-        case TransformState::Projection: return change(state_.projection, matrix);
+        case TransformState::World:
+            return change(state_.world, matrix);
+        case TransformState::View:
+            return change(state_.view, matrix);
+        case TransformState::Projection:
+            return change(state_.projection, matrix);
     }
     raise(gfxerr::InvalidCall);
 }
 
 const Matrix& GraphicsDevice::transform(TransformState state) const {
     switch (state) {
-        case TransformState::World: return state_.world;
-        case TransformState::View: return state_.view;
-        case TransformState::Projection: return state_.projection;
+        case TransformState::World:
+            return state_.world;
+        case TransformState::View:
+            return state_.view;
+        case TransformState::Projection:
+            return state_.projection;
     }
     raise(gfxerr::InvalidCall);
 }

@@ -19,7 +19,7 @@ struct GlApi;
 class GlPipeline;
 
 class GraphicsDevice {
-public:
+  public:
     // Creates an OpenGL 3.3 core context on window and sizes the back buffer by params (0 x 0 windowed: the
     // client area). Raises an error numbered by a device result code on failure.
     GraphicsDevice(Window& window, const PresentParameters& params);
@@ -66,7 +66,7 @@ public:
     // Draw calls handed to OpenGL so far; consecutive draws with equal states share one.
     std::uint64_t drawCalls() const { return drawCalls_; }
 
-private:
+  private:
     void applyPresentParameters(const PresentParameters& params);
     void draw(PrimitiveType type, int primitiveCount, const void* vertices, std::int32_t format, size_t stride);
     // Every state change first draws what was gathered under the old states.

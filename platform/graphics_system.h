@@ -16,7 +16,7 @@ inline constexpr std::uint32_t UsageDepthStencil = 2;
 inline constexpr std::uint32_t ResourceSurface = 1;
 
 class GraphicsSystem {
-public:
+  public:
     virtual ~GraphicsSystem() = default;
     virtual int adapterCount() = 0;
     virtual AdapterIdentifier adapterIdentifier(int adapter) = 0;
@@ -37,7 +37,7 @@ public:
 // available". The depth-stencil buffer is 24-bit depth with 8-bit stencil, so every depth format that fits
 // in it is accepted.
 class SdlGraphicsSystem final : public GraphicsSystem {
-public:
+  public:
     int adapterCount() override;
     AdapterIdentifier adapterIdentifier(int adapter) override;
     int adapterModeCount(int adapter) override;
@@ -47,7 +47,8 @@ public:
                                    std::uint32_t resourceType, std::uint32_t checkFormat) override;
     DeviceCaps deviceCaps(int adapter, DeviceType type) override;
     std::unique_ptr<GraphicsDevice> createDevice(int adapter, DeviceType type, Window& window,
-                                                 std::uint32_t behaviourFlags, const PresentParameters& params) override;
+                                                 std::uint32_t behaviourFlags,
+                                                 const PresentParameters& params) override;
 };
 
 // The Direct3D number of an SDL pixel format (settings files store these); unknown formats by their depth:

@@ -137,8 +137,20 @@ enum StencilOp : std::uint32_t {
 enum Fog : std::uint32_t { FogNone = 0, FogLinear = 3 };
 }  // namespace rs
 
-enum class TextureStageState { ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2, AddressU, AddressV,
-                               MagFilter, MinFilter, MipFilter, Count };
+enum class TextureStageState {
+    ColorOp,
+    ColorArg1,
+    ColorArg2,
+    AlphaOp,
+    AlphaArg1,
+    AlphaArg2,
+    AddressU,
+    AddressV,
+    MagFilter,
+    MinFilter,
+    MipFilter,
+    Count
+};
 
 namespace tss {
 enum Op : std::uint32_t {

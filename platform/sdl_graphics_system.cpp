@@ -25,26 +25,42 @@ DisplayMode fromSdl(const SDL_DisplayMode& mode) {
 
 std::uint32_t direct3DFormat(std::uint32_t sdlPixelFormat) {
     switch (sdlPixelFormat) {
-        case SDL_PIXELFORMAT_ARGB8888: return fmt::A8R8G8B8;
-        case SDL_PIXELFORMAT_RGB888: return fmt::X8R8G8B8;
-        case SDL_PIXELFORMAT_RGB24: return fmt::R8G8B8;
-        case SDL_PIXELFORMAT_RGB565: return fmt::R5G6B5;
-        case SDL_PIXELFORMAT_RGB555: return fmt::X1R5G5B5;
-        case SDL_PIXELFORMAT_ARGB1555: return fmt::A1R5G5B5;
-        case SDL_PIXELFORMAT_INDEX8: return fmt::P8;
-        default: break;
+        case SDL_PIXELFORMAT_ARGB8888:
+            return fmt::A8R8G8B8;
+        case SDL_PIXELFORMAT_RGB888:
+            return fmt::X8R8G8B8;
+        case SDL_PIXELFORMAT_RGB24:
+            return fmt::R8G8B8;
+        case SDL_PIXELFORMAT_RGB565:
+            return fmt::R5G6B5;
+        case SDL_PIXELFORMAT_RGB555:
+            return fmt::X1R5G5B5;
+        case SDL_PIXELFORMAT_ARGB1555:
+            return fmt::A1R5G5B5;
+        case SDL_PIXELFORMAT_INDEX8:
+            return fmt::P8;
+        default:
+            break;
     }
     switch (SDL_BITSPERPIXEL(sdlPixelFormat)) {
-        case 32: return fmt::X8R8G8B8;
-        case 24: return fmt::R8G8B8;
-        case 16: return fmt::R5G6B5;
-        case 15: return fmt::X1R5G5B5;
-        case 8: return fmt::P8;
-        default: return fmt::Unknown;
+        case 32:
+            return fmt::X8R8G8B8;
+        case 24:
+            return fmt::R8G8B8;
+        case 16:
+            return fmt::R5G6B5;
+        case 15:
+            return fmt::X1R5G5B5;
+        case 8:
+            return fmt::P8;
+        default:
+            return fmt::Unknown;
     }
 }
 
-int SdlGraphicsSystem::adapterCount() { return std::max(0, SDL_GetNumVideoDisplays()); }
+int SdlGraphicsSystem::adapterCount() {
+    return std::max(0, SDL_GetNumVideoDisplays());
+}
 
 AdapterIdentifier SdlGraphicsSystem::adapterIdentifier(int adapter) {
     checkAdapter(adapter);

@@ -18,10 +18,14 @@ struct Choice {
 
 std::vector<Choice> choicesOf(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::Ok: return {{"OK", MessageAnswer::Ok}};
-        case MessageButtons::OkCancel: return {{"OK", MessageAnswer::Ok}, {"Cancel", MessageAnswer::Cancel}};
-        case MessageButtons::RetryCancel: return {{"Retry", MessageAnswer::Retry}, {"Cancel", MessageAnswer::Cancel}};
-        case MessageButtons::YesNo: return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}};
+        case MessageButtons::Ok:
+            return {{"OK", MessageAnswer::Ok}};
+        case MessageButtons::OkCancel:
+            return {{"OK", MessageAnswer::Ok}, {"Cancel", MessageAnswer::Cancel}};
+        case MessageButtons::RetryCancel:
+            return {{"Retry", MessageAnswer::Retry}, {"Cancel", MessageAnswer::Cancel}};
+        case MessageButtons::YesNo:
+            return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}};
         case MessageButtons::YesNoCancel:
             return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}, {"Cancel", MessageAnswer::Cancel}};
     }
@@ -30,9 +34,12 @@ std::vector<Choice> choicesOf(MessageButtons buttons) {
 
 Uint32 flagsOf(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Error: return SDL_MESSAGEBOX_ERROR;
-        case MessageIcon::Warning: return SDL_MESSAGEBOX_WARNING;
-        default: return SDL_MESSAGEBOX_INFORMATION;
+        case MessageIcon::Error:
+            return SDL_MESSAGEBOX_ERROR;
+        case MessageIcon::Warning:
+            return SDL_MESSAGEBOX_WARNING;
+        default:
+            return SDL_MESSAGEBOX_INFORMATION;
     }
 }
 
@@ -50,8 +57,9 @@ MessageAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
     }
     const std::string title = toUtf8(request.caption);
     const std::string text = toUtf8(request.text);
-    const SDL_MessageBoxData data{flagsOf(request.icon), parent_, title.c_str(), text.c_str(),
-                                  static_cast<int>(buttons.size()), buttons.data(), nullptr};
+    const SDL_MessageBoxData data{
+        flagsOf(request.icon), parent_, title.c_str(), text.c_str(), static_cast<int>(buttons.size()),
+        buttons.data(),        nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return ConsoleMessageBoxes().show(request);
     if (pressed < 0 || static_cast<size_t>(pressed) >= choices.size()) {

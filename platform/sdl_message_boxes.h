@@ -7,12 +7,12 @@ struct SDL_Window;
 namespace yeb {
 
 class SdlMessageBoxes final : public MessageBoxes {
-public:
+  public:
     // Boxes are shown over parent, or on their own when it is null.
     explicit SdlMessageBoxes(SDL_Window* parent = nullptr) : parent_(parent) {}
     MessageAnswer show(const MessageBoxRequest& request) override;
 
-private:
+  private:
     SDL_Window* parent_;
 };
 

@@ -10,7 +10,7 @@ namespace yeb {
 struct GlApi;
 
 class Texture {
-public:
+  public:
     // Uploads image and a chain of levels made by point sampling (every other texel). The current context is
     // the one of api. Raises an error when the device cannot hold the picture.
     Texture(std::shared_ptr<const GlApi> api, const Image& image, int maxSize);
@@ -23,7 +23,7 @@ public:
     int levels() const { return levels_; }
     std::uint32_t glName() const { return name_; }
 
-private:
+  private:
     // The device may go before its last texture; the texture then has nothing left to free.
     std::weak_ptr<const GlApi> api_;
     std::uint32_t name_ = 0;

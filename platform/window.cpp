@@ -19,18 +19,26 @@ Window::Window(const std::string& title, int clientWidth, int clientHeight) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                               clientHeight, SDL_WINDOW_OPENGL);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
+                               SDL_WINDOW_OPENGL);
     if (window_ == nullptr) raise(err::Custom, fromUtf8(std::string("Could not create the window: ") + SDL_GetError()));
 }
 
-Window::~Window() { SDL_DestroyWindow(window_); }
+Window::~Window() {
+    SDL_DestroyWindow(window_);
+}
 
-void Window::clientSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void Window::clientSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
-void Window::setClientSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::setClientSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
 
-void Window::centre() { SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED); }
+void Window::centre() {
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
 
 void Window::setTopmost(bool topmost) {
     topmost_ = topmost;

@@ -8,7 +8,7 @@ struct SDL_Window;
 namespace yeb {
 
 class Window {
-public:
+  public:
     // Needs SDL's video subsystem. Raises an error when the window cannot be made.
     Window(const std::string& title, int clientWidth, int clientHeight);
     ~Window();
@@ -24,7 +24,7 @@ public:
     void setTopmost(bool topmost);
     bool topmost() const { return topmost_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     bool topmost_ = false;
 };
@@ -32,16 +32,16 @@ private:
 // The system cursor behind a display counter: each call raises or lowers the counter and the cursor shows while it
 // is 0 or more. Returns the new counter.
 class Cursor {
-public:
+  public:
     virtual ~Cursor() = default;
     virtual int showCursor(bool show) = 0;
 };
 
 class SdlCursor final : public Cursor {
-public:
+  public:
     int showCursor(bool show) override;
 
-private:
+  private:
     int counter_ = 0;
 };
 

@@ -36,7 +36,8 @@ struct Scene {
         for (int y = 0; y < kSpriteSize; ++y)
             for (int x = 0; x < kSpriteSize; ++x) {
                 const int dx = 2 * x - kSpriteSize + 1, dy = 2 * y - kSpriteSize + 1, r = dx * dx + dy * dy;
-                sprite.at(x, y) = r < 900 && r > 300 ? 0xFF000000u | static_cast<std::uint32_t>(x * 8 << 16 | y * 8) : 0;
+                sprite.at(x, y) =
+                    r < 900 && r > 300 ? 0xFF000000u | static_cast<std::uint32_t>(x * 8 << 16 | y * 8) : 0;
             }
         texture = d.createTexture(sprite);
 

@@ -88,7 +88,9 @@ void createD3DX(Graphics& graphics) {
     for (ScreenVertex& v : graphics.screenVertices) v.rhw = 1.0f;
 }
 
-void releaseD3DX(Graphics& graphics) { graphics.d3dx = false; }
+void releaseD3DX(Graphics& graphics) {
+    graphics.d3dx = false;
+}
 
 int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, std::int32_t width,
                  std::int32_t height, std::int32_t format, std::int32_t refreshRate, std::int32_t backBufferCount,
@@ -147,9 +149,13 @@ int createDevice(Graphics& graphics, const RenderSettings& settings, Window& win
     }
 }
 
-void releaseDevice(Graphics& graphics) { graphics.device.reset(); }
+void releaseDevice(Graphics& graphics) {
+    graphics.device.reset();
+}
 
-void setWorldIdentity(GraphicsDevice& device) { device.setTransform(TransformState::World, Matrix(1.0f)); }
+void setWorldIdentity(GraphicsDevice& device) {
+    device.setTransform(TransformState::World, Matrix(1.0f));
+}
 
 void setViewLookAt(GraphicsDevice& device, float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ,
                    float upX, float upY, float upZ) {
@@ -167,7 +173,9 @@ void showCursor(Cursor& cursor, bool visible) {
     }
 }
 
-void setTopmost(Window& window, bool topmost) { window.setTopmost(topmost); }
+void setTopmost(Window& window, bool topmost) {
+    window.setTopmost(topmost);
+}
 
 GammaRamp buildGammaRamp(float redScale, std::int16_t redOffset, float greenScale, std::int16_t greenOffset,
                          float blueScale, std::int16_t blueOffset) {

@@ -86,7 +86,7 @@ GammaRamp buildGammaRamp(float redScale, std::int16_t redOffset, float greenScal
 // Begins a scene and ends it when the frame's drawing code leaves, by return or by error, so no frame leaves
 // the device inside a scene.
 class SceneScope {
-public:
+  public:
     explicit SceneScope(GraphicsDevice& device) : device_(device) { device_.beginScene(); }
     ~SceneScope() {
         if (device_.inScene()) device_.endScene();
@@ -94,7 +94,7 @@ public:
     SceneScope(const SceneScope&) = delete;
     SceneScope& operator=(const SceneScope&) = delete;
 
-private:
+  private:
     GraphicsDevice& device_;
 };
 

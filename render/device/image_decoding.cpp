@@ -34,7 +34,9 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t wa, std::uint3
     return out;
 }
 
-bool isDds(std::span<const std::uint8_t> bytes) { return bytes.size() >= 4 && std::memcmp(bytes.data(), "DDS ", 4) == 0; }
+bool isDds(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "DDS ", 4) == 0;
+}
 
 // A DDS file: "DDS ", a 124-byte header (height at 12, width at 16, pixel-format four-character code at 84),
 // then the top level's 4 x 4 blocks; only the top level is read, the device builds its own chain.

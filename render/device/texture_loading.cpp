@@ -14,7 +14,13 @@ namespace {
 TextureRef createTexture(GraphicsDevice& device, std::span<const std::uint8_t> bytes, std::int32_t width,
                          std::int32_t height, std::uint32_t colourKey, std::uint32_t format) {
     if (width < 0 || height < 0) raise(gfxerr::InvalidCall);
-    Image image = decodeImage(bytes);
+    Image image;
+    try {
+        image = decodeImage(bytes);
+    } catch (const std::bad_alloc&) {
+        raise(err::OutOfMemory);
+    }
+    if (width > device.maxTextureSize() || height > device.maxTextureSize()) raise(gfxerr::OutOfVideoMemory);
     if ((width != 0 && width != image.width) || (height != 0 && height != image.height))
         image = resizeByPointSampling(image, width != 0 ? width : image.width, height != 0 ? height : image.height);
     applyColourKey(image, colourKey);
@@ -45,8 +51,6 @@ TextureRef loadTextureFromBytes(GraphicsDevice& device, std::span<const std::uin
     try {
         return createTexture(device, image, width, height, colourKey, format);
     } catch (const Error&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }

@@ -14,10 +14,14 @@ inline GraphicsDevice& deviceOf(Graphics& g) {
     return *g.device;
 }
 
-inline void setStageTexture(Graphics& g, const TextureRef& texture) { deviceOf(g).setTexture(0, texture); }
+inline void setStageTexture(Graphics& g, const TextureRef& texture) {
+    deviceOf(g).setTexture(0, texture);
+}
 
 using CornerColours = std::array<std::uint32_t, 4>;
-inline CornerColours sameColour(std::uint32_t colour) { return {colour, colour, colour, colour}; }
+inline CornerColours sameColour(std::uint32_t colour) {
+    return {colour, colour, colour, colour};
+}
 
 // Colours and texture coordinates of the four corners in strip order: bottom-left, top-left, bottom-right,
 // top-right.
@@ -33,13 +37,17 @@ void paintCorners(Vertices& vertices, float u1, float v1, float u2, float v2, co
     }
 }
 
-inline float roundHalfEven(float v) { return std::nearbyint(v); }
+inline float roundHalfEven(float v) {
+    return std::nearbyint(v);
+}
 
 // The corners of a quad w x h about its turning point: left, right, top and bottom offsets.
 struct HalfSizes {
     float left, right, top, bottom;
     HalfSizes(float w, float h)
-        : left(roundHalfEven(-w / 2.0f)), right(roundHalfEven(w / 2.0f)), top(roundHalfEven(-h / 2.0f)),
+        : left(roundHalfEven(-w / 2.0f)),
+          right(roundHalfEven(w / 2.0f)),
+          top(roundHalfEven(-h / 2.0f)),
           bottom(roundHalfEven(h / 2.0f)) {}
 };
 

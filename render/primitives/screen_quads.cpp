@@ -50,8 +50,8 @@ void drawQuadGradient(Graphics& g, float x, float y, float w, float h, float u1,
                       {bottomLeft, topLeft, bottomRight, topRight}, specular);
 }
 
-void drawSpriteRotated(Graphics& g, const TextureRef& texture, float x, float y, float w, float h, float u1,
-                       float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular, float angle) {
+void drawSpriteRotated(Graphics& g, const TextureRef& texture, float x, float y, float w, float h, float u1, float v1,
+                       float u2, float v2, std::uint32_t diffuse, std::uint32_t specular, float angle) {
     setStageTexture(g, texture);
     const HalfSizes half(w, h);
     const float c = std::cos(angle), s = std::sin(angle);
@@ -64,14 +64,15 @@ void drawSpriteRotated(Graphics& g, const TextureRef& texture, float x, float y,
                       u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
-void drawSpriteOriented(Graphics& g, const TextureRef& texture, float x, float y, float w, float h, float u1,
-                        float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular,
+void drawSpriteOriented(Graphics& g, const TextureRef& texture, float x, float y, float w, float h, float u1, float v1,
+                        float u2, float v2, std::uint32_t diffuse, std::uint32_t specular,
                         const Quaternion& orientation) {
     setStageTexture(g, texture);
     const HalfSizes half(w, h);
     const OrientationColumns m(orientation);
     auto turn = [&](float lx, float ly) {
-        return Corner{x + half.right + m.m00 * lx + m.m01 * ly - 0.5f, y + half.bottom + m.m10 * lx + m.m11 * ly - 0.5f};
+        return Corner{x + half.right + m.m00 * lx + m.m01 * ly - 0.5f,
+                      y + half.bottom + m.m10 * lx + m.m11 * ly - 0.5f};
     };
     drawScreenCorners(g,
                       {turn(half.left, half.bottom), turn(half.left, half.top), turn(half.right, half.bottom),

@@ -41,10 +41,9 @@ void drawQuad3D(Graphics& g, float x, float y, float z, float w, float h, float 
     drawWorldCorners(g, slanted(x, y, z, w, h, dz), u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
-void drawSprite3DGradient(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h,
-                          float dz, float u1, float v1, float u2, float v2, std::uint32_t topLeft,
-                          std::uint32_t topRight, std::uint32_t bottomLeft, std::uint32_t bottomRight,
-                          std::uint32_t specular) {
+void drawSprite3DGradient(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h, float dz,
+                          float u1, float v1, float u2, float v2, std::uint32_t topLeft, std::uint32_t topRight,
+                          std::uint32_t bottomLeft, std::uint32_t bottomRight, std::uint32_t specular) {
     setStageTexture(g, texture);
     const std::array<Point, 4> corners =
         w == 0.0f ? std::array<Point, 4>{{{x, y, z}, {x, y, z + dz}, {x, y + h, z}, {x, y + h, z + dz}}}
@@ -59,9 +58,9 @@ void drawQuadGradient3D(Graphics& g, float x, float y, float z, float w, float h
                      specular);
 }
 
-void drawSprite3DRotated(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h,
-                         float dz, float u1, float v1, float u2, float v2, std::uint32_t diffuse,
-                         std::uint32_t specular, float angle) {
+void drawSprite3DRotated(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h, float dz,
+                         float u1, float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular,
+                         float angle) {
     setStageTexture(g, texture);
     const HalfSizes half(w, h);
     std::array<Point, 4> corners;
@@ -83,8 +82,8 @@ void drawSprite3DRotated(Graphics& g, const TextureRef& texture, float x, float 
     drawWorldCorners(g, corners, u1, v1, u2, v2, sameColour(diffuse), specular);
 }
 
-void drawSprite3DOriented(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h,
-                          float u1, float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular,
+void drawSprite3DOriented(Graphics& g, const TextureRef& texture, float x, float y, float z, float w, float h, float u1,
+                          float v1, float u2, float v2, std::uint32_t diffuse, std::uint32_t specular,
                           const Quaternion& orientation) {
     setStageTexture(g, texture);
     const HalfSizes half(w, h);

@@ -17,7 +17,7 @@ using namespace test::colours;
 constexpr int kSize = 32;
 
 class DeviceStates : public ::testing::Test {
-protected:
+  protected:
     DeviceStates() : screen(kSize, kSize), device(screen.device()) {
         device.setVertexShader(ScreenVertexFormat);
         device.setRenderState(RenderState::Lighting, 0);
@@ -25,7 +25,8 @@ protected:
     }
 
     // A pre-transformed rectangle whose corners sit at the given screen coordinates.
-    void rect(float x0, float y0, float x1, float y1, std::uint32_t colour, float z = 0.0f, std::uint32_t specular = 0) {
+    void rect(float x0, float y0, float x1, float y1, std::uint32_t colour, float z = 0.0f,
+              std::uint32_t specular = 0) {
         const ScreenVertex v[4] = {{x0, y1, z, 1, colour, specular, 0, 1},
                                    {x0, y0, z, 1, colour, specular, 0, 0},
                                    {x1, y1, z, 1, colour, specular, 1, 1},
@@ -61,7 +62,8 @@ TEST_F(DeviceStates, PixelCentresLieOnWholeScreenCoordinates) {
 
 TEST_F(DeviceStates, WorldProjectionKeepsTheSamePixelCentres) {
     device.setVertexShader(WorldVertexFormat);
-    device.setTransform(TransformState::Projection, glm::orthoLH_ZO(0.0f, float(kSize), float(kSize), 0.0f, 0.0f, 1.0f));
+    device.setTransform(TransformState::Projection,
+                        glm::orthoLH_ZO(0.0f, float(kSize), float(kSize), 0.0f, 0.0f, 1.0f));
     const WorldVertex v[4] = {{10.25f, 8.25f, 0.5f, kRed, 0, 0, 0},
                               {10.25f, 4.25f, 0.5f, kRed, 0, 0, 0},
                               {20.25f, 8.25f, 0.5f, kRed, 0, 0, 0},
@@ -118,8 +120,10 @@ TEST_F(DeviceStates, NoDepthBufferMeansNoDepthTest) {
     GraphicsDevice& d = plain.device();
     d.setVertexShader(ScreenVertexFormat);
     d.clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0);
-    const ScreenVertex near[3] = {{0, 0, 0.1f, 1, kRed, 0, 0, 0}, {40, 0, 0.1f, 1, kRed, 0, 0, 0}, {0, 40, 0.1f, 1, kRed, 0, 0, 0}};
-    const ScreenVertex far[3] = {{0, 0, 0.9f, 1, kGreen, 0, 0, 0}, {40, 0, 0.9f, 1, kGreen, 0, 0, 0}, {0, 40, 0.9f, 1, kGreen, 0, 0, 0}};
+    const ScreenVertex near[3] = {
+        {0, 0, 0.1f, 1, kRed, 0, 0, 0}, {40, 0, 0.1f, 1, kRed, 0, 0, 0}, {0, 40, 0.1f, 1, kRed, 0, 0, 0}};
+    const ScreenVertex far[3] = {
+        {0, 0, 0.9f, 1, kGreen, 0, 0, 0}, {40, 0, 0.9f, 1, kGreen, 0, 0, 0}, {0, 40, 0.9f, 1, kGreen, 0, 0, 0}};
     d.drawPrimitiveUP(PrimitiveType::TriangleList, 1, near);
     d.drawPrimitiveUP(PrimitiveType::TriangleList, 1, far);
     EXPECT_EQ(d.readBackBuffer().at(2, 2), kGreen);
@@ -127,13 +131,16 @@ TEST_F(DeviceStates, NoDepthBufferMeansNoDepthTest) {
 
 TEST_F(DeviceStates, CullingFollowsTheWindingOnTheScreen) {
     // Screen y runs down: (0,0) (20,0) (0,20) turns clockwise on the screen, (0,0) (0,20) (20,0) counter-clockwise.
-    const ScreenVertex clockwise[3] = {{0, 0, 0, 1, kRed, 0, 0, 0}, {20, 0, 0, 1, kRed, 0, 0, 0}, {0, 20, 0, 1, kRed, 0, 0, 0}};
-    const ScreenVertex counter[3] = {{0, 0, 0, 1, kRed, 0, 0, 0}, {0, 20, 0, 1, kRed, 0, 0, 0}, {20, 0, 0, 1, kRed, 0, 0, 0}};
+    const ScreenVertex clockwise[3] = {
+        {0, 0, 0, 1, kRed, 0, 0, 0}, {20, 0, 0, 1, kRed, 0, 0, 0}, {0, 20, 0, 1, kRed, 0, 0, 0}};
+    const ScreenVertex counter[3] = {
+        {0, 0, 0, 1, kRed, 0, 0, 0}, {0, 20, 0, 1, kRed, 0, 0, 0}, {20, 0, 0, 1, kRed, 0, 0, 0}};
     struct Case {
         std::uint32_t cull;
         bool clockwiseShown, counterShown;
     };
-    for (const Case c : {Case{rs::CullCcw, true, false}, Case{rs::CullCw, false, true}, Case{rs::CullNone, true, true}}) {
+    for (const Case c :
+         {Case{rs::CullCcw, true, false}, Case{rs::CullCw, false, true}, Case{rs::CullNone, true, true}}) {
         device.setRenderState(RenderState::CullMode, c.cull);
         device.clear(ClearTarget, kBlack, 1.0f, 0);
         device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, clockwise);
@@ -161,14 +168,16 @@ TEST_F(DeviceStates, StencilNotEqualAfterReplaceMasksTheMarkedPixels) {
 
 TEST_F(DeviceStates, LinearVertexFogBlendsTowardTheFogColourWithEyeDistance) {
     device.setVertexShader(WorldVertexFormat);
-    device.setTransform(TransformState::Projection, glm::orthoLH_ZO(0.0f, float(kSize), float(kSize), 0.0f, 0.0f, 200.0f));
+    device.setTransform(TransformState::Projection,
+                        glm::orthoLH_ZO(0.0f, float(kSize), float(kSize), 0.0f, 0.0f, 200.0f));
     device.setRenderState(RenderState::FogEnable, 1);
     device.setRenderState(RenderState::FogVertexMode, rs::FogLinear);
     device.setRenderState(RenderState::FogColor, 0xFF0000FFu);
     device.setRenderState(RenderState::FogStart, floatBits(0.0f));
     device.setRenderState(RenderState::FogEnd, floatBits(100.0f));
     const float z = 75.0f;  // three quarters of the way to the fog's end
-    const WorldVertex v[4] = {{0, 32, z, kRed, 0, 0, 0}, {0, 0, z, kRed, 0, 0, 0}, {32, 32, z, kRed, 0, 0, 0}, {32, 0, z, kRed, 0, 0, 0}};
+    const WorldVertex v[4] = {
+        {0, 32, z, kRed, 0, 0, 0}, {0, 0, z, kRed, 0, 0, 0}, {32, 32, z, kRed, 0, 0, 0}, {32, 0, z, kRed, 0, 0, 0}};
     device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(kSize, kSize, 0xFF4000BFu), 1, "fog"));
 }
@@ -188,17 +197,21 @@ TEST_F(DeviceStates, FlatShadingTakesEachTrianglesFirstVertex) {
     // them by vertices 0 and 1 of the strip and 1 and 2 of the fan.
     device.setRenderState(RenderState::ShadeMode, rs::ShadeFlat);
     device.setRenderState(RenderState::CullMode, rs::CullNone);
-    const ScreenVertex strip[4] = {{0, 16, 0, 1, kRed, 0, 0, 0}, {0, 0, 0, 1, kGreen, 0, 0, 0},
-                                   {32, 16, 0, 1, kBlue, 0, 0, 0}, {32, 0, 0, 1, 0xFFFFFFFFu, 0, 0, 0}};
+    const ScreenVertex strip[4] = {{0, 16, 0, 1, kRed, 0, 0, 0},
+                                   {0, 0, 0, 1, kGreen, 0, 0, 0},
+                                   {32, 16, 0, 1, kBlue, 0, 0, 0},
+                                   {32, 0, 0, 1, 0xFFFFFFFFu, 0, 0, 0}};
     device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip);
-    const ScreenVertex fan[4] = {{0, 16, 0, 1, kRed, 0, 0, 0}, {0, 32, 0, 1, kGreen, 0, 0, 0},
-                                 {32, 32, 0, 1, kBlue, 0, 0, 0}, {32, 16, 0, 1, 0xFFFFFFFFu, 0, 0, 0}};
+    const ScreenVertex fan[4] = {{0, 16, 0, 1, kRed, 0, 0, 0},
+                                 {0, 32, 0, 1, kGreen, 0, 0, 0},
+                                 {32, 32, 0, 1, kBlue, 0, 0, 0},
+                                 {32, 16, 0, 1, 0xFFFFFFFFu, 0, 0, 0}};
     device.drawPrimitiveUP(PrimitiveType::TriangleFan, 2, fan);
     const Image shot = device.readBackBuffer();
-    EXPECT_EQ(shot.at(2, 10), kRed);     // strip triangle 0: below the diagonal from (0,0) to (32,16)
-    EXPECT_EQ(shot.at(28, 3), kGreen);   // strip triangle 1
-    EXPECT_EQ(shot.at(2, 28), kGreen);   // fan triangle 0
-    EXPECT_EQ(shot.at(28, 20), kBlue);   // fan triangle 1
+    EXPECT_EQ(shot.at(2, 10), kRed);    // strip triangle 0: below the diagonal from (0,0) to (32,16)
+    EXPECT_EQ(shot.at(28, 3), kGreen);  // strip triangle 1
+    EXPECT_EQ(shot.at(2, 28), kGreen);  // fan triangle 0
+    EXPECT_EQ(shot.at(28, 20), kBlue);  // fan triangle 1
 
     device.setRenderState(RenderState::ShadeMode, rs::ShadeGouraud);
     device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip);

@@ -15,11 +15,11 @@ TEST(DisplayFormats, SdlFormatsKeepTheirDirect3DNumbers) {
     struct Case {
         std::uint32_t sdl, direct3D;
     };
-    for (const Case c : {Case{SDL_PIXELFORMAT_ARGB8888, 21}, Case{SDL_PIXELFORMAT_RGB888, 22},
-                         Case{SDL_PIXELFORMAT_RGB24, 20}, Case{SDL_PIXELFORMAT_RGB565, 23},
-                         Case{SDL_PIXELFORMAT_RGB555, 24}, Case{SDL_PIXELFORMAT_ARGB1555, 25},
-                         Case{SDL_PIXELFORMAT_INDEX8, 41}, Case{SDL_PIXELFORMAT_ABGR8888, 22},
-                         Case{SDL_PIXELFORMAT_BGR565, 23}, Case{SDL_PIXELFORMAT_UNKNOWN, 0}})
+    for (const Case c :
+         {Case{SDL_PIXELFORMAT_ARGB8888, 21}, Case{SDL_PIXELFORMAT_RGB888, 22}, Case{SDL_PIXELFORMAT_RGB24, 20},
+          Case{SDL_PIXELFORMAT_RGB565, 23}, Case{SDL_PIXELFORMAT_RGB555, 24}, Case{SDL_PIXELFORMAT_ARGB1555, 25},
+          Case{SDL_PIXELFORMAT_INDEX8, 41}, Case{SDL_PIXELFORMAT_ABGR8888, 22}, Case{SDL_PIXELFORMAT_BGR565, 23},
+          Case{SDL_PIXELFORMAT_UNKNOWN, 0}})
         EXPECT_EQ(direct3DFormat(c.sdl), c.direct3D) << SDL_GetPixelFormatName(c.sdl);
 }
 
@@ -42,9 +42,9 @@ TEST(SdlGraphicsSystem, AcceptsTheDepthFormatsItsBufferHolds) {
 TEST(SdlGraphicsSystem, OnlyTheHardwareDeviceTypeExists) {
     test::VideoSession video;
     SdlGraphicsSystem system;
-    EXPECT_EQ(system.checkDeviceFormat(0, DeviceType::Reference, fmt::X8R8G8B8, UsageDepthStencil, ResourceSurface,
-                                       fmt::D16),
-              gfxerr::NotAvailable);
+    EXPECT_EQ(
+        system.checkDeviceFormat(0, DeviceType::Reference, fmt::X8R8G8B8, UsageDepthStencil, ResourceSurface, fmt::D16),
+        gfxerr::NotAvailable);
     EXPECT_EQ(system.deviceCaps(0, DeviceType::Hardware).devCaps & DeviceCaps::HwTransformAndLight,
               DeviceCaps::HwTransformAndLight);
     try {

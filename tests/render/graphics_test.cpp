@@ -18,7 +18,7 @@ namespace {
 
 // A graphics system answering from tables; devices it creates are real, on the given window.
 class TableGraphicsSystem final : public GraphicsSystem {
-public:
+  public:
     std::vector<AdapterIdentifier> adapters;
     std::vector<std::vector<DisplayMode>> modes;
     DisplayMode desktop{800, 600, 60, fmt::X8R8G8B8};
@@ -32,7 +32,9 @@ public:
 
     int adapterCount() override { return static_cast<int>(adapters.size()); }
     AdapterIdentifier adapterIdentifier(int adapter) override { return adapters.at(static_cast<size_t>(adapter)); }
-    int adapterModeCount(int adapter) override { return static_cast<int>(modes.at(static_cast<size_t>(adapter)).size()); }
+    int adapterModeCount(int adapter) override {
+        return static_cast<int>(modes.at(static_cast<size_t>(adapter)).size());
+    }
     DisplayMode adapterMode(int adapter, int mode) override {
         return modes.at(static_cast<size_t>(adapter)).at(static_cast<size_t>(mode));
     }
@@ -56,7 +58,7 @@ public:
 };
 
 class DeviceLayer : public ::testing::Test {
-protected:
+  protected:
     DeviceLayer() : screen(64, 48) {
         auto owned = std::make_unique<TableGraphicsSystem>();
         system = owned.get();
@@ -237,8 +239,7 @@ TEST(GraphicsObjects, RootThenDirect3DFromSdl) {
         ASSERT_EQ(createDevice(graphics, RenderSettings{}, window, 0, 0, 0, 0, 0, 75, boxes), 0);
         EXPECT_EQ(graphics.presentParams.autoDepthStencilFormat, fmt::D24S8);
         EXPECT_EQ(graphics.device->backBufferWidth(), 32);
-        EXPECT_EQ(createDevice(graphics, RenderSettings{0, 2}, window, 0, 0, 0, 0, 0, 75, boxes),
-                  gfxerr::NotAvailable);
+        EXPECT_EQ(createDevice(graphics, RenderSettings{0, 2}, window, 0, 0, 0, 0, 0, 75, boxes), gfxerr::NotAvailable);
         releaseDirect3D(graphics);
     }
     releaseDirectX(graphics);
@@ -263,7 +264,7 @@ TEST(GraphicsServices, GammaRampScalesRoundsAndClamps) {
 }
 
 class CountingCursor final : public Cursor {
-public:
+  public:
     explicit CountingCursor(int start) : counter(start) {}
     int showCursor(bool show) override {
         ++calls;

@@ -22,7 +22,7 @@ constexpr int kSize = 64;
 constexpr float kQuarterTurn = 1.5707964f;
 
 class Quads : public ::testing::Test {
-protected:
+  protected:
     Quads() : screen(kSize, kSize) {
         graphics.device = screen.takeDevice();
         createD3DX(graphics);
@@ -49,7 +49,7 @@ TEST_F(Quads, SpriteSnapsOutwardToWholePixelsAndQuadDoesNot) {
     EXPECT_FLOAT_EQ(graphics.screenVertices[1].x, 9.8f);
     EXPECT_FLOAT_EQ(graphics.screenVertices[2].x, 29.8f);
     Image expected = blank();
-    fillRect(expected, 10, 5, 31, 9, kRed);     // columns 10 to 30
+    fillRect(expected, 10, 5, 31, 9, kRed);      // columns 10 to 30
     fillRect(expected, 10, 20, 30, 24, kGreen);  // columns 10 to 29
     EXPECT_TRUE(imagesMatch(device().readBackBuffer(), expected, 0, "sprite-snapping"));
 }
@@ -168,8 +168,7 @@ TEST_F(Quads, WorldQuadsStandLieAndTurnWhereTheyShould) {
     expectCorners(graphics.worldVertices, {{10, 20, 60}, {10, 20, 100}, {40, 20, 60}, {40, 20, 100}},
                   "standing turned sprite hangs below z");
     drawSprite3DRotated(graphics, nullptr, 10, 20, 5, 30, 10, 99, 0, 0, 1, 1, kRed, 0, kQuarterTurn);
-    expectCorners(graphics.worldVertices, {{20, 10, 5}, {30, 10, 5}, {20, 40, 5}, {30, 40, 5}},
-                  "flat turned sprite");
+    expectCorners(graphics.worldVertices, {{20, 10, 5}, {30, 10, 5}, {20, 40, 5}, {30, 40, 5}}, "flat turned sprite");
     drawSprite3DGradient(graphics, nullptr, 10, 20, 5, 0, 30, 40, 0, 0, 1, 1, kRed, kRed, kRed, kRed, 0);
     expectCorners(graphics.worldVertices, {{10, 20, 5}, {10, 20, 45}, {10, 50, 5}, {10, 50, 45}}, "face along y");
     drawQuadGradient3D(graphics, 10, 20, 5, 30, 10, 0, 0, 0, 1, 1, kRed, kGreen, kBlack, kWhite, 0);
@@ -184,8 +183,8 @@ TEST_F(Quads, TopsTurnWithTheirBaseAboutThePivot) {
     device().setVertexShader(WorldVertexFormat);
     const TextureRef base = texture(Image(4, 4, kRed));
     // Flat base 40 x 20 at the origin, pivot (30, 10) from its corner: the 10 x 10 top is centred there.
-    drawSprite3DWithTop(graphics, base, 0, 0, 0, 40, 20, 0, nullptr, 30, 10, 5, 10, 10, 0, 0, 0, 1, 1, kWhite, 0,
-                        0.0f, 0.0f);
+    drawSprite3DWithTop(graphics, base, 0, 0, 0, 40, 20, 0, nullptr, 30, 10, 5, 10, 10, 0, 0, 0, 1, 1, kWhite, 0, 0.0f,
+                        0.0f);
     expectCorners(graphics.worldVertices, {{25, 15, 5}, {25, 5, 5}, {35, 15, 5}, {35, 5, 5}}, "top");
     EXPECT_EQ(device().texture(), nullptr);  // no top texture: drawn untextured
 
@@ -200,9 +199,10 @@ TEST_F(Quads, TopsTurnWithTheirBaseAboutThePivot) {
 void topDownCamera(GraphicsDevice& device) {
     const float fov = 0.7853982f;
     const float distance = kSize / 2.0f / std::tan(fov / 2.0f);
-    device.setTransform(TransformState::Projection, glm::perspectiveFovLH_ZO(fov, float(kSize), float(kSize), 1.0f, 1000.0f));
-    device.setTransform(TransformState::View, glm::lookAtLH(glm::vec3(32, 32, distance), glm::vec3(32, 32, 0),
-                                                            glm::vec3(0, -1, 0)));
+    device.setTransform(TransformState::Projection,
+                        glm::perspectiveFovLH_ZO(fov, float(kSize), float(kSize), 1.0f, 1000.0f));
+    device.setTransform(TransformState::View,
+                        glm::lookAtLH(glm::vec3(32, 32, distance), glm::vec3(32, 32, 0), glm::vec3(0, -1, 0)));
 }
 
 TEST_F(Quads, PerspectiveCameraMapsTheGroundPixelForPixel) {

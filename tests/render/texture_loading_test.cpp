@@ -71,10 +71,10 @@ TEST(ImageDecoding, DamagedImagesAreRefused) {
     const Bytes cases[] = {
         {},
         {'B', 'M', 1, 2, 3},
-        Bytes(bmp.begin(), bmp.begin() + 30),   // header cut short
-        ddsDxt1(8, 8, Bytes(8 * 3, 0)),         // four blocks needed, three present
-        ddsDxt1(0x7FFFFFFF, 4, Bytes(8, 0)),    // absurd width
-        ddsDxt1(0, 4, Bytes(8, 0)),             // no texels
+        Bytes(bmp.begin(), bmp.begin() + 30),  // header cut short
+        ddsDxt1(8, 8, Bytes(8 * 3, 0)),        // four blocks needed, three present
+        ddsDxt1(0x7FFFFFFF, 4, Bytes(8, 0)),   // absurd width
+        ddsDxt1(0, 4, Bytes(8, 0)),            // no texels
         wrongHeaderSize,
     };
     for (const Bytes& bytes : cases) {
@@ -98,7 +98,7 @@ TEST(ImageDecoding, Dxt1KeepsOneBitOfAlpha) {
 }
 
 class TextureLoading : public ::testing::Test {
-protected:
+  protected:
     TextureLoading() : screen(8, 8), device(screen.device()) {}
     test::HeadlessScreen screen;
     GraphicsDevice& device;
@@ -125,15 +125,15 @@ TEST_F(TextureLoading, FileAndByteLoadersGiveNothingForWhatTheyCannotRead) {
     const Bytes junk = {'B', 'M', 0, 0, 0, 0};
     EXPECT_EQ(loadTextureFromBytes(device, junk, 0, 0, kColourKeyMagenta, 0), nullptr);
     EXPECT_EQ(loadTextureFromBytes(device, test::bmpBytes(Image(2, 2)), -1, 0, kColourKeyMagenta, 0), nullptr);
-    const Bytes tooLarge = ddsDxt1(device.maxTextureSize() + 4, 4,
-                                   Bytes(static_cast<size_t>(device.maxTextureSize() / 4 + 1) * 8, 0));
+    const Bytes tooLarge =
+        ddsDxt1(device.maxTextureSize() + 4, 4, Bytes(static_cast<size_t>(device.maxTextureSize() / 4 + 1) * 8, 0));
     EXPECT_EQ(loadTextureFromBytes(device, tooLarge, 0, 0, 0, 0), nullptr);
 }
 
 TEST_F(TextureLoading, FromAContainerEntryByNameInAnyCase) {
     Resources resources;
-    resources.assign({{u"S0.bmp", test::bmpBytes(test::magentaKeyedSprite(8, 0xFF00FF00u))},
-                      {u"broken.bmp", {'B', 'M', 9, 9}}});
+    resources.assign(
+        {{u"S0.bmp", test::bmpBytes(test::magentaKeyedSprite(8, 0xFF00FF00u))}, {u"broken.bmp", {'B', 'M', 9, 9}}});
     const TextureRef texture = loadTextureFromResource(device, resources, u"s0.BMP", 0, 0, kColourKeyMagenta, 0);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 8);

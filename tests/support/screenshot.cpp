@@ -15,7 +15,9 @@ VideoSession::VideoSession() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
 }
 
-VideoSession::~VideoSession() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+VideoSession::~VideoSession() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 PresentParameters windowedParameters(std::uint32_t depthFormat) {
     PresentParameters params;

@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu, kRed 
 
 // Keeps SDL's video subsystem up for as long as it lives.
 class VideoSession {
-public:
+  public:
     VideoSession();
     ~VideoSession();
     VideoSession(const VideoSession&) = delete;
@@ -32,13 +32,13 @@ public:
 // An offscreen window of the given client size; device() is a windowed device on it with a 24-bit depth and
 // 8-bit stencil buffer (or the given depth format, 0 for none).
 class HeadlessScreen {
-public:
+  public:
     HeadlessScreen(int width, int height, std::uint32_t depthFormat = 75);
     Window& window() { return window_; }
     std::unique_ptr<GraphicsDevice> takeDevice() { return std::move(device_); }
     GraphicsDevice& device() { return *device_; }
 
-private:
+  private:
     VideoSession video_;
     Window window_;
     std::unique_ptr<GraphicsDevice> device_;
