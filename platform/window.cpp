@@ -36,10 +36,6 @@ void Window::setClientSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
 }
 
-void Window::centre() {
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-}
-
 void Window::setTopmost(bool topmost) {
     topmost_ = topmost;
     SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);

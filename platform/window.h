@@ -19,7 +19,6 @@ class Window {
     // Size of the drawable client area in pixels.
     void clientSize(int& width, int& height) const;
     void setClientSize(int width, int height);
-    void centre();
     // Applied where the window system supports it; topmost() answers what was last asked.
     void setTopmost(bool topmost);
     bool topmost() const { return topmost_; }
