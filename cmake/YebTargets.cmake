@@ -6,6 +6,7 @@ function(yeb_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY YEB_LIBRARIES ${name})
 endfunction()
 
 # yeb_tests(<name> [LIBS <targets>...]): one GoogleTest program from the .cpp files of the calling folder,

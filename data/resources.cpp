@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "data/byte_buffer.h"
 
 namespace yeb {
 
@@ -20,66 +21,6 @@ namespace {
 constexpr std::int64_t kMaxDeflateRatio = 1032;
 constexpr std::int64_t kDeflateSlack = 64;
 
-// A bounds-checked reader over the container's bytes; every failure names the file, the entry and the offset.
-class ContainerReader {
-public:
-    ContainerReader(const std::vector<std::uint8_t>& bytes, std::u16string fileName)
-        : bytes_(bytes), fileName_(std::move(fileName)) {}
-
-    std::int32_t readInt32() {
-        need(4);
-        std::int32_t value;
-        std::memcpy(&value, bytes_.data() + offset_, 4);
-        offset_ += 4;
-        return value;
-    }
-
-    // A size read from the file: refused when negative or larger than the bytes that remain.
-    std::size_t readSize(std::u16string_view what) {
-        const size_t at = offset_;
-        const std::int32_t size = readInt32();
-        if (size < 0) fail(err::Custom, u"Negative " + std::u16string(what) + u" " + toText(size), at);
-        need(static_cast<size_t>(size));
-        return static_cast<size_t>(size);
-    }
-
-    std::vector<std::uint8_t> readBytes(size_t count) {
-        need(count);
-        std::vector<std::uint8_t> out(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_),
-                                      bytes_.begin() + static_cast<std::ptrdiff_t>(offset_ + count));
-        offset_ += count;
-        return out;
-    }
-
-    std::string_view readText(size_t count) {
-        need(count);
-        std::string_view out(reinterpret_cast<const char*>(bytes_.data() + offset_), count);
-        offset_ += count;
-        return out;
-    }
-
-    size_t remaining() const { return bytes_.size() - offset_; }
-    size_t offset() const { return offset_; }
-    void setEntry(int entry) { entry_ = entry; }
-
-    [[noreturn]] void fail(int number, const std::u16string& text, size_t at) const {
-        std::u16string where = u" in \"" + fileName_ + u"\"";
-        if (entry_ >= 0) where += u", entry " + toText(entry_);
-        where += u", at byte " + toText(static_cast<long long>(at));
-        raise(number, text + where);
-    }
-
-private:
-    void need(size_t count) const {
-        if (count > remaining()) fail(err::InputPastEnd, standardErrorText(err::InputPastEnd), offset_);
-    }
-
-    const std::vector<std::uint8_t>& bytes_;
-    std::u16string fileName_;
-    size_t offset_ = 0;
-    int entry_ = -1;
-};
-
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) raise(75);
@@ -89,40 +30,6 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) raise(75);
     return bytes;
-}
-
-std::vector<ResourceEntry> parseContainer(const std::vector<std::uint8_t>& bytes, const std::u16string& fileName,
-                                          int legacyNameLength) {
-    ContainerReader in(bytes, fileName);
-    const std::int32_t first = in.readInt32();
-    const bool legacy = first < 100000;
-    const std::int32_t lastIndex = legacy ? first : in.readInt32();
-    if (lastIndex < 0) in.fail(err::Subscript, u"Container without entries (last index " + toText(lastIndex) + u")", 0);
-    const size_t smallestEntry = legacy ? static_cast<size_t>(legacyNameLength) + 8 : 12;
-    if ((static_cast<std::uint64_t>(lastIndex) + 1) * smallestEntry > in.remaining()) {
-        in.fail(err::InputPastEnd, u"Last index " + toText(lastIndex) + u" is more entries than the file holds",
-                in.offset());
-    }
-
-    std::vector<ResourceEntry> entries(static_cast<size_t>(lastIndex) + 1);
-    for (int i = 0; i <= lastIndex; ++i) {
-        in.setEntry(i);
-        ResourceEntry& entry = entries[static_cast<size_t>(i)];
-        if (legacy) {
-            entry.name = std::u16string(trimRight(fromAnsi(in.readText(static_cast<size_t>(legacyNameLength)))));
-        } else {
-            entry.name = fromAnsi(in.readText(in.readSize(u"name length")));
-        }
-        const size_t rawSizeAt = in.offset();
-        const std::int32_t rawSize = in.readInt32();
-        entry.data = in.readBytes(in.readSize(u"stored size"));
-        try {
-            decompressBytes(entry.data, rawSize);
-        } catch (const Error& e) {
-            in.fail(e.number(), e.description() + u" (\"" + entry.name + u"\")", rawSizeAt);
-        }
-    }
-    return entries;
 }
 
 std::u16string lowerKey(std::u16string_view name) { return toLower(name); }
@@ -136,6 +43,41 @@ bool writeEntry(const std::vector<std::uint8_t>& data, const std::filesystem::pa
 }
 
 }  // namespace
+
+std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> bytes, std::u16string_view fileName,
+                                                  int legacyNameLength) {
+    ByteBuffer in(std::move(bytes), std::u16string(fileName));
+    // Legacy containers have no version: their first number is already the last index.
+    const bool legacy = in.readInt32() < 100000;
+    if (legacy) in = ByteBuffer(in.takeBytes(), std::u16string(fileName));
+    const size_t countOffset = in.offset();
+    const std::int32_t lastIndex = in.readUpperBound(legacy ? static_cast<size_t>(legacyNameLength) + 8 : 12);
+    if (lastIndex < 0) {
+        raise(err::Subscript, std::u16string(fileName) + u": a container without entries (last index at offset " +
+                                  toText(static_cast<long long>(countOffset)) + u").");
+    }
+    std::vector<ResourceEntry> entries(static_cast<size_t>(lastIndex) + 1);
+    for (auto& entry : entries) {
+        if (legacy) {
+            std::string name(static_cast<size_t>(legacyNameLength), ' ');
+            in.readBytes(std::span(reinterpret_cast<std::uint8_t*>(name.data()), name.size()));
+            entry.name = std::u16string(trimRight(fromAnsi(name)));
+        } else {
+            const std::vector<std::uint8_t> name = in.readBlob();
+            entry.name = fromAnsi(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+        }
+        const size_t rawSizeOffset = in.offset();
+        const std::int32_t rawSize = in.readInt32();
+        entry.data = in.readBlob();
+        try {
+            decompressBytes(entry.data, rawSize);
+        } catch (const Error& e) {
+            raise(e.number(), std::u16string(fileName) + u": entry \"" + entry.name + u"\" at offset " +
+                                  toText(static_cast<long long>(rawSizeOffset)) + u": " + e.description());
+        }
+    }
+    return entries;
+}
 
 int Resources::findResource(std::u16string_view name) const {
     const auto found = firstByLowerName_.find(lowerKey(name));
@@ -168,8 +110,7 @@ int loadResourceFile(Resources& resources, const std::filesystem::path& path, in
         return err::FileNotFound;
     }
     try {
-        const std::vector<std::uint8_t> bytes = readWholeFile(path);
-        resources.assign(parseContainer(bytes, fromPath(path.filename()), legacyNameLength));
+        resources.assign(parseResourceContainer(readWholeFile(path), fromPath(path.filename()), legacyNameLength));
         return 0;
     } catch (const Error& e) {
         resources.clear();

@@ -44,6 +44,11 @@ private:
 int loadResourceFile(Resources& resources, const std::filesystem::path& path, int legacyNameLength,
                      MessageBoxes& boxes);
 
+// The entries of a container file's bytes; raises an error naming fileName, the entry and the byte offset
+// for anything the bytes cannot hold.
+std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> bytes, std::u16string_view fileName,
+                                                  int legacyNameLength);
+
 // Scratch files in folder (the program folder). Each returns false, writing nothing, when no entry has the
 // name or the name could not be a plain file name there.
 bool extractToTemp(const Resources& resources, std::u16string_view name, const std::filesystem::path& folder);

@@ -1,0 +1,189 @@
+#include "base/variant.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "base/error.h"
+
+namespace yeb {
+
+class VariantArray {
+public:
+    VarType elementType;
+    std::vector<Variant> elements;
+};
+
+bool isNumberType(VarType type) {
+    switch (type) {
+        case VarType::Empty:
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Currency:
+        case VarType::Date:
+        case VarType::Boolean:
+        case VarType::Byte: return true;
+        default: return false;
+    }
+}
+
+bool isStoredScalarType(std::uint16_t code) {
+    const auto type = static_cast<VarType>(code);
+    return isNumberType(type) || type == VarType::Null || type == VarType::Error;
+}
+
+namespace {
+
+bool isElementType(VarType type) {
+    return type == VarType::Variant || type == VarType::String ||
+           (isStoredScalarType(static_cast<std::uint16_t>(type)) && type != VarType::Null &&
+            type != VarType::Empty && type != VarType::Error);
+}
+
+}  // namespace
+
+Variant& Variant::operator=(const Variant& other) {
+    if (this != &other) {
+        Variant copy(other);
+        release();
+        moveFrom(copy);
+    }
+    return *this;
+}
+
+void Variant::releaseOwned() noexcept {
+    if (type_ == VarType::String) {
+        str_.~basic_string();
+    } else {
+        delete array_;
+    }
+}
+
+void Variant::copyOwned(const Variant& other) {
+    if (other.type_ == VarType::String) {
+        new (&str_) std::u16string(other.str_);
+    } else {
+        array_ = new VariantArray(*other.array_);
+    }
+}
+
+void Variant::moveString(Variant& other) noexcept {
+    new (&str_) std::u16string(std::move(other.str_));
+    other.str_.~basic_string();
+}
+
+Variant Variant::makeNull() { return Variant(VarType::Null); }
+
+Variant Variant::fromInteger(std::int16_t value) { return scalar(VarType::Integer, &Variant::i16_, value); }
+
+Variant Variant::fromLong(std::int32_t value) { return scalar(VarType::Long, &Variant::i32_, value); }
+
+Variant Variant::fromSingle(float value) { return scalar(VarType::Single, &Variant::f32_, value); }
+
+Variant Variant::fromDouble(double value) { return scalar(VarType::Double, &Variant::f64_, value); }
+
+Variant Variant::fromCurrency(Currency value) { return scalar(VarType::Currency, &Variant::i64_, value.scaled); }
+
+Variant Variant::fromDate(double days) { return scalar(VarType::Date, &Variant::f64_, days); }
+
+Variant Variant::fromString(std::u16string text) {
+    Variant v;
+    new (&v.str_) std::u16string(std::move(text));
+    v.type_ = VarType::String;
+    return v;
+}
+
+Variant Variant::fromBoolean(bool value) {
+    return scalar(VarType::Boolean, &Variant::i16_, static_cast<std::int16_t>(value ? -1 : 0));
+}
+
+Variant Variant::fromByte(std::uint8_t value) { return scalar(VarType::Byte, &Variant::u8_, value); }
+
+Variant Variant::fromError(std::int32_t code) { return scalar(VarType::Error, &Variant::i32_, code); }
+
+Variant Variant::makeArray(VarType elementType, std::int32_t upperBound) {
+    if (!isElementType(elementType)) raise(err::TypeMismatch);
+    if (upperBound < -1) raise(err::Subscript);
+    Variant zero;
+    if (elementType == VarType::String) {
+        zero = fromString({});
+    } else if (elementType != VarType::Variant) {
+        zero = fromLong(0).convertedTo(elementType);
+    }
+    Variant v;
+    v.array_ = new VariantArray{elementType, std::vector<Variant>(static_cast<std::size_t>(upperBound + 1), zero)};
+    v.type_ = arrayOf(elementType);
+    return v;
+}
+
+Variant Variant::fromArray(VarType elementType, std::vector<Variant> elements) {
+    if (!isElementType(elementType)) raise(err::TypeMismatch);
+    if (elementType != VarType::Variant) {
+        for (Variant& e : elements) e = e.convertedTo(elementType);
+    }
+    Variant v;
+    v.array_ = new VariantArray{elementType, std::move(elements)};
+    v.type_ = arrayOf(elementType);
+    return v;
+}
+
+std::optional<Variant> Variant::fromScalarBits(std::uint16_t code, std::uint64_t bits) {
+    if (!isStoredScalarType(code)) return std::nullopt;
+    Variant v(static_cast<VarType>(code));
+    switch (v.type_) {
+        case VarType::Empty:
+        case VarType::Null: break;  // their value bytes mean nothing
+        case VarType::Integer:
+        case VarType::Boolean: v.i16_ = static_cast<std::int16_t>(bits & 0xFFFF); break;
+        case VarType::Long:
+        case VarType::Error: v.i32_ = static_cast<std::int32_t>(bits & 0xFFFFFFFF); break;
+        case VarType::Single: v.f32_ = std::bit_cast<float>(static_cast<std::uint32_t>(bits)); break;
+        case VarType::Byte: v.u8_ = static_cast<std::uint8_t>(bits & 0xFF); break;
+        default: v.i64_ = static_cast<std::int64_t>(bits); break;  // Double, Date, Currency
+    }
+    return v;
+}
+
+std::uint64_t Variant::scalarBits() const {
+    switch (type_) {
+        case VarType::Integer:
+        case VarType::Boolean: return static_cast<std::uint16_t>(i16_);
+        case VarType::Long:
+        case VarType::Error: return static_cast<std::uint32_t>(i32_);
+        case VarType::Single: return std::bit_cast<std::uint32_t>(f32_);
+        case VarType::Byte: return u8_;
+        case VarType::Double:
+        case VarType::Date:
+        case VarType::Currency: return static_cast<std::uint64_t>(i64_);
+        default: return 0;
+    }
+}
+
+const VariantArray& Variant::array() const {
+    if (!isArray()) raise(err::TypeMismatch);
+    return *array_;
+}
+
+VarType Variant::elementType() const { return array().elementType; }
+
+std::int32_t Variant::upperBound() const { return static_cast<std::int32_t>(array().elements.size()) - 1; }
+
+const Variant& Variant::element(std::int32_t index) const {
+    const VariantArray& a = array();
+    if (index < 0 || static_cast<std::size_t>(index) >= a.elements.size()) raise(err::Subscript);
+    return a.elements[static_cast<std::size_t>(index)];
+}
+
+void Variant::setElement(std::int32_t index, const Variant& value) {
+    const VariantArray& a = array();
+    if (index < 0 || static_cast<std::size_t>(index) >= a.elements.size()) raise(err::Subscript);
+    Variant stored = a.elementType == VarType::Variant ? value : value.convertedTo(a.elementType);
+    array_->elements[static_cast<std::size_t>(index)] = std::move(stored);
+}
+
+std::span<const Variant> Variant::elements() const { return array().elements; }
+
+}  // namespace yeb

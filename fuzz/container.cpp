@@ -1,0 +1,19 @@
+// Hostile container files: any bytes must end in a clean error or a table, never a crash or a huge allocation.
+#include <cstdint>
+#include <vector>
+
+#include "base/error.h"
+#include "data/resources.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    for (int legacyNameLength : {50, 4}) {
+        try {
+            yeb::Resources resources;
+            resources.assign(yeb::parseResourceContainer(bytes, u"fuzz.yrc", legacyNameLength));
+            resources.countNumberedResources(u"*.ydo");
+        } catch (const yeb::Error&) {
+        }
+    }
+    return 0;
+}

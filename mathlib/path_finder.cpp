@@ -1,0 +1,238 @@
+// A* over the 8-connected cell grid: costs 10 straight and 14 diagonal, Manhattan heuristic times 10, no
+// cutting of corners, a binary heap as open list, and a stop as soon as the goal is opened. The heuristic
+// overestimates diagonals and the search stops early, so the path depends on the exact order of the heap:
+// sifting down moves an entry below children of equal F, a new entry rises past parents of equal F, an
+// improved entry rises only past strictly greater ones. Each cell holds its heap position, which finds an
+// improved entry in the same place a scan of the heap would.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "mathlib/math_yeb.h"
+
+namespace {
+
+enum CellState : uint8_t { Untouched = 0, Open = 1, Closed = 2 };
+
+// Column and row offsets of each direction code.
+constexpr int32_t directionDc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int32_t directionDr[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+
+struct HeapEntry {
+    int32_t f;
+    int32_t cell;
+};
+
+struct CellWork {
+    int32_t g;
+    int32_t heapPosition;
+};
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+class Search {
+  public:
+    Search(const MathYebTileGrid& grid, int32_t goalCol, int32_t goalRow)
+        : cells_(grid.cells), columns_(grid.columns), rows_(grid.rows), goalCol_(goalCol), goalRow_(goalRow) {}
+
+    // Runs the search from start; false when there is no path or no work memory.
+    bool run(int32_t startCol, int32_t startRow);
+    // After a successful run: calls visit(index, direction) for every move, last move first, and returns the
+    // move count.
+    template <typename Visit>
+    int32_t walkBack(Visit&& visit) const;
+
+  private:
+    int32_t cellIndex(int32_t col, int32_t row) const { return row * columns_ + col; }
+    bool blocked(int32_t index) const { return cells_[index] > 0; }
+    int32_t heuristic(int32_t col, int32_t row) const {
+        return 10 * (std::abs(col - goalCol_) + std::abs(row - goalRow_));
+    }
+    void place(int32_t position, HeapEntry entry) {
+        heap_[position] = entry;
+        work_[entry.cell].heapPosition = position;
+    }
+    void siftDown(HeapEntry moving);
+    // A new entry rises past parents of equal F, an improved one only past greater ones.
+    void siftUpNew(int32_t position, HeapEntry moving);
+    void siftUpImproved(int32_t position, HeapEntry moving);
+    // Opens or improves neighbour n (column c, row r) reached with cost g by a move in direction.
+    void relax(int32_t n, int32_t c, int32_t r, int32_t g, uint8_t direction);
+    // Neighbours in visiting order: rows from north to south, within a row columns from west to east.
+    void visitNeighbours(int32_t current);
+
+    const int16_t* cells_;
+    int32_t columns_;
+    int32_t rows_;
+    int32_t goalCol_;
+    int32_t goalRow_;
+    int32_t start_ = 0;
+    int32_t heapCount_ = 0;
+    // One block for all work memory: freed and asked for again as one piece, it is kept by the allocator between
+    // searches instead of going back to the system and faulting in afresh every call.
+    std::unique_ptr<void, FreeDeleter> block_;
+    // Per cell: the state in bits 0-1 and the direction of the move from its parent in bits 2-4.
+    uint8_t* state_ = nullptr;
+    CellWork* work_ = nullptr;
+    HeapEntry* heap_ = nullptr;  // positions 1 to heapCount_
+};
+
+bool Search::run(int32_t startCol, int32_t startRow) {
+    const size_t cellCount = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    if (cellCount >= static_cast<size_t>(INT32_MAX)) return false;  // cells are numbered in int32
+    const size_t stateBytes = (cellCount + 7) / 8 * 8;
+    const size_t workBytes = cellCount * sizeof(CellWork);
+    block_.reset(std::malloc(stateBytes + workBytes + (cellCount + 1) * sizeof(HeapEntry)));
+    if (!block_) return false;
+    auto* bytes = static_cast<unsigned char*>(block_.get());
+    state_ = bytes;
+    work_ = reinterpret_cast<CellWork*>(bytes + stateBytes);
+    heap_ = reinterpret_cast<HeapEntry*>(bytes + stateBytes + workBytes);
+    std::memset(state_, Untouched, cellCount);
+
+    start_ = cellIndex(startCol, startRow);
+    work_[start_].g = 0;
+    place(1, {0, start_});
+    heapCount_ = 1;
+    const int32_t goal = cellIndex(goalCol_, goalRow_);
+    for (;;) {
+        const int32_t current = heap_[1].cell;
+        state_[current] = static_cast<uint8_t>((state_[current] & ~3u) | Closed);
+        // The last entry takes the first position and sinks from there.
+        const HeapEntry last = heap_[heapCount_];
+        --heapCount_;
+        if (heapCount_ > 0) siftDown(last);
+        visitNeighbours(current);
+        // The goal is not taken from the heap: opening it ends the search.
+        if ((state_[goal] & 3) == Open) return true;
+        if (heapCount_ == 0) return false;
+    }
+}
+
+// The moving entry is held aside while the entries it passes shift into the hole it leaves.
+void Search::siftDown(HeapEntry moving) {
+    int32_t u = 1;
+    for (;;) {
+        const int32_t child = 2 * u;
+        int32_t v = u;
+        int32_t vf = moving.f;
+        if (child <= heapCount_ && vf >= heap_[child].f) {
+            v = child;
+            vf = heap_[child].f;
+        }
+        if (child + 1 <= heapCount_ && vf >= heap_[child + 1].f) v = child + 1;
+        if (v == u) break;
+        place(u, heap_[v]);
+        u = v;
+    }
+    place(u, moving);
+}
+
+void Search::siftUpNew(int32_t position, HeapEntry moving) {
+    while (position > 1 && heap_[position / 2].f >= moving.f) {
+        place(position, heap_[position / 2]);
+        position /= 2;
+    }
+    place(position, moving);
+}
+
+void Search::siftUpImproved(int32_t position, HeapEntry moving) {
+    while (position > 1 && moving.f < heap_[position / 2].f) {
+        place(position, heap_[position / 2]);
+        position /= 2;
+    }
+    place(position, moving);
+}
+
+void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint8_t direction) {
+    const uint8_t nState = state_[n] & 3;
+    if (nState == Closed) return;
+    if (nState == Open) {
+        if (g >= work_[n].g) return;
+        state_[n] = static_cast<uint8_t>(direction << 2 | Open);
+        work_[n].g = g;
+        siftUpImproved(work_[n].heapPosition, {g + heuristic(c, r), n});
+    } else {
+        state_[n] = static_cast<uint8_t>(direction << 2 | Open);
+        work_[n].g = g;
+        ++heapCount_;
+        siftUpNew(heapCount_, {g + heuristic(c, r), n});
+    }
+}
+
+void Search::visitNeighbours(int32_t current) {
+    const int32_t col = current % columns_;
+    const int32_t row = current / columns_;
+    const int32_t g = work_[current].g;
+    const int32_t w = columns_;
+    // Which straight neighbours exist and are open; a diagonal needs both straight neighbours beside it open.
+    const bool hasN = row > 0, hasS = row<rows_ - 1, hasW = col> 0, hasE = col < columns_ - 1;
+    const bool openN = hasN && !blocked(current - w);
+    const bool openS = hasS && !blocked(current + w);
+    const bool openW = hasW && !blocked(current - 1);
+    const bool openE = hasE && !blocked(current + 1);
+    if (openN && openW && !blocked(current - w - 1)) relax(current - w - 1, col - 1, row - 1, g + 14, 1);
+    if (openN) relax(current - w, col, row - 1, g + 10, 2);
+    if (openN && openE && !blocked(current - w + 1)) relax(current - w + 1, col + 1, row - 1, g + 14, 3);
+    if (openW) relax(current - 1, col - 1, row, g + 10, 0);
+    if (openE) relax(current + 1, col + 1, row, g + 10, 4);
+    if (openS && openW && !blocked(current + w - 1)) relax(current + w - 1, col - 1, row + 1, g + 14, 7);
+    if (openS) relax(current + w, col, row + 1, g + 10, 6);
+    if (openS && openE && !blocked(current + w + 1)) relax(current + w + 1, col + 1, row + 1, g + 14, 5);
+}
+
+template <typename Visit>
+int32_t Search::walkBack(Visit&& visit) const {
+    const uint8_t* state = state_;
+    const int32_t goal = cellIndex(goalCol_, goalRow_);
+    const auto parentOf = [&](int32_t cell) {
+        const uint8_t direction = state[cell] >> 2;
+        return cell - (directionDr[direction] * columns_ + directionDc[direction]);
+    };
+    int32_t count = 0;
+    for (int32_t cell = goal; cell != start_; cell = parentOf(cell)) ++count;
+    int32_t index = count;
+    for (int32_t cell = goal; cell != start_; cell = parentOf(cell))
+        visit(--index, static_cast<uint8_t>(state[cell] >> 2));
+    return count;
+}
+
+bool refused(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow, int32_t goalCol, int32_t goalRow) {
+    const auto offGrid = [&](int32_t col, int32_t row) {
+        return col < 0 || row < 0 || col >= grid.columns || row >= grid.rows;
+    };
+    if (startCol == goalCol && startRow == goalRow) return true;
+    if (offGrid(startCol, startRow) || offGrid(goalCol, goalRow)) return true;
+    return grid.cells[static_cast<size_t>(goalRow) * static_cast<size_t>(grid.columns) + static_cast<size_t>(goalCol)] >
+           0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t AIFindPath(const MathYebTileGrid* grid, int32_t startCol, int32_t startRow, int32_t goalCol, int32_t goalRow,
+                   uint8_t* moves, int32_t capacity) {
+    if (refused(*grid, startCol, startRow, goalCol, goalRow)) return 0;
+    Search search(*grid, goalCol, goalRow);
+    if (!search.run(startCol, startRow)) return 0;
+    if (moves == nullptr) capacity = 0;
+    return search.walkBack([&](int32_t index, uint8_t direction) {
+        if (index < capacity) moves[index] = direction;
+    });
+}
+
+uint8_t AIFindNext(const MathYebTileGrid* grid, int32_t startCol, int32_t startRow, int32_t goalCol, int32_t goalRow) {
+    if (refused(*grid, startCol, startRow, goalCol, goalRow)) return MATHYEB_NO_MOVE;
+    Search search(*grid, goalCol, goalRow);
+    if (!search.run(startCol, startRow)) return MATHYEB_NO_MOVE;
+    uint8_t first = MATHYEB_NO_MOVE;
+    search.walkBack([&](int32_t index, uint8_t direction) {
+        if (index == 0) first = direction;
+    });
+    return first;
+}
+
+}  // extern "C"

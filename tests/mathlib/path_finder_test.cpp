@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "mathlib/math_yeb.h"
+#include "support/reference_path_finder.h"
+#include "test_grid.h"
+
+namespace {
+
+using yeb::test::referenceFindPath;
+using yeb::test::TestGrid;
+using Moves = std::vector<uint8_t>;
+
+Moves findPath(TestGrid& grid, int32_t sc, int32_t sr, int32_t gc, int32_t gr) {
+    const MathYebTileGrid view = grid.view();
+    Moves moves(grid.cells.size());
+    const int32_t count = AIFindPath(&view, sc, sr, gc, gr, moves.data(), static_cast<int32_t>(moves.size()));
+    moves.resize(static_cast<size_t>(count));
+    return moves;
+}
+
+uint8_t findNext(TestGrid& grid, int32_t sc, int32_t sr, int32_t gc, int32_t gr) {
+    const MathYebTileGrid view = grid.view();
+    return AIFindNext(&view, sc, sr, gc, gr);
+}
+
+struct RequestCase {
+    const char* name;
+    int32_t sc, sr, gc, gr;
+};
+
+TEST(PathFinder, RefusesRequestsWithoutSearching) {
+    TestGrid grid(5, 5);
+    grid.at(3, 3) = 1;
+    grid.at(4, 4) = 7;
+    const RequestCase cases[] = {
+        {"start equals goal", 2, 2, 2, 2},     {"goal blocked", 0, 0, 3, 3},
+        {"goal above 1", 0, 0, 4, 4},          {"goal left of the grid", 0, 0, -1, 0},
+        {"goal below the grid", 0, 0, 0, 5},   {"start right of the grid", 5, 0, 0, 0},
+        {"start above the grid", 0, -1, 0, 0},
+    };
+    for (const RequestCase& c : cases) {
+        EXPECT_TRUE(findPath(grid, c.sc, c.sr, c.gc, c.gr).empty()) << c.name;
+        EXPECT_EQ(findNext(grid, c.sc, c.sr, c.gc, c.gr), MATHYEB_NO_MOVE) << c.name;
+    }
+}
+
+struct PathCase {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> blocked;
+    int32_t sc, sr, gc, gr;
+    Moves expected;
+};
+
+TEST(PathFinder, FindsThePathsOfTheTable) {
+    const PathCase cases[] = {
+        {"one cell east", {}, 0, 0, 1, 0, {4}},
+        {"one cell west", {}, 3, 3, 2, 3, {0}},
+        {"diagonal", {}, 0, 0, 2, 2, {5, 5}},
+        {"each direction once", {}, 2, 2, 1, 1, {1}},
+        {"no corner cutting", {{1, 0}}, 0, 0, 1, 1, {6, 4}},
+        {"no corner cutting, other side", {{0, 1}}, 0, 0, 1, 1, {4, 6}},
+        {"around a wall", {{2, 0}, {2, 1}, {2, 2}, {2, 3}}, 0, 0, 4, 0, {5, 6, 6, 6, 4, 4, 3, 2, 2, 2}},
+        // A blocked start does not stop the search.
+        {"blocked start", {{0, 0}}, 0, 0, 3, 0, {4, 4, 4}},
+        // The overestimating heuristic and the early stop: straight moves first while the row differs.
+        {"long diagonal-ish", {}, 0, 0, 4, 1, {5, 4, 4, 4}},
+    };
+    for (const PathCase& c : cases) {
+        TestGrid grid(6, 5);
+        for (const auto& [col, row] : c.blocked) grid.at(col, row) = 1;
+        EXPECT_EQ(findPath(grid, c.sc, c.sr, c.gc, c.gr), c.expected) << c.name;
+        EXPECT_EQ(findNext(grid, c.sc, c.sr, c.gc, c.gr), c.expected.front()) << c.name;
+    }
+}
+
+TEST(PathFinder, AGoalAtZeroOrBelowIsReachableAndAWalledGoalIsNot) {
+    TestGrid grid(5, 5);
+    grid.at(2, 2) = -3;
+    EXPECT_EQ(findPath(grid, 0, 2, 2, 2), (Moves{4, 4}));
+    for (int32_t r = 1; r <= 3; ++r) {
+        for (int32_t c = 1; c <= 3; ++c) {
+            if (r != 2 || c != 2) grid.at(c, r) = 2;
+        }
+    }
+    EXPECT_TRUE(findPath(grid, 0, 0, 2, 2).empty());
+    EXPECT_EQ(findNext(grid, 0, 0, 2, 2), MATHYEB_NO_MOVE);
+}
+
+TEST(PathFinder, WritesNoMoreThanTheBufferHoldsAndCountsTheWholePath) {
+    TestGrid grid(10, 1);
+    const MathYebTileGrid view = grid.view();
+    EXPECT_EQ(AIFindPath(&view, 0, 0, 9, 0, nullptr, 0), 9);
+    uint8_t moves[4] = {99, 99, 99, 99};
+    EXPECT_EQ(AIFindPath(&view, 0, 0, 9, 0, moves, 3), 9);
+    EXPECT_EQ(moves[0], 4);
+    EXPECT_EQ(moves[2], 4);
+    EXPECT_EQ(moves[3], 99);
+}
+
+// Random grids against the plain transcription of the search: the same path, move for move, including
+// every tie the heap decides.
+TEST(PathFinder, MatchesThePlainSearchOnRandomGrids) {
+    std::mt19937 random(20240607);
+    int paths = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int32_t columns = 1 + static_cast<int32_t>(random() % 40);
+        const int32_t rows = 1 + static_cast<int32_t>(random() % 40);
+        const uint32_t wallPercent = random() % 45;
+        TestGrid grid(columns, rows);
+        for (int16_t& cell : grid.cells) {
+            const uint32_t roll = random() % 100;
+            cell = roll < wallPercent ? static_cast<int16_t>(1 + random() % 3) : static_cast<int16_t>(-(roll % 2));
+        }
+        const auto pick = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+        const int32_t sc = pick(columns), sr = pick(rows), gc = pick(columns), gr = pick(rows);
+        const Moves expected = referenceFindPath(grid.cells, columns, rows, sc, sr, gc, gr);
+        ASSERT_EQ(findPath(grid, sc, sr, gc, gr), expected) << "round " << round;
+        ASSERT_EQ(findNext(grid, sc, sr, gc, gr), expected.empty() ? uint8_t{MATHYEB_NO_MOVE} : expected.front());
+        paths += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(paths, 100);  // the rounds exercise real searches, not only refusals
+}
+
+// Following any returned path from the start reaches the goal over open cells without cutting a corner.
+TEST(PathFinder, PathsAreWalkable) {
+    static constexpr int32_t dc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    static constexpr int32_t dr[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+    std::mt19937 random(77);
+    for (int round = 0; round < 50; ++round) {
+        TestGrid grid(60, 60);
+        for (int16_t& cell : grid.cells) cell = random() % 100 < 30 ? 1 : 0;
+        grid.at(0, 0) = 0;
+        grid.at(59, 59) = 0;
+        const Moves moves = findPath(grid, 0, 0, 59, 59);
+        int32_t c = 0, r = 0;
+        for (uint8_t move : moves) {
+            ASSERT_LT(move, 8);
+            const int32_t nc = c + dc[move], nr = r + dr[move];
+            ASSERT_EQ(grid.at(nc, nr), 0);
+            ASSERT_EQ(grid.at(nc, r), 0);
+            ASSERT_EQ(grid.at(c, nr), 0);
+            c = nc;
+            r = nr;
+        }
+        if (!moves.empty()) {
+            EXPECT_EQ(std::make_pair(c, r), std::make_pair(59, 59));
+        }
+    }
+}
+
+}  // namespace
