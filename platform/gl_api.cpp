@@ -4,7 +4,13 @@
 
 namespace yeb {
 
+void GlApi::makeCurrent() const {
+    // SDL returns at once when the context is current already.
+    SDL_GL_MakeCurrent(window, context);
+}
+
 const char* loadGlApi(GlApi& api) {
+    api.makeCurrent();
 #define YEB_GL_LOAD(type, name)                                           \
     api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
     if (api.name == nullptr) return "gl" #name;

@@ -1,6 +1,8 @@
 #pragma once
-// The OpenGL 3.3 core functions the device uses, looked up through SDL once the context is current.
+// An OpenGL 3.3 core context with the functions the device uses, looked up through SDL.
 #include <GL/glcorearb.h>
+
+struct SDL_Window;
 
 namespace yeb {
 
@@ -71,9 +73,15 @@ struct GlApi {
 #define YEB_GL_MEMBER(type, name) type name = nullptr;
     YEB_GL_FUNCTIONS(YEB_GL_MEMBER)
 #undef YEB_GL_MEMBER
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+
+    // Every call of a device or texture goes to its own context, whichever another device made current.
+    void makeCurrent() const;
 };
 
-// Fills api from the current context. Returns the name of the first function that is missing, or nullptr.
+// Fills api from its context, which it makes current. Returns the name of the first function that is missing,
+// or nullptr.
 const char* loadGlApi(GlApi& api);
 
 }  // namespace yeb

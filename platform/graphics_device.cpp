@@ -19,6 +19,8 @@ GraphicsDevice::GraphicsDevice(Window& window, const PresentParameters& params) 
     if (context_ == nullptr) raise(gfxerr::NotAvailable, fromUtf8(std::string("OpenGL 3.3: ") + SDL_GetError()));
     try {
         api_ = std::make_shared<GlApi>();
+        api_->window = window_.sdl();
+        api_->context = context_;
         if (const char* missing = loadGlApi(*api_)) raise(gfxerr::NotAvailable, fromUtf8(missing));
         pipeline_ = std::make_unique<GlPipeline>(api_);
         api_->GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
@@ -32,15 +34,11 @@ GraphicsDevice::GraphicsDevice(Window& window, const PresentParameters& params) 
 }
 
 GraphicsDevice::~GraphicsDevice() {
-    // A device that replaces this one may own the current context: free our objects in ours, then give it back.
-    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext previous = SDL_GL_GetCurrentContext();
-    SDL_GL_MakeCurrent(window_.sdl(), context_);
+    api_->makeCurrent();
     state_.texture.reset();
     pipeline_.reset();
     api_.reset();  // textures still held elsewhere now know there is nothing to free
     SDL_GL_DeleteContext(context_);
-    if (previous != nullptr && previous != context_) SDL_GL_MakeCurrent(previousWindow, previous);
 }
 
 void GraphicsDevice::applyPresentParameters(const PresentParameters& params) {
@@ -146,6 +144,7 @@ void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* ve
 
 void GraphicsDevice::flush() {
     if (pendingVertices_ == 0) return;
+    api_->makeCurrent();
     if (stateDirty_) {
         pipeline_->apply(state_);
         stateDirty_ = false;
@@ -159,6 +158,7 @@ void GraphicsDevice::flush() {
 void GraphicsDevice::clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) {
     flush();
     const GlApi& gl = *api_;
+    gl.makeCurrent();
     GLbitfield mask = 0;
     if (flags & ClearTarget) {
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -195,6 +195,7 @@ void GraphicsDevice::endScene() {
 
 void GraphicsDevice::present() {
     flush();
+    api_->makeCurrent();
     SDL_GL_SwapWindow(window_.sdl());
 }
 
@@ -202,6 +203,7 @@ Image GraphicsDevice::readBackBuffer() {
     flush();
     Image image(state_.viewportWidth, state_.viewportHeight);
     const GlApi& gl = *api_;
+    gl.makeCurrent();
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl.ReadPixels(0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.pixels.data());
     // OpenGL's rows start at the bottom.

@@ -25,6 +25,7 @@ Texture::Texture(std::shared_ptr<const GlApi> api, const Image& image, int maxSi
     width_ = image.width;
     height_ = image.height;
     const GlApi& gl = *api;
+    gl.makeCurrent();
     gl.GenTextures(1, &name_);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, name_);
@@ -47,7 +48,10 @@ Texture::Texture(std::shared_ptr<const GlApi> api, const Image& image, int maxSi
 }
 
 Texture::~Texture() {
-    if (auto api = api_.lock()) api->DeleteTextures(1, &name_);
+    if (auto api = api_.lock()) {
+        api->makeCurrent();
+        api->DeleteTextures(1, &name_);
+    }
 }
 
 }  // namespace yeb

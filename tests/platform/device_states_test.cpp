@@ -299,5 +299,22 @@ TEST_F(DeviceStates, MisuseRaisesInvalidCall) {
     device.endScene();
 }
 
+TEST_F(DeviceStates, TwoDevicesEachDrawInTheirOwnContext) {
+    test::HeadlessScreen other(16, 16);
+    GraphicsDevice& second = other.device();
+    second.setVertexShader(ScreenVertexFormat);
+    second.clear(ClearTarget, kBlue, 1.0f, 0);
+    pixels(0, 0, 8, 8, kRed);  // the first device, after the second became current
+    const TextureRef texture = second.createTexture(Image(1, 1, kGreen));
+    second.setTexture(0, texture);
+    const ScreenVertex v[3] = {
+        {0, 0, 0, 1, kWhite, 0, 0, 0}, {40, 0, 0, 1, kWhite, 0, 0, 0}, {0, 40, 0, 1, kWhite, 0, 0, 0}};
+    second.drawPrimitiveUP(PrimitiveType::TriangleList, 1, v);
+    Image expected = blank();
+    fillRect(expected, 0, 0, 8, 8, kRed);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "first-of-two"));
+    EXPECT_EQ(second.readBackBuffer().at(1, 1), kGreen);
+}
+
 }  // namespace
 }  // namespace yeb
