@@ -19,11 +19,13 @@ function(yeb_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} yeb_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # The environment goes through a launcher: test discovery flattens a list given as the ENVIRONMENT property,
+  # which would keep only its first variable.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;YEB_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    PROPERTIES ENVIRONMENT
-      "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;YEB_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
 # yeb_benchmark(<name> <sources>... [LIBS <targets>...]): one Google Benchmark program.

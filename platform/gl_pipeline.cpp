@@ -1,0 +1,295 @@
+#include "platform/gl_pipeline.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "platform/gl_shaders.h"
+
+namespace yeb {
+
+namespace {
+
+// One unit of depth bias in window depth (0..1): small enough that geometry a little apart keeps its order,
+// large enough to win over the 24-bit buffer's rounding.
+constexpr float kDepthBiasUnit = 1.0f / 16384.0f;
+
+GLenum compareFunction(std::uint32_t cmp) {
+    switch (cmp) {
+        case rs::CmpNever:
+            return GL_NEVER;
+        case rs::CmpLess:
+            return GL_LESS;
+        case rs::CmpEqual:
+            return GL_EQUAL;
+        case rs::CmpLessEqual:
+            return GL_LEQUAL;
+        case rs::CmpGreater:
+            return GL_GREATER;
+        case rs::CmpNotEqual:
+            return GL_NOTEQUAL;
+        case rs::CmpGreaterEqual:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
+    }
+}
+
+GLenum blendFactor(std::uint32_t blend) {
+    switch (blend) {
+        case rs::BlendZero:
+            return GL_ZERO;
+        case rs::BlendSrcColor:
+            return GL_SRC_COLOR;
+        case rs::BlendInvSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case rs::BlendSrcAlpha:
+            return GL_SRC_ALPHA;
+        case rs::BlendInvSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case rs::BlendDestAlpha:
+            return GL_DST_ALPHA;
+        case rs::BlendInvDestAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case rs::BlendDestColor:
+            return GL_DST_COLOR;
+        case rs::BlendInvDestColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        default:
+            return GL_ONE;
+    }
+}
+
+GLenum stencilOperation(std::uint32_t op) {
+    switch (op) {
+        case rs::StencilZero:
+            return GL_ZERO;
+        case rs::StencilReplace:
+            return GL_REPLACE;
+        case rs::StencilIncrSat:
+            return GL_INCR;
+        case rs::StencilDecrSat:
+            return GL_DECR;
+        case rs::StencilInvert:
+            return GL_INVERT;
+        case rs::StencilIncr:
+            return GL_INCR_WRAP;
+        case rs::StencilDecr:
+            return GL_DECR_WRAP;
+        default:
+            return GL_KEEP;
+    }
+}
+
+GLint addressMode(std::uint32_t address) {
+    switch (address) {
+        case tss::AddressMirror:
+            return GL_MIRRORED_REPEAT;
+        case tss::AddressClamp:
+            return GL_CLAMP_TO_EDGE;
+        default:
+            return GL_REPEAT;
+    }
+}
+
+GLint minificationFilter(std::uint32_t min, std::uint32_t mip) {
+    const bool linear = min == tss::FilterLinear;
+    if (mip == tss::FilterPoint) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    if (mip == tss::FilterLinear) return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    return linear ? GL_LINEAR : GL_NEAREST;
+}
+
+void setEnabled(const GlApi& gl, GLenum cap, bool on) {
+    on ? gl.Enable(cap) : gl.Disable(cap);
+}
+
+glm::vec4 colourOf(std::uint32_t argb) {
+    return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
+}
+
+float floatOf(std::uint32_t bits) {
+    float value;
+    __builtin_memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Raises the log of a shader that did not compile or a program that did not link, freeing it.
+template <typename GetStatus, typename GetLog, typename Free>
+void requireBuilt(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, Free free, const char* what) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    free(object);
+    raise(err::Custom, fromUtf8(std::string(what) + log));
+}
+
+GLuint compile(const GlApi& gl, GLenum kind, const char* source) {
+    const GLuint shader = gl.CreateShader(kind);
+    gl.ShaderSource(shader, 1, &source, nullptr);
+    gl.CompileShader(shader);
+    requireBuilt(shader, GL_COMPILE_STATUS, gl.GetShaderiv, gl.GetShaderInfoLog, gl.DeleteShader,
+                 "Shader compilation failed: ");
+    return shader;
+}
+
+}  // namespace
+
+struct GlPipeline::Uniforms {
+#define YEB_UNIFORMS(X)                                                                                                \
+    X(uPretransformed)                                                                                                 \
+    X(uViewportSize)                                                                                                   \
+    X(uWorldView) X(uProjection) X(uDepthBias) X(uFog) X(uFogStart) X(uFogEnd) X(uTexture) X(uHasTexture) X(uFlat)     \
+        X(uColorOp) X(uColorArg1) X(uColorArg2) X(uAlphaOp) X(uAlphaArg1) X(uAlphaArg2) X(uTextureFactor) X(uSpecular) \
+            X(uFogColor) X(uAlphaTest) X(uAlphaFunc) X(uAlphaRef)
+#define YEB_UNIFORM_MEMBER(name) GLint name = -1;
+    YEB_UNIFORMS(YEB_UNIFORM_MEMBER)
+#undef YEB_UNIFORM_MEMBER
+};
+
+GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)), gl_(*api_) {
+    const GLuint vs = compile(gl_, GL_VERTEX_SHADER, kVertexShaderSource);
+    const GLuint fs = compile(gl_, GL_FRAGMENT_SHADER, kFragmentShaderSource);
+    program_ = gl_.CreateProgram();
+    gl_.AttachShader(program_, vs);
+    gl_.AttachShader(program_, fs);
+    gl_.LinkProgram(program_);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    requireBuilt(program_, GL_LINK_STATUS, gl_.GetProgramiv, gl_.GetProgramInfoLog, gl_.DeleteProgram,
+                 "Shader link failed: ");
+    uniforms_ = std::make_unique<Uniforms>();
+#define YEB_UNIFORM_LOOKUP(name) uniforms_->name = gl_.GetUniformLocation(program_, #name);
+    YEB_UNIFORMS(YEB_UNIFORM_LOOKUP)
+#undef YEB_UNIFORM_LOOKUP
+    gl_.UseProgram(program_);
+    gl_.Uniform1i(uniforms_->uTexture, 0);
+
+    gl_.GenSamplers(1, &sampler_);
+    gl_.BindSampler(0, sampler_);
+    gl_.GenBuffers(2, buffers_);
+    gl_.GenVertexArrays(2, arrays_);
+    // Both layouts put diffuse and specular as bytes in memory order B, G, R, A of a 32-bit ARGB value.
+    for (int i = 0; i < 2; ++i) {
+        const bool screen = i == 0;
+        const GLsizei stride = screen ? sizeof(ScreenVertex) : sizeof(WorldVertex);
+        const size_t positionSize = screen ? 16 : 12;
+        gl_.BindVertexArray(arrays_[i]);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffers_[i]);
+        gl_.VertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        gl_.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                reinterpret_cast<const void*>(positionSize));
+        gl_.VertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                reinterpret_cast<const void*>(positionSize + 4));
+        gl_.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(positionSize + 8));
+        for (GLuint a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
+    }
+    // Direct3D's flat shading takes the colour of a triangle's first vertex.
+    gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    gl_.Disable(GL_DITHER);
+    gl_.Disable(GL_MULTISAMPLE);
+    // Both judge winding as it looks on the screen: OpenGL's window y runs up, and so does the mapping of
+    // Direct3D's downward screen y, so a triangle counter-clockwise to the eye is OpenGL's front face.
+    gl_.FrontFace(GL_CCW);
+}
+
+GlPipeline::~GlPipeline() {
+    gl_.DeleteVertexArrays(2, arrays_);
+    gl_.DeleteBuffers(2, buffers_);
+    gl_.DeleteSamplers(1, &sampler_);
+    gl_.DeleteProgram(program_);
+}
+
+void GlPipeline::apply(const DeviceState& state) {
+    applyFixedFunction(state);
+    applyUniforms(state);
+    applySampler(state);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, state.texture ? state.texture->glName() : 0);
+}
+
+void GlPipeline::applyFixedFunction(const DeviceState& state) {
+    using R = RenderState;
+    gl_.Viewport(0, 0, state.viewportWidth, state.viewportHeight);
+
+    const bool depth = state.depthBits > 0 && state.get(R::ZEnable) != 0;
+    setEnabled(gl_, GL_DEPTH_TEST, depth);
+    gl_.DepthFunc(compareFunction(state.get(R::ZFunc)));
+    gl_.DepthMask(depth && state.get(R::ZWriteEnable) != 0);
+
+    setEnabled(gl_, GL_STENCIL_TEST, state.stencilBits > 0 && state.get(R::StencilEnable) != 0);
+    gl_.StencilFunc(compareFunction(state.get(R::StencilFunc)), static_cast<GLint>(state.get(R::StencilRef)),
+                    state.get(R::StencilMask));
+    gl_.StencilOp(stencilOperation(state.get(R::StencilFail)), stencilOperation(state.get(R::StencilZFail)),
+                  stencilOperation(state.get(R::StencilPass)));
+    gl_.StencilMask(state.get(R::StencilWriteMask));
+
+    setEnabled(gl_, GL_BLEND, state.get(R::AlphaBlendEnable) != 0);
+    gl_.BlendFunc(blendFactor(state.get(R::SrcBlend)), blendFactor(state.get(R::DestBlend)));
+
+    const std::uint32_t cull = state.get(R::CullMode);
+    setEnabled(gl_, GL_CULL_FACE, cull == rs::CullCw || cull == rs::CullCcw);
+    gl_.CullFace(cull == rs::CullCcw ? GL_FRONT : GL_BACK);
+
+    const std::uint32_t fill = state.get(R::FillMode);
+    gl_.PolygonMode(GL_FRONT_AND_BACK, fill == rs::FillPoint       ? GL_POINT
+                                       : fill == rs::FillWireframe ? GL_LINE
+                                                                   : GL_FILL);
+}
+
+void GlPipeline::applyUniforms(const DeviceState& state) {
+    using R = RenderState;
+    using T = TextureStageState;
+    const Uniforms& u = *uniforms_;
+    gl_.UseProgram(program_);
+    gl_.Uniform1i(u.uPretransformed, state.vertexFormat == ScreenVertexFormat);
+    gl_.Uniform2f(u.uViewportSize, static_cast<float>(state.viewportWidth), static_cast<float>(state.viewportHeight));
+    const Matrix worldView = state.view * state.world;
+    gl_.UniformMatrix4fv(u.uWorldView, 1, GL_FALSE, glm::value_ptr(worldView));
+    gl_.UniformMatrix4fv(u.uProjection, 1, GL_FALSE, glm::value_ptr(state.projection));
+    gl_.Uniform1f(u.uDepthBias, static_cast<float>(state.get(R::ZBias)) * kDepthBiasUnit);
+    gl_.Uniform1i(u.uFog, state.get(R::FogEnable) != 0 && state.get(R::FogVertexMode) == rs::FogLinear);
+    gl_.Uniform1f(u.uFogStart, floatOf(state.get(R::FogStart)));
+    gl_.Uniform1f(u.uFogEnd, floatOf(state.get(R::FogEnd)));
+    const glm::vec4 fogColour = colourOf(state.get(R::FogColor));
+    gl_.Uniform4f(u.uFogColor, fogColour.r, fogColour.g, fogColour.b, 1.0f);
+    gl_.Uniform1i(u.uHasTexture, state.texture != nullptr);
+    gl_.Uniform1i(u.uFlat, state.get(R::ShadeMode) == rs::ShadeFlat);
+    gl_.Uniform1i(u.uColorOp, static_cast<GLint>(state.get(T::ColorOp)));
+    gl_.Uniform1i(u.uColorArg1, static_cast<GLint>(state.get(T::ColorArg1)));
+    gl_.Uniform1i(u.uColorArg2, static_cast<GLint>(state.get(T::ColorArg2)));
+    gl_.Uniform1i(u.uAlphaOp, static_cast<GLint>(state.get(T::AlphaOp)));
+    gl_.Uniform1i(u.uAlphaArg1, static_cast<GLint>(state.get(T::AlphaArg1)));
+    gl_.Uniform1i(u.uAlphaArg2, static_cast<GLint>(state.get(T::AlphaArg2)));
+    const glm::vec4 factor = colourOf(state.get(R::TextureFactor));
+    gl_.Uniform4f(u.uTextureFactor, factor.r, factor.g, factor.b, factor.a);
+    gl_.Uniform1i(u.uSpecular, state.get(R::SpecularEnable) != 0);
+    gl_.Uniform1i(u.uAlphaTest, state.get(R::AlphaTestEnable) != 0);
+    gl_.Uniform1i(u.uAlphaFunc, static_cast<GLint>(state.get(R::AlphaFunc)));
+    gl_.Uniform1f(u.uAlphaRef, static_cast<float>(state.get(R::AlphaRef) & 0xFF));
+}
+
+void GlPipeline::applySampler(const DeviceState& state) {
+    using T = TextureStageState;
+    gl_.SamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER,
+                          state.get(T::MagFilter) == tss::FilterLinear ? GL_LINEAR : GL_NEAREST);
+    gl_.SamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
+                          minificationFilter(state.get(T::MinFilter), state.get(T::MipFilter)));
+    gl_.SamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, addressMode(state.get(T::AddressU)));
+    gl_.SamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, addressMode(state.get(T::AddressV)));
+}
+
+void GlPipeline::drawTriangles(std::int32_t vertexFormat, const void* vertices, int vertexCount) {
+    const int layout = vertexFormat == ScreenVertexFormat ? 0 : 1;
+    const size_t stride = layout == 0 ? sizeof(ScreenVertex) : sizeof(WorldVertex);
+    gl_.BindVertexArray(arrays_[layout]);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, buffers_[layout]);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stride * static_cast<size_t>(vertexCount)), vertices,
+                   GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_TRIANGLES, 0, vertexCount);
+}
+
+}  // namespace yeb

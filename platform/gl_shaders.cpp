@@ -1,0 +1,134 @@
+#include "platform/gl_shaders.h"
+
+namespace yeb {
+
+const char* const kVertexShaderSource = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec4 aDiffuse;
+layout(location = 2) in vec4 aSpecular;
+layout(location = 3) in vec2 aTexCoord;
+
+uniform bool uPretransformed;
+uniform vec2 uViewportSize;
+uniform mat4 uWorldView;
+uniform mat4 uProjection;
+uniform float uDepthBias;
+uniform bool uFog;
+uniform float uFogStart;
+uniform float uFogEnd;
+
+out vec4 vDiffuse;
+flat out vec4 vDiffuseFlat;
+out vec4 vSpecular;
+flat out vec4 vSpecularFlat;
+out vec2 vTexCoord;
+out float vFog;
+
+// Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further right and down. Where an edge
+// runs exactly through pixel centres Direct3D fills the pixels below a top edge and right of a left edge,
+// OpenGL (origin at the bottom) those above a bottom edge; one sub-pixel step up gives Direct3D's choice.
+const vec2 kPixelCentreShift = vec2(0.5, 0.5 - 1.0 / 256.0);
+
+void main() {
+    vec4 clip;
+    float fog = 1.0;  // pre-transformed vertices take no fog: the game switches it off before screen layers
+    if (uPretransformed) {
+        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
+        vec2 ndc = vec2((aPosition.x + kPixelCentreShift.x) / uViewportSize.x * 2.0 - 1.0,
+                        1.0 - (aPosition.y + kPixelCentreShift.y) / uViewportSize.y * 2.0);
+        clip = vec4(ndc * w, aPosition.z * w, w);
+    } else {
+        vec4 eye = uWorldView * vec4(aPosition.xyz, 1.0);
+        clip = uProjection * eye;
+        clip.xy += vec2(1.0, -1.0) * kPixelCentreShift * 2.0 / uViewportSize * clip.w;
+        if (uFog) fog = clamp((uFogEnd - eye.z) / (uFogEnd - uFogStart), 0.0, 1.0);
+    }
+    // Depth bias pulls toward the viewer in window depth; then Direct3D's depth 0..1 becomes OpenGL's -1..1.
+    clip.z -= uDepthBias * clip.w;
+    clip.z = clip.z * 2.0 - clip.w;
+    gl_Position = clip;
+    vDiffuse = aDiffuse;
+    vDiffuseFlat = aDiffuse;
+    vSpecular = aSpecular;
+    vSpecularFlat = aSpecular;
+    vTexCoord = aTexCoord;
+    vFog = fog;
+}
+)";
+
+// Operation and argument numbers follow the device's texture stage enumerations.
+const char* const kFragmentShaderSource = R"(#version 330 core
+in vec4 vDiffuse;
+flat in vec4 vDiffuseFlat;
+in vec4 vSpecular;
+flat in vec4 vSpecularFlat;
+in vec2 vTexCoord;
+in float vFog;
+
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform bool uFlat;
+uniform int uColorOp;
+uniform int uColorArg1;
+uniform int uColorArg2;
+uniform int uAlphaOp;
+uniform int uAlphaArg1;
+uniform int uAlphaArg2;
+uniform vec4 uTextureFactor;
+uniform bool uSpecular;
+uniform bool uFog;
+uniform vec4 uFogColor;
+uniform bool uAlphaTest;
+uniform int uAlphaFunc;
+uniform float uAlphaRef;
+
+out vec4 fragColor;
+
+vec4 argument(int arg, vec4 diffuse, vec4 texel, vec4 specular) {
+    if (arg == 2) return texel;
+    if (arg == 3) return uTextureFactor;
+    if (arg == 4) return specular;
+    return diffuse;  // the diffuse colour is the current colour of the first stage
+}
+
+vec4 combine(int op, vec4 a, vec4 b, vec4 diffuse) {
+    if (op == 2) return a;
+    if (op == 3) return b;
+    if (op == 4) return a * b;
+    if (op == 5) return min(a * b * 2.0, 1.0);
+    if (op == 6) return min(a * b * 4.0, 1.0);
+    if (op == 7) return min(a + b, 1.0);
+    if (op == 8) return clamp(a + b - 0.5, 0.0, 1.0);
+    if (op == 10) return max(a - b, 0.0);
+    return diffuse;
+}
+
+bool passes(int func, float value, float reference) {
+    if (func == 1) return false;
+    if (func == 2) return value < reference;
+    if (func == 3) return value == reference;
+    if (func == 4) return value <= reference;
+    if (func == 5) return value > reference;
+    if (func == 6) return value != reference;
+    if (func == 7) return value >= reference;
+    return true;
+}
+
+void main() {
+    vec4 diffuse = uFlat ? vDiffuseFlat : vDiffuse;
+    vec4 specular = uFlat ? vSpecularFlat : vSpecular;
+    // A stage without a texture reads opaque white, so an untextured quad shows its diffuse colour.
+    vec4 texel = uHasTexture ? texture(uTexture, vTexCoord) : vec4(1.0);
+    vec3 rgb = combine(uColorOp, argument(uColorArg1, diffuse, texel, specular),
+                       argument(uColorArg2, diffuse, texel, specular), diffuse).rgb;
+    float alpha = combine(uAlphaOp, argument(uAlphaArg1, diffuse, texel, specular),
+                          argument(uAlphaArg2, diffuse, texel, specular), diffuse).a;
+    if (uSpecular) rgb = min(rgb + specular.rgb, 1.0);
+    if (uFog) rgb = mix(uFogColor.rgb, rgb, vFog);
+    // The alpha test compares whole 8-bit steps, so a reference of 32 passes 32 and drops 31.
+    if (uAlphaTest && !passes(uAlphaFunc, floor(alpha * 255.0 + 0.5), uAlphaRef)) discard;
+    fragColor = vec4(rgb, alpha);
+}
+)";
+
+}  // namespace yeb

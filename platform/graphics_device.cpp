@@ -1,0 +1,227 @@
+#include "platform/graphics_device.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "platform/gl_api.h"
+#include "platform/gl_pipeline.h"
+#include "platform/vertex_batch.h"
+#include "platform/window.h"
+
+namespace yeb {
+
+GraphicsDevice::GraphicsDevice(Window& window, const PresentParameters& params) : window_(window) {
+    context_ = SDL_GL_CreateContext(window_.sdl());
+    if (context_ == nullptr) raise(gfxerr::NotAvailable, fromUtf8(std::string("OpenGL 3.3: ") + SDL_GetError()));
+    try {
+        api_ = std::make_shared<GlApi>();
+        api_->window = window_.sdl();
+        api_->context = context_;
+        if (const char* missing = loadGlApi(*api_)) raise(gfxerr::NotAvailable, fromUtf8(missing));
+        pipeline_ = std::make_unique<GlPipeline>(api_);
+        api_->GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+        applyPresentParameters(params);
+    } catch (...) {
+        pipeline_.reset();
+        api_.reset();
+        SDL_GL_DeleteContext(context_);
+        throw;
+    }
+}
+
+GraphicsDevice::~GraphicsDevice() {
+    api_->makeCurrent();
+    state_.texture.reset();
+    pipeline_.reset();
+    api_.reset();  // textures still held elsewhere now know there is nothing to free
+    SDL_GL_DeleteContext(context_);
+}
+
+void GraphicsDevice::applyPresentParameters(const PresentParameters& params) {
+    if (params.windowed) {
+        SDL_SetWindowFullscreen(window_.sdl(), 0);
+    } else {
+        SDL_DisplayMode mode{};
+        mode.w = static_cast<int>(params.backBufferWidth);
+        mode.h = static_cast<int>(params.backBufferHeight);
+        mode.refresh_rate = static_cast<int>(params.fullScreenRefreshRate);
+        SDL_SetWindowDisplayMode(window_.sdl(), &mode);
+        window_.setClientSize(mode.w, mode.h);
+        SDL_SetWindowFullscreen(window_.sdl(), SDL_WINDOW_FULLSCREEN);
+    }
+    int width = static_cast<int>(params.backBufferWidth), height = static_cast<int>(params.backBufferHeight);
+    if (width == 0 || height == 0) window_.clientSize(width, height);
+    const DepthStencilBits bits =
+        params.enableAutoDepthStencil ? depthStencilBits(params.autoDepthStencilFormat) : DepthStencilBits{};
+    state_ = DeviceState();
+    state_.viewportWidth = std::max(1, width);
+    state_.viewportHeight = std::max(1, height);
+    state_.depthBits = bits.depth;
+    state_.stencilBits = bits.stencil;
+    stateDirty_ = true;
+    inScene_ = false;
+}
+
+void GraphicsDevice::reset(const PresentParameters& params) {
+    pending_.clear();
+    pendingVertices_ = 0;
+    applyPresentParameters(params);
+}
+
+template <typename T, typename V>
+void GraphicsDevice::change(T& slot, const V& value) {
+    if (slot == value) return;
+    flush();
+    slot = value;
+    stateDirty_ = true;
+}
+
+void GraphicsDevice::setRenderState(RenderState state, std::uint32_t value) {
+    if (state >= RenderState::Count) raise(gfxerr::InvalidCall);
+    change(state_.get(state), value);
+}
+
+void GraphicsDevice::setTextureStageState(int stage, TextureStageState state, std::uint32_t value) {
+    if (stage != 0 || state >= TextureStageState::Count) raise(gfxerr::InvalidCall);
+    change(state_.get(state), value);
+}
+
+void GraphicsDevice::setTexture(int stage, const TextureRef& texture) {
+    if (stage != 0) raise(gfxerr::InvalidCall);
+    change(state_.texture, texture);
+}
+
+void GraphicsDevice::setTransform(TransformState state, const Matrix& matrix) {
+    switch (state) {
+        case TransformState::World:
+            return change(state_.world, matrix);
+        case TransformState::View:
+            return change(state_.view, matrix);
+        case TransformState::Projection:
+            return change(state_.projection, matrix);
+    }
+    raise(gfxerr::InvalidCall);
+}
+
+const Matrix& GraphicsDevice::transform(TransformState state) const {
+    switch (state) {
+        case TransformState::World:
+            return state_.world;
+        case TransformState::View:
+            return state_.view;
+        case TransformState::Projection:
+            return state_.projection;
+    }
+    raise(gfxerr::InvalidCall);
+}
+
+void GraphicsDevice::setVertexShader(std::int32_t vertexFormat) {
+    if (vertexFormat != ScreenVertexFormat && vertexFormat != WorldVertexFormat) raise(gfxerr::InvalidCall);
+    change(state_.vertexFormat, vertexFormat);
+}
+
+void GraphicsDevice::drawPrimitiveUP(PrimitiveType type, int primitiveCount, const ScreenVertex* vertices) {
+    draw(type, primitiveCount, vertices, ScreenVertexFormat, sizeof(ScreenVertex));
+}
+
+void GraphicsDevice::drawPrimitiveUP(PrimitiveType type, int primitiveCount, const WorldVertex* vertices) {
+    draw(type, primitiveCount, vertices, WorldVertexFormat, sizeof(WorldVertex));
+}
+
+void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* vertices, std::int32_t format,
+                          size_t stride) {
+    if (format != state_.vertexFormat || primitiveCount < 0 || vertices == nullptr) raise(gfxerr::InvalidCall);
+    if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+        type != PrimitiveType::TriangleFan)
+        raise(gfxerr::InvalidCall);
+    appendTriangles(pending_, type, primitiveCount, vertices, stride);
+    pendingVertices_ += primitiveCount * 3;
+}
+
+void GraphicsDevice::flush() {
+    if (pendingVertices_ == 0) return;
+    api_->makeCurrent();
+    if (stateDirty_) {
+        pipeline_->apply(state_);
+        stateDirty_ = false;
+    }
+    pipeline_->drawTriangles(state_.vertexFormat, pending_.data(), pendingVertices_);
+    ++drawCalls_;
+    pending_.clear();
+    pendingVertices_ = 0;
+}
+
+void GraphicsDevice::clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) {
+    flush();
+    const GlApi& gl = *api_;
+    gl.makeCurrent();
+    GLbitfield mask = 0;
+    if (flags & ClearTarget) {
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.ClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f,
+                      static_cast<float>((colour >> 8) & 0xFF) / 255.0f, static_cast<float>(colour & 0xFF) / 255.0f,
+                      static_cast<float>(colour >> 24) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if ((flags & ClearZBuffer) && state_.depthBits > 0) {
+        gl.DepthMask(GL_TRUE);
+        gl.ClearDepth(std::clamp(z, 0.0f, 1.0f));
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if ((flags & ClearStencil) && state_.stencilBits > 0) {
+        gl.StencilMask(0xFF);
+        gl.ClearStencil(static_cast<GLint>(stencil & 0xFF));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    gl.Viewport(0, 0, state_.viewportWidth, state_.viewportHeight);
+    gl.Clear(mask);
+    stateDirty_ = true;  // the write masks were opened for the clear
+}
+
+void GraphicsDevice::beginScene() {
+    if (inScene_) raise(gfxerr::InvalidCall);
+    inScene_ = true;
+}
+
+void GraphicsDevice::endScene() {
+    if (!inScene_) raise(gfxerr::InvalidCall);
+    flush();
+    inScene_ = false;
+}
+
+void GraphicsDevice::present() {
+    flush();
+    api_->makeCurrent();
+    SDL_GL_SwapWindow(window_.sdl());
+}
+
+Image GraphicsDevice::readBackBuffer() {
+    flush();
+    Image image(state_.viewportWidth, state_.viewportHeight);
+    const GlApi& gl = *api_;
+    gl.makeCurrent();
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.pixels.data());
+    // OpenGL's rows start at the bottom.
+    for (int y = 0; y < image.height / 2; ++y)
+        std::swap_ranges(&image.at(0, y), &image.at(0, y) + image.width, &image.at(0, image.height - 1 - y));
+    return image;
+}
+
+TextureRef GraphicsDevice::createTexture(const Image& image) {
+    flush();  // the upload rebinds the texture unit
+    stateDirty_ = true;
+    return std::make_shared<Texture>(api_, image, maxTextureSize_);
+}
+
+void GraphicsDevice::setGammaRamp(const GammaRamp& ramp) {
+    // Windows without a display (and most desktops today) ignore the ramp, as Direct3D does without the
+    // capability.
+    SDL_SetWindowGammaRamp(window_.sdl(), ramp.red.data(), ramp.green.data(), ramp.blue.data());
+}
+
+}  // namespace yeb

@@ -1,0 +1,90 @@
+#pragma once
+// The device the renderer draws through, shaped after a Direct3D 8 device: render states, texture stage 0,
+// transforms, two vertex layouts and triangle strips, fans and lists from user memory. OpenGL does not lose
+// devices, so the cooperative-level test always answers "not lost".
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/device_state.h"
+#include "platform/graphics_types.h"
+#include "platform/image.h"
+#include "platform/texture.h"
+
+namespace yeb {
+
+class Window;
+struct GlApi;
+class GlPipeline;
+
+class GraphicsDevice {
+  public:
+    // Creates an OpenGL 3.3 core context on window and sizes the back buffer by params (0 x 0 windowed: the
+    // client area). Raises an error numbered by a device result code on failure.
+    GraphicsDevice(Window& window, const PresentParameters& params);
+    ~GraphicsDevice();
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+    std::int32_t testCooperativeLevel() const { return 0; }
+    // Applies changed present parameters (windowed toggle, new size) and returns every state to its default.
+    void reset(const PresentParameters& params);
+
+    void setRenderState(RenderState state, std::uint32_t value);
+    std::uint32_t renderState(RenderState state) const { return state_.get(state); }
+    // Only stage 0 exists; other stages raise the invalid-call error.
+    void setTextureStageState(int stage, TextureStageState state, std::uint32_t value);
+    std::uint32_t textureStageState(TextureStageState state) const { return state_.get(state); }
+    void setTexture(int stage, const TextureRef& texture);
+    const TextureRef& texture() const { return state_.texture; }
+    void setTransform(TransformState state, const Matrix& matrix);
+    const Matrix& transform(TransformState state) const;
+    // Chooses the vertex layout: ScreenVertexFormat or WorldVertexFormat.
+    void setVertexShader(std::int32_t vertexFormat);
+    std::int32_t vertexShader() const { return state_.vertexFormat; }
+
+    // Draws primitiveCount triangles; the layout must match the vertex format in force.
+    void drawPrimitiveUP(PrimitiveType type, int primitiveCount, const ScreenVertex* vertices);
+    void drawPrimitiveUP(PrimitiveType type, int primitiveCount, const WorldVertex* vertices);
+
+    // Clears the whole back buffer, whatever the write masks.
+    void clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil);
+    void beginScene();
+    void endScene();
+    bool inScene() const { return inScene_; }
+    void present();
+
+    // The back buffer as drawn so far (before present), rows from the top.
+    Image readBackBuffer();
+    TextureRef createTexture(const Image& image);
+    int maxTextureSize() const { return maxTextureSize_; }
+    void setGammaRamp(const GammaRamp& ramp);
+
+    int backBufferWidth() const { return state_.viewportWidth; }
+    int backBufferHeight() const { return state_.viewportHeight; }
+    // Draw calls handed to OpenGL so far; consecutive draws with equal states share one.
+    std::uint64_t drawCalls() const { return drawCalls_; }
+
+  private:
+    void applyPresentParameters(const PresentParameters& params);
+    void draw(PrimitiveType type, int primitiveCount, const void* vertices, std::int32_t format, size_t stride);
+    // Every state change first draws what was gathered under the old states.
+    void flush();
+    template <typename T, typename V>
+    void change(T& slot, const V& value);
+
+    Window& window_;
+    void* context_ = nullptr;
+    std::shared_ptr<GlApi> api_;
+    std::unique_ptr<GlPipeline> pipeline_;
+    DeviceState state_;
+    bool stateDirty_ = true;
+    bool inScene_ = false;
+    std::vector<std::byte> pending_;
+    int pendingVertices_ = 0;
+    int maxTextureSize_ = 0;
+    std::uint64_t drawCalls_ = 0;
+};
+
+}  // namespace yeb

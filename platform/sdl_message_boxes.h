@@ -1,0 +1,19 @@
+#pragma once
+// Message boxes of a real session, as SDL windows; with no display they fall back to standard error.
+#include "base/message_box.h"
+
+struct SDL_Window;
+
+namespace yeb {
+
+class SdlMessageBoxes final : public MessageBoxes {
+  public:
+    // Boxes are shown over parent, or on their own when it is null.
+    explicit SdlMessageBoxes(SDL_Window* parent = nullptr) : parent_(parent) {}
+    MessageAnswer show(const MessageBoxRequest& request) override;
+
+  private:
+    SDL_Window* parent_;
+};
+
+}  // namespace yeb

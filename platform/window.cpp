@@ -1,0 +1,50 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+
+#include "base/error.h"
+#include "base/text.h"
+
+namespace yeb {
+
+Window::Window(const std::string& title, int clientWidth, int clientHeight) {
+    // The context attributes must be in place before the window exists: some video drivers choose the
+    // window's pixel format from them.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
+                               SDL_WINDOW_OPENGL);
+    if (window_ == nullptr) raise(err::Custom, fromUtf8(std::string("Could not create the window: ") + SDL_GetError()));
+}
+
+Window::~Window() {
+    SDL_DestroyWindow(window_);
+}
+
+void Window::clientSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void Window::setClientSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::setTopmost(bool topmost) {
+    topmost_ = topmost;
+    SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);
+}
+
+int SdlCursor::showCursor(bool show) {
+    counter_ += show ? 1 : -1;
+    SDL_ShowCursor(counter_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return counter_;
+}
+
+}  // namespace yeb

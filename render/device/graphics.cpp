@@ -1,0 +1,195 @@
+#include "render/device/graphics.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "base/error.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::uint32_t kDepthChain[] = {fmt::D24S8, fmt::D24X4S4, fmt::D15S1, fmt::D16};
+
+DirectionSteps buildDirectionSteps() {
+    const float quarterTurn = 0.7853982f;  // pi/4 in single precision
+    const float halfTurn = 3.1415927f;
+    DirectionSteps steps;
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * quarterTurn - halfTurn;
+        steps[static_cast<size_t>(i)] = {static_cast<std::int32_t>(std::lrint(std::cos(angle))),
+                                         static_cast<std::int32_t>(std::lrint(std::sin(angle)))};
+    }
+    return steps;
+}
+
+// The depth-stencil format for the device: the given one, else the chain's later formats in order.
+std::uint32_t chooseDepthFormat(GraphicsSystem& system, const RenderSettings& settings, std::uint32_t backBufferFormat,
+                                std::uint32_t depthFormat) {
+    std::uint32_t candidate = depthFormat;
+    for (;;) {
+        if (system.checkDeviceFormat(settings.renderAdapter, static_cast<DeviceType>(settings.renderDeviceType),
+                                     backBufferFormat, UsageDepthStencil, ResourceSurface, candidate) == 0)
+            return candidate;
+        const auto* at = std::find(std::begin(kDepthChain), std::end(kDepthChain), candidate);
+        if (at == std::end(kDepthChain) || at + 1 == std::end(kDepthChain)) return 0;
+        candidate = *(at + 1);
+    }
+}
+
+}  // namespace
+
+int initDirectX(Graphics& graphics) {
+    graphics.directionSteps = buildDirectionSteps();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return gfxerr::NotAvailable;
+    graphics.directX = true;
+    return 0;
+}
+
+void releaseDirectX(Graphics& graphics) {
+    if (graphics.directX) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    graphics.directX = false;
+}
+
+int createDirect3D(Graphics& graphics) {
+    if (!graphics.directX) return kObjectNotSet;
+    graphics.direct3D = std::make_unique<SdlGraphicsSystem>();
+    return 0;
+}
+
+void releaseDirect3D(Graphics& graphics) {
+    graphics.device.reset();
+    graphics.direct3D.reset();
+}
+
+void enumAdapters(Graphics& graphics) {
+    if (!graphics.direct3D) raise(kObjectNotSet);
+    const int count = graphics.direct3D->adapterCount();
+    if (count == 0) return;
+    std::vector<AdapterIdentifier> adapters;
+    for (int i = 0; i < count; ++i) adapters.push_back(graphics.direct3D->adapterIdentifier(i));
+    graphics.adapters = std::move(adapters);
+}
+
+void enumDisplayModes(Graphics& graphics, int adapter) {
+    if (!graphics.direct3D) raise(kObjectNotSet);
+    const int count = graphics.direct3D->adapterModeCount(adapter);
+    if (count == 0) return;
+    std::vector<DisplayMode> modes;
+    for (int i = 0; i < count; ++i) modes.push_back(graphics.direct3D->adapterMode(adapter, i));
+    graphics.displayModes = std::move(modes);
+}
+
+void createD3DX(Graphics& graphics) {
+    graphics.d3dx = true;
+    for (ScreenVertex& v : graphics.screenVertices) v.rhw = 1.0f;
+}
+
+void releaseD3DX(Graphics& graphics) {
+    graphics.d3dx = false;
+}
+
+int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, std::int32_t width,
+                 std::int32_t height, std::int32_t format, std::int32_t refreshRate, std::int32_t backBufferCount,
+                 std::int32_t depthFormat, MessageBoxes& boxes) {
+    if (!graphics.direct3D) return kObjectNotSet;
+    GraphicsSystem& system = *graphics.direct3D;
+    const auto type = static_cast<DeviceType>(settings.renderDeviceType);
+    try {
+        graphics.desktopMode = system.adapterDisplayMode(settings.renderAdapter);
+        PresentParameters& params = graphics.presentParams;
+        if (format == 0) {
+            const std::uint32_t desktopFormat = graphics.desktopMode.format;
+            if (desktopFormat == fmt::P8 || desktopFormat == fmt::A8P8) return gfxerr::InvalidDevice;
+            params.backBufferFormat = desktopFormat;
+            params.swapEffect = static_cast<std::uint32_t>(SwapEffect::Flip);
+            params.backBufferCount = 0;
+            params.backBufferWidth = 0;
+            params.backBufferHeight = 0;
+            params.fullScreenRefreshRate = 0;
+            params.windowed = 1;
+        } else {
+            params.swapEffect = static_cast<std::uint32_t>(SwapEffect::Flip);
+            params.backBufferCount = static_cast<std::uint32_t>(backBufferCount);
+            params.backBufferWidth = static_cast<std::uint32_t>(width);
+            params.backBufferHeight = static_cast<std::uint32_t>(height);
+            params.fullScreenRefreshRate = static_cast<std::uint32_t>(refreshRate);
+            params.windowed = 0;
+            params.backBufferFormat = static_cast<std::uint32_t>(format);
+        }
+        params.enableAutoDepthStencil = 0;
+        params.autoDepthStencilFormat = 0;
+        if (depthFormat != 0) {
+            const std::uint32_t chosen =
+                chooseDepthFormat(system, settings, params.backBufferFormat, static_cast<std::uint32_t>(depthFormat));
+            if (chosen != 0) {
+                params.autoDepthStencilFormat = chosen;
+                params.enableAutoDepthStencil = 1;
+            } else {
+                boxes.show({u"Could not create depth buffer.", u"Depth Buffer Warning", MessageIcon::Information,
+                            MessageButtons::Ok});
+            }
+        }
+        params.multiSampleType = 0;
+        params.deviceWindow = reinterpret_cast<std::uintptr_t>(window.sdl());
+        graphics.deviceCaps = system.deviceCaps(settings.renderAdapter, type);
+        const std::uint32_t behaviour = (graphics.deviceCaps.devCaps & DeviceCaps::HwTransformAndLight)
+                                            ? CreateHardwareVertexProcessing
+                                            : CreateSoftwareVertexProcessing;
+        std::unique_ptr<GraphicsDevice> created =
+            system.createDevice(settings.renderAdapter, type, window, behaviour, params);
+        if (graphics.vertexFormat != 0) created->setVertexShader(graphics.vertexFormat);
+        graphics.device = std::move(created);
+        return 0;
+    } catch (const Error& e) {
+        return e.number();
+    }
+}
+
+void releaseDevice(Graphics& graphics) {
+    graphics.device.reset();
+}
+
+void setWorldIdentity(GraphicsDevice& device) {
+    device.setTransform(TransformState::World, Matrix(1.0f));
+}
+
+void setViewLookAt(GraphicsDevice& device, float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ,
+                   float upX, float upY, float upZ) {
+    device.setTransform(TransformState::View,
+                        glm::lookAtLH(glm::vec3(eyeX, eyeY, eyeZ), glm::vec3(atX, atY, atZ), glm::vec3(upX, upY, upZ)));
+}
+
+void showCursor(Cursor& cursor, bool visible) {
+    if (visible) {
+        while (cursor.showCursor(true) < 0) {
+        }
+    } else {
+        while (cursor.showCursor(false) >= 0) {
+        }
+    }
+}
+
+void setTopmost(Window& window, bool topmost) {
+    window.setTopmost(topmost);
+}
+
+GammaRamp buildGammaRamp(float redScale, std::int16_t redOffset, float greenScale, std::int16_t greenOffset,
+                         float blueScale, std::int16_t blueOffset) {
+    auto fill = [](std::array<std::uint16_t, 256>& channel, float scale, std::int16_t offset) {
+        for (int i = 0; i < 256; ++i) {
+            const float v = static_cast<float>(i) * scale + static_cast<float>(offset);
+            channel[static_cast<size_t>(i)] = static_cast<std::uint16_t>(std::clamp(std::nearbyint(v), 0.0f, 65535.0f));
+        }
+    };
+    GammaRamp ramp;
+    fill(ramp.red, redScale, redOffset);
+    fill(ramp.green, greenScale, greenOffset);
+    fill(ramp.blue, blueScale, blueOffset);
+    return ramp;
+}
+
+}  // namespace yeb

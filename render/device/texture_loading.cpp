@@ -1,0 +1,66 @@
+#include "render/device/texture_loading.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "base/error.h"
+#include "render/device/image_decoding.h"
+
+namespace yeb {
+
+namespace {
+
+TextureRef createTexture(GraphicsDevice& device, std::span<const std::uint8_t> bytes, std::int32_t width,
+                         std::int32_t height, std::uint32_t colourKey, std::uint32_t format) {
+    if (width < 0 || height < 0) raise(gfxerr::InvalidCall);
+    Image image;
+    try {
+        image = decodeImage(bytes);
+    } catch (const std::bad_alloc&) {
+        raise(err::OutOfMemory);
+    }
+    if (width > device.maxTextureSize() || height > device.maxTextureSize()) raise(gfxerr::OutOfVideoMemory);
+    if ((width != 0 && width != image.width) || (height != 0 && height != image.height))
+        image = resizeByPointSampling(image, width != 0 ? width : image.width, height != 0 ? height : image.height);
+    applyColourKey(image, colourKey);
+    reduceToFormat(image, format);
+    return device.createTexture(image);
+}
+
+}  // namespace
+
+TextureRef loadTextureFromFile(GraphicsDevice& device, const std::filesystem::path& path, std::int32_t width,
+                               std::int32_t height, std::uint32_t colourKey, std::uint32_t format) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(path, ignored)) return nullptr;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return nullptr;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return nullptr;
+    } catch (const std::exception&) {  // unreadable, or too large to hold
+        return nullptr;
+    }
+    return loadTextureFromBytes(device, bytes, width, height, colourKey, format);
+}
+
+TextureRef loadTextureFromBytes(GraphicsDevice& device, std::span<const std::uint8_t> image, std::int32_t width,
+                                std::int32_t height, std::uint32_t colourKey, std::uint32_t format) {
+    try {
+        return createTexture(device, image, width, height, colourKey, format);
+    } catch (const Error&) {
+        return nullptr;
+    }
+}
+
+TextureRef loadTextureFromResource(GraphicsDevice& device, const Resources& resources, std::u16string_view name,
+                                   std::int32_t width, std::int32_t height, std::uint32_t colourKey,
+                                   std::uint32_t format) {
+    const int index = resources.findResource(name);
+    if (index < 0) return nullptr;
+    return createTexture(device, resources[index].data, width, height, colourKey, format);
+}
+
+}  // namespace yeb

@@ -1,0 +1,320 @@
+// The state mappings of the device, each shown on a small headless scene.
+#include <gtest/gtest.h>
+
+#include <glm/ext/matrix_clip_space.hpp>
+
+#include "base/error.h"
+#include "platform/graphics_device.h"
+#include "support/screenshot.h"
+
+namespace yeb {
+namespace {
+
+using test::fillRect;
+using test::imagesMatch;
+using namespace test::colours;
+
+constexpr int kSize = 32;
+
+class DeviceStates : public ::testing::Test {
+  protected:
+    DeviceStates() : screen(kSize, kSize), device(screen.device()) {
+        device.setVertexShader(ScreenVertexFormat);
+        device.setRenderState(RenderState::Lighting, 0);
+        device.clear(ClearTarget | ClearZBuffer | ClearStencil, kBlack, 1.0f, 0);
+    }
+
+    // A pre-transformed rectangle whose corners sit at the given screen coordinates.
+    void rect(float x0, float y0, float x1, float y1, std::uint32_t colour, float z = 0.0f,
+              std::uint32_t specular = 0) {
+        const ScreenVertex v[4] = {{x0, y1, z, 1, colour, specular, 0, 1},
+                                   {x0, y0, z, 1, colour, specular, 0, 0},
+                                   {x1, y1, z, 1, colour, specular, 1, 1},
+                                   {x1, y0, z, 1, colour, specular, 1, 0}};
+        device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v);
+    }
+    // A rectangle covering the pixels x0 <= x < x1, y0 <= y < y1.
+    void pixels(int x0, int y0, int x1, int y1, std::uint32_t colour, float z = 0.0f, std::uint32_t specular = 0) {
+        rect(static_cast<float>(x0) - 0.5f, static_cast<float>(y0) - 0.5f, static_cast<float>(x1) - 0.5f,
+             static_cast<float>(y1) - 0.5f, colour, z, specular);
+    }
+    Image blank() const { return Image(kSize, kSize, kBlack); }
+
+    test::HeadlessScreen screen;
+    GraphicsDevice& device;
+};
+
+TEST_F(DeviceStates, ClearFillsTheWholeBackBufferWithTheExactColour) {
+    device.clear(ClearTarget, 0xFF123456u, 1.0f, 0);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(kSize, kSize, 0xFF123456u), 0, "clear"));
+}
+
+TEST_F(DeviceStates, PixelCentresLieOnWholeScreenCoordinates) {
+    // Direct3D covers the pixels whose centres (whole coordinates) lie inside: 10.25 .. 20.25 gives 11 .. 20.
+    rect(10.25f, 4.25f, 20.25f, 8.25f, kRed);
+    // Edges through pixel centres: the top and left rows are filled, the bottom and right ones not.
+    rect(10.0f, 20.0f, 20.0f, 24.0f, kGreen);
+    Image expected = blank();
+    fillRect(expected, 11, 5, 21, 9, kRed);
+    fillRect(expected, 10, 20, 20, 24, kGreen);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "pixel-centres-screen"));
+}
+
+TEST_F(DeviceStates, WorldProjectionKeepsTheSamePixelCentres) {
+    device.setVertexShader(WorldVertexFormat);
+    device.setTransform(TransformState::Projection,
+                        glm::orthoLH_ZO(0.0f, float(kSize), float(kSize), 0.0f, 0.0f, 1.0f));
+    const WorldVertex v[4] = {{10.25f, 8.25f, 0.5f, kRed, 0, 0, 0},
+                              {10.25f, 4.25f, 0.5f, kRed, 0, 0, 0},
+                              {20.25f, 8.25f, 0.5f, kRed, 0, 0, 0},
+                              {20.25f, 4.25f, 0.5f, kRed, 0, 0, 0}};
+    device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v);
+    Image expected = blank();
+    fillRect(expected, 11, 5, 21, 9, kRed);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "pixel-centres-world"));
+}
+
+TEST_F(DeviceStates, AlphaTestAtReference32DropsAlpha31AndKeeps32) {
+    Image texels(2, 1);
+    texels.at(0, 0) = 0x1F00FF00u;  // alpha 31
+    texels.at(1, 0) = 0x2000FF00u;  // alpha 32
+    device.setTexture(0, device.createTexture(texels));
+    device.setRenderState(RenderState::AlphaTestEnable, 1);
+    device.setRenderState(RenderState::AlphaRef, 32);
+    device.setRenderState(RenderState::AlphaFunc, rs::CmpGreaterEqual);
+    device.setTextureStageState(0, TextureStageState::AlphaOp, tss::OpModulate);
+    device.setTextureStageState(0, TextureStageState::AlphaArg2, tss::ArgDiffuse);
+    pixels(0, 0, kSize, kSize, 0xFFFFFFFFu);
+    Image expected = blank();
+    fillRect(expected, kSize / 2, 0, kSize, kSize, kGreen);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "alpha-test"));
+}
+
+TEST_F(DeviceStates, DepthTestPassesEqualDepthAndStopsFartherOnes) {
+    pixels(0, 0, 10, 10, kRed, 0.5f);
+    pixels(0, 0, 10, 10, kGreen, 0.5f);  // equal depth passes LESSEQUAL
+    pixels(0, 0, 10, 10, kBlue, 0.6f);   // farther: hidden
+    Image expected = blank();
+    fillRect(expected, 0, 0, 10, 10, kGreen);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "depth-lessequal"));
+}
+
+TEST_F(DeviceStates, DepthBiasPullsTowardTheViewer) {
+    device.setRenderState(RenderState::ZFunc, rs::CmpLess);
+    pixels(0, 0, 10, 10, kRed, 0.5f);
+    pixels(0, 0, 10, 10, kGreen, 0.5f);  // not nearer: stays red
+    device.setRenderState(RenderState::ZBias, 1);
+    pixels(10, 0, 20, 10, kRed, 0.5f);
+    device.setRenderState(RenderState::ZBias, 0);
+    pixels(20, 0, 30, 10, kRed, 0.5f);
+    device.setRenderState(RenderState::ZBias, 2);
+    pixels(20, 0, 30, 10, kBlue, 0.5f);  // biased over the unbiased red
+    Image expected = blank();
+    fillRect(expected, 0, 0, 20, 10, kRed);
+    fillRect(expected, 20, 0, 30, 10, kBlue);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "depth-bias"));
+}
+
+TEST_F(DeviceStates, NoDepthBufferMeansNoDepthTest) {
+    test::HeadlessScreen plain(kSize, kSize, 0);
+    GraphicsDevice& d = plain.device();
+    d.setVertexShader(ScreenVertexFormat);
+    d.clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0);
+    const ScreenVertex near[3] = {
+        {0, 0, 0.1f, 1, kRed, 0, 0, 0}, {40, 0, 0.1f, 1, kRed, 0, 0, 0}, {0, 40, 0.1f, 1, kRed, 0, 0, 0}};
+    const ScreenVertex far[3] = {
+        {0, 0, 0.9f, 1, kGreen, 0, 0, 0}, {40, 0, 0.9f, 1, kGreen, 0, 0, 0}, {0, 40, 0.9f, 1, kGreen, 0, 0, 0}};
+    d.drawPrimitiveUP(PrimitiveType::TriangleList, 1, near);
+    d.drawPrimitiveUP(PrimitiveType::TriangleList, 1, far);
+    EXPECT_EQ(d.readBackBuffer().at(2, 2), kGreen);
+}
+
+TEST_F(DeviceStates, CullingFollowsTheWindingOnTheScreen) {
+    // Screen y runs down: (0,0) (20,0) (0,20) turns clockwise on the screen, (0,0) (0,20) (20,0) counter-clockwise.
+    const ScreenVertex clockwise[3] = {
+        {0, 0, 0, 1, kRed, 0, 0, 0}, {20, 0, 0, 1, kRed, 0, 0, 0}, {0, 20, 0, 1, kRed, 0, 0, 0}};
+    const ScreenVertex counter[3] = {
+        {0, 0, 0, 1, kRed, 0, 0, 0}, {0, 20, 0, 1, kRed, 0, 0, 0}, {20, 0, 0, 1, kRed, 0, 0, 0}};
+    struct Case {
+        std::uint32_t cull;
+        bool clockwiseShown, counterShown;
+    };
+    for (const Case c :
+         {Case{rs::CullCcw, true, false}, Case{rs::CullCw, false, true}, Case{rs::CullNone, true, true}}) {
+        device.setRenderState(RenderState::CullMode, c.cull);
+        device.clear(ClearTarget, kBlack, 1.0f, 0);
+        device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, clockwise);
+        EXPECT_EQ(device.readBackBuffer().at(3, 3) == kRed, c.clockwiseShown) << "cull " << c.cull;
+        device.clear(ClearTarget, kBlack, 1.0f, 0);
+        device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, counter);
+        EXPECT_EQ(device.readBackBuffer().at(3, 3) == kRed, c.counterShown) << "cull " << c.cull;
+    }
+}
+
+TEST_F(DeviceStates, StencilNotEqualAfterReplaceMasksTheMarkedPixels) {
+    device.setRenderState(RenderState::StencilEnable, 1);
+    device.setRenderState(RenderState::StencilFunc, rs::CmpAlways);
+    device.setRenderState(RenderState::StencilPass, rs::StencilReplace);
+    device.setRenderState(RenderState::StencilRef, 1);
+    pixels(0, 0, 16, kSize, kRed);
+    device.setRenderState(RenderState::StencilFunc, rs::CmpNotEqual);
+    device.setRenderState(RenderState::StencilPass, rs::StencilKeep);
+    pixels(0, 0, kSize, kSize, kGreen);
+    Image expected = blank();
+    fillRect(expected, 0, 0, 16, kSize, kRed);
+    fillRect(expected, 16, 0, kSize, kSize, kGreen);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "stencil"));
+}
+
+TEST_F(DeviceStates, LinearVertexFogBlendsTowardTheFogColourWithEyeDistance) {
+    device.setVertexShader(WorldVertexFormat);
+    device.setTransform(TransformState::Projection,
+                        glm::orthoLH_ZO(0.0f, float(kSize), float(kSize), 0.0f, 0.0f, 200.0f));
+    device.setRenderState(RenderState::FogEnable, 1);
+    device.setRenderState(RenderState::FogVertexMode, rs::FogLinear);
+    device.setRenderState(RenderState::FogColor, 0xFF0000FFu);
+    device.setRenderState(RenderState::FogStart, floatBits(0.0f));
+    device.setRenderState(RenderState::FogEnd, floatBits(100.0f));
+    const float z = 75.0f;  // three quarters of the way to the fog's end
+    const WorldVertex v[4] = {
+        {0, 32, z, kRed, 0, 0, 0}, {0, 0, z, kRed, 0, 0, 0}, {32, 32, z, kRed, 0, 0, 0}, {32, 0, z, kRed, 0, 0, 0}};
+    device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(kSize, kSize, 0xFF4000BFu), 1, "fog"));
+}
+
+TEST_F(DeviceStates, SpecularIsAddedOnlyWhenEnabled) {
+    pixels(0, 0, 16, kSize, 0xFF402010u, 0.0f, 0xFF101010u);
+    device.setRenderState(RenderState::SpecularEnable, 1);
+    pixels(16, 0, kSize, kSize, 0xFF402010u, 0.0f, 0xFF101010u);
+    Image expected = blank();
+    fillRect(expected, 0, 0, 16, kSize, 0xFF402010u);
+    fillRect(expected, 16, 0, kSize, kSize, 0xFF503020u);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "specular"));
+}
+
+TEST_F(DeviceStates, FlatShadingTakesEachTrianglesFirstVertex) {
+    // A strip of two triangles (0,1,2) and (1,2,3) and a fan of two (0,1,2) and (0,2,3): flat shading colours
+    // them by vertices 0 and 1 of the strip and 1 and 2 of the fan.
+    device.setRenderState(RenderState::ShadeMode, rs::ShadeFlat);
+    device.setRenderState(RenderState::CullMode, rs::CullNone);
+    const ScreenVertex strip[4] = {{0, 16, 0, 1, kRed, 0, 0, 0},
+                                   {0, 0, 0, 1, kGreen, 0, 0, 0},
+                                   {32, 16, 0, 1, kBlue, 0, 0, 0},
+                                   {32, 0, 0, 1, 0xFFFFFFFFu, 0, 0, 0}};
+    device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip);
+    const ScreenVertex fan[4] = {{0, 16, 0, 1, kRed, 0, 0, 0},
+                                 {0, 32, 0, 1, kGreen, 0, 0, 0},
+                                 {32, 32, 0, 1, kBlue, 0, 0, 0},
+                                 {32, 16, 0, 1, 0xFFFFFFFFu, 0, 0, 0}};
+    device.drawPrimitiveUP(PrimitiveType::TriangleFan, 2, fan);
+    const Image shot = device.readBackBuffer();
+    EXPECT_EQ(shot.at(2, 10), kRed);    // strip triangle 0: below the diagonal from (0,0) to (32,16)
+    EXPECT_EQ(shot.at(28, 3), kGreen);  // strip triangle 1
+    EXPECT_EQ(shot.at(2, 28), kGreen);  // fan triangle 0
+    EXPECT_EQ(shot.at(28, 20), kBlue);  // fan triangle 1
+
+    device.setRenderState(RenderState::ShadeMode, rs::ShadeGouraud);
+    device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip);
+    const std::uint32_t blended = device.readBackBuffer().at(8, 8);
+    EXPECT_NE(blended, kRed);
+    EXPECT_NE(blended, kGreen);
+}
+
+TEST_F(DeviceStates, PointAndLinearSamplingPerStage) {
+    Image texels(2, 1);
+    texels.at(0, 0) = kBlack;
+    texels.at(1, 0) = 0xFFFFFFFFu;
+    device.setTexture(0, device.createTexture(texels));
+    device.setTextureStageState(0, TextureStageState::AddressU, tss::AddressClamp);
+    rect(-0.5f, -0.5f, 31.5f, 31.5f, 0xFFFFFFFFu);
+    Image point = device.readBackBuffer();
+    EXPECT_EQ(point.at(15, 0), kBlack);
+    EXPECT_EQ(point.at(16, 0), 0xFFFFFFFFu);
+
+    device.setTextureStageState(0, TextureStageState::MagFilter, tss::FilterLinear);
+    rect(-0.5f, -0.5f, 31.5f, 31.5f, 0xFFFFFFFFu);
+    const std::uint32_t middle = device.readBackBuffer().at(15, 0) & 0xFF;
+    EXPECT_GT(middle, 100u);
+    EXPECT_LT(middle, 155u);
+}
+
+TEST_F(DeviceStates, BlendingMixesWithSourceAlpha) {
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    device.setRenderState(RenderState::SrcBlend, rs::BlendSrcAlpha);
+    device.setRenderState(RenderState::DestBlend, rs::BlendInvSrcAlpha);
+    device.setTextureStageState(0, TextureStageState::AlphaArg1, tss::ArgDiffuse);
+    pixels(0, 0, kSize, kSize, 0x80FFFFFFu);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(kSize, kSize, 0xFF808080u), 1, "blend"));
+}
+
+TEST_F(DeviceStates, EqualStatesShareOneDrawCallAndKeepTheirOrder) {
+    const std::uint64_t before = device.drawCalls();
+    pixels(0, 0, 20, 20, kRed);
+    pixels(5, 5, 25, 25, kGreen);
+    pixels(10, 10, 30, 30, kBlue);
+    const Image shot = device.readBackBuffer();
+    EXPECT_EQ(device.drawCalls() - before, 1u);
+    Image expected = blank();
+    fillRect(expected, 0, 0, 20, 20, kRed);
+    fillRect(expected, 5, 5, 25, 25, kGreen);
+    fillRect(expected, 10, 10, 30, 30, kBlue);
+    EXPECT_TRUE(imagesMatch(shot, expected, 0, "batch-order"));
+
+    pixels(0, 0, 4, 4, kRed);
+    device.setRenderState(RenderState::ZBias, 3);
+    pixels(0, 0, 4, 4, kRed);
+    device.setRenderState(RenderState::ZBias, 3);  // unchanged: no split
+    pixels(0, 0, 4, 4, kRed);
+    device.readBackBuffer();
+    EXPECT_EQ(device.drawCalls() - before, 3u);
+}
+
+TEST_F(DeviceStates, ResetReturnsEveryStateToItsDefault) {
+    device.setRenderState(RenderState::CullMode, rs::CullNone);
+    device.setTexture(0, device.createTexture(Image(1, 1, kRed)));
+    device.reset(test::windowedParameters(fmt::D24S8));
+    EXPECT_EQ(device.renderState(RenderState::CullMode), rs::CullCcw);
+    EXPECT_EQ(device.renderState(RenderState::ZFunc), rs::CmpLessEqual);
+    EXPECT_EQ(device.texture(), nullptr);
+    EXPECT_EQ(device.vertexShader(), 0);
+    EXPECT_EQ(device.testCooperativeLevel(), 0);
+}
+
+TEST_F(DeviceStates, MisuseRaisesInvalidCall) {
+    const WorldVertex world[3] = {};
+    auto number = [](auto&& call) {
+        try {
+            call();
+        } catch (const Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(number([&] { device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, world); }), gfxerr::InvalidCall);
+    EXPECT_EQ(number([&] { device.setVertexShader(123); }), gfxerr::InvalidCall);
+    EXPECT_EQ(number([&] { device.setTexture(1, nullptr); }), gfxerr::InvalidCall);
+    EXPECT_EQ(number([&] { device.endScene(); }), gfxerr::InvalidCall);
+    device.beginScene();
+    EXPECT_EQ(number([&] { device.beginScene(); }), gfxerr::InvalidCall);
+    device.endScene();
+}
+
+TEST_F(DeviceStates, TwoDevicesEachDrawInTheirOwnContext) {
+    test::HeadlessScreen other(16, 16);
+    GraphicsDevice& second = other.device();
+    second.setVertexShader(ScreenVertexFormat);
+    second.clear(ClearTarget, kBlue, 1.0f, 0);
+    pixels(0, 0, 8, 8, kRed);  // the first device, after the second became current
+    const TextureRef texture = second.createTexture(Image(1, 1, kGreen));
+    second.setTexture(0, texture);
+    const ScreenVertex v[3] = {
+        {0, 0, 0, 1, kWhite, 0, 0, 0}, {40, 0, 0, 1, kWhite, 0, 0, 0}, {0, 40, 0, 1, kWhite, 0, 0, 0}};
+    second.drawPrimitiveUP(PrimitiveType::TriangleList, 1, v);
+    Image expected = blank();
+    fillRect(expected, 0, 0, 8, 8, kRed);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "first-of-two"));
+    EXPECT_EQ(second.readBackBuffer().at(1, 1), kGreen);
+}
+
+}  // namespace
+}  // namespace yeb
