@@ -1,0 +1,138 @@
+#pragma once
+// The dynamic value of scripts and stored files: a tagged value with the type codes, conversions and
+// arithmetic rules of the OLE Automation VARIANT. The type of a value is observable (scripts read it back and
+// saves store it), so every operation keeps the type the original rules give.
+//
+// Scalars live inside the value; only strings and arrays own heap memory.
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yeb {
+
+// Type codes as stored in files. An array's code is Array | its element type.
+enum class VarType : std::uint16_t {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,   // 16-bit
+    Long = 3,      // 32-bit
+    Single = 4,    // 32-bit float
+    Double = 5,    // 64-bit float
+    Currency = 6,  // 64-bit, amount x 10000
+    Date = 7,      // 64-bit float, days since 30 December 1899
+    String = 8,
+    Error = 10,    // an error code as a value
+    Boolean = 11,  // 16-bit, -1 true, 0 false
+    Variant = 12,  // only as an array's element type: elements of any type
+    Byte = 17,
+    Array = 0x2000,
+};
+
+constexpr VarType arrayOf(VarType element) {
+    return static_cast<VarType>(static_cast<std::uint16_t>(VarType::Array) | static_cast<std::uint16_t>(element));
+}
+
+// True for the codes a scalar may carry in a file: everything but String, Variant and arrays.
+bool isStoredScalarType(std::uint16_t code);
+
+// Amounts with four decimal places, held as the amount x 10000.
+struct Currency {
+    static constexpr std::int64_t scale = 10000;
+    std::int64_t scaled = 0;
+    friend constexpr auto operator<=>(Currency, Currency) = default;
+};
+
+class VariantArray;
+
+class Variant {
+public:
+    Variant() noexcept : type_(VarType::Empty), i64_(0) {}
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant() { release(); }
+
+    static Variant makeNull();
+    static Variant fromInteger(std::int16_t value);
+    static Variant fromLong(std::int32_t value);
+    static Variant fromSingle(float value);
+    static Variant fromDouble(double value);
+    static Variant fromCurrency(Currency value);
+    static Variant fromDate(double days);
+    static Variant fromString(std::u16string text);
+    static Variant fromBoolean(bool value);  // -1 or 0
+    static Variant fromByte(std::uint8_t value);
+    static Variant fromError(std::int32_t code);
+    // An array 0 to upperBound (-1 = empty) of elementType's zero value (0, "", Empty).
+    static Variant makeArray(VarType elementType, std::int32_t upperBound);
+    // An array of the given elements, each converted to elementType (unless it is Variant).
+    static Variant fromArray(VarType elementType, std::vector<Variant> elements);
+
+    // The value a stored 16-byte form gives: the type code and the 8 value bytes as a little-endian number.
+    // Empty optional for a code that isStoredScalarType refuses.
+    static std::optional<Variant> fromScalarBits(std::uint16_t code, std::uint64_t bits);
+    // The 8 value bytes of a scalar (not String, not array) as a little-endian number; 16-bit values in the
+    // low 2 bytes, 32-bit values in the low 4, the rest zero.
+    std::uint64_t scalarBits() const;
+
+    VarType type() const { return type_; }
+    bool isEmpty() const { return type_ == VarType::Empty; }
+    bool isNull() const { return type_ == VarType::Null; }
+    bool isString() const { return type_ == VarType::String; }
+    bool isArray() const { return (static_cast<std::uint16_t>(type_) & static_cast<std::uint16_t>(VarType::Array)) != 0; }
+    // The numeric test of expressions: a number, Boolean, Date, Empty, or a string that reads as a number as
+    // a whole (surrounding blanks allowed).
+    bool isNumeric() const;
+
+    // The held string; only for isString().
+    const std::u16string& stringValue() const { return str_; }
+
+    // Conversions. Numbers to whole numbers round half to even; a value out of the target's range raises 6
+    // (overflow); a value of a type that cannot convert (text that is no number, Null, Error, arrays)
+    // raises 13 (type mismatch).
+    std::int16_t toInteger() const;
+    std::int32_t toLong() const;
+    float toSingle() const;
+    double toDouble() const;
+    Currency toCurrency() const;
+    double toDate() const;
+    std::uint8_t toByte() const;
+    bool toBoolean() const;  // non-zero is true; also the texts "True" and "False" in any case
+    // Text: numbers in their standard decimal form, Booleans as "True"/"False", Empty as "".
+    std::u16string toText() const;
+    // The same value as the given type (Variant keeps it as it is).
+    Variant convertedTo(VarType target) const;
+
+    // Arrays (0 to upperBound). Other values raise 13; an index outside the bounds raises 9.
+    VarType elementType() const;
+    std::int32_t upperBound() const;
+    const Variant& element(std::int32_t index) const;
+    // Stores value converted to the element type.
+    void setElement(std::int32_t index, const Variant& value);
+    std::span<const Variant> elements() const;
+
+private:
+    void release() noexcept;
+    void copyFrom(const Variant& other);
+    void moveFrom(Variant& other) noexcept;
+    const VariantArray& array() const;
+
+    VarType type_;
+    union {
+        std::int16_t i16_;  // Integer, Boolean
+        std::int32_t i32_;  // Long, Error
+        float f32_;
+        double f64_;  // Double, Date
+        std::int64_t i64_;  // Currency
+        std::uint8_t u8_;
+        std::u16string str_;
+        VariantArray* array_;  // owned
+    };
+};
+
+}  // namespace yeb

@@ -1,0 +1,106 @@
+#include "data/byte_buffer.h"
+
+#include <utility>
+
+#include "base/error.h"
+#include "base/text.h"
+
+namespace yeb {
+
+namespace {
+
+std::u16string located(const std::u16string& source, std::size_t offset, std::u16string what) {
+    std::u16string text = source.empty() ? std::u16string() : source + u": ";
+    return text + what + u" at offset " + toText(static_cast<long long>(offset)) + u".";
+}
+
+}  // namespace
+
+ByteBuffer::ByteBuffer(std::vector<std::uint8_t> bytes, std::u16string source)
+    : bytes_(std::move(bytes)), source_(std::move(source)) {}
+
+std::vector<std::uint8_t> ByteBuffer::takeBytes() {
+    offset_ = 0;
+    return std::exchange(bytes_, {});
+}
+
+void ByteBuffer::failPastEnd(std::size_t wanted) const {
+    raise(err::InputPastEnd, located(source_, offset_,
+                                     u"Input past end of file: " + toText(static_cast<long long>(wanted)) +
+                                         u" bytes wanted, " + toText(static_cast<long long>(remaining())) +
+                                         u" left,"));
+}
+
+void ByteBuffer::failBadCount(const char16_t* what, std::int64_t count) const {
+    raise(err::InputPastEnd,
+          located(source_, offset_, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
+                                        toText(static_cast<long long>(remaining())) + u" bytes left,"));
+}
+
+RecordId ByteBuffer::readIdentifier() {
+    RecordId id;
+    readBytes(id.bytes);
+    return id;
+}
+
+std::size_t ByteBuffer::readLength() {
+    const std::int32_t length = readInt32();
+    if (length < 0 || static_cast<std::size_t>(length) > remaining()) {
+        offset_ -= sizeof(length);
+        failBadCount(u"Length", length);
+    }
+    return static_cast<std::size_t>(length);
+}
+
+std::u16string ByteBuffer::readString() {
+    const std::size_t length = readLength();
+    std::u16string text(length / 2, u'\0');
+    std::memcpy(text.data(), bytes_.data() + offset_, text.size() * 2);
+    offset_ += length;
+    return text;
+}
+
+std::vector<std::uint8_t> ByteBuffer::readBlob() {
+    const std::size_t length = readLength();
+    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(offset_);
+    std::vector<std::uint8_t> blob(begin, begin + static_cast<std::ptrdiff_t>(length));
+    offset_ += length;
+    return blob;
+}
+
+void ByteBuffer::readBytes(std::span<std::uint8_t> destination) {
+    if (remaining() < destination.size()) failPastEnd(destination.size());
+    std::memcpy(destination.data(), bytes_.data() + offset_, destination.size());
+    offset_ += destination.size();
+}
+
+std::int32_t ByteBuffer::readUpperBound(std::size_t minElementBytes) {
+    const std::int32_t upper = readInt32();
+    const std::int64_t count = static_cast<std::int64_t>(upper) + 1;
+    // Every element takes at least one byte, so no bound can ask for more elements than bytes are left.
+    const std::size_t elementBytes = minElementBytes == 0 ? 1 : minElementBytes;
+    if (upper < -1 || static_cast<std::uint64_t>(count) * elementBytes > remaining()) {
+        offset_ -= sizeof(upper);
+        failBadCount(u"Upper bound", upper);
+    }
+    return upper;
+}
+
+void ByteBuffer::appendString(std::u16string_view text) {
+    appendInt32(static_cast<std::int32_t>(text.size() * 2));
+    appendBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size() * 2));
+}
+
+void ByteBuffer::appendBlob(std::span<const std::uint8_t> bytes) {
+    appendInt32(static_cast<std::int32_t>(bytes.size()));
+    appendBytes(bytes);
+}
+
+void ByteBuffer::appendBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;
+    if (bytes_.size() - offset_ < bytes.size()) bytes_.resize(offset_ + bytes.size());
+    std::memcpy(bytes_.data() + offset_, bytes.data(), bytes.size());
+    offset_ += bytes.size();
+}
+
+}  // namespace yeb

@@ -1,0 +1,103 @@
+#pragma once
+// The byte buffer every file format is read from and written to: a byte array with a running offset on which
+// fields are read or appended one after the other, in the order of the format. All values are little-endian.
+//
+// Shapes: byte, int16 (also the 16-bit Boolean), int32, float32, currency (int64 = amount x 10000),
+// identifier (16 raw bytes), string (int32 byte length, then that many bytes of UTF-16LE; 0 = empty),
+// blob (int32 length, then the bytes), array (int32 upper bound, -1 = empty, then upper + 1 elements).
+//
+// Buffers come from files and may be truncated or hostile: a read past the end, a negative length and an
+// upper bound whose elements cannot fit in the bytes left raise error 62 naming the buffer's source and the
+// offset, before anything is allocated.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/variant.h"
+#include "data/record_id.h"
+
+namespace yeb {
+
+static_assert(std::endian::native == std::endian::little, "fields are copied as they lie in memory");
+
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    // A buffer over bytes, offset 0. source names the buffer in error messages (a file or entry name).
+    explicit ByteBuffer(std::vector<std::uint8_t> bytes, std::u16string source = {});
+
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    std::vector<std::uint8_t> takeBytes();
+    const std::u16string& source() const { return source_; }
+    std::size_t size() const { return bytes_.size(); }
+    std::size_t offset() const { return offset_; }
+    std::size_t remaining() const { return bytes_.size() - offset_; }
+
+    // Reads.
+    std::uint8_t readByte() { return readRaw<std::uint8_t>(); }
+    std::int16_t readInt16() { return readRaw<std::int16_t>(); }
+    std::int32_t readInt32() { return readRaw<std::int32_t>(); }
+    float readFloat32() { return readRaw<float>(); }
+    Currency readCurrency() { return Currency{readRaw<std::int64_t>()}; }
+    RecordId readIdentifier();
+    // An odd byte length keeps its last byte unread as text but still consumed.
+    std::u16string readString();
+    std::vector<std::uint8_t> readBlob();
+    void readBytes(std::span<std::uint8_t> destination);
+    // An array's upper bound: -1 or more, and its upper + 1 elements of at least minElementBytes each must
+    // fit in what is left.
+    std::int32_t readUpperBound(std::size_t minElementBytes);
+    // An array read element by element: readElement(buffer) -> T.
+    template <class T, class ReadElement>
+    std::vector<T> readArray(std::size_t minElementBytes, ReadElement readElement) {
+        const std::int32_t upper = readUpperBound(minElementBytes);
+        std::vector<T> elements;
+        elements.reserve(static_cast<std::size_t>(upper + 1));
+        for (std::int32_t i = 0; i <= upper; ++i) elements.push_back(readElement(*this));
+        return elements;
+    }
+
+    // Appends: each writes at the offset, growing the array as needed, and moves the offset behind it.
+    void appendByte(std::uint8_t value) { appendRaw(value); }
+    void appendInt16(std::int16_t value) { appendRaw(value); }
+    void appendInt32(std::int32_t value) { appendRaw(value); }
+    void appendFloat32(float value) { appendRaw(value); }
+    void appendCurrency(Currency value) { appendRaw(value.scaled); }
+    void appendIdentifier(const RecordId& id) { appendBytes(id.bytes); }
+    void appendString(std::u16string_view text);  // an empty text as the int32 0
+    void appendBlob(std::span<const std::uint8_t> bytes);
+    void appendBytes(std::span<const std::uint8_t> bytes);
+    // An array's upper bound, then appendElement(buffer, element) for each element.
+    template <class T, class AppendElement>
+    void appendArray(std::span<const T> elements, AppendElement appendElement) {
+        appendInt32(static_cast<std::int32_t>(elements.size()) - 1);
+        for (const T& element : elements) appendElement(*this, element);
+    }
+
+private:
+    template <class T>
+    T readRaw() {
+        if (remaining() < sizeof(T)) failPastEnd(sizeof(T));
+        T value;
+        std::memcpy(&value, bytes_.data() + offset_, sizeof(T));
+        offset_ += sizeof(T);
+        return value;
+    }
+    template <class T>
+    void appendRaw(const T& value) {
+        appendBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&value), sizeof(T)));
+    }
+    [[noreturn]] void failPastEnd(std::size_t wanted) const;
+    [[noreturn]] void failBadCount(const char16_t* what, std::int64_t count) const;
+    std::size_t readLength();
+
+    std::vector<std::uint8_t> bytes_;
+    std::size_t offset_ = 0;
+    std::u16string source_;
+};
+
+}  // namespace yeb

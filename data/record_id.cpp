@@ -1,0 +1,10 @@
+#include "data/record_id.h"
+
+namespace yeb {
+
+std::int32_t unmatchedReferenceIndex(std::int32_t index, const RecordId& id) {
+    if (!id.isZero()) return unresolvedRecord;
+    return index == unresolvedRecord ? noRecord : index;
+}
+
+}  // namespace yeb

@@ -1,0 +1,43 @@
+#pragma once
+// Record identifiers: the 16 bytes with which data records refer to each other in files.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace yeb {
+
+struct RecordId {
+    std::array<std::uint8_t, 16> bytes{};
+
+    bool isZero() const {
+        return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+    }
+    friend bool operator==(const RecordId&, const RecordId&) = default;
+};
+
+// Reference indices beside a stored identifier.
+inline constexpr std::int32_t noRecord = -1;
+inline constexpr std::int32_t unresolvedRecord = -2;
+
+// What resolving a reference makes of its index when no record of the table carries id: a non-zero id stays
+// unresolved (-2); an all-zero id turns -2 into -1 (no target) and leaves an index of 0 or more alone.
+std::int32_t unmatchedReferenceIndex(std::int32_t index, const RecordId& id);
+
+// Resolves the reference (index, id) against table, whose records start with their `id`: only an index of
+// -2 or of 0 or more is examined; the first record with a byte-equal id gives the index.
+template <class Table>
+void resolveReference(std::int32_t& index, const RecordId& id, const Table& table) {
+    if (index < 0 && index != unresolvedRecord) return;
+    std::int32_t position = 0;
+    for (const auto& record : table) {
+        if (record.id == id) {
+            index = position;
+            return;
+        }
+        ++position;
+    }
+    index = unmatchedReferenceIndex(index, id);
+}
+
+}  // namespace yeb

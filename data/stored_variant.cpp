@@ -1,0 +1,131 @@
+#include "data/stored_variant.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/error.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::uint8_t tagString = 0;
+constexpr std::uint8_t tagScalar = 1;
+constexpr std::uint8_t tagLongArray = static_cast<std::uint8_t>(VarType::Long);
+constexpr std::uint8_t tagStringArray = static_cast<std::uint8_t>(VarType::String);
+constexpr std::size_t reservedBytes = 6;
+
+[[noreturn]] void unsupportedToWrite() { raise(err::Custom, u"Unsupported variant to write."); }
+[[noreturn]] void unsupportedToRead() { raise(err::Custom, u"Unsupported variant to read."); }
+
+bool isNumber(VarType type) {
+    switch (type) {
+        case VarType::Empty:
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Currency:
+        case VarType::Date:
+        case VarType::Boolean:
+        case VarType::Byte: return true;
+        default: return false;
+    }
+}
+
+// The 32-bit integers an array of dynamic values stores, or nothing when one element is no number that
+// converts to one.
+std::optional<std::vector<std::int32_t>> asLongs(std::span<const Variant> elements) {
+    std::vector<std::int32_t> values;
+    values.reserve(elements.size());
+    for (const Variant& e : elements) {
+        if (!isNumber(e.type())) return std::nullopt;
+        try {
+            values.push_back(e.toLong());
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+void appendStrings(ByteBuffer& buffer, std::span<const Variant> elements) {
+    buffer.appendByte(tagStringArray);
+    buffer.appendArray(elements, [](ByteBuffer& b, const Variant& e) { b.appendString(e.stringValue()); });
+}
+
+void appendLongs(ByteBuffer& buffer, std::span<const std::int32_t> values) {
+    buffer.appendByte(tagLongArray);
+    buffer.appendArray(values, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
+}
+
+void writeArray(ByteBuffer& buffer, const Variant& value) {
+    const std::span<const Variant> elements = value.elements();
+    const VarType type = value.elementType();
+    if (type == VarType::String ||
+        (type == VarType::Variant &&
+         std::all_of(elements.begin(), elements.end(), [](const Variant& e) { return e.isString(); }))) {
+        appendStrings(buffer, elements);
+        return;
+    }
+    if (type != VarType::Long && type != VarType::Variant) unsupportedToWrite();
+    const auto values = asLongs(elements);
+    if (!values) unsupportedToWrite();
+    appendLongs(buffer, *values);
+}
+
+void writeScalar(ByteBuffer& buffer, const Variant& value) {
+    buffer.appendByte(tagScalar);
+    buffer.appendInt16(static_cast<std::int16_t>(value.type()));
+    const std::uint8_t reserved[reservedBytes] = {};
+    buffer.appendBytes(reserved);
+    const std::uint64_t bits = value.scalarBits();
+    buffer.appendBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&bits), sizeof(bits)));
+}
+
+Variant readScalar(ByteBuffer& buffer) {
+    const auto code = static_cast<std::uint16_t>(buffer.readInt16());
+    std::uint8_t reserved[reservedBytes];
+    buffer.readBytes(reserved);
+    std::uint64_t bits = 0;
+    buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(&bits), sizeof(bits)));
+    std::optional<Variant> value = Variant::fromScalarBits(code, bits);
+    if (!value) unsupportedToRead();
+    return std::move(*value);
+}
+
+Variant readArray(ByteBuffer& buffer, std::uint8_t tag) {
+    const bool known = tag == tagStringArray || tag == tagLongArray;
+    // A string takes at least its length field, an int32 its four bytes.
+    const std::int32_t upper = buffer.readUpperBound(4);
+    if (upper >= 0 && !known) unsupportedToRead();
+    std::vector<Variant> elements;
+    elements.reserve(static_cast<std::size_t>(upper + 1));
+    for (std::int32_t i = 0; i <= upper; ++i) {
+        elements.push_back(tag == tagStringArray ? Variant::fromString(buffer.readString())
+                                                 : Variant::fromLong(buffer.readInt32()));
+    }
+    return Variant::fromArray(VarType::Variant, std::move(elements));
+}
+
+}  // namespace
+
+void writeVariant(ByteBuffer& buffer, const Variant& value) {
+    if (value.isArray()) {
+        writeArray(buffer, value);
+    } else if (value.isString()) {
+        buffer.appendByte(tagString);
+        buffer.appendString(value.stringValue());
+    } else {
+        writeScalar(buffer, value);
+    }
+}
+
+Variant readVariant(ByteBuffer& buffer) {
+    const std::uint8_t tag = buffer.readByte();
+    if (tag == tagScalar) return readScalar(buffer);
+    if (tag == tagString) return Variant::fromString(buffer.readString());
+    return readArray(buffer, tag);
+}
+
+}  // namespace yeb

@@ -1,0 +1,23 @@
+#pragma once
+// Dynamic values as files store them: one tag byte, then
+//   0  a string;
+//   1  16 bytes: int16 type code, 6 reserved bytes, 8 value bytes (any scalar that is not a string);
+//   8  an array of strings: upper bound, then the strings without tags;
+//   3  an array of 32-bit integers: upper bound, then the int32 values without tags.
+// Arrays read back as arrays of dynamic values.
+#include "base/variant.h"
+#include "data/byte_buffer.h"
+
+namespace yeb {
+
+// Appends value. An array goes out by its element type: strings as tag 8, 32-bit integers as tag 3; an array
+// of dynamic values goes out as tag 8 when every element is a string, else as tag 3 when every element is a
+// number (or Empty) that converts to a 32-bit integer. Any other array raises -1 "Unsupported variant to
+// write." and appends nothing.
+void writeVariant(ByteBuffer& buffer, const Variant& value);
+
+// Reads one stored value. A tag-1 value with a type code that is no stored scalar, and an array tag other
+// than 8 and 3 (unless the array is empty), raise -1 "Unsupported variant to read.".
+Variant readVariant(ByteBuffer& buffer);
+
+}  // namespace yeb
