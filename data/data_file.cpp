@@ -1,0 +1,48 @@
+#include "data/data_file.h"
+
+#include <cstring>
+#include <utility>
+
+#include "base/error.h"
+#include "base/text.h"
+
+namespace yeb {
+
+DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name) {
+    DataFile result;
+    if (file.size() < sizeof(std::int32_t)) {
+        ByteBuffer whole(std::move(file), std::move(name));
+        whole.readInt32();  // raises the read-past-end error naming the file
+    }
+    std::memcpy(&result.version, file.data(), sizeof(result.version));
+    if (result.version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
+    // The bytes behind the version move to the front; the array keeps the file's length, so the loaders see
+    // four zero bytes past the last stored byte, as files read by earlier runtimes always did.
+    std::memmove(file.data(), file.data() + sizeof(std::int32_t), file.size() - sizeof(std::int32_t));
+    std::memset(file.data() + file.size() - sizeof(std::int32_t), 0, sizeof(std::int32_t));
+    result.buffer = ByteBuffer(std::move(file), std::move(name));
+    return result;
+}
+
+void readBlobInto(ByteBuffer& buffer, ImageBytes& target) {
+    ImageBytes blob = buffer.readBlob();
+    if (!blob.empty()) target = std::move(blob);
+}
+
+RECT readRect(ByteBuffer& buffer) {
+    RECT rect;
+    rect.left = buffer.readInt32();
+    rect.top = buffer.readInt32();
+    rect.right = buffer.readInt32();
+    rect.bottom = buffer.readInt32();
+    return rect;
+}
+
+void failIndex(const ByteBuffer& buffer, std::u16string_view what, std::int64_t value) {
+    std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
+    text += std::u16string(what) + u" " + toText(value) + u" is out of range at offset " +
+            toText(static_cast<long long>(buffer.offset())) + u".";
+    raise(err::Subscript, text);
+}
+
+}  // namespace yeb
