@@ -1,0 +1,103 @@
+// Dynamic values as objects: copies, arrays that keep their element type, stored bits, no heap for scalars.
+#include <cstdlib>
+#include <new>
+
+#include "base/variant_ops.h"
+#include "variant_literals.h"
+
+namespace {
+thread_local long allocations = 0;
+}  // namespace
+
+// Counts every allocation of this test program, so a test can tell whether an operation used the heap.
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace yeb {
+namespace {
+
+using namespace test;
+
+TEST(VariantValue, CopiesAreIndependentAndMovesLeaveEmpty) {
+    Variant text = T(u"a fairly long text that does not fit in place");
+    Variant copy = text;
+    copy = add(copy, T(u"!"));
+    EXPECT_EQ(text.stringValue(), u"a fairly long text that does not fit in place");
+    Variant moved = std::move(copy);
+    EXPECT_TRUE(copy.isEmpty());  // NOLINT: the moved-from state is part of the contract
+    EXPECT_EQ(moved.stringValue().back(), u'!');
+    moved = moved;  // NOLINT: self-assignment keeps the value
+    EXPECT_EQ(moved.stringValue().back(), u'!');
+    moved = L(3);
+    EXPECT_EQ(moved.type(), VarType::Long);
+}
+
+TEST(VariantValue, ArraysKeepTheirElementType) {
+    Variant longs = Variant::makeArray(VarType::Long, 2);
+    EXPECT_EQ(longs.type(), arrayOf(VarType::Long));
+    EXPECT_EQ(longs.upperBound(), 2);
+    EXPECT_EQ(longs.element(1).type(), VarType::Long);
+    longs.setElement(0, D(2.5));
+    EXPECT_TRUE(matches([&] { return longs.element(0); }, L(2)));
+    EXPECT_TRUE(matches([&] { longs.setElement(0, T(u"x")); return E(); }, fault(13)));
+    EXPECT_TRUE(matches([&] { longs.setElement(3, L(1)); return E(); }, fault(9)));
+    EXPECT_TRUE(matches([&] { return longs.element(-1); }, fault(9)));
+    EXPECT_TRUE(matches([&] { return Variant::makeArray(VarType::Long, -2); }, fault(9)));
+    EXPECT_EQ(Variant::makeArray(VarType::String, 0).element(0).stringValue(), u"");
+
+    Variant any = Variant::makeArray(VarType::Variant, 1);
+    EXPECT_TRUE(any.element(0).isEmpty());
+    any.setElement(1, longs);  // an array inside a dynamic array
+    EXPECT_EQ(any.element(1).type(), arrayOf(VarType::Long));
+    EXPECT_EQ(Variant::makeArray(VarType::Variant, -1).upperBound(), -1);
+}
+
+TEST(VariantValue, ArrayCopiesAreSeparateButEqualElements) {
+    Variant original = Variant::fromArray(VarType::Variant, {L(20), E(), T(u"x")});
+    Variant copy = original;
+    copy.setElement(0, L(10));
+    EXPECT_EQ(original.element(0).toLong(), 20);
+    EXPECT_EQ(copy.element(2).stringValue(), u"x");
+    EXPECT_TRUE(matches([&] { return L(1).element(0); }, fault(13)));
+}
+
+TEST(VariantValue, ScalarBitsRoundTripEveryStoredType) {
+    const Variant values[] = {E(), N(), I(-3), L(-70000), S(-0.75f), D(1e-300), C(-12345678901234),
+                              Dt(-1.5), Variant::fromError(13), B(true), By(200)};
+    for (const Variant& v : values) {
+        const auto back = Variant::fromScalarBits(static_cast<std::uint16_t>(v.type()), v.scalarBits());
+        ASSERT_TRUE(back.has_value());
+        EXPECT_TRUE(matches([&] { return *back; }, v)) << describe(v);
+    }
+    for (std::uint16_t refused : {8, 9, 12, 13, 14, 16, 36, 0x2003, 0x4003}) {
+        EXPECT_FALSE(Variant::fromScalarBits(refused, 0).has_value()) << refused;
+    }
+    // Narrow types take only their own bytes of the value field.
+    EXPECT_EQ(Variant::fromScalarBits(2, 0xFFFF0001)->toLong(), 1);
+    EXPECT_EQ(Variant::fromScalarBits(17, 0x1FF)->toLong(), 255);
+}
+
+TEST(VariantValue, ScalarsNeverTouchTheHeap) {
+    const Variant values[] = {L(7), D(2.5), S(1.5f), I(3), C(15000), B(true), By(9), E()};
+    const long before = allocations;
+    for (const Variant& a : values) {
+        for (const Variant& b : values) {
+            Variant sum = add(a, b);
+            Variant copy = sum;
+            copy = multiply(copy, b);
+            (void)lessThan(a, b);
+            (void)equalTo(a, b);
+            (void)sum.toDouble();
+            (void)logicalAnd(a, b);
+        }
+    }
+    EXPECT_EQ(allocations, before);
+}
+
+}  // namespace
+}  // namespace yeb

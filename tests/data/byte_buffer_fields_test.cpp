@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "data/byte_buffer.h"
+#include "support/buffer_writer.h"
+
+namespace yeb {
+namespace {
+
+using test::BufferWriter;
+
+RecordId toRecordId(const test::Identifier& id) { return RecordId{id}; }
+
+std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> bytes;
+    for (int v : values) bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+
+// One of every field shape, as a file would hold them.
+std::vector<std::uint8_t> everyShape() {
+    const std::uint8_t picture[] = {0x42, 0x4D, 0x00, 0xFF};
+    BufferWriter w;
+    w.byte(200).int16(-2).int32(-123456).float32(2.5f).currency(-15000).identifier(test::makeIdentifier(7));
+    w.string(u"Weapon").string(u"").blob(picture).blob({});
+    w.upperBound(2).int32(10).int32(20).int32(30);
+    w.upperBound(-1);
+    return w.data();
+}
+
+TEST(ByteBufferFields, ReadsEveryShapeInOrder) {
+    ByteBuffer buffer(everyShape());
+    EXPECT_EQ(buffer.readByte(), 200);
+    EXPECT_EQ(buffer.readInt16(), -2);
+    EXPECT_EQ(buffer.readInt32(), -123456);
+    EXPECT_EQ(buffer.readFloat32(), 2.5f);
+    EXPECT_EQ(buffer.readCurrency(), Currency{-15000});
+    EXPECT_EQ(buffer.readIdentifier(), toRecordId(test::makeIdentifier(7)));
+    EXPECT_EQ(buffer.readString(), u"Weapon");
+    EXPECT_EQ(buffer.readString(), u"");
+    EXPECT_EQ(buffer.readBlob(), bytesOf({0x42, 0x4D, 0x00, 0xFF}));
+    EXPECT_TRUE(buffer.readBlob().empty());
+    const auto readInt = [](ByteBuffer& b) { return b.readInt32(); };
+    EXPECT_EQ(buffer.readArray<std::int32_t>(4, readInt), (std::vector<std::int32_t>{10, 20, 30}));
+    EXPECT_TRUE(buffer.readArray<std::int32_t>(4, readInt).empty());
+    EXPECT_EQ(buffer.remaining(), 0u);
+}
+
+TEST(ByteBufferFields, AppendsEveryShapeByteExactly) {
+    const std::uint8_t picture[] = {0x42, 0x4D, 0x00, 0xFF};
+    const std::int32_t numbers[] = {10, 20, 30};
+    ByteBuffer buffer;
+    buffer.appendByte(200);
+    buffer.appendInt16(-2);
+    buffer.appendInt32(-123456);
+    buffer.appendFloat32(2.5f);
+    buffer.appendCurrency(Currency{-15000});
+    buffer.appendIdentifier(toRecordId(test::makeIdentifier(7)));
+    buffer.appendString(u"Weapon");
+    buffer.appendString(u"");
+    buffer.appendBlob(picture);
+    buffer.appendBlob({});
+    buffer.appendArray(std::span<const std::int32_t>(numbers), [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
+    buffer.appendArray(std::span<const std::int32_t>(), [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
+    EXPECT_EQ(buffer.bytes(), everyShape());
+    EXPECT_EQ(buffer.offset(), buffer.size());
+}
+
+TEST(ByteBufferFields, StringsAreLengthPrefixedUtf16) {
+    ByteBuffer buffer;
+    buffer.appendString(u"");
+    buffer.appendString(u"Weapon");
+    EXPECT_EQ(buffer.bytes(), bytesOf({0, 0, 0, 0, 0x0C, 0, 0, 0, 'W', 0, 'e', 0, 'a', 0, 'p', 0, 'o', 0, 'n', 0}));
+    // Characters beyond 8 bits keep both bytes.
+    ByteBuffer wide(BufferWriter().string(u"\u00b6\u20ac").data());
+    EXPECT_EQ(wide.readString(), u"\u00b6\u20ac");
+}
+
+TEST(ByteBufferFields, OddStringLengthConsumesItsLastByte) {
+    ByteBuffer buffer(BufferWriter().int32(3).bytes({'a', 0, 'b'}).int32(9).data());
+    EXPECT_EQ(buffer.readString(), u"a");
+    EXPECT_EQ(buffer.readInt32(), 9);
+}
+
+int errorNumberOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(ByteBufferFields, EveryTruncationIsAnErrorNotACrash) {
+    const std::vector<std::uint8_t> whole = everyShape();
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        ByteBuffer buffer(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        const int number = errorNumberOf([&] {
+            buffer.readByte();
+            buffer.readInt16();
+            buffer.readInt32();
+            buffer.readFloat32();
+            buffer.readCurrency();
+            buffer.readIdentifier();
+            buffer.readString();
+            buffer.readString();
+            buffer.readBlob();
+            buffer.readBlob();
+            buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+            buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+        });
+        EXPECT_EQ(number, err::InputPastEnd) << "cut at " << cut;
+    }
+}
+
+TEST(ByteBufferFields, HostileCountsAreRefusedBeforeAllocating) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::function<void(ByteBuffer&)> read;
+    };
+    const auto readInts = [](ByteBuffer& b) { b.readArray<std::int32_t>(4, [](ByteBuffer& r) { return r.readInt32(); }); };
+    const auto readStrings = [](ByteBuffer& b) {
+        b.readArray<std::u16string>(4, [](ByteBuffer& r) { return r.readString(); });
+    };
+    const Case cases[] = {
+        {"negative string length", BufferWriter().int32(-2).data(), [](ByteBuffer& b) { b.readString(); }},
+        {"string longer than the rest", BufferWriter().int32(0x7FFFFFFE).int32(0).data(),
+         [](ByteBuffer& b) { b.readString(); }},
+        {"negative blob length", BufferWriter().int32(-1).data(), [](ByteBuffer& b) { b.readBlob(); }},
+        {"blob longer than the rest", BufferWriter().int32(5).bytes({1, 2, 3, 4}).data(),
+         [](ByteBuffer& b) { b.readBlob(); }},
+        {"upper bound below -1", BufferWriter().upperBound(-2).data(), readInts},
+        {"huge upper bound", BufferWriter().upperBound(0x7FFFFFFF).int32(1).data(), readInts},
+        {"upper bound one too many", BufferWriter().upperBound(1).int32(1).data(), readInts},
+        {"strings that cannot fit", BufferWriter().upperBound(500000000).int32(0).int32(0).data(), readStrings},
+    };
+    for (const Case& c : cases) {
+        ByteBuffer buffer(c.bytes);
+        EXPECT_EQ(errorNumberOf([&] { c.read(buffer); }), err::InputPastEnd) << c.what;
+    }
+}
+
+TEST(ByteBufferFields, ErrorsNameTheSourceAndTheOffset) {
+    ByteBuffer buffer(BufferWriter().int32(1).int32(0x1000).data(), u"3.yit");
+    buffer.readInt32();
+    try {
+        buffer.readString();
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::InputPastEnd);
+        const std::string text = toUtf8(e.description());
+        EXPECT_NE(text.find("3.yit"), std::string::npos) << text;
+        EXPECT_NE(text.find("offset 4"), std::string::npos) << text;
+    }
+}
+
+TEST(ByteBufferFields, AppendingBehindTheEndGrowsAndAtTheEndExtends) {
+    ByteBuffer buffer(bytesOf({1, 2, 3}));
+    buffer.readByte();
+    buffer.appendInt32(0x0A0B0C0D);  // overwrites the two bytes after the offset, then grows
+    EXPECT_EQ(buffer.bytes(), bytesOf({1, 0x0D, 0x0C, 0x0B, 0x0A}));
+    EXPECT_EQ(buffer.offset(), 5u);
+}
+
+}  // namespace
+}  // namespace yeb
