@@ -1,0 +1,167 @@
+#include "script/compiler.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "base/error.h"
+#include "script/line_builder.h"
+
+namespace yeb {
+
+namespace {
+
+// The source's lines in order; a CR or LF on its own stays part of its line.
+class SourcePieces {
+public:
+    explicit SourcePieces(std::u16string_view source) : rest_(source), done_(false) {}
+
+    bool next(std::u16string_view& piece) {
+        if (done_) return false;
+        size_t end = rest_.find(u"\r\n");
+        if (end == std::u16string_view::npos) {
+            piece = rest_;
+            done_ = true;
+        } else {
+            piece = rest_.substr(0, end);
+            rest_.remove_prefix(end + 2);
+        }
+        return true;
+    }
+
+private:
+    std::u16string_view rest_;
+    bool done_;
+};
+
+enum class PieceKind { Skipped, Label, Declaration, Line };
+
+struct Piece {
+    std::u16string_view text;  // without its leading blanks; a tab is not a blank here
+    std::u16string_view firstWord;
+    PieceKind kind;
+};
+
+Piece classify(std::u16string_view raw) {
+    size_t start = raw.find_first_not_of(u' ');
+    std::u16string_view text = start == std::u16string_view::npos ? std::u16string_view() : raw.substr(start);
+    std::u16string_view firstWord = text.substr(0, text.find(u' '));
+    PieceKind kind = PieceKind::Line;
+    if (text.empty() || text[0] == u'\'') {
+        kind = PieceKind::Skipped;
+    } else if (text[0] == u':') {
+        kind = PieceKind::Label;
+    } else if (firstWord == u"LOCAL" || firstWord == u"STATIC") {
+        kind = PieceKind::Declaration;
+    }
+    return {text, firstWord, kind};
+}
+
+// The text from 1-based character n to the end; empty when the text is shorter.
+std::u16string_view from(std::u16string_view text, size_t n) {
+    return n - 1 < text.size() ? text.substr(n - 1) : std::u16string_view();
+}
+
+// Where each label points: the index of the line after it. The first label of a name wins.
+std::unordered_map<std::u16string_view, std::int32_t> collectLabels(std::u16string_view source) {
+    std::unordered_map<std::u16string_view, std::int32_t> labels;
+    std::int32_t nextLine = 0;
+    SourcePieces pieces(source);
+    std::u16string_view raw;
+    while (pieces.next(raw)) {
+        Piece piece = classify(raw);
+        if (piece.kind == PieceKind::Label) {
+            labels.emplace(piece.text.substr(1), nextLine);
+        } else if (piece.kind == PieceKind::Line) {
+            ++nextLine;
+        }
+    }
+    return labels;
+}
+
+// The scan of SET lines for their "=" keeps its quote and bracket state from one SET line to the next, so
+// an unbalanced line affects the lines after it, as it does in the editor's own records.
+struct SetScan {
+    bool inQuotes = false;
+    int depth = 0;
+
+    // The 1-based position of the "=" that splits the line, or the length plus 1 when there is none.
+    size_t splitPosition(std::u16string_view text) {
+        for (size_t p = 5; p <= text.size(); ++p) {
+            char16_t c = text[p - 1];
+            if (c == u'"') {
+                inQuotes = !inQuotes;
+            } else if (!inQuotes) {
+                if (c == u'(') {
+                    ++depth;
+                } else if (c == u')') {
+                    --depth;
+                } else if (c == u'=' && depth == 0) {
+                    return p;
+                }
+            }
+        }
+        return text.size() + 1;
+    }
+};
+
+void compileSet(CompiledLine& line, std::u16string_view text, SetScan& scan) {
+    size_t p = scan.splitPosition(text);
+    // One blank is taken to stand on each side of the "=".
+    if (p < 6) raise(err::InvalidArgument);
+    LineBuilder builder(line);
+    builder.compileExpression(from(text, p + 2));
+    builder.append(ScriptToken::plain(ScriptTokenType::SetSeparator));
+    builder.compileExpression(text.substr(4, p - 6));
+}
+
+}  // namespace
+
+void compileScript(Script& script) {
+    script.lines.clear();
+    script.localVariables.clear();
+    script.staticVariables.clear();
+    const std::u16string_view source = script.source;
+    const auto labels = collectLabels(source);
+
+    SetScan setScan;
+    SourcePieces pieces(source);
+    std::u16string_view raw;
+    while (pieces.next(raw)) {
+        Piece piece = classify(raw);
+        if (piece.kind == PieceKind::Skipped || piece.kind == PieceKind::Label) continue;
+        const std::u16string_view word = piece.firstWord;
+        if (piece.kind == PieceKind::Declaration) {
+            auto& list = word == u"LOCAL" ? script.localVariables : script.staticVariables;
+            list.push_back({std::u16string(from(piece.text, word.size() + 2)), Variant::fromLong(0)});
+            continue;
+        }
+        CompiledLine& line = script.lines.emplace_back();
+        if (word == u"GOTO") {
+            line.opcode = ScriptOpcode::GOTO;
+            auto label = labels.find(from(piece.text, 6));
+            line.tokens.push_back(label == labels.end() ? ScriptToken::plain(ScriptTokenType::Number)
+                                                        : ScriptToken::lineNumber(label->second));
+        } else if (word == u"LERP") {
+            line.opcode = ScriptOpcode::LERP;
+            compileExpression(line, from(piece.text, 6));
+        } else if (word == u"SET") {
+            line.opcode = ScriptOpcode::Set;
+            compileSet(line, piece.text, setScan);
+        } else if (word == u"IF") {
+            line.opcode = ScriptOpcode::IF;
+            compileExpression(line, from(piece.text, 4));
+        } else if (word == u"ELSEIF") {
+            line.opcode = ScriptOpcode::ELSEIF;
+            compileExpression(line, from(piece.text, 8));
+        } else if (word == u"ELSE") {
+            line.opcode = ScriptOpcode::ELSE;
+        } else if (word == u"ENDIF") {
+            line.opcode = ScriptOpcode::ENDIF;
+        } else {
+            line.opcode = ScriptOpcode::Call;
+            compileExpression(line, piece.text);
+        }
+    }
+}
+
+}  // namespace yeb

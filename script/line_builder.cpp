@@ -1,0 +1,357 @@
+#include "script/line_builder.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "base/error.h"
+#include "script/compiler.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::uint8_t GroupMarker = '(';
+constexpr std::uint8_t GroupClose = ')';
+constexpr std::uint8_t ExpressionEnd = 0;
+
+// A lower rank binds tighter; equal ranks apply left to right. The ranks give stored records the layout the
+// editor gives them. The pairs are looked up by their first character while new and by their stored code
+// while waiting, so both are set.
+constexpr std::array<std::uint8_t, 256> makeOperatorRanks() {
+    std::array<std::uint8_t, 256> ranks{};
+    auto set = [&ranks](std::u8string_view codes, std::uint8_t rank) {
+        for (char8_t c : codes) ranks[c] = rank;
+    };
+    set(u8"^", 1);
+    set(u8"*/", 2);
+    set(u8"\\", 3);
+    set(u8"+-", 4);
+    set(u8"&", 5);
+    set(u8"=<>lgu", 6);
+    set(u8"N", 7);
+    set(u8"A", 8);
+    set(u8"O", 9);
+    set(u8"X", 10);
+    set(u8"E", 11);
+    set(u8"I", 12);
+    ranks[GroupClose] = 255;
+    ranks[ExpressionEnd] = 255;
+    return ranks;
+}
+
+constexpr std::array<std::uint8_t, 256> operatorRanks = makeOperatorRanks();
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Digits, optionally a decimal point and more digits.
+bool isDecimalNumber(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    if (i == 0) return false;
+    if (i == text.size()) return true;
+    if (text[i] != u'.') return false;
+    size_t fraction = ++i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i > fraction && i == text.size();
+}
+
+double decimalValue(std::u16string_view text) {
+    std::string digits(text.begin(), text.end());
+    double value = 0.0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+// The word an operator word must be, up to the next blank; none when no blank follows.
+std::uint8_t operatorWordCode(std::u16string_view rest, size_t& length) {
+    size_t blank = rest.find(u' ');
+    if (blank == std::u16string_view::npos) return 0;
+    std::u16string_view word = rest.substr(0, blank);
+    length = word.size();
+    if (word == u"And" || word == u"Or" || word == u"Xor" || word == u"Eqv" || word == u"Imp" || word == u"Not") {
+        return static_cast<std::uint8_t>(word[0]);
+    }
+    return 0;
+}
+
+bool isOperatorCharacter(char16_t c) {
+    switch (c) {
+        case u'+': case u'-': case u'*': case u'/': case u'\\':
+        case u'=': case u'<': case u'>': case u'&': case u'^':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// One pass over one expression's text. Positions are 1-based, 0 meaning "none", as the token and argument
+// starts are kept.
+class ExpressionScan {
+public:
+    ExpressionScan(LineBuilder& builder, std::u16string_view text, int nesting)
+        : b_(builder), tokens_(builder.line_.tokens), text_(text), nesting_(nesting), base_(builder.lastIndex()) {}
+
+    void run() {
+        const size_t length = text_.size();
+        size_t i = 1;
+        while (i <= length) {
+            i = handle(i, text_[i - 1]);
+        }
+        if (tokenStart_ != 0) writePendingToken(length + 1);
+        if (pendingNegate_) b_.append(ScriptToken::plain(ScriptTokenType::Negate));
+        b_.flushOperators(ExpressionEnd, base_);
+        b_.dropOpenGroups(base_);
+    }
+
+private:
+    std::u16string_view piece(size_t from, size_t to) const {
+        return to < from ? std::u16string_view() : text_.substr(from - 1, to - from + 1);
+    }
+
+    // Handles the character at i and gives the position of the next one to look at.
+    size_t handle(size_t i, char16_t c) {
+        switch (c) {
+            case u'"':
+                inString_ = !inString_;
+                if (tokenStart_ == 0 && callDepth_ == 0) tokenStart_ = i;
+                return i + 1;
+            case u'(':
+                openParenthesis(i);
+                return i + 1;
+            case u')':
+                closeParenthesis(i);
+                return i + 1;
+            case u',':
+                if (!inString_ && callDepth_ == 1) {
+                    b_.append(ScriptToken::plain(ScriptTokenType::ArgumentSeparator));
+                    compileArgument(i);
+                    argumentStart_ = i + 1;
+                }
+                return i + 1;
+            case u' ':
+                if (!inString_ && tokenStart_ != 0 && callDepth_ == 0) writePendingToken(i);
+                return i + 1;
+            case u'.':
+                // A dot after a number is its decimal point; after anything else it joins the parts of a name.
+                if (!inString_ && callDepth_ == 0 && tokenStart_ != 0 && !isDecimalNumber(piece(tokenStart_, i - 1))) {
+                    writePendingToken(i);
+                }
+                return i + 1;
+            default:
+                if (isOperatorCharacter(c)) return operatorCharacter(i, c);
+                if (tokenStart_ == 0 && callDepth_ == 0) return wordStart(i);
+                return i + 1;
+        }
+    }
+
+    void openParenthesis(size_t i) {
+        if (inString_) return;
+        if (callDepth_ > 0) {
+            ++callDepth_;
+        } else if (tokenStart_ != 0) {
+            callOpen_ = true;
+            writePendingToken(i);
+            callDepth_ = 1;
+            argumentStart_ = i + 1;
+        } else {
+            b_.appendOperator(GroupMarker);
+        }
+    }
+
+    void closeParenthesis(size_t i) {
+        if (inString_) return;
+        if (callDepth_ > 0) {
+            if (--callDepth_ == 0) {
+                compileArgument(i);
+                b_.append(ScriptToken::text(ScriptTokenType::CallClose, std::move(callName_)));
+                callName_.clear();
+            }
+            return;
+        }
+        if (tokenStart_ != 0) writePendingToken(i);
+        b_.flushOperators(GroupClose, base_);
+        b_.closeGroup(base_);
+    }
+
+    // The argument that ends just before position i; the blank before it is part of its text.
+    void compileArgument(size_t i) { b_.compileExpression(piece(argumentStart_, i - 1), nesting_ + 1); }
+
+    size_t operatorCharacter(size_t i, char16_t c) {
+        if (inString_ || callDepth_ > 0) return i + 1;
+        if (pendingNegate_) {
+            b_.append(ScriptToken::plain(ScriptTokenType::Negate));
+            pendingNegate_ = false;
+        }
+        if (expectOperand_) {
+            if (c == u'-') pendingNegate_ = true;
+            return i + 1;
+        }
+        b_.flushOperators(static_cast<std::uint8_t>(c), base_);
+        std::uint8_t code = static_cast<std::uint8_t>(c);
+        size_t width = 1;
+        char16_t next = i < text_.size() ? text_[i] : u'\0';
+        if (c == u'<' && next == u'=') {
+            code = 'l';
+        } else if (c == u'>' && next == u'=') {
+            code = 'g';
+        } else if (c == u'<' && next == u'>') {
+            code = 'u';
+        }
+        if (code != c) width = 2;
+        b_.appendOperator(code);
+        expectOperand_ = true;
+        // The character after the operator is taken to be the blank that the editor always writes there.
+        return i + width + 1;
+    }
+
+    size_t wordStart(size_t i) {
+        size_t length = 0;
+        std::uint8_t code = operatorWordCode(text_.substr(i - 1), length);
+        if (code == 0) {
+            tokenStart_ = i;
+            return i + 1;
+        }
+        if (pendingNegate_) {
+            b_.append(ScriptToken::plain(ScriptTokenType::Negate));
+            pendingNegate_ = false;
+        }
+        b_.flushOperators(code, base_);
+        b_.appendOperator(code);
+        expectOperand_ = code != 'N';
+        return i + length + 1;
+    }
+
+    void writePendingToken(size_t i) {
+        std::u16string_view t = piece(tokenStart_, i - 1);
+        std::u16string text;
+        if (joinsLastName()) {
+            ScriptToken last = std::move(tokens_.back());
+            tokens_.pop_back();
+            text = last.value.stringValue();
+            text += u'.';
+            text += t;
+        } else {
+            text = t;
+        }
+        if (callOpen_) {
+            callOpen_ = false;
+            callName_ = std::move(text);
+            b_.append(ScriptToken::plain(ScriptTokenType::CallOpen));
+        } else if (!text.empty() && text.front() == u'"' && text.back() == u'"') {
+            if (text.size() < 2) raise(err::InvalidArgument);
+            b_.append(ScriptToken::text(ScriptTokenType::String, text.substr(1, text.size() - 2)));
+        } else if (isDecimalNumber(text)) {
+            b_.append(ScriptToken::number(decimalValue(text)));
+        } else {
+            b_.append(ScriptToken::text(ScriptTokenType::Name, std::move(text)));
+        }
+        tokenStart_ = 0;
+        expectOperand_ = false;
+    }
+
+    // A name right after a name continues it (Main then Money is Main.Money), unless the first name follows
+    // a call's close or an argument separator.
+    bool joinsLastName() const {
+        size_t n = tokens_.size();
+        if (n == 0 || tokens_[n - 1].type != ScriptTokenType::Name) return false;
+        if (n == 1) return true;
+        ScriptTokenType before = tokens_[n - 2].type;
+        return before != ScriptTokenType::ArgumentSeparator && before != ScriptTokenType::CallClose;
+    }
+
+    LineBuilder& b_;
+    std::vector<ScriptToken>& tokens_;
+    std::u16string_view text_;
+    int nesting_;
+    std::int32_t base_;
+    bool expectOperand_ = true;
+    bool pendingNegate_ = false;
+    bool inString_ = false;
+    bool callOpen_ = false;
+    size_t tokenStart_ = 0;
+    size_t argumentStart_ = 0;
+    int callDepth_ = 0;
+    std::u16string callName_;
+};
+
+LineBuilder::LineBuilder(CompiledLine& line) : line_(line) {
+    // Operators that no Apply after them answers are still waiting, whether the line was built here or not.
+    int applies = 0;
+    for (std::int32_t i = lastIndex(); i >= 0; --i) {
+        const ScriptToken& token = line_.tokens[i];
+        if (token.type == ScriptTokenType::Apply) {
+            ++applies;
+        } else if (token.type == ScriptTokenType::Operator) {
+            if (applies > 0) {
+                --applies;
+            } else {
+                std::uint8_t code = token.value.isString() || token.value.isArray()
+                                        ? 0
+                                        : static_cast<std::uint8_t>(token.value.scalarBits());
+                pending_.insert(pending_.begin(), {i, code});
+                if (code == GroupMarker) ++openGroups_;
+            }
+        }
+    }
+}
+
+void LineBuilder::append(ScriptToken token) { line_.tokens.push_back(std::move(token)); }
+
+void LineBuilder::appendOperator(std::uint8_t code) {
+    if (code == GroupMarker && ++openGroups_ > maxNesting) raise(err::InvalidArgument);
+    pending_.push_back({lastIndex() + 1, code});
+    append(ScriptToken::op(code));
+}
+
+void LineBuilder::flushOperators(std::uint8_t code, std::int32_t base) {
+    while (!pending_.empty()) {
+        const PendingOperator& top = pending_.back();
+        if (top.index <= base || top.code == GroupMarker) return;
+        if (operatorRanks[top.code] > operatorRanks[code]) return;
+        pending_.pop_back();
+        append(ScriptToken::plain(ScriptTokenType::Apply));
+    }
+}
+
+void LineBuilder::closeGroup(std::int32_t base) {
+    if (pending_.empty()) return;
+    const PendingOperator& top = pending_.back();
+    if (top.index <= base || top.code != GroupMarker) return;
+    line_.tokens.erase(line_.tokens.begin() + top.index);
+    pending_.pop_back();
+    --openGroups_;
+}
+
+void LineBuilder::dropOpenGroups(std::int32_t base) {
+    auto& tokens = line_.tokens;
+    std::int32_t write = base + 1;
+    size_t next = 0;  // the first waiting operator above base
+    while (next < pending_.size() && pending_[next].index <= base) ++next;
+    size_t keptPending = next;
+    for (std::int32_t read = base + 1; read <= lastIndex(); ++read) {
+        if (next < pending_.size() && pending_[next].index == read) {
+            PendingOperator waiting = pending_[next++];
+            if (waiting.code == GroupMarker) {
+                --openGroups_;
+                continue;
+            }
+            pending_[keptPending++] = {write, waiting.code};
+        }
+        if (write != read) tokens[write] = std::move(tokens[read]);
+        ++write;
+    }
+    tokens.resize(write);
+    pending_.resize(keptPending);
+}
+
+void LineBuilder::compileExpression(std::u16string_view text, int nesting) {
+    if (nesting > maxNesting) raise(err::InvalidArgument);
+    ExpressionScan(*this, text, nesting).run();
+}
+
+void compileExpression(CompiledLine& line, std::u16string_view text) { LineBuilder(line).compileExpression(text); }
+
+}  // namespace yeb

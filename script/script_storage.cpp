@@ -1,0 +1,233 @@
+#include "script/script_storage.h"
+
+#include <cstring>
+#include <optional>
+#include <span>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "data/stored_variant.h"
+#include "script/compiler.h"
+
+namespace yeb {
+
+namespace {
+
+// The fewest bytes each stored element can take, to refuse counts the rest of the buffer cannot hold.
+constexpr std::size_t MinBlockBytes = 24;      // x, y, two empty strings, two empty lists
+constexpr std::size_t MinTextVariableBytes = 8;  // empty name, empty text
+constexpr std::size_t MinVariableBytes = 9;      // empty name, tagged empty text
+constexpr std::size_t MinLineBytes = 5;          // opcode, token upper bound
+constexpr std::size_t MinTokenBytes = 1;
+
+constexpr std::size_t ScalarBytes = 16;
+
+bool hasScalarValue(ScriptTokenType type) {
+    return type == ScriptTokenType::Number || type == ScriptTokenType::Operator;
+}
+
+bool hasTextValue(ScriptTokenType type) {
+    return type == ScriptTokenType::String || type == ScriptTokenType::Name || type == ScriptTokenType::CallClose;
+}
+
+// A token's number or operator: the 16 bytes of an automation value (type code, 6 reserved bytes, value).
+Variant readScalar(ByteBuffer& buffer) {
+    std::uint8_t bytes[ScalarBytes];
+    buffer.readBytes(bytes);
+    std::uint16_t code;
+    std::uint64_t bits;
+    std::memcpy(&code, bytes, sizeof(code));
+    std::memcpy(&bits, bytes + 8, sizeof(bits));
+    std::optional<Variant> value = Variant::fromScalarBits(code, bits);
+    if (!value) raise(err::Custom, u"Unsupported variant to read.");
+    return std::move(*value);
+}
+
+void appendScalar(ByteBuffer& buffer, const Variant& value) {
+    std::uint8_t bytes[ScalarBytes] = {};
+    const auto code = static_cast<std::uint16_t>(value.type());
+    const std::uint64_t bits = value.scalarBits();
+    std::memcpy(bytes, &code, sizeof(code));
+    std::memcpy(bytes + 8, &bits, sizeof(bits));
+    buffer.appendBytes(bytes);
+}
+
+std::int32_t readCount(ByteBuffer& buffer, std::size_t elementBytes) {
+    const std::int32_t count = buffer.readInt32();
+    if (count < 0 || static_cast<std::size_t>(count) > buffer.remaining() / elementBytes) {
+        raise(err::InputPastEnd, u"Input past end of file: a script block link count of " + toText(count) +
+                                     u" does not fit the bytes left.");
+    }
+    return count;
+}
+
+ScriptBlock readBlock(ByteBuffer& buffer) {
+    ScriptBlock block;
+    block.x = buffer.readInt32();
+    block.y = buffer.readInt32();
+    block.command = buffer.readString();
+    block.comment = buffer.readString();
+    block.arguments = buffer.readArray<std::u16string>(4, [](ByteBuffer& b) { return b.readString(); });
+    block.links.resize(static_cast<std::size_t>(readCount(buffer, 4)));
+    buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.links.data()), block.links.size() * 4));
+    return block;
+}
+
+void appendBlock(ByteBuffer& buffer, const ScriptBlock& block) {
+    buffer.appendInt32(block.x);
+    buffer.appendInt32(block.y);
+    buffer.appendString(block.command);
+    buffer.appendString(block.comment);
+    buffer.appendArray<std::u16string>(block.arguments,
+                                       [](ByteBuffer& b, const std::u16string& text) { b.appendString(text); });
+    buffer.appendInt32(static_cast<std::int32_t>(block.links.size()));
+    buffer.appendBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(block.links.data()),
+                                                     block.links.size() * 4));
+}
+
+// Older records store values as text: a numeric text is the number it reads as, any other stays text.
+Variant valueFromText(std::u16string text) {
+    Variant value = Variant::fromString(std::move(text));
+    if (!value.isNumeric()) return value;
+    try {
+        return Variant::fromDouble(value.toDouble());
+    } catch (const Error&) {
+        return value;  // a number too large for a double stays the text it was
+    }
+}
+
+std::vector<ScriptVariable> readVariables(ByteBuffer& buffer, bool storedVariants) {
+    if (storedVariants) {
+        return buffer.readArray<ScriptVariable>(MinVariableBytes, [](ByteBuffer& b) {
+            std::u16string name = b.readString();
+            return ScriptVariable{std::move(name), readVariant(b)};
+        });
+    }
+    return buffer.readArray<ScriptVariable>(MinTextVariableBytes, [](ByteBuffer& b) {
+        std::u16string name = b.readString();
+        return ScriptVariable{std::move(name), valueFromText(b.readString())};
+    });
+}
+
+void appendVariables(ByteBuffer& buffer, const std::vector<ScriptVariable>& variables) {
+    buffer.appendArray<ScriptVariable>(variables, [](ByteBuffer& b, const ScriptVariable& variable) {
+        b.appendString(variable.name);
+        writeVariant(b, variable.value);
+    });
+}
+
+// A token type outside the known ones carries no value bytes.
+ScriptToken readToken(ByteBuffer& buffer) {
+    ScriptToken token;
+    token.type = static_cast<ScriptTokenType>(buffer.readByte());
+    if (hasScalarValue(token.type)) {
+        token.value = readScalar(buffer);
+    } else if (hasTextValue(token.type)) {
+        token.value = Variant::fromString(buffer.readString());
+    }
+    return token;
+}
+
+std::vector<CompiledLine> readLines(ByteBuffer& buffer) {
+    return buffer.readArray<CompiledLine>(MinLineBytes, [](ByteBuffer& b) {
+        CompiledLine line;
+        line.opcode = static_cast<ScriptOpcode>(b.readByte());
+        line.tokens = b.readArray<ScriptToken>(MinTokenBytes, readToken);
+        return line;
+    });
+}
+
+const std::u16string& tokenText(const ScriptToken& token, std::u16string& scratch) {
+    if (token.value.isString()) return token.value.stringValue();
+    scratch = token.value.toText();
+    return scratch;
+}
+
+// The bytes the lines take after the compiled section's length field.
+std::int32_t compiledSectionLength(const std::vector<CompiledLine>& lines) {
+    std::size_t length = 4;
+    std::u16string scratch;
+    for (const CompiledLine& line : lines) {
+        length += MinLineBytes + line.tokens.size();
+        for (const ScriptToken& token : line.tokens) {
+            if (hasScalarValue(token.type)) {
+                length += ScalarBytes;
+            } else if (hasTextValue(token.type)) {
+                length += 4 + 2 * tokenText(token, scratch).size();
+            }
+        }
+    }
+    return static_cast<std::int32_t>(length);
+}
+
+void appendLines(ByteBuffer& buffer, const std::vector<CompiledLine>& lines) {
+    buffer.appendInt32(compiledSectionLength(lines));
+    std::u16string scratch;
+    buffer.appendArray<CompiledLine>(lines, [&scratch](ByteBuffer& b, const CompiledLine& line) {
+        b.appendByte(static_cast<std::uint8_t>(line.opcode));
+        b.appendArray<ScriptToken>(line.tokens, [&scratch](ByteBuffer& tb, const ScriptToken& token) {
+            tb.appendByte(static_cast<std::uint8_t>(token.type));
+            if (hasScalarValue(token.type)) {
+                appendScalar(tb, token.value);
+            } else if (hasTextValue(token.type)) {
+                tb.appendString(tokenText(token, scratch));
+            }
+        });
+    });
+}
+
+// A source that does not compile gives a script without lines, which never runs; the load goes on.
+void compileKeepingLoad(Script& script) {
+    try {
+        compileScript(script);
+    } catch (const Error&) {
+        script.lines.clear();
+    }
+}
+
+}  // namespace
+
+void readScript(ByteBuffer& buffer, Script& script, bool fromSave, bool noSource) {
+    const bool hasSource = !fromSave && !noSource;
+    if (hasSource) script.source = buffer.readString();
+    const std::int32_t version = buffer.readInt32();
+    if (version > OldestScriptVersion) script.blocks = buffer.readArray<ScriptBlock>(MinBlockBytes, readBlock);
+    if (version < 100002) {
+        script.localVariables.clear();
+        script.staticVariables.clear();
+    } else {
+        const bool storedVariants = version >= CurrentScriptVersion;
+        script.localVariables = readVariables(buffer, storedVariants);
+        script.staticVariables = readVariables(buffer, storedVariants);
+    }
+    // Lines stored by versions 100002 and 100003 (and by versions newer than this reader) are not run:
+    // the source is compiled instead. Without source the stored lines are all the script has.
+    const bool storedLinesUsable = version == CurrentScriptVersion || version < 100002 || !hasSource;
+    if (storedLinesUsable) {
+        buffer.readInt32();  // the section's length; the lines that follow say where it ends
+        script.lines = readLines(buffer);
+        if (version < 100002 && hasSource) compileKeepingLoad(script);
+    } else {
+        compileKeepingLoad(script);
+        buffer.readBlob();
+    }
+    if (fromSave && !noSource) script.running = buffer.readByte();
+}
+
+void writeScript(ByteBuffer& buffer, Script& script, bool forSave) {
+    if (!forSave) raise(err::Custom, u"Trying to save full script within engine.");
+    buffer.appendInt32(CurrentScriptVersion);
+    if (script.blocks.size() == 1) {
+        script.blocks.clear();
+        script.localVariables.clear();
+        script.staticVariables.clear();
+        script.lines.clear();
+    }
+    buffer.appendArray<ScriptBlock>(script.blocks, appendBlock);
+    appendVariables(buffer, script.localVariables);
+    appendVariables(buffer, script.staticVariables);
+    appendLines(buffer, script.lines);
+    buffer.appendByte(script.running);
+}
+
+}  // namespace yeb

@@ -1,0 +1,227 @@
+#include "script/compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "describe_tokens.h"
+
+namespace yeb {
+namespace {
+
+using test::describe;
+
+Script compiled(std::string_view source) {
+    Script script;
+    script.source = fromUtf8(source);
+    compileScript(script);
+    return script;
+}
+
+struct LineCase {
+    const char* source;
+    ScriptOpcode opcode;
+    const char* tokens;
+};
+
+class CompiledLineTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(CompiledLineTest, GivesTheTokenLayout) {
+    const LineCase& c = GetParam();
+    Script script = compiled(c.source);
+    ASSERT_EQ(script.lines.size(), 1u) << c.source;
+    EXPECT_EQ(script.lines[0].opcode, c.opcode) << c.source;
+    EXPECT_EQ(describe(script.lines[0]), c.tokens) << c.source;
+}
+
+constexpr auto Call = ScriptOpcode::Call;
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CompiledLineTest,
+    testing::Values(
+        LineCase{"SET damage = damage / 2", ScriptOpcode::Set,
+                 "Name damage, Operator /, Number 2, Apply, SetSeparator, Name damage"},
+        LineCase{"IF damage <= \"0\"", ScriptOpcode::IF, "Name damage, Operator l, String 0, Apply"},
+        LineCase{"Char(\"main\").X + 64", Call,
+                 "CallOpen, String main, CallClose Char, Name X, Operator +, Number 64, Apply"},
+        LineCase{"c * (a + b)", Call, "Name c, Operator *, Name a, Operator +, Name b, Apply, Apply"},
+        LineCase{"480 - Vehicle(\"main\").Z * 0.5", Call,
+                 "Number 480, Operator -, CallOpen, String main, CallClose Vehicle, Name Z, Operator *, "
+                 "Number 0.5, Apply, Apply"},
+        LineCase{"f(a, b, c)", Call,
+                 "CallOpen, ArgumentSeparator, Name a, ArgumentSeparator, Name b, Name c, CallClose f"},
+        LineCase{"a * -b", Call, "Name a, Operator *, Name b, Negate, Apply"},
+        LineCase{"Not x", Call, "Operator N, Name x, Apply"},
+        LineCase{"MsgBox.Hide", Call, "Name MsgBox.Hide"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Precedence, CompiledLineTest,
+    testing::Values(
+        LineCase{"x And Not y", Call, "Name x, Operator A, Operator N, Name y, Apply, Apply"},
+        LineCase{"a * b - c", Call, "Name a, Operator *, Name b, Apply, Operator -, Name c, Apply"},
+        LineCase{"a - b - c", Call, "Name a, Operator -, Name b, Apply, Operator -, Name c, Apply"},
+        LineCase{"a ^ b * c", Call, "Name a, Operator ^, Name b, Apply, Operator *, Name c, Apply"},
+        LineCase{"a & b = c Or d", Call,
+                 "Name a, Operator &, Name b, Apply, Operator =, Name c, Apply, Operator O, Name d, Apply"},
+        LineCase{"a Or b And c", Call, "Name a, Operator O, Name b, Operator A, Name c, Apply, Apply"},
+        LineCase{"a <> b", Call, "Name a, Operator u, Name b, Apply"},
+        LineCase{"a >= b", Call, "Name a, Operator g, Name b, Apply"},
+        LineCase{"a \\ b + c", Call, "Name a, Operator \\, Name b, Apply, Operator +, Name c, Apply"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, CompiledLineTest,
+    testing::Values(
+        // The character after an operator is skipped unseen, so the 5 is lost.
+        LineCase{"x -5", Call, "Name x, Operator -, Apply"},
+        LineCase{"1.5", Call, "Number 1.5"},
+        LineCase{"Main.Money", Call, "Name Main.Money"},
+        LineCase{"Main Money", Call, "Name Main.Money"},
+        LineCase{"\"Char(\"main\").X\"", Call, "String Char(\"main\").X"},
+        // After Not an operand is expected no more: the minus is a two-operand operator.
+        LineCase{"Not -x", Call, "Operator N, Operator -, Apply, Apply"},
+        LineCase{"f()", Call, "CallOpen, CallClose f"},
+        LineCase{"c * (f(a) + b)", Call,
+                 "Name c, Operator *, CallOpen, Name a, CallClose f, Operator +, Name b, Apply, Apply"},
+        LineCase{"MsgBox.Show2(\"Hi, you\", 1)", Call,
+                 "CallOpen, ArgumentSeparator, String Hi, you, Number 1, CallClose MsgBox.Show2"},
+        LineCase{"f(g(1, 2), 3)", Call,
+                 "CallOpen, ArgumentSeparator, CallOpen, ArgumentSeparator, Number 1, Number 2, CallClose g, "
+                 "Number 3, CallClose f"},
+        LineCase{"f(x, a.b)", Call, "CallOpen, ArgumentSeparator, Name x, Name a.b, CallClose f"},
+        LineCase{"-a + b", Call, "Name a, Negate, Operator +, Name b, Apply"},
+        // A missing ")" keeps the CallOpen, loses the close and the text after the last comma.
+        LineCase{"f(a, b", Call, "CallOpen, ArgumentSeparator, Name a"},
+        LineCase{"(a + b", Call, "Name a, Operator +, Name b, Apply"},
+        LineCase{"a + b)", Call, "Name a, Operator +, Name b, Apply"},
+        LineCase{"((a))", Call, "Name a"},
+        LineCase{"\tfoo", Call, "Name \tfoo"},
+        LineCase{"If x", Call, "Name If.x"},
+        LineCase{"SET a=1", ScriptOpcode::Set, "SetSeparator"},
+        LineCase{"SET Main.Money = Main.Money + 5", ScriptOpcode::Set,
+                 "Name Main.Money, Operator +, Number 5, Apply, SetSeparator, Name Main.Money"},
+        LineCase{"SET s = \"a = b\"", ScriptOpcode::Set, "String a = b, SetSeparator, Name s"},
+        LineCase{"SET Char(\"x\").Y = 2", ScriptOpcode::Set,
+                 "Number 2, SetSeparator, CallOpen, String x, CallClose Char, Name Y"},
+        LineCase{"   ELSEIF a = 1", ScriptOpcode::ELSEIF, "Name a, Operator =, Number 1, Apply"},
+        LineCase{"ELSE", ScriptOpcode::ELSE, ""},
+        LineCase{"ENDIF", ScriptOpcode::ENDIF, ""},
+        LineCase{"LERP 500", ScriptOpcode::LERP, "Number 500"}));
+
+TEST(CompileScript, GotoTargetsAreTheLineAfterTheFirstLabelOfThatName) {
+    Script script = compiled(
+        "GOTO g11\r\n:g11\r\nA\r\n:g11\r\nB\r\nGOTO G11\r\nGOTO g11 \r\nGOTO end\r\n:end");
+    ASSERT_EQ(script.lines.size(), 6u);
+    EXPECT_EQ(script.lines[0].opcode, ScriptOpcode::GOTO);
+    EXPECT_EQ(describe(script.lines[0]), "Line 1");
+    EXPECT_EQ(describe(script.lines[3]), "Line Empty");  // letter case differs
+    EXPECT_EQ(describe(script.lines[4]), "Line Empty");  // a trailing blank differs
+    EXPECT_EQ(describe(script.lines[5]), "Line 6");      // one past the last line ends the script
+}
+
+TEST(CompileScript, GotoFindsALabelBeforeLineTwelve) {
+    std::string source;
+    for (int i = 0; i < 12; ++i) source += "x\r\n";
+    source += ":g11\r\nx\r\nGOTO g11";
+    Script script = compiled(source);
+    EXPECT_EQ(describe(script.lines.back()), "Line 12");
+}
+
+TEST(CompileScript, DeclarationsStartAtZeroAndMakeNoLines) {
+    Script script = compiled("' a comment\r\n\r\nLOCAL count\r\n  STATIC seen \r\n:label\r\nLOCAL\r\n   ");
+    EXPECT_TRUE(script.lines.empty());
+    ASSERT_EQ(script.localVariables.size(), 2u);
+    EXPECT_EQ(script.localVariables[0].name, u"count");
+    EXPECT_EQ(script.localVariables[1].name, u"");
+    EXPECT_EQ(script.localVariables[0].value.type(), VarType::Long);
+    EXPECT_EQ(script.localVariables[0].value.toLong(), 0);
+    ASSERT_EQ(script.staticVariables.size(), 1u);
+    EXPECT_EQ(script.staticVariables[0].name, u"seen ");
+}
+
+TEST(CompileScript, ReplacesWhatTheRecordHeld) {
+    Script script = compiled("LOCAL a\r\nx");
+    script.source = fromUtf8("y");
+    compileScript(script);
+    EXPECT_TRUE(script.localVariables.empty());
+    ASSERT_EQ(script.lines.size(), 1u);
+    EXPECT_EQ(describe(script.lines[0]), "Name y");
+}
+
+TEST(CompileScript, TheSetScanCarriesAnOpenBracketToTheNextSetLine) {
+    Script script = compiled("SET f(x = 1\r\nSET b = 1");
+    ASSERT_EQ(script.lines.size(), 2u);
+    EXPECT_EQ(describe(script.lines[1]), "SetSeparator, Name b, Operator =, Apply");
+}
+
+TEST(CompileScript, KeepsUtf16Positions) {
+    // "é" and the emoji are one and two UTF-16 units; the name ends where the blank before "=" is.
+    Script script = compiled("SET \xC3\xA9\xF0\x9F\x98\x80 = 1");
+    ASSERT_EQ(script.lines.size(), 1u);
+    EXPECT_EQ(script.lines[0].tokens.back().value.stringValue(), u"\u00E9\U0001F600");
+}
+
+TEST(CompileScript, AbortsOnANegativeSetTargetOrALoneQuote) {
+    for (const char* source : {"SET = 1", "SET", "SET ", "x + \"", "IF \""}) {
+        Script script;
+        script.source = fromUtf8(std::string("LOCAL kept\r\n") + source);
+        try {
+            compileScript(script);
+            ADD_FAILURE() << "no error for " << source;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::InvalidArgument) << source;
+        }
+        EXPECT_EQ(script.localVariables.size(), 1u) << source;
+    }
+}
+
+TEST(CompileScript, RefusesNestingNoScriptUses) {
+    std::string deepCalls;
+    for (int i = 0; i < 20000; ++i) deepCalls += "f(";
+    deepCalls += "a" + std::string(20000, ')');
+    for (const std::string& source : {std::string(100000, '(') + "a", deepCalls}) {
+        Script script;
+        script.source = fromUtf8(source);
+        EXPECT_THROW(compileScript(script), Error);
+    }
+    Script fine = compiled(std::string(maxNesting, '(') + "a" + std::string(maxNesting, ')'));
+    EXPECT_EQ(describe(fine.lines[0]), "Name a");
+}
+
+TEST(CompileScript, LongExpressionsKeepTheirLayout) {
+    std::string source = "a";
+    for (int i = 0; i < 100000; ++i) source += " + a * a";
+    Script script = compiled(source);
+    ASSERT_EQ(script.lines.size(), 1u);
+    const auto& tokens = script.lines[0].tokens;
+    ASSERT_EQ(tokens.size(), 1u + 100000u * 6u);
+    EXPECT_EQ(describe(CompiledLine{Call, {tokens.begin(), tokens.begin() + 8}}),
+              "Name a, Operator +, Name a, Operator *, Name a, Apply, Apply, Operator +");
+}
+
+TEST(CompileScript, MalformedSourceNeverCrashes) {
+    const std::u16string alphabet = u"  \"\"(()),.,+-*/\\=<>&^aNot And Or SET IF GOTO :x'1.5\r\n\t";
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<size_t> length(0, 200);
+    for (int round = 0; round < 5000; ++round) {
+        Script script;
+        for (size_t n = length(random); n > 0; --n) script.source += alphabet[pick(random)];
+        try {
+            compileScript(script);
+        } catch (const Error&) {
+            continue;
+        }
+        for (const CompiledLine& line : script.lines) {
+            for (const ScriptToken& token : line.tokens) {
+                if (token.type == ScriptTokenType::Operator) {
+                    EXPECT_NE(token.value.toByte(), '(');
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace yeb
