@@ -1,9 +1,12 @@
 #include "data/data_file.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -22,6 +25,12 @@ DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name) {
     std::memset(file.data() + file.size() - sizeof(std::int32_t), 0, sizeof(std::int32_t));
     result.buffer = ByteBuffer(std::move(file), std::move(name));
     return result;
+}
+
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) raise(err::FileNotFound, u"File not found: " + fromPath(path));
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void readBlobInto(ByteBuffer& buffer, ImageBytes& target) {

@@ -3,6 +3,7 @@
 // runtime, and the fields behind it read with a byte buffer. Loaders read from the file's bytes, so the same
 // code serves the extracted TEMP.DAT, a file kept in memory and the fuzzers.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct DataFile {
 // A version above 100445 raises -1 "Resource is too new for this version of MapYeb."; a file too short to
 // hold its version raises error 62.
 DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name);
+
+// The whole file at path; a file that cannot be opened raises error 53 naming it.
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path);
 
 // A blob into target; an empty blob leaves target as it was.
 void readBlobInto(ByteBuffer& buffer, ImageBytes& target);

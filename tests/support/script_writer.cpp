@@ -97,8 +97,6 @@ std::vector<std::uint8_t> compiledLines(const std::vector<CompiledLine>& lines) 
 
 }  // namespace
 
-void appendInt32(std::vector<std::uint8_t>& out, std::int32_t value) { appendRaw(out, &value, 4); }
-
 void appendText(std::vector<std::uint8_t>& out, std::u16string_view text) {
     appendInt32(out, static_cast<std::int32_t>(text.size() * 2));
     appendRaw(out, text.data(), text.size() * 2);
