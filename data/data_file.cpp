@@ -19,10 +19,7 @@ DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name) {
     }
     std::memcpy(&result.version, file.data(), sizeof(result.version));
     if (result.version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
-    // The bytes behind the version move to the front; the array keeps the file's length, so the loaders see
-    // four zero bytes past the last stored byte, as files read by earlier runtimes always did.
-    std::memmove(file.data(), file.data() + sizeof(std::int32_t), file.size() - sizeof(std::int32_t));
-    std::memset(file.data() + file.size() - sizeof(std::int32_t), 0, sizeof(std::int32_t));
+    file.erase(file.begin(), file.begin() + sizeof(std::int32_t));
     result.buffer = ByteBuffer(std::move(file), std::move(name));
     return result;
 }

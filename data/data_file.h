@@ -19,8 +19,9 @@ struct DataFile {
     ByteBuffer buffer;
 };
 
-// The file as every type loader reads it: the version, then a buffer over the file from its byte 4 that is
-// as long as the whole file, its last four bytes zero. name (the container entry) names the file in errors.
+// The file as every type loader reads it: the version, then a buffer over the rest of the file. A file that
+// ends before its last field fails, however few bytes it lacks. name (the container entry) names the file
+// in errors.
 // A version above 100445 raises -1 "Resource is too new for this version of MapYeb."; a file too short to
 // hold its version raises error 62.
 DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name);
