@@ -28,7 +28,8 @@ void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u
     table.assign(static_cast<std::size_t>(upper + 1), Record{});
     for (std::int32_t i = 0; i <= upper; ++i) {
         std::u16string name = entryName(i, extension);
-        table[static_cast<std::size_t>(i)] = read(loading.readEntry(name), std::move(name));
+        std::vector<std::uint8_t> bytes = loading.readEntry(name);
+        table[static_cast<std::size_t>(i)] = read(std::move(bytes), std::move(name));
     }
 }
 
@@ -48,7 +49,8 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
             kind == BodyPiece ? std::span<const CharacterPiece>() : pieces[BodyPiece];
         for (std::int32_t i = 0; i <= upper; ++i) {
             std::u16string name = entryName(i, extension);
-            CharacterPieceFile file = readCharacterPieceFile(loading.readEntry(name), std::move(name), kind, bodies);
+            std::vector<std::uint8_t> bytes = loading.readEntry(name);
+            CharacterPieceFile file = readCharacterPieceFile(std::move(bytes), std::move(name), kind, bodies);
             pieces[static_cast<std::size_t>(kind)][static_cast<std::size_t>(i)] = std::move(file.piece);
             if (file.trailing) {
                 pieces[static_cast<std::size_t>(trailingKind)][static_cast<std::size_t>(i)] = std::move(*file.trailing);
@@ -63,7 +65,8 @@ void loadFonts(GameData& data, const DataFileLoading& loading) {
     data.glyphTables.assign(static_cast<std::size_t>(upper + 1), GlyphTable{});
     for (std::int32_t i = 0; i <= upper; ++i) {
         std::u16string name = entryName(i, u"yfo");
-        FontFile file = readFontFile(loading.readEntry(name), std::move(name));
+        std::vector<std::uint8_t> bytes = loading.readEntry(name);
+        FontFile file = readFontFile(std::move(bytes), std::move(name));
         data.fonts[static_cast<std::size_t>(i)] = std::move(file.font);
         data.glyphTables[static_cast<std::size_t>(i)] = std::move(file.glyphs);
     }
