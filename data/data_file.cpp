@@ -13,14 +13,9 @@ namespace yeb {
 
 DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name) {
     DataFile result;
-    if (file.size() < sizeof(std::int32_t)) {
-        ByteBuffer whole(std::move(file), std::move(name));
-        whole.readInt32();  // raises the read-past-end error naming the file
-    }
-    std::memcpy(&result.version, file.data(), sizeof(result.version));
-    if (result.version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
-    file.erase(file.begin(), file.begin() + sizeof(std::int32_t));
     result.buffer = ByteBuffer(std::move(file), std::move(name));
+    result.version = result.buffer.readInt32();
+    if (result.version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
     return result;
 }
 

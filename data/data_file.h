@@ -19,9 +19,9 @@ struct DataFile {
     ByteBuffer buffer;
 };
 
-// The file as every type loader reads it: the version, then a buffer over the rest of the file. A file that
-// ends before its last field fails, however few bytes it lacks. name (the container entry) names the file
-// in errors.
+// The file as every type loader reads it: the version, and the buffer over the file placed behind it (error
+// offsets count from the start of the file). A file that ends before its last field fails, however few
+// bytes it lacks. name (the container entry) names the file in errors.
 // A version above 100445 raises -1 "Resource is too new for this version of MapYeb."; a file too short to
 // hold its version raises error 62.
 DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name);

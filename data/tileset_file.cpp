@@ -22,7 +22,7 @@ TileAnimation readAnimation(ByteBuffer& buffer) {
     TileAnimation animation;
     animation.frameMs = buffer.readInt32();
     animation.frames.resize(static_cast<std::size_t>(buffer.readUpperBound(1) + 1));
-    buffer.readBytes(animation.frames);
+    if (!animation.frames.empty()) buffer.readBytes(animation.frames);
     return animation;
 }
 
