@@ -16,6 +16,15 @@ RECT readNormalisedRect(ByteBuffer& buffer) {
     return rect;
 }
 
+// The picture's size in pixels and the share of its texture it fills.
+template <class Type>
+void readPictureSize(ByteBuffer& buffer, Type& type) {
+    type.width = buffer.readInt32();
+    type.height = buffer.readInt32();
+    type.textureU = buffer.readFloat32();
+    type.textureV = buffer.readFloat32();
+}
+
 }  // namespace
 
 DoorType readDoorTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
@@ -47,10 +56,7 @@ VehicleType readVehicleTypeFile(std::vector<std::uint8_t> file, std::u16string n
     readBlobInto(buffer, vehicle.overlayImage);
     readBlobInto(buffer, vehicle.extensionImage);
     vehicle.name = buffer.readString();
-    vehicle.width = buffer.readInt32();
-    vehicle.height = buffer.readInt32();
-    vehicle.textureU = buffer.readFloat32();
-    vehicle.textureV = buffer.readFloat32();
+    readPictureSize(buffer, vehicle);
     vehicle.acceleration = buffer.readFloat32();
     vehicle.reverseLimit = buffer.readFloat32();
     vehicle.forwardLimit = buffer.readFloat32();
@@ -76,10 +82,7 @@ SceneryType readSceneryTypeFile(std::vector<std::uint8_t> file, std::u16string n
     scenery.id = buffer.readIdentifier();
     readBlobInto(buffer, scenery.image);
     scenery.name = buffer.readString();
-    scenery.width = buffer.readInt32();
-    scenery.height = buffer.readInt32();
-    scenery.textureU = buffer.readFloat32();
-    scenery.textureV = buffer.readFloat32();
+    readPictureSize(buffer, scenery);
     scenery.rect = readNormalisedRect(buffer);
     return scenery;
 }
@@ -92,10 +95,7 @@ TurretType readTurretTypeFile(std::vector<std::uint8_t> file, std::u16string nam
     readBlobInto(buffer, turret.topImage);
     readBlobInto(buffer, turret.baseImage);
     turret.name = buffer.readString();
-    turret.width = buffer.readInt32();
-    turret.height = buffer.readInt32();
-    turret.textureU = buffer.readFloat32();
-    turret.textureV = buffer.readFloat32();
+    readPictureSize(buffer, turret);
     turret.pivotX = buffer.readInt32();
     turret.pivotZ = buffer.readInt32();
     turret.muzzleOffset = buffer.readInt32();

@@ -171,7 +171,9 @@ TEST(ItemTypeFile, OldFilesFindTheirSoundByNameIgnoringCaseAndTheLastMatchWins) 
         spec.soundName = c.name;
         const ItemType item = readItem(spec, tables);
         EXPECT_EQ(item.soundIndex, c.index) << c.version << " " << toUtf8(c.name);
-        if (c.index >= 0) EXPECT_EQ(item.soundId, tables.sounds[static_cast<std::size_t>(c.index)].id);
+        if (c.index >= 0) {
+            EXPECT_EQ(item.soundId, tables.sounds[static_cast<std::size_t>(c.index)].id);
+        }
     }
 }
 
