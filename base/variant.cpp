@@ -15,21 +15,24 @@ public:
     std::vector<Variant> elements;
 };
 
-bool isStoredScalarType(std::uint16_t code) {
-    switch (static_cast<VarType>(code)) {
+bool isNumberType(VarType type) {
+    switch (type) {
         case VarType::Empty:
-        case VarType::Null:
         case VarType::Integer:
         case VarType::Long:
         case VarType::Single:
         case VarType::Double:
         case VarType::Currency:
         case VarType::Date:
-        case VarType::Error:
         case VarType::Boolean:
         case VarType::Byte: return true;
         default: return false;
     }
+}
+
+bool isStoredScalarType(std::uint16_t code) {
+    const auto type = static_cast<VarType>(code);
+    return isNumberType(type) || type == VarType::Null || type == VarType::Error;
 }
 
 namespace {
@@ -37,14 +40,10 @@ namespace {
 bool isElementType(VarType type) {
     return type == VarType::Variant || type == VarType::String ||
            (isStoredScalarType(static_cast<std::uint16_t>(type)) && type != VarType::Null &&
-            type != VarType::Empty);
+            type != VarType::Empty && type != VarType::Error);
 }
 
 }  // namespace
-
-Variant::Variant(const Variant& other) : type_(VarType::Empty), i64_(0) { copyFrom(other); }
-
-Variant::Variant(Variant&& other) noexcept : type_(VarType::Empty), i64_(0) { moveFrom(other); }
 
 Variant& Variant::operator=(const Variant& other) {
     if (this != &other) {
@@ -55,94 +54,40 @@ Variant& Variant::operator=(const Variant& other) {
     return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept {
-    if (this != &other) {
-        release();
-        moveFrom(other);
-    }
-    return *this;
-}
-
-void Variant::release() noexcept {
+void Variant::releaseOwned() noexcept {
     if (type_ == VarType::String) {
         str_.~basic_string();
-    } else if (isArray()) {
+    } else {
         delete array_;
     }
-    type_ = VarType::Empty;
-    i64_ = 0;
 }
 
-void Variant::copyFrom(const Variant& other) {
+void Variant::copyOwned(const Variant& other) {
     if (other.type_ == VarType::String) {
         new (&str_) std::u16string(other.str_);
-    } else if (other.isArray()) {
+    } else {
         array_ = new VariantArray(*other.array_);
-    } else {
-        i64_ = other.i64_;
     }
-    type_ = other.type_;
 }
 
-void Variant::moveFrom(Variant& other) noexcept {
-    if (other.type_ == VarType::String) {
-        new (&str_) std::u16string(std::move(other.str_));
-        other.str_.~basic_string();
-    } else {
-        i64_ = other.i64_;  // an array's pointer moves with the bits
-    }
-    type_ = other.type_;
-    other.type_ = VarType::Empty;
-    other.i64_ = 0;
+void Variant::moveString(Variant& other) noexcept {
+    new (&str_) std::u16string(std::move(other.str_));
+    other.str_.~basic_string();
 }
 
-Variant Variant::makeNull() {
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
-}
+Variant Variant::makeNull() { return Variant(VarType::Null); }
 
-Variant Variant::fromInteger(std::int16_t value) {
-    Variant v;
-    v.type_ = VarType::Integer;
-    v.i16_ = value;
-    return v;
-}
+Variant Variant::fromInteger(std::int16_t value) { return scalar(VarType::Integer, &Variant::i16_, value); }
 
-Variant Variant::fromLong(std::int32_t value) {
-    Variant v;
-    v.type_ = VarType::Long;
-    v.i32_ = value;
-    return v;
-}
+Variant Variant::fromLong(std::int32_t value) { return scalar(VarType::Long, &Variant::i32_, value); }
 
-Variant Variant::fromSingle(float value) {
-    Variant v;
-    v.type_ = VarType::Single;
-    v.f32_ = value;
-    return v;
-}
+Variant Variant::fromSingle(float value) { return scalar(VarType::Single, &Variant::f32_, value); }
 
-Variant Variant::fromDouble(double value) {
-    Variant v;
-    v.type_ = VarType::Double;
-    v.f64_ = value;
-    return v;
-}
+Variant Variant::fromDouble(double value) { return scalar(VarType::Double, &Variant::f64_, value); }
 
-Variant Variant::fromCurrency(Currency value) {
-    Variant v;
-    v.type_ = VarType::Currency;
-    v.i64_ = value.scaled;
-    return v;
-}
+Variant Variant::fromCurrency(Currency value) { return scalar(VarType::Currency, &Variant::i64_, value.scaled); }
 
-Variant Variant::fromDate(double days) {
-    Variant v;
-    v.type_ = VarType::Date;
-    v.f64_ = days;
-    return v;
-}
+Variant Variant::fromDate(double days) { return scalar(VarType::Date, &Variant::f64_, days); }
 
 Variant Variant::fromString(std::u16string text) {
     Variant v;
@@ -152,25 +97,12 @@ Variant Variant::fromString(std::u16string text) {
 }
 
 Variant Variant::fromBoolean(bool value) {
-    Variant v;
-    v.type_ = VarType::Boolean;
-    v.i16_ = value ? -1 : 0;
-    return v;
+    return scalar(VarType::Boolean, &Variant::i16_, static_cast<std::int16_t>(value ? -1 : 0));
 }
 
-Variant Variant::fromByte(std::uint8_t value) {
-    Variant v;
-    v.type_ = VarType::Byte;
-    v.u8_ = value;
-    return v;
-}
+Variant Variant::fromByte(std::uint8_t value) { return scalar(VarType::Byte, &Variant::u8_, value); }
 
-Variant Variant::fromError(std::int32_t code) {
-    Variant v;
-    v.type_ = VarType::Error;
-    v.i32_ = code;
-    return v;
-}
+Variant Variant::fromError(std::int32_t code) { return scalar(VarType::Error, &Variant::i32_, code); }
 
 Variant Variant::makeArray(VarType elementType, std::int32_t upperBound) {
     if (!isElementType(elementType)) raise(err::TypeMismatch);
@@ -200,8 +132,7 @@ Variant Variant::fromArray(VarType elementType, std::vector<Variant> elements) {
 
 std::optional<Variant> Variant::fromScalarBits(std::uint16_t code, std::uint64_t bits) {
     if (!isStoredScalarType(code)) return std::nullopt;
-    Variant v;
-    v.type_ = static_cast<VarType>(code);
+    Variant v(static_cast<VarType>(code));
     switch (v.type_) {
         case VarType::Empty:
         case VarType::Null: break;  // their value bytes mean nothing

@@ -36,7 +36,9 @@ constexpr VarType arrayOf(VarType element) {
     return static_cast<VarType>(static_cast<std::uint16_t>(VarType::Array) | static_cast<std::uint16_t>(element));
 }
 
-// True for the codes a scalar may carry in a file: everything but String, Variant and arrays.
+// Numbers, Booleans, Dates and Empty: the types that count as numbers by their type alone.
+bool isNumberType(VarType type);
+// True for the codes a scalar may carry in a file: the number types, Null and Error.
 bool isStoredScalarType(std::uint16_t code);
 
 // Amounts with four decimal places, held as the amount x 10000.
@@ -51,10 +53,18 @@ class VariantArray;
 class Variant {
 public:
     Variant() noexcept : type_(VarType::Empty), i64_(0) {}
-    Variant(const Variant& other);
-    Variant(Variant&& other) noexcept;
+    Variant(const Variant& other) : type_(other.type_), i64_(other.i64_) {
+        if (ownsMemory()) copyOwned(other);
+    }
+    Variant(Variant&& other) noexcept : type_(VarType::Empty), i64_(0) { moveFrom(other); }
     Variant& operator=(const Variant& other);
-    Variant& operator=(Variant&& other) noexcept;
+    Variant& operator=(Variant&& other) noexcept {
+        if (this != &other) {
+            release();
+            moveFrom(other);
+        }
+        return *this;
+    }
     ~Variant() { release(); }
 
     static Variant makeNull();
@@ -96,9 +106,9 @@ public:
     // (overflow); a value of a type that cannot convert (text that is no number, Null, Error, arrays)
     // raises 13 (type mismatch).
     std::int16_t toInteger() const;
-    std::int32_t toLong() const;
+    std::int32_t toLong() const { return type_ == VarType::Long ? i32_ : convertToLong(); }
     float toSingle() const;
-    double toDouble() const;
+    double toDouble() const { return type_ == VarType::Double ? f64_ : convertToDouble(); }
     Currency toCurrency() const;
     double toDate() const;
     std::uint8_t toByte() const;
@@ -117,9 +127,36 @@ public:
     std::span<const Variant> elements() const;
 
 private:
-    void release() noexcept;
-    void copyFrom(const Variant& other);
-    void moveFrom(Variant& other) noexcept;
+    explicit Variant(VarType scalarType) noexcept : type_(scalarType), i64_(0) {}
+    template <class T>
+    static Variant scalar(VarType type, T Variant::*field, T value) {
+        Variant v(type);
+        v.*field = value;
+        return v;
+    }
+    // Strings and arrays own memory; every other value is its bits.
+    bool ownsMemory() const { return type_ == VarType::String || isArray(); }
+    void release() noexcept {
+        if (ownsMemory()) releaseOwned();
+        type_ = VarType::Empty;
+        i64_ = 0;
+    }
+    void moveFrom(Variant& other) noexcept {
+        if (other.type_ == VarType::String) {
+            moveString(other);
+        } else {
+            i64_ = other.i64_;  // an array's pointer moves with the bits
+        }
+        type_ = other.type_;
+        other.type_ = VarType::Empty;
+        other.i64_ = 0;
+    }
+    std::int32_t convertToLong() const;
+    double convertToDouble() const;
+    // Called with type_ already set from other, before the payload exists.
+    void copyOwned(const Variant& other);
+    void releaseOwned() noexcept;
+    void moveString(Variant& other) noexcept;
     const VariantArray& array() const;
 
     VarType type_;

@@ -140,7 +140,16 @@ Variant wholeResult(std::int64_t value, Kind kind) {
 }  // namespace
 
 Variant add(const Variant& left, const Variant& right) {
-    if (left.isString() && right.isString()) return Variant::fromString(left.stringValue() + right.stringValue());
+    // The sums scripts compute most, without the general type search.
+    if (left.type() == right.type()) {
+        switch (left.type()) {
+            case VarType::Long:
+                return widenedWhole(static_cast<std::int64_t>(left.toLong()) + right.toLong(), Kind::Long);
+            case VarType::Double: return finiteDouble(left.toDouble() + right.toDouble());
+            case VarType::String: return Variant::fromString(left.stringValue() + right.stringValue());
+            default: break;
+        }
+    }
     return arithmetic(Op::Add, left, right);
 }
 

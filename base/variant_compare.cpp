@@ -10,21 +10,6 @@ namespace {
 
 bool isFloating(VarType type) { return type == VarType::Single || type == VarType::Double || type == VarType::Date; }
 
-bool isComparableNumber(VarType type) {
-    switch (type) {
-        case VarType::Empty:
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency:
-        case VarType::Date:
-        case VarType::Boolean:
-        case VarType::Byte: return true;
-        default: return false;
-    }
-}
-
 template <class T>
 Comparison order(const T& a, const T& b) {
     return a < b ? Comparison::Less : b < a ? Comparison::Greater : Comparison::Equal;
@@ -124,6 +109,15 @@ Variant logical(Logic op, const Variant& left, const Variant& right) {
 }  // namespace
 
 Comparison compare(const Variant& left, const Variant& right) {
+    // The comparisons scripts make most, without the general type search.
+    if (left.type() == right.type()) {
+        switch (left.type()) {
+            case VarType::Long: return order(left.toLong(), right.toLong());
+            case VarType::Double: return order(left.toDouble(), right.toDouble());
+            case VarType::String: return order(left.stringValue(), right.stringValue());
+            default: break;
+        }
+    }
     if (left.isArray() || right.isArray()) raise(err::TypeMismatch);
     if (left.isNull() || right.isNull()) return Comparison::Null;
     const VarType a = left.type(), b = right.type();
@@ -131,11 +125,11 @@ Comparison compare(const Variant& left, const Variant& right) {
         if (a == b) return order(left.stringValue(), right.stringValue());
         if (a == VarType::Empty) return order(std::u16string(), right.stringValue());
         if (b == VarType::Empty) return order(left.stringValue(), std::u16string());
-        if (!isComparableNumber(a == VarType::String ? b : a)) raise(err::TypeMismatch);
+        if (!isNumberType(a == VarType::String ? b : a)) raise(err::TypeMismatch);
         return a == VarType::String ? Comparison::Greater : Comparison::Less;  // a number sorts below a text
     }
     if (a == VarType::Error && b == VarType::Error) return order(left.scalarBits(), right.scalarBits());
-    if (!isComparableNumber(a) || !isComparableNumber(b)) raise(err::TypeMismatch);
+    if (!isNumberType(a) || !isNumberType(b)) raise(err::TypeMismatch);
     if (isFloating(a) || isFloating(b)) return order(left.toDouble(), right.toDouble());
     return order(left.toCurrency(), right.toCurrency());  // every whole number fits exactly
 }

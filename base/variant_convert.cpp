@@ -48,22 +48,10 @@ double parsedOrMismatch(const std::u16string& text) {
 }  // namespace
 
 bool Variant::isNumeric() const {
-    switch (type_) {
-        case VarType::Empty:
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency:
-        case VarType::Date:
-        case VarType::Boolean:
-        case VarType::Byte: return true;
-        case VarType::String: return parseNumber(str_).has_value();
-        default: return false;
-    }
+    return type_ == VarType::String ? parseNumber(str_).has_value() : isNumberType(type_);
 }
 
-double Variant::toDouble() const {
+double Variant::convertToDouble() const {
     switch (type_) {
         case VarType::Empty: return 0;
         case VarType::Integer:
@@ -89,7 +77,7 @@ float Variant::toSingle() const {
     return static_cast<float>(value);
 }
 
-std::int32_t Variant::toLong() const {
+std::int32_t Variant::convertToLong() const {
     switch (type_) {
         case VarType::Empty: return 0;
         case VarType::Integer:

@@ -32,24 +32,10 @@ void ByteBuffer::failPastEnd(std::size_t wanted) const {
 }
 
 void ByteBuffer::failBadCount(const char16_t* what, std::int64_t count) const {
+    const std::size_t countOffset = offset_ - sizeof(std::int32_t);
     raise(err::InputPastEnd,
-          located(source_, offset_, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
+          located(source_, countOffset, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
                                         toText(static_cast<long long>(remaining())) + u" bytes left,"));
-}
-
-RecordId ByteBuffer::readIdentifier() {
-    RecordId id;
-    readBytes(id.bytes);
-    return id;
-}
-
-std::size_t ByteBuffer::readLength() {
-    const std::int32_t length = readInt32();
-    if (length < 0 || static_cast<std::size_t>(length) > remaining()) {
-        offset_ -= sizeof(length);
-        failBadCount(u"Length", length);
-    }
-    return static_cast<std::size_t>(length);
 }
 
 std::u16string ByteBuffer::readString() {
@@ -72,18 +58,6 @@ void ByteBuffer::readBytes(std::span<std::uint8_t> destination) {
     if (remaining() < destination.size()) failPastEnd(destination.size());
     std::memcpy(destination.data(), bytes_.data() + offset_, destination.size());
     offset_ += destination.size();
-}
-
-std::int32_t ByteBuffer::readUpperBound(std::size_t minElementBytes) {
-    const std::int32_t upper = readInt32();
-    const std::int64_t count = static_cast<std::int64_t>(upper) + 1;
-    // Every element takes at least one byte, so no bound can ask for more elements than bytes are left.
-    const std::size_t elementBytes = minElementBytes == 0 ? 1 : minElementBytes;
-    if (upper < -1 || static_cast<std::uint64_t>(count) * elementBytes > remaining()) {
-        offset_ -= sizeof(upper);
-        failBadCount(u"Upper bound", upper);
-    }
-    return upper;
 }
 
 void ByteBuffer::appendString(std::u16string_view text) {

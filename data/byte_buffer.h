@@ -43,14 +43,22 @@ public:
     std::int32_t readInt32() { return readRaw<std::int32_t>(); }
     float readFloat32() { return readRaw<float>(); }
     Currency readCurrency() { return Currency{readRaw<std::int64_t>()}; }
-    RecordId readIdentifier();
+    RecordId readIdentifier() { return readRaw<RecordId>(); }
     // An odd byte length keeps its last byte unread as text but still consumed.
     std::u16string readString();
     std::vector<std::uint8_t> readBlob();
     void readBytes(std::span<std::uint8_t> destination);
     // An array's upper bound: -1 or more, and its upper + 1 elements of at least minElementBytes each must
     // fit in what is left.
-    std::int32_t readUpperBound(std::size_t minElementBytes);
+    std::int32_t readUpperBound(std::size_t minElementBytes) {
+        const std::int32_t upper = readInt32();
+        // Every element takes at least one byte, so no bound can ask for more elements than bytes are left.
+        const std::uint64_t elementBytes = minElementBytes == 0 ? 1 : minElementBytes;
+        if (upper < -1 || static_cast<std::uint64_t>(static_cast<std::int64_t>(upper) + 1) * elementBytes > remaining()) {
+            failBadCount(u"Upper bound", upper);
+        }
+        return upper;
+    }
     // An array read element by element: readElement(buffer) -> T.
     template <class T, class ReadElement>
     std::vector<T> readArray(std::size_t minElementBytes, ReadElement readElement) {
@@ -91,9 +99,15 @@ private:
     void appendRaw(const T& value) {
         appendBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&value), sizeof(T)));
     }
+    // A string's or blob's length: 0 or more, and no more than the bytes left.
+    std::size_t readLength() {
+        const std::int32_t length = readInt32();
+        if (length < 0 || static_cast<std::size_t>(length) > remaining()) failBadCount(u"Length", length);
+        return static_cast<std::size_t>(length);
+    }
     [[noreturn]] void failPastEnd(std::size_t wanted) const;
+    // Names the offset of the count just read.
     [[noreturn]] void failBadCount(const char16_t* what, std::int64_t count) const;
-    std::size_t readLength();
 
     std::vector<std::uint8_t> bytes_;
     std::size_t offset_ = 0;

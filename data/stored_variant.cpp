@@ -18,28 +18,13 @@ constexpr std::size_t reservedBytes = 6;
 [[noreturn]] void unsupportedToWrite() { raise(err::Custom, u"Unsupported variant to write."); }
 [[noreturn]] void unsupportedToRead() { raise(err::Custom, u"Unsupported variant to read."); }
 
-bool isNumber(VarType type) {
-    switch (type) {
-        case VarType::Empty:
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency:
-        case VarType::Date:
-        case VarType::Boolean:
-        case VarType::Byte: return true;
-        default: return false;
-    }
-}
-
 // The 32-bit integers an array of dynamic values stores, or nothing when one element is no number that
 // converts to one.
 std::optional<std::vector<std::int32_t>> asLongs(std::span<const Variant> elements) {
     std::vector<std::int32_t> values;
     values.reserve(elements.size());
     for (const Variant& e : elements) {
-        if (!isNumber(e.type())) return std::nullopt;
+        if (!isNumberType(e.type())) return std::nullopt;
         try {
             values.push_back(e.toLong());
         } catch (const Error&) {

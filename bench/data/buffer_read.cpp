@@ -1,0 +1,101 @@
+// Reading records of a typical mix of fields from a byte buffer, against memcpy of the same bytes.
+// Two mixes: data-file records that carry a small picture (most of a data file's bytes), and records of
+// small fields only (map objects, saved-game lists), the hardest case for the ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "data/byte_buffer.h"
+#include "data/stored_variant.h"
+
+namespace yeb {
+namespace {
+
+constexpr int kRecords = 2000;
+
+struct Record {
+    RecordId id;
+    std::u16string name;
+    std::int32_t kind = 0;
+    std::int32_t value = 0;
+    std::int16_t flags = 0;
+    std::uint8_t mode = 0;
+    float x = 0, y = 0, z = 0;
+    Currency price;
+    std::vector<std::int32_t> stats;
+    Variant variable;
+    std::vector<std::uint8_t> picture;
+};
+
+std::vector<std::uint8_t> makeRecords(std::size_t pictureBytes) {
+    ByteBuffer buffer;
+    const std::vector<std::uint8_t> picture(pictureBytes, 0x5A);
+    const std::int32_t stats[] = {10, 20, 30, 40, 50, 60};
+    for (int i = 0; i < kRecords; ++i) {
+        RecordId id;
+        id.bytes[0] = static_cast<std::uint8_t>(i);
+        buffer.appendIdentifier(id);
+        buffer.appendString(i % 3 == 0 ? u"Iron sword of the north" : u"Guard");
+        buffer.appendInt32(i);
+        buffer.appendInt32(i * 7);
+        buffer.appendInt16(-1);
+        buffer.appendByte(3);
+        buffer.appendFloat32(1.5f * static_cast<float>(i));
+        buffer.appendFloat32(2.5f);
+        buffer.appendFloat32(0);
+        buffer.appendCurrency(Currency{i * 10000});
+        buffer.appendArray(std::span<const std::int32_t>(stats), [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
+        writeVariant(buffer, i % 2 == 0 ? Variant::fromLong(i) : Variant::fromString(u"open"));
+        buffer.appendBlob(picture);
+    }
+    return buffer.takeBytes();
+}
+
+void readRecords(ByteBuffer& buffer, std::vector<Record>& records) {
+    for (Record& r : records) {
+        r.id = buffer.readIdentifier();
+        r.name = buffer.readString();
+        r.kind = buffer.readInt32();
+        r.value = buffer.readInt32();
+        r.flags = buffer.readInt16();
+        r.mode = buffer.readByte();
+        r.x = buffer.readFloat32();
+        r.y = buffer.readFloat32();
+        r.z = buffer.readFloat32();
+        r.price = buffer.readCurrency();
+        r.stats = buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+        r.variable = readVariant(buffer);
+        r.picture = buffer.readBlob();
+    }
+}
+
+void BM_ReadRecords(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = makeRecords(static_cast<std::size_t>(state.range(0)));
+    // The records stay between rounds, as the copy's destination does: each round replaces their contents.
+    std::vector<Record> records(kRecords);
+    ByteBuffer buffer(bytes);
+    for (auto _ : state) {
+        buffer = ByteBuffer(buffer.takeBytes());  // back to offset 0, without copying
+        readRecords(buffer, records);
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_MemcpyBaseline(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = makeRecords(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// Argument: picture bytes per record (a 32 x 32 picture is about 3 KB; 0 = small fields only).
+BENCHMARK(BM_ReadRecords)->Arg(3126)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyBaseline)->Arg(3126)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace yeb
