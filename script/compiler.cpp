@@ -1,5 +1,6 @@
 #include "script/compiler.h"
 
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -61,21 +62,25 @@ std::u16string_view from(std::u16string_view text, size_t n) {
     return n - 1 < text.size() ? text.substr(n - 1) : std::u16string_view();
 }
 
-// Where each label points: the index of the line after it. The first label of a name wins.
-std::unordered_map<std::u16string_view, std::int32_t> collectLabels(std::u16string_view source) {
+struct SourceOutline {
+    // Where each label points: the index of the line after it. The first label of a name wins.
     std::unordered_map<std::u16string_view, std::int32_t> labels;
-    std::int32_t nextLine = 0;
+    std::int32_t lineCount = 0;
+};
+
+SourceOutline outlineSource(std::u16string_view source) {
+    SourceOutline outline;
     SourcePieces pieces(source);
     std::u16string_view raw;
     while (pieces.next(raw)) {
         Piece piece = classify(raw);
         if (piece.kind == PieceKind::Label) {
-            labels.emplace(piece.text.substr(1), nextLine);
+            outline.labels.emplace(piece.text.substr(1), outline.lineCount);
         } else if (piece.kind == PieceKind::Line) {
-            ++nextLine;
+            ++outline.lineCount;
         }
     }
-    return labels;
+    return outline;
 }
 
 // The scan of SET lines for their "=" keeps its quote and bracket state from one SET line to the next, so
@@ -121,8 +126,12 @@ void compileScript(Script& script) {
     script.localVariables.clear();
     script.staticVariables.clear();
     const std::u16string_view source = script.source;
-    const auto labels = collectLabels(source);
+    const SourceOutline outline = outlineSource(source);
+    script.lines.reserve(static_cast<std::size_t>(outline.lineCount));
 
+    // Lines are built in one scratch list and then moved to a list of their exact size.
+    CompiledLine line;
+    line.tokens.reserve(64);
     SetScan setScan;
     SourcePieces pieces(source);
     std::u16string_view raw;
@@ -135,12 +144,12 @@ void compileScript(Script& script) {
             list.push_back({std::u16string(from(piece.text, word.size() + 2)), Variant::fromLong(0)});
             continue;
         }
-        CompiledLine& line = script.lines.emplace_back();
+        line.tokens.clear();
         if (word == u"GOTO") {
             line.opcode = ScriptOpcode::GOTO;
-            auto label = labels.find(from(piece.text, 6));
-            line.tokens.push_back(label == labels.end() ? ScriptToken::plain(ScriptTokenType::Number)
-                                                        : ScriptToken::lineNumber(label->second));
+            auto label = outline.labels.find(from(piece.text, 6));
+            line.tokens.push_back(label == outline.labels.end() ? ScriptToken::plain(ScriptTokenType::Number)
+                                                                : ScriptToken::lineNumber(label->second));
         } else if (word == u"LERP") {
             line.opcode = ScriptOpcode::LERP;
             compileExpression(line, from(piece.text, 6));
@@ -161,6 +170,9 @@ void compileScript(Script& script) {
             line.opcode = ScriptOpcode::Call;
             compileExpression(line, piece.text);
         }
+        CompiledLine& stored = script.lines.emplace_back();
+        stored.opcode = line.opcode;
+        stored.tokens.assign(std::make_move_iterator(line.tokens.begin()), std::make_move_iterator(line.tokens.end()));
     }
 }
 

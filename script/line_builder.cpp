@@ -63,14 +63,14 @@ double decimalValue(std::u16string_view text) {
     return value;
 }
 
-// The word an operator word must be, up to the next blank; none when no blank follows.
+// The operator word that starts rest and is followed by a blank, with its length; 0 when there is none. Only
+// the first four characters are looked at, so scanning a long text stays linear.
 std::uint8_t operatorWordCode(std::u16string_view rest, size_t& length) {
-    size_t blank = rest.find(u' ');
-    if (blank == std::u16string_view::npos) return 0;
-    std::u16string_view word = rest.substr(0, blank);
-    length = word.size();
-    if (word == u"And" || word == u"Or" || word == u"Xor" || word == u"Eqv" || word == u"Imp" || word == u"Not") {
-        return static_cast<std::uint8_t>(word[0]);
+    for (std::u16string_view word : {u"And", u"Or", u"Xor", u"Eqv", u"Imp", u"Not"}) {
+        if (rest.size() > word.size() && rest.starts_with(word) && rest[word.size()] == u' ') {
+            length = word.size();
+            return static_cast<std::uint8_t>(word[0]);
+        }
     }
     return 0;
 }
@@ -226,30 +226,40 @@ private:
 
     void writePendingToken(size_t i) {
         std::u16string_view t = piece(tokenStart_, i - 1);
-        std::u16string text;
         if (joinsLastName()) {
-            ScriptToken last = std::move(tokens_.back());
-            tokens_.pop_back();
-            text = last.value.stringValue();
-            text += u'.';
-            text += t;
-        } else {
-            text = t;
-        }
-        if (callOpen_) {
+            joinLastName(t);
+        } else if (callOpen_) {
             callOpen_ = false;
-            callName_ = std::move(text);
+            callName_ = t;
             b_.append(ScriptToken::plain(ScriptTokenType::CallOpen));
-        } else if (!text.empty() && text.front() == u'"' && text.back() == u'"') {
-            if (text.size() < 2) raise(err::InvalidArgument);
-            b_.append(ScriptToken::text(ScriptTokenType::String, text.substr(1, text.size() - 2)));
-        } else if (isDecimalNumber(text)) {
-            b_.append(ScriptToken::number(decimalValue(text)));
+        } else if (!t.empty() && t.front() == u'"' && t.back() == u'"') {
+            if (t.size() < 2) raise(err::InvalidArgument);
+            b_.append(ScriptToken::text(ScriptTokenType::String, std::u16string(t.substr(1, t.size() - 2))));
+        } else if (isDecimalNumber(t)) {
+            b_.append(ScriptToken::number(decimalValue(t)));
         } else {
-            b_.append(ScriptToken::text(ScriptTokenType::Name, std::move(text)));
+            b_.append(ScriptToken::text(ScriptTokenType::Name, std::u16string(t)));
         }
         tokenStart_ = 0;
         expectOperand_ = false;
+    }
+
+    // The last name grows by a dot and t, in place, so that a long run of names costs no more than its text.
+    // The joined text is then classified again; it is never a number, as a name is no number and a number
+    // has at most one dot.
+    void joinLastName(std::u16string_view t) {
+        ScriptToken& last = tokens_.back();
+        // The token owns its text; the value type gives no other way to extend it without a copy.
+        auto& text = const_cast<std::u16string&>(last.value.stringValue());
+        text += u'.';
+        text += t;
+        if (callOpen_) {
+            callOpen_ = false;
+            callName_ = std::move(text);
+            last = ScriptToken::plain(ScriptTokenType::CallOpen);
+        } else if (text.front() == u'"' && text.back() == u'"') {
+            last = ScriptToken::text(ScriptTokenType::String, text.substr(1, text.size() - 2));
+        }
     }
 
     // A name right after a name continues it (Main then Money is Main.Money), unless the first name follows

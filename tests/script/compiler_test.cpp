@@ -200,6 +200,22 @@ TEST(CompileScript, LongExpressionsKeepTheirLayout) {
               "Name a, Operator +, Name a, Operator *, Name a, Apply, Apply, Operator +");
 }
 
+TEST(CompileScript, LongRunsOfNamesJoinIntoOneName) {
+    std::string spaced, dotted;
+    for (int i = 0; i < 200000; ++i) {
+        spaced += "ab ";
+        dotted += "ab.";
+    }
+    for (const std::string& source : {spaced, dotted + "ab"}) {
+        Script script = compiled(source);
+        ASSERT_EQ(script.lines.size(), 1u);
+        ASSERT_EQ(script.lines[0].tokens.size(), 1u);
+        const std::u16string& name = script.lines[0].tokens[0].value.stringValue();
+        EXPECT_EQ(name.size(), source.size() - (source == spaced ? 1 : 0));
+        EXPECT_EQ(name.substr(0, 6), u"ab.ab.");
+    }
+}
+
 TEST(CompileScript, MalformedSourceNeverCrashes) {
     const std::u16string alphabet = u"  \"\"(()),.,+-*/\\=<>&^aNot And Or SET IF GOTO :x'1.5\r\n\t";
     std::mt19937 random(12345);

@@ -12,7 +12,7 @@
 namespace yeb {
 namespace {
 
-using test::appendInt32;
+using test::BufferWriter;
 using test::describe;
 using test::storedScript;
 using test::StoredScriptForm;
@@ -61,7 +61,8 @@ struct ReadResult {
 };
 
 ReadResult readWithSentinel(std::vector<std::uint8_t> bytes, bool fromSave, bool noSource, Script script = {}) {
-    appendInt32(bytes, Sentinel);
+    const std::vector<std::uint8_t> sentinel = BufferWriter().int32(Sentinel).data();
+    bytes.insert(bytes.end(), sentinel.begin(), sentinel.end());
     ByteBuffer buffer(std::move(bytes), u"fixture");
     readScript(buffer, script, fromSave, noSource);
     const bool ended = buffer.remaining() == 4 && buffer.readInt32() == Sentinel;
@@ -75,10 +76,9 @@ std::vector<std::uint8_t> written(Script& script) {
 }
 
 std::vector<std::uint8_t> emptyScriptBytes(std::uint8_t running) {
-    std::vector<std::uint8_t> bytes;
-    for (std::int32_t field : {100004, -1, -1, -1, 4, -1}) appendInt32(bytes, field);
-    bytes.push_back(running);
-    return bytes;
+    BufferWriter bytes;
+    for (std::int32_t field : {100004, -1, -1, -1, 4, -1}) bytes.int32(field);
+    return bytes.byte(running).data();
 }
 
 TEST(ScriptStorage, AnEmptyScriptIsTwentyFiveBytes) {
@@ -296,11 +296,11 @@ TEST(ScriptStorage, DamagedRecordsNeverCrash) {
 
 TEST(ScriptStorage, CountsLargerThanTheBufferAreRefusedBeforeAllocating) {
     for (size_t field : {1u, 2u, 3u}) {  // blocks, LOCAL list, STATIC list
-        std::vector<std::uint8_t> bytes;
+        BufferWriter bytes;
         std::int32_t fields[] = {100004, -1, -1, -1};
         fields[field] = 0x7FFFFFFF;
-        for (std::int32_t value : fields) appendInt32(bytes, value);
-        ByteBuffer buffer(std::move(bytes));
+        for (std::int32_t value : fields) bytes.int32(value);
+        ByteBuffer buffer(bytes.data());
         Script script;
         EXPECT_THROW(readScript(buffer, script, true, false), Error) << field;
     }

@@ -1,0 +1,86 @@
+// Reading and writing 20,000 saved scripts against memcpy of their bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "script/compiler.h"
+#include "script/script_storage.h"
+
+namespace yeb {
+namespace {
+
+constexpr int kScripts = 20000;
+
+Script typicalScript(int n) {
+    Script script;
+    script.source =
+        u"LOCAL answer\r\nSTATIC count\r\n:top\r\nSET damage = damage / 2\r\n"
+        u"IF Char(\"main\").HP <= 0 And Not dead\r\n"
+        u"MsgBox.Show(\"You have \" & Main.Money & \" gold.\", \"Yes\", \"No\")\r\n"
+        u"SET Char(\"guard\").X = Char(\"main\").X + 64 * (count - 1)\r\nGOTO top\r\nENDIF";
+    compileScript(script);
+    script.blocks = {{0, 0, u"", u"", {1}, {}}, {40, 80, u"SET damage = damage / 2", u"halve it", {}, {u"damage"}}};
+    script.staticVariables[0].value = Variant::fromLong(n);
+    return script;
+}
+
+struct SavedScripts {
+    SavedScripts() {
+        ByteBuffer buffer;
+        for (int i = 0; i < kScripts; ++i) {
+            Script script = typicalScript(i);
+            writeScript(buffer, script, true);
+        }
+        bytes = buffer.bytes();
+        for (int i = 0; i < kScripts; ++i) scripts.push_back(typicalScript(i));
+    }
+    std::vector<std::uint8_t> bytes;
+    std::vector<Script> scripts;
+};
+
+const SavedScripts& saved() {
+    static const SavedScripts data;
+    return data;
+}
+
+// Reads into the same records each round, so the heap stays warm; the old contents are freed as it goes.
+void BM_ReadScripts(benchmark::State& state) {
+    const auto& data = saved();
+    ByteBuffer buffer(data.bytes);
+    std::vector<Script> scripts(kScripts);
+    for (auto _ : state) {
+        for (Script& script : scripts) readScript(buffer, script, true, false);
+        benchmark::DoNotOptimize(scripts.data());
+        buffer = ByteBuffer(buffer.takeBytes());  // back to offset 0 without copying
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.bytes.size()));
+}
+BENCHMARK(BM_ReadScripts)->Unit(benchmark::kMillisecond);
+
+// Writing into a buffer that already has room, as the memcpy baseline does; how a buffer grows is the
+// buffer's own cost.
+void BM_WriteScripts(benchmark::State& state) {
+    std::vector<Script> scripts = saved().scripts;
+    ByteBuffer buffer(std::vector<std::uint8_t>(saved().bytes.size()));
+    for (auto _ : state) {
+        for (Script& script : scripts) writeScript(buffer, script, true);
+        benchmark::DoNotOptimize(buffer.bytes().data());
+        buffer = ByteBuffer(buffer.takeBytes());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(saved().bytes.size()));
+}
+BENCHMARK(BM_WriteScripts)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyScriptBytes(benchmark::State& state) {
+    const auto& bytes = saved().bytes;
+    std::vector<std::uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_MemcpyScriptBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace yeb
