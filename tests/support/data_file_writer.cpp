@@ -11,7 +11,7 @@ void rect(BufferWriter& w, const RectSpec& r) { w.int32(r.left).int32(r.top).int
 void script(BufferWriter& w, const Script& s, bool noSource = false) {
     StoredScriptForm form;
     form.noSource = noSource;
-    w.bytes(storedScript(s, form));
+    writeStoredScript(w, s, form);
 }
 
 void piecePictures(BufferWriter& w, std::int32_t version, const PiecePicturesSpec& p) {
