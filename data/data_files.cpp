@@ -19,17 +19,26 @@ std::u16string entryName(std::int32_t index, std::u16string_view extension) {
     return toText(index) + u"." + std::u16string(extension);
 }
 
-// Rebuilds table from the entries "0.<extension>", "1.<extension>", ... up to the first missing number:
-// fresh records first, then read(bytes, entry name) for each in order.
+// The last number n for which "0.<extension>" to "n.<extension>" all exist, -1 when there is no "0.", with
+// table emptied and room made for n + 1 records.
+template <class Record>
+std::int32_t countKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension) {
+    const std::int32_t upper = loading.resources.countNumberedResources(u"*." + std::u16string(extension));
+    table.clear();
+    table.reserve(static_cast<std::size_t>(upper + 1));
+    return upper;
+}
+
+// Rebuilds table from the entries "0.<extension>", "1.<extension>", ... up to the first missing number,
+// read(bytes, entry name) giving each record in order.
 template <class Record, class Read>
 void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension,
               Read read) {
-    const std::int32_t upper = loading.resources.countNumberedResources(u"*." + std::u16string(extension));
-    table.assign(static_cast<std::size_t>(upper + 1), Record{});
+    const std::int32_t upper = countKind(table, loading, extension);
     for (std::int32_t i = 0; i <= upper; ++i) {
         std::u16string name = entryName(i, extension);
         std::vector<std::uint8_t> bytes = loading.readEntry(name);
-        table[static_cast<std::size_t>(i)] = read(std::move(bytes), std::move(name));
+        table.push_back(read(std::move(bytes), std::move(name)));
     }
 }
 
@@ -40,8 +49,9 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
         // Arms ride in the body files and sleeves in the shirt files: their tables follow those kinds.
         const int trailingKind = kind == BodyPiece ? ArmsPiece : kind == ShirtPiece ? SleevesPiece : -1;
         const std::u16string extension = u"yc" + toText(kind);
-        const std::int32_t upper = loading.resources.countNumberedResources(u"*." + extension);
-        pieces[static_cast<std::size_t>(kind)].assign(static_cast<std::size_t>(upper + 1), CharacterPiece{});
+        auto& table = pieces[static_cast<std::size_t>(kind)];
+        const std::int32_t upper = countKind(table, loading, extension);
+        // Older bodies and shirts carry none: their arms and sleeves stay fresh records.
         if (trailingKind >= 0) {
             pieces[static_cast<std::size_t>(trailingKind)].assign(static_cast<std::size_t>(upper + 1), CharacterPiece{});
         }
@@ -51,7 +61,7 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
             std::u16string name = entryName(i, extension);
             std::vector<std::uint8_t> bytes = loading.readEntry(name);
             CharacterPieceFile file = readCharacterPieceFile(std::move(bytes), std::move(name), kind, bodies);
-            pieces[static_cast<std::size_t>(kind)][static_cast<std::size_t>(i)] = std::move(file.piece);
+            table.push_back(std::move(file.piece));
             if (file.trailing) {
                 pieces[static_cast<std::size_t>(trailingKind)][static_cast<std::size_t>(i)] = std::move(*file.trailing);
             }
@@ -60,15 +70,15 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
 }
 
 void loadFonts(GameData& data, const DataFileLoading& loading) {
-    const std::int32_t upper = loading.resources.countNumberedResources(u"*.yfo");
-    data.fonts.assign(static_cast<std::size_t>(upper + 1), Font{});
-    data.glyphTables.assign(static_cast<std::size_t>(upper + 1), GlyphTable{});
+    const std::int32_t upper = countKind(data.fonts, loading, u"yfo");
+    data.glyphTables.clear();
+    data.glyphTables.reserve(data.fonts.capacity());
     for (std::int32_t i = 0; i <= upper; ++i) {
         std::u16string name = entryName(i, u"yfo");
         std::vector<std::uint8_t> bytes = loading.readEntry(name);
         FontFile file = readFontFile(std::move(bytes), std::move(name));
-        data.fonts[static_cast<std::size_t>(i)] = std::move(file.font);
-        data.glyphTables[static_cast<std::size_t>(i)] = std::move(file.glyphs);
+        data.fonts.push_back(std::move(file.font));
+        data.glyphTables.push_back(std::move(file.glyphs));
     }
 }
 
