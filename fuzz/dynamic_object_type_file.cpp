@@ -1,0 +1,18 @@
+// Hostile dynamic-object type files, expanded with the math library's colour interpolation.
+#include <cstdint>
+#include <vector>
+
+#include "base/error.h"
+#include "data/data_files.h"
+#include "data/dynamic_object_type_file.h"
+#include "mathlib/binding/math_library.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static yeb::MathLibrary math(yeb::MathLibrary::besideProgram());
+    static const yeb::ColourLerp colourLerp = yeb::colourLerpOf(math);
+    try {
+        yeb::readDynamicObjectTypeFile(std::vector<std::uint8_t>(data, data + size), u"0.ydy", colourLerp);
+    } catch (const yeb::Error&) {
+    }
+    return 0;
+}

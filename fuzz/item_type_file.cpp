@@ -1,0 +1,22 @@
+// Hostile item type files, matched against a few loaded sounds, statistics and bodies.
+#include <cstdint>
+#include <vector>
+
+#include "base/error.h"
+#include "data/item_type_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static const std::vector<yeb::SoundResource> sounds = [] {
+        std::vector<yeb::SoundResource> table(2);
+        table[0].name = u"a";
+        table[1].name = u"B";
+        return table;
+    }();
+    static const std::vector<yeb::StatDefinition> stats(3);
+    static const std::vector<yeb::CharacterPiece> bodies(2);
+    try {
+        yeb::readItemTypeFile(std::vector<std::uint8_t>(data, data + size), u"0.yit", {sounds, stats, bodies});
+    } catch (const yeb::Error&) {
+    }
+    return 0;
+}
