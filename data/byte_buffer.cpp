@@ -55,6 +55,7 @@ std::vector<std::uint8_t> ByteBuffer::readBlob() {
 }
 
 void ByteBuffer::readBytes(std::span<std::uint8_t> destination) {
+    if (destination.empty()) return;
     if (remaining() < destination.size()) failPastEnd(destination.size());
     std::memcpy(destination.data(), bytes_.data() + offset_, destination.size());
     offset_ += destination.size();

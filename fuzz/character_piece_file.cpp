@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/character_piece_file.h"
+#include "data/game/character_piece_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::vector<yeb::CharacterPiece> bodies(2);

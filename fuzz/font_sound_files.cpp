@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/font_sound_files.h"
+#include "data/game/font_sound_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     try {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/object_type_files.h"
+#include "data/game/object_type_files.h"
 
 namespace {
 

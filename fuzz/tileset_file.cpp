@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/tileset_file.h"
+#include "data/game/tileset_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     try {

@@ -69,10 +69,7 @@ ScriptBlock readBlock(ByteBuffer& buffer) {
     block.comment = buffer.readString();
     block.arguments = buffer.readArray<std::u16string>(4, [](ByteBuffer& b) { return b.readString(); });
     block.links.resize(static_cast<std::size_t>(readCount(buffer, 4)));
-    if (!block.links.empty()) {
-        buffer.readBytes(
-            std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.links.data()), block.links.size() * 4));
-    }
+    buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.links.data()), block.links.size() * 4));
     return block;
 }
 

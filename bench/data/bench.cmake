@@ -1,1 +1,1 @@
-set(BENCH_LIBS yeb_data yeb_test_support)
+set(BENCH_LIBS yeb_gamedata yeb_test_support)

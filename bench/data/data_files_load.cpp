@@ -7,7 +7,7 @@
 #include <map>
 
 #include "base/text.h"
-#include "data/data_files.h"
+#include "data/game/data_files.h"
 #include "mathlib/binding/math_library.h"
 #include "support/data_file_writer.h"
 #include "support/temp_folder.h"

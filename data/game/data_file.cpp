@@ -1,0 +1,49 @@
+#include "data/game/data_file.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+
+namespace yeb {
+
+DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name) {
+    DataFile result;
+    result.buffer = ByteBuffer(std::move(file), std::move(name));
+    result.version = result.buffer.readInt32();
+    if (result.version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
+    return result;
+}
+
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) raise(err::FileNotFound, u"File not found: " + fromPath(path));
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void readBlobInto(ByteBuffer& buffer, ImageBytes& target) {
+    ImageBytes blob = buffer.readBlob();
+    if (!blob.empty()) target = std::move(blob);
+}
+
+RECT readRect(ByteBuffer& buffer) {
+    RECT rect;
+    rect.left = buffer.readInt32();
+    rect.top = buffer.readInt32();
+    rect.right = buffer.readInt32();
+    rect.bottom = buffer.readInt32();
+    return rect;
+}
+
+void failIndex(const ByteBuffer& buffer, std::u16string_view what, std::int64_t value) {
+    std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
+    text += std::u16string(what) + u" " + toText(value) + u" is out of range at offset " +
+            toText(static_cast<long long>(buffer.offset())) + u".";
+    raise(err::Subscript, text);
+}
+
+}  // namespace yeb

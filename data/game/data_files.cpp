@@ -1,0 +1,187 @@
+#include "data/game/data_files.h"
+
+#include <system_error>
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "data/game/data_file.h"
+#include "mathlib/binding/math_library.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t StatsCopyBefore = 100387;
+constexpr std::int32_t UnusedTableBefore = 100423;
+
+std::u16string entryName(std::int32_t index, std::u16string_view extension) {
+    return toText(index) + u"." + std::u16string(extension);
+}
+
+// The last number n for which "0.<extension>" to "n.<extension>" all exist, -1 when there is no "0.", with
+// table emptied and room made for n + 1 records.
+template <class Record>
+std::int32_t countKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension) {
+    const std::int32_t upper = loading.resources.countNumberedResources(u"*." + std::u16string(extension));
+    table.clear();
+    table.reserve(static_cast<std::size_t>(upper + 1));
+    return upper;
+}
+
+// Rebuilds table from the entries "0.<extension>", "1.<extension>", ... up to the first missing number,
+// read(bytes, entry name) giving each record in order.
+template <class Record, class Read>
+void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension,
+              Read read) {
+    const std::int32_t upper = countKind(table, loading, extension);
+    for (std::int32_t i = 0; i <= upper; ++i) {
+        std::u16string name = entryName(i, extension);
+        std::vector<std::uint8_t> bytes = loading.readEntry(name);
+        table.push_back(read(std::move(bytes), std::move(name)));
+    }
+}
+
+void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
+    auto& pieces = data.characterPieces;
+    for (int kind = 0; kind < PieceKindCount; ++kind) {
+        if (kind == ArmsPiece || kind == SleevesPiece) continue;
+        // Arms ride in the body files and sleeves in the shirt files: their tables follow those kinds.
+        const int trailingKind = kind == BodyPiece ? ArmsPiece : kind == ShirtPiece ? SleevesPiece : -1;
+        const std::u16string extension = u"yc" + toText(kind);
+        auto& table = pieces[static_cast<std::size_t>(kind)];
+        const std::int32_t upper = countKind(table, loading, extension);
+        // Older bodies and shirts carry none: their arms and sleeves stay fresh records.
+        if (trailingKind >= 0) {
+            pieces[static_cast<std::size_t>(trailingKind)].assign(static_cast<std::size_t>(upper + 1), CharacterPiece{});
+        }
+        const std::span<const CharacterPiece> bodies =
+            kind == BodyPiece ? std::span<const CharacterPiece>() : pieces[BodyPiece];
+        for (std::int32_t i = 0; i <= upper; ++i) {
+            std::u16string name = entryName(i, extension);
+            std::vector<std::uint8_t> bytes = loading.readEntry(name);
+            CharacterPieceFile file = readCharacterPieceFile(std::move(bytes), std::move(name), kind, bodies);
+            table.push_back(std::move(file.piece));
+            if (file.trailing) {
+                pieces[static_cast<std::size_t>(trailingKind)][static_cast<std::size_t>(i)] = std::move(*file.trailing);
+            }
+        }
+    }
+}
+
+void loadFonts(GameData& data, const DataFileLoading& loading) {
+    const std::int32_t upper = countKind(data.fonts, loading, u"yfo");
+    data.glyphTables.clear();
+    data.glyphTables.reserve(data.fonts.capacity());
+    for (std::int32_t i = 0; i <= upper; ++i) {
+        std::u16string name = entryName(i, u"yfo");
+        std::vector<std::uint8_t> bytes = loading.readEntry(name);
+        FontFile file = readFontFile(std::move(bytes), std::move(name));
+        data.fonts.push_back(std::move(file.font));
+        data.glyphTables.push_back(std::move(file.glyphs));
+    }
+}
+
+// The game information of old games holds a table nothing uses: an int32 n, then n + 1 records of 32 bytes.
+void skipUnusedTable(ByteBuffer& gameInformation) {
+    constexpr std::size_t recordBytes = 32;
+    const std::int32_t upper = gameInformation.readUpperBound(recordBytes);
+    std::array<std::uint8_t, recordBytes> skipped;
+    for (std::int32_t i = 0; i <= upper; ++i) gameInformation.readBytes(skipped);
+}
+
+// Copies of files from the folder "System" beside the game's folder, for the editor; nothing reads them
+// and every failure is ignored.
+void copyFromSystemFolder(const std::filesystem::path& gameFolder, std::initializer_list<const char*> names) {
+    const std::filesystem::path systemFolder = gameFolder / ".." / "System";
+    for (const char* name : names) {
+        std::error_code ignored;
+        std::filesystem::copy_file(systemFolder / name, gameFolder / name,
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+}
+
+bool fileExists(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+// Items of old files store the table index of their bullet look and of their ammunition. An index outside
+// its table means none.
+void checkStoredIndices(GameData& data, std::vector<std::u16string>& messageLog) {
+    const auto outside = [](std::int32_t index, std::size_t tableSize) {
+        return index < unresolvedRecord || (index >= 0 && static_cast<std::size_t>(index) >= tableSize);
+    };
+    for (std::size_t i = 0; i < data.itemTypes.size(); ++i) {
+        ItemType& item = data.itemTypes[i];
+        std::u16string wrong;
+        if (outside(item.bulletLook, data.dynamicObjectTypes.size())) {
+            wrong = u"bullet look " + toText(item.bulletLook);
+            item.bulletLook = noRecord;
+        }
+        if (outside(item.ammunition, data.itemTypes.size())) {
+            wrong += (wrong.empty() ? u"" : u", ") + (u"ammunition " + toText(item.ammunition));
+            item.ammunition = noRecord;
+        }
+        if (!wrong.empty()) {
+            messageLog.push_back(entryName(static_cast<std::int32_t>(i), u"yit") + u": no such " + wrong +
+                                 u"; the item has none.");
+        }
+    }
+}
+
+}  // namespace
+
+EntryReader entriesThroughTempFile(const Resources& resources, std::filesystem::path programFolder) {
+    return [&resources, folder = std::move(programFolder)](std::u16string_view name) {
+        if (!extractToTemp(resources, name, folder)) {
+            raise(err::FileNotFound, u"\"" + std::u16string(name) + u"\" could not be extracted from the resource file.");
+        }
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = readFileBytes(tempFilePath(folder));
+        } catch (const Error&) {
+            deleteTemp(folder);
+            throw;
+        }
+        deleteTemp(folder);
+        return bytes;
+    };
+}
+
+ColourLerp colourLerpOf(MathLibrary& math) {
+    return [&math](std::int32_t a, std::int32_t b, float t) { return math.colorLerp(a, b, t); };
+}
+
+void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& gameInformation,
+                   std::int32_t gameInformationVersion) {
+    loadKind(data.soundResources, loading, u"yso", readSoundFile);
+    for (int kind = 0; kind < TilesetKindCount; ++kind) {
+        loadKind(data.tilesets[static_cast<std::size_t>(kind)], loading, u"yt" + toText(kind), readTilesetFile);
+    }
+    loadCharacterPieces(data, loading);
+    loadKind(data.doorTypes, loading, u"ydo", readDoorTypeFile);
+    loadKind(data.vehicleTypes, loading, u"yve", readVehicleTypeFile);
+    const ItemTypeTables itemTables{data.soundResources, data.statDefinitions, data.characterPieces[BodyPiece]};
+    loadKind(data.itemTypes, loading, u"yit", [&](std::vector<std::uint8_t> file, std::u16string name) {
+        return readItemTypeFile(std::move(file), std::move(name), itemTables);
+    });
+    loadKind(data.dynamicObjectTypes, loading, u"ydy", [&](std::vector<std::uint8_t> file, std::u16string name) {
+        return readDynamicObjectTypeFile(std::move(file), std::move(name), loading.colourLerp);
+    });
+    loadKind(data.sceneryTypes, loading, u"yro", readSceneryTypeFile);
+    if (gameInformationVersion < UnusedTableBefore) skipUnusedTable(gameInformation);
+    loadKind(data.turretTypes, loading, u"ytu", readTurretTypeFile);
+    if (!fileExists(loading.gameFolder / "0.yfo")) copyFromSystemFolder(loading.gameFolder, {"0.yfo", "1.yfo"});
+    loadFonts(data, loading);
+    checkStoredIndices(data, loading.messageLog);
+}
+
+void loadStatistics(GameData& data, const DataFileLoading& loading, std::int32_t gameInformationVersion) {
+    if (!fileExists(loading.gameFolder / "STATS.ydt") || gameInformationVersion < StatsCopyBefore) {
+        copyFromSystemFolder(loading.gameFolder, {"STATS.ydt"});
+    }
+    loadStatsFile(loading.readEntry(u"STATS.ydt"), data.statDefinitions, data.globalScripts);
+}
+
+}  // namespace yeb

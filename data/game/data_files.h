@@ -1,0 +1,51 @@
+#pragma once
+// Loading a game's data files into the type tables: every kind in its fixed order (a later kind looks up
+// what an earlier one loaded), each numbered entry from 0 until the first missing number, and the
+// statistics file.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/byte_buffer.h"
+#include "data/game/game_data.h"
+#include "data/resources.h"
+
+namespace yeb {
+
+class MathLibrary;
+
+// The bytes of one container entry, by name.
+using EntryReader = std::function<std::vector<std::uint8_t>(std::u16string_view name)>;
+
+// Each entry extracted to TEMP.DAT in programFolder, read back and deleted again. An entry that cannot be
+// extracted raises error 53 naming it, so a TEMP.DAT left over from earlier is never read in its place.
+EntryReader entriesThroughTempFile(const Resources& resources, std::filesystem::path programFolder);
+
+// The math library's ColorLerp, for the animation expansion.
+ColourLerp colourLerpOf(MathLibrary& math);
+
+struct DataFileLoading {
+    const Resources& resources;  // counted by name pattern
+    EntryReader readEntry;
+    std::filesystem::path gameFolder;  // the folder of the container, where the system-folder copies go
+    ColourLerp colourLerp;
+    std::vector<std::u16string>& messageLog;  // notices for the game's message log, one line each
+};
+
+// The data-file loop of a new game: sounds, tile sets, character pieces, door, vehicle, item,
+// dynamic-object, scenery and turret types, fonts. Each kind's table is rebuilt from its entries; a kind
+// without entries ends empty. Between the scenery and the turret types, game information older than 100423
+// has its unused table (an int32 n, then n + 1 records of 32 bytes) skipped in gameInformation. Old files'
+// plain indices that point outside their table become -1 (none), with one message-log line per file.
+// Errors of a loader end the loop; tables loaded before keep their records.
+void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& gameInformation,
+                   std::int32_t gameInformationVersion);
+
+// The statistics of a game, read for a new game and a saved one alike: the system-folder copy of
+// "STATS.ydt" when its condition holds, then the container's "STATS.ydt" into the statistic definitions and
+// system scripts 2 and 3. A container without "STATS.ydt" raises error 53.
+void loadStatistics(GameData& data, const DataFileLoading& loading, std::int32_t gameInformationVersion);
+
+}  // namespace yeb

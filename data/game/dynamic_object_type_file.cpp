@@ -1,0 +1,95 @@
+#include "data/game/dynamic_object_type_file.h"
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "data/game/animation_expansion.h"
+#include "data/game/data_file.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t FrameListsAndKeyframes = 100390;  // older files hold one frame and no animation
+constexpr std::int32_t FlagsAndColour = 100399;
+constexpr std::int32_t ScaleFrom = 100400;
+constexpr std::int32_t OldTweenFlagsBefore = 100410;
+constexpr std::int32_t OrientationFrom = 100422;
+constexpr std::int32_t OldFrameMs = 100;
+
+void readFrameSize(ByteBuffer& buffer, DynamicObjectFrame& frame) {
+    frame.width = buffer.readInt32();
+    frame.height = buffer.readInt32();
+    frame.columns = buffer.readByte();
+    frame.rows = buffer.readByte();
+    frame.cells = buffer.readByte();
+    frame.cellMs = buffer.readInt32();
+    frame.radius = static_cast<float>(std::max(frame.width, frame.height)) * 0.75f;
+}
+
+AnimationStep readStep(ByteBuffer& buffer, std::int32_t version) {
+    AnimationStep step;
+    step.track = buffer.readInt32();
+    step.tweenFlags = version >= FlagsAndColour ? buffer.readInt32() : TweenAll;
+    step.frameIndex = buffer.readInt32();
+    step.x = buffer.readInt32();
+    step.y = buffer.readInt32();
+    step.z = buffer.readInt32();
+    step.colour = version >= FlagsAndColour ? buffer.readInt32() : -1;
+    step.scale = version >= ScaleFrom ? buffer.readFloat32() : 1.0f;
+    if (version >= OrientationFrom) {
+        step.orientation.x = buffer.readFloat32();
+        step.orientation.y = buffer.readFloat32();
+        step.orientation.z = buffer.readFloat32();
+        step.orientation.w = buffer.readFloat32();
+    } else {
+        step.orientation = identityQuaternion();
+    }
+    // Before scale had a flag of its own, position and colour keys also carried it.
+    if (version < OldTweenFlagsBefore && step.tweenFlags != TweenAll &&
+        (step.tweenFlags & (TweenPosition | TweenColour)) != 0) {
+        step.tweenFlags = TweenPosition | TweenColour | TweenScale;
+    }
+    return step;
+}
+
+}  // namespace
+
+DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std::u16string name,
+                                            const ColourLerp& colourLerp) {
+    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer& buffer = data.buffer;
+    const std::int32_t version = data.version;
+    DynamicObjectType type;
+    type.id = buffer.readIdentifier();
+    if (version < FrameListsAndKeyframes) {
+        type.frames.resize(1);
+        readBlobInto(buffer, type.frames[0].image);
+        type.name = buffer.readString();
+        readFrameSize(buffer, type.frames[0]);
+        type.frameMs = OldFrameMs;
+    } else {
+        type.name = buffer.readString();
+        type.frames = buffer.readArray<DynamicObjectFrame>(4 + 15, [](ByteBuffer& b) {
+            DynamicObjectFrame frame;
+            readBlobInto(b, frame.image);
+            readFrameSize(b, frame);
+            return frame;
+        });
+        const std::size_t stepBytes = 20;  // the smallest step: track, frame index and position
+        type.keyAnimations = buffer.readArray<Keyframe>(4, [&](ByteBuffer& b) {
+            Keyframe keyframe;
+            keyframe.steps = b.readArray<AnimationStep>(stepBytes, [&](ByteBuffer& s) { return readStep(s, version); });
+            return keyframe;
+        });
+        type.frameMs = buffer.readInt32();
+    }
+    try {
+        expandDynamicObjectAnimations(type, colourLerp);
+    } catch (const Error& error) {
+        raise(error.number(), buffer.source() + u": " + error.description());
+    }
+    return type;
+}
+
+}  // namespace yeb

@@ -1,0 +1,71 @@
+#pragma once
+// Dynamic object types ("looks"): sprite-sheet frames and a keyframe animation that moves, tints, scales and
+// turns the parts of the object. Used by map objects, projectiles, explosions, map items, weather and fields.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/game/quaternion.h"
+#include "data/record_id.h"
+#include "data/game/type_common.h"
+
+namespace yeb {
+
+// Property groups of an animation step, by bit of tweenFlags.
+inline constexpr std::int32_t TweenPosition = 1;
+inline constexpr std::int32_t TweenColour = 2;
+inline constexpr std::int32_t TweenScale = 4;
+inline constexpr std::int32_t TweenOrientation = 8;
+inline constexpr std::int32_t TweenAll = -1;
+
+struct DynamicObjectFrame {
+    TextureRef texture;
+    ImageBytes image;
+    std::int32_t width = 0;  // pixels of one cell
+    std::int32_t height = 0;
+    std::uint8_t columns = 0;
+    std::uint8_t rows = 0;
+    std::uint8_t cells = 0;  // cells in use
+    std::int32_t cellMs = 0;
+    float radius = 0.0f;  // 0.75 times the larger of width and height
+};
+
+struct AnimationStep {
+    std::int32_t track = 0;       // the animated part
+    std::int32_t tweenFlags = 0;  // groups the step takes part in
+    std::int32_t frameIndex = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t z = 0;
+    std::int32_t colour = 0;  // ARGB; -1 opaque white
+    float scale = 0.0f;
+    Quaternion orientation;
+    friend bool operator==(const AnimationStep&, const AnimationStep&) = default;
+};
+
+struct Keyframe {
+    std::vector<AnimationStep> steps;
+};
+
+struct DynamicObjectType {
+    RecordId id;
+    std::u16string name;
+    std::vector<DynamicObjectFrame> frames;
+    std::vector<Keyframe> keyAnimations;  // as stored; its upper bound is keyframesUpper
+    std::vector<Keyframe> expandedFrames;  // every track's full state at every keyframe
+    std::int32_t frameMs = 0;              // from one keyframe to the next
+    float boundsLeft = 0.0f;               // about the object's origin
+    float boundsTop = 0.0f;
+    float boundsRight = 0.0f;
+    float boundsBottom = 0.0f;
+};
+
+// Per-byte colour interpolation of the math library (ColorLerp).
+using ColourLerp = std::function<std::int32_t(std::int32_t, std::int32_t, float)>;
+
+// One file (entry "<index>.ydy"), its animation expanded; errors name the entry.
+DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std::u16string name,
+                                            const ColourLerp& colourLerp);
+
+}  // namespace yeb

@@ -1,0 +1,68 @@
+#include "data/game/font_sound_files.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/error.h"
+#include "data/game/data_file.h"
+
+namespace yeb {
+
+namespace {
+
+// Older sound files store flags that did not mean anything yet; the kind decides them.
+constexpr std::int32_t SoundFlagsFrom = 100411;
+
+void readGlyphColumn(ByteBuffer& buffer, std::array<float, GlyphCount>& column) {
+    std::array<std::uint8_t, GlyphCount * sizeof(float)> raw;
+    buffer.readBytes(raw);
+    std::memcpy(column.data(), raw.data(), raw.size());
+}
+
+}  // namespace
+
+FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name) {
+    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer& buffer = data.buffer;
+    FontFile result;
+    Font& font = result.font;
+    font.id = buffer.readIdentifier();
+    readBlobInto(buffer, font.image);
+    font.name = buffer.readString();
+    font.face = buffer.readString();
+    font.size = buffer.readInt32();
+    // Five stored style fields share the record's bytes; the four-byte field comes last and covers three of
+    // the single bytes.
+    for (int index : {3, 4, 1, 2}) font.styleBytes[static_cast<std::size_t>(index)] = buffer.readByte();
+    buffer.readBytes(std::span<std::uint8_t>(font.styleBytes.data(), 4));
+    GlyphTable& glyphs = result.glyphs;
+    readGlyphColumn(buffer, glyphs.glyphU);
+    readGlyphColumn(buffer, glyphs.glyphV);
+    readGlyphColumn(buffer, glyphs.glyphWidth);
+    readGlyphColumn(buffer, glyphs.glyphHeight);
+    const float lineHeight = glyphs.glyphHeight[0] * 256.0f;  // the space character
+    if (!(lineHeight >= -2147483648.0f && lineHeight < 2147483648.0f)) raise(err::Overflow);
+    font.lineHeight = static_cast<std::int32_t>(std::lrint(lineHeight));
+    return result;
+}
+
+SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name) {
+    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer& buffer = data.buffer;
+    SoundResource sound;
+    sound.id = buffer.readIdentifier();
+    sound.data = buffer.readBlob();
+    sound.noData = sound.data.empty() ? -1 : 0;
+    sound.name = buffer.readString();
+    sound.kind = buffer.readByte();
+    sound.maxPlaybacks = buffer.readInt32();
+    sound.loop = buffer.readByte();
+    sound.positional = buffer.readByte();
+    if (data.version < SoundFlagsFrom) {
+        sound.loop = sound.kind != SoundSample ? 1 : 0;
+        sound.positional = sound.kind == SoundSample ? 1 : 0;
+    }
+    return sound;
+}
+
+}  // namespace yeb

@@ -1,0 +1,179 @@
+#include "data/game/animation_expansion.h"
+
+#include <cmath>
+
+#include "data/game/data_files.h"
+#include "mathlib/binding/math_library.h"
+#include "type_file_testing.h"
+
+namespace yeb {
+namespace {
+
+class AnimationExpansion : public ::testing::Test {
+protected:
+    // A look of frames of 32 x 32 pixels (radius 24) with the given keyframes, expanded.
+    DynamicObjectType expand(std::vector<std::vector<AnimationStep>> keyframes, int frameCount = 1) {
+        DynamicObjectType type;
+        type.frames.resize(static_cast<std::size_t>(frameCount));
+        for (DynamicObjectFrame& frame : type.frames) {
+            frame.width = frame.height = 32;
+            frame.radius = 24.0f;
+        }
+        for (auto& steps : keyframes) type.keyAnimations.push_back({std::move(steps)});
+        expandDynamicObjectAnimations(type, colourLerpOf(math));
+        return type;
+    }
+
+    static AnimationStep key(std::int32_t track, std::int32_t flags) {
+        AnimationStep step;
+        step.track = track;
+        step.tweenFlags = flags;
+        step.colour = -1;
+        step.scale = 1.0f;
+        step.orientation = identityQuaternion();
+        return step;
+    }
+
+    MathLibrary math{MathLibrary::besideProgram()};
+};
+
+TEST_F(AnimationExpansion, ANextKeyTakesOnlyTheGroupsItTakesPartIn) {
+    AnimationStep first = key(0, -1);
+    first.colour = static_cast<std::int32_t>(0xA0F00000);
+    first.scale = 0.5f;
+    first.orientation = {0.0f, 0.0f, 0.6f, 0.8f};
+    first.frameIndex = 1;
+    AnimationStep second = key(0, 3);
+    second.x = -1;
+    second.colour = static_cast<std::int32_t>(0xFFF00000);
+    second.scale = 1.1f;
+    const DynamicObjectType type = expand({{first}, {second}}, 2);
+    ASSERT_EQ(type.expandedFrames.size(), 2u);
+    EXPECT_EQ(type.expandedFrames[0].steps, std::vector<AnimationStep>{first});
+    ASSERT_EQ(type.expandedFrames[1].steps.size(), 1u);
+    const AnimationStep& made = type.expandedFrames[1].steps[0];
+    EXPECT_EQ(made.x, -1);
+    EXPECT_EQ(made.colour, static_cast<std::int32_t>(0xFFF00000));
+    EXPECT_EQ(made.scale, 0.5f);  // the second key's own scale is never used
+    EXPECT_EQ(made.orientation, first.orientation);
+    EXPECT_EQ(made.frameIndex, 0);
+    EXPECT_EQ(made.tweenFlags, 0);
+}
+
+TEST_F(AnimationExpansion, PositionsBetweenKeysRoundHalfToEven) {
+    struct Case {
+        std::int32_t to;
+        std::int32_t middle;
+    };
+    for (const Case& c : {Case{3, 2}, Case{1, 0}, Case{-3, -2}, Case{4, 2}}) {
+        AnimationStep from = key(0, -1);
+        AnimationStep to = key(0, -1);
+        to.x = c.to;
+        to.y = 2 * c.to;
+        const DynamicObjectType type = expand({{from}, {}, {to}});
+        EXPECT_EQ(type.expandedFrames[1].steps.at(0).x, c.middle) << c.to;
+        EXPECT_EQ(type.expandedFrames[1].steps.at(0).y, c.to) << c.to;
+        EXPECT_EQ(type.expandedFrames[2].steps.at(0).x, c.to) << c.to;
+    }
+}
+
+TEST_F(AnimationExpansion, ColourScaleAndOrientationInterpolateAsTheLibraryDoes) {
+    AnimationStep from = key(0, -1);
+    from.colour = 0x000000FF;
+    from.scale = 0.5f;
+    AnimationStep to = key(0, -1);
+    to.colour = 0;
+    to.scale = 1.5f;
+    to.orientation = {0.0f, 0.0f, 1.0f, 0.0f};  // half a turn about z
+    const AnimationStep middle = expand({{from}, {}, {to}}).expandedFrames[1].steps.at(0);
+    EXPECT_EQ(middle.colour, 0x7F);  // each channel truncated: 127.5 gives 127
+    EXPECT_EQ(middle.scale, 1.0f);
+    EXPECT_NEAR(middle.orientation.z, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(middle.orientation.w, std::sqrt(0.5f), 1e-6f);
+}
+
+TEST_F(AnimationExpansion, GroupsTheNextKeyLeavesOutAreCarriedToALaterKeyOrHeld) {
+    AnimationStep first = key(0, -1);
+    first.colour = 0x12345678;
+    AnimationStep position = key(0, TweenPosition);
+    position.x = 10;
+    AnimationStep scale = key(0, TweenScale);
+    scale.scale = 3.0f;
+    const DynamicObjectType type = expand({{first}, {position}, {scale}});
+    const AnimationStep& one = type.expandedFrames[1].steps.at(0);
+    const AnimationStep& two = type.expandedFrames[2].steps.at(0);
+    EXPECT_EQ(one.x, 10);
+    EXPECT_EQ(one.scale, 2.0f);  // from the first key towards the scale key
+    EXPECT_EQ(two.scale, 3.0f);
+    EXPECT_EQ(two.x, 10);  // the position key is held past the scale key
+    EXPECT_EQ(two.colour, 0x12345678);  // no later key takes colour: held from the first
+}
+
+TEST_F(AnimationExpansion, ASingleKeyframeHoldsTheFirstKeyOfEachTrack) {
+    AnimationStep a = key(5, -1);
+    a.x = 1;
+    AnimationStep again = key(5, -1);
+    again.x = 2;
+    AnimationStep b = key(2, 0);
+    const DynamicObjectType type = expand({{a, again, b}});
+    ASSERT_EQ(type.expandedFrames.size(), 1u);
+    EXPECT_EQ(type.expandedFrames[0].steps, (std::vector<AnimationStep>{a, b}));
+}
+
+TEST_F(AnimationExpansion, AKeyWithoutLaterKeysIsHeldToTheLastKeyframe) {
+    AnimationStep only = key(7, -1);
+    only.frameIndex = 1;
+    only.x = 4;
+    only.z = -9;
+    only.colour = 0x44556677;
+    only.scale = 0.25f;
+    only.orientation = {0.1f, 0.2f, 0.3f, 0.9f};
+    std::vector<std::vector<AnimationStep>> keyframes(8);
+    keyframes[0] = {only};
+    const DynamicObjectType type = expand(keyframes, 2);
+    for (std::size_t j = 1; j < 8; ++j) {
+        ASSERT_EQ(type.expandedFrames[j].steps.size(), 1u) << j;
+        AnimationStep expected = only;
+        expected.frameIndex = 0;
+        expected.tweenFlags = 0;
+        EXPECT_EQ(type.expandedFrames[j].steps[0], expected) << j;
+    }
+}
+
+TEST_F(AnimationExpansion, TracksAppearInTheOrderTheyFirstReachAKeyframe) {
+    const DynamicObjectType type = expand({{key(1, -1), key(2, -1)}, {key(3, -1), key(2, -1)}});
+    std::vector<std::int32_t> tracks;
+    for (const AnimationStep& step : type.expandedFrames[1].steps) tracks.push_back(step.track);
+    EXPECT_EQ(tracks, (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+TEST_F(AnimationExpansion, BoundsGrowFromTheOriginByEachKeysFrameRadius) {
+    AnimationStep right = key(0, -1);
+    right.x = 100;
+    right.z = -500;  // height does not count
+    DynamicObjectType type = expand({{right}});
+    EXPECT_EQ(type.boundsRight, 124.0f);
+    EXPECT_EQ(type.boundsLeft, 0.0f);
+    EXPECT_EQ(type.boundsTop, -24.0f);
+    EXPECT_EQ(type.boundsBottom, 24.0f);
+}
+
+TEST_F(AnimationExpansion, AnAnimationTooLargeToHoldIsRefused) {
+    // 2048 tracks over 1024 keyframes would need two million expanded steps.
+    std::vector<std::vector<AnimationStep>> keyframes(1024);
+    for (std::int32_t t = 0; t < 2048; ++t) keyframes[0].push_back(key(t, 0));
+    EXPECT_THROW(expand(keyframes), Error);
+}
+
+TEST(Slerp, TakesTheShorterArcAndNeverNormalises) {
+    const Quaternion identity = identityQuaternion();
+    const Quaternion flipped{0.0f, 0.0f, 0.0f, -1.0f};  // the same turn as the identity
+    EXPECT_EQ(slerp(identity, flipped, 0.5f), identity);
+    const Quaternion zero{};
+    EXPECT_EQ(slerp(zero, zero, 0.5f), zero);
+    const Quaternion half = slerp(identity, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f);
+    EXPECT_EQ(half, identity);
+}
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,194 @@
+#include "data/game/data_files.h"
+
+#include "mathlib/binding/math_library.h"
+#include "support/data_file_writer.h"
+#include "support/temp_folder.h"
+#include "type_file_testing.h"
+
+namespace yeb {
+namespace {
+
+using namespace test;
+
+class DataFiles : public ::testing::Test {
+protected:
+    DataFiles() { std::filesystem::create_directories(gameFolder); }
+
+    void useEntries(const std::vector<ContainerEntrySpec>& entries) {
+        std::vector<ResourceEntry> table;
+        for (const ContainerEntrySpec& entry : entries) table.push_back({fromUtf8(entry.name), entry.data});
+        resources.assign(std::move(table));
+    }
+
+    DataFileLoading loading() {
+        return {resources, entriesThroughTempFile(resources, folder.path()), gameFolder, colourLerpOf(math), messages};
+    }
+
+    // The statistics, then the data files, as a new game loads them. Older game information holds an empty
+    // unused table for the loop to pass over.
+    void loadAll(std::int32_t gameInformationVersion = 100445) {
+        BufferWriter unusedTable;
+        unusedTable.int32(-1);
+        gameInformation = ByteBuffer(unusedTable.data(), u"INTRO.yst");
+        loadStatistics(data, loading(), gameInformationVersion);
+        loadDataFiles(data, loading(), gameInformation, gameInformationVersion);
+    }
+
+    TempFolder folder;  // the program folder, where TEMP.DAT comes and goes
+    std::filesystem::path gameFolder = folder.path() / "game";
+    Resources resources;
+    MathLibrary math{MathLibrary::besideProgram()};
+    std::vector<std::u16string> messages;
+    ByteBuffer gameInformation;
+    GameData data;
+};
+
+TEST_F(DataFiles, AMinimalGameFillsEveryTable) {
+    useEntries(minimalGame().entries);
+    loadAll();
+    EXPECT_EQ(data.soundResources.size(), 1u);
+    for (const auto& kind : data.tilesets) EXPECT_EQ(kind.size(), 1u);
+    for (int kind = 0; kind < PieceKindCount; ++kind) EXPECT_EQ(data.characterPieces[static_cast<std::size_t>(kind)].size(), 1u) << kind;
+    EXPECT_EQ(data.characterPieces[FacePiece][0].allowedBodies, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(data.doorTypes.size(), 1u);
+    EXPECT_EQ(data.vehicleTypes.size(), 1u);
+    EXPECT_EQ(data.sceneryTypes.size(), 1u);
+    EXPECT_EQ(data.turretTypes.size(), 1u);
+    ASSERT_EQ(data.fonts.size(), 1u);
+    EXPECT_EQ(data.glyphTables.size(), 1u);
+    EXPECT_EQ(data.fonts[0].lineHeight, 16);
+    ASSERT_EQ(data.statDefinitions.size(), 3u);
+    EXPECT_EQ(data.globalScripts[3], scriptCalling(u"Damage"));
+
+    ASSERT_EQ(data.itemTypes.size(), 2u);
+    const ItemType& gun = data.itemTypes[0];
+    EXPECT_EQ(gun.ammunitionId, data.itemTypes[1].id);
+    EXPECT_EQ(gun.soundId, data.soundResources[0].id);
+    EXPECT_EQ(gun.statModifiers, (std::vector<std::int32_t>{0, 5, 0}));
+    ASSERT_EQ(gun.bodyPieces.size(), 1u);
+    EXPECT_EQ(gun.scripts[EquippedScript], scriptCalling(u"Equipped"));
+    ASSERT_EQ(data.dynamicObjectTypes.size(), 1u);
+    const DynamicObjectType& explosion = data.dynamicObjectTypes[0];
+    EXPECT_EQ(gun.explosionLookId, explosion.id);
+    EXPECT_EQ(explosion.id, stockLookA());
+    ASSERT_EQ(explosion.expandedFrames.size(), 2u);
+    EXPECT_EQ(explosion.expandedFrames[1].steps.at(0).scale, 2.0f);
+    EXPECT_EQ(explosion.boundsRight, 48.0f);
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
+}
+
+TEST_F(DataFiles, EachKindEndsAtTheFirstMissingNumber) {
+    useEntries({{"0.ydo", writeDoorTypeFile({})}, {"1.ydo", writeDoorTypeFile({})}, {"3.ydo", writeDoorTypeFile({})},
+                {"1.yve", writeVehicleTypeFile({})}, {"STATS.ydt", writeStatsFile(statsNamed(1))}});
+    loadAll();
+    EXPECT_EQ(data.doorTypes.size(), 2u);
+    EXPECT_TRUE(data.vehicleTypes.empty());  // no 0.yve
+}
+
+TEST_F(DataFiles, ArmsAndSleevesTablesFollowBodiesAndShirts) {
+    std::vector<ContainerEntrySpec> entries;
+    for (int i = 0; i < 3; ++i) {
+        CharacterPieceSpec body;
+        body.version = i == 1 ? 100356 : 100445;  // an old body carries no arms
+        body.trailing.portrait = pictureBytes(static_cast<std::uint8_t>(i));
+        entries.push_back({std::to_string(i) + ".yc0", writeCharacterPieceFile(body)});
+    }
+    useEntries(entries);
+    loadDataFiles(data, loading(), gameInformation, 100445);
+    const auto& arms = data.characterPieces[ArmsPiece];
+    ASSERT_EQ(arms.size(), 3u);
+    EXPECT_EQ(arms[0].portrait.image, pictureBytes(0));
+    EXPECT_TRUE(arms[1].portrait.image.empty());
+    EXPECT_EQ(arms[2].portrait.image, pictureBytes(2));
+    EXPECT_TRUE(data.characterPieces[SleevesPiece].empty());
+}
+
+TEST_F(DataFiles, AKindWithoutEntriesEndsEmpty) {
+    data.turretTypes.resize(3);
+    data.fonts.resize(2);
+    useEntries({});
+    loadDataFiles(data, loading(), gameInformation, 100445);
+    EXPECT_TRUE(data.turretTypes.empty());
+    EXPECT_TRUE(data.fonts.empty());
+}
+
+TEST_F(DataFiles, OldGameInformationHasItsUnusedTableSkipped) {
+    for (std::int32_t version : {100422, 100423}) {
+        BufferWriter w;
+        w.int32(1).bytes(Bytes(64, 0xAB)).int32(77);
+        gameInformation = ByteBuffer(w.data(), u"INTRO.yst");
+        useEntries({});
+        loadDataFiles(data, loading(), gameInformation, version);
+        EXPECT_EQ(gameInformation.offset(), version == 100422 ? 68u : 0u) << version;
+    }
+    BufferWriter damaged;
+    damaged.int32(5).bytes(Bytes(64, 0));
+    gameInformation = ByteBuffer(damaged.data(), u"INTRO.yst");
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100400); }, err::InputPastEnd, u"INTRO.yst");
+}
+
+TEST_F(DataFiles, AMissingStatisticsFileIsAnErrorEvenWithAStaleTempFile) {
+    StatsSpec stale = statsNamed(4);
+    writeFileBytes(tempFilePath(folder.path()), writeStatsFile(stale));
+    data.statDefinitions.resize(2);
+    useEntries({{"0.ydo", writeDoorTypeFile({})}});
+    expectError([&] { loadStatistics(data, loading(), 100445); }, err::FileNotFound, u"STATS.ydt");
+    EXPECT_EQ(data.statDefinitions.size(), 2u);
+}
+
+TEST_F(DataFiles, OldIndicesOutsideTheirTablesBecomeNoneWithOneLinePerFile) {
+    ItemTypeSpec bad = ItemTypeSpec{};
+    bad.version = 100308;
+    bad.bulletLookIndex = 4;  // no looks are loaded
+    bad.ammunitionIndex = 9;
+    ItemTypeSpec good = bad;
+    good.bulletLookIndex = -1;
+    good.ammunitionIndex = 0;
+    useEntries({{"0.yit", writeItemTypeFile(bad)}, {"1.yit", writeItemTypeFile(good)}, {"STATS.ydt", writeStatsFile(statsNamed(1))}});
+    loadAll();
+    EXPECT_EQ(data.itemTypes[0].bulletLook, noRecord);
+    EXPECT_EQ(data.itemTypes[0].ammunition, noRecord);
+    EXPECT_EQ(data.itemTypes[1].ammunition, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], u"0.yit: no such bullet look 4, ammunition 9; the item has none.");
+}
+
+TEST_F(DataFiles, ALoaderErrorNamesTheEntryAndKeepsWhatWasLoaded) {
+    Bytes broken = writeDoorTypeFile({});
+    broken.resize(30);
+    useEntries({{"0.yso", writeSoundFile({})}, {"0.ydo", writeDoorTypeFile({})}, {"1.ydo", broken}});
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.ydo");
+    EXPECT_EQ(data.soundResources.size(), 1u);
+    EXPECT_EQ(data.doorTypes[0].name, u"Door");
+}
+
+TEST_F(DataFiles, TheSystemFolderSuppliesMissingStatisticsAndFonts) {
+    const std::filesystem::path system = folder.path() / "System";
+    std::filesystem::create_directories(system);
+    for (const char* name : {"STATS.ydt", "0.yfo", "1.yfo"}) writeFileBytes(system / name, {1, 2, 3});
+    writeFileBytes(gameFolder / "1.yfo", {9});
+    useEntries(minimalGame().entries);
+    loadAll();
+    EXPECT_EQ(readFileBytes(gameFolder / "STATS.ydt"), (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_EQ(readFileBytes(gameFolder / "1.yfo"), (std::vector<unsigned char>{1, 2, 3}));
+    // A present copy is only replaced for game information older than 100387.
+    writeFileBytes(system / "STATS.ydt", {4});
+    loadAll(100387);
+    EXPECT_EQ(readFileBytes(gameFolder / "STATS.ydt"), (std::vector<unsigned char>{1, 2, 3}));
+    loadAll(100386);
+    EXPECT_EQ(readFileBytes(gameFolder / "STATS.ydt"), (std::vector<unsigned char>{4}));
+    // The copies are never read: the tables come from the container.
+    EXPECT_EQ(data.statDefinitions.size(), 3u);
+}
+
+TEST_F(DataFiles, WithoutASystemFolderTheCopiesFailSilently) {
+    useEntries(minimalGame().entries);
+    loadAll(100300);
+    EXPECT_FALSE(std::filesystem::exists(gameFolder / "STATS.ydt"));
+    EXPECT_EQ(data.fonts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,86 @@
+#include "data/game/tileset_file.h"
+
+#include "support/data_file_writer.h"
+#include "type_file_testing.h"
+
+namespace yeb {
+namespace {
+
+using namespace test;
+
+TilesetSpec sampleTileset(std::int32_t version) {
+    TilesetSpec spec;
+    spec.version = version;
+    spec.image = pictureBytes(1, 40);
+    spec.flags = 0x81;
+    for (int t = 0; t < 64; ++t) {
+        TileSpec& tile = spec.tiles[static_cast<std::size_t>(t)];
+        tile.name = u"T" + toText(t);
+        tile.shape = static_cast<std::uint8_t>(t % 3);
+        tile.collision = static_cast<std::uint8_t>(t % 5);
+        tile.wallHeight = static_cast<std::uint8_t>(t % 7);
+        tile.sinkDivisor = t == 9 ? 3.0f : 0.0f;
+    }
+    spec.tiles[5].image = pictureBytes(5);
+    spec.animations = {{250, {1, 2, 3}}, {100, {7}}};
+    return spec;
+}
+
+TEST(TilesetFile, ReadsEveryFieldOfTheCurrentVersion) {
+    const Tileset tileset = readTilesetFile(writeTilesetFile(sampleTileset(100445)), u"0.yt1");
+    EXPECT_EQ(tileset.id, recordId(makeIdentifier(1)));
+    EXPECT_EQ(tileset.name, u"Tiles");
+    EXPECT_EQ(tileset.image, pictureBytes(1, 40));
+    EXPECT_EQ(tileset.flags, 0x81);
+    EXPECT_EQ(tileset.tiles[63].name, u"T63");
+    EXPECT_EQ(tileset.tiles[13].shape, 1);
+    EXPECT_EQ(tileset.tiles[13].collision, 3);
+    EXPECT_EQ(tileset.tiles[13].wallHeight, 6);
+    EXPECT_EQ(tileset.tiles[9].sinkDivisor, 3.0f);
+    EXPECT_EQ(tileset.tiles[5].image, pictureBytes(5));
+    EXPECT_TRUE(tileset.tiles[6].image.empty());
+    ASSERT_EQ(tileset.animations.size(), 2u);
+    EXPECT_EQ(tileset.animations[0].frameMs, 250);
+    EXPECT_EQ(tileset.animations[0].frames, (std::vector<std::uint8_t>{1, 2, 3}));
+    // An upper bound of 0 holds one tile number.
+    EXPECT_EQ(tileset.animations[1].frames, (std::vector<std::uint8_t>{7}));
+}
+
+TEST(TilesetFile, WithoutAnimationsTheListStaysEmpty) {
+    TilesetSpec spec = sampleTileset(100445);
+    spec.animations.clear();
+    EXPECT_TRUE(readTilesetFile(writeTilesetFile(spec), u"0.yt0").animations.empty());
+}
+
+TEST(TilesetFile, OldFilesListTheTilePicturesAtTheEnd) {
+    TilesetSpec spec = sampleTileset(100355);
+    // A later entry for the same tile replaces an earlier one; an empty picture changes nothing.
+    spec.legacyPictures = {{pictureBytes(20), 4}, {pictureBytes(21), 63}, {pictureBytes(22), 4}, {{}, 63}};
+    const Tileset tileset = readTilesetFile(writeTilesetFile(spec), u"0.yt0");
+    EXPECT_EQ(tileset.tiles[4].image, pictureBytes(22));
+    EXPECT_EQ(tileset.tiles[63].image, pictureBytes(21));
+    EXPECT_TRUE(tileset.tiles[5].image.empty());  // 100355 entries carry no picture of their own
+    EXPECT_EQ(tileset.animations.size(), 2u);
+}
+
+TEST(TilesetFile, AnEmptyLegacyListHoldsNoPictures) {
+    const Tileset tileset = readTilesetFile(writeTilesetFile(sampleTileset(100355)), u"0.yt0");
+    for (const TileEntry& tile : tileset.tiles) EXPECT_TRUE(tile.image.empty());
+}
+
+TEST(TilesetFile, From100356EachTileCarriesItsPictureAndNoListFollows) {
+    Bytes file = writeTilesetFile(sampleTileset(100356));
+    // Stale bytes after the last field are ignored, whatever they would mean to an older reader.
+    for (int i = 0; i < 8; ++i) file.push_back(0xFF);
+    const Tileset tileset = readTilesetFile(file, u"0.yt0");
+    EXPECT_EQ(tileset.tiles[5].image, pictureBytes(5));
+}
+
+TEST(TilesetFile, ALegacyTileNumberPastTheSheetIsAnError) {
+    TilesetSpec spec = sampleTileset(100300);
+    spec.legacyPictures = {{pictureBytes(1), 64}};
+    expectError([&] { readTilesetFile(writeTilesetFile(spec), u"2.yt2"); }, err::Subscript, u"2.yt2");
+}
+
+}  // namespace
+}  // namespace yeb
