@@ -12,11 +12,7 @@ constexpr std::int32_t FullProjectileVersion = 100400;  // older saves take the 
 
 // A look index as the projectile holds it: none, unresolved (copied from its weapon) or in the table.
 std::int32_t readLook(ByteBuffer& buffer, const GameData& data) {
-    const std::int32_t look = buffer.readInt32();
-    if (look < unresolvedRecord || (look >= 0 && static_cast<std::size_t>(look) >= data.dynamicObjectTypes.size())) {
-        failIndex(buffer, u"Look", look);
-    }
-    return look;
+    return readStoredIndex(buffer, data.dynamicObjectTypes.size(), u"Look", unresolvedRecord);
 }
 
 }  // namespace
