@@ -42,6 +42,14 @@ constexpr std::array<TileMove, 8> legacyTileMoves{{{true, 25, 0},
                                                     {false, 34, 40},
                                                     {false, 35, 41}}};
 
+[[noreturn]] void failSize(const ByteBuffer& buffer, std::int32_t w, std::int32_t h) {
+    std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
+    raise(err::InputPastEnd, text + u"Map size " + toText(static_cast<long long>(w)) + u" x " +
+                                 toText(static_cast<long long>(h)) + u" does not fit the " +
+                                 toText(static_cast<long long>(buffer.remaining())) + u" bytes left at offset " +
+                                 toText(static_cast<long long>(buffer.offset() - 8)) + u".");
+}
+
 void readGrid(ByteBuffer& buffer, ByteGrid& grid, std::int32_t lastColumn, std::int32_t lastRow) {
     grid.resize(lastColumn, lastRow);
     buffer.readBytes(grid.cells);
@@ -203,9 +211,7 @@ void readMapHeader(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_
     const std::int64_t cells = (static_cast<std::int64_t>(w) + 1) * (static_cast<std::int64_t>(h) + 1);
     if (w >= 0 && h >= 0) {
         // Each layer stores two bytes per cell: refuse a size the file cannot hold before allocating.
-        if (static_cast<std::uint64_t>(cells) * 2 * TileLayerCount > buffer.remaining()) {
-            failIndex(buffer, u"Map size " + toText(static_cast<long long>(w)) + u" x", h);
-        }
+        if (static_cast<std::uint64_t>(cells) * 2 * TileLayerCount > buffer.remaining()) failSize(buffer, w, h);
         m.pathGrid.resize(w, h);
         m.collisionGrid.resize(w, h);
         for (std::size_t k = 0; k < TileLayerCount; ++k) readLayer(buffer, version, m.layers[k], w, h, data.tilesets[k]);
