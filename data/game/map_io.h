@@ -4,6 +4,7 @@
 // lookup of one entry of a map's list.
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <vector>
