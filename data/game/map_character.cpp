@@ -48,12 +48,6 @@ constexpr std::array<LegacyItem, 13> legacyItems{{
     {"ed77fd6ec4b6342aa9fbc6916246c33c", false},
 }};
 
-template <class Table>
-std::int32_t findById(const Table& table, const RecordId& id) {
-    const auto found = std::find_if(std::begin(table), std::end(table), [&](const auto& r) { return r.id == id; });
-    return found == std::end(table) ? noRecord : static_cast<std::int32_t>(found - std::begin(table));
-}
-
 void readStats(ByteBuffer& buffer, std::int32_t version, Character& c, std::span<const StatDefinition> definitions) {
     c.stats.assign(definitions.size(), StatValue{});
     if (version < StatListVersion) {

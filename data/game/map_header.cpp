@@ -164,12 +164,6 @@ std::int32_t slotHolding(const TileLayer& layer, std::int32_t tileset) {
     return found == layer.tilesetIndices.end() ? 0 : static_cast<std::int32_t>(found - layer.tilesetIndices.begin()) + 1;
 }
 
-template <class Table>
-std::int32_t findById(const Table& table, const RecordId& id) {
-    const auto found = std::find_if(table.begin(), table.end(), [&](const auto& r) { return r.id == id; });
-    return found == table.end() ? noRecord : static_cast<std::int32_t>(found - table.begin());
-}
-
 }  // namespace
 
 void migrateLegacyTiles(Map& map, int layer, std::uint8_t oldTile, std::uint8_t newTile, const RecordId (&pair)[2],
