@@ -273,7 +273,7 @@ void writeCharacterEntry(BufferWriter& out, const CharacterSpec& s, const MapFor
         for (std::int32_t value : s.oldStats) out.int32(value);
     } else {
         out.upperBound(static_cast<std::int32_t>(s.stats.size()) - 1);
-        for (const StatSpec& stat : s.stats) out.identifier(stat.id).int32(stat.current).int32(stat.maximum);
+        for (const CharacterStatSpec& stat : s.stats) out.identifier(stat.id).int32(stat.current).int32(stat.maximum);
     }
     out.float32(s.x).float32(s.y);
     if (v >= 100371) out.float32(s.z);

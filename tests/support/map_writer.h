@@ -247,7 +247,7 @@ struct ProjectileSpec {
 };
 void writeProjectileEntry(BufferWriter& out, const ProjectileSpec& spec, std::int32_t version);
 
-struct StatSpec {
+struct CharacterStatSpec {
     Identifier id{};
     std::int32_t current = 0, maximum = 0;
 };
@@ -265,7 +265,7 @@ struct CharacterSpec {
     std::int32_t direction = 6;
     std::uint8_t flipX = 0, flipY = 0;
     std::array<std::int32_t, 4> oldStats{};  // before 100367: current and maximum of stats 0 and 1
-    std::vector<StatSpec> stats;
+    std::vector<CharacterStatSpec> stats;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     std::array<std::int32_t, 3> home{};  // saved games: cell x, cell y, direction
     std::uint8_t shadow = 0;
