@@ -1,0 +1,155 @@
+#pragma once
+// A loaded map or interface map: its size in 32-pixel cells, three tile layers, weather and fog, its script,
+// the grids the world keeps for it and its fourteen object lists. Maps holds them all beside the party's slot
+// -1, and MapContext is what the section readers look references up in and ask of the world.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/game/game_data.h"
+#include "data/game/inventory.h"
+#include "data/game/map_character.h"
+#include "data/game/map_records.h"
+#include "script/script_records.h"
+
+namespace yeb {
+
+// A two-dimensional array indexed (column, row), column fastest, lower bounds 0.
+template <class Cell>
+struct Grid {
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::vector<Cell> cells;
+
+    // Bounds (0 .. lastColumn, 0 .. lastRow); every cell 0.
+    void resize(std::int32_t lastColumn, std::int32_t lastRow) {
+        columns = lastColumn + 1;
+        rows = lastRow + 1;
+        cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), Cell{});
+    }
+    Cell& at(std::int32_t column, std::int32_t row) { return cells[index(column, row)]; }
+    const Cell& at(std::int32_t column, std::int32_t row) const { return cells[index(column, row)]; }
+
+private:
+    std::size_t index(std::int32_t column, std::int32_t row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    }
+};
+
+using TileGrid = Grid<std::int16_t>;
+using ByteGrid = Grid<std::uint8_t>;
+using ColourGrid = Grid<std::int32_t>;  // ARGB per tile corner
+
+inline constexpr int TileLayerCount = 3;
+inline constexpr std::uint8_t TileNumberBits = 0x3F;  // the tile of an 8 x 8 sheet; bits 6 and 7 mirror it
+
+struct TileLayer {
+    std::vector<std::int32_t> tilesetIndices;  // Tilesets of the layer's kind; -1 none, -2 unresolved
+    std::vector<RecordId> tilesetIds;
+    std::uint8_t slotCount = 0;
+    ByteGrid slotGrid;  // 0 empty, s: slot s - 1
+    ByteGrid tileGrid;
+};
+
+struct Map {
+    std::u16string name;
+    std::int32_t gridWidth = 0;  // last column; -1 on interface maps
+    std::int32_t gridHeight = 0;
+    std::array<TileLayer, TileLayerCount> layers;
+    std::uint8_t shown = 0;
+    std::int16_t isInterface = 0;
+    std::int32_t ambientColour = 0;
+    std::int32_t musicIndex = noRecord;  // SoundResources
+    RecordId musicId;
+    float cloudDirection = 0.0f;
+    float cloudDensity = 0.0f;  // particles per cell
+    std::array<std::int32_t, 3> cloudLooks{noRecord, noRecord, noRecord};  // DynamicObjectTypes
+    std::array<RecordId, 3> cloudLookIds{};
+    float cloudSpeedMin = 0.0f;
+    float cloudSpeedMax = 0.0f;
+    float cloudVariation = 0.0f;
+    std::uint8_t cloudAlphaMin = 0;
+    std::uint8_t cloudAlphaMax = 0;
+    std::uint8_t cloudRandomFlipV = 0;
+    std::uint8_t cloudRandomFlipH = 0;
+    float rainDensity = 0.0f;
+    std::int32_t rainLook = noRecord;
+    RecordId rainLookId;
+    float rainSpeedMin = 0.0f;
+    float rainSpeedMax = 0.0f;
+    float rainVariation = 0.0f;
+    std::uint8_t rainAlphaMin = 0;
+    std::uint8_t rainAlphaMax = 0;
+    std::uint8_t fogOn = 0;
+    std::int32_t fogColour = 0;
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
+    Script mapScript;
+    std::uint8_t alarm = 0;
+
+    // Filled by the world once the lists are read.
+    TileGrid collisionGrid;
+    TileGrid pathGrid;
+    ColourGrid lightGrid;
+
+    std::vector<BlockingRect> blockingRects;  // 0 to 3: the border walls
+    std::vector<DynamicObject> dynamicObjects;
+    std::vector<Door> doors;
+    std::vector<Character> characters;
+    std::vector<Scenery> sceneries;
+    std::vector<Vehicle> vehicles;
+    std::vector<Light> lights;
+    std::vector<WallBlock> wallBlocks;
+    std::vector<Zone> zones;
+    std::vector<MapItem> mapItems;
+    std::vector<Turret> turrets;
+    std::vector<Spawn> spawns;
+    std::vector<Field> fields;
+    std::vector<Projectile> projectiles;
+};
+
+// The loaded maps from index 0, and slot -1 holding the party's characters.
+class Maps {
+public:
+    // Error 9 outside -1 .. upper().
+    Map& operator[](std::int32_t index);
+    const Map& operator[](std::int32_t index) const;
+    std::int32_t upper() const { return static_cast<std::int32_t>(maps_.size()) - 1; }
+    // A new empty map at upper() + 1.
+    Map& append();
+    // No maps, and an empty party slot.
+    void clear();
+
+private:
+    Map party_;
+    std::vector<Map> maps_;
+};
+
+struct LaidOutText {
+    GlyphCodes glyphs;
+    std::int32_t lineCount = 0;
+};
+
+// What the readers ask of the world and the renderer. A service left empty is not called: the fields it would
+// set keep what the reader gave them.
+struct MapServices {
+    // Sets the character's floor height and collision box from the map's ground (maps 0 and up only).
+    std::function<void(Maps&, std::int32_t map, std::int32_t character)> updateCharacterFloor;
+    // The door's collision rectangle for its open style, hinge and the given opening.
+    std::function<void(Maps&, std::int32_t map, std::int32_t door, float opening, RECT& rect)> computeDoorRect;
+    // Text laid out in a font, wrapped at wrapWidth pixels (0: no wrapping).
+    std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> layoutText;
+};
+
+// The tables references resolve against, and the services the readers call.
+struct MapContext {
+    const GameData& data;
+    std::span<const EquipmentArea> equipmentAreas;
+    MapServices services;
+};
+
+}  // namespace yeb

@@ -1,0 +1,103 @@
+#pragma once
+// Characters: the people of a map, the party members of the game information (slot -1 of Maps) and the
+// characters of a saved game share one record and one stored form.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/variant.h"
+#include "data/byte_buffer.h"
+#include "data/game/character_piece_file.h"
+#include "data/game/inventory.h"
+#include "data/game/type_common.h"
+#include "data/record_id.h"
+#include "script/script_records.h"
+
+namespace yeb {
+
+class Maps;
+struct MapContext;
+
+struct StatValue {
+    std::int32_t maximum = 0;
+    std::int32_t current = 0;
+    friend bool operator==(const StatValue&, const StatValue&) = default;
+};
+
+inline constexpr int CharacterScriptCount = 11;
+
+struct Character {
+    std::u16string name;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    std::int32_t direction = 0;  // PathDirection 0 to 7
+    float speed = 0.0f;          // pixels per ms
+    std::uint8_t flipX = 0;
+    std::uint8_t flipY = 0;
+    std::array<std::int32_t, PieceKindCount> pieces;  // CharacterPieces of each kind; -1 none, -2 unresolved
+    std::array<RecordId, PieceKindCount> pieceIds{};
+    std::uint8_t face = 0;
+    std::array<std::int32_t, PieceKindCount> pieceColors{};
+    std::int32_t specular = 0;
+    std::uint8_t shadow = 0;
+    std::int32_t shadowColor = 0;
+    std::int32_t shadowSecondColour = 0;
+    std::uint8_t nonExistent = 0;
+    std::int32_t state = 0;  // 0 normal, 1 soft fall, 2 dying, 3 dead, 4 while system script 2 runs
+    std::int32_t characterFlags = 0;  // bit 0: the collision box changed
+    std::uint8_t noDraw = 0;
+    std::uint8_t noRect = 0;
+    std::uint8_t canMove = 0;
+    std::int32_t vehicleIndex = -1;
+    std::int32_t turretIndex = -1;
+    std::int32_t spawnIndex = -1;
+    std::int32_t playerIndex = -1;
+    std::int32_t member = -1;  // its place in that player's party
+    std::int32_t autoMoveStyle = 0;  // the configured command word
+    RECT startArea;
+    std::int32_t followTarget = -1;
+    std::int32_t stepDirection = 0;
+    float stepDistance = 0.0f;
+    std::vector<std::int32_t> commandQueue;  // consumed from commandQueueTop down
+    std::int32_t commandQueueTop = -1;
+    std::vector<std::int32_t> movePath;
+    std::int32_t movePathIndex = 0;
+    std::vector<InventoryEntry> inventory;
+    std::vector<InventoryEntry> equipment;  // one per equipment area
+    std::vector<StatValue> stats;           // one per statistic definition; 0 the hit points
+    std::int32_t experienceValue = 0;       // given to its killer's party
+    Currency moneyValue;
+    std::int32_t hurtTimer = 0;
+    std::int32_t team = 0;
+    std::int32_t aiEnabled = 0;  // bit 0: driven by its automatic behaviour
+    std::int32_t aiState = 0;
+    std::int32_t aiBehaviour = 0;  // the command word in force
+    std::int32_t homeCellX = 0;
+    std::int32_t homeCellY = 0;
+    std::int32_t homeDirection = 0;
+    float fireIntervalFactor = 0.0f;
+    std::array<Script, CharacterScriptCount> scripts;
+    RECT collisionBox;
+    RECT reservedBox;  // the box of the cell being stepped into; the collision box when no step runs
+    std::int32_t attackTarget = -1;
+    std::int32_t zoneInside = -1;
+    float floorHeight = 0.0f;
+
+    Character() { pieces.fill(noRecord); }
+};
+
+// Reads one stored character into maps[map].characters[index], which the caller has sized; map -1 is the
+// party slot. Piece, inventory and equipment identifiers are only stored (index -2), for the reference pass;
+// statistics and equipment areas are matched by identifier at once. fromSave: the saved-game form, with the
+// home cell and the run-time state. Errors name the buffer's source and offset.
+void readCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
+                   bool fromSave, const MapContext& context);
+
+// Appends maps[map].characters[index] in the current stored form; withState adds the run-time state and writes
+// the scripts in their saved form (the only form the runtime writes).
+void writeCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool withState,
+                    const MapContext& context);
+
+}  // namespace yeb

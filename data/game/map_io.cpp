@@ -1,0 +1,72 @@
+#include "data/game/map_io.h"
+
+#include <cmath>
+
+#include "base/text.h"
+#include "script/script_storage.h"
+
+namespace yeb {
+
+namespace {
+
+[[noreturn]] void failOverflow(const ByteBuffer& buffer) {
+    std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
+    raise(err::Overflow,
+          text + u"Overflow at offset " + toText(static_cast<long long>(buffer.offset())) + u".");
+}
+
+}  // namespace
+
+std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what, std::int32_t lowest) {
+    const std::size_t at = buffer.offset();
+    const std::int32_t index = buffer.readInt32();
+    if (index < lowest || (index >= 0 && static_cast<std::size_t>(index) >= tableSize)) {
+        std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
+        raise(err::Subscript, text + std::u16string(what) + u" " + toText(static_cast<long long>(index)) +
+                                  u" is out of range at offset " + toText(static_cast<long long>(at)) + u".");
+    }
+    return index;
+}
+
+void failOutOfRange(std::int64_t index) {
+    raise(err::Subscript, u"Index " + toText(static_cast<long long>(index)) + u" is out of range.");
+}
+
+RecordId identifierFromHex(std::string_view hex) {
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    RecordId id;
+    for (std::size_t i = 0; i < id.bytes.size(); ++i) {
+        id.bytes[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
+    }
+    return id;
+}
+
+void readScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool fromSave) {
+    for (int event : events) readScript(buffer, scripts[static_cast<std::size_t>(event)], fromSave, false);
+}
+
+void writeScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool withState) {
+    for (int event : events) writeScript(buffer, scripts[static_cast<std::size_t>(event)], withState);
+}
+
+std::int32_t roundToInt32(const ByteBuffer& buffer, double x) {
+    if (!(x >= -2147483648.5 && x < 2147483647.5)) failOverflow(buffer);
+    return static_cast<std::int32_t>(std::nearbyint(x));
+}
+
+std::int32_t checkedSum(const ByteBuffer& buffer, std::int64_t a, std::int64_t b) {
+    const std::int64_t sum = a + b;
+    if (sum < INT32_MIN || sum > INT32_MAX) failOverflow(buffer);
+    return static_cast<std::int32_t>(sum);
+}
+
+RECT movedRect(const ByteBuffer& buffer, const RECT& rect, std::int32_t dx, std::int32_t dy) {
+    return RECT{checkedSum(buffer, rect.left, dx), checkedSum(buffer, rect.top, dy), checkedSum(buffer, rect.right, dx),
+                checkedSum(buffer, rect.bottom, dy)};
+}
+
+RECT sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    return RECT{left, top, checkedSum(buffer, left, width), checkedSum(buffer, top, height)};
+}
+
+}  // namespace yeb

@@ -1,0 +1,95 @@
+#pragma once
+// What the map section readers and writers share: references in their two stored forms, scripts stored in
+// an owner's own event order, whole-pixel rounding and rectangle arithmetic that refuse to overflow, and the
+// lookup of one entry of a map's list.
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "data/byte_buffer.h"
+#include "data/game/data_file.h"
+#include "data/game/map.h"
+#include "data/record_id.h"
+#include "script/script_records.h"
+
+namespace yeb {
+
+// First version whose references are stored as identifiers rather than indices.
+inline constexpr std::int32_t IdentifierReferencesVersion = 100355;
+
+// Error 9 for an index outside the list or table it points into.
+[[noreturn]] void failOutOfRange(std::int64_t index);
+
+// A stored index of the old form: -1 (none; down to lowest where more is allowed) or a position in a table of
+// tableSize records; anything else raises error 9 naming the offset of the index.
+std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
+                             std::int32_t lowest = noRecord);
+
+// A reference stored as an identifier, resolved against table at once.
+template <class Table>
+void readResolvedReference(ByteBuffer& buffer, std::int32_t& index, RecordId& id, const Table& table) {
+    id = buffer.readIdentifier();
+    index = unresolvedRecord;
+    resolveReference(index, id, table);
+}
+
+// A reference stored as an index before identifierVersion and as an identifier from it.
+template <class Table>
+void readReference(ByteBuffer& buffer, std::int32_t version, std::int32_t identifierVersion, std::int32_t& index,
+                   RecordId& id, const Table& table, std::u16string_view what) {
+    if (version < identifierVersion) {
+        index = readStoredIndex(buffer, std::size(table), what);
+        id = RecordId{};
+    } else {
+        readResolvedReference(buffer, index, id, table);
+    }
+}
+
+// The first record of table with that identifier; -1 when none has it.
+template <class Table>
+std::int32_t findById(const Table& table, const RecordId& id) {
+    const auto found = std::find_if(std::begin(table), std::end(table), [&](const auto& r) { return r.id == id; });
+    return found == std::end(table) ? noRecord : static_cast<std::int32_t>(found - std::begin(table));
+}
+
+// The identifier that stands for (index, id): the record's own for an index in the table, 16 zero bytes for
+// none, the kept identifier for an unresolved one. An index past the table raises error 9.
+template <class Table>
+void writeReference(ByteBuffer& buffer, std::int32_t index, const RecordId& id, const Table& table) {
+    if (index == unresolvedRecord) {
+        buffer.appendIdentifier(id);
+    } else if (index < 0) {
+        buffer.appendIdentifier(RecordId{});
+    } else if (static_cast<std::size_t>(index) < std::size(table)) {
+        buffer.appendIdentifier(table[static_cast<std::size_t>(index)].id);
+    } else {
+        failOutOfRange(index);
+    }
+}
+// The identifier written as 32 hexadecimal digits, bytes in stored order.
+RecordId identifierFromHex(std::string_view hex);
+
+// Scripts stored in the order of events: stored script n goes to scripts[events[n]].
+void readScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool fromSave);
+void writeScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool withState);
+
+// x rounded to the nearest whole number, halves to even; error 6 naming the offset when it does not fit 32 bits.
+std::int32_t roundToInt32(const ByteBuffer& buffer, double x);
+// a + b, error 6 naming the offset when the sum does not fit 32 bits.
+std::int32_t checkedSum(const ByteBuffer& buffer, std::int64_t a, std::int64_t b);
+RECT movedRect(const ByteBuffer& buffer, const RECT& rect, std::int32_t dx, std::int32_t dy);
+RECT sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+
+// The entry a reader fills: list[index] of a list the caller has sized (error 9 otherwise).
+template <class Record>
+Record& listEntry(std::vector<Record>& list, std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) failOutOfRange(index);
+    return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace yeb

@@ -1,0 +1,100 @@
+// Hostile map sections: the first byte picks the reader, the second the stored version and the saved-game
+// form; the rest is read entry after entry. Any bytes end in a clean error, never a crash or a huge allocation.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/error.h"
+#include "data/game/map.h"
+#include "data/game/map_header.h"
+#include "data/game/map_objects.h"
+
+namespace {
+
+using namespace yeb;
+
+constexpr std::array<std::int32_t, 16> versions{100300, 100305, 100306, 100339, 100351, 100354, 100355, 100363,
+                                                100381, 100395, 100400, 100420, 100428, 100433, 100440, 100445};
+
+struct World {
+    GameData data;
+    std::vector<EquipmentArea> areas{2};
+    MapContext context{data, {}, {}};
+
+    World() {
+        data.dynamicObjectTypes.resize(2);
+        data.dynamicObjectTypes[1].frames.resize(1);
+        data.doorTypes.resize(1);
+        data.vehicleTypes.resize(1);
+        data.sceneryTypes.resize(1);
+        data.turretTypes.resize(1);
+        data.itemTypes.resize(2);
+        data.itemTypes[1].weaponKind = SingleShotWeapon;
+        data.itemTypes[1].ammunition = 0;
+        data.fonts.resize(1);
+        data.soundResources.resize(1);
+        data.statDefinitions.resize(3);
+        for (auto& kind : data.tilesets) kind.resize(2);
+        for (auto& kind : data.characterPieces) kind.resize(2);
+        areas[1].id.bytes[0] = 1;
+        context.equipmentAreas = areas;
+        context.services.updateCharacterFloor = [](Maps& maps, std::int32_t map, std::int32_t index) {
+            maps[map].characters[static_cast<std::size_t>(index)].collisionBox = RECT{0, 0, 24, 24};
+        };
+        context.services.computeDoorRect = [](Maps&, std::int32_t, std::int32_t, float, RECT& rect) { rect = RECT{}; };
+        context.services.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
+            return LaidOutText{GlyphCodes(text.size(), 1), 1};
+        };
+    }
+};
+
+// Entries one after the other, as a list section holds them.
+template <class List, class Read>
+void readAll(List& list, const ByteBuffer& buffer, Read read) {
+    for (std::int32_t index = 0; buffer.remaining() > 0 && index < 64; ++index) {
+        list.resize(static_cast<std::size_t>(index) + 1);
+        read(index);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    static World world;
+    const int section = data[0] % 15;
+    const std::int32_t version = versions[data[1] % versions.size()];
+    const bool fromSave = (data[1] & 0x80) != 0;
+    Maps maps;
+    maps.append();
+    Map& map = maps[0];
+    ByteBuffer buffer(std::vector<std::uint8_t>(data + 2, data + size), u"fuzz.ymp");
+    const MapContext& c = world.context;
+    const auto list = [&](auto& entries, auto reader) {
+        readAll(entries, buffer,
+                [&](std::int32_t index) { reader(maps, 0, buffer, version, index, fromSave, c); });
+    };
+    try {
+        switch (section) {
+        case 0: readMapHeader(maps, 0, buffer, version, fromSave, c); break;
+        case 1: list(map.dynamicObjects, readDynamicObject); break;
+        case 2: list(map.doors, readDoor); break;
+        case 3: list(map.zones, readZone); break;
+        case 4: list(map.blockingRects, readBlockingRect); break;
+        case 5: list(map.characters, readCharacter); break;
+        case 6: list(map.vehicles, readVehicle); break;
+        case 7: list(map.sceneries, readScenery); break;
+        case 8: list(map.mapItems, readMapItem); break;
+        case 9: list(map.lights, readLight); break;
+        case 10: list(map.wallBlocks, readWallBlock); break;
+        case 11: list(map.turrets, readTurret); break;
+        case 12: list(map.spawns, readSpawn); break;
+        case 13: list(map.fields, readField); break;
+        default:
+            readAll(map.projectiles, buffer,
+                    [&](std::int32_t index) { readProjectile(maps, 0, buffer, version, index, c); });
+        }
+    } catch (const yeb::Error&) {
+    }
+    return 0;
+}
