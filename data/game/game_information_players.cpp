@@ -23,20 +23,24 @@ std::vector<InventoryEntry> readPlayerInventory(ByteBuffer& buffer) {
 }
 
 // The level table: for each stored statistic its identifier, then its value at every level from the lowest.
-// Statistics the game does not define are passed over.
+// Statistics the game does not define are passed over. A file stores a value for every level of every
+// statistic, so a table with more cells than bytes are left cannot come from a real file.
 LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member, const std::vector<StatDefinition>& statistics) {
-    const std::size_t rangeOffset = buffer.offset() - 3 * sizeof(std::int32_t);
-    const std::int64_t levelCount = static_cast<std::int64_t>(member.maximumLevel) - member.minimumLevel + 1;
-    if (levelCount < 1 || static_cast<std::uint64_t>(levelCount) > buffer.remaining()) {
-        buffer.failAt(err::Subscript,
-                      u"Party member \"" + member.name + u"\" has levels " + toText(member.minimumLevel) + u" to " +
-                          toText(member.maximumLevel) + u", which no level table can hold,",
-                      rangeOffset);
-    }
+    const std::size_t rangeOffset = buffer.offset() - 5 * sizeof(std::int32_t);  // at the lowest level
     if (statistics.empty()) {
         buffer.failAt(err::Subscript,
                       u"Party member \"" + member.name + u"\" has no level table: the game defines no statistic,",
                       buffer.offset());
+    }
+    const std::int64_t levelCount = static_cast<std::int64_t>(member.maximumLevel) - member.minimumLevel + 1;
+    const std::u16string levels = u"Party member \"" + member.name + u"\" has levels " + toText(member.minimumLevel) +
+                                  u" to " + toText(member.maximumLevel);
+    if (levelCount < 1) buffer.failAt(err::Subscript, levels + u", which no level table can hold,", rangeOffset);
+    if (static_cast<std::uint64_t>(levelCount) * statistics.size() > buffer.remaining()) {
+        buffer.failAt(err::InputPastEnd,
+                      levels + u", whose level table does not fit the " + toText(static_cast<long long>(buffer.remaining())) +
+                          u" bytes left,",
+                      rangeOffset);
     }
     LevelTable table(member.minimumLevel, static_cast<std::int32_t>(levelCount),
                      static_cast<std::int32_t>(statistics.size()));
@@ -44,9 +48,9 @@ LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member, const s
     for (std::int32_t stored = 0; stored <= storedUpper; ++stored) {
         std::int32_t statistic = unresolvedRecord;
         resolveReference(statistic, buffer.readIdentifier(), statistics);
-        for (std::int32_t level = member.minimumLevel; level <= member.maximumLevel; ++level) {
+        for (std::int64_t row = 0; row < levelCount; ++row) {
             const std::int32_t value = buffer.readInt32();
-            if (statistic >= 0) table.at(level, statistic) = value;
+            if (statistic >= 0) table.at(static_cast<std::int32_t>(member.minimumLevel + row), statistic) = value;
         }
     }
     return table;

@@ -303,17 +303,32 @@ TEST_F(GameInformation, TooOldGameInformationFailsAfterItsFirstScript) {
 }
 
 TEST_F(GameInformation, LevelTablesThatCannotBeSizedAreErrors) {
-    for (auto [minimum, maximum] : std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 4}, {0, 2000000000}, {-2147483647 - 1, 2147483647}}) {
+    struct Case {
+        std::int32_t minimum;
+        std::int32_t maximum;
+        int error;
+    };
+    for (const Case& test : {Case{5, 4, err::Subscript}, Case{0, 2000000000, err::InputPastEnd},
+                             Case{-2147483647 - 1, 2147483647, err::InputPastEnd}}) {
         GameInformationSpec spec = game(100445);
-        spec.players[0].party[0].minimumLevel = minimum;
-        spec.players[0].party[0].maximumLevel = maximum;
+        spec.players[0].party[0].minimumLevel = test.minimum;
+        spec.players[0].party[0].maximumLevel = test.maximum;
         spec.players[0].party[0].stats.clear();
-        expectError([&] { load(writeGameInformation(spec), false); }, err::Subscript, u"INTRO.yst");
+        expectError([&] { load(writeGameInformation(spec), false); }, test.error, u"INTRO.yst");
     }
-    resources.assign({});
     std::vector<ResourceEntry> table{{u"STATS.ydt", writeStatsFile(statsNamed(0))}};
     resources.assign(std::move(table));
     expectError([&] { load(writeGameInformation(game(100445)), false); }, err::Subscript, u"no statistic");
+}
+
+TEST_F(GameInformation, LevelsUpToTheLargestNumberAreRead) {
+    GameInformationSpec spec = game(100445);
+    spec.players[0].party[0].minimumLevel = 2147483645;
+    spec.players[0].party[0].maximumLevel = 2147483647;
+    load(writeGameInformation(spec), false);
+    const LevelTable& table = state.players.at(0).party.at(0).statTable;
+    EXPECT_EQ(table.at(2147483647, 0), 30);
+    EXPECT_EQ(partyCharacter(0).stats[0], (StatValue{10, 10}));
 }
 
 TEST_F(GameInformation, ATruncatedFileIsAnErrorWhereverItEnds) {
