@@ -17,9 +17,14 @@ namespace {
 
 }  // namespace
 
-std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what) {
+std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what, std::int32_t lowest) {
+    const std::size_t at = buffer.offset();
     const std::int32_t index = buffer.readInt32();
-    if (index < noRecord || (index >= 0 && static_cast<std::size_t>(index) >= tableSize)) failIndex(buffer, what, index);
+    if (index < lowest || (index >= 0 && static_cast<std::size_t>(index) >= tableSize)) {
+        std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
+        raise(err::Subscript, text + std::u16string(what) + u" " + toText(static_cast<long long>(index)) +
+                                  u" is out of range at offset " + toText(static_cast<long long>(at)) + u".");
+    }
     return index;
 }
 

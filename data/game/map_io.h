@@ -23,9 +23,10 @@ inline constexpr std::int32_t IdentifierReferencesVersion = 100355;
 // Error 9 for an index outside the list or table it points into.
 [[noreturn]] void failOutOfRange(std::int64_t index);
 
-// A stored index of the old form: -1 (none) or a position in a table of tableSize records; anything else
-// raises error 9 naming the offset.
-std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what);
+// A stored index of the old form: -1 (none; down to lowest where more is allowed) or a position in a table of
+// tableSize records; anything else raises error 9 naming the offset of the index.
+std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
+                             std::int32_t lowest = noRecord);
 
 // A reference stored as an identifier, resolved against table at once.
 template <class Table>

@@ -1,0 +1,309 @@
+#include "map_testing.h"
+
+namespace yeb {
+namespace {
+
+using namespace test;
+
+TEST(MapTurret, CurrentRecordAndItsRectangle) {
+    MapFixture f;
+    TurretSpec spec;
+    spec.scripts = taggedScripts<10>();
+    spec.x = 64;
+    spec.y = 32;
+    spec.z = 8;
+    spec.turretType = refTo(TurretTypeA);
+    spec.rotationSpeed = 0.002f;
+    spec.weapon = refTo(Gun);
+    spec.angleMin = 0.5f;
+    spec.angleMax = 2.5f;
+    spec.trackTolerance = 0.1f;
+    spec.flags = {2, 0, 1, 1, 1};
+    spec.team = 3;
+    spec.range = 800;
+    BufferWriter out;
+    writeTurretEntry(out, spec, {});
+    f.read(readTurret, f.map().turrets, out, 100445, false);
+    const Turret& t = f.map().turrets[0];
+    expectScriptsInPlace(t.scripts);
+    EXPECT_EQ(t.rect, (RECT{64, 32, 96, 64}));
+    EXPECT_EQ(t.z, 8);
+    EXPECT_EQ(t.rotationSpeed, 0.002f);
+    EXPECT_EQ(t.weapon, 1);
+    EXPECT_EQ(t.trackTolerance, 0.1f);
+    EXPECT_EQ(t.sweepState, 2);
+    EXPECT_EQ(t.noRect, 1);
+    EXPECT_EQ(t.automatic, 1);
+    EXPECT_EQ(t.playerUsable, 1);
+    EXPECT_EQ(t.team, 3);
+    EXPECT_EQ(t.range, 800);
+    EXPECT_EQ(t.mannedBy, -1);
+    EXPECT_EQ(t.turretTarget, -1);
+    EXPECT_EQ(t.canMove, 1);
+}
+
+TEST(MapTurret, TurningRangeAndRangeOfOldFiles) {
+    struct Case {
+        std::int32_t version;
+        float angleMin;
+        float angleMax;
+        float readMax;
+        std::int32_t range;
+    };
+    for (const Case& c : {Case{100445, 5.0f, 1.0f, 7.2831855f, 800}, Case{100445, -1.0f, -2.0f, -2.0f, 800},
+                          Case{100342, 0.0f, 1.0f, 1.0f, 500}, Case{100343, 0.0f, 1.0f, 1.0f, 800},
+                          Case{100341, 0.0f, 1.0f, 1.0f, 500}}) {
+        MapFixture f;
+        TurretSpec spec;
+        spec.angleMin = c.angleMin;
+        spec.angleMax = c.angleMax;
+        spec.range = 800;
+        BufferWriter out;
+        writeTurretEntry(out, spec, {c.version});
+        f.read(readTurret, f.map().turrets, out, c.version, false);
+        EXPECT_EQ(f.map().turrets[0].angleMax, c.readMax) << c.version;
+        EXPECT_EQ(f.map().turrets[0].range, c.range) << c.version;
+    }
+}
+
+TEST(MapTurret, SavedState) {
+    for (const std::int32_t version : {100445, 100406}) {
+        MapFixture f;
+        TurretSpec spec;
+        spec.mannedBy = 4;
+        spec.target = 2;
+        spec.canMove = 0;
+        BufferWriter out;
+        writeTurretEntry(out, spec, {version, true});
+        f.read(readTurret, f.map().turrets, out, version, true);
+        EXPECT_EQ(f.map().turrets[0].mannedBy, 4);
+        EXPECT_EQ(f.map().turrets[0].turretTarget, 2);
+        EXPECT_EQ(f.map().turrets[0].canMove, version >= 100407 ? 0 : 1);
+    }
+}
+
+TEST(MapSpawn, OldSpawnsStoodAtTheCellCentre) {
+    for (const auto& [version, x, y] : {std::tuple{100400, 85.0f, 34.0f}, std::tuple{100401, 100.6f, 50.2f}}) {
+        MapFixture f;
+        SpawnSpec spec;
+        spec.x = 100.6f;
+        spec.y = 50.2f;
+        spec.z = 3.5f;
+        spec.scripts = taggedScripts<4>();
+        spec.radius = 320;
+        BufferWriter out;
+        writeSpawnEntry(out, spec, {version});
+        f.read(readSpawn, f.map().spawns, out, version, false);
+        const Spawn& s = f.map().spawns[0];
+        EXPECT_EQ(s.x, x);
+        EXPECT_EQ(s.y, y);
+        EXPECT_EQ(s.z, 3.5f);
+        EXPECT_EQ(s.activationRadius, 320);
+        EXPECT_EQ(s.linkedCharacter, -1);
+        expectScriptsInPlace(s.scripts);
+    }
+}
+
+TEST(MapSpawn, SavesBefore100441DeriveTheCharactersBorn) {
+    struct Case {
+        std::int32_t time;
+        std::int32_t delay;
+        std::int32_t interval;
+        std::int32_t count;
+        std::int32_t born;
+    };
+    for (const Case& c : {Case{1000, 0, 300, 2, 2}, Case{1000, 0, 300, 0, 4}, Case{1000, 0, 300, 9, 4},
+                          Case{100, 500, 300, 0, 0}, Case{1000, 0, 0, 0, 0}}) {
+        MapFixture f;
+        SpawnSpec spec;
+        spec.time = c.time;
+        spec.delay = c.delay;
+        spec.interval = c.interval;
+        spec.count = c.count;
+        spec.linked = 6;
+        spec.born = 99;
+        BufferWriter out;
+        writeSpawnEntry(out, spec, {100440, true});
+        f.read(readSpawn, f.map().spawns, out, 100440, true);
+        EXPECT_EQ(f.map().spawns[0].born, c.born) << c.time << " " << c.interval << " " << c.count;
+        EXPECT_EQ(f.map().spawns[0].died, 0);
+        EXPECT_EQ(f.map().spawns[0].linkedCharacter, 6);
+    }
+    MapFixture f;
+    SpawnSpec spec;
+    spec.born = 3;
+    spec.died = 1;
+    BufferWriter out;
+    writeSpawnEntry(out, spec, {100441, true});
+    f.read(readSpawn, f.map().spawns, out, 100441, true);
+    EXPECT_EQ(f.map().spawns[0].born, 3);
+    EXPECT_EQ(f.map().spawns[0].died, 1);
+}
+
+struct LaidOut {
+    std::int32_t font;
+    std::u16string text;
+    std::int32_t width;
+};
+
+TEST(MapField, TextFieldsAreLaidOutWithTheirFontAndWidth) {
+    MapFixture f;
+    std::vector<LaidOut> calls;
+    f.context.services.layoutText = [&](std::int32_t font, std::u16string_view text, std::int32_t width) {
+        calls.push_back({font, std::u16string(text), width});
+        return LaidOutText{{1, 2, 3}, 2};
+    };
+    FieldSpec spec;
+    spec.width = 120;
+    spec.scripts = taggedScripts<2>();
+    spec.value = BufferWriter().variantLong(42).data();
+    spec.maximum = BufferWriter().variantString(u"max").data();
+    spec.font = FontA;
+    spec.fullLook = LookB;
+    spec.gaugeStart = 1.0f;
+    spec.gaugeEnd = 2.0f;
+    spec.align = {1, 2, 3};
+    spec.anchor = 5;
+    BufferWriter out;
+    writeFieldEntry(out, spec, {});
+    f.read(readField, f.map().fields, out, 100445, false);
+    const Field& field = f.map().fields[0];
+    expectScriptsInPlace(field.scripts);
+    EXPECT_EQ(field.value.toLong(), 42);
+    EXPECT_EQ(field.maximum.stringValue(), u"max");
+    EXPECT_EQ(field.font, 0);
+    EXPECT_EQ(field.fullLook, 1);
+    EXPECT_EQ(field.emptyLook, -1);
+    EXPECT_EQ(field.gaugeEnd, 2.0f);
+    EXPECT_EQ(field.direction, 3);
+    EXPECT_EQ(field.anchor, 5);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, u"42");
+    EXPECT_EQ(calls[0].width, 120);
+    EXPECT_EQ(field.glyphs, (GlyphCodes{1, 2, 3}));
+    EXPECT_EQ(field.lineCount, 2);
+
+    // An array, a field without its font and a gauge show no text.
+    struct Case {
+        Bytes value;
+        Identifier font;
+        std::uint8_t kind;
+    };
+    for (const Case& c : {Case{BufferWriter().variantStringArray({u"a"}).data(), FontA, 0},
+                          Case{BufferWriter().variantString(u"x").data(), Unknown, 0},
+                          Case{BufferWriter().variantString(u"x").data(), FontA, 2}}) {
+        spec.value = c.value;
+        spec.font = c.font;
+        spec.kind = c.kind;
+        BufferWriter again;
+        writeFieldEntry(again, spec, {});
+        f.read(readField, f.map().fields, again, 100445, false);
+        EXPECT_TRUE(f.map().fields[0].glyphs.empty());
+    }
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST(MapField, OlderFieldsLackTheLaterParts) {
+    struct Case {
+        std::int32_t version;
+        float gaugeEnd;
+        std::uint8_t gaugeStyle;
+        std::uint8_t alignY;
+    };
+    for (const Case& c : {Case{100439, 6.2831855f, 4, 5}, Case{100435, 6.2831855f, 4, 0}, Case{100433, 6.2831855f, 0, 0}}) {
+        MapFixture f;
+        FieldSpec spec;
+        spec.scripts = taggedScripts<2>();
+        spec.gaugeStyle = 4;
+        spec.gaugeEnd = 1.0f;
+        spec.align = {1, 5, 0};
+        BufferWriter out;
+        writeFieldEntry(out, spec, {c.version});
+        f.read(readField, f.map().fields, out, c.version, false);
+        const Field& field = f.map().fields[0];
+        EXPECT_EQ(field.gaugeStart, 0.0f);
+        EXPECT_EQ(field.gaugeEnd, c.gaugeEnd) << c.version;
+        EXPECT_EQ(field.gaugeStyle, c.gaugeStyle) << c.version;
+        EXPECT_EQ(field.alignX, 1);
+        EXPECT_EQ(field.alignY, c.alignY) << c.version;
+        EXPECT_EQ(scriptEvent(field.scripts[1]), c.version >= 100434 ? 1 : -1);
+        if (c.version < 100434) {
+            EXPECT_TRUE(field.maximum.isEmpty());
+        }
+    }
+}
+
+TEST(MapField, AnUnknownVariantTagIsAnError) {
+    MapFixture f;
+    FieldSpec spec;
+    spec.value = {12, 0, 0, 0, 0, 0, 0, 0, 0};
+    BufferWriter out;
+    writeFieldEntry(out, spec, {});
+    f.map().fields.resize(1);
+    ByteBuffer buffer(out.data(), u"hud.yui");
+    expectError([&] { readField(f.maps, 0, buffer, 100445, 0, false, f.context); }, err::Custom,
+                u"Unsupported variant to read.");
+}
+
+TEST(MapProjectile, FullRecordAndOldSavesThatTakeTheRestFromTheWeapon) {
+    MapFixture f;
+    f.data.itemTypes[1].bulletLook = 1;
+    f.data.itemTypes[1].explosionLook = -2;
+    f.data.itemTypes[1].triggerMode = 2;
+    ProjectileSpec spec;
+    spec.x = 5.0f;
+    spec.verticalSpeed = 0.5f;
+    spec.shooter = 3;
+    spec.weapon = 1;
+    spec.range = 300.0f;
+    spec.lastZone = 2;
+    spec.look = 0;
+    spec.kind = 99;
+    spec.damage = 12;
+    spec.repeatMs = 40;
+    spec.hitMode = 3;
+    spec.loop = 1;
+    spec.ageMs = 70;
+    spec.turret = 1;
+    spec.scaleY = 2.0f;
+    spec.state = 1;
+    f.map().projectiles.resize(1);
+    for (const std::int32_t version : {100445, 100399, 100374}) {
+        BufferWriter out;
+        writeProjectileEntry(out, spec, version);
+        ByteBuffer buffer(out.data(), u"save");
+        readProjectile(f.maps, 0, buffer, version, 0, f.context);
+        EXPECT_EQ(buffer.remaining(), 0u);
+        const Projectile& p = f.map().projectiles[0];
+        const bool full = version >= 100400;
+        EXPECT_EQ(p.verticalSpeed, 0.5f);
+        EXPECT_EQ(p.shooter, version >= 100391 ? 3 : 0);
+        EXPECT_EQ(p.range, 300.0f);
+        EXPECT_EQ(p.lastZone, version >= 100375 ? 2 : 0);
+        EXPECT_EQ(p.look, full ? 0 : 1) << version;
+        EXPECT_EQ(p.explosionLook, full ? -1 : -2) << version;
+        EXPECT_EQ(p.kind, full ? 99 : SingleShotWeapon) << version;
+        EXPECT_EQ(p.triggerMode, full ? 0 : 2) << version;
+        EXPECT_EQ(p.damage, full ? 12 : 0);
+        EXPECT_EQ(p.scaleY, full ? 2.0f : 1.0f);
+        EXPECT_EQ(p.hitState, full ? 1 : 0);
+    }
+}
+
+TEST(MapProjectile, IndicesOutsideTheirTablesAreErrors) {
+    MapFixture f;
+    f.map().projectiles.resize(1);
+    for (const auto& [weapon, look] : {std::pair{3, 0}, std::pair{0, 2}, std::pair{0, -3}}) {
+        ProjectileSpec spec;
+        spec.weapon = weapon;
+        spec.look = look;
+        BufferWriter out;
+        writeProjectileEntry(out, spec, 100445);
+        ByteBuffer buffer(out.data(), u"save");
+        expectError([&] { readProjectile(f.maps, 0, buffer, 100445, 0, f.context); }, err::Subscript,
+                    u"is out of range at offset");
+    }
+}
+
+}  // namespace
+}  // namespace yeb

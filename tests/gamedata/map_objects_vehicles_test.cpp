@@ -1,0 +1,289 @@
+#include "map_testing.h"
+
+namespace yeb {
+namespace {
+
+using namespace test;
+
+TEST(MapVehicle, CurrentRecordAndItsBox) {
+    MapFixture f;
+    VehicleSpec spec;
+    spec.scripts = taggedScripts<9>();
+    spec.angle = 1.25f;
+    spec.hp = 7;
+    spec.gas = 3.0f;
+    spec.maxGas = 9.0f;
+    spec.x = 100.5f;
+    spec.y = 51.5f;
+    spec.vehicleType = refTo(VehicleTypeA);
+    spec.nonExistent = 1;
+    spec.keyItem = Sword;
+    BufferWriter out;
+    writeVehicleEntry(out, spec, {});
+    f.read(readVehicle, f.map().vehicles, out, 100445, false);
+    const Vehicle& v = f.map().vehicles[0];
+    expectScriptsInPlace(v.scripts);
+    EXPECT_EQ(v.angle, 1.25f);
+    EXPECT_EQ(v.hp, 7);
+    EXPECT_EQ(v.gas, 3.0f);
+    EXPECT_EQ(v.maxGas, 9.0f);
+    EXPECT_EQ(v.vehicleType, 0);
+    EXPECT_EQ(v.nonExistent, 1);
+    EXPECT_EQ(v.keyItem, 0);
+    EXPECT_EQ(v.driver, -1);
+    EXPECT_EQ(v.vehicleZone, -1);
+    EXPECT_EQ(v.canMove, 1);
+    EXPECT_EQ(v.rect, (RECT{100, 52, 164, 100}));  // halves to even
+
+    spec.vehicleType = refTo(Unknown);
+    BufferWriter unknown;
+    writeVehicleEntry(unknown, spec, {});
+    f.read(readVehicle, f.map().vehicles, unknown, 100445, false);
+    EXPECT_EQ(f.map().vehicles[0].vehicleType, -2);
+    EXPECT_EQ(f.map().vehicles[0].rect, RECT{});
+}
+
+TEST(MapVehicle, FuelOfOldFiles) {
+    struct Case {
+        std::int32_t version;
+        std::uint8_t hasFuel;
+        float gas;
+        float maxGas;
+        float readGas;
+        float readMax;
+    };
+    for (const Case& c : {Case{100361, 1, 0.5f, 0.3f, 50.0f, 50.0f}, Case{100351, 0, 0.5f, 0.3f, 0.0f, 0.0f},
+                          Case{100376, 1, 0.5f, 0.3f, 50.0f, 30.0f}, Case{100377, 1, 0.5f, 0.3f, 0.5f, 0.3f}}) {
+        MapFixture f;
+        VehicleSpec spec;
+        spec.hasFuel = c.hasFuel;
+        spec.gas = c.gas;
+        spec.maxGas = c.maxGas;
+        spec.vehicleType.index = 0;
+        BufferWriter out;
+        writeVehicleEntry(out, spec, {c.version});
+        f.read(readVehicle, f.map().vehicles, out, c.version, false);
+        EXPECT_FLOAT_EQ(f.map().vehicles[0].gas, c.readGas) << c.version;
+        EXPECT_FLOAT_EQ(f.map().vehicles[0].maxGas, c.readMax) << c.version;
+        EXPECT_EQ(f.map().vehicles[0].keyItem, -1);
+    }
+}
+
+TEST(MapVehicle, Version100379HasNoScriptForEventOne) {
+    MapFixture f;
+    VehicleSpec spec;
+    spec.scripts = taggedScripts<9>();
+    BufferWriter out;
+    writeVehicleEntry(out, spec, {100379});
+    f.read(readVehicle, f.map().vehicles, out, 100379, false);
+    for (int event = 0; event < 9; ++event) {
+        EXPECT_EQ(scriptEvent(f.map().vehicles[0].scripts[static_cast<std::size_t>(event)]), event == 1 ? -1 : event);
+    }
+}
+
+TEST(MapVehicle, SavedState) {
+    for (const std::int32_t version : {100445, 100413}) {
+        MapFixture f;
+        VehicleSpec spec;
+        spec.driver = 2;
+        spec.zone = 1;
+        spec.canMove = 0;
+        spec.keyMoves = {-1, 1, 0};
+        spec.extensionActive = 1;
+        spec.wrecked = 1;
+        spec.movedByScript = 1;
+        BufferWriter out;
+        writeVehicleEntry(out, spec, {version, true});
+        f.read(readVehicle, f.map().vehicles, out, version, true);
+        const Vehicle& v = f.map().vehicles[0];
+        EXPECT_EQ(v.driver, 2);
+        EXPECT_EQ(v.vehicleZone, 1);
+        EXPECT_EQ(v.canMove, 0);
+        EXPECT_EQ(v.steer, -1);
+        EXPECT_EQ(v.throttle, 1);
+        EXPECT_EQ(v.extensionActive, 1);
+        EXPECT_EQ(v.wrecked, 1);
+        EXPECT_EQ(v.movedByScript, version >= 100414 ? 1 : 0);
+    }
+}
+
+TEST(MapScenery, TheTypesRectangleMovesToThePosition) {
+    struct Case {
+        RefSpec type;
+        std::int32_t version;
+        std::int32_t read;
+        RECT rect;
+    };
+    for (const Case& c : {Case{refTo(SceneryTypeA), 100445, 0, {12, 24, 40, 80}}, Case{refTo(Unknown), 100445, -2, {10, 20, 10, 20}},
+                          Case{RefSpec{0, {}}, 100354, 0, {12, 24, 40, 80}}}) {
+        MapFixture f;
+        BufferWriter out;
+        writeSceneryEntry(out, ScenerySpec{c.type, 10, 20}, {c.version});
+        f.read(readScenery, f.map().sceneries, out, c.version, false);
+        EXPECT_EQ(f.map().sceneries[0].sceneryType, c.read);
+        EXPECT_EQ(f.map().sceneries[0].rect, c.rect);
+    }
+}
+
+TEST(MapItemEntry, CurrentRecordWithAmmunition) {
+    MapFixture f;
+    MapItemSpec spec;
+    spec.x = 100;
+    spec.y = 200;
+    spec.flags = {1, 2, 3, 4};
+    spec.shadow = 0;
+    spec.shadowColor = 5;
+    spec.look = LookA;
+    spec.item = refTo(Gun);
+    spec.count = 2;
+    spec.ammunitionCount = 30;
+    spec.respawn = 60000;
+    spec.money = 25000;
+    spec.experience = 12;
+    BufferWriter out;
+    writeMapItemEntry(out, spec, {});
+    f.read(readMapItem, f.map().mapItems, out, 100445, false);
+    const MapItem& m = f.map().mapItems[0];
+    EXPECT_EQ(m.flipY, 1);
+    EXPECT_EQ(m.flipX, 2);
+    EXPECT_EQ(m.noDraw, 3);
+    EXPECT_EQ(m.passable, 4);
+    EXPECT_EQ(m.shadow, 0);
+    EXPECT_EQ(m.shadowColor, 5);
+    EXPECT_EQ(m.look, 0);
+    EXPECT_EQ(m.rect, (RECT{84, 184, 116, 216}));
+    EXPECT_EQ(m.items[0], (InventoryEntry{1, recordId(Gun), 0, 2}));
+    EXPECT_EQ(m.items[1], (InventoryEntry{2, recordId(Bullets), 0, 30}));
+    EXPECT_EQ(m.respawnMs, 60000);
+    EXPECT_EQ(m.money.scaled, 25000);
+    EXPECT_EQ(m.experience, 12);
+
+    // An item that fires nothing gives no second entry.
+    spec.item = refTo(Sword);
+    spec.look = Identifier{};
+    BufferWriter sword;
+    writeMapItemEntry(sword, spec, {});
+    f.read(readMapItem, f.map().mapItems, sword, 100445, false);
+    EXPECT_EQ(f.map().mapItems[0].items[1], (InventoryEntry{-1, RecordId{}, 0, 0}));
+    EXPECT_EQ(f.map().mapItems[0].rect, (RECT{76, 176, 124, 224}));
+}
+
+TEST(MapItemEntry, OldFilesGetTheirDefaults) {
+    struct Case {
+        std::int32_t version;
+        std::uint8_t face;
+        std::uint8_t shadow;
+        std::int32_t shadowColor;
+        std::int32_t respawnMs;
+        std::int32_t count;
+    };
+    // Stored: face 0, shadow 0, shadow colour 5, respawn 3, count 0.
+    for (const Case& c : {Case{100307, 1, 1, 0x22000000, 150000, 1}, Case{100369, 0, 1, 0x22000000, 150000, 0},
+                          Case{100339, 0, 1, 0x22000000, 150000, 1}, Case{100425, 0, 0, 5, 3, 0}}) {
+        MapFixture f;
+        MapItemSpec spec;
+        spec.shadowColor = 5;
+        spec.respawn = 3;
+        spec.count = 0;
+        spec.item.index = 0;
+        spec.look = LookA;
+        BufferWriter out;
+        writeMapItemEntry(out, spec, {c.version});
+        f.read(readMapItem, f.map().mapItems, out, c.version, false);
+        const MapItem& m = f.map().mapItems[0];
+        EXPECT_EQ(m.face, c.face) << c.version;
+        EXPECT_EQ(m.shadow, c.shadow) << c.version;
+        EXPECT_EQ(m.shadowColor, c.shadowColor) << c.version;
+        EXPECT_EQ(m.respawnMs, c.respawnMs) << c.version;
+        EXPECT_EQ(m.items[0].count, c.count) << c.version;
+        EXPECT_EQ(m.look, c.version >= 100422 ? 0 : -1) << c.version;
+    }
+}
+
+TEST(MapItemEntry, CurrencyCountsAndSavedState) {
+    MapFixture f;
+    MapItemSpec spec;
+    spec.item.index = 0;
+    spec.currencyCount = 25000;  // 2.5 rounds to 2
+    BufferWriter out;
+    writeMapItemEntry(out, spec, {100306});
+    f.read(readMapItem, f.map().mapItems, out, 100306, false);
+    EXPECT_EQ(f.map().mapItems[0].items[0].count, 2);
+
+    for (const auto& [version, clock] : {std::pair{100421, 1}, std::pair{100445, 7}}) {
+        MapItemSpec saved;
+        saved.respawnCounter = 900;
+        saved.lookClock = 7;
+        BufferWriter bytes;
+        writeMapItemEntry(bytes, saved, {version, true});
+        f.read(readMapItem, f.map().mapItems, bytes, version, true);
+        EXPECT_EQ(f.map().mapItems[0].respawnCounter, 900);
+        EXPECT_EQ(f.map().mapItems[0].lookClock, clock) << version;
+    }
+}
+
+TEST(MapLight, CurrentAndOldRecords) {
+    MapFixture f;
+    LightSpec spec;
+    spec.name = u"Torch";
+    spec.on = 0;
+    spec.x = 1.5f;
+    spec.y = 2.5f;
+    spec.z = 40.0f;
+    spec.angleA = 90.0f;
+    spec.angleB = 1.0f;
+    spec.falloff = 0.25f;
+    spec.colour = {10, 20, 30, 1};
+    spec.pattern[127] = 9;
+    spec.periodMs = 700;
+    BufferWriter out;
+    writeLightEntry(out, spec, {});
+    f.map().lights.resize(1);
+    f.read(readLight, f.map().lights, out, 100445, false);
+    const Light& l = f.map().lights[0];
+    EXPECT_EQ(l.name, u"Torch");
+    EXPECT_EQ(l.on, 0);
+    EXPECT_EQ(l.z, 40.0f);
+    EXPECT_EQ(l.angleStart, 90.0f);
+    EXPECT_EQ(l.falloff, 0.25f);
+    EXPECT_EQ(l.blue, 30);
+    EXPECT_EQ(l.subtractive, 1);
+    EXPECT_EQ(l.flickerPattern[127], 9);
+    EXPECT_EQ(l.flickerPeriodMs, 700);
+    EXPECT_EQ(l.brightness, 1.0f);
+
+    BufferWriter degrees;
+    writeLightEntry(degrees, spec, {100436});
+    f.read(readLight, f.map().lights, degrees, 100436, false);
+    EXPECT_EQ(f.map().lights[0].angleStart, 1.5707964f);
+
+    spec.x = 64.0f;
+    spec.y = 96.0f;
+    BufferWriter old;
+    writeLightEntry(old, spec, {100351});
+    f.read(readLight, f.map().lights, old, 100351, false);
+    const Light& o = f.map().lights[0];
+    EXPECT_EQ(o.name, u"0");
+    EXPECT_EQ(o.on, 1);
+    EXPECT_EQ(o.x, 64.0f);
+    EXPECT_EQ(o.z, 64.0f);
+    EXPECT_EQ(o.flickerPattern[0], 255);
+    EXPECT_EQ(o.flickerPeriodMs, 2000);
+}
+
+TEST(MapWallBlock, ReadsTheBlockAndItsCell) {
+    MapFixture f;
+    BufferWriter out;
+    writeWallBlockEntry(out, WallBlockSpec{64, 32, {1, 2, 3, 4}, 1, 3, 1}, {});
+    f.read(readWallBlock, f.map().wallBlocks, out, 100445, false);
+    const WallBlock& w = f.map().wallBlocks[0];
+    EXPECT_EQ(w.rect, (RECT{64, 32, 96, 64}));
+    EXPECT_EQ(w.topColumn, 3);
+    EXPECT_EQ(w.topRow, 4);
+    EXPECT_EQ(w.doorBelow, 1);
+    EXPECT_EQ(w.height, 3);
+    EXPECT_EQ(w.drawnHeight, 1);
+}
+
+}  // namespace
+}  // namespace yeb
