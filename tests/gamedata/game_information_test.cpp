@@ -1,6 +1,7 @@
 #include "data/game/game_information.h"
 
 #include "mathlib/binding/math_library.h"
+#include "party_character_fixture.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
 #include "support/temp_folder.h"
@@ -19,7 +20,7 @@ const Identifier BodyId = makeIdentifier(40);
 const Identifier ShirtId = makeIdentifier(49);
 Identifier statId(int n) { return statsNamed(3).stats[static_cast<std::size_t>(n)].id; }
 
-MemberSpec member(std::uint8_t nonExistent = 0) {
+MemberSpec member(std::int32_t version, std::uint8_t nonExistent = 0) {
     MemberSpec m;
     m.minimumLevel = 1;
     m.maximumLevel = 3;
@@ -27,14 +28,14 @@ MemberSpec member(std::uint8_t nonExistent = 0) {
     m.experienceStep = 677;
     m.stats = {{statId(0), {10, 20, 30}}, {makeIdentifier(250), {99, 99, 99}}, {statId(1), {1, 2, 3}}};
     m.valueList = {4, 5};
-    PartyCharacterSpec c;
+    PartyCharacterFixture c;
     c.nonExistent = nonExistent;
-    c.stats = {{statId(2), 70, 80}};
+    c.stats = {{statId(2), 80}};
     c.pieceIds[BodyPiece] = BodyId;
     c.pieceIds[ShirtPiece] = ShirtId;
-    c.inventory = {{BulletsId, 30, 0}};
+    c.inventory = {{BulletsId, 30}};
     c.equipment = {{WeaponArea, GunId}, {ArmourArea, GunId}};
-    m.characterRecord = writePartyCharacter(c);
+    m.characterRecord = writePartyCharacter(c, version);
     return m;
 }
 
@@ -49,7 +50,7 @@ GameInformationSpec game(std::int32_t version) {
     player.money = 1000 * 10000;
     player.inventory = {{GunId, 2}, {makeIdentifier(200), 1}};
     player.controlledMember = 5;
-    player.party = {member()};
+    player.party = {member(version)};
     player.mapIndex = 2;
     spec.players = {player};
     spec.variables = {{u"Gold", 5}};
@@ -190,7 +191,7 @@ TEST_F(GameInformation, ThePartyFollowsItsNearestExistingMember) {
                              Case{{1, 1}, 5, {-1, -1}}}) {
         GameInformationSpec spec = game(100445);
         spec.players[0].party.clear();
-        for (std::uint8_t absent : test.nonExistent) spec.players[0].party.push_back(member(absent));
+        for (std::uint8_t absent : test.nonExistent) spec.players[0].party.push_back(member(100445, absent));
         state = GameState{};
         load(writeGameInformation(spec), false);
         EXPECT_EQ(state.players[0].controlledMember, test.controlled);
@@ -204,7 +205,7 @@ TEST_F(GameInformation, ThePartyFollowsItsNearestExistingMember) {
 TEST_F(GameInformation, EveryPlayersPartyKeepsItsOwnCharacters) {
     GameInformationSpec spec = game(100445);
     spec.players.push_back(spec.players[0]);
-    spec.players[1].party.push_back(member());
+    spec.players[1].party.push_back(member(100445));
     load(writeGameInformation(spec), false);
     ASSERT_EQ(state.maps[-1].characters.size(), 3u);
     EXPECT_EQ(state.players[0].party[0].character, 0);
@@ -224,7 +225,7 @@ TEST_F(GameInformation, ASavedGameReadsItsGlobalBlockInEveryStoredVersion) {
         const std::size_t itemTypes = data.itemTypes.size();
         GameInformationSpec saved = game(version);
         saved.players[0].controlledMember = 1;
-        saved.players[0].party.push_back(member());
+        saved.players[0].party.push_back(member(version));
         saved.players[0].inventory.pop_back();
         saved.variables = {{u"Gold", 5}, {u"Silver", -3}};
         saved.displaySwitches = {0, -1, 0, -1};

@@ -67,29 +67,6 @@ void writeVariablesSwitchesTeams(BufferWriter& out, const GameInformationSpec& s
 
 }  // namespace
 
-Bytes writePartyCharacter(const PartyCharacterSpec& spec) {
-    BufferWriter out;
-    out.string(spec.name).byte(0);
-    for (int kind = 0; kind < 12; ++kind) out.int32(0);  // piece colours
-    out.int32(0).int32(0);                               // specular, automatic behaviour
-    for (int event = 0; event < 11; ++event) writeStoredScript(out, Script{}, {});
-    out.int32(6).byte(0).byte(0);  // direction, two flags
-    out.upperBound(static_cast<std::int32_t>(spec.stats.size()) - 1);
-    for (const CharacterStatSpec& stat : spec.stats) out.identifier(stat.id).int32(stat.current).int32(stat.maximum);
-    out.float32(spec.x).float32(spec.y).float32(0.0f);
-    out.byte(0).int32(0).int32(0).float32(0.1f);  // shadow, its colours, speed
-    for (const Identifier& id : spec.pieceIds) out.identifier(id);
-    out.int32(0).float32(1.0f);  // automatic behaviour on, fire interval factor
-    out.upperBound(static_cast<std::int32_t>(spec.inventory.size()) - 1);
-    for (const CharacterItemSpec& item : spec.inventory) out.identifier(item.itemId).int32(item.count).byte(item.dropChance);
-    out.upperBound(static_cast<std::int32_t>(spec.equipment.size()) - 1);
-    for (const CharacterEquipmentSpec& worn : spec.equipment) out.identifier(worn.areaId).identifier(worn.itemId);
-    out.upperBound(-1);  // no stored path
-    out.byte(spec.nonExistent).byte(0).byte(0).int32(spec.team);
-    out.int32(0).int64(0);  // experience and money given at its death
-    return out.data();
-}
-
 Bytes writeGameInformation(const GameInformationSpec& spec) {
     BufferWriter out;
     out.int32(spec.version);

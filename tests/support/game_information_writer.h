@@ -31,35 +31,6 @@ struct StoredStatSpec {
     std::vector<std::int32_t> values;  // lowest level first; as many as the member has levels
 };
 
-// A party member's character in the stored form of every game information version (100396 up): what the
-// party set-up and the reference passes look at, the rest zero.
-struct CharacterStatSpec {
-    Identifier id;
-    std::int32_t current = 0;
-    std::int32_t maximum = 0;
-};
-struct CharacterItemSpec {
-    Identifier itemId;
-    std::int32_t count = 1;
-    std::uint8_t dropChance = 100;
-};
-struct CharacterEquipmentSpec {
-    Identifier areaId;
-    Identifier itemId;
-};
-struct PartyCharacterSpec {
-    std::u16string name = u"Stored";
-    float x = 0.0f;
-    float y = 0.0f;
-    std::vector<CharacterStatSpec> stats;
-    std::array<Identifier, 10> pieceIds{};  // kinds 0 to 8, then 11
-    std::vector<CharacterItemSpec> inventory;
-    std::vector<CharacterEquipmentSpec> equipment;
-    std::uint8_t nonExistent = 0;
-    std::int32_t team = 0;
-};
-Bytes writePartyCharacter(const PartyCharacterSpec& spec);
-
 struct MemberSpec {
     std::int32_t character = 0;
     std::u16string name = u"Hero";
@@ -71,7 +42,7 @@ struct MemberSpec {
     std::int32_t experienceStep = 0;
     std::vector<StoredStatSpec> stats;
     std::vector<std::int32_t> valueList;
-    Bytes characterRecord;  // "INTRO.yst" only: the stored character
+    Bytes characterRecord;  // "INTRO.yst" only: the stored character, in the file's version
 };
 
 struct PlayerSpec {
