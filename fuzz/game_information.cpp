@@ -39,15 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const std::vector<std::uint8_t> stats = statistics();
     yeb::Resources resources;
     std::vector<std::u16string> messages;
-    const yeb::DataFileLoading files{
-        resources,
-        [](std::u16string_view name) {
-            if (name != u"STATS.ydt") yeb::raise(yeb::err::FileNotFound);
-            return stats;
-        },
-        "/nonexistent/game",
-        [](std::int32_t a, std::int32_t, float) { return a; },
-        messages};
+    const yeb::DataFileLoading files{resources,
+                                     [](std::u16string_view name) {
+                                         if (name != u"STATS.ydt") yeb::raise(yeb::err::FileNotFound);
+                                         return stats;
+                                     },
+                                     "/nonexistent/game", [](std::int32_t a, std::int32_t, float) { return a; },
+                                     messages};
     yeb::GameData game;
     yeb::GameState state;
     yeb::ByteBuffer buffer(std::vector<std::uint8_t>(data + 1, data + size), u"INTRO.yst");

@@ -12,17 +12,17 @@ enum InterfaceColour : int {
     TextTop = 2,
     TextBottom = 3,
     TextShadow = 4,
-    DisabledEntryTop = 5,  // then bottom and shadow
-    EntryTop = 8,          // then bottom and shadow
-    SelectedEntryTop = 11, // then bottom and shadow
+    DisabledEntryTop = 5,   // then bottom and shadow
+    EntryTop = 8,           // then bottom and shadow
+    SelectedEntryTop = 11,  // then bottom and shadow
 };
 inline constexpr int InterfaceColourCount = 14;
 
 struct DisplayOptions {
-    std::int16_t showMarkers = 0;  // markers on what the local player faces
-    std::int16_t showDials = 0;    // health dials
-    std::int16_t showNumbers = 0;  // floating damage numbers
-    std::int16_t showShadows = 0;  // shadows on maps that are not interfaces
+    std::int16_t showMarkers = 0;                                       // markers on what the local player faces
+    std::int16_t showDials = 0;                                         // health dials
+    std::int16_t showNumbers = 0;                                       // floating damage numbers
+    std::int16_t showShadows = 0;                                       // shadows on maps that are not interfaces
     std::array<std::int32_t, InterfaceColourCount> interfaceColours{};  // ARGB
 
     friend bool operator==(const DisplayOptions&, const DisplayOptions&) = default;

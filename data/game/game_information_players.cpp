@@ -25,7 +25,8 @@ std::vector<InventoryEntry> readPlayerInventory(ByteBuffer& buffer) {
 // The level table: for each stored statistic its identifier, then its value at every level from the lowest.
 // Statistics the game does not define are passed over. A file stores a value for every level of every
 // statistic, so a table with more cells than bytes are left cannot come from a real file.
-LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member, const std::vector<StatDefinition>& statistics) {
+LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member,
+                          const std::vector<StatDefinition>& statistics) {
     const std::size_t rangeOffset = buffer.offset() - 5 * sizeof(std::int32_t);  // at the lowest level
     if (statistics.empty()) {
         buffer.failAt(err::Subscript,
@@ -38,8 +39,8 @@ LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member, const s
     if (levelCount < 1) buffer.failAt(err::Subscript, levels + u", which no level table can hold,", rangeOffset);
     if (static_cast<std::uint64_t>(levelCount) * statistics.size() > buffer.remaining()) {
         buffer.failAt(err::InputPastEnd,
-                      levels + u", whose level table does not fit the " + toText(static_cast<long long>(buffer.remaining())) +
-                          u" bytes left,",
+                      levels + u", whose level table does not fit the " +
+                          toText(static_cast<long long>(buffer.remaining())) + u" bytes left,",
                       rangeOffset);
     }
     LevelTable table(member.minimumLevel, static_cast<std::int32_t>(levelCount),
@@ -87,7 +88,8 @@ void joinParty(Player& player, std::int32_t p, std::int32_t i, std::int32_t char
     }
     if (!c.equipment.empty()) c.equipment.front().itemType = noRecord;
     member.character = characterBase + i;
-    const std::size_t statistics = std::min<std::size_t>(c.stats.size(), static_cast<std::size_t>(member.statTable.statCount()));
+    const std::size_t statistics =
+        std::min<std::size_t>(c.stats.size(), static_cast<std::size_t>(member.statTable.statCount()));
     for (std::size_t s = 0; s < statistics; ++s) {
         const std::int32_t value = member.statTable.at(member.minimumLevel, static_cast<std::int32_t>(s));
         c.stats[s].maximum = value;

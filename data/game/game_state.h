@@ -38,7 +38,6 @@ inline constexpr float StartCameraDistance = 1000.0f;
 struct GameState {
     Maps maps;
     std::vector<Player> players;
-    std::int32_t localPlayer = 0;
     std::vector<ScriptVariable> variables;
     std::vector<Switch> switches;
     std::vector<Team> teams;

@@ -16,7 +16,9 @@ std::size_t LevelTable::position(std::int32_t level, std::int32_t statistic) con
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(statCount_) + static_cast<std::size_t>(statistic);
 }
 
-std::int32_t& LevelTable::at(std::int32_t level, std::int32_t statistic) { return values_[position(level, statistic)]; }
+std::int32_t& LevelTable::at(std::int32_t level, std::int32_t statistic) {
+    return values_[position(level, statistic)];
+}
 
 std::int32_t LevelTable::at(std::int32_t level, std::int32_t statistic) const {
     return values_[position(level, statistic)];

@@ -12,7 +12,7 @@ namespace yeb {
 // The value of each statistic at each level from firstLevel to lastLevel(): rows by level, columns by
 // statistic. Its bounds are its own: a member's level range may change later without moving the table.
 class LevelTable {
-public:
+  public:
     LevelTable() = default;
     // Zeroed; levelCount rows (the caller checks the count), statCount columns.
     LevelTable(std::int32_t firstLevel, std::int32_t levelCount, std::int32_t statCount);
@@ -26,7 +26,7 @@ public:
 
     friend bool operator==(const LevelTable&, const LevelTable&) = default;
 
-private:
+  private:
     std::size_t position(std::int32_t level, std::int32_t statistic) const;
 
     std::int32_t firstLevel_ = 0;

@@ -44,8 +44,7 @@ void addStatModifiers(Character& c, const ItemType& item) {
 
 }  // namespace
 
-void resolveCharacterReferences(const GameData& data, Maps& maps, std::int32_t map, std::int32_t index,
-                                bool fromSave) {
+void resolveCharacterReferences(const GameData& data, Maps& maps, std::int32_t map, std::int32_t index, bool fromSave) {
     std::vector<Character>& characters = maps[map].characters;
     if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) raise(err::Subscript);
     Character& c = characters[static_cast<std::size_t>(index)];
@@ -64,7 +63,8 @@ void resolveCharacterReferences(const GameData& data, Maps& maps, std::int32_t m
     for (std::size_t a = 0; a < areas; ++a) {
         InventoryEntry& entry = c.equipment[a];
         resolveReference(entry.itemType, entry.itemId, data.itemTypes);
-        if (!fromSave && entry.itemType >= 0) addStatModifiers(c, data.itemTypes[static_cast<std::size_t>(entry.itemType)]);
+        if (!fromSave && entry.itemType >= 0)
+            addStatModifiers(c, data.itemTypes[static_cast<std::size_t>(entry.itemType)]);
     }
 }
 

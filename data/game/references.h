@@ -17,8 +17,7 @@ void resolveItemTypeReferences(GameData& data, std::int32_t index);
 // character). Unless fromSave, every equipped item found raises both values of each statistic by the item's
 // modifier for it: a character is resolved once per load that creates it, and a saved character carries its
 // bonuses already.
-void resolveCharacterReferences(const GameData& data, Maps& maps, std::int32_t map, std::int32_t index,
-                                bool fromSave);
+void resolveCharacterReferences(const GameData& data, Maps& maps, std::int32_t map, std::int32_t index, bool fromSave);
 
 // The items of a player's inventory.
 void resolvePlayerReferences(const GameData& data, Player& player);

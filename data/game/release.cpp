@@ -7,12 +7,19 @@ namespace {
 void freeSound(SoundResource& sound, SoundRelease& audio) {
     if (sound.handle == 0) return;
     switch (sound.kind) {
-        case SoundSample: audio.freeSample(sound.handle); break;
-        case SoundModule: audio.freeMusic(sound.handle); break;
+        case SoundSample:
+            audio.freeSample(sound.handle);
+            break;
+        case SoundModule:
+            audio.freeMusic(sound.handle);
+            break;
         case SoundStream:
         case SoundMidi:
-        case SoundWma: audio.freeStream(sound.handle); break;
-        default: return;  // never loaded by the audio library
+        case SoundWma:
+            audio.freeStream(sound.handle);
+            break;
+        default:
+            return;  // never loaded by the audio library
     }
     sound.handle = 0;
 }

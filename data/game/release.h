@@ -8,7 +8,7 @@ namespace yeb {
 
 // The audio library's release of a loaded sound, one call per kind of handle; results are not examined.
 class SoundRelease {
-public:
+  public:
     virtual ~SoundRelease() = default;
     virtual void freeSample(std::int32_t handle) = 0;
     virtual void freeMusic(std::int32_t handle) = 0;

@@ -30,7 +30,9 @@ TEST_F(ErrorLogTest, AppendsLinesInTheCodePageAndPostsThemJoined) {
     test::writeFileBytes(folder / ErrorLogName, {'o', 'l', 'd', '\r', '\n'});
     logError(log(), u"Caf\u00E9 \u20AC5\r\nsecond line");
     logError(log(), u"lone\nbreak \u4E00");
-    EXPECT_EQ(written(), "old\r\nCaf\xE9 \x80" "5\r\nsecond line\r\nlone\nbreak ?\r\n");
+    EXPECT_EQ(written(),
+              "old\r\nCaf\xE9 \x80"
+              "5\r\nsecond line\r\nlone\nbreak ?\r\n");
     EXPECT_EQ(posted, (std::vector<std::u16string>{u"Caf\u00E9 \u20AC5\u00B6second line", u"lone\nbreak \u4E00"}));
 }
 

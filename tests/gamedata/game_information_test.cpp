@@ -18,7 +18,9 @@ const Identifier WeaponArea = makeIdentifier(60);
 const Identifier ArmourArea = makeIdentifier(61);
 const Identifier BodyId = makeIdentifier(40);
 const Identifier ShirtId = makeIdentifier(49);
-Identifier statId(int n) { return statsNamed(3).stats[static_cast<std::size_t>(n)].id; }
+Identifier statId(int n) {
+    return statsNamed(3).stats[static_cast<std::size_t>(n)].id;
+}
 
 MemberSpec member(std::int32_t version, std::uint8_t nonExistent = 0) {
     MemberSpec m;
@@ -45,7 +47,8 @@ GameInformationSpec game(std::int32_t version) {
     spec.displaySwitches = {-1, 0, -1, 0};
     for (int i = 0; i < 14; ++i) spec.interfaceColours[static_cast<std::size_t>(i)] = 0x11000000 + i;
     spec.areas = {{WeaponArea, pictureBytes(1), u"Weapon"}, {ArmourArea, {}, u"Armour"}};
-    for (int slot : {0, 5, 6, 7, 8, 9, 10}) spec.systemScripts[static_cast<std::size_t>(slot)] = scriptCalling(u"System" + toText(slot));
+    for (int slot : {0, 5, 6, 7, 8, 9, 10})
+        spec.systemScripts[static_cast<std::size_t>(slot)] = scriptCalling(u"System" + toText(slot));
     PlayerSpec player;
     player.money = 1000 * 10000;
     player.inventory = {{GunId, 2}, {makeIdentifier(200), 1}};
@@ -84,7 +87,7 @@ RunningGameSpec running() {
 }
 
 class GameInformation : public ::testing::Test {
-protected:
+  protected:
     GameInformation() {
         std::filesystem::create_directories(gameFolder);
         ContainerSpec container = minimalGame();
@@ -134,7 +137,7 @@ TEST_F(GameInformation, ANewGameReadsEveryStoredVersion) {
         EXPECT_EQ(data.globalScripts[10], scriptCalling(u"System10"));
         EXPECT_EQ(data.globalScripts[5], scriptCalling(version > 100408 ? u"System5" : u"Kept"));
         EXPECT_EQ(data.globalScripts[2], scriptCalling(u"StatChanged"));  // from the statistics file
-        ASSERT_EQ(data.itemTypes.size(), 2u);                              // the data files were loaded
+        ASSERT_EQ(data.itemTypes.size(), 2u);                             // the data files were loaded
         EXPECT_EQ(data.itemTypes[0].ammunition, 1);                       // and resolved
 
         ASSERT_EQ(state.players.size(), 1u);
@@ -187,8 +190,8 @@ TEST_F(GameInformation, ThePartyFollowsItsNearestExistingMember) {
         std::int32_t controlled;
         std::vector<std::int32_t> follows;
     };
-    for (const Case& test : {Case{{0, 1, 0}, 0, {-1, 0, 0}}, Case{{1, 0, 0}, 1, {-1, -1, 1}},
-                             Case{{1, 1}, 5, {-1, -1}}}) {
+    for (const Case& test :
+         {Case{{0, 1, 0}, 0, {-1, 0, 0}}, Case{{1, 0, 0}, 1, {-1, -1, 1}}, Case{{1, 1}, 5, {-1, -1}}}) {
         GameInformationSpec spec = game(100445);
         spec.players[0].party.clear();
         for (std::uint8_t absent : test.nonExistent) spec.players[0].party.push_back(member(100445, absent));
@@ -268,7 +271,8 @@ TEST_F(GameInformation, ASavedGameReadsItsGlobalBlockInEveryStoredVersion) {
 
 TEST_F(GameInformation, MusicThatNoSoundCarriesStopsTheMusic) {
     load(writeGameInformation(game(100445)), false);
-    for (const auto& [id, expected] : std::vector<std::pair<Identifier, std::int32_t>>{{Identifier{}, -1}, {makeIdentifier(77), -2}}) {
+    for (const auto& [id, expected] :
+         std::vector<std::pair<Identifier, std::int32_t>>{{Identifier{}, -1}, {makeIdentifier(77), -2}}) {
         RunningGameSpec r = running();
         r.musicId = id;
         played.clear();

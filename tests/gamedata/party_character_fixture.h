@@ -13,10 +13,10 @@ namespace yeb::test {
 
 struct PartyCharacterFixture {
     std::uint8_t nonExistent = 0;
-    std::vector<std::pair<Identifier, std::int32_t>> stats;  // identifier, current = maximum
-    std::array<Identifier, 12> pieceIds{};                   // by piece kind
+    std::vector<std::pair<Identifier, std::int32_t>> stats;      // identifier, current = maximum
+    std::array<Identifier, 12> pieceIds{};                       // by piece kind
     std::vector<std::pair<Identifier, std::int32_t>> inventory;  // item, count
-    std::vector<std::array<Identifier, 2>> equipment;           // area, item
+    std::vector<std::array<Identifier, 2>> equipment;            // area, item
 };
 
 // The stored character in the form of the given game information version.

@@ -8,7 +8,9 @@ namespace {
 using test::makeIdentifier;
 using test::recordId;
 
-RecordId id(std::uint8_t seed) { return recordId(makeIdentifier(seed)); }
+RecordId id(std::uint8_t seed) {
+    return recordId(makeIdentifier(seed));
+}
 
 template <class Record>
 Record withId(std::uint8_t seed) {
@@ -66,7 +68,7 @@ TEST(ItemTypeReferences, SettleLooksSoundPiecesAndAmmunition) {
 }
 
 class CharacterReferences : public ::testing::Test {
-protected:
+  protected:
     CharacterReferences() {
         Character& c = maps.append().characters.emplace_back();
         c.pieces[BodyPiece] = unresolvedRecord;

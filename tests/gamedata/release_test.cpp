@@ -24,8 +24,13 @@ SoundResource sound(std::uint8_t kind, std::int32_t handle) {
 
 TEST(ReleaseGameData, FreesEachSoundByItsKindAndErasesTheTables) {
     GameData data;
-    for (auto [kind, handle] : std::vector<std::pair<std::uint8_t, std::int32_t>>{
-             {SoundSample, 10}, {SoundStream, 11}, {SoundModule, 12}, {SoundMidi, 13}, {SoundWma, 14}, {SoundMidi, 0}, {7, 15}}) {
+    for (auto [kind, handle] : std::vector<std::pair<std::uint8_t, std::int32_t>>{{SoundSample, 10},
+                                                                                  {SoundStream, 11},
+                                                                                  {SoundModule, 12},
+                                                                                  {SoundMidi, 13},
+                                                                                  {SoundWma, 14},
+                                                                                  {SoundMidi, 0},
+                                                                                  {7, 15}}) {
         data.soundResources.push_back(sound(kind, handle));
     }
     auto texture = std::make_shared<int>();  // stands for a texture the tables share
@@ -53,7 +58,8 @@ TEST(ReleaseGameData, FreesEachSoundByItsKindAndErasesTheTables) {
     RecordingRelease audio;
     releaseGameData(data, audio);
 
-    EXPECT_EQ(audio.freed, (std::vector<std::pair<char, std::int32_t>>{{'s', 10}, {'t', 11}, {'m', 12}, {'t', 13}, {'t', 14}}));
+    EXPECT_EQ(audio.freed,
+              (std::vector<std::pair<char, std::int32_t>>{{'s', 10}, {'t', 11}, {'m', 12}, {'t', 13}, {'t', 14}}));
     EXPECT_TRUE(data.soundResources.empty());
     EXPECT_TRUE(data.fonts.empty() && data.glyphTables.empty());
     for (const auto& kind : data.tilesets) EXPECT_TRUE(kind.empty());
@@ -65,7 +71,7 @@ TEST(ReleaseGameData, FreesEachSoundByItsKindAndErasesTheTables) {
     // Kept for the next game, without their textures.
     EXPECT_EQ(data.statDefinitions.size(), 3u);
     EXPECT_EQ(data.equipmentAreas.size(), 2u);
-    EXPECT_EQ(texture.use_count(), 2);  // only the test holds it: every table gave it back
+    EXPECT_EQ(texture.use_count(), 2);     // only the test holds it: every table gave it back
     EXPECT_EQ(data.itemTypes.size(), 2u);  // reloaded by the next game's data files
 }
 

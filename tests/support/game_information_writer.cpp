@@ -7,7 +7,8 @@ namespace yeb::test {
 namespace {
 
 void writeScripts(BufferWriter& out, const GameInformationSpec& spec, std::initializer_list<int> slots, bool fromSave) {
-    for (int slot : slots) writeStoredScript(out, spec.systemScripts[static_cast<std::size_t>(slot)], {.fromSave = fromSave});
+    for (int slot : slots)
+        writeStoredScript(out, spec.systemScripts[static_cast<std::size_t>(slot)], {.fromSave = fromSave});
 }
 
 void writeMember(BufferWriter& out, const MemberSpec& member, bool fromSave) {

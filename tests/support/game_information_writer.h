@@ -78,7 +78,7 @@ struct GameInformationSpec {
     std::vector<VariableSpec> variables;
     std::vector<SwitchSpec> switches;
     std::vector<TeamSpec> teams;
-    std::int32_t unusedTableUpper = -1;  // "INTRO.yst" before 100423: that many + 1 unused 32-byte records
+    std::int32_t unusedTableUpper = -1;      // "INTRO.yst" before 100423: that many + 1 unused 32-byte records
     std::optional<std::int32_t> areasUpper;  // in place of areas.size() - 1
 };
 
