@@ -17,6 +17,7 @@ inline constexpr int DivisionByZero = 11;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int FileNotFound = 53;
 inline constexpr int InputPastEnd = 62;
+inline constexpr int PathFileAccess = 75;
 inline constexpr int MissingExport = 453;
 }  // namespace err
 

@@ -24,6 +24,10 @@ std::vector<std::uint8_t> ByteBuffer::takeBytes() {
     return std::exchange(bytes_, {});
 }
 
+void ByteBuffer::failAt(int number, std::u16string what, std::size_t at) const {
+    raise(number, located(source_, at, std::move(what)));
+}
+
 void ByteBuffer::failPastEnd(std::size_t wanted) const {
     raise(err::InputPastEnd, located(source_, offset_,
                                      u"Input past end of file: " + toText(static_cast<long long>(wanted)) +

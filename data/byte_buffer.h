@@ -59,6 +59,9 @@ public:
         }
         return upper;
     }
+    // Raises error number with what, naming the buffer's source and the given offset.
+    [[noreturn]] void failAt(int number, std::u16string what, std::size_t at) const;
+
     // An array read element by element: readElement(buffer) -> T.
     template <class T, class ReadElement>
     std::vector<T> readArray(std::size_t minElementBytes, ReadElement readElement) {

@@ -85,17 +85,6 @@ void appendBlock(ByteBuffer& buffer, const ScriptBlock& block) {
                                                      block.links.size() * 4));
 }
 
-// Older records store values as text: a numeric text is the number it reads as, any other stays text.
-Variant valueFromText(std::u16string text) {
-    Variant value = Variant::fromString(std::move(text));
-    if (!value.isNumeric()) return value;
-    try {
-        return Variant::fromDouble(value.toDouble());
-    } catch (const Error&) {
-        return value;  // a number too large for a double stays the text it was
-    }
-}
-
 std::vector<ScriptVariable> readVariables(ByteBuffer& buffer, bool storedVariants) {
     if (storedVariants) {
         return buffer.readArray<ScriptVariable>(MinVariableBytes, [](ByteBuffer& b) {
@@ -186,6 +175,16 @@ void compileKeepingLoad(Script& script) {
 }
 
 }  // namespace
+
+Variant valueFromText(std::u16string text) {
+    Variant value = Variant::fromString(std::move(text));
+    if (!value.isNumeric()) return value;
+    try {
+        return Variant::fromDouble(value.toDouble());
+    } catch (const Error&) {
+        return value;  // a number too large for a double stays the text it was
+    }
+}
 
 void readScript(ByteBuffer& buffer, Script& script, bool fromSave, bool noSource) {
     const bool hasSource = !fromSave && !noSource;

@@ -24,6 +24,10 @@ inline constexpr std::int32_t CurrentScriptVersion = 100004;
 // "Unsupported variant to read.".
 void readScript(ByteBuffer& buffer, Script& script, bool fromSave, bool noSource);
 
+// A value older records store as text: a text that reads as a number is that number (a 64-bit float), any
+// other stays text.
+Variant valueFromText(std::u16string text);
+
 // Appends the saved-game form of the script, version 100004 without source. A chart holding only its start
 // block is an empty script and is stored, and left in memory, without blocks, variables and lines. forSave
 // false asks for the editor's full form, which the game never writes: error -1.

@@ -1,14 +1,18 @@
 #pragma once
-// The type tables the data files of a game fill: one record per container entry, indexed from 0 as the
-// entries are numbered. A table's upper bound is its size - 1 (-1 when empty).
+// What the container gives a game: the type tables the data files fill, the statistics, the system scripts
+// and what the game information sets for every game alike. The type tables hold one record per container
+// entry, indexed from 0 as the entries are numbered. A table's upper bound is its size - 1 (-1 when empty).
 #include <array>
 #include <vector>
 
 #include "data/game/character_piece_file.h"
+#include "data/game/display_options.h"
 #include "data/game/dynamic_object_type_file.h"
 #include "data/game/font_sound_files.h"
+#include "data/game/inventory.h"
 #include "data/game/item_type_file.h"
 #include "data/game/object_type_files.h"
+#include "data/game/resource_textures.h"
 #include "data/game/stats_file.h"
 #include "data/game/tileset_file.h"
 #include "script/script_records.h"
@@ -29,6 +33,9 @@ struct GameData {
     std::vector<SoundResource> soundResources;
     std::vector<StatDefinition> statDefinitions;
     std::array<Script, GlobalScriptCount> globalScripts;  // system script n in slot n
+    DisplayOptions display;
+    std::vector<EquipmentArea> equipmentAreas;
+    ResourceTextures textures;  // made at resource initialisation
 };
 
 }  // namespace yeb

@@ -1,0 +1,40 @@
+#include "data/game/error_log.h"
+
+#include <fstream>
+#include <string>
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+
+namespace yeb {
+
+namespace {
+
+std::u16string joinedWithPilcrows(std::u16string_view text) {
+    std::u16string joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            joined += u'\u00B6';
+            ++i;
+        } else {
+            joined += text[i];
+        }
+    }
+    return joined;
+}
+
+}  // namespace
+
+void logError(const ErrorLog& log, std::u16string_view text) {
+    const std::filesystem::path path = log.folder / ErrorLogName;
+    const std::string line = toAnsi(text) + "\r\n";
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    if (file) file.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (file) file.flush();
+    if (!file) raise(err::PathFileAccess, u"Path/File access error: " + fromPath(path));
+    if (log.postMessage) log.postMessage(joinedWithPilcrows(text));
+}
+
+}  // namespace yeb

@@ -1,0 +1,39 @@
+#pragma once
+// The game information: what a game is besides its maps and data files. "INTRO.yst" holds it for a new game;
+// every saved game starts with it in a slightly different form (the global block), after the running game's
+// clocks, camera, fade and music.
+#include <cstdint>
+#include <functional>
+
+#include "data/byte_buffer.h"
+#include "data/game/data_files.h"
+#include "data/game/game_data.h"
+#include "data/game/game_state.h"
+
+namespace yeb {
+
+inline constexpr std::int32_t OldestGameInformation = 100396;
+inline constexpr std::int32_t OldSaveCameraDistance = 500;  // before the camera view was saved
+
+// Plays a sound as music (-1 none); may raise when the sound is not music.
+using PlayMusic = std::function<void(std::int32_t soundIndex)>;
+
+struct GameInformationLoading {
+    const DataFileLoading& files;
+    PlayMusic playMusic;  // saved games only
+};
+
+// Reads the game information from buffer at its offset. A new game (fromSave false) reads "INTRO.yst": the
+// display options, the statistics, the equipment areas, the system scripts, the players with their party
+// characters into the party slot of the maps, and the variables (each set to 0), switches and teams; unless
+// keepLoadedData, it then loads every data file and resolves the references between the tables. A saved
+// game (fromSave true) reads the global block over a state that "INTRO.yst" set up: the clocks, camera,
+// fade and music of the running game, then the same tables in their saved form. Either way the players'
+// inventories are resolved last.
+// Errors of the buffer and of every reader end the load, naming the file and offset; a version below
+// 100396 raises -1 once system script 0 is read; a party member whose level range is reversed or does not
+// fit the file, or a game without statistics, cannot be given a level table.
+void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data, GameState& state,
+                         const GameInformationLoading& loading);
+
+}  // namespace yeb

@@ -1,0 +1,27 @@
+#include "data/game/game_state.h"
+
+namespace yeb {
+
+void resetGameState(GameState& state, std::int32_t tickCount) {
+    state.players.clear();
+    state.maps.clear();
+    state.cameraAngle = StartCameraAngle;
+    state.cameraDistance = StartCameraDistance;
+    state.lastTickCount = tickCount;
+    state.messageBoxSpeaker = noRecord;
+    state.messageBoxSpeakerMap = noRecord;
+    state.gameClockMs = 0;
+    state.saveCount = 0;
+    state.hudWanted = 1;
+    state.cameraPanActive = 0;
+    state.freeCamera = 0;
+    state.cameraPanElapsed = 0;
+    state.cameraPanDuration = 0;
+    state.cameraFollowKind = 0;
+    state.cameraFollowMap = noRecord;
+    state.cameraFollowIndex = noRecord;
+    state.currentMusic = noRecord;  // the music channel itself plays on
+    state.fadeKind = -1;
+}
+
+}  // namespace yeb

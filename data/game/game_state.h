@@ -1,0 +1,86 @@
+#pragma once
+// What a game run changes: the players, the global variables, switches and teams, the clocks and counters,
+// the camera, the fade and the music. One object per running game, passed to whatever reads or writes it;
+// a saved game can be read into a fresh one and swapped in once it loaded completely.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/game/map.h"
+#include "data/game/players.h"
+#include "data/record_id.h"
+#include "script/script_records.h"
+
+namespace yeb {
+
+// A named on/off flag for scripts.
+struct Switch {
+    std::u16string name;
+    std::int16_t value = 0;  // 16-bit Boolean
+
+    friend bool operator==(const Switch&, const Switch&) = default;
+};
+
+inline constexpr std::int32_t Friendly = 1;
+inline constexpr std::int32_t Neutral = 0;
+inline constexpr std::int32_t Hostile = -1;
+
+struct Team {
+    std::u16string name;
+    std::vector<std::int32_t> relations;  // towards each team by number: Friendly, Neutral or Hostile
+
+    friend bool operator==(const Team&, const Team&) = default;
+};
+
+inline constexpr float StartCameraAngle = 0.7853982f;  // pi / 4
+inline constexpr float StartCameraDistance = 1000.0f;
+
+struct GameState {
+    Maps maps;
+    std::vector<Player> players;
+    std::vector<ScriptVariable> variables;
+    std::vector<Switch> switches;
+    std::vector<Team> teams;
+
+    std::int32_t gameClockMs = 0;    // milliseconds of play
+    std::int32_t lastTickCount = 0;  // the system tick count of the previous frame
+    std::int32_t saveCount = 0;
+    std::int32_t stepsWalked = 0;  // pixels walked by the local player's controlled character
+    std::uint8_t saveDisabled = 0;
+    std::uint8_t hudWanted = 1;
+
+    std::int32_t currentMusic = noRecord;  // SoundResources
+    RecordId currentMusicId;
+
+    float cameraAngle = StartCameraAngle;
+    float cameraDistance = StartCameraDistance;
+    std::uint8_t freeCamera = 0;
+    std::uint8_t cameraPanActive = 0;
+    std::int32_t cameraPanStartX = 0;
+    std::int32_t cameraPanStartY = 0;
+    std::int32_t cameraPanTargetX = 0;
+    std::int32_t cameraPanTargetY = 0;
+    std::int32_t cameraPanElapsed = 0;
+    std::int32_t cameraPanDuration = 0;
+    std::int32_t cameraFollowKind = 0;
+    std::int32_t cameraFollowMap = noRecord;
+    std::int32_t cameraFollowIndex = noRecord;
+
+    std::int32_t fadeColour = 0;
+    std::uint8_t fadeMode = 0;  // 0 none, 1 hiding, 2 showing
+    std::int32_t fadeKind = -1;
+    std::int32_t fadeElapsed = 0;
+    std::int32_t fadeDuration = 0;
+
+    std::int32_t messageBoxSpeaker = noRecord;
+    std::int32_t messageBoxSpeakerMap = noRecord;
+};
+
+// Brings the state of a game run back to its start, before a game is loaded and after it ended: no players,
+// no maps but the party slot, the clocks, counters, camera, follow, hud and music at their start, and the
+// tick count of the previous frame set to tickCount. The variables, switches, teams, the steps walked, the
+// save lock, the fade's colour, mode and times and the pan points keep their values: the next game's
+// information replaces what needs replacing.
+void resetGameState(GameState& state, std::int32_t tickCount);
+
+}  // namespace yeb

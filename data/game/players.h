@@ -1,0 +1,64 @@
+#pragma once
+// The players of a game: their money, what they carry, and their parties with each member's level table.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/variant.h"
+#include "data/game/inventory.h"
+
+namespace yeb {
+
+// The value of each statistic at each level from firstLevel to lastLevel(): rows by level, columns by
+// statistic. Its bounds are its own: a member's level range may change later without moving the table.
+class LevelTable {
+  public:
+    LevelTable() = default;
+    // Zeroed; levelCount rows (the caller checks the count), statCount columns.
+    LevelTable(std::int32_t firstLevel, std::int32_t levelCount, std::int32_t statCount);
+
+    std::int32_t firstLevel() const { return firstLevel_; }
+    std::int32_t lastLevel() const { return firstLevel_ + levelCount_ - 1; }
+    std::int32_t statCount() const { return statCount_; }
+    // A level or statistic outside the table raises error 9.
+    std::int32_t& at(std::int32_t level, std::int32_t statistic);
+    std::int32_t at(std::int32_t level, std::int32_t statistic) const;
+
+    friend bool operator==(const LevelTable&, const LevelTable&) = default;
+
+  private:
+    std::size_t position(std::int32_t level, std::int32_t statistic) const;
+
+    std::int32_t firstLevel_ = 0;
+    std::int32_t levelCount_ = 0;
+    std::int32_t statCount_ = 0;
+    std::vector<std::int32_t> values_;
+};
+
+struct PartyMember {
+    std::int32_t character = noRecord;  // in the characters of the player's map (the party slot for a new game)
+    std::u16string name;
+    std::int32_t level = 0;
+    std::int32_t minimumLevel = 0;
+    std::int32_t maximumLevel = 0;
+    std::int32_t experience = 0;  // gathered since the current level was reached
+    // Leaving level L upward takes experienceBase + L x experienceStep.
+    std::int32_t experienceBase = 0;
+    std::int32_t experienceStep = 0;
+    LevelTable statTable;
+    std::vector<std::int32_t> valueList;
+
+    friend bool operator==(const PartyMember&, const PartyMember&) = default;
+};
+
+struct Player {
+    std::int32_t mapIndex = noRecord;          // Maps; -1 until the party first moves to a map
+    std::int32_t controlledMember = noRecord;  // party index; -1 none
+    std::vector<PartyMember> party;
+    std::vector<InventoryEntry> inventory;
+    Currency money;
+
+    friend bool operator==(const Player&, const Player&) = default;
+};
+
+}  // namespace yeb

@@ -1,0 +1,57 @@
+// Hostile game information: the first byte picks a new game, a new game that keeps its data, or a saved
+// game's global block; the rest is the file. The game has three statistics and no data files.
+#include <cstdint>
+#include <vector>
+
+#include "base/error.h"
+#include "data/game/game_information.h"
+
+namespace {
+
+void appendEmptyScript(yeb::ByteBuffer& out) {
+    out.appendString(u"");
+    out.appendInt32(100000);  // the oldest version: no blocks, no variables
+    out.appendInt32(4);
+    out.appendInt32(-1);  // no lines
+}
+
+std::vector<std::uint8_t> statistics() {
+    yeb::ByteBuffer out;
+    out.appendInt32(100445);
+    out.appendInt32(2);
+    for (std::uint8_t s = 0; s < 3; ++s) {
+        yeb::RecordId id;
+        id.bytes.fill(static_cast<std::uint8_t>(s + 1));
+        out.appendIdentifier(id);
+        out.appendBlob({});
+        out.appendString(u"S");
+        out.appendString(u"");
+    }
+    appendEmptyScript(out);
+    appendEmptyScript(out);
+    return out.takeBytes();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    static const std::vector<std::uint8_t> stats = statistics();
+    yeb::Resources resources;
+    std::vector<std::u16string> messages;
+    const yeb::DataFileLoading files{resources,
+                                     [](std::u16string_view name) {
+                                         if (name != u"STATS.ydt") yeb::raise(yeb::err::FileNotFound);
+                                         return stats;
+                                     },
+                                     "/nonexistent/game", [](std::int32_t a, std::int32_t, float) { return a; },
+                                     messages};
+    yeb::GameData game;
+    yeb::GameState state;
+    yeb::ByteBuffer buffer(std::vector<std::uint8_t>(data + 1, data + size), u"INTRO.yst");
+    try {
+        yeb::loadGameInformation(buffer, data[0] % 3 == 2, data[0] % 3 == 1, game, state, {files, {}});
+    } catch (const yeb::Error&) {
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "data/game/error_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+using test::TempFolder;
+
+struct ErrorLogTest : ::testing::Test {
+    ErrorLog log() {
+        return {folder.path(), [this](std::u16string_view text) { posted.emplace_back(text); }};
+    }
+    std::string written() {
+        const auto bytes = test::readFileBytes(folder / ErrorLogName);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    TempFolder folder;
+    std::vector<std::u16string> posted;
+};
+
+TEST_F(ErrorLogTest, AppendsLinesInTheCodePageAndPostsThemJoined) {
+    test::writeFileBytes(folder / ErrorLogName, {'o', 'l', 'd', '\r', '\n'});
+    logError(log(), u"Caf\u00E9 \u20AC5\r\nsecond line");
+    logError(log(), u"lone\nbreak \u4E00");
+    EXPECT_EQ(written(),
+              "old\r\nCaf\xE9 \x80"
+              "5\r\nsecond line\r\nlone\nbreak ?\r\n");
+    EXPECT_EQ(posted, (std::vector<std::u16string>{u"Caf\u00E9 \u20AC5\u00B6second line", u"lone\nbreak \u4E00"}));
+}
+
+TEST_F(ErrorLogTest, ALogThatCannotBeWrittenIsAnErrorAndPostsNothing) {
+    std::filesystem::create_directory(folder / ErrorLogName);  // a folder where the file should be
+    try {
+        logError(log(), u"lost");
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.number(), err::PathFileAccess);
+        EXPECT_NE(error.description().find(u"ERROR.LOG"), std::u16string::npos);
+    }
+    EXPECT_TRUE(posted.empty());
+}
+
+}  // namespace
+}  // namespace yeb
