@@ -24,20 +24,24 @@ inline constexpr std::int32_t unresolvedRecord = -2;
 // unresolved (-2); an all-zero id turns -2 into -1 (no target) and leaves an index of 0 or more alone.
 std::int32_t unmatchedReferenceIndex(std::int32_t index, const RecordId& id);
 
+// The index of the first record of table (records with an `id`) whose id is byte-equal to id; -1 when none.
+template <class Table>
+std::int32_t findById(const Table& table, const RecordId& id) {
+    std::int32_t position = 0;
+    for (const auto& record : table) {
+        if (record.id == id) return position;
+        ++position;
+    }
+    return noRecord;
+}
+
 // Resolves the reference (index, id) against table, whose records start with their `id`: only an index of
 // -2 or of 0 or more is examined; the first record with a byte-equal id gives the index.
 template <class Table>
 void resolveReference(std::int32_t& index, const RecordId& id, const Table& table) {
     if (index < 0 && index != unresolvedRecord) return;
-    std::int32_t position = 0;
-    for (const auto& record : table) {
-        if (record.id == id) {
-            index = position;
-            return;
-        }
-        ++position;
-    }
-    index = unmatchedReferenceIndex(index, id);
+    const std::int32_t found = findById(table, id);
+    index = found >= 0 ? found : unmatchedReferenceIndex(index, id);
 }
 
 }  // namespace yeb

@@ -18,8 +18,7 @@ constexpr std::array<std::int32_t, 16> versions{100300, 100305, 100306, 100339, 
 
 struct World {
     GameData data;
-    std::vector<EquipmentArea> areas{2};
-    MapContext context{data, {}, {}};
+    MapContext context{data, {}};
 
     World() {
         data.dynamicObjectTypes.resize(2);
@@ -36,8 +35,8 @@ struct World {
         data.statDefinitions.resize(3);
         for (auto& kind : data.tilesets) kind.resize(2);
         for (auto& kind : data.characterPieces) kind.resize(2);
-        areas[1].id.bytes[0] = 1;
-        context.equipmentAreas = areas;
+        data.equipmentAreas.resize(2);
+        data.equipmentAreas[1].id.bytes[0] = 1;
         context.services.updateCharacterFloor = [](Maps& maps, std::int32_t map, std::int32_t index) {
             maps[map].characters[static_cast<std::size_t>(index)].collisionBox = RECT{0, 0, 24, 24};
         };

@@ -100,7 +100,7 @@ void joinParty(Player& player, std::int32_t p, std::int32_t i, std::int32_t char
 }  // namespace
 
 void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const GameData& data, GameState& state) {
-    const MapContext context{data, data.equipmentAreas, {}};
+    const MapContext context{data, {}};
     const std::int32_t upper = buffer.readUpperBound(PlayerMinimumBytes + (fromSave ? 4 : 0));
     std::vector<Player> players(static_cast<std::size_t>(upper + 1));
     std::vector<Character>& partyCharacters = state.maps[-1].characters;

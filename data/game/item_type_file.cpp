@@ -126,19 +126,11 @@ void readPieceColours(ByteBuffer& buffer, std::int32_t version, ItemType& item) 
     }
 }
 
-template <class Record>
-std::ptrdiff_t findById(std::span<const Record> records, const RecordId& id) {
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].id == id) return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
-}
-
 void readPiecesPerBody(ByteBuffer& buffer, std::span<const CharacterPiece> bodies, ItemType& item) {
     constexpr std::size_t entryBytes = 16 + 10 * 16;
     const std::int32_t upper = buffer.readUpperBound(entryBytes);
     for (std::int32_t i = 0; i <= upper; ++i) {
-        const std::ptrdiff_t body = findById(bodies, buffer.readIdentifier());
+        const std::int32_t body = findById(bodies, buffer.readIdentifier());
         for (int k = 0; k < PieceKindCount; ++k) {
             if (!hasOwnFiles(k)) continue;
             const RecordId piece = buffer.readIdentifier();
@@ -150,7 +142,7 @@ void readPiecesPerBody(ByteBuffer& buffer, std::span<const CharacterPiece> bodie
 void readStatList(ByteBuffer& buffer, std::span<const StatDefinition> statDefinitions, ItemType& item) {
     const std::int32_t upper = buffer.readUpperBound(16 + 4);
     for (std::int32_t i = 0; i <= upper; ++i) {
-        const std::ptrdiff_t stat = findById(statDefinitions, buffer.readIdentifier());
+        const std::int32_t stat = findById(statDefinitions, buffer.readIdentifier());
         const std::int32_t value = buffer.readInt32();
         if (stat >= 0) item.statModifiers[static_cast<std::size_t>(stat)] = value;
     }

@@ -148,7 +148,6 @@ struct MapServices {
 // The tables references resolve against, and the services the readers call.
 struct MapContext {
     const GameData& data;
-    std::span<const EquipmentArea> equipmentAreas;
     MapServices services;
 };
 

@@ -241,7 +241,7 @@ void readCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_
     c.fireIntervalFactor = buffer.readFloat32();
     readInventory(buffer, version, c, data);
     if (version <= LegacyAmountsUntil) readLegacyAmounts(buffer, c, data);
-    readEquipment(buffer, version, c, context.equipmentAreas);
+    readEquipment(buffer, version, c, context.data.equipmentAreas);
     c.movePath = readInt32List(buffer);
     if (version >= NonExistentVersion) c.nonExistent = buffer.readByte();
     c.noDraw = buffer.readByte();
@@ -310,10 +310,11 @@ void writeCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32
         buffer.appendInt32(entry.count);
         buffer.appendByte(entry.dropChance);
     }
-    buffer.appendInt32(static_cast<std::int32_t>(context.equipmentAreas.size()) - 1);
-    for (std::size_t area = 0; area < context.equipmentAreas.size(); ++area) {
+    const auto& areas = context.data.equipmentAreas;
+    buffer.appendInt32(static_cast<std::int32_t>(areas.size()) - 1);
+    for (std::size_t area = 0; area < areas.size(); ++area) {
         const InventoryEntry worn = area < c.equipment.size() ? c.equipment[area] : InventoryEntry{};
-        buffer.appendIdentifier(context.equipmentAreas[area].id);
+        buffer.appendIdentifier(areas[area].id);
         writeReference(buffer, worn.itemType, worn.itemId, data.itemTypes);
     }
     buffer.appendArray<std::int32_t>(c.movePath, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });

@@ -2,7 +2,6 @@
 // What the map section readers and writers share: references in their two stored forms, scripts stored in
 // an owner's own event order, whole-pixel rounding and rectangle arithmetic that refuse to overflow, and the
 // lookup of one entry of a map's list.
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -48,13 +47,6 @@ void readReference(ByteBuffer& buffer, std::int32_t version, std::int32_t identi
     } else {
         readResolvedReference(buffer, index, id, table);
     }
-}
-
-// The first record of table with that identifier; -1 when none has it.
-template <class Table>
-std::int32_t findById(const Table& table, const RecordId& id) {
-    const auto found = std::find_if(std::begin(table), std::end(table), [&](const auto& r) { return r.id == id; });
-    return found == std::end(table) ? noRecord : static_cast<std::int32_t>(found - std::begin(table));
 }
 
 // The identifier that stands for (index, id): the record's own for an index in the table, 16 zero bytes for

@@ -23,7 +23,6 @@ struct CharacterFixture : MapFixture {
         for (const Identifier& id : {HandArea, BodyArea}) {
             if (areas.size() < areaCount) areas.emplace_back().id = recordId(id);
         }
-        context.equipmentAreas = areas;
         context.services.updateCharacterFloor = [this](Maps& all, std::int32_t map, std::int32_t index) {
             floorUpdates.push_back(map);
             all[map].characters[static_cast<std::size_t>(index)].collisionBox = RECT{1, 2, 3, 4};

@@ -33,9 +33,9 @@ using ListReader = void (*)(Maps&, std::int32_t, ByteBuffer&, std::int32_t, std:
 
 struct MapFixture {
     GameData data;
-    std::vector<EquipmentArea> areas;
+    std::vector<EquipmentArea>& areas = data.equipmentAreas;
     Maps maps;
-    MapContext context{data, {}, {}};
+    MapContext context{data, {}};
 
     MapFixture() {
         data.dynamicObjectTypes.resize(2);

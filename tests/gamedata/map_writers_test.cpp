@@ -168,7 +168,6 @@ TEST(MapWriters, ACharacterIsWrittenWithEveryStatisticAndAreaOfTheGame) {
     f.data.statDefinitions[1].id = recordId(makeIdentifier(130));
     f.areas.resize(1);
     f.areas[0].id = recordId(makeIdentifier(150));
-    f.context.equipmentAreas = f.areas;
     f.data.characterPieces[0].resize(1);
     f.data.characterPieces[0][0].id = recordId(makeIdentifier(33));
 
