@@ -117,13 +117,13 @@ void replaceFile(const std::filesystem::path& file, const std::vector<IniLine>& 
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         for (const auto& line : lines) out << line.text << "\r\n";
         out.flush();
-        if (!out) raise(75, standardErrorText(75) + u" (" + fromPath(temporary) + u")");
+        if (!out) raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(temporary) + u")");
     }
     std::error_code failed;
     std::filesystem::rename(temporary, file, failed);
     if (failed) {
         std::filesystem::remove(temporary, failed);
-        raise(75, standardErrorText(75) + u" (" + fromPath(file) + u")");
+        raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(file) + u")");
     }
 }
 

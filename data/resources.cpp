@@ -23,12 +23,12 @@ constexpr std::int64_t kDeflateSlack = 64;
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) raise(75);
+    if (!in) raise(err::PathFileAccess);
     const std::streamoff size = in.tellg();
-    if (size < 0) raise(75);
+    if (size < 0) raise(err::PathFileAccess);
     std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) raise(75);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) raise(err::PathFileAccess);
     return bytes;
 }
 
@@ -38,7 +38,7 @@ bool writeEntry(const std::vector<std::uint8_t>& data, const std::filesystem::pa
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (out) out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     out.close();
-    if (!out) raise(75, standardErrorText(75) + u" (" + fromPath(target) + u")");
+    if (!out) raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(target) + u")");
     return true;
 }
 
