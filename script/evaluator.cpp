@@ -21,7 +21,8 @@ public:
         return slots_[static_cast<std::size_t>(index)];
     }
     void push(ScriptValue value) { slots_.push_back(std::move(value)); }
-    void push(ScriptValueKind kind) { slots_.push_back({kind, Variant(), Variant()}); }
+    void push(ScriptValueKind kind) { slots_.emplace_back().kind = kind; }
+    void pushPlain(const Variant& value) { slots_.emplace_back().value = value; }
     // Drops every slot above index.
     void cutAbove(std::ptrdiff_t index) { slots_.resize(static_cast<std::size_t>(index + 1)); }
     // The slots from index to the top, taken off the stack.
@@ -76,17 +77,24 @@ void evaluateCall(EvaluationStack& stack, std::u16string_view name, bool assign,
     stack.at(resultSlot) = std::move(result);
 }
 
+// The slot an operator's result takes becomes a plain value.
+void setPlain(ScriptValue& slot, Variant value) {
+    slot.kind = ScriptValueKind::value;
+    slot.value = std::move(value);
+    slot.owner = Variant();
+}
+
 void applyTopOperator(EvaluationStack& stack) {
     const std::ptrdiff_t top = stack.top();
     const char16_t op = operatorCode(stack.at(top - 1).value);
     if (op == u'N') {
         Variant result = applyOperator(op, Variant(), stack.at(top).value);
         stack.cutAbove(top - 1);
-        stack.at(top - 1) = ScriptValue::plain(std::move(result));
+        setPlain(stack.at(top - 1), std::move(result));
     } else {
         Variant result = applyOperator(op, stack.at(top - 2).value, stack.at(top).value);
         stack.cutAbove(top - 2);
-        stack.at(top - 2) = ScriptValue::plain(std::move(result));
+        setPlain(stack.at(top - 2), std::move(result));
     }
 }
 
@@ -107,7 +115,7 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
         switch (token.type) {
             case ScriptTokenType::Number:
             case ScriptTokenType::String:
-            case ScriptTokenType::Operator: stack.push(ScriptValue::plain(token.value)); break;
+            case ScriptTokenType::Operator: stack.pushPlain(token.value); break;
             case ScriptTokenType::Name:
                 evaluateName(stack, nameOf(token, converted), assign, value, members);
                 break;

@@ -92,6 +92,7 @@ Variant textOperation(char16_t op, const Variant& left, const Variant& right) {
 }  // namespace
 
 char16_t operatorCode(const Variant& tokenValue) {
+    if (tokenValue.type() == VarType::Byte) return tokenValue.toByte();  // as the compiler writes them
     if (tokenValue.isEmpty() || !isNumberType(tokenValue.type())) return 0;
     const double code = tokenValue.toDouble();
     if (!(code >= 1 && code <= 0xFFFF) || code != std::floor(code)) return 0;
