@@ -11,10 +11,6 @@
 namespace yeb {
 namespace {
 
-[[noreturn]] void unknownOperator() {
-    raise(err::Custom, u"Internal stack error. Please report this problem, including the script itself.");
-}
-
 // A value the numeric operations take: numbers as they are, number texts as 64-bit floats. Empty passes the
 // numeric test but no operation takes it.
 Variant numericOperand(const Variant& operand, const char16_t* side) {
@@ -25,69 +21,48 @@ Variant numericOperand(const Variant& operand, const char16_t* side) {
     return operand;
 }
 
-Variant numericOperation(char16_t op, const Variant& left, const Variant& right) {
-    switch (op) {
-        case u'+': return add(left, right);
-        case u'-': return subtract(left, right);
-        case u'*': return multiply(left, right);
-        case u'/': return divide(left, right);
-        case u'\\': return intDivide(left, right);
-        case u'^': return power(left, right);
-        case u'&': return concat(left, right);
-        case u'A': return logicalAnd(left, right);
-        case u'O': return logicalOr(left, right);
-        case u'X': return logicalXor(left, right);
-        case u'E': return logicalEqv(left, right);
-        case u'I': return logicalImp(left, right);
-        case u'N': return logicalNot(right);
-        case u'=': return equalTo(left, right);
-        case u'<': return lessThan(left, right);
-        case u'>': return greaterThan(left, right);
-        case u'l': return lessOrEqual(left, right);
-        case u'g': return greaterOrEqual(left, right);
-        case u'u': return notEqualTo(left, right);
-        default: unknownOperator();
+Variant notOfRight(const Variant&, const Variant& right) { return logicalNot(right); }
+
+// What an operator does when an operand does not read as a number.
+enum class OnText { join, compareTexts, refuse };
+
+struct Operator {
+    char16_t code;
+    Variant (*onNumbers)(const Variant& left, const Variant& right);
+    OnText onText;
+};
+
+constexpr Operator operators[] = {
+    {u'+', add, OnText::join},
+    {u'-', subtract, OnText::refuse},
+    {u'*', multiply, OnText::refuse},
+    {u'/', divide, OnText::refuse},
+    {u'\\', intDivide, OnText::refuse},
+    {u'^', power, OnText::refuse},
+    {u'&', concat, OnText::join},
+    {u'=', equalTo, OnText::compareTexts},
+    {u'<', lessThan, OnText::compareTexts},
+    {u'>', greaterThan, OnText::compareTexts},
+    {u'l', lessOrEqual, OnText::compareTexts},
+    {u'g', greaterOrEqual, OnText::compareTexts},
+    {u'u', notEqualTo, OnText::compareTexts},
+    {u'A', logicalAnd, OnText::refuse},
+    {u'O', logicalOr, OnText::refuse},
+    {u'X', logicalXor, OnText::refuse},
+    {u'E', logicalEqv, OnText::refuse},
+    {u'I', logicalImp, OnText::refuse},
+    {u'N', notOfRight, OnText::refuse},
+};
+
+const Operator& operatorOf(char16_t code) {
+    for (const Operator& op : operators) {
+        if (op.code == code) return op;
     }
+    raise(err::Custom, u"Internal stack error. Please report this problem, including the script itself.");
 }
 
-std::u16string comparableText(const Variant& value) { return toLower(trimSpaces(value.toText())); }
-
-Variant textComparison(char16_t op, const Variant& left, const Variant& right) {
-    const auto order = comparableText(left) <=> comparableText(right);
-    switch (op) {
-        case u'=': return Variant::fromBoolean(order == 0);
-        case u'<': return Variant::fromBoolean(order < 0);
-        case u'>': return Variant::fromBoolean(order > 0);
-        case u'l': return Variant::fromBoolean(order <= 0);
-        case u'g': return Variant::fromBoolean(order >= 0);
-        default: return Variant::fromBoolean(order != 0);
-    }
-}
-
-Variant textOperation(char16_t op, const Variant& left, const Variant& right) {
-    switch (op) {
-        case u'+':
-        case u'&': return concat(left, right);
-        case u'=':
-        case u'<':
-        case u'>':
-        case u'l':
-        case u'g':
-        case u'u': return textComparison(op, left, right);
-        case u'-':
-        case u'*':
-        case u'/':
-        case u'\\':
-        case u'^':
-        case u'A':
-        case u'O':
-        case u'X':
-        case u'E':
-        case u'I':
-        case u'N': raise(err::TypeMismatch);
-        default: unknownOperator();
-    }
-}
+// Texts compare trimmed and lower-cased, by character codes.
+Variant comparableText(const Variant& value) { return Variant::fromString(toLower(trimSpaces(value.toText()))); }
 
 }  // namespace
 
@@ -99,13 +74,20 @@ char16_t operatorCode(const Variant& tokenValue) {
     return static_cast<char16_t>(code);
 }
 
-Variant applyOperator(char16_t op, const Variant& left, const Variant& right) {
-    const bool isNot = op == u'N';
+Variant applyOperator(char16_t code, const Variant& left, const Variant& right) {
+    const bool isNot = code == u'N';
     if ((isNot || left.isNumeric()) && right.isNumeric()) {
         const Variant leftNumber = isNot ? Variant() : numericOperand(left, u"left");
-        return numericOperation(op, leftNumber, numericOperand(right, u"right"));
+        const Variant rightNumber = numericOperand(right, u"right");
+        return operatorOf(code).onNumbers(leftNumber, rightNumber);
     }
-    return textOperation(op, left, right);
+    const Operator& op = operatorOf(code);
+    switch (op.onText) {
+        case OnText::join: return concat(left, right);
+        case OnText::compareTexts: return op.onNumbers(comparableText(left), comparableText(right));
+        case OnText::refuse: break;
+    }
+    raise(err::TypeMismatch);
 }
 
 }  // namespace yeb
