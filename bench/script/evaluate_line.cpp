@@ -1,0 +1,74 @@
+// Evaluating typical compiled lines (arithmetic, comparisons, text joins, member reads) through a member
+// library that answers at once, one line per iteration, against the same operations done directly on dynamic
+// values: the difference is the evaluator's own cost (stack, dispatch, copies of token values).
+#include <benchmark/benchmark.h>
+
+#include "base/text.h"
+#include "base/variant_ops.h"
+#include "script/compiler.h"
+#include "script/evaluator.h"
+
+namespace yeb {
+namespace {
+
+// Every global name is the Long 7, Char(...) a character, and every member of an object the Long 100.
+class TrivialMembers : public MemberInvoker {
+public:
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::vector<ScriptValue>,
+                             bool, const Variant&) override {
+        if (object.isObject()) return ScriptValue::plain(Variant::fromLong(100));
+        if (name == u"Char") return {ScriptValueKind::character, Variant::fromLong(0), Variant::fromLong(0)};
+        return ScriptValue::plain(Variant::fromLong(7));
+    }
+};
+
+const char* const kArithmetic = "count * 2 + 1 - count / 4";
+const char* const kComparison = "count >= 5 And count < 10";
+const char* const kJoin = "\"You have \" & count & \" gold.\"";
+const char* const kMemberRead = "Char(\"main\").X + 64";
+
+void BM_EvaluateLine(benchmark::State& state, const char* source) {
+    CompiledLine line;
+    compileExpression(line, fromUtf8(source));
+    TrivialMembers members;
+    const Variant none;
+    for (auto _ : state) benchmark::DoNotOptimize(evaluateLine(line, LineMode::value, none, members));
+}
+BENCHMARK_CAPTURE(BM_EvaluateLine, Arithmetic, kArithmetic);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, kComparison);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Join, kJoin);
+BENCHMARK_CAPTURE(BM_EvaluateLine, MemberRead, kMemberRead);
+
+// Baselines: the operations of each line above, on the same operand types, without the evaluator.
+void BM_DirectArithmetic(benchmark::State& state) {
+    const Variant count = Variant::fromLong(7), two = Variant::fromDouble(2), one = Variant::fromDouble(1),
+                  four = Variant::fromDouble(4);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(subtract(add(multiply(count, two), one), divide(count, four)));
+    }
+}
+BENCHMARK(BM_DirectArithmetic);
+
+void BM_DirectComparison(benchmark::State& state) {
+    const Variant count = Variant::fromLong(7), five = Variant::fromDouble(5), ten = Variant::fromDouble(10);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(logicalAnd(greaterOrEqual(count, five), lessThan(count, ten)));
+    }
+}
+BENCHMARK(BM_DirectComparison);
+
+void BM_DirectJoin(benchmark::State& state) {
+    const Variant count = Variant::fromLong(7), before = Variant::fromString(u"You have "),
+                  after = Variant::fromString(u" gold.");
+    for (auto _ : state) benchmark::DoNotOptimize(concat(concat(before, count), after));
+}
+BENCHMARK(BM_DirectJoin);
+
+void BM_DirectMemberRead(benchmark::State& state) {
+    const Variant x = Variant::fromLong(100), offset = Variant::fromDouble(64);
+    for (auto _ : state) benchmark::DoNotOptimize(add(x, offset));
+}
+BENCHMARK(BM_DirectMemberRead);
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,93 @@
+// The operators of script lines. When both operands read as numbers the operator works on numbers (texts
+// turned into 64-bit floats); otherwise "+" and "&" join texts, comparisons compare the trimmed, lower-cased
+// texts, and every other operator refuses.
+#include <cmath>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "base/variant_ops.h"
+#include "script/evaluator.h"
+
+namespace yeb {
+namespace {
+
+// A value the numeric operations take: numbers as they are, number texts as 64-bit floats. Empty passes the
+// numeric test but no operation takes it.
+Variant numericOperand(const Variant& operand, const char16_t* side) {
+    if (operand.isString()) return Variant::fromDouble(operand.toDouble());
+    if (operand.isEmpty()) {
+        raise(err::Custom, std::u16string(u"Unsupported data-type on ") + side + u" side of operator.");
+    }
+    return operand;
+}
+
+Variant notOfRight(const Variant&, const Variant& right) { return logicalNot(right); }
+
+// What an operator does when an operand does not read as a number.
+enum class OnText { join, compareTexts, refuse };
+
+struct Operator {
+    char16_t code;
+    Variant (*onNumbers)(const Variant& left, const Variant& right);
+    OnText onText;
+};
+
+constexpr Operator operators[] = {
+    {u'+', add, OnText::join},
+    {u'-', subtract, OnText::refuse},
+    {u'*', multiply, OnText::refuse},
+    {u'/', divide, OnText::refuse},
+    {u'\\', intDivide, OnText::refuse},
+    {u'^', power, OnText::refuse},
+    {u'&', concat, OnText::join},
+    {u'=', equalTo, OnText::compareTexts},
+    {u'<', lessThan, OnText::compareTexts},
+    {u'>', greaterThan, OnText::compareTexts},
+    {u'l', lessOrEqual, OnText::compareTexts},
+    {u'g', greaterOrEqual, OnText::compareTexts},
+    {u'u', notEqualTo, OnText::compareTexts},
+    {u'A', logicalAnd, OnText::refuse},
+    {u'O', logicalOr, OnText::refuse},
+    {u'X', logicalXor, OnText::refuse},
+    {u'E', logicalEqv, OnText::refuse},
+    {u'I', logicalImp, OnText::refuse},
+    {u'N', notOfRight, OnText::refuse},
+};
+
+const Operator& operatorOf(char16_t code) {
+    for (const Operator& op : operators) {
+        if (op.code == code) return op;
+    }
+    raise(err::Custom, u"Internal stack error. Please report this problem, including the script itself.");
+}
+
+// Texts compare trimmed and lower-cased, by character codes.
+Variant comparableText(const Variant& value) { return Variant::fromString(toLower(trimSpaces(value.toText()))); }
+
+}  // namespace
+
+char16_t operatorCode(const Variant& tokenValue) {
+    if (tokenValue.type() == VarType::Byte) return tokenValue.toByte();  // as the compiler writes them
+    if (tokenValue.isEmpty() || !isNumberType(tokenValue.type())) return 0;
+    const double code = tokenValue.toDouble();
+    if (!(code >= 1 && code <= 0xFFFF) || code != std::floor(code)) return 0;
+    return static_cast<char16_t>(code);
+}
+
+Variant applyOperator(char16_t code, const Variant& left, const Variant& right) {
+    const bool isNot = code == u'N';
+    if ((isNot || left.isNumeric()) && right.isNumeric()) {
+        const Variant leftNumber = isNot ? Variant() : numericOperand(left, u"left");
+        const Variant rightNumber = numericOperand(right, u"right");
+        return operatorOf(code).onNumbers(leftNumber, rightNumber);
+    }
+    const Operator& op = operatorOf(code);
+    switch (op.onText) {
+        case OnText::join: return concat(left, right);
+        case OnText::compareTexts: return op.onNumbers(comparableText(left), comparableText(right));
+        case OnText::refuse: break;
+    }
+    raise(err::TypeMismatch);
+}
+
+}  // namespace yeb

@@ -1,0 +1,144 @@
+#pragma once
+// The records that exist only while scripts run, wait or interpolate: the values the evaluator stacks and the
+// member library takes and returns, the frames of nested runs, suspended runs and running interpolations.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/variant.h"
+#include "script/script_records.h"
+
+namespace yeb {
+
+enum class ScriptValueKind : std::int32_t {
+    value = 0,
+    callMarker = 2,         // evaluator stack only: where a call's arguments begin
+    argumentSeparator = 3,  // evaluator stack only: between two arguments
+    keywordResult = 4,      // an array whose element 0 is "EXIT", "WAIT" or "RETURN"
+    map = 5,
+    character = 6,
+    characterList = 7,
+    partyMember = 8,
+    vehicle = 9,
+    door = 10,
+    turret = 11,
+    dynamicObject = 12,
+    light = 14,
+    zone = 17,
+    spawn = 19,
+    item = 20,
+    effect = 21,
+    field = 24,
+};
+
+struct ScriptValue {
+    ScriptValueKind kind = ScriptValueKind::value;
+    Variant value;  // the plain value, an object's index, a character list's index array, a keyword array
+    Variant owner;  // the map of an object that lives on a map; the player of a party member
+
+    // A name that follows an object is one of its members.
+    bool isObject() const { return kind >= ScriptValueKind::map; }
+
+    static ScriptValue plain(Variant value) { return {ScriptValueKind::value, std::move(value), Variant()}; }
+};
+
+inline constexpr std::int32_t noObject = -1;
+
+struct CallFrame {
+    std::vector<ScriptVariable> staticVariables;  // working copies, written back at the end of the run
+    std::vector<ScriptVariable> localVariables;
+    std::int32_t map = noObject;
+    // -3: what is related is the item in relateItem (an item's attack).
+    std::int32_t relateCharacter = noObject;
+    std::int32_t relateVehicle = noObject;
+    std::int32_t relateTurret = noObject;
+    std::int32_t relateItem = noObject;  // ItemTypes
+    std::int32_t thisZone = noObject;
+    // -2: a character whose every member reads 0 (a damage query without a target).
+    std::int32_t thisCharacter = noObject;
+    std::int32_t thisVehicle = noObject;
+    std::int32_t thisDoor = noObject;
+    std::int32_t thisTurret = noObject;
+    std::int32_t thisSpawn = noObject;
+    std::int32_t thisItem = noObject;  // ItemTypes
+};
+
+inline constexpr std::int32_t relatedIsItem = -3;
+inline constexpr std::int32_t characterReadingZero = -2;
+
+enum class ScriptOwnerKind : std::int32_t {
+    system = 0,
+    map = 1,
+    zone = 2,
+    character = 3,
+    vehicle = 4,
+    door = 5,
+    item = 6,
+    turret = 7,
+    spawn = 8,
+    field = 9,
+};
+
+// The number of event scripts an owner of the kind carries (the system scripts: the number of them).
+std::int32_t eventSlotCount(ScriptOwnerKind kind);
+// Owners whose script may not start again while it runs or waits.
+bool hasRunningFlag(ScriptOwnerKind kind);
+// Points the frame's own-object fields at the owner: the owner's own field for object owners, the event
+// argument for the system scripts that are about a character (2, 3, 5, 8) or a vehicle (6, 9).
+void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event);
+
+enum class WaitMode : std::uint8_t { any = 0, all = 1 };
+
+namespace waitInput {
+inline constexpr std::int32_t action = 1;
+inline constexpr std::int32_t cancel = 2;
+inline constexpr std::int32_t direction = 4;
+}  // namespace waitInput
+
+namespace waitCondition {
+inline constexpr std::int32_t noScreenOpen = 1;
+inline constexpr std::int32_t panFinished = 2;
+}  // namespace waitCondition
+
+struct WaitRecord {
+    ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
+    std::int32_t ownerIndex = 0;
+    std::int32_t event = 0;
+    std::int32_t resumeLine = 0;  // the line after the one that waited
+    WaitMode mode = WaitMode::any;
+    std::int32_t waitMs = 0;  // 0 none; -1 once run out
+    std::int32_t inputBits = 0;
+    std::int32_t waitCharacter = noObject;  // on the frame's map; its movement must finish
+    std::int32_t conditionBits = 0;
+    std::int32_t resumeArgument = 0;
+    CallFrame frame;  // as it was when the run began to wait
+};
+
+struct LerpRecord {
+    std::u16string property;  // the member name exactly as the script gave it
+    ScriptValue object;       // kind value for a global name
+    std::vector<ScriptValue> arguments;
+    std::int32_t isColour = 0;  // 1 per colour channel, 0 as a number
+    Variant startValue;
+    Variant targetValue;
+    std::int32_t elapsedMs = 0;
+    std::int32_t durationMs = 0;
+};
+
+// Everything the engine keeps between lines and between frames while scripts run, wait and interpolate.
+struct ScriptRuntime {
+    std::vector<CallFrame> callFrames;  // the running frame last
+    std::vector<WaitRecord> waitRecords;
+    std::vector<LerpRecord> lerpRecords;
+    CallFrame resumeFrame;  // the frame of the wait being resumed
+    bool resumingFromWait = false;
+    std::int32_t lerpDuration = 0;  // ms of the last LERP line, until the next line completes
+    bool applyingLerp = false;      // the next assignment writes an interpolated value
+
+    // The running frame's index; -1 while no script runs.
+    std::int32_t callFrameDepth() const { return upperBound(callFrames); }
+    // What a new or loaded game starts from.
+    void reset();
+};
+
+}  // namespace yeb

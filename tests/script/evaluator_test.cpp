@@ -1,0 +1,216 @@
+#include "script/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "script/compiler.h"
+
+namespace yeb {
+namespace {
+
+// Global names are variables; Char(name) gives a character object whose members read as "<member> of <name>";
+// every call is written to the log as "name(arguments) on object" with "=value" for an assignment.
+class FakeMembers : public MemberInvoker {
+public:
+    std::map<std::u16string, Variant> variables;
+    std::vector<std::string> log;
+
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::vector<ScriptValue> arguments,
+                             bool assign, const Variant& value) override {
+        std::string entry = toUtf8(name);
+        if (!arguments.empty()) {
+            entry += "(";
+            for (std::size_t i = 0; i < arguments.size(); ++i) {
+                if (i > 0) entry += " ";
+                entry += arguments[i].kind == ScriptValueKind::argumentSeparator ? "|"
+                         : arguments[i].kind == ScriptValueKind::callMarker    ? "["
+                                                                                : toUtf8(arguments[i].value.toText());
+            }
+            entry += ")";
+        }
+        if (object.isObject()) entry += " on " + toUtf8(object.value.toText());
+        if (assign) entry += "=" + toUtf8(value.toText());
+        log.push_back(entry);
+
+        if (name == u"Char") {
+            return {ScriptValueKind::character, arguments.back().value, Variant::fromLong(0)};
+        }
+        if (object.isObject()) return ScriptValue::plain(Variant::fromString(std::u16string(name) + u" of " + object.value.toText()));
+        if (assign) {
+            variables[std::u16string(name)] = value;
+            return {};
+        }
+        const auto found = variables.find(std::u16string(name));
+        return ScriptValue::plain(found == variables.end() ? Variant() : found->second);
+    }
+};
+
+CompiledLine expression(std::string_view source) {
+    CompiledLine line;
+    compileExpression(line, fromUtf8(source));
+    return line;
+}
+
+CompiledLine firstLine(std::string_view source) {
+    Script script;
+    script.source = fromUtf8(source);
+    compileScript(script);
+    return script.lines.at(0);
+}
+
+std::string typeName(VarType type) {
+    switch (type) {
+        case VarType::Empty: return "Empty";
+        case VarType::Integer: return "Integer";
+        case VarType::Long: return "Long";
+        case VarType::Double: return "Double";
+        case VarType::String: return "String";
+        case VarType::Boolean: return "Boolean";
+        default: return "Type" + std::to_string(static_cast<int>(type));
+    }
+}
+
+// "Double 8", "String abc3", or the fault as "fault 13" / "fault: <description>" for the evaluator's own.
+std::string outcome(const CompiledLine& line, FakeMembers& members, LineMode mode = LineMode::value,
+                    const Variant& value = Variant()) {
+    try {
+        const Variant result = evaluateLine(line, mode, value, members).value;
+        return typeName(result.type()) + " " + toUtf8(result.toText());
+    } catch (const Error& error) {
+        if (error.number() == err::Custom) return "fault: " + toUtf8(error.description());
+        return "fault " + std::to_string(error.number());
+    }
+}
+
+FakeMembers withVariables() {
+    FakeMembers members;
+    members.variables[u"two"] = Variant::fromLong(2);
+    members.variables[u"yes"] = Variant::fromBoolean(true);
+    members.variables[u"no"] = Variant::fromBoolean(false);
+    return members;
+}
+
+struct OperatorCase {
+    const char* source;
+    const char* expected;
+};
+
+class OperatorTest : public testing::TestWithParam<OperatorCase> {};
+
+TEST_P(OperatorTest, GivesTheValueAndType) {
+    FakeMembers members = withVariables();
+    EXPECT_EQ(outcome(expression(GetParam().source), members), GetParam().expected) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, OperatorTest,
+    testing::Values(OperatorCase{"1 + 2 * 3", "Double 7"}, OperatorCase{"two + two", "Long 4"},
+                    OperatorCase{"7 \\ 2", "Long 3"}, OperatorCase{"two / two", "Double 1"},
+                    OperatorCase{"2 ^ 3", "Double 8"}, OperatorCase{"3 * -two", "Double -6"},
+                    OperatorCase{"1 / 0", "fault 11"}, OperatorCase{"6 And 3", "Long 2"},
+                    OperatorCase{"yes And no", "Boolean False"}, OperatorCase{"yes Or no", "Boolean True"},
+                    OperatorCase{"Not 0", "Long -1"}, OperatorCase{"Not yes", "Boolean False"},
+                    OperatorCase{"2 >= two", "Boolean True"}, OperatorCase{"3 <= 2", "Boolean False"},
+                    OperatorCase{"1 & 2", "String 12"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NumericTexts, OperatorTest,
+    testing::Values(OperatorCase{"\"5\" + 3", "Double 8"}, OperatorCase{"\"1\" + \" 2 \"", "Double 3"},
+                    OperatorCase{"\"5\" & 3", "String 53"}, OperatorCase{"\"abc\" + 3", "String abc3"},
+                    OperatorCase{"\"10\" < \"9\"", "Boolean False"}, OperatorCase{"\"a10\" < \"a9\"", "Boolean True"},
+                    OperatorCase{"\" ABC \" = \"abc\"", "Boolean True"},
+                    OperatorCase{"\"x\" <> \"X \"", "Boolean False"}, OperatorCase{"\"abc\" > 5", "Boolean True"},
+                    OperatorCase{"\"abc\" - 1", "fault 13"}, OperatorCase{"yes Or \"abc\"", "fault 13"},
+                    OperatorCase{"Not \"abc\"", "fault 13"}));
+
+// A name never set reads as Empty: it passes the numeric test but no arithmetic takes it.
+INSTANTIATE_TEST_SUITE_P(
+    EmptyOperands, OperatorTest,
+    testing::Values(OperatorCase{"unset + 1", "fault: Unsupported data-type on left side of operator."},
+                    OperatorCase{"1 - unset", "fault: Unsupported data-type on right side of operator."},
+                    OperatorCase{"Not unset", "fault: Unsupported data-type on right side of operator."},
+                    OperatorCase{"unset & 1", "fault: Unsupported data-type on left side of operator."},
+                    OperatorCase{"unset + \"abc\"", "String abc"}, OperatorCase{"unset = \"\"", "Boolean True"}));
+
+TEST(EvaluateLine, NamesAndCallsReachTheMembersInOrder) {
+    FakeMembers members = withVariables();
+    members.variables[u"f"] = Variant::fromLong(1);
+    EXPECT_EQ(outcome(expression("f(1, \"x\", two) & Char(\"main\").X"), members), "String 1X of main");
+    EXPECT_EQ(members.log, (std::vector<std::string>{"two", "f(| 1 | x 2)", "Char(main)", "X on main"}));
+}
+
+TEST(EvaluateLine, ACallOnAnObjectReplacesTheObject) {
+    FakeMembers members;
+    EXPECT_EQ(outcome(expression("Char(\"a\").Walk(3) + 1"), members), "String Walk of a1");
+    EXPECT_EQ(members.log.back(), "Walk(3) on a");
+}
+
+TEST(EvaluateLine, ValueModeStopsAtTheSetSeparator) {
+    FakeMembers members = withVariables();
+    EXPECT_EQ(outcome(firstLine("SET total = two + 1"), members), "Double 3");
+    EXPECT_EQ(members.log, std::vector<std::string>{"two"});
+}
+
+TEST(EvaluateLine, TargetModeAssignsWithTheLastTokenOnly) {
+    FakeMembers members;
+    const Variant five = Variant::fromLong(5);
+    outcome(firstLine("SET total = 1"), members, LineMode::target, five);
+    outcome(firstLine("SET Char(\"guard\").X = 1"), members, LineMode::target, five);
+    outcome(firstLine("SET Move(Char(\"guard\").Y) = 1"), members, LineMode::target, five);
+    EXPECT_EQ(members.log, (std::vector<std::string>{"total=5", "Char(guard)", "X on guard=5", "Char(guard)",
+                                                     "Y on guard", "Move(Y of guard)=5"}));
+    EXPECT_TRUE(sameVariant(members.variables.at(u"total"), five));
+}
+
+CompiledLine tokens(ScriptOpcode opcode, std::vector<ScriptToken> list) { return {opcode, std::move(list)}; }
+
+TEST(EvaluateLine, MalformedLinesFaultInsteadOfReadingPastTheStack) {
+    const auto apply = ScriptToken::plain(ScriptTokenType::Apply);
+    const auto separator = ScriptToken::plain(ScriptTokenType::SetSeparator);
+    const auto one = ScriptToken::number(1);
+    struct Case {
+        const char* what;
+        CompiledLine line;
+        LineMode mode;
+        const char* expected;
+    } cases[] = {
+        {"empty line", tokens(ScriptOpcode::Call, {}), LineMode::value, "fault 9"},
+        {"no value part", tokens(ScriptOpcode::Set, {separator, ScriptToken::text(ScriptTokenType::Name, u"a")}),
+         LineMode::value, "fault 9"},
+        {"target without separator", tokens(ScriptOpcode::Set, {ScriptToken::text(ScriptTokenType::Name, u"a")}),
+         LineMode::target, "fault 9"},
+        {"apply alone", tokens(ScriptOpcode::Call, {apply}), LineMode::value, "fault 9"},
+        {"apply without left operand", tokens(ScriptOpcode::Call, {ScriptToken::op('+'), one, apply}), LineMode::value,
+         "fault 9"},
+        {"negate alone", tokens(ScriptOpcode::Call, {ScriptToken::plain(ScriptTokenType::Negate)}), LineMode::value,
+         "fault 9"},
+        {"unknown operator", tokens(ScriptOpcode::Call, {one, ScriptToken::op('%'), one, apply}), LineMode::value,
+         "fault: Internal stack error. Please report this problem, including the script itself."},
+        {"text in the operator slot",
+         tokens(ScriptOpcode::Call, {one, ScriptToken::text(ScriptTokenType::String, u"+"), one, apply}),
+         LineMode::value, "fault: Internal stack error. Please report this problem, including the script itself."},
+        {"empty call", expression("f()"), LineMode::value, "fault: Missing parameter."},
+        {"call close alone", tokens(ScriptOpcode::Call, {ScriptToken::text(ScriptTokenType::CallClose, u"f")}),
+         LineMode::value, "fault: Missing parameter."},
+        {"unknown token type", tokens(ScriptOpcode::Call, {one, ScriptToken::plain(static_cast<ScriptTokenType>(42))}),
+         LineMode::value, "Double 1"},
+    };
+    for (const Case& c : cases) {
+        FakeMembers members;
+        EXPECT_EQ(outcome(c.line, members, c.mode), c.expected) << c.what;
+    }
+}
+
+// The marker search passes over the empty call's own marker and takes the enclosing call's slots.
+TEST(EvaluateLine, AnEmptyCallInsideACallTakesTheEnclosingSlots) {
+    FakeMembers members;
+    EXPECT_EQ(outcome(expression("g(1, f())"), members), "fault: Missing parameter.");
+    EXPECT_EQ(members.log, std::vector<std::string>{"f(| 1 [)"});
+}
+
+}  // namespace
+}  // namespace yeb

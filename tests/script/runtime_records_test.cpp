@@ -1,0 +1,49 @@
+#include "script/runtime_records.h"
+
+#include <gtest/gtest.h>
+
+namespace yeb {
+namespace {
+
+struct Bound {
+    std::int32_t zone, character, vehicle, door, turret, spawn, item;
+    friend bool operator==(const Bound&, const Bound&) = default;
+};
+
+Bound bound(ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event) {
+    CallFrame frame;
+    bindOwner(frame, kind, ownerIndex, event);
+    return {frame.thisZone,   frame.thisCharacter, frame.thisVehicle, frame.thisDoor,
+            frame.thisTurret, frame.thisSpawn,     frame.thisItem};
+}
+
+TEST(BindOwner, SetsTheFrameFieldOfTheOwnerKind) {
+    constexpr std::int32_t n = noObject;
+    EXPECT_EQ(bound(ScriptOwnerKind::zone, 4, 9), (Bound{4, n, n, n, n, n, n}));
+    EXPECT_EQ(bound(ScriptOwnerKind::character, 4, 9), (Bound{n, 4, n, n, n, n, n}));
+    EXPECT_EQ(bound(ScriptOwnerKind::vehicle, 4, 9), (Bound{n, n, 4, n, n, n, n}));
+    EXPECT_EQ(bound(ScriptOwnerKind::door, 4, 9), (Bound{n, n, n, 4, n, n, n}));
+    EXPECT_EQ(bound(ScriptOwnerKind::turret, 4, 9), (Bound{n, n, n, n, 4, n, n}));
+    EXPECT_EQ(bound(ScriptOwnerKind::spawn, 4, 9), (Bound{n, n, n, n, n, 4, n}));
+    EXPECT_EQ(bound(ScriptOwnerKind::item, 4, 9), (Bound{n, n, n, n, n, n, 4}));
+    EXPECT_EQ(bound(ScriptOwnerKind::map, 0, 9), (Bound{n, n, n, n, n, n, n}));
+    EXPECT_EQ(bound(ScriptOwnerKind::field, 4, 9), (Bound{n, n, n, n, n, n, n}));
+}
+
+// System scripts about a character or vehicle take it from the event argument; the others get none.
+TEST(BindOwner, SystemScriptsTakeTheirSubjectFromTheEvent) {
+    constexpr std::int32_t n = noObject;
+    for (std::int32_t number : {2, 3, 5, 8}) {
+        EXPECT_EQ(bound(ScriptOwnerKind::system, number, 6), (Bound{n, 6, n, n, n, n, n})) << number;
+    }
+    EXPECT_EQ(bound(ScriptOwnerKind::system, 3, characterReadingZero).character, characterReadingZero);
+    for (std::int32_t number : {6, 9}) {
+        EXPECT_EQ(bound(ScriptOwnerKind::system, number, 6), (Bound{n, n, 6, n, n, n, n})) << number;
+    }
+    for (std::int32_t number : {0, 1, 4, 7, 10}) {
+        EXPECT_EQ(bound(ScriptOwnerKind::system, number, 6), (Bound{n, n, n, n, n, n, n})) << number;
+    }
+}
+
+}  // namespace
+}  // namespace yeb
