@@ -1,0 +1,62 @@
+// Hostile map files through the whole loader: the version checks, the header, every section and what the
+// world derives afterwards. Any bytes end in a clean error or a loaded map, never a crash or a huge
+// allocation.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "base/error.h"
+#include "world/map_loader.h"
+
+namespace {
+
+using namespace yeb;
+
+struct Game {
+    GameData data;
+    MathLibrary math{MathLibrary::besideProgram()};
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "fuzz_map_file";
+
+    Game() {
+        std::filesystem::create_directories(folder);
+        data.dynamicObjectTypes.resize(2);
+        data.dynamicObjectTypes[1].frames.resize(1);
+        data.doorTypes.resize(1);
+        data.vehicleTypes.resize(1);
+        data.vehicleTypes[0].width = 64;
+        data.vehicleTypes[0].height = 32;
+        data.sceneryTypes.resize(1);
+        data.turretTypes.resize(1);
+        data.itemTypes.resize(1);
+        data.fonts.resize(1);
+        data.soundResources.resize(1);
+        data.statDefinitions.resize(2);
+        for (auto& kind : data.tilesets) kind.resize(2);
+        for (auto& kind : data.characterPieces) kind.resize(2);
+        data.equipmentAreas.resize(1);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
+    static Game game;
+    GameState state;
+    state.players.resize(1);
+    state.players[0].mapIndex = 0;
+    Resources resources;
+    resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
+    MapLoader loader{resources, game.folder, WorldContext{game.data, state, game.math}, {}, {}, 3};
+    loader.readers.updateCharacterFloor = [](Maps& maps, std::int32_t map, std::int32_t index) {
+        maps[map].characters[static_cast<std::size_t>(index)].collisionBox = RECT{0, 0, 24, 24};
+    };
+    loader.readers.computeDoorRect = [](Maps&, std::int32_t, std::int32_t, float, RECT& rect) { rect = RECT{0, 0, 32, 32}; };
+    loader.readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
+        return LaidOutText{GlyphCodes(text.size(), 1), 1};
+    };
+    try {
+        loadMapByName(loader, u"fuzz", false);
+    } catch (const yeb::Error&) {
+    }
+    return 0;
+}

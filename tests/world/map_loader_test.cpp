@@ -1,0 +1,243 @@
+#include "world/map_loader.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "support/temp_folder.h"
+#include "world_testing.h"
+
+namespace yeb::test {
+namespace {
+
+struct MapLoaderTest : WorldFixture {
+    TempFolder folder;
+    Resources resources;
+    std::vector<std::u16string> screens;
+    std::vector<std::u16string> messages;
+    std::vector<std::int32_t> pictures;
+    int viewsRecalculated = 0;
+    MapLoader loader{resources, folder.path(), world, {}, {}, 4};
+
+    MapLoaderTest() {
+        loader.services.randomDraw = [] { return 0.625f; };  // 2.5 pictures: rounds to 2
+        loader.services.setWaitScreen = [this](std::int32_t picture) { pictures.push_back(picture); };
+        loader.services.drawLoadingScreen = [this](std::u16string_view text) { screens.emplace_back(text); };
+        loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
+        loader.services.recalcView = [this](bool fill, bool music) {
+            EXPECT_FALSE(fill);
+            EXPECT_TRUE(music);
+            ++viewsRecalculated;
+        };
+    }
+
+    void store(const std::u16string& entry, Bytes bytes) {
+        std::vector<ResourceEntry> entries = resources.entries();
+        entries.push_back(ResourceEntry{entry, std::move(bytes)});
+        resources.assign(std::move(entries));
+    }
+
+    // The error text of loading name, empty when it loads.
+    std::u16string loadError(std::u16string_view name, bool isInterface = false) {
+        try {
+            loadMapByName(loader, name, isInterface);
+        } catch (const Error& error) {
+            return error.description();
+        }
+        return {};
+    }
+};
+
+CharacterSpec characterAt(float x, float y, float z) {
+    CharacterSpec spec;
+    spec.x = x;
+    spec.y = y;
+    spec.z = z;
+    return spec;
+}
+
+SpawnSpec spawnAt(float x, float y) {
+    SpawnSpec spec;
+    spec.x = x;
+    spec.y = y;
+    return spec;
+}
+
+WallBlockSpec wallAt(std::int32_t x, std::int32_t y, std::int32_t height) {
+    WallBlockSpec spec;
+    spec.x = x;
+    spec.y = y;
+    spec.height = height;
+    spec.drawnHeight = height;
+    return spec;
+}
+
+MapFileSpec smallMap(std::int32_t version = 100445) {
+    MapFileSpec spec;
+    spec.version = version;
+    spec.header.width = 3;
+    spec.header.height = 2;
+    return spec;
+}
+
+TEST_F(MapLoaderTest, AMapLoadsIntoANewSlotWithItsBorderWallsGridsAndLighting) {
+    MapFileSpec spec = smallMap();
+    spec.header.ambient = {0, 0, 255};
+    spec.blockingRects = {{0, 0, 32, 32}, {64, 0, 96, 32}};
+    spec.wallBlocks = {wallAt(32, 32, 2)};
+    spec.characters.resize(1);
+    store(u"Town.ymp", writeMapFile(spec));
+
+    EXPECT_EQ(loadError(u"town"), u"");
+
+    ASSERT_EQ(state.maps.upper(), 0);
+    const Map& m = state.maps[0];
+    EXPECT_EQ(m.name, u"town");
+    EXPECT_EQ(m.isInterface, 0);
+    ASSERT_EQ(m.blockingRects.size(), 6u);
+    EXPECT_EQ(m.blockingRects[0].rect, (RECT{-32, -32, 0, 128}));
+    EXPECT_EQ(m.blockingRects[1].rect, (RECT{-32, -32, 160, 0}));
+    EXPECT_EQ(m.blockingRects[2].rect, (RECT{128, -32, 160, 128}));
+    EXPECT_EQ(m.blockingRects[3].rect, (RECT{-32, 96, 160, 128}));
+    EXPECT_EQ(m.blockingRects[3].height, 2147483136.0f);
+    EXPECT_EQ(m.blockingRects[5].rect, (RECT{64, 0, 96, 32}));
+    EXPECT_EQ(m.blockingRects[5].height, 32.0f);
+    EXPECT_EQ(m.collisionGrid.at(1, 1), 16);
+    EXPECT_EQ(m.lightGrid.columns, 5);
+    EXPECT_EQ(m.lightGrid.rows, 4);
+    EXPECT_EQ(m.lightGrid.at(4, 3), static_cast<std::int32_t>(0xFF0000FFu));
+    EXPECT_TRUE(m.projectiles.empty());
+    EXPECT_EQ(screens, (std::vector<std::u16string>{u"Loading map...", u"Generating lighting, please wait...",
+                                                    u"Done!"}));
+    EXPECT_EQ(pictures, std::vector<std::int32_t>{2});
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(viewsRecalculated, 0);
+    EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
+
+    // A second load of the same name appends again.
+    EXPECT_EQ(loadError(u"town"), u"");
+    EXPECT_EQ(state.maps.upper(), 1);
+}
+
+TEST_F(MapLoaderTest, AnInterfaceHasNoGridAndBorderWallsAroundNothing) {
+    MapFileSpec spec = smallMap();
+    spec.header.width = -1;
+    spec.header.height = -1;
+    store(u"hud.yui", writeMapFile(spec));
+    store(u"Hud.yui", writeMapFile(spec));
+
+    EXPECT_EQ(loadError(u"hud", true), u"");
+    const Map& hud = state.maps[0];
+    EXPECT_EQ(hud.isInterface, -1);
+    EXPECT_TRUE(hud.collisionGrid.cells.empty());
+    EXPECT_EQ(hud.blockingRects.size(), 4u);
+    EXPECT_EQ(hud.blockingRects[2].rect, (RECT{0, -32, 32, 32}));
+    EXPECT_EQ(hud.lightGrid.cells.size(), 1u);
+    EXPECT_TRUE(screens.empty());  // "hud" loads without the loading screen
+
+    EXPECT_EQ(loadError(u"Hud", true), u"");
+    EXPECT_EQ(screens.size(), 3u);
+}
+
+TEST_F(MapLoaderTest, FilesOfOtherVersionsAreRefusedOnTheMessageLog) {
+    store(u"new.ymp", writeMapFile(smallMap(100446)));
+    store(u"old.ymp", writeMapFile(smallMap(100299)));
+    store(u"hud.yui", writeMapFile(smallMap()));
+    ASSERT_EQ(loadError(u"hud", true), u"");
+
+    EXPECT_EQ(loadError(u"new"), u"");
+    EXPECT_EQ(loadError(u"old"), u"");
+
+    EXPECT_EQ(state.maps.upper(), 0);
+    EXPECT_EQ(state.maps[0].isInterface, -1);
+    EXPECT_EQ(messages, (std::vector<std::u16string>{
+                            u"Newer version of EngineYeb required to play this map.\u00B6  Current: 100445\u00B6  "
+                            u"Required: 100446",
+                            u"Older version of EngineYeb required to play this map.\u00B6  Current: 100445\u00B6  "
+                            u"Required: 100299"}));
+}
+
+TEST_F(MapLoaderTest, MissingEmptyAndTruncatedFilesRaiseErrors) {
+    EXPECT_EQ(loadError(u"nowhere"), u"Map file \"nowhere.ymp\" cannot be found.");
+    EXPECT_EQ(loadError(u"nowhere", true), u"Interface file \"nowhere.yui\" cannot be found.");
+    store(u"zero.ymp", Bytes{0, 0, 0, 0, 1, 2});
+    EXPECT_EQ(loadError(u"zero"), u"Currupt/empty map.");
+    EXPECT_EQ(state.maps.upper(), -1);
+
+    Bytes cut = writeMapFile(smallMap());
+    cut.resize(cut.size() - 3);
+    store(u"cut.ymp", cut);
+    const std::u16string error = loadError(u"cut");
+    EXPECT_NE(error.find(u"cut.ymp"), std::u16string::npos) << toUtf8(error);
+    // The slot stays with what was read; nothing after the sections ran.
+    ASSERT_EQ(state.maps.upper(), 0);
+    EXPECT_TRUE(state.maps[0].lightGrid.cells.empty());
+    EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
+
+    EXPECT_THROW(loadMap(loader, folder / "absent.ymp", u"absent"), Error);
+}
+
+TEST_F(MapLoaderTest, OldVersionsStoreAFillerAndNoSpawnsAndGetTheirWallHeightsDerived) {
+    for (std::int32_t version : {100306, 100307, 100351}) {
+        MapFileSpec spec = smallMap(version);
+        spec.turrets.resize(1);
+        spec.wallBlocks = {wallAt(0, 0, 3), wallAt(0, 32, 3)};
+        const std::u16string name = toText(version);
+        store(name + u".ymp", writeMapFile(spec));
+        ASSERT_EQ(loadError(name), u"") << version;
+        const Map& m = state.maps[state.maps.upper()];
+        EXPECT_EQ(m.turrets.size(), 1u);
+        EXPECT_TRUE(m.spawns.empty());
+        EXPECT_EQ(m.wallBlocks[0].drawnHeight, 0);  // (1 - 3) - (0 - 3) - 1
+        EXPECT_EQ(m.wallBlocks[1].drawnHeight, 3);
+    }
+}
+
+TEST_F(MapLoaderTest, SpawnsLinkTheFirstCharacterStandingOnThem) {
+    MapFileSpec spec = smallMap();
+    spec.characters = {characterAt(40.4f, 20.0f, 63.9f), characterAt(100.0f, 20.0f, 64.0f),
+                       characterAt(39.6f, 20.0f, 0.0f)};
+    spec.spawns = {spawnAt(40.0f, 20.0f), spawnAt(100.0f, 20.0f), spawnAt(40.0f, 20.0f)};
+    store(u"spawns.ymp", writeMapFile(spec));
+
+    ASSERT_EQ(loadError(u"spawns"), u"");
+
+    const Map& m = state.maps[0];
+    EXPECT_EQ(m.spawns[0].linkedCharacter, 0);
+    EXPECT_EQ(m.spawns[1].linkedCharacter, -1);  // 64 apart
+    EXPECT_EQ(m.spawns[2].linkedCharacter, 0);
+    EXPECT_EQ(m.characters[0].spawnIndex, 2);
+    EXPECT_EQ(m.characters[0].nonExistent, 1);
+    EXPECT_EQ(m.characters[1].nonExistent, 0);
+    EXPECT_EQ(m.characters[2].spawnIndex, -1);
+}
+
+TEST_F(MapLoaderTest, TheViewFollowsWhenThePlayerIsOnTheNewMap) {
+    state.players.resize(1);
+    state.players[0].mapIndex = 1;
+    store(u"a.ymp", writeMapFile(smallMap()));
+    ASSERT_EQ(loadError(u"a"), u"");
+    EXPECT_EQ(viewsRecalculated, 0);
+    ASSERT_EQ(loadError(u"a"), u"");
+    EXPECT_EQ(viewsRecalculated, 1);
+}
+
+TEST_F(MapLoaderTest, HostileCountsFailCleanly) {
+    BufferWriter out;
+    out.int32(100445);
+    writeMapHeader(out, smallMap().header, MapFormat{});
+    out.int32(0x7FFFFFFF);  // dynamic objects
+    store(u"huge.ymp", out.data());
+    EXPECT_NE(loadError(u"huge"), u"");
+
+    MapFileSpec spec = smallMap();
+    spec.header.width = 0x7FFFFFF0;
+    spec.header.height = -1;
+    store(u"wide.ymp", writeMapFile(spec));
+    EXPECT_NE(loadError(u"wide"), u"");
+}
+
+}  // namespace
+}  // namespace yeb::test

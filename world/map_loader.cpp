@@ -1,0 +1,224 @@
+#include "world/map_loader.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "data/byte_buffer.h"
+#include "data/game/map_character.h"
+#include "data/game/map_header.h"
+#include "data/game/map_objects.h"
+#include "data/game/references.h"
+#include "world/collision_grid.h"
+#include "world/lighting.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t FillerBeforeVersion = 100307;
+constexpr std::int32_t SpawnsVersion = 100352;
+constexpr std::int32_t FieldsVersion = 100433;
+constexpr std::int32_t WallHeightsVersion = 100404;
+constexpr std::int32_t LocalPlayer = 0;
+constexpr double SpawnReach = 64.0;  // heights at least this far apart do not link
+constexpr std::int64_t CellPixels = 32;
+
+using Reader = void (*)(Maps&, std::int32_t, ByteBuffer&, std::int32_t, std::int32_t, bool, const MapContext&);
+
+struct Load {
+    Maps& maps;
+    std::int32_t map;
+    ByteBuffer& buffer;
+    std::int32_t version;
+    const MapContext& context;
+};
+
+// Reads entries first .. upper of a list. The list grows entry by entry, so a hostile count costs no more
+// memory than the entries the file really holds.
+template <class Record>
+void readEntries(const Load& load, std::vector<Record> Map::*list, Reader read, std::int32_t first,
+                 std::int64_t upper) {
+    for (std::int64_t index = first; index <= upper; ++index) {
+        if (load.buffer.remaining() == 0) load.buffer.failAt(err::InputPastEnd, u"Entry past the end of the map", load.buffer.offset());
+        (load.maps[load.map].*list).emplace_back();
+        read(load.maps, load.map, load.buffer, load.version, static_cast<std::int32_t>(index), false, load.context);
+    }
+}
+
+// An ordinary section: the upper bound, then its entries; a negative bound leaves the list empty.
+template <class Record>
+void readSection(const Load& load, std::vector<Record> Map::*list, Reader read) {
+    const std::int32_t upper = load.buffer.readInt32();
+    (load.maps[load.map].*list).clear();
+    readEntries(load, list, read, 0, upper);
+}
+
+// cells x 32 pixels; error 6 naming the header's offset when that does not fit 32 bits.
+std::int32_t pixels(const ByteBuffer& buffer, std::int64_t cells) {
+    const std::int64_t value = cells * CellPixels;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        buffer.failAt(err::Overflow, u"Map size too large for its border walls", 4);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// The stored rectangles follow the four walls one cell outside the grid, which stop anything at any height.
+void readBlockingRects(const Load& load) {
+    Map& m = load.maps[load.map];
+    // A count below -1 would leave no room for the walls: it holds no rectangles, like -1.
+    const std::int32_t stored = std::max(load.buffer.readInt32(), -1);
+    const std::int64_t w = m.gridWidth;
+    const std::int64_t h = m.gridHeight;
+    const std::int32_t east = pixels(load.buffer, w + 1);
+    const std::int32_t farX = pixels(load.buffer, w + 2);
+    const std::int32_t south = pixels(load.buffer, h + 1);
+    const std::int32_t farY = pixels(load.buffer, h + 2);
+    m.blockingRects.assign(BorderWallCount, BlockingRect{RECT{}, BorderWallHeight});
+    m.blockingRects[0].rect = RECT{-32, -32, 0, farY};
+    m.blockingRects[1].rect = RECT{-32, -32, farX, 0};
+    m.blockingRects[2].rect = RECT{east, -32, farX, farY};
+    m.blockingRects[3].rect = RECT{-32, south, farX, farY};
+    readEntries(load, &Map::blockingRects, readBlockingRect, BorderWallCount, std::int64_t{stored} + BorderWallCount);
+}
+
+void readSections(const Load& load) {
+    readSection(load, &Map::dynamicObjects, readDynamicObject);
+    readSection(load, &Map::doors, readDoor);
+    readSection(load, &Map::zones, readZone);
+    readBlockingRects(load);
+    readSection(load, &Map::characters, readCharacter);
+    readSection(load, &Map::vehicles, readVehicle);
+    readSection(load, &Map::sceneries, readScenery);
+    readSection(load, &Map::mapItems, readMapItem);
+    readSection(load, &Map::lights, readLight);
+    readSection(load, &Map::wallBlocks, readWallBlock);
+    if (load.version < FillerBeforeVersion) load.buffer.readInt32();
+    readSection(load, &Map::turrets, readTurret);
+    if (load.version >= SpawnsVersion) readSection(load, &Map::spawns, readSpawn);
+    if (load.version >= FieldsVersion) readSection(load, &Map::fields, readField);
+    load.maps[load.map].projectiles.clear();
+}
+
+// Each spawn copies the first character standing on it: same whole-pixel x and y, heights less than 64
+// apart. That character waits out of play until the spawn brings copies of it out.
+void linkSpawns(Map& m) {
+    for (std::size_t s = 0; s < m.spawns.size(); ++s) {
+        Spawn& spawn = m.spawns[s];
+        spawn.linkedCharacter = -1;
+        for (std::size_t c = 0; c < m.characters.size(); ++c) {
+            Character& character = m.characters[c];
+            if (std::nearbyint(double{character.x}) != std::nearbyint(double{spawn.x}) ||
+                std::nearbyint(double{character.y}) != std::nearbyint(double{spawn.y}) ||
+                !(std::fabs(double{character.z} - double{spawn.z}) < SpawnReach)) {
+                continue;
+            }
+            spawn.linkedCharacter = static_cast<std::int32_t>(c);
+            character.spawnIndex = static_cast<std::int32_t>(s);
+            character.nonExistent = 1;
+            break;
+        }
+    }
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        raise(err::FileNotFound, u"File not found: " + fromUtf8(path.string()));
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()));
+    return bytes;
+}
+
+void show(const std::function<void(std::u16string_view)>& draw, std::u16string_view name, std::u16string_view text) {
+    if (draw && name != u"hud") draw(text);
+}
+
+std::u16string versionText(std::int32_t version) { return toText(static_cast<long long>(version)); }
+
+// Reads and finishes the map; source names the file in errors.
+void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name,
+                 std::u16string source) {
+    const MapLoadServices& services = loader.services;
+    if (services.setWaitScreen) {
+        const float draw = services.randomDraw ? services.randomDraw() : 0.0f;
+        services.setWaitScreen(static_cast<std::int32_t>(
+            std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
+    }
+    show(services.drawLoadingScreen, name, u"Loading map...");
+    ByteBuffer buffer(readWholeFile(path), std::move(source));
+    const std::int32_t version = buffer.readInt32();
+    if (version > CurrentMapVersion) {
+        if (services.postMessage) {
+            services.postMessage(u"Newer version of EngineYeb required to play this map.\u00B6  Current: " +
+                                 versionText(CurrentMapVersion) + u"\u00B6  Required: " + versionText(version));
+        }
+        return;
+    }
+    if (version == 0) raise(err::Custom, u"Currupt/empty map.");
+    if (version < OldestMapVersion) {
+        if (services.postMessage) {
+            services.postMessage(u"Older version of EngineYeb required to play this map.\u00B6  Current: " +
+                                 versionText(CurrentMapVersion) + u"\u00B6  Required: " +
+                                 versionText(OldestMapVersion - 1));
+        }
+        return;
+    }
+    const WorldContext& world = loader.world;
+    Maps& maps = world.state.maps;
+    maps.append().name = std::u16string(name);
+    const std::int32_t map = maps.upper();
+    const MapContext context{world.data, loader.readers};
+    readMapHeader(maps, map, buffer, version, false, context);
+    if (services.prepareTiles) services.prepareTiles(maps, map);
+    readSections(Load{maps, map, buffer, version, context});
+
+    Map& m = maps[map];
+    linkSpawns(m);
+    for (std::size_t c = 0; c < m.characters.size(); ++c) {
+        resolveCharacterReferences(world.data, maps, map, static_cast<std::int32_t>(c), false);
+    }
+    if (version < WallHeightsVersion) computeWallHeights(m);
+    buildCollisionGrid(world.data, m);
+    const std::vector<Player>& players = world.state.players;
+    if (services.recalcView && players.size() > LocalPlayer && players[LocalPlayer].mapIndex == map) {
+        services.recalcView(false, true);
+    }
+    show(services.drawLoadingScreen, name, u"Generating lighting, please wait...");
+    buildLightGrid(world, map, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
+    show(services.drawLoadingScreen, name, u"Done!");
+}
+
+// Removes the scratch file however the load ends.
+struct TempFile {
+    const std::filesystem::path& folder;
+    ~TempFile() { deleteTemp(folder); }
+};
+
+}  // namespace
+
+void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface) {
+    const std::u16string entry = std::u16string(name) + (isInterface ? u".yui" : u".ymp");
+    if (!extractToTemp(loader.resources, entry, loader.programFolder)) {
+        raise(err::Custom, (isInterface ? u"Interface" : u"Map") + std::u16string(u" file \"") + entry +
+                               u"\" cannot be found.");
+    }
+    Maps& maps = loader.world.state.maps;
+    const std::int32_t upperBefore = maps.upper();
+    {
+        const TempFile temp{loader.programFolder};
+        loadMapFile(loader, tempFilePath(loader.programFolder), name, entry);
+    }
+    if (maps.upper() != upperBefore) maps[maps.upper()].isInterface = isInterface ? -1 : 0;
+}
+
+void loadMap(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name) {
+    loadMapFile(loader, path, name, fromUtf8(path.filename().string()));
+}
+
+}  // namespace yeb

@@ -1,0 +1,49 @@
+#pragma once
+// Loading a map or interface map from the container into a new slot of the game's maps, and finishing it
+// for play: border walls, spawn links, resolved characters, wall heights, collision grid, view and lighting.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "data/game/error_log.h"
+#include "data/game/map.h"
+#include "data/resources.h"
+#include "world/world_context.h"
+
+namespace yeb {
+
+inline constexpr std::int32_t CurrentMapVersion = 100445;
+inline constexpr std::int32_t OldestMapVersion = 100300;
+
+// What the load asks of the renderer and the shell. A service left empty is not called.
+struct MapLoadServices {
+    std::function<float()> randomDraw;  // the program's random generator: [0, 1)
+    std::function<void(std::int32_t picture)> setWaitScreen;
+    std::function<void(std::u16string_view text)> drawLoadingScreen;
+    PostMessage postMessage;
+    // The renderer's preparation of the tiles read with the header (sunken ground, corner heights); it runs
+    // before the collision grid is built.
+    std::function<void(Maps&, std::int32_t map)> prepareTiles;
+    std::function<void(bool fillWindowContents, bool playMapMusic)> recalcView;
+};
+
+struct MapLoader {
+    const Resources& resources;
+    std::filesystem::path programFolder;  // where the scratch file goes
+    WorldContext world;
+    MapServices readers;
+    MapLoadServices services;
+    std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
+};
+
+// Loads the container entry name + ".ymp" (or ".yui" for an interface) as a new last map named name and
+// marks it an interface or not. A file of another version is refused with a message and appends nothing.
+// Error -1 when there is no such entry.
+void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface);
+
+// Reads the map file at path as the map called name into a new slot. Error 53 when there is no file, -1 for
+// an empty one; a read past the end ends the load with the slot holding what was read.
+void loadMap(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name);
+
+}  // namespace yeb
