@@ -19,7 +19,7 @@ constexpr size_t kEntrySize = 25 * 1024;  // about 50 MB in all
 struct LargeContainer {
     LargeContainer() {
         std::mt19937 random(7);
-        test::ContainerSpec spec;
+        test::ContainerSpec plan;
         const std::string words[] = {"tile ", "door ", "x=12 ", "\x01\x02\x03\x04", "vehicle ", "0000", "script "};
         for (int i = 0; i < kEntries; ++i) {
             test::Bytes data;
@@ -30,12 +30,12 @@ struct LargeContainer {
                 data.push_back(static_cast<std::uint8_t>(random()));
             }
             data.resize(kEntrySize);
-            spec.entries.push_back({std::to_string(i) + ".ydo", std::move(data)});
+            plan.entries.push_back({std::to_string(i) + ".ydo", std::move(data)});
         }
-        const test::Bytes file = test::writeContainer(spec);
+        const test::Bytes file = test::writeContainer(plan);
         test::writeFileBytes(folder / "DATA.YRC", file);
         // The compressed streams, as the baseline inflates them straight from memory.
-        for (const auto& entry : spec.entries) {
+        for (const auto& entry : plan.entries) {
             uLongf length = compressBound(static_cast<uLong>(entry.data.size()));
             test::Bytes stream(length);
             compress2(stream.data(), &length, entry.data.data(), static_cast<uLong>(entry.data.size()), 9);

@@ -20,8 +20,8 @@ using test::textBytes;
 
 class ContainerTest : public ::testing::Test {
 protected:
-    int load(const ContainerSpec& spec) {
-        test::writeFileBytes(folder / "DATA.YRC", test::writeContainer(spec));
+    int load(const ContainerSpec& plan) {
+        test::writeFileBytes(folder / "DATA.YRC", test::writeContainer(plan));
         return loadResourceFile(resources, folder / "DATA.YRC", 50, boxes);
     }
 
@@ -31,9 +31,9 @@ protected:
 };
 
 TEST_F(ContainerTest, ReadsEveryEntryInFileOrder) {
-    ContainerSpec spec;
-    for (int i = 0; i <= 226; ++i) spec.entries.push_back({std::to_string(i) + ".ydo", textBytes("body " + std::to_string(i))});
-    ASSERT_EQ(load(spec), 0);
+    ContainerSpec plan;
+    for (int i = 0; i <= 226; ++i) plan.entries.push_back({std::to_string(i) + ".ydo", textBytes("body " + std::to_string(i))});
+    ASSERT_EQ(load(plan), 0);
     ASSERT_EQ(resources.size(), 227);
     EXPECT_EQ(resources[0].name, u"0.ydo");
     EXPECT_EQ(resources[226].name, u"226.ydo");
@@ -42,12 +42,12 @@ TEST_F(ContainerTest, ReadsEveryEntryInFileOrder) {
 }
 
 TEST_F(ContainerTest, LegacyFormHasFixedWidthBlankPaddedNames) {
-    ContainerSpec spec;
-    spec.legacy = true;
+    ContainerSpec plan;
+    plan.legacy = true;
     for (const char* name : {"STATS.ydt", "INTRO.yst", "0.yt0", "1.yt0", "a b", "hud.yui"}) {
-        spec.entries.push_back({name, textBytes(std::string("data of ") + name)});
+        plan.entries.push_back({name, textBytes(std::string("data of ") + name)});
     }
-    ASSERT_EQ(load(spec), 0);
+    ASSERT_EQ(load(plan), 0);
     ASSERT_EQ(resources.size(), 6);
     EXPECT_EQ(resources[0].name, u"STATS.ydt");
     EXPECT_EQ(resources[4].name, u"a b");
@@ -55,18 +55,18 @@ TEST_F(ContainerTest, LegacyFormHasFixedWidthBlankPaddedNames) {
 }
 
 TEST_F(ContainerTest, NamesAreEightBitCodePage) {
-    ContainerSpec spec;
-    spec.entries.push_back({"caf\xe9\x80.png", {}});
-    ASSERT_EQ(load(spec), 0);
+    ContainerSpec plan;
+    plan.entries.push_back({"caf\xe9\x80.png", {}});
+    ASSERT_EQ(load(plan), 0);
     EXPECT_EQ(resources[0].name, u"caf\u00e9\u20ac.png");
     EXPECT_TRUE(resources[0].data.empty());
     EXPECT_EQ(resources.findResource(u"CAF\u00c9\u20ac.PNG"), 0);
 }
 
 TEST_F(ContainerTest, LookupIgnoresCaseAndFirstOfTwoNamesWins) {
-    ContainerSpec spec;
-    spec.entries = {{"INTRO.yst", textBytes("first")}, {"other", {}}, {"intro.YST", textBytes("second")}};
-    ASSERT_EQ(load(spec), 0);
+    ContainerSpec plan;
+    plan.entries = {{"INTRO.yst", textBytes("first")}, {"other", {}}, {"intro.YST", textBytes("second")}};
+    ASSERT_EQ(load(plan), 0);
     EXPECT_EQ(resources.findResource(u"intro.yst"), 0);
     EXPECT_EQ(resources.findResource(u"missing"), -1);
     ASSERT_TRUE(extractToTemp(resources, u"Intro.Yst", folder.path()));
@@ -110,9 +110,9 @@ TEST_F(ContainerTest, MissingFileShowsCouldNotFindAndLeavesTableAlone) {
 // allocation.
 TEST_F(ContainerTest, DamagedContainersFailCleanly) {
     const auto good = [] {
-        ContainerSpec spec;
-        spec.entries = {{"a.ydo", Bytes(3000, 7)}, {"b.ydo", textBytes("hello")}};
-        return spec;
+        ContainerSpec plan;
+        plan.entries = {{"a.ydo", Bytes(3000, 7)}, {"b.ydo", textBytes("hello")}};
+        return plan;
     };
     struct Case {
         const char* what;
@@ -137,11 +137,11 @@ TEST_F(ContainerTest, DamagedContainersFailCleanly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ContainerSpec spec = good();
-        c.damage(spec);
+        ContainerSpec plan = good();
+        c.damage(plan);
         resources.assign({{u"stale", {}}});
         boxes.shown.clear();
-        EXPECT_EQ(load(spec), c.number);
+        EXPECT_EQ(load(plan), c.number);
         EXPECT_EQ(resources.size(), 0);
         ASSERT_EQ(boxes.shown.size(), 1u);
         const std::u16string prefix = u"Internal error: " + toText(c.number) + u"\r\n";

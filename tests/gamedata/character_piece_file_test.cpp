@@ -17,8 +17,8 @@ std::vector<CharacterPiece> bodiesWithIds(std::initializer_list<std::uint8_t> se
     return bodies;
 }
 
-CharacterPieceFile readPiece(const CharacterPieceSpec& spec, std::span<const CharacterPiece> bodies = {}) {
-    return readCharacterPieceFile(writeCharacterPieceFile(spec), u"0.yc" + toText(spec.kind), spec.kind, bodies);
+CharacterPieceFile readPiece(const CharacterPieceSpec& plan, std::span<const CharacterPiece> bodies = {}) {
+    return readCharacterPieceFile(writeCharacterPieceFile(plan), u"0.yc" + toText(plan.kind), plan.kind, bodies);
 }
 
 TEST(CharacterPieceFile, WearableFlagsWereStoredInvertedBefore100357) {
@@ -133,12 +133,12 @@ TEST(CharacterPieceFile, BodiesCarryArmsAndShirtsCarrySleevesFrom100357) {
     };
     for (const Case& c : {Case{BodyPiece, 100356, false}, Case{BodyPiece, 100357, true}, Case{ShirtPiece, 100357, true},
                           Case{ShirtPiece, 100356, false}, Case{PantsPiece, 100445, false}}) {
-        CharacterPieceSpec spec;
-        spec.version = c.version;
-        spec.kind = c.kind;
-        spec.trailing.portrait = pictureBytes(4);
-        spec.trailing.directions[1][1].image = pictureBytes(5);
-        const CharacterPieceFile file = readPiece(spec);
+        CharacterPieceSpec plan;
+        plan.version = c.version;
+        plan.kind = c.kind;
+        plan.trailing.portrait = pictureBytes(4);
+        plan.trailing.directions[1][1].image = pictureBytes(5);
+        const CharacterPieceFile file = readPiece(plan);
         ASSERT_EQ(file.trailing.has_value(), c.trailing) << c.kind << " " << c.version;
         if (!c.trailing) continue;
         EXPECT_EQ(file.trailing->id, RecordId{});

@@ -10,15 +10,15 @@ using namespace test;
 
 std::int32_t firstColour(std::int32_t a, std::int32_t, float) { return a; }
 
-DynamicObjectType readLook(const DynamicObjectTypeSpec& spec) {
-    return readDynamicObjectTypeFile(writeDynamicObjectTypeFile(spec), u"0.ydy", firstColour);
+DynamicObjectType readLook(const DynamicObjectTypeSpec& plan) {
+    return readDynamicObjectTypeFile(writeDynamicObjectTypeFile(plan), u"0.ydy", firstColour);
 }
 
 TEST(DynamicObjectTypeFile, Before100390OneFrameAndNoAnimation) {
-    DynamicObjectTypeSpec spec;
-    spec.version = 100389;
-    spec.frames = {{pictureBytes(1), 64, 48, 4, 2, 7, 80}};
-    const DynamicObjectType look = readLook(spec);
+    DynamicObjectTypeSpec plan;
+    plan.version = 100389;
+    plan.frames = {{pictureBytes(1), 64, 48, 4, 2, 7, 80}};
+    const DynamicObjectType look = readLook(plan);
     EXPECT_EQ(look.name, u"Look");
     ASSERT_EQ(look.frames.size(), 1u);
     EXPECT_EQ(look.frames[0].image, pictureBytes(1));
@@ -43,9 +43,9 @@ TEST(DynamicObjectTypeFile, Before100390OneFrameAndNoAnimation) {
 }
 
 TEST(DynamicObjectTypeFile, FramesGetARadiusOfThreeQuartersOfTheirLargerSide) {
-    DynamicObjectTypeSpec spec;
-    spec.frames = {{{}, 64, 32}, {pictureBytes(2), 10, 21}};
-    const DynamicObjectType look = readLook(spec);
+    DynamicObjectTypeSpec plan;
+    plan.frames = {{{}, 64, 32}, {pictureBytes(2), 10, 21}};
+    const DynamicObjectType look = readLook(plan);
     EXPECT_EQ(look.frames[0].radius, 48.0f);
     EXPECT_EQ(look.frames[1].radius, 15.75f);
     EXPECT_EQ(look.frames[1].image, pictureBytes(2));
@@ -65,11 +65,11 @@ TEST(DynamicObjectTypeFile, StepFieldsArriveWithTheirVersions) {
                           Case{100399, 8, 0x11223344, 1.0f, identityQuaternion()},
                           Case{100400, 8, 0x11223344, 2.5f, identityQuaternion()},
                           Case{100422, 8, 0x11223344, 2.5f, {0.0f, 0.6f, 0.0f, 0.8f}}}) {
-        DynamicObjectTypeSpec spec;
-        spec.version = c.version;
-        spec.keyframes = {{stored}};
-        spec.frameMs = 40;
-        const DynamicObjectType look = readLook(spec);
+        DynamicObjectTypeSpec plan;
+        plan.version = c.version;
+        plan.keyframes = {{stored}};
+        plan.frameMs = 40;
+        const DynamicObjectType look = readLook(plan);
         ASSERT_EQ(look.keyAnimations.size(), 1u);
         const AnimationStep& step = look.keyAnimations[0].steps.at(0);
         EXPECT_EQ(step.track, 3);
@@ -92,18 +92,18 @@ TEST(DynamicObjectTypeFile, Before100410PositionAndColourKeysAlsoCarryScale) {
     };
     for (const Case& c : {Case{100409, 1, 7}, Case{100409, 2, 7}, Case{100409, 3, 7}, Case{100409, 4, 4},
                           Case{100409, 8, 8}, Case{100409, -1, -1}, Case{100409, 0, 0}, Case{100410, 1, 1}}) {
-        DynamicObjectTypeSpec spec;
-        spec.version = c.version;
-        spec.keyframes = {{AnimationStepSpec{.tweenFlags = c.stored}}};
-        EXPECT_EQ(readLook(spec).keyAnimations[0].steps[0].tweenFlags, c.read) << c.version << " " << c.stored;
+        DynamicObjectTypeSpec plan;
+        plan.version = c.version;
+        plan.keyframes = {{AnimationStepSpec{.tweenFlags = c.stored}}};
+        EXPECT_EQ(readLook(plan).keyAnimations[0].steps[0].tweenFlags, c.read) << c.version << " " << c.stored;
     }
 }
 
 TEST(DynamicObjectTypeFile, AKeyframeWithoutStepsHoldsNone) {
-    DynamicObjectTypeSpec spec;
-    spec.keyframes = {{}, {AnimationStepSpec{.track = 1}}, {}};
-    spec.frameMs = 70;
-    const DynamicObjectType look = readLook(spec);
+    DynamicObjectTypeSpec plan;
+    plan.keyframes = {{}, {AnimationStepSpec{.track = 1}}, {}};
+    plan.frameMs = 70;
+    const DynamicObjectType look = readLook(plan);
     ASSERT_EQ(look.keyAnimations.size(), 3u);
     EXPECT_TRUE(look.keyAnimations[0].steps.empty());
     EXPECT_EQ(look.keyAnimations[1].steps.size(), 1u);
@@ -111,14 +111,14 @@ TEST(DynamicObjectTypeFile, AKeyframeWithoutStepsHoldsNone) {
 }
 
 TEST(DynamicObjectTypeFile, AStepOnAMissingFrameIsAnErrorNamingTheFile) {
-    DynamicObjectTypeSpec spec;
-    spec.keyframes = {{AnimationStepSpec{.frameIndex = 1}}};
-    expectError([&] { readDynamicObjectTypeFile(writeDynamicObjectTypeFile(spec), u"4.ydy", firstColour); },
+    DynamicObjectTypeSpec plan;
+    plan.keyframes = {{AnimationStepSpec{.frameIndex = 1}}};
+    expectError([&] { readDynamicObjectTypeFile(writeDynamicObjectTypeFile(plan), u"4.ydy", firstColour); },
                 err::Subscript, u"4.ydy");
     // Without keyframes the still step needs a frame.
-    spec.frames.clear();
-    spec.keyframes.clear();
-    expectError([&] { readDynamicObjectTypeFile(writeDynamicObjectTypeFile(spec), u"5.ydy", firstColour); },
+    plan.frames.clear();
+    plan.keyframes.clear();
+    expectError([&] { readDynamicObjectTypeFile(writeDynamicObjectTypeFile(plan), u"5.ydy", firstColour); },
                 err::Subscript, u"5.ydy");
 }
 

@@ -17,26 +17,26 @@ TEST(SoundFile, OldFilesTakeTheirFlagsFromTheKind) {
     };
     for (const Case& c : {Case{100410, SoundSample, 0, 1}, Case{100410, SoundMidi, 1, 0}, Case{100410, SoundStream, 1, 0},
                           Case{100411, SoundSample, 1, 0}, Case{100411, SoundMidi, 0, 1}}) {
-        SoundSpec spec;
-        spec.version = c.version;
-        spec.kind = c.kind;
+        SoundSpec plan;
+        plan.version = c.version;
+        plan.kind = c.kind;
         // Stored flags opposite to what the kind gives.
-        spec.loop = c.kind == SoundSample ? 1 : 0;
-        spec.positional = c.kind == SoundSample ? 0 : 1;
-        const SoundResource sound = readSoundFile(writeSoundFile(spec), u"0.yso");
+        plan.loop = c.kind == SoundSample ? 1 : 0;
+        plan.positional = c.kind == SoundSample ? 0 : 1;
+        const SoundResource sound = readSoundFile(writeSoundFile(plan), u"0.yso");
         EXPECT_EQ(sound.loop, c.loop) << c.version << " kind " << int(c.kind);
         EXPECT_EQ(sound.positional, c.positional) << c.version << " kind " << int(c.kind);
     }
 }
 
 TEST(SoundFile, KeepsStoredFlagsFrom100411AndTheRestAsStored) {
-    SoundSpec spec;
-    spec.kind = SoundWma;
-    spec.loop = 1;
-    spec.positional = 1;
-    spec.maxPlaybacks = 9;
-    spec.name = u"Rain";
-    const SoundResource sound = readSoundFile(writeSoundFile(spec), u"0.yso");
+    SoundSpec plan;
+    plan.kind = SoundWma;
+    plan.loop = 1;
+    plan.positional = 1;
+    plan.maxPlaybacks = 9;
+    plan.name = u"Rain";
+    const SoundResource sound = readSoundFile(writeSoundFile(plan), u"0.yso");
     EXPECT_EQ(sound.loop, 1);
     EXPECT_EQ(sound.positional, 1);
     EXPECT_EQ(sound.maxPlaybacks, 9);
@@ -48,9 +48,9 @@ TEST(SoundFile, KeepsStoredFlagsFrom100411AndTheRestAsStored) {
 }
 
 TEST(SoundFile, WithoutSoundDataTheRecordSaysSo) {
-    SoundSpec spec;
-    spec.data.clear();
-    const SoundResource sound = readSoundFile(writeSoundFile(spec), u"0.yso");
+    SoundSpec plan;
+    plan.data.clear();
+    const SoundResource sound = readSoundFile(writeSoundFile(plan), u"0.yso");
     EXPECT_EQ(sound.noData, -1);
     EXPECT_TRUE(sound.data.empty());
 }
@@ -61,31 +61,31 @@ TEST(FontFile, LineHeightIsTheSpaceGlyphsHeightRoundedHalfToEven) {
         std::int32_t lineHeight;
     };
     for (const Case& c : {Case{22.0f, 22}, Case{22.5f, 22}, Case{23.5f, 24}, Case{21.6f, 22}}) {
-        FontSpec spec;
-        spec.glyphs[3][0] = c.pixels / 256.0f;
-        spec.glyphs[3][1] = 99.0f;  // only the space counts
-        EXPECT_EQ(readFontFile(writeFontFile(spec), u"0.yfo").font.lineHeight, c.lineHeight) << c.pixels;
+        FontSpec plan;
+        plan.glyphs[3][0] = c.pixels / 256.0f;
+        plan.glyphs[3][1] = 99.0f;  // only the space counts
+        EXPECT_EQ(readFontFile(writeFontFile(plan), u"0.yfo").font.lineHeight, c.lineHeight) << c.pixels;
     }
 }
 
 TEST(FontFile, TheFourByteStyleFieldCoversThreeOfTheSingleBytes) {
-    FontSpec spec;
-    spec.singleStyleBytes = {1, 0, 0, 0};
-    spec.styleField = {2, 0, 0, 1};
-    EXPECT_EQ(readFontFile(writeFontFile(spec), u"0.yfo").font.styleBytes, (std::array<std::uint8_t, 5>{2, 0, 0, 1, 0}));
-    spec.singleStyleBytes = {9, 8, 7, 6};
-    EXPECT_EQ(readFontFile(writeFontFile(spec), u"0.yfo").font.styleBytes, (std::array<std::uint8_t, 5>{2, 0, 0, 1, 8}));
+    FontSpec plan;
+    plan.singleStyleBytes = {1, 0, 0, 0};
+    plan.styleField = {2, 0, 0, 1};
+    EXPECT_EQ(readFontFile(writeFontFile(plan), u"0.yfo").font.styleBytes, (std::array<std::uint8_t, 5>{2, 0, 0, 1, 0}));
+    plan.singleStyleBytes = {9, 8, 7, 6};
+    EXPECT_EQ(readFontFile(writeFontFile(plan), u"0.yfo").font.styleBytes, (std::array<std::uint8_t, 5>{2, 0, 0, 1, 8}));
 }
 
 TEST(FontFile, ReadsTheGlyphTablesAndTheFace) {
-    FontSpec spec;
-    spec.image = pictureBytes(6);
-    spec.face = u"Tahoma";
-    spec.size = 14;
+    FontSpec plan;
+    plan.image = pictureBytes(6);
+    plan.face = u"Tahoma";
+    plan.size = 14;
     for (std::size_t c = 0; c < 224; ++c) {
-        for (std::size_t t = 0; t < 4; ++t) spec.glyphs[t][c] = static_cast<float>(c * 4 + t) / 1024.0f;
+        for (std::size_t t = 0; t < 4; ++t) plan.glyphs[t][c] = static_cast<float>(c * 4 + t) / 1024.0f;
     }
-    const FontFile file = readFontFile(writeFontFile(spec), u"0.yfo");
+    const FontFile file = readFontFile(writeFontFile(plan), u"0.yfo");
     EXPECT_EQ(file.font.image, pictureBytes(6));
     EXPECT_EQ(file.font.face, u"Tahoma");
     EXPECT_EQ(file.font.size, 14);
@@ -97,9 +97,9 @@ TEST(FontFile, ReadsTheGlyphTablesAndTheFace) {
 }
 
 TEST(FontFile, ALineHeightPastThe32BitRangeIsAnOverflow) {
-    FontSpec spec;
-    spec.glyphs[3][0] = 1e30f;
-    EXPECT_THROW(readFontFile(writeFontFile(spec), u"0.yfo"), Error);
+    FontSpec plan;
+    plan.glyphs[3][0] = 1e30f;
+    EXPECT_THROW(readFontFile(writeFontFile(plan), u"0.yfo"), Error);
 }
 
 }  // namespace

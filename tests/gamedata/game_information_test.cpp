@@ -42,25 +42,25 @@ MemberSpec member(std::int32_t version, std::uint8_t nonExistent = 0) {
 }
 
 GameInformationSpec game(std::int32_t version) {
-    GameInformationSpec spec;
-    spec.version = version;
-    spec.displaySwitches = {-1, 0, -1, 0};
-    for (int i = 0; i < 14; ++i) spec.interfaceColours[static_cast<std::size_t>(i)] = 0x11000000 + i;
-    spec.areas = {{WeaponArea, pictureBytes(1), u"Weapon"}, {ArmourArea, {}, u"Armour"}};
+    GameInformationSpec plan;
+    plan.version = version;
+    plan.displaySwitches = {-1, 0, -1, 0};
+    for (int i = 0; i < 14; ++i) plan.interfaceColours[static_cast<std::size_t>(i)] = 0x11000000 + i;
+    plan.areas = {{WeaponArea, pictureBytes(1), u"Weapon"}, {ArmourArea, {}, u"Armour"}};
     for (int slot : {0, 5, 6, 7, 8, 9, 10})
-        spec.systemScripts[static_cast<std::size_t>(slot)] = scriptCalling(u"System" + toText(slot));
+        plan.systemScripts[static_cast<std::size_t>(slot)] = scriptCalling(u"System" + toText(slot));
     PlayerSpec player;
     player.money = 1000 * 10000;
     player.inventory = {{GunId, 2}, {makeIdentifier(200), 1}};
     player.controlledMember = 5;
     player.party = {member(version)};
     player.mapIndex = 2;
-    spec.players = {player};
-    spec.variables = {{u"Gold", 5}};
-    spec.switches = {{u"Door", -1}};
-    spec.teams = {{u"Us", {1, -1}}, {u"Them", {-1, 1}}};
-    spec.unusedTableUpper = 1;
-    return spec;
+    plan.players = {player};
+    plan.variables = {{u"Gold", 5}};
+    plan.switches = {{u"Door", -1}};
+    plan.teams = {{u"Us", {1, -1}}, {u"Them", {-1, 1}}};
+    plan.unusedTableUpper = 1;
+    return plan;
 }
 
 RunningGameSpec running() {
@@ -192,11 +192,11 @@ TEST_F(GameInformation, ThePartyFollowsItsNearestExistingMember) {
     };
     for (const Case& test :
          {Case{{0, 1, 0}, 0, {-1, 0, 0}}, Case{{1, 0, 0}, 1, {-1, -1, 1}}, Case{{1, 1}, 5, {-1, -1}}}) {
-        GameInformationSpec spec = game(100445);
-        spec.players[0].party.clear();
-        for (std::uint8_t absent : test.nonExistent) spec.players[0].party.push_back(member(100445, absent));
+        GameInformationSpec plan = game(100445);
+        plan.players[0].party.clear();
+        for (std::uint8_t absent : test.nonExistent) plan.players[0].party.push_back(member(100445, absent));
         state = GameState{};
-        load(writeGameInformation(spec), false);
+        load(writeGameInformation(plan), false);
         EXPECT_EQ(state.players[0].controlledMember, test.controlled);
         for (std::size_t i = 0; i < test.follows.size(); ++i) {
             EXPECT_EQ(partyCharacter(i).followTarget, test.follows[i]) << i;
@@ -206,10 +206,10 @@ TEST_F(GameInformation, ThePartyFollowsItsNearestExistingMember) {
 }
 
 TEST_F(GameInformation, EveryPlayersPartyKeepsItsOwnCharacters) {
-    GameInformationSpec spec = game(100445);
-    spec.players.push_back(spec.players[0]);
-    spec.players[1].party.push_back(member(100445));
-    load(writeGameInformation(spec), false);
+    GameInformationSpec plan = game(100445);
+    plan.players.push_back(plan.players[0]);
+    plan.players[1].party.push_back(member(100445));
+    load(writeGameInformation(plan), false);
     ASSERT_EQ(state.maps[-1].characters.size(), 3u);
     EXPECT_EQ(state.players[0].party[0].character, 0);
     EXPECT_EQ(state.players[1].party[0].character, 1);
@@ -282,15 +282,15 @@ TEST_F(GameInformation, MusicThatNoSoundCarriesStopsTheMusic) {
 }
 
 TEST_F(GameInformation, EmptyTablesStayEmpty) {
-    GameInformationSpec spec = game(100445);
-    spec.areas.clear();
-    spec.players[0].party.clear();
-    spec.players[0].inventory.clear();
-    spec.variables.clear();
-    spec.teams.clear();
+    GameInformationSpec plan = game(100445);
+    plan.areas.clear();
+    plan.players[0].party.clear();
+    plan.players[0].inventory.clear();
+    plan.variables.clear();
+    plan.teams.clear();
     state.variables.resize(3);
     data.equipmentAreas.resize(2);
-    load(writeGameInformation(spec), false);
+    load(writeGameInformation(plan), false);
     EXPECT_TRUE(data.equipmentAreas.empty());
     EXPECT_TRUE(state.players.at(0).party.empty());
     EXPECT_EQ(state.players[0].controlledMember, 5);
@@ -299,9 +299,9 @@ TEST_F(GameInformation, EmptyTablesStayEmpty) {
 }
 
 TEST_F(GameInformation, TooOldGameInformationFailsAfterItsFirstScript) {
-    GameInformationSpec spec = game(100395);
-    spec.systemScripts[0] = scriptCalling(u"Read");
-    expectError([&] { load(writeGameInformation(spec), false); }, err::Custom,
+    GameInformationSpec plan = game(100395);
+    plan.systemScripts[0] = scriptCalling(u"Read");
+    expectError([&] { load(writeGameInformation(plan), false); }, err::Custom,
                 u"Data file is too new for this version of EngineYeb. Re-build with MapYeb.");
     EXPECT_EQ(data.globalScripts[0], scriptCalling(u"Read"));
     EXPECT_TRUE(state.players.empty());
@@ -315,11 +315,11 @@ TEST_F(GameInformation, LevelTablesThatCannotBeSizedAreErrors) {
     };
     for (const Case& test : {Case{5, 4, err::Subscript}, Case{0, 2000000000, err::InputPastEnd},
                              Case{-2147483647 - 1, 2147483647, err::InputPastEnd}}) {
-        GameInformationSpec spec = game(100445);
-        spec.players[0].party[0].minimumLevel = test.minimum;
-        spec.players[0].party[0].maximumLevel = test.maximum;
-        spec.players[0].party[0].stats.clear();
-        expectError([&] { load(writeGameInformation(spec), false); }, test.error, u"INTRO.yst");
+        GameInformationSpec plan = game(100445);
+        plan.players[0].party[0].minimumLevel = test.minimum;
+        plan.players[0].party[0].maximumLevel = test.maximum;
+        plan.players[0].party[0].stats.clear();
+        expectError([&] { load(writeGameInformation(plan), false); }, test.error, u"INTRO.yst");
     }
     std::vector<ResourceEntry> table{{u"STATS.ydt", writeStatsFile(statsNamed(0))}};
     resources.assign(std::move(table));
@@ -327,10 +327,10 @@ TEST_F(GameInformation, LevelTablesThatCannotBeSizedAreErrors) {
 }
 
 TEST_F(GameInformation, LevelsUpToTheLargestNumberAreRead) {
-    GameInformationSpec spec = game(100445);
-    spec.players[0].party[0].minimumLevel = 2147483645;
-    spec.players[0].party[0].maximumLevel = 2147483647;
-    load(writeGameInformation(spec), false);
+    GameInformationSpec plan = game(100445);
+    plan.players[0].party[0].minimumLevel = 2147483645;
+    plan.players[0].party[0].maximumLevel = 2147483647;
+    load(writeGameInformation(plan), false);
     const LevelTable& table = state.players.at(0).party.at(0).statTable;
     EXPECT_EQ(table.at(2147483647, 0), 30);
     EXPECT_EQ(partyCharacter(0).stats[0], (StatValue{10, 10}));

@@ -26,55 +26,55 @@ Tables tablesWith(int statCount, std::initializer_list<std::uint8_t> bodySeeds =
     return tables;
 }
 
-ItemType readItem(const ItemTypeSpec& spec, const Tables& tables = {}) {
-    return readItemTypeFile(writeItemTypeFile(spec), u"0.yit", tables.view());
+ItemType readItem(const ItemTypeSpec& plan, const Tables& tables = {}) {
+    return readItemTypeFile(writeItemTypeFile(plan), u"0.yit", tables.view());
 }
 
 ItemTypeSpec weapon(std::int32_t version, std::int32_t weaponKind, std::uint8_t effect = 0) {
-    ItemTypeSpec spec;
-    spec.version = version;
-    spec.kind = WeaponItem;
-    spec.weaponKind = weaponKind;
-    spec.triggerMode = effect;
-    spec.scripts[1] = scriptCalling(u"Use");
-    return spec;
+    ItemTypeSpec plan;
+    plan.version = version;
+    plan.kind = WeaponItem;
+    plan.weaponKind = weaponKind;
+    plan.triggerMode = effect;
+    plan.scripts[1] = scriptCalling(u"Use");
+    return plan;
 }
 
 TEST(ItemTypeFile, ReadsEveryFieldOfTheCurrentVersion) {
     const Tables tables = tablesWith(3, {40, 41});
-    ItemTypeSpec spec = weapon(100445, AutomaticWeapon);
-    spec.image = pictureBytes(1);
-    spec.secondImage = pictureBytes(2);
-    spec.description = u"Fires fast";
-    spec.price = 1234500;
-    spec.itemValueA = 77;
-    spec.soundId = makeIdentifier(8);
-    spec.shots = 3;
-    spec.bulletLookId = makeIdentifier(60);
-    spec.itemValueB = {1, 2, 3, 4};
-    spec.projectileSpeed = 0.75f;
-    spec.range = 640;
-    spec.ammunitionId = makeIdentifier(61);
-    spec.silenced = 1;
-    spec.passMode = 3;
-    spec.verticalSpeed = 0.125f;
-    spec.explosionLookId = makeIdentifier(62);
-    spec.accuracy = 0.9f;
-    spec.interval = 150;
-    spec.triggerMode = 6;
-    spec.hitInterval = 250;
-    spec.pieceColours[4] = 0x11223344;
+    ItemTypeSpec plan = weapon(100445, AutomaticWeapon);
+    plan.image = pictureBytes(1);
+    plan.secondImage = pictureBytes(2);
+    plan.description = u"Fires fast";
+    plan.price = 1234500;
+    plan.itemValueA = 77;
+    plan.soundId = makeIdentifier(8);
+    plan.shots = 3;
+    plan.bulletLookId = makeIdentifier(60);
+    plan.itemValueB = {1, 2, 3, 4};
+    plan.projectileSpeed = 0.75f;
+    plan.range = 640;
+    plan.ammunitionId = makeIdentifier(61);
+    plan.silenced = 1;
+    plan.passMode = 3;
+    plan.verticalSpeed = 0.125f;
+    plan.explosionLookId = makeIdentifier(62);
+    plan.accuracy = 0.9f;
+    plan.interval = 150;
+    plan.triggerMode = 6;
+    plan.hitInterval = 250;
+    plan.pieceColours[4] = 0x11223344;
     BodyPiecesSpec pieces{makeIdentifier(41), {}};
     pieces.pieces[8] = makeIdentifier(70);  // the tenth stored kind is 11
     pieces.pieces[9] = makeIdentifier(71);
-    spec.bodyPieces = {pieces};
-    spec.statModifiers = {{makeIdentifier(140), -4}, {makeIdentifier(1), 9}};
-    spec.itemFlags = 8 | 1;
-    spec.useFlags = 1;
-    spec.scripts[0] = scriptCalling(u"On");
-    spec.scripts[2] = scriptCalling(u"Off");
+    plan.bodyPieces = {pieces};
+    plan.statModifiers = {{makeIdentifier(140), -4}, {makeIdentifier(1), 9}};
+    plan.itemFlags = 8 | 1;
+    plan.useFlags = 1;
+    plan.scripts[0] = scriptCalling(u"On");
+    plan.scripts[2] = scriptCalling(u"Off");
 
-    const ItemType item = readItem(spec, tables);
+    const ItemType item = readItem(plan, tables);
     EXPECT_EQ(item.id, recordId(makeIdentifier(10)));
     EXPECT_EQ(item.image, pictureBytes(1));
     EXPECT_EQ(item.secondImage, pictureBytes(2));
@@ -134,22 +134,22 @@ TEST(ItemTypeFile, OldKindFiveWeaponsBecomeUsableAndOldWeaponsLoseTheirUseScript
 
 TEST(ItemTypeFile, TheUseScriptOfOldFilesComesBeforeThePrice) {
     for (std::int32_t version : {100304, 100305, 100353, 100354}) {
-        ItemTypeSpec spec = weapon(version, MeleeWeapon);
-        spec.kind = UsableItem;
-        spec.price = 990000;
-        const ItemType item = readItem(spec);
+        ItemTypeSpec plan = weapon(version, MeleeWeapon);
+        plan.kind = UsableItem;
+        plan.price = 990000;
+        const ItemType item = readItem(plan);
         EXPECT_EQ(item.scripts[UsedScript], scriptCalling(u"Use")) << version;
         EXPECT_EQ(item.price.scaled, 990000) << version;
     }
 }
 
 TEST(ItemTypeFile, AnOldSingleStatValueIsTripledIntoTheThirdStatistic) {
-    ItemTypeSpec spec = weapon(100341, MeleeWeapon);
-    spec.oldStatValue = 5;
-    spec.triggerMode = 0;
-    EXPECT_EQ(readItem(spec, tablesWith(3)).statModifiers, (std::vector<std::int32_t>{0, 0, 15}));
-    EXPECT_EQ(readItem(spec, tablesWith(2)).statModifiers, (std::vector<std::int32_t>{0, 0}));
-    EXPECT_TRUE(readItem(spec).statModifiers.empty());
+    ItemTypeSpec plan = weapon(100341, MeleeWeapon);
+    plan.oldStatValue = 5;
+    plan.triggerMode = 0;
+    EXPECT_EQ(readItem(plan, tablesWith(3)).statModifiers, (std::vector<std::int32_t>{0, 0, 15}));
+    EXPECT_EQ(readItem(plan, tablesWith(2)).statModifiers, (std::vector<std::int32_t>{0, 0}));
+    EXPECT_TRUE(readItem(plan).statModifiers.empty());
 }
 
 TEST(ItemTypeFile, OldFilesFindTheirSoundByNameIgnoringCaseAndTheLastMatchWins) {
@@ -167,9 +167,9 @@ TEST(ItemTypeFile, OldFilesFindTheirSoundByNameIgnoringCaseAndTheLastMatchWins) 
     };
     for (const Case& c : {Case{100404, u"bAnG", 3}, Case{100404, u"other", 2}, Case{100404, u"none", -1},
                           Case{100378, u"Other", 2}, Case{100377, u"Other", -1}}) {
-        ItemTypeSpec spec = weapon(c.version, MeleeWeapon);
-        spec.soundName = c.name;
-        const ItemType item = readItem(spec, tables);
+        ItemTypeSpec plan = weapon(c.version, MeleeWeapon);
+        plan.soundName = c.name;
+        const ItemType item = readItem(plan, tables);
         EXPECT_EQ(item.soundIndex, c.index) << c.version << " " << toUtf8(c.name);
         if (c.index >= 0) {
             EXPECT_EQ(item.soundId, tables.sounds[static_cast<std::size_t>(c.index)].id);
@@ -184,12 +184,12 @@ TEST(ItemTypeFile, OldFilesStoreLookAndAmmunitionIndices) {
         std::int32_t ammunition;
     };
     for (const Case& c : {Case{100305, 3, -1}, Case{100306, 3, 2}, Case{100308, 3, 2}, Case{100309, -2, -2}}) {
-        ItemTypeSpec spec = weapon(c.version, SingleShotWeapon);
-        spec.bulletLookIndex = 3;
-        spec.ammunitionIndex = 2;
-        spec.bulletLookId = makeIdentifier(5);
-        spec.ammunitionId = makeIdentifier(6);
-        const ItemType item = readItem(spec);
+        ItemTypeSpec plan = weapon(c.version, SingleShotWeapon);
+        plan.bulletLookIndex = 3;
+        plan.ammunitionIndex = 2;
+        plan.bulletLookId = makeIdentifier(5);
+        plan.ammunitionId = makeIdentifier(6);
+        const ItemType item = readItem(plan);
         EXPECT_EQ(item.bulletLook, c.bulletLook) << c.version;
         EXPECT_EQ(item.ammunition, c.ammunition) << c.version;
     }
@@ -237,10 +237,10 @@ TEST(ItemTypeFile, HitIntervalsOfFilesBefore100408SetThePassMode) {
     };
     for (const Case& c : {Case{100407, SingleShotWeapon, 40, 2}, Case{100407, SingleShotWeapon, 0, 5},
                           Case{100408, SingleShotWeapon, 40, 5}, Case{100407, MeleeWeapon, 40, 5}}) {
-        ItemTypeSpec spec = weapon(c.version, c.weaponKind);
-        spec.hitInterval = c.hitInterval;
-        spec.passMode = 5;
-        EXPECT_EQ(readItem(spec).passMode, c.passMode) << c.version << " " << c.weaponKind << " " << c.hitInterval;
+        ItemTypeSpec plan = weapon(c.version, c.weaponKind);
+        plan.hitInterval = c.hitInterval;
+        plan.passMode = 5;
+        EXPECT_EQ(readItem(plan).passMode, c.passMode) << c.version << " " << c.weaponKind << " " << c.hitInterval;
     }
 }
 
@@ -260,15 +260,15 @@ TEST(ItemTypeFile, FieldsOfOldFilesTakeTheirDefaults) {
                           Case{100385, 1, 0.0f, false, 0x55, 3, 2}, Case{100391, 1, 0.0f, false, 0x55, 3, 2},
                           Case{100392, 1, 0.25f, false, 0x55, 3, 2}, Case{100393, 1, 0.25f, true, 0x55, 3, 2},
                           Case{100398, 9, 0.25f, true, 0x55, 3, 2}}) {
-        ItemTypeSpec spec = weapon(c.version, SingleShotWeapon);
-        spec.kind = 7;  // a kind the weapon upgrades leave alone
-        spec.passMode = 9;
-        spec.verticalSpeed = 0.25f;
-        spec.explosionLookId = makeIdentifier(33);
-        spec.pieceColours[11] = 0x55;
-        spec.itemFlags = 3;
-        spec.useFlags = 2;
-        ItemType item = readItem(spec);
+        ItemTypeSpec plan = weapon(c.version, SingleShotWeapon);
+        plan.kind = 7;  // a kind the weapon upgrades leave alone
+        plan.passMode = 9;
+        plan.verticalSpeed = 0.25f;
+        plan.explosionLookId = makeIdentifier(33);
+        plan.pieceColours[11] = 0x55;
+        plan.itemFlags = 3;
+        plan.useFlags = 2;
+        ItemType item = readItem(plan);
         SCOPED_TRACE(c.version);
         EXPECT_EQ(item.kind, 7);
         EXPECT_EQ(item.passMode, c.version < 100398 ? 0 : c.passMode);
@@ -280,9 +280,9 @@ TEST(ItemTypeFile, FieldsOfOldFilesTakeTheirDefaults) {
         // Up to 100380 only usable items keep their use script.
         EXPECT_EQ(item.scripts[UsedScript].lines.empty(), c.version <= 100380);
         // A used-up weapon of an old file gets pass mode 1 and keeps its vertical speed.
-        spec.kind = WeaponItem;
-        spec.weaponKind = UsedUpWeapon;
-        item = readItem(spec);
+        plan.kind = WeaponItem;
+        plan.weaponKind = UsedUpWeapon;
+        item = readItem(plan);
         EXPECT_EQ(item.passMode, c.passMode);
         EXPECT_EQ(item.verticalSpeed, 0.25f);
     }
@@ -296,10 +296,10 @@ TEST(ItemTypeFile, TheEquipScriptIsMissingFrom100438To100443) {
     };
     for (const Case& c : {Case{100429, false, false}, Case{100430, true, true}, Case{100437, true, true},
                           Case{100438, false, true}, Case{100443, false, true}, Case{100444, true, true}}) {
-        ItemTypeSpec spec = weapon(c.version, MeleeWeapon);
-        spec.scripts[0] = scriptCalling(u"On");
-        spec.scripts[2] = scriptCalling(u"Off");
-        const ItemType item = readItem(spec);
+        ItemTypeSpec plan = weapon(c.version, MeleeWeapon);
+        plan.scripts[0] = scriptCalling(u"On");
+        plan.scripts[2] = scriptCalling(u"Off");
+        const ItemType item = readItem(plan);
         EXPECT_EQ(!item.scripts[EquippedScript].lines.empty(), c.equip) << c.version;
         EXPECT_EQ(!item.scripts[UnequippedScript].lines.empty(), c.unequip) << c.version;
     }

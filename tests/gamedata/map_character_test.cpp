@@ -29,9 +29,9 @@ struct CharacterFixture : MapFixture {
         };
     }
 
-    const Character& read(const CharacterSpec& spec, std::int32_t version, bool fromSave = false, std::int32_t map = 0) {
+    const Character& read(const CharacterSpec& plan, std::int32_t version, bool fromSave = false, std::int32_t map = 0) {
         BufferWriter out;
-        writeCharacterEntry(out, spec, {version, fromSave});
+        writeCharacterEntry(out, plan, {version, fromSave});
         maps[map].characters.assign(1, Character{});
         ByteBuffer buffer(out.data(), u"test.ymp");
         readCharacter(maps, map, buffer, version, 0, fromSave, context);
@@ -42,27 +42,27 @@ struct CharacterFixture : MapFixture {
 
 TEST(MapCharacter, CurrentRecordFromAMapFile) {
     CharacterFixture f;
-    CharacterSpec spec;
-    spec.name = u"Guard";
-    spec.pieceColors[11] = 0x55;
-    spec.autoMoveStyle = 65539;
-    spec.scripts = taggedScripts<11>();
-    spec.direction = 4;
-    spec.stats = {{StrengthStat, 7, 9}, {Unknown, 1, 1}, {HpStat, 30, 40}};
-    spec.x = 100.0f;
-    spec.y = 200.0f;
-    spec.z = 5.0f;
-    spec.speed = 0.25f;
-    spec.pieces[0] = refTo(makeIdentifier(33));
-    spec.pieces[11] = refTo(Identifier{});
-    spec.fireIntervalFactor = 1.5f;
-    spec.inventory = {{refTo(Sword), 3, 40}, {refTo(Unknown), 1, 100}};
-    spec.equipment = {{Unknown, Gun}, {BodyArea, Sword}};
-    spec.movePath = {7, 11};
-    spec.team = 2;
-    spec.experienceValue = 50;
-    spec.moneyValue = 123456;
-    const Character& c = f.read(spec, 100445);
+    CharacterSpec plan;
+    plan.name = u"Guard";
+    plan.pieceColors[11] = 0x55;
+    plan.autoMoveStyle = 65539;
+    plan.scripts = taggedScripts<11>();
+    plan.direction = 4;
+    plan.stats = {{StrengthStat, 7, 9}, {Unknown, 1, 1}, {HpStat, 30, 40}};
+    plan.x = 100.0f;
+    plan.y = 200.0f;
+    plan.z = 5.0f;
+    plan.speed = 0.25f;
+    plan.pieces[0] = refTo(makeIdentifier(33));
+    plan.pieces[11] = refTo(Identifier{});
+    plan.fireIntervalFactor = 1.5f;
+    plan.inventory = {{refTo(Sword), 3, 40}, {refTo(Unknown), 1, 100}};
+    plan.equipment = {{Unknown, Gun}, {BodyArea, Sword}};
+    plan.movePath = {7, 11};
+    plan.team = 2;
+    plan.experienceValue = 50;
+    plan.moneyValue = 123456;
+    const Character& c = f.read(plan, 100445);
 
     EXPECT_EQ(c.name, u"Guard");
     EXPECT_EQ(c.pieceColors[11], 0x55);
@@ -114,9 +114,9 @@ TEST(MapCharacter, PositionsOfOldFilesMoveToTheCellCentreAndHomeCellsTruncate) {
     for (const Case& c : {Case{100396, 100.4f, 116.0f, 3}, Case{100397, 100.4f, 100.4f, 3},
                           Case{100445, -40.0f, -40.0f, -1}, Case{100396, 100.5f, 116.0f, 3}}) {
         CharacterFixture f;
-        CharacterSpec spec;
-        spec.x = c.storedX;
-        const Character& read = f.read(spec, c.version);
+        CharacterSpec plan;
+        plan.x = c.storedX;
+        const Character& read = f.read(plan, c.version);
         EXPECT_EQ(read.x, c.x) << c.version << " " << c.storedX;
         EXPECT_EQ(read.homeCellX, c.homeCellX) << c.version << " " << c.storedX;
     }
@@ -125,9 +125,9 @@ TEST(MapCharacter, PositionsOfOldFilesMoveToTheCellCentreAndHomeCellsTruncate) {
 TEST(MapCharacter, FilesBefore100364StoreEightScripts) {
     for (const std::int32_t version : {100363, 100364}) {
         CharacterFixture f;
-        CharacterSpec spec;
-        spec.scripts = taggedScripts<11>();
-        const Character& c = f.read(spec, version);
+        CharacterSpec plan;
+        plan.scripts = taggedScripts<11>();
+        const Character& c = f.read(plan, version);
         for (int event = 0; event < 11; ++event) {
             const bool late = event == 1 || event == 2 || event == 4;
             EXPECT_EQ(scriptEvent(c.scripts[static_cast<std::size_t>(event)]), late && version < 100364 ? -1 : event);
@@ -142,9 +142,9 @@ TEST(MapCharacter, BeforeEquipmentWasStoredTheFirstItemIsWorn) {
     };
     for (const Case& c : {Case{3, 2}, Case{1, 1}}) {
         CharacterFixture f;
-        CharacterSpec spec;
-        spec.inventory = {{refTo(Sword), c.count, 100}, {refTo(Gun), 1, 100}};
-        const Character& read = f.read(spec, 100381);
+        CharacterSpec plan;
+        plan.inventory = {{refTo(Sword), c.count, 100}, {refTo(Gun), 1, 100}};
+        const Character& read = f.read(plan, 100381);
         ASSERT_EQ(read.inventory.size(), c.inventoryLeft);
         EXPECT_EQ(read.equipment[0], (InventoryEntry{-2, recordId(Sword), 100, c.count}));
         EXPECT_EQ(read.equipment[1].itemType, -1);
@@ -155,9 +155,9 @@ TEST(MapCharacter, BeforeEquipmentWasStoredTheFirstItemIsWorn) {
     }
     // A game without equipment areas has nowhere to put it.
     CharacterFixture none(0);
-    CharacterSpec spec;
-    spec.inventory = {{refTo(Sword), 3, 100}};
-    const Character& read = none.read(spec, 100381);
+    CharacterSpec plan;
+    plan.inventory = {{refTo(Sword), 3, 100}};
+    const Character& read = none.read(plan, 100381);
     EXPECT_TRUE(read.equipment.empty());
     EXPECT_EQ(read.inventory.size(), 1u);
     EXPECT_EQ(read.inventory[0].count, 3);
@@ -167,13 +167,13 @@ TEST(MapCharacter, OldFilesStoreIndicesArmsAndTwoStatistics) {
     CharacterFixture f;
     f.data.characterPieces[0].resize(2);
     f.data.characterPieces[9].resize(2);
-    CharacterSpec spec;
-    spec.oldStats = {5, 6, 7, 8};
-    spec.pieces[0].index = 1;
-    spec.pieces[9].index = 1;
-    spec.pieces[10].index = -1;
-    spec.inventory = {{RefSpec{0, {}}, 9, 0}};
-    const Character& c = f.read(spec, 100354);
+    CharacterSpec plan;
+    plan.oldStats = {5, 6, 7, 8};
+    plan.pieces[0].index = 1;
+    plan.pieces[9].index = 1;
+    plan.pieces[10].index = -1;
+    plan.inventory = {{RefSpec{0, {}}, 9, 0}};
+    const Character& c = f.read(plan, 100354);
     EXPECT_EQ(c.stats, (std::vector<StatValue>{{6, 5}, {8, 7}, {0, 0}}));
     EXPECT_EQ(c.pieces[0], 1);
     EXPECT_EQ(c.pieces[9], 1);
@@ -183,7 +183,7 @@ TEST(MapCharacter, OldFilesStoreIndicesArmsAndTwoStatistics) {
 
     // A game with one statistic keeps the first stored pair only.
     f.data.statDefinitions.resize(1);
-    EXPECT_EQ(f.read(spec, 100354).stats, (std::vector<StatValue>{{6, 5}}));
+    EXPECT_EQ(f.read(plan, 100354).stats, (std::vector<StatValue>{{6, 5}}));
 }
 
 TEST(MapCharacter, LegacyAmountsAddAndSetTheBuiltInItems) {
@@ -195,10 +195,10 @@ TEST(MapCharacter, LegacyAmountsAddAndSetTheBuiltInItems) {
                             0xfe, 0xb2, 0x7d, 0xd5, 0x57, 0x27, 0xe7, 0x82};
     f.data.itemTypes[0].id = recordId(appended);
     f.data.itemTypes[1].id = recordId(set);
-    CharacterSpec spec;
-    spec.inventory = {{RefSpec{1, {}}, 0, 0}, {RefSpec{2, {}}, 0, 0}};
-    spec.legacyAmounts = {4, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 99};
-    const Character& c = f.read(spec, 100305);
+    CharacterSpec plan;
+    plan.inventory = {{RefSpec{1, {}}, 0, 0}, {RefSpec{2, {}}, 0, 0}};
+    plan.legacyAmounts = {4, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 99};
+    const Character& c = f.read(plan, 100305);
     // One of the first entry is worn in area 0, as for every file before equipment was stored.
     EXPECT_EQ(c.equipment[0], (InventoryEntry{1, RecordId{}, 100, 6}));
     ASSERT_EQ(c.inventory.size(), 3u);
@@ -219,26 +219,26 @@ TEST(MapCharacter, SavedStateAtEachVersion) {
     for (const Case& c : {Case{100445, 8, 65538, 4, 1, 2}, Case{100413, 0, 65538, 4, 1, 2},
                           Case{100401, 0, 0, 4, 1, 2}, Case{100368, 0, 0, 4, 1, -1}, Case{100301, 0, 0, -1, -1, -1}}) {
         CharacterFixture f;
-        CharacterSpec spec;
-        spec.home = {5, 6, 2};
-        spec.vehicle = 3;
-        spec.canMove = 0;
-        spec.hurtTimer = 2500;
-        spec.state = 2;
-        spec.flags = 8;
-        spec.aiState = 3;
-        spec.aiBehaviour = 65538;
-        spec.stepDirection = 4;
-        spec.stepDistance = 12.5f;
-        spec.commandQueue = {19, 35};
-        spec.movePathIndex = 1;
-        spec.startArea = {1, 2, 3, 4};
-        spec.attackTarget = 7;
-        spec.followTarget = 4;
-        spec.player = 1;
-        spec.member = 2;
-        spec.spawn = 0;
-        const Character& read = f.read(spec, c.version, true);
+        CharacterSpec plan;
+        plan.home = {5, 6, 2};
+        plan.vehicle = 3;
+        plan.canMove = 0;
+        plan.hurtTimer = 2500;
+        plan.state = 2;
+        plan.flags = 8;
+        plan.aiState = 3;
+        plan.aiBehaviour = 65538;
+        plan.stepDirection = 4;
+        plan.stepDistance = 12.5f;
+        plan.commandQueue = {19, 35};
+        plan.movePathIndex = 1;
+        plan.startArea = {1, 2, 3, 4};
+        plan.attackTarget = 7;
+        plan.followTarget = 4;
+        plan.player = 1;
+        plan.member = 2;
+        plan.spawn = 0;
+        const Character& read = f.read(plan, c.version, true);
         EXPECT_EQ(read.homeCellX, 5);
         EXPECT_EQ(read.homeDirection, 2);
         EXPECT_EQ(read.vehicleIndex, 3);
@@ -259,10 +259,10 @@ TEST(MapCharacter, SavedStateAtEachVersion) {
 
 TEST(MapCharacter, ANonExistentSavedCharacterFollowsNobody) {
     CharacterFixture f;
-    CharacterSpec spec;
-    spec.nonExistent = 1;
-    spec.followTarget = 4;
-    EXPECT_EQ(f.read(spec, 100445, true).followTarget, -1);
+    CharacterSpec plan;
+    plan.nonExistent = 1;
+    plan.followTarget = 4;
+    EXPECT_EQ(f.read(plan, 100445, true).followTarget, -1);
 }
 
 TEST(MapCharacter, PartyMembersGetNoFloorAndAnEmptyBox) {
@@ -275,11 +275,11 @@ TEST(MapCharacter, PartyMembersGetNoFloorAndAnEmptyBox) {
 
 TEST(MapCharacter, DamagedRecordsFailNamingTheOffset) {
     CharacterFixture f;
-    CharacterSpec spec;
-    spec.inventory = {{refTo(Sword), 1, 100}};
-    spec.inventoryUpper = 100000000;
+    CharacterSpec plan;
+    plan.inventory = {{refTo(Sword), 1, 100}};
+    plan.inventoryUpper = 100000000;
     BufferWriter out;
-    writeCharacterEntry(out, spec, {});
+    writeCharacterEntry(out, plan, {});
     f.maps[0].characters.resize(1);
     ByteBuffer buffer(out.data(), u"hero.ymp");
     expectError([&] { readCharacter(f.maps, 0, buffer, 100445, 0, false, f.context); }, err::InputPastEnd,
@@ -297,10 +297,10 @@ TEST(MapCharacter, DamagedRecordsFailNamingTheOffset) {
 
 TEST(MapCharacter, AHugePositionIsAnOverflowNotUndefined) {
     CharacterFixture f;
-    CharacterSpec spec;
-    spec.x = 3.0e10f;
+    CharacterSpec plan;
+    plan.x = 3.0e10f;
     BufferWriter out;
-    writeCharacterEntry(out, spec, {});
+    writeCharacterEntry(out, plan, {});
     f.maps[0].characters.resize(1);
     ByteBuffer buffer(out.data(), u"far.ymp");
     expectError([&] { readCharacter(f.maps, 0, buffer, 100445, 0, false, f.context); }, err::Overflow,

@@ -22,9 +22,9 @@ struct HeaderFixture : MapFixture {
             kind[2].id = recordId(TilesB);
         }
     }
-    void read(const MapHeaderSpec& spec, const MapFormat& format) {
+    void read(const MapHeaderSpec& plan, const MapFormat& format) {
         BufferWriter out;
-        writeMapHeader(out, spec, format);
+        writeMapHeader(out, plan, format);
         ByteBuffer buffer(out.data(), u"test.ymp");
         readMapHeader(maps, 0, buffer, format.version, format.fromSave, context);
         EXPECT_EQ(buffer.remaining(), 0u) << "the reader left bytes of the header unread";
@@ -33,33 +33,33 @@ struct HeaderFixture : MapFixture {
 
 TEST(MapHeader, CurrentHeader) {
     HeaderFixture f;
-    MapHeaderSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.layers[0].slots = {refTo(TilesB), refTo(Identifier{}), refTo(Unknown)};
-    spec.layers[0].slotGrid = {1, 0, 3, 0, 0, 2};
-    spec.layers[0].tileGrid = {0x85, 0, 0, 0, 0, 63};
-    spec.layers[2].slots = {refTo(Grass)};
-    spec.shown = 1;
-    spec.isInterface = -1;
-    spec.ambient = {0x10, 0x20, 0x30};
-    spec.musicId = SoundA;
-    spec.cloudDirection = 0.5f;
-    spec.cloudDensity = 0.25f;
-    spec.cloudLooks = {refTo(LookB), refTo(Unknown), refTo(Identifier{})};
-    spec.cloudSpeedMin = 0.01f;
-    spec.cloudVariation = 0.3f;
-    spec.cloudBytes = {200, 100, 1, 0};
-    spec.rainDensity = 2.0f;
-    spec.rainLook = LookA;
-    spec.rainSpeedMax = 0.7f;
-    spec.rainAlpha = {10, 20};
-    spec.fogOn = 1;
-    spec.fogColour = 0x123456;
-    spec.fogEnd = 900.0f;
-    spec.mapScript.source = u"Beep";
-    spec.alarm = 1;
-    f.read(spec, {100445, true});
+    MapHeaderSpec plan;
+    plan.width = 2;
+    plan.height = 1;
+    plan.layers[0].slots = {refTo(TilesB), refTo(Identifier{}), refTo(Unknown)};
+    plan.layers[0].slotGrid = {1, 0, 3, 0, 0, 2};
+    plan.layers[0].tileGrid = {0x85, 0, 0, 0, 0, 63};
+    plan.layers[2].slots = {refTo(Grass)};
+    plan.shown = 1;
+    plan.isInterface = -1;
+    plan.ambient = {0x10, 0x20, 0x30};
+    plan.musicId = SoundA;
+    plan.cloudDirection = 0.5f;
+    plan.cloudDensity = 0.25f;
+    plan.cloudLooks = {refTo(LookB), refTo(Unknown), refTo(Identifier{})};
+    plan.cloudSpeedMin = 0.01f;
+    plan.cloudVariation = 0.3f;
+    plan.cloudBytes = {200, 100, 1, 0};
+    plan.rainDensity = 2.0f;
+    plan.rainLook = LookA;
+    plan.rainSpeedMax = 0.7f;
+    plan.rainAlpha = {10, 20};
+    plan.fogOn = 1;
+    plan.fogColour = 0x123456;
+    plan.fogEnd = 900.0f;
+    plan.mapScript.source = u"Beep";
+    plan.alarm = 1;
+    f.read(plan, {100445, true});
     const Map& m = f.map();
     EXPECT_EQ(m.gridWidth, 2);
     EXPECT_EQ(m.gridHeight, 1);
@@ -95,11 +95,11 @@ TEST(MapHeader, CurrentHeader) {
 TEST(MapHeader, AnInterfaceMapHasNoLayersAndKeepsItsGrids) {
     HeaderFixture f;
     f.map().pathGrid.resize(4, 4);
-    MapHeaderSpec spec;
-    spec.width = -1;
-    spec.height = -1;
-    spec.ambient = {1, 2, 3};
-    f.read(spec, {});
+    MapHeaderSpec plan;
+    plan.width = -1;
+    plan.height = -1;
+    plan.ambient = {1, 2, 3};
+    f.read(plan, {});
     EXPECT_EQ(f.map().gridWidth, -1);
     EXPECT_EQ(f.map().pathGrid.columns, 5);
     EXPECT_EQ(f.map().layers[0].tileGrid.cells.size(), 0u);
@@ -115,11 +115,11 @@ TEST(MapHeader, StoredCountsBecomeDensities) {
     // An interface, which has no cells, gets no weather rather than a division by zero.
     for (const Case& c : {Case{9, 99, 1.0f}, Case{9, 49, 0.5f}, Case{-1, 5, 0.0f}}) {
         HeaderFixture f;
-        MapHeaderSpec spec;
-        spec.width = spec.height = c.size;
-        spec.rainCount = c.count;
-        spec.cloudCount = c.count;
-        f.read(spec, {100428});
+        MapHeaderSpec plan;
+        plan.width = plan.height = c.size;
+        plan.rainCount = c.count;
+        plan.cloudCount = c.count;
+        f.read(plan, {100428});
         EXPECT_EQ(f.map().rainDensity, c.density) << c.size << " " << c.count;
         EXPECT_EQ(f.map().cloudDensity, c.density) << c.size << " " << c.count;
     }
@@ -132,17 +132,17 @@ TEST(MapHeader, CloudLooksAsIndicesOrIdentifiers) {
     };
     for (const Case& c : {Case{100352, {1, 0, -1}}, Case{100355, {1, -2, -1}}, Case{100349, {1, -1, -1}}}) {
         HeaderFixture f;
-        MapHeaderSpec spec;
-        spec.cloudLooks = {RefSpec{1, LookB}, RefSpec{0, Unknown}, RefSpec{-1, {}}};
-        f.read(spec, {c.version});
+        MapHeaderSpec plan;
+        plan.cloudLooks = {RefSpec{1, LookB}, RefSpec{0, Unknown}, RefSpec{-1, {}}};
+        f.read(plan, {c.version});
         EXPECT_EQ(f.map().cloudLooks, c.looks) << c.version;
     }
 }
 
 TEST(MapHeader, OldFilesGetTheWeatherAndFogDefaults) {
     HeaderFixture f;
-    MapHeaderSpec spec;
-    f.read(spec, {100348});
+    MapHeaderSpec plan;
+    f.read(plan, {100348});
     const Map& m = f.map();
     EXPECT_EQ(m.cloudLooks, (std::array<std::int32_t, 3>{-1, -1, -1}));
     EXPECT_EQ(m.cloudAlphaMin, 255);
@@ -170,9 +170,9 @@ TEST(MapHeader, MusicNamesOfOldFilesMatchWithoutCaseAndTheLastWins) {
         f.data.soundResources[1].name = u"Other";
         f.data.soundResources[2].name = u"theme";
         f.data.soundResources[2].id = recordId(makeIdentifier(180));
-        MapHeaderSpec spec;
-        spec.musicName = c.name;
-        f.read(spec, {100404});
+        MapHeaderSpec plan;
+        plan.musicName = c.name;
+        f.read(plan, {100404});
         EXPECT_EQ(f.map().musicIndex, c.index) << toUtf8(c.name);
         EXPECT_EQ(f.map().musicId, c.index < 0 ? RecordId{} : recordId(makeIdentifier(180)));
     }
@@ -180,14 +180,14 @@ TEST(MapHeader, MusicNamesOfOldFilesMatchWithoutCaseAndTheLastWins) {
 
 TEST(MapHeader, TilesOfMapsBefore100340MoveToTheirNewTileSets) {
     HeaderFixture f;
-    MapHeaderSpec spec;
-    spec.width = 2;
-    spec.height = 0;
+    MapHeaderSpec plan;
+    plan.width = 2;
+    plan.height = 0;
     // Slot 1 is A (index 1); B is in no slot.
-    spec.layers[2].slots = {RefSpec{1, {}}};
-    spec.layers[2].slotGrid = {1, 1, 1};
-    spec.layers[2].tileGrid = {25 | 0x80, 34, 7};
-    f.read(spec, {100339});
+    plan.layers[2].slots = {RefSpec{1, {}}};
+    plan.layers[2].slotGrid = {1, 1, 1};
+    plan.layers[2].tileGrid = {25 | 0x80, 34, 7};
+    f.read(plan, {100339});
     const TileLayer& top = f.map().layers[2];
     EXPECT_EQ(top.slotCount, 2);
     EXPECT_EQ(top.tilesetIndices, (std::vector<std::int32_t>{1, 2}));
@@ -196,7 +196,7 @@ TEST(MapHeader, TilesOfMapsBefore100340MoveToTheirNewTileSets) {
 
     // Version 100340 is left alone.
     HeaderFixture current;
-    current.read(spec, {100340});
+    current.read(plan, {100340});
     EXPECT_EQ(current.map().layers[2].tileGrid.cells, (std::vector<std::uint8_t>{25 | 0x80, 34, 7}));
 }
 

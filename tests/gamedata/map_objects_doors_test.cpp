@@ -7,25 +7,25 @@ using namespace test;
 
 TEST(MapDynamicObject, CurrentRecordReadsEveryFieldAndResolvesItsLook) {
     MapFixture f;
-    DynamicObjectSpec spec;
-    spec.name = u"Statue";
-    spec.look = refTo(LookB);
-    spec.face = 1;
-    spec.color = 0x11223344;
-    spec.flipY = 1;
-    spec.x = 10.5f;
-    spec.y = -3.0f;
-    spec.z = 7.25f;
-    spec.scaleX = 0.5f;
-    spec.scaleZ = 2.0f;
-    spec.rotation = 1.5f;
-    spec.shadowSecondColour = 77;
-    spec.scripts = taggedScripts<8>();
-    spec.noRect = 1;
-    spec.placement = 1;
-    spec.anchor = 12;
+    DynamicObjectSpec plan;
+    plan.name = u"Statue";
+    plan.look = refTo(LookB);
+    plan.face = 1;
+    plan.color = 0x11223344;
+    plan.flipY = 1;
+    plan.x = 10.5f;
+    plan.y = -3.0f;
+    plan.z = 7.25f;
+    plan.scaleX = 0.5f;
+    plan.scaleZ = 2.0f;
+    plan.rotation = 1.5f;
+    plan.shadowSecondColour = 77;
+    plan.scripts = taggedScripts<8>();
+    plan.noRect = 1;
+    plan.placement = 1;
+    plan.anchor = 12;
     BufferWriter out;
-    writeDynamicObjectEntry(out, spec, {});
+    writeDynamicObjectEntry(out, plan, {});
     f.read(readDynamicObject, f.map().dynamicObjects, out, 100445, false);
     const DynamicObject& o = f.map().dynamicObjects[0];
     EXPECT_EQ(o.name, u"Statue");
@@ -50,10 +50,10 @@ TEST(MapDynamicObject, LookReferencesResolveByTheIdentifierRule) {
     };
     for (const Case& c : {Case{LookA, 0}, Case{Identifier{}, -1}, Case{Unknown, -2}}) {
         MapFixture f;
-        DynamicObjectSpec spec;
-        spec.look = refTo(c.stored);
+        DynamicObjectSpec plan;
+        plan.look = refTo(c.stored);
         BufferWriter out;
-        writeDynamicObjectEntry(out, spec, {});
+        writeDynamicObjectEntry(out, plan, {});
         f.read(readDynamicObject, f.map().dynamicObjects, out, 100445, false);
         EXPECT_EQ(f.map().dynamicObjects[0].look, c.look);
         EXPECT_EQ(f.map().dynamicObjects[0].lookId, recordId(c.stored));
@@ -70,12 +70,12 @@ TEST(MapDynamicObject, OldRecordsTakeTheirHeightFromAnIntegerAndGetLifted) {
     for (const Case& c : {Case{100420, 1, 3, 1.0f}, Case{100401, 0, 2, 1.0f}, Case{100400, 0, 3, 1.0f},
                           Case{100421, 1, 1, 4.0f}}) {
         MapFixture f;
-        DynamicObjectSpec spec;
-        spec.z = 40.0f;
-        spec.scaleZ = 4.0f;
-        spec.placement = c.storedPlacement;
+        DynamicObjectSpec plan;
+        plan.z = 40.0f;
+        plan.scaleZ = 4.0f;
+        plan.placement = c.storedPlacement;
         BufferWriter out;
-        writeDynamicObjectEntry(out, spec, {c.version});
+        writeDynamicObjectEntry(out, plan, {c.version});
         f.read(readDynamicObject, f.map().dynamicObjects, out, c.version, false);
         const DynamicObject& o = f.map().dynamicObjects[0];
         EXPECT_EQ(o.z, 40.0f) << c.version;
@@ -86,12 +86,12 @@ TEST(MapDynamicObject, OldRecordsTakeTheirHeightFromAnIntegerAndGetLifted) {
 
 TEST(MapDynamicObject, BeforeStoredScalesTheLooksFirstFrameSetsThem) {
     MapFixture f;
-    DynamicObjectSpec spec;
-    spec.look = refTo(LookB);
-    spec.scaleX = 9.0f;
-    spec.scaleY = 9.0f;
+    DynamicObjectSpec plan;
+    plan.look = refTo(LookB);
+    plan.scaleX = 9.0f;
+    plan.scaleY = 9.0f;
     BufferWriter out;
-    writeDynamicObjectEntry(out, spec, {100395});
+    writeDynamicObjectEntry(out, plan, {100395});
     f.read(readDynamicObject, f.map().dynamicObjects, out, 100395, false);
     EXPECT_EQ(f.map().dynamicObjects[0].scaleX, 0.015625f);
     EXPECT_EQ(f.map().dynamicObjects[0].scaleY, 0.03125f);
@@ -99,9 +99,9 @@ TEST(MapDynamicObject, BeforeStoredScalesTheLooksFirstFrameSetsThem) {
     // A look without frames gives 1.0; version 100396 keeps what it stores.
     for (const auto& [look, version, scale] :
          {std::tuple{LookA, 100395, 1.0f}, std::tuple{LookB, 100396, 9.0f}}) {
-        spec.look = refTo(look);
+        plan.look = refTo(look);
         BufferWriter again;
-        writeDynamicObjectEntry(again, spec, {version});
+        writeDynamicObjectEntry(again, plan, {version});
         f.read(readDynamicObject, f.map().dynamicObjects, again, version, false);
         EXPECT_EQ(f.map().dynamicObjects[0].scaleX, scale) << version;
     }
@@ -109,16 +109,16 @@ TEST(MapDynamicObject, BeforeStoredScalesTheLooksFirstFrameSetsThem) {
 
 TEST(MapDynamicObject, AnOldLookIndexOutsideTheTableIsAnErrorNamingTheOffset) {
     MapFixture f;
-    DynamicObjectSpec spec;
-    spec.look.index = 1;
+    DynamicObjectSpec plan;
+    plan.look.index = 1;
     BufferWriter out;
-    writeDynamicObjectEntry(out, spec, {100354});
+    writeDynamicObjectEntry(out, plan, {100354});
     f.read(readDynamicObject, f.map().dynamicObjects, out, 100354, false);
     EXPECT_EQ(f.map().dynamicObjects[0].look, 1);
 
-    spec.look.index = 2;
+    plan.look.index = 2;
     BufferWriter bad;
-    writeDynamicObjectEntry(bad, spec, {100354});
+    writeDynamicObjectEntry(bad, plan, {100354});
     ByteBuffer buffer(bad.data(), u"bad.ymp");
     expectError([&] { readDynamicObject(f.maps, 0, buffer, 100354, 0, false, f.context); }, err::Subscript,
                 u"bad.ymp: Look 2 is out of range at offset 16.");
@@ -133,19 +133,19 @@ TEST(MapDoor, ScriptsComeInTheirStoredOrderAndTheRectangleFromTheWorld) {
         openings.push_back(opening);
         rect = RECT{1, 2, 3, 4};
     };
-    DoorSpec spec;
-    spec.scripts = taggedScripts<10>();
-    spec.openAmount = 0.5f;
-    spec.openFuture = -1.0f;
-    spec.doorType = refTo(DoorTypeA);
-    spec.tileX = 5;
-    spec.tileY = 2;
-    spec.accessCode = u"1234";
-    spec.keyItem = Sword;
-    spec.x = 64.5f;
-    spec.z = 3.0f;
+    DoorSpec plan;
+    plan.scripts = taggedScripts<10>();
+    plan.openAmount = 0.5f;
+    plan.openFuture = -1.0f;
+    plan.doorType = refTo(DoorTypeA);
+    plan.tileX = 5;
+    plan.tileY = 2;
+    plan.accessCode = u"1234";
+    plan.keyItem = Sword;
+    plan.x = 64.5f;
+    plan.z = 3.0f;
     BufferWriter out;
-    writeDoorEntry(out, spec, {});
+    writeDoorEntry(out, plan, {});
     f.read(readDoor, f.map().doors, out, 100445, false);
     const Door& d = f.map().doors[0];
     expectScriptsInPlace(d.scripts);
@@ -162,20 +162,20 @@ TEST(MapDoor, ScriptsComeInTheirStoredOrderAndTheRectangleFromTheWorld) {
     EXPECT_EQ(openings, std::vector<float>{0.5f});
 
     BufferWriter saved;
-    writeDoorEntry(saved, spec, {100445, true});
+    writeDoorEntry(saved, plan, {100445, true});
     f.read(readDoor, f.map().doors, saved, 100445, true);
     EXPECT_EQ(f.map().doors[0].openFuture, -1.0f);
 }
 
 TEST(MapDoor, OldDoorsStoreWholePixelsAndNoLock) {
     MapFixture f;
-    DoorSpec spec;
-    spec.x = 96.0f;
-    spec.y = 32.0f;
-    spec.z = 9.0f;
-    spec.doorType.index = 0;
+    DoorSpec plan;
+    plan.x = 96.0f;
+    plan.y = 32.0f;
+    plan.z = 9.0f;
+    plan.doorType.index = 0;
     BufferWriter out;
-    writeDoorEntry(out, spec, {100351});
+    writeDoorEntry(out, plan, {100351});
     f.read(readDoor, f.map().doors, out, 100351, false);
     const Door& d = f.map().doors[0];
     EXPECT_EQ(d.x, 96.0f);
@@ -194,11 +194,11 @@ TEST(MapZone, TheNoRectByteIsInMapFilesFrom100412AndInEverySave) {
     };
     for (const Case& c : {Case{100411, false, 0}, Case{100411, true, 1}, Case{100412, false, 1}}) {
         MapFixture f;
-        ZoneSpec spec;
-        spec.noRect = 1;
-        spec.rect = {1, 2, 300, 400};
+        ZoneSpec plan;
+        plan.noRect = 1;
+        plan.rect = {1, 2, 300, 400};
         BufferWriter out;
-        writeZoneEntry(out, spec, {c.version, c.fromSave});
+        writeZoneEntry(out, plan, {c.version, c.fromSave});
         f.read(readZone, f.map().zones, out, c.version, c.fromSave);
         EXPECT_EQ(f.map().zones[0].noRect, c.noRect) << c.version << " " << c.fromSave;
         EXPECT_EQ(f.map().zones[0].rect, (RECT{1, 2, 300, 400}));
@@ -208,11 +208,11 @@ TEST(MapZone, TheNoRectByteIsInMapFilesFrom100412AndInEverySave) {
 TEST(MapZone, ScriptsGoToTheirEventsAndOldZonesLackTheLaterFour) {
     for (const std::int32_t version : {100445, 100423}) {
         MapFixture f;
-        ZoneSpec spec;
-        spec.scripts = taggedScripts<12>();
-        spec.block = 1;
+        ZoneSpec plan;
+        plan.scripts = taggedScripts<12>();
+        plan.block = 1;
         BufferWriter out;
-        writeZoneEntry(out, spec, {version});
+        writeZoneEntry(out, plan, {version});
         f.read(readZone, f.map().zones, out, version, false);
         const Zone& z = f.map().zones[0];
         for (int event = 0; event < 12; ++event) {

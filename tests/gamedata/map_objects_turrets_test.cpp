@@ -7,22 +7,22 @@ using namespace test;
 
 TEST(MapTurret, CurrentRecordAndItsRectangle) {
     MapFixture f;
-    TurretSpec spec;
-    spec.scripts = taggedScripts<10>();
-    spec.x = 64;
-    spec.y = 32;
-    spec.z = 8;
-    spec.turretType = refTo(TurretTypeA);
-    spec.rotationSpeed = 0.002f;
-    spec.weapon = refTo(Gun);
-    spec.angleMin = 0.5f;
-    spec.angleMax = 2.5f;
-    spec.trackTolerance = 0.1f;
-    spec.flags = {2, 0, 1, 1, 1};
-    spec.team = 3;
-    spec.range = 800;
+    TurretSpec plan;
+    plan.scripts = taggedScripts<10>();
+    plan.x = 64;
+    plan.y = 32;
+    plan.z = 8;
+    plan.turretType = refTo(TurretTypeA);
+    plan.rotationSpeed = 0.002f;
+    plan.weapon = refTo(Gun);
+    plan.angleMin = 0.5f;
+    plan.angleMax = 2.5f;
+    plan.trackTolerance = 0.1f;
+    plan.flags = {2, 0, 1, 1, 1};
+    plan.team = 3;
+    plan.range = 800;
     BufferWriter out;
-    writeTurretEntry(out, spec, {});
+    writeTurretEntry(out, plan, {});
     f.read(readTurret, f.map().turrets, out, 100445, false);
     const Turret& t = f.map().turrets[0];
     expectScriptsInPlace(t.scripts);
@@ -54,12 +54,12 @@ TEST(MapTurret, TurningRangeAndRangeOfOldFiles) {
                           Case{100342, 0.0f, 1.0f, 1.0f, 500}, Case{100343, 0.0f, 1.0f, 1.0f, 800},
                           Case{100341, 0.0f, 1.0f, 1.0f, 500}}) {
         MapFixture f;
-        TurretSpec spec;
-        spec.angleMin = c.angleMin;
-        spec.angleMax = c.angleMax;
-        spec.range = 800;
+        TurretSpec plan;
+        plan.angleMin = c.angleMin;
+        plan.angleMax = c.angleMax;
+        plan.range = 800;
         BufferWriter out;
-        writeTurretEntry(out, spec, {c.version});
+        writeTurretEntry(out, plan, {c.version});
         f.read(readTurret, f.map().turrets, out, c.version, false);
         EXPECT_EQ(f.map().turrets[0].angleMax, c.readMax) << c.version;
         EXPECT_EQ(f.map().turrets[0].range, c.range) << c.version;
@@ -69,12 +69,12 @@ TEST(MapTurret, TurningRangeAndRangeOfOldFiles) {
 TEST(MapTurret, SavedState) {
     for (const std::int32_t version : {100445, 100406}) {
         MapFixture f;
-        TurretSpec spec;
-        spec.mannedBy = 4;
-        spec.target = 2;
-        spec.canMove = 0;
+        TurretSpec plan;
+        plan.mannedBy = 4;
+        plan.target = 2;
+        plan.canMove = 0;
         BufferWriter out;
-        writeTurretEntry(out, spec, {version, true});
+        writeTurretEntry(out, plan, {version, true});
         f.read(readTurret, f.map().turrets, out, version, true);
         EXPECT_EQ(f.map().turrets[0].mannedBy, 4);
         EXPECT_EQ(f.map().turrets[0].turretTarget, 2);
@@ -85,14 +85,14 @@ TEST(MapTurret, SavedState) {
 TEST(MapSpawn, OldSpawnsStoodAtTheCellCentre) {
     for (const auto& [version, x, y] : {std::tuple{100400, 85.0f, 34.0f}, std::tuple{100401, 100.6f, 50.2f}}) {
         MapFixture f;
-        SpawnSpec spec;
-        spec.x = 100.6f;
-        spec.y = 50.2f;
-        spec.z = 3.5f;
-        spec.scripts = taggedScripts<4>();
-        spec.radius = 320;
+        SpawnSpec plan;
+        plan.x = 100.6f;
+        plan.y = 50.2f;
+        plan.z = 3.5f;
+        plan.scripts = taggedScripts<4>();
+        plan.radius = 320;
         BufferWriter out;
-        writeSpawnEntry(out, spec, {version});
+        writeSpawnEntry(out, plan, {version});
         f.read(readSpawn, f.map().spawns, out, version, false);
         const Spawn& s = f.map().spawns[0];
         EXPECT_EQ(s.x, x);
@@ -115,26 +115,26 @@ TEST(MapSpawn, SavesBefore100441DeriveTheCharactersBorn) {
     for (const Case& c : {Case{1000, 0, 300, 2, 2}, Case{1000, 0, 300, 0, 4}, Case{1000, 0, 300, 9, 4},
                           Case{100, 500, 300, 0, 0}, Case{1000, 0, 0, 0, 0}}) {
         MapFixture f;
-        SpawnSpec spec;
-        spec.time = c.time;
-        spec.delay = c.delay;
-        spec.interval = c.interval;
-        spec.count = c.count;
-        spec.linked = 6;
-        spec.born = 99;
+        SpawnSpec plan;
+        plan.time = c.time;
+        plan.delay = c.delay;
+        plan.interval = c.interval;
+        plan.count = c.count;
+        plan.linked = 6;
+        plan.born = 99;
         BufferWriter out;
-        writeSpawnEntry(out, spec, {100440, true});
+        writeSpawnEntry(out, plan, {100440, true});
         f.read(readSpawn, f.map().spawns, out, 100440, true);
         EXPECT_EQ(f.map().spawns[0].born, c.born) << c.time << " " << c.interval << " " << c.count;
         EXPECT_EQ(f.map().spawns[0].died, 0);
         EXPECT_EQ(f.map().spawns[0].linkedCharacter, 6);
     }
     MapFixture f;
-    SpawnSpec spec;
-    spec.born = 3;
-    spec.died = 1;
+    SpawnSpec plan;
+    plan.born = 3;
+    plan.died = 1;
     BufferWriter out;
-    writeSpawnEntry(out, spec, {100441, true});
+    writeSpawnEntry(out, plan, {100441, true});
     f.read(readSpawn, f.map().spawns, out, 100441, true);
     EXPECT_EQ(f.map().spawns[0].born, 3);
     EXPECT_EQ(f.map().spawns[0].died, 1);
@@ -153,19 +153,19 @@ TEST(MapField, TextFieldsAreLaidOutWithTheirFontAndWidth) {
         calls.push_back({font, std::u16string(text), width});
         return LaidOutText{{1, 2, 3}, 2};
     };
-    FieldSpec spec;
-    spec.width = 120;
-    spec.scripts = taggedScripts<2>();
-    spec.value = BufferWriter().variantLong(42).data();
-    spec.maximum = BufferWriter().variantString(u"max").data();
-    spec.font = FontA;
-    spec.fullLook = LookB;
-    spec.gaugeStart = 1.0f;
-    spec.gaugeEnd = 2.0f;
-    spec.align = {1, 2, 3};
-    spec.anchor = 5;
+    FieldSpec plan;
+    plan.width = 120;
+    plan.scripts = taggedScripts<2>();
+    plan.value = BufferWriter().variantLong(42).data();
+    plan.maximum = BufferWriter().variantString(u"max").data();
+    plan.font = FontA;
+    plan.fullLook = LookB;
+    plan.gaugeStart = 1.0f;
+    plan.gaugeEnd = 2.0f;
+    plan.align = {1, 2, 3};
+    plan.anchor = 5;
     BufferWriter out;
-    writeFieldEntry(out, spec, {});
+    writeFieldEntry(out, plan, {});
     f.read(readField, f.map().fields, out, 100445, false);
     const Field& field = f.map().fields[0];
     expectScriptsInPlace(field.scripts);
@@ -192,11 +192,11 @@ TEST(MapField, TextFieldsAreLaidOutWithTheirFontAndWidth) {
     for (const Case& c : {Case{BufferWriter().variantStringArray({u"a"}).data(), FontA, 0},
                           Case{BufferWriter().variantString(u"x").data(), Unknown, 0},
                           Case{BufferWriter().variantString(u"x").data(), FontA, 2}}) {
-        spec.value = c.value;
-        spec.font = c.font;
-        spec.kind = c.kind;
+        plan.value = c.value;
+        plan.font = c.font;
+        plan.kind = c.kind;
         BufferWriter again;
-        writeFieldEntry(again, spec, {});
+        writeFieldEntry(again, plan, {});
         f.read(readField, f.map().fields, again, 100445, false);
         EXPECT_TRUE(f.map().fields[0].glyphs.empty());
     }
@@ -212,13 +212,13 @@ TEST(MapField, OlderFieldsLackTheLaterParts) {
     };
     for (const Case& c : {Case{100439, 6.2831855f, 4, 5}, Case{100435, 6.2831855f, 4, 0}, Case{100433, 6.2831855f, 0, 0}}) {
         MapFixture f;
-        FieldSpec spec;
-        spec.scripts = taggedScripts<2>();
-        spec.gaugeStyle = 4;
-        spec.gaugeEnd = 1.0f;
-        spec.align = {1, 5, 0};
+        FieldSpec plan;
+        plan.scripts = taggedScripts<2>();
+        plan.gaugeStyle = 4;
+        plan.gaugeEnd = 1.0f;
+        plan.align = {1, 5, 0};
         BufferWriter out;
-        writeFieldEntry(out, spec, {c.version});
+        writeFieldEntry(out, plan, {c.version});
         f.read(readField, f.map().fields, out, c.version, false);
         const Field& field = f.map().fields[0];
         EXPECT_EQ(field.gaugeStart, 0.0f);
@@ -235,10 +235,10 @@ TEST(MapField, OlderFieldsLackTheLaterParts) {
 
 TEST(MapField, AnUnknownVariantTagIsAnError) {
     MapFixture f;
-    FieldSpec spec;
-    spec.value = {12, 0, 0, 0, 0, 0, 0, 0, 0};
+    FieldSpec plan;
+    plan.value = {12, 0, 0, 0, 0, 0, 0, 0, 0};
     BufferWriter out;
-    writeFieldEntry(out, spec, {});
+    writeFieldEntry(out, plan, {});
     f.map().fields.resize(1);
     ByteBuffer buffer(out.data(), u"hud.yui");
     expectError([&] { readField(f.maps, 0, buffer, 100445, 0, false, f.context); }, err::Custom,
@@ -250,27 +250,27 @@ TEST(MapProjectile, FullRecordAndOldSavesThatTakeTheRestFromTheWeapon) {
     f.data.itemTypes[1].bulletLook = 1;
     f.data.itemTypes[1].explosionLook = -2;
     f.data.itemTypes[1].triggerMode = 2;
-    ProjectileSpec spec;
-    spec.x = 5.0f;
-    spec.verticalSpeed = 0.5f;
-    spec.shooter = 3;
-    spec.weapon = 1;
-    spec.range = 300.0f;
-    spec.lastZone = 2;
-    spec.look = 0;
-    spec.kind = 99;
-    spec.damage = 12;
-    spec.repeatMs = 40;
-    spec.hitMode = 3;
-    spec.loop = 1;
-    spec.ageMs = 70;
-    spec.turret = 1;
-    spec.scaleY = 2.0f;
-    spec.state = 1;
+    ProjectileSpec plan;
+    plan.x = 5.0f;
+    plan.verticalSpeed = 0.5f;
+    plan.shooter = 3;
+    plan.weapon = 1;
+    plan.range = 300.0f;
+    plan.lastZone = 2;
+    plan.look = 0;
+    plan.kind = 99;
+    plan.damage = 12;
+    plan.repeatMs = 40;
+    plan.hitMode = 3;
+    plan.loop = 1;
+    plan.ageMs = 70;
+    plan.turret = 1;
+    plan.scaleY = 2.0f;
+    plan.state = 1;
     f.map().projectiles.resize(1);
     for (const std::int32_t version : {100445, 100399, 100374}) {
         BufferWriter out;
-        writeProjectileEntry(out, spec, version);
+        writeProjectileEntry(out, plan, version);
         ByteBuffer buffer(out.data(), u"save");
         readProjectile(f.maps, 0, buffer, version, 0, f.context);
         EXPECT_EQ(buffer.remaining(), 0u);
@@ -294,11 +294,11 @@ TEST(MapProjectile, IndicesOutsideTheirTablesAreErrors) {
     MapFixture f;
     f.map().projectiles.resize(1);
     for (const auto& [weapon, look] : {std::pair{3, 0}, std::pair{0, 2}, std::pair{0, -3}}) {
-        ProjectileSpec spec;
-        spec.weapon = weapon;
-        spec.look = look;
+        ProjectileSpec plan;
+        plan.weapon = weapon;
+        plan.look = look;
         BufferWriter out;
-        writeProjectileEntry(out, spec, 100445);
+        writeProjectileEntry(out, plan, 100445);
         ByteBuffer buffer(out.data(), u"save");
         expectError([&] { readProjectile(f.maps, 0, buffer, 100445, 0, f.context); }, err::Subscript,
                     u"is out of range at offset");

@@ -7,19 +7,19 @@ using namespace test;
 
 TEST(MapVehicle, CurrentRecordAndItsBox) {
     MapFixture f;
-    VehicleSpec spec;
-    spec.scripts = taggedScripts<9>();
-    spec.angle = 1.25f;
-    spec.hp = 7;
-    spec.gas = 3.0f;
-    spec.maxGas = 9.0f;
-    spec.x = 100.5f;
-    spec.y = 51.5f;
-    spec.vehicleType = refTo(VehicleTypeA);
-    spec.nonExistent = 1;
-    spec.keyItem = Sword;
+    VehicleSpec plan;
+    plan.scripts = taggedScripts<9>();
+    plan.angle = 1.25f;
+    plan.hp = 7;
+    plan.gas = 3.0f;
+    plan.maxGas = 9.0f;
+    plan.x = 100.5f;
+    plan.y = 51.5f;
+    plan.vehicleType = refTo(VehicleTypeA);
+    plan.nonExistent = 1;
+    plan.keyItem = Sword;
     BufferWriter out;
-    writeVehicleEntry(out, spec, {});
+    writeVehicleEntry(out, plan, {});
     f.read(readVehicle, f.map().vehicles, out, 100445, false);
     const Vehicle& v = f.map().vehicles[0];
     expectScriptsInPlace(v.scripts);
@@ -35,9 +35,9 @@ TEST(MapVehicle, CurrentRecordAndItsBox) {
     EXPECT_EQ(v.canMove, 1);
     EXPECT_EQ(v.rect, (RECT{100, 52, 164, 100}));  // halves to even
 
-    spec.vehicleType = refTo(Unknown);
+    plan.vehicleType = refTo(Unknown);
     BufferWriter unknown;
-    writeVehicleEntry(unknown, spec, {});
+    writeVehicleEntry(unknown, plan, {});
     f.read(readVehicle, f.map().vehicles, unknown, 100445, false);
     EXPECT_EQ(f.map().vehicles[0].vehicleType, -2);
     EXPECT_EQ(f.map().vehicles[0].rect, RECT{});
@@ -55,13 +55,13 @@ TEST(MapVehicle, FuelOfOldFiles) {
     for (const Case& c : {Case{100361, 1, 0.5f, 0.3f, 50.0f, 50.0f}, Case{100351, 0, 0.5f, 0.3f, 0.0f, 0.0f},
                           Case{100376, 1, 0.5f, 0.3f, 50.0f, 30.0f}, Case{100377, 1, 0.5f, 0.3f, 0.5f, 0.3f}}) {
         MapFixture f;
-        VehicleSpec spec;
-        spec.hasFuel = c.hasFuel;
-        spec.gas = c.gas;
-        spec.maxGas = c.maxGas;
-        spec.vehicleType.index = 0;
+        VehicleSpec plan;
+        plan.hasFuel = c.hasFuel;
+        plan.gas = c.gas;
+        plan.maxGas = c.maxGas;
+        plan.vehicleType.index = 0;
         BufferWriter out;
-        writeVehicleEntry(out, spec, {c.version});
+        writeVehicleEntry(out, plan, {c.version});
         f.read(readVehicle, f.map().vehicles, out, c.version, false);
         EXPECT_FLOAT_EQ(f.map().vehicles[0].gas, c.readGas) << c.version;
         EXPECT_FLOAT_EQ(f.map().vehicles[0].maxGas, c.readMax) << c.version;
@@ -71,10 +71,10 @@ TEST(MapVehicle, FuelOfOldFiles) {
 
 TEST(MapVehicle, Version100379HasNoScriptForEventOne) {
     MapFixture f;
-    VehicleSpec spec;
-    spec.scripts = taggedScripts<9>();
+    VehicleSpec plan;
+    plan.scripts = taggedScripts<9>();
     BufferWriter out;
-    writeVehicleEntry(out, spec, {100379});
+    writeVehicleEntry(out, plan, {100379});
     f.read(readVehicle, f.map().vehicles, out, 100379, false);
     for (int event = 0; event < 9; ++event) {
         EXPECT_EQ(scriptEvent(f.map().vehicles[0].scripts[static_cast<std::size_t>(event)]), event == 1 ? -1 : event);
@@ -84,16 +84,16 @@ TEST(MapVehicle, Version100379HasNoScriptForEventOne) {
 TEST(MapVehicle, SavedState) {
     for (const std::int32_t version : {100445, 100413}) {
         MapFixture f;
-        VehicleSpec spec;
-        spec.driver = 2;
-        spec.zone = 1;
-        spec.canMove = 0;
-        spec.keyMoves = {-1, 1, 0};
-        spec.extensionActive = 1;
-        spec.wrecked = 1;
-        spec.movedByScript = 1;
+        VehicleSpec plan;
+        plan.driver = 2;
+        plan.zone = 1;
+        plan.canMove = 0;
+        plan.keyMoves = {-1, 1, 0};
+        plan.extensionActive = 1;
+        plan.wrecked = 1;
+        plan.movedByScript = 1;
         BufferWriter out;
-        writeVehicleEntry(out, spec, {version, true});
+        writeVehicleEntry(out, plan, {version, true});
         f.read(readVehicle, f.map().vehicles, out, version, true);
         const Vehicle& v = f.map().vehicles[0];
         EXPECT_EQ(v.driver, 2);
@@ -127,21 +127,21 @@ TEST(MapScenery, TheTypesRectangleMovesToThePosition) {
 
 TEST(MapItemEntry, CurrentRecordWithAmmunition) {
     MapFixture f;
-    MapItemSpec spec;
-    spec.x = 100;
-    spec.y = 200;
-    spec.flags = {1, 2, 3, 4};
-    spec.shadow = 0;
-    spec.shadowColor = 5;
-    spec.look = LookA;
-    spec.item = refTo(Gun);
-    spec.count = 2;
-    spec.ammunitionCount = 30;
-    spec.respawn = 60000;
-    spec.money = 25000;
-    spec.experience = 12;
+    MapItemSpec plan;
+    plan.x = 100;
+    plan.y = 200;
+    plan.flags = {1, 2, 3, 4};
+    plan.shadow = 0;
+    plan.shadowColor = 5;
+    plan.look = LookA;
+    plan.item = refTo(Gun);
+    plan.count = 2;
+    plan.ammunitionCount = 30;
+    plan.respawn = 60000;
+    plan.money = 25000;
+    plan.experience = 12;
     BufferWriter out;
-    writeMapItemEntry(out, spec, {});
+    writeMapItemEntry(out, plan, {});
     f.read(readMapItem, f.map().mapItems, out, 100445, false);
     const MapItem& m = f.map().mapItems[0];
     EXPECT_EQ(m.flipY, 1);
@@ -159,10 +159,10 @@ TEST(MapItemEntry, CurrentRecordWithAmmunition) {
     EXPECT_EQ(m.experience, 12);
 
     // An item that fires nothing gives no second entry.
-    spec.item = refTo(Sword);
-    spec.look = Identifier{};
+    plan.item = refTo(Sword);
+    plan.look = Identifier{};
     BufferWriter sword;
-    writeMapItemEntry(sword, spec, {});
+    writeMapItemEntry(sword, plan, {});
     f.read(readMapItem, f.map().mapItems, sword, 100445, false);
     EXPECT_EQ(f.map().mapItems[0].items[1], (InventoryEntry{-1, RecordId{}, 0, 0}));
     EXPECT_EQ(f.map().mapItems[0].rect, (RECT{76, 176, 124, 224}));
@@ -181,14 +181,14 @@ TEST(MapItemEntry, OldFilesGetTheirDefaults) {
     for (const Case& c : {Case{100307, 1, 1, 0x22000000, 150000, 1}, Case{100369, 0, 1, 0x22000000, 150000, 0},
                           Case{100339, 0, 1, 0x22000000, 150000, 1}, Case{100425, 0, 0, 5, 3, 0}}) {
         MapFixture f;
-        MapItemSpec spec;
-        spec.shadowColor = 5;
-        spec.respawn = 3;
-        spec.count = 0;
-        spec.item.index = 0;
-        spec.look = LookA;
+        MapItemSpec plan;
+        plan.shadowColor = 5;
+        plan.respawn = 3;
+        plan.count = 0;
+        plan.item.index = 0;
+        plan.look = LookA;
         BufferWriter out;
-        writeMapItemEntry(out, spec, {c.version});
+        writeMapItemEntry(out, plan, {c.version});
         f.read(readMapItem, f.map().mapItems, out, c.version, false);
         const MapItem& m = f.map().mapItems[0];
         EXPECT_EQ(m.face, c.face) << c.version;
@@ -202,11 +202,11 @@ TEST(MapItemEntry, OldFilesGetTheirDefaults) {
 
 TEST(MapItemEntry, CurrencyCountsAndSavedState) {
     MapFixture f;
-    MapItemSpec spec;
-    spec.item.index = 0;
-    spec.currencyCount = 25000;  // 2.5 rounds to 2
+    MapItemSpec plan;
+    plan.item.index = 0;
+    plan.currencyCount = 25000;  // 2.5 rounds to 2
     BufferWriter out;
-    writeMapItemEntry(out, spec, {100306});
+    writeMapItemEntry(out, plan, {100306});
     f.read(readMapItem, f.map().mapItems, out, 100306, false);
     EXPECT_EQ(f.map().mapItems[0].items[0].count, 2);
 
@@ -224,20 +224,20 @@ TEST(MapItemEntry, CurrencyCountsAndSavedState) {
 
 TEST(MapLight, CurrentAndOldRecords) {
     MapFixture f;
-    LightSpec spec;
-    spec.name = u"Torch";
-    spec.on = 0;
-    spec.x = 1.5f;
-    spec.y = 2.5f;
-    spec.z = 40.0f;
-    spec.angleA = 90.0f;
-    spec.angleB = 1.0f;
-    spec.falloff = 0.25f;
-    spec.colour = {10, 20, 30, 1};
-    spec.pattern[127] = 9;
-    spec.periodMs = 700;
+    LightSpec plan;
+    plan.name = u"Torch";
+    plan.on = 0;
+    plan.x = 1.5f;
+    plan.y = 2.5f;
+    plan.z = 40.0f;
+    plan.angleA = 90.0f;
+    plan.angleB = 1.0f;
+    plan.falloff = 0.25f;
+    plan.colour = {10, 20, 30, 1};
+    plan.pattern[127] = 9;
+    plan.periodMs = 700;
     BufferWriter out;
-    writeLightEntry(out, spec, {});
+    writeLightEntry(out, plan, {});
     f.map().lights.resize(1);
     f.read(readLight, f.map().lights, out, 100445, false);
     const Light& l = f.map().lights[0];
@@ -253,14 +253,14 @@ TEST(MapLight, CurrentAndOldRecords) {
     EXPECT_EQ(l.brightness, 1.0f);
 
     BufferWriter degrees;
-    writeLightEntry(degrees, spec, {100436});
+    writeLightEntry(degrees, plan, {100436});
     f.read(readLight, f.map().lights, degrees, 100436, false);
     EXPECT_EQ(f.map().lights[0].angleStart, 1.5707964f);
 
-    spec.x = 64.0f;
-    spec.y = 96.0f;
+    plan.x = 64.0f;
+    plan.y = 96.0f;
     BufferWriter old;
-    writeLightEntry(old, spec, {100351});
+    writeLightEntry(old, plan, {100351});
     f.read(readLight, f.map().lights, old, 100351, false);
     const Light& o = f.map().lights[0];
     EXPECT_EQ(o.name, u"0");

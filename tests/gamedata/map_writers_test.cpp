@@ -23,35 +23,35 @@ TEST(MapWriters, EveryEntryIsWrittenInItsSavedLayout) {
     MapFixture f;
     const MapFormat saved{100445, true};
     {
-        DynamicObjectSpec spec;
-        spec.look = refTo(Unknown);
-        spec.scripts = taggedScripts<8>();
-        spec.x = 3.5f;
-        spec.placement = 2;
-        spec.anchor = 9;
+        DynamicObjectSpec plan;
+        plan.look = refTo(Unknown);
+        plan.scripts = taggedScripts<8>();
+        plan.x = 3.5f;
+        plan.placement = 2;
+        plan.anchor = 9;
         BufferWriter out;
-        writeDynamicObjectEntry(out, spec, saved);
+        writeDynamicObjectEntry(out, plan, saved);
         expectWrittenBack(f, readDynamicObject, writeDynamicObject, f.map().dynamicObjects, out);
     }
     {
-        DoorSpec spec;
-        spec.scripts = taggedScripts<10>();
-        spec.openAmount = 0.25f;
-        spec.openFuture = 1.0f;
-        spec.doorType = refTo(DoorTypeA);
-        spec.accessCode = u"42";
-        spec.keyItem = Unknown;
+        DoorSpec plan;
+        plan.scripts = taggedScripts<10>();
+        plan.openAmount = 0.25f;
+        plan.openFuture = 1.0f;
+        plan.doorType = refTo(DoorTypeA);
+        plan.accessCode = u"42";
+        plan.keyItem = Unknown;
         BufferWriter out;
-        writeDoorEntry(out, spec, saved);
+        writeDoorEntry(out, plan, saved);
         expectWrittenBack(f, readDoor, writeDoor, f.map().doors, out);
     }
     {
-        ZoneSpec spec;
-        spec.scripts = taggedScripts<12>();
-        spec.rect = {1, 2, 3, 4};
-        spec.noRect = 1;
+        ZoneSpec plan;
+        plan.scripts = taggedScripts<12>();
+        plan.rect = {1, 2, 3, 4};
+        plan.noRect = 1;
         BufferWriter out;
-        writeZoneEntry(out, spec, saved);
+        writeZoneEntry(out, plan, saved);
         expectWrittenBack(f, readZone, writeZone, f.map().zones, out);
     }
     {
@@ -60,15 +60,15 @@ TEST(MapWriters, EveryEntryIsWrittenInItsSavedLayout) {
         expectWrittenBack(f, readBlockingRect, writeBlockingRect, f.map().blockingRects, out);
     }
     {
-        VehicleSpec spec;
-        spec.scripts = taggedScripts<9>();
-        spec.vehicleType = refTo(VehicleTypeA);
-        spec.keyItem = Gun;
-        spec.driver = 1;
-        spec.keyMoves = {1, -1, 1};
-        spec.movedByScript = 1;
+        VehicleSpec plan;
+        plan.scripts = taggedScripts<9>();
+        plan.vehicleType = refTo(VehicleTypeA);
+        plan.keyItem = Gun;
+        plan.driver = 1;
+        plan.keyMoves = {1, -1, 1};
+        plan.movedByScript = 1;
         BufferWriter out;
-        writeVehicleEntry(out, spec, saved);
+        writeVehicleEntry(out, plan, saved);
         expectWrittenBack(f, readVehicle, writeVehicle, f.map().vehicles, out);
     }
     {
@@ -77,26 +77,26 @@ TEST(MapWriters, EveryEntryIsWrittenInItsSavedLayout) {
         expectWrittenBack(f, readScenery, writeScenery, f.map().sceneries, out);
     }
     {
-        MapItemSpec spec;
-        spec.flags = {0, 1, 0, 1};
-        spec.shadow = 1;
-        spec.look = LookB;
-        spec.item = refTo(Gun);
-        spec.ammunitionCount = 12;
-        spec.money = 99;
-        spec.respawnCounter = 5;
-        spec.lookClock = 3;
+        MapItemSpec plan;
+        plan.flags = {0, 1, 0, 1};
+        plan.shadow = 1;
+        plan.look = LookB;
+        plan.item = refTo(Gun);
+        plan.ammunitionCount = 12;
+        plan.money = 99;
+        plan.respawnCounter = 5;
+        plan.lookClock = 3;
         BufferWriter out;
-        writeMapItemEntry(out, spec, saved);
+        writeMapItemEntry(out, plan, saved);
         expectWrittenBack(f, readMapItem, writeMapItem, f.map().mapItems, out);
     }
     {
-        LightSpec spec;
-        spec.pattern[5] = 7;
-        spec.periodMs = 100;
-        spec.angleB = 3.0f;
+        LightSpec plan;
+        plan.pattern[5] = 7;
+        plan.periodMs = 100;
+        plan.angleB = 3.0f;
         BufferWriter out;
-        writeLightEntry(out, spec, saved);
+        writeLightEntry(out, plan, saved);
         expectWrittenBack(f, readLight, writeLight, f.map().lights, out);
     }
     {
@@ -105,54 +105,54 @@ TEST(MapWriters, EveryEntryIsWrittenInItsSavedLayout) {
         expectWrittenBack(f, readWallBlock, writeWallBlock, f.map().wallBlocks, out);
     }
     {
-        TurretSpec spec;
-        spec.scripts = taggedScripts<10>();
-        spec.turretType = refTo(TurretTypeA);
-        spec.weapon = refTo(Identifier{});
-        spec.angleMin = 1.0f;
-        spec.angleMax = 2.0f;
-        spec.range = 640;
-        spec.mannedBy = 2;
+        TurretSpec plan;
+        plan.scripts = taggedScripts<10>();
+        plan.turretType = refTo(TurretTypeA);
+        plan.weapon = refTo(Identifier{});
+        plan.angleMin = 1.0f;
+        plan.angleMax = 2.0f;
+        plan.range = 640;
+        plan.mannedBy = 2;
         BufferWriter out;
-        writeTurretEntry(out, spec, saved);
+        writeTurretEntry(out, plan, saved);
         expectWrittenBack(f, readTurret, writeTurret, f.map().turrets, out);
     }
     {
-        SpawnSpec spec;
-        spec.scripts = taggedScripts<4>();
-        spec.interval = 300;
-        spec.linked = 4;
-        spec.born = 2;
-        spec.died = 1;
+        SpawnSpec plan;
+        plan.scripts = taggedScripts<4>();
+        plan.interval = 300;
+        plan.linked = 4;
+        plan.born = 2;
+        plan.died = 1;
         BufferWriter out;
-        writeSpawnEntry(out, spec, saved);
+        writeSpawnEntry(out, plan, saved);
         expectWrittenBack(f, readSpawn, writeSpawn, f.map().spawns, out);
     }
     {
-        FieldSpec spec;
-        spec.scripts = taggedScripts<2>();
-        spec.value = BufferWriter().variantStringArray({u"a", u""}).data();
-        spec.maximum = BufferWriter().variantLong(100).data();
-        spec.font = FontA;
-        spec.emptyLook = LookA;
-        spec.gaugeEnd = 6.0f;
-        spec.anchor = 3;
+        FieldSpec plan;
+        plan.scripts = taggedScripts<2>();
+        plan.value = BufferWriter().variantStringArray({u"a", u""}).data();
+        plan.maximum = BufferWriter().variantLong(100).data();
+        plan.font = FontA;
+        plan.emptyLook = LookA;
+        plan.gaugeEnd = 6.0f;
+        plan.anchor = 3;
         BufferWriter out;
-        writeFieldEntry(out, spec, saved);
+        writeFieldEntry(out, plan, saved);
         expectWrittenBack(f, readField, writeField, f.map().fields, out);
     }
 }
 
 TEST(MapWriters, ProjectilesAreSavedWhole) {
     MapFixture f;
-    ProjectileSpec spec;
-    spec.weapon = 2;
-    spec.look = -2;
-    spec.kind = 99;
-    spec.ageMs = 30;
-    spec.state = 2;
+    ProjectileSpec plan;
+    plan.weapon = 2;
+    plan.look = -2;
+    plan.kind = 99;
+    plan.ageMs = 30;
+    plan.state = 2;
     BufferWriter out;
-    writeProjectileEntry(out, spec, 100445);
+    writeProjectileEntry(out, plan, 100445);
     f.map().projectiles.resize(1);
     ByteBuffer buffer(out.data());
     readProjectile(f.maps, 0, buffer, 100445, 0, f.context);
@@ -171,21 +171,21 @@ TEST(MapWriters, ACharacterIsWrittenWithEveryStatisticAndAreaOfTheGame) {
     f.data.characterPieces[0].resize(1);
     f.data.characterPieces[0][0].id = recordId(makeIdentifier(33));
 
-    CharacterSpec spec;
-    spec.scripts = taggedScripts<11>();
-    spec.stats = {{makeIdentifier(120), 3, 4}, {makeIdentifier(130), 5, 6}};
-    spec.home = {1, 2, 4};
-    spec.pieces[0] = refTo(makeIdentifier(33));
-    spec.pieces[4] = refTo(Unknown);
-    spec.inventory = {{refTo(Sword), 2, 50}};
-    spec.equipment = {{makeIdentifier(150), Gun}};
-    spec.movePath = {3};
-    spec.commandQueue = {7, 8};
-    spec.startArea = {1, 2, 3, 4};
-    spec.stepDistance = 2.5f;
-    spec.player = 0;
+    CharacterSpec plan;
+    plan.scripts = taggedScripts<11>();
+    plan.stats = {{makeIdentifier(120), 3, 4}, {makeIdentifier(130), 5, 6}};
+    plan.home = {1, 2, 4};
+    plan.pieces[0] = refTo(makeIdentifier(33));
+    plan.pieces[4] = refTo(Unknown);
+    plan.inventory = {{refTo(Sword), 2, 50}};
+    plan.equipment = {{makeIdentifier(150), Gun}};
+    plan.movePath = {3};
+    plan.commandQueue = {7, 8};
+    plan.startArea = {1, 2, 3, 4};
+    plan.stepDistance = 2.5f;
+    plan.player = 0;
     BufferWriter out;
-    writeCharacterEntry(out, spec, {100445, true});
+    writeCharacterEntry(out, plan, {100445, true});
     f.map().characters.resize(1);
     ByteBuffer buffer(out.data());
     readCharacter(f.maps, 0, buffer, 100445, 0, true, f.context);
@@ -197,9 +197,9 @@ TEST(MapWriters, ACharacterIsWrittenWithEveryStatisticAndAreaOfTheGame) {
     EXPECT_EQ(written.bytes(), out.data());
 
     c.pieces[0] = 5;
-    spec.pieces[0] = refTo(Identifier{});
+    plan.pieces[0] = refTo(Identifier{});
     BufferWriter withoutBody;
-    writeCharacterEntry(withoutBody, spec, {100445, true});
+    writeCharacterEntry(withoutBody, plan, {100445, true});
     ByteBuffer again;
     writeCharacter(f.maps, 0, again, 0, true, f.context);
     EXPECT_EQ(again.bytes(), withoutBody.data());

@@ -9,10 +9,10 @@ namespace {
 using namespace test;
 
 TEST(DoorTypeFile, DoorBytesAreStoredFrameByFrameAndKeptDirectionByDirection) {
-    DoorTypeSpec spec;
-    spec.images = {pictureBytes(1), pictureBytes(2), {}};
-    for (std::size_t i = 0; i < 96; ++i) spec.doorBytesInFileOrder[i] = static_cast<std::uint8_t>(i);
-    const DoorType door = readDoorTypeFile(writeDoorTypeFile(spec), u"0.ydo");
+    DoorTypeSpec plan;
+    plan.images = {pictureBytes(1), pictureBytes(2), {}};
+    for (std::size_t i = 0; i < 96; ++i) plan.doorBytesInFileOrder[i] = static_cast<std::uint8_t>(i);
+    const DoorType door = readDoorTypeFile(writeDoorTypeFile(plan), u"0.ydo");
     EXPECT_EQ(door.shadowImage, pictureBytes(1));
     EXPECT_EQ(door.bodyImage, pictureBytes(2));
     EXPECT_TRUE(door.overlayImage.empty());
@@ -26,19 +26,19 @@ TEST(DoorTypeFile, DoorBytesAreStoredFrameByFrameAndKeptDirectionByDirection) {
 }
 
 TEST(VehicleTypeFile, ReadsTheMotionValuesInFileOrderAndTheOutline) {
-    VehicleTypeSpec spec;
-    spec.images[3] = pictureBytes(4);
-    spec.textureU = 0.5f;
-    spec.textureV = 0.25f;
-    spec.acceleration = 0.003f;
-    spec.reverseLimit = -0.2f;
-    spec.forwardLimit = 0.4f;
-    spec.turnRate = 0.01f;
-    spec.exitSides = 16 | 1;
-    spec.movementFlags = 3;
-    spec.extension = {2, 30, -5};
-    spec.outline = {{0, 0}, {63, 0}, {63, 31}};
-    const VehicleType vehicle = readVehicleTypeFile(writeVehicleTypeFile(spec), u"0.yve");
+    VehicleTypeSpec plan;
+    plan.images[3] = pictureBytes(4);
+    plan.textureU = 0.5f;
+    plan.textureV = 0.25f;
+    plan.acceleration = 0.003f;
+    plan.reverseLimit = -0.2f;
+    plan.forwardLimit = 0.4f;
+    plan.turnRate = 0.01f;
+    plan.exitSides = 16 | 1;
+    plan.movementFlags = 3;
+    plan.extension = {2, 30, -5};
+    plan.outline = {{0, 0}, {63, 0}, {63, 31}};
+    const VehicleType vehicle = readVehicleTypeFile(writeVehicleTypeFile(plan), u"0.yve");
     EXPECT_EQ(vehicle.width, 64);
     EXPECT_EQ(vehicle.height, 32);
     EXPECT_EQ(vehicle.textureU, 0.5f);
@@ -63,10 +63,10 @@ TEST(VehicleTypeFile, WithoutAnOutlineNothingFollowsTheUpperBound) {
 }
 
 TEST(VehicleTypeFile, AnOutlineLongerThanTheFileIsAnError) {
-    VehicleTypeSpec spec;
-    spec.outline = {{1, 1}, {2, 2}};
-    spec.outlineUpper = 2;
-    expectError([&] { readVehicleTypeFile(writeVehicleTypeFile(spec), u"7.yve"); }, err::InputPastEnd, u"7.yve");
+    VehicleTypeSpec plan;
+    plan.outline = {{1, 1}, {2, 2}};
+    plan.outlineUpper = 2;
+    expectError([&] { readVehicleTypeFile(writeVehicleTypeFile(plan), u"7.yve"); }, err::InputPastEnd, u"7.yve");
 }
 
 TEST(SceneryTypeFile, RectanglesAreStoredEitherWayRound) {
@@ -76,10 +76,10 @@ TEST(SceneryTypeFile, RectanglesAreStoredEitherWayRound) {
     };
     for (const Case& c : {Case{{29, 100, 23, 95}, {23, 95, 29, 100}}, Case{{5, 10, 5, 20}, {5, 10, 5, 20}},
                           Case{{-3, 4, 6, -8}, {-3, -8, 6, 4}}}) {
-        SceneryTypeSpec spec;
-        spec.rect = c.stored;
-        spec.image = pictureBytes(9);
-        const SceneryType scenery = readSceneryTypeFile(writeSceneryTypeFile(spec), u"0.yro");
+        SceneryTypeSpec plan;
+        plan.rect = c.stored;
+        plan.image = pictureBytes(9);
+        const SceneryType scenery = readSceneryTypeFile(writeSceneryTypeFile(plan), u"0.yro");
         EXPECT_EQ(scenery.rect, c.read) << c.stored.left << " " << c.stored.top;
         EXPECT_EQ(scenery.image, pictureBytes(9));
         EXPECT_EQ(scenery.width, 32);
@@ -88,12 +88,12 @@ TEST(SceneryTypeFile, RectanglesAreStoredEitherWayRound) {
 }
 
 TEST(TurretTypeFile, ReadsGeometryAndANormalisedRectangle) {
-    TurretTypeSpec spec;
-    spec.images = {pictureBytes(1), pictureBytes(2)};
-    spec.textureU = 0.75f;
-    spec.geometry = {16, 20, 24, 48, 12};
-    spec.rect = {30, 30, 2, 2};
-    const TurretType turret = readTurretTypeFile(writeTurretTypeFile(spec), u"0.ytu");
+    TurretTypeSpec plan;
+    plan.images = {pictureBytes(1), pictureBytes(2)};
+    plan.textureU = 0.75f;
+    plan.geometry = {16, 20, 24, 48, 12};
+    plan.rect = {30, 30, 2, 2};
+    const TurretType turret = readTurretTypeFile(writeTurretTypeFile(plan), u"0.ytu");
     EXPECT_EQ(turret.topImage, pictureBytes(1));
     EXPECT_EQ(turret.baseImage, pictureBytes(2));
     EXPECT_EQ(turret.textureU, 0.75f);

@@ -13,17 +13,17 @@ struct Loaded {
     std::array<Script, GlobalScriptCount> scripts;
 };
 
-Loaded load(const StatsSpec& spec) {
+Loaded load(const StatsSpec& plan) {
     Loaded loaded;
-    loadStatsFile(writeStatsFile(spec), loaded.stats, loaded.scripts);
+    loadStatsFile(writeStatsFile(plan), loaded.stats, loaded.scripts);
     return loaded;
 }
 
 TEST(StatsFile, ReadsTheDefinitionsAndSystemScriptsTwoAndThree) {
-    StatsSpec spec = statsNamed(3);
-    spec.stats[1].icon = pictureBytes(4);
-    spec.stats[1].secondText = u"Strength";
-    const Loaded loaded = load(spec);
+    StatsSpec plan = statsNamed(3);
+    plan.stats[1].icon = pictureBytes(4);
+    plan.stats[1].secondText = u"Strength";
+    const Loaded loaded = load(plan);
     ASSERT_EQ(loaded.stats.size(), 3u);
     EXPECT_EQ(loaded.stats[2].name, u"S2");
     EXPECT_EQ(loaded.stats[2].id, recordId(makeIdentifier(140)));
@@ -37,11 +37,11 @@ TEST(StatsFile, ReadsTheDefinitionsAndSystemScriptsTwoAndThree) {
 
 TEST(StatsFile, SystemScriptTwoIsEmptyUpTo100387) {
     for (std::int32_t version : {100387, 100388}) {
-        StatsSpec spec = statsNamed(1);
-        spec.version = version;
-        spec.statChangeScript.blocks.push_back({});
-        spec.statChangeScript.blocks.push_back({});
-        const Loaded loaded = load(spec);
+        StatsSpec plan = statsNamed(1);
+        plan.version = version;
+        plan.statChangeScript.blocks.push_back({});
+        plan.statChangeScript.blocks.push_back({});
+        const Loaded loaded = load(plan);
         EXPECT_EQ(loaded.scripts[2].lines.empty(), version == 100387) << version;
         EXPECT_EQ(loaded.scripts[2].blocks.empty(), version == 100387) << version;
         EXPECT_EQ(loaded.scripts[3], scriptCalling(u"Damage")) << version;
@@ -49,9 +49,9 @@ TEST(StatsFile, SystemScriptTwoIsEmptyUpTo100387) {
 }
 
 TEST(StatsFile, ANewerFileNamesBothVersions) {
-    StatsSpec spec = statsNamed(1);
-    spec.version = 100446;
-    expectError([&] { load(spec); }, err::Custom,
+    StatsSpec plan = statsNamed(1);
+    plan.version = 100446;
+    expectError([&] { load(plan); }, err::Custom,
                 u"Data file is too new for this version of MapYeb.\r\nVersion Expected: 100445\r\nVersion Required: 100446");
 }
 

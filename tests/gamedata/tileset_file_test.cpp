@@ -9,21 +9,21 @@ namespace {
 using namespace test;
 
 TilesetSpec sampleTileset(std::int32_t version) {
-    TilesetSpec spec;
-    spec.version = version;
-    spec.image = pictureBytes(1, 40);
-    spec.flags = 0x81;
+    TilesetSpec plan;
+    plan.version = version;
+    plan.image = pictureBytes(1, 40);
+    plan.flags = 0x81;
     for (int t = 0; t < 64; ++t) {
-        TileSpec& tile = spec.tiles[static_cast<std::size_t>(t)];
+        TileSpec& tile = plan.tiles[static_cast<std::size_t>(t)];
         tile.name = u"T" + toText(t);
         tile.shape = static_cast<std::uint8_t>(t % 3);
         tile.collision = static_cast<std::uint8_t>(t % 5);
         tile.wallHeight = static_cast<std::uint8_t>(t % 7);
         tile.sinkDivisor = t == 9 ? 3.0f : 0.0f;
     }
-    spec.tiles[5].image = pictureBytes(5);
-    spec.animations = {{250, {1, 2, 3}}, {100, {7}}};
-    return spec;
+    plan.tiles[5].image = pictureBytes(5);
+    plan.animations = {{250, {1, 2, 3}}, {100, {7}}};
+    return plan;
 }
 
 TEST(TilesetFile, ReadsEveryFieldOfTheCurrentVersion) {
@@ -47,16 +47,16 @@ TEST(TilesetFile, ReadsEveryFieldOfTheCurrentVersion) {
 }
 
 TEST(TilesetFile, WithoutAnimationsTheListStaysEmpty) {
-    TilesetSpec spec = sampleTileset(100445);
-    spec.animations.clear();
-    EXPECT_TRUE(readTilesetFile(writeTilesetFile(spec), u"0.yt0").animations.empty());
+    TilesetSpec plan = sampleTileset(100445);
+    plan.animations.clear();
+    EXPECT_TRUE(readTilesetFile(writeTilesetFile(plan), u"0.yt0").animations.empty());
 }
 
 TEST(TilesetFile, OldFilesListTheTilePicturesAtTheEnd) {
-    TilesetSpec spec = sampleTileset(100355);
+    TilesetSpec plan = sampleTileset(100355);
     // A later entry for the same tile replaces an earlier one; an empty picture changes nothing.
-    spec.legacyPictures = {{pictureBytes(20), 4}, {pictureBytes(21), 63}, {pictureBytes(22), 4}, {{}, 63}};
-    const Tileset tileset = readTilesetFile(writeTilesetFile(spec), u"0.yt0");
+    plan.legacyPictures = {{pictureBytes(20), 4}, {pictureBytes(21), 63}, {pictureBytes(22), 4}, {{}, 63}};
+    const Tileset tileset = readTilesetFile(writeTilesetFile(plan), u"0.yt0");
     EXPECT_EQ(tileset.tiles[4].image, pictureBytes(22));
     EXPECT_EQ(tileset.tiles[63].image, pictureBytes(21));
     EXPECT_TRUE(tileset.tiles[5].image.empty());  // 100355 entries carry no picture of their own
@@ -77,9 +77,9 @@ TEST(TilesetFile, From100356EachTileCarriesItsPictureAndNoListFollows) {
 }
 
 TEST(TilesetFile, ALegacyTileNumberPastTheSheetIsAnError) {
-    TilesetSpec spec = sampleTileset(100300);
-    spec.legacyPictures = {{pictureBytes(1), 64}};
-    expectError([&] { readTilesetFile(writeTilesetFile(spec), u"2.yt2"); }, err::Subscript, u"2.yt2");
+    TilesetSpec plan = sampleTileset(100300);
+    plan.legacyPictures = {{pictureBytes(1), 64}};
+    expectError([&] { readTilesetFile(writeTilesetFile(plan), u"2.yt2"); }, err::Subscript, u"2.yt2");
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ TEST(TypeFileDamage, EveryTruncationFailsNamingTheFile) {
 
 TEST(TypeFileDamage, AHugeCountFailsBeforeAnythingIsAllocated) {
     // A tile set whose animation list claims two billion entries.
-    TilesetSpec spec;
-    Bytes file = writeTilesetFile(spec);
+    TilesetSpec plan;
+    Bytes file = writeTilesetFile(plan);
     const std::int32_t huge = 0x7FFFFFF0;
     std::memcpy(file.data() + file.size() - 4, &huge, 4);
     expectError([&] { readTilesetFile(file, u"0.yt0"); }, err::InputPastEnd, u"0.yt0");

@@ -27,15 +27,15 @@ Bytes deflate9(const Bytes& data) {
 
 }  // namespace
 
-Bytes writeContainer(const ContainerSpec& spec) {
+Bytes writeContainer(const ContainerSpec& plan) {
     Bytes out;
-    const auto lastIndex = spec.lastIndex.value_or(static_cast<std::int32_t>(spec.entries.size()) - 1);
-    if (!spec.legacy) appendInt32(out, spec.version);
+    const auto lastIndex = plan.lastIndex.value_or(static_cast<std::int32_t>(plan.entries.size()) - 1);
+    if (!plan.legacy) appendInt32(out, plan.version);
     appendInt32(out, lastIndex);
-    for (const auto& entry : spec.entries) {
-        if (spec.legacy) {
+    for (const auto& entry : plan.entries) {
+        if (plan.legacy) {
             std::string field = entry.name;
-            field.resize(static_cast<size_t>(spec.legacyNameWidth), ' ');
+            field.resize(static_cast<size_t>(plan.legacyNameWidth), ' ');
             out.insert(out.end(), field.begin(), field.end());
         } else {
             appendInt32(out, entry.nameLength.value_or(static_cast<std::int32_t>(entry.name.size())));
@@ -49,7 +49,7 @@ Bytes writeContainer(const ContainerSpec& spec) {
         appendInt32(out, entry.storedSize.value_or(static_cast<std::int32_t>(stream.size())));
         out.insert(out.end(), stream.begin(), stream.end());
     }
-    if (spec.truncateTo && *spec.truncateTo < out.size()) out.resize(*spec.truncateTo);
+    if (plan.truncateTo && *plan.truncateTo < out.size()) out.resize(*plan.truncateTo);
     return out;
 }
 

@@ -31,7 +31,7 @@ struct ContainerSpec {
     std::optional<size_t> truncateTo;  // cut the file after this many bytes
 };
 
-Bytes writeContainer(const ContainerSpec& spec);
+Bytes writeContainer(const ContainerSpec& plan);
 
 Bytes textBytes(const std::string& text);
 void appendInt32(Bytes& out, std::int32_t value);

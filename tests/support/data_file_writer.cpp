@@ -249,13 +249,13 @@ Bytes writeStatsFile(const StatsSpec& s) {
 }
 
 StatsSpec statsNamed(int count) {
-    StatsSpec spec;
+    StatsSpec plan;
     for (int i = 0; i < count; ++i) {
-        spec.stats.push_back({makeIdentifier(static_cast<std::uint8_t>(100 + 20 * i)), {}, u"S" + std::u16string(1, u'0' + i), {}});
+        plan.stats.push_back({makeIdentifier(static_cast<std::uint8_t>(100 + 20 * i)), {}, u"S" + std::u16string(1, u'0' + i), {}});
     }
-    spec.statChangeScript = scriptCalling(u"StatChanged");
-    spec.damageScript = scriptCalling(u"Damage");
-    return spec;
+    plan.statChangeScript = scriptCalling(u"StatChanged");
+    plan.damageScript = scriptCalling(u"Damage");
+    return plan;
 }
 
 Script scriptCalling(const std::u16string& name) {

@@ -43,7 +43,7 @@ struct TilesetSpec {
     std::vector<TileAnimationSpec> animations;
     std::vector<LegacyTilePictureSpec> legacyPictures;
 };
-Bytes writeTilesetFile(const TilesetSpec& spec);
+Bytes writeTilesetFile(const TilesetSpec& plan);
 
 // Character pieces (".yc0" to ".yc8", ".yc11").
 struct FramePointSpec {
@@ -77,7 +77,7 @@ struct CharacterPieceSpec {
     PiecePicturesSpec pictures;
     PiecePicturesSpec trailing;  // arms (kind 0) or sleeves (kind 8), from version 100357
 };
-Bytes writeCharacterPieceFile(const CharacterPieceSpec& spec);
+Bytes writeCharacterPieceFile(const CharacterPieceSpec& plan);
 
 // Door, vehicle, scenery and turret types (".ydo", ".yve", ".yro", ".ytu").
 struct DoorTypeSpec {
@@ -87,7 +87,7 @@ struct DoorTypeSpec {
     std::u16string name = u"Door";
     std::array<std::uint8_t, 96> doorBytesInFileOrder{};  // frame by frame, four directions of three bytes each
 };
-Bytes writeDoorTypeFile(const DoorTypeSpec& spec);
+Bytes writeDoorTypeFile(const DoorTypeSpec& plan);
 
 struct VehicleTypeSpec {
     std::int32_t version = CurrentVersion;
@@ -109,7 +109,7 @@ struct VehicleTypeSpec {
     std::vector<std::array<std::int32_t, 2>> outline;
     std::optional<std::int32_t> outlineUpper;  // in place of outline.size() - 1
 };
-Bytes writeVehicleTypeFile(const VehicleTypeSpec& spec);
+Bytes writeVehicleTypeFile(const VehicleTypeSpec& plan);
 
 struct RectSpec {
     std::int32_t left = 0;
@@ -128,7 +128,7 @@ struct SceneryTypeSpec {
     float textureV = 1.0f;
     RectSpec rect;
 };
-Bytes writeSceneryTypeFile(const SceneryTypeSpec& spec);
+Bytes writeSceneryTypeFile(const SceneryTypeSpec& plan);
 
 struct TurretTypeSpec {
     std::int32_t version = CurrentVersion;
@@ -142,7 +142,7 @@ struct TurretTypeSpec {
     std::array<std::int32_t, 5> geometry{};
     RectSpec rect;
 };
-Bytes writeTurretTypeFile(const TurretTypeSpec& spec);
+Bytes writeTurretTypeFile(const TurretTypeSpec& plan);
 
 // Fonts and sounds (".yfo", ".yso").
 struct FontSpec {
@@ -156,7 +156,7 @@ struct FontSpec {
     std::array<std::uint8_t, 4> styleField{};        // the four-byte field after them
     std::array<std::array<float, 224>, 4> glyphs{};  // u, v, width, height
 };
-Bytes writeFontFile(const FontSpec& spec);
+Bytes writeFontFile(const FontSpec& plan);
 
 struct SoundSpec {
     std::int32_t version = CurrentVersion;
@@ -168,7 +168,7 @@ struct SoundSpec {
     std::uint8_t loop = 0;
     std::uint8_t positional = 0;
 };
-Bytes writeSoundFile(const SoundSpec& spec);
+Bytes writeSoundFile(const SoundSpec& plan);
 
 // Dynamic object types (".ydy").
 struct DynamicObjectFrameSpec {
@@ -199,7 +199,7 @@ struct DynamicObjectTypeSpec {
     std::vector<std::vector<AnimationStepSpec>> keyframes;                 // from version 100390
     std::int32_t frameMs = 100;                                            // from version 100390
 };
-Bytes writeDynamicObjectTypeFile(const DynamicObjectTypeSpec& spec);
+Bytes writeDynamicObjectTypeFile(const DynamicObjectTypeSpec& plan);
 
 // Item types (".yit"). Fields that only some versions store are written where the version has them.
 struct BodyPiecesSpec {
@@ -249,7 +249,7 @@ struct ItemTypeSpec {
     std::int32_t itemFlags = 1;                   // from 100384
     std::int32_t useFlags = 0;                    // from 100385
 };
-Bytes writeItemTypeFile(const ItemTypeSpec& spec);
+Bytes writeItemTypeFile(const ItemTypeSpec& plan);
 
 // "STATS.ydt".
 struct StatSpec {
@@ -264,7 +264,7 @@ struct StatsSpec {
     Script statChangeScript;
     Script damageScript;
 };
-Bytes writeStatsFile(const StatsSpec& spec);
+Bytes writeStatsFile(const StatsSpec& plan);
 // Statistics named "S0", "S1", ... with identifiers from seed 100 up.
 StatsSpec statsNamed(int count);
 

@@ -6,9 +6,9 @@ namespace yeb::test {
 
 namespace {
 
-void writeScripts(BufferWriter& out, const GameInformationSpec& spec, std::initializer_list<int> slots, bool fromSave) {
+void writeScripts(BufferWriter& out, const GameInformationSpec& plan, std::initializer_list<int> slots, bool fromSave) {
     for (int slot : slots)
-        writeStoredScript(out, spec.systemScripts[static_cast<std::size_t>(slot)], {.fromSave = fromSave});
+        writeStoredScript(out, plan.systemScripts[static_cast<std::size_t>(slot)], {.fromSave = fromSave});
 }
 
 void writeMember(BufferWriter& out, const MemberSpec& member, bool fromSave) {
@@ -36,31 +36,31 @@ void writePlayer(BufferWriter& out, const PlayerSpec& player, bool fromSave) {
 }
 
 // Rows 4 to 8: areas, system scripts, players.
-void writeAreasScriptsPlayers(BufferWriter& out, const GameInformationSpec& spec, bool fromSave) {
-    out.upperBound(spec.areasUpper.value_or(static_cast<std::int32_t>(spec.areas.size()) - 1));
-    for (const AreaSpec& area : spec.areas) out.identifier(area.id).blob(area.icon).string(area.name);
-    writeScripts(out, spec, {0, 8, 9, 10}, fromSave);
-    if (spec.version > 100408) writeScripts(out, spec, {5, 6, 7}, fromSave);
-    out.upperBound(static_cast<std::int32_t>(spec.players.size()) - 1);
-    for (const PlayerSpec& player : spec.players) writePlayer(out, player, fromSave);
+void writeAreasScriptsPlayers(BufferWriter& out, const GameInformationSpec& plan, bool fromSave) {
+    out.upperBound(plan.areasUpper.value_or(static_cast<std::int32_t>(plan.areas.size()) - 1));
+    for (const AreaSpec& area : plan.areas) out.identifier(area.id).blob(area.icon).string(area.name);
+    writeScripts(out, plan, {0, 8, 9, 10}, fromSave);
+    if (plan.version > 100408) writeScripts(out, plan, {5, 6, 7}, fromSave);
+    out.upperBound(static_cast<std::int32_t>(plan.players.size()) - 1);
+    for (const PlayerSpec& player : plan.players) writePlayer(out, player, fromSave);
 }
 
 // Rows 9 to 11: variables, switches, teams.
-void writeVariablesSwitchesTeams(BufferWriter& out, const GameInformationSpec& spec) {
-    out.upperBound(static_cast<std::int32_t>(spec.variables.size()) - 1);
-    for (const VariableSpec& variable : spec.variables) {
+void writeVariablesSwitchesTeams(BufferWriter& out, const GameInformationSpec& plan) {
+    out.upperBound(static_cast<std::int32_t>(plan.variables.size()) - 1);
+    for (const VariableSpec& variable : plan.variables) {
         out.string(variable.name);
-        if (spec.version >= 100406) {
+        if (plan.version >= 100406) {
             out.variantLong(variable.value);
         } else {
             const std::string digits = std::to_string(variable.value);
             out.string(std::u16string(digits.begin(), digits.end()));
         }
     }
-    out.upperBound(static_cast<std::int32_t>(spec.switches.size()) - 1);
-    for (const SwitchSpec& flag : spec.switches) out.string(flag.name).int16(flag.value);
-    out.upperBound(static_cast<std::int32_t>(spec.teams.size()) - 1);
-    for (const TeamSpec& team : spec.teams) {
+    out.upperBound(static_cast<std::int32_t>(plan.switches.size()) - 1);
+    for (const SwitchSpec& flag : plan.switches) out.string(flag.name).int16(flag.value);
+    out.upperBound(static_cast<std::int32_t>(plan.teams.size()) - 1);
+    for (const TeamSpec& team : plan.teams) {
         out.string(team.name);
         for (std::int32_t relation : team.relations) out.int32(relation);
     }
@@ -68,44 +68,44 @@ void writeVariablesSwitchesTeams(BufferWriter& out, const GameInformationSpec& s
 
 }  // namespace
 
-Bytes writeGameInformation(const GameInformationSpec& spec) {
+Bytes writeGameInformation(const GameInformationSpec& plan) {
     BufferWriter out;
-    out.int32(spec.version);
-    for (std::int16_t flag : spec.displaySwitches) out.int16(flag);
-    for (std::int32_t colour : spec.interfaceColours) out.int32(colour);
-    writeAreasScriptsPlayers(out, spec, false);
-    writeVariablesSwitchesTeams(out, spec);
-    if (spec.version < 100423) {
-        out.int32(spec.unusedTableUpper);
-        for (std::int32_t i = 0; i <= spec.unusedTableUpper; ++i) out.bytes(Bytes(32, 0x5A));
+    out.int32(plan.version);
+    for (std::int16_t flag : plan.displaySwitches) out.int16(flag);
+    for (std::int32_t colour : plan.interfaceColours) out.int32(colour);
+    writeAreasScriptsPlayers(out, plan, false);
+    writeVariablesSwitchesTeams(out, plan);
+    if (plan.version < 100423) {
+        out.int32(plan.unusedTableUpper);
+        for (std::int32_t i = 0; i <= plan.unusedTableUpper; ++i) out.bytes(Bytes(32, 0x5A));
     }
     return out.data();
 }
 
-Bytes writeSavedGlobalBlock(const GameInformationSpec& spec, const RunningGameSpec& running) {
+Bytes writeSavedGlobalBlock(const GameInformationSpec& plan, const RunningGameSpec& running) {
     BufferWriter out;
-    out.int32(spec.version);
+    out.int32(plan.version);
     out.int32(running.gameClockMs).int32(running.saveCount).int32(running.stepsWalked);
-    if (spec.version >= 100443) {
+    if (plan.version >= 100443) {
         out.byte(running.hudWanted);
     } else {
         out.int32(0x7700 | running.hudWanted);  // only the low byte counts
     }
     out.byte(running.cameraPanActive);
-    if (spec.version > 100415) out.byte(running.freeCamera);
+    if (plan.version > 100415) out.byte(running.freeCamera);
     for (std::int32_t value : running.pan) out.int32(value);
     for (std::int32_t value : running.follow) out.int32(value);
     out.byte(running.saveDisabled).int32(running.fadeColour).byte(running.fadeMode);
     out.int32(running.fadeKind).int32(running.fadeElapsed).int32(running.fadeDuration);
-    if (spec.version >= 100418) out.float32(running.cameraAngle).float32(running.cameraDistance);
-    if (spec.version >= 100405) {
+    if (plan.version >= 100418) out.float32(running.cameraAngle).float32(running.cameraDistance);
+    if (plan.version >= 100405) {
         out.identifier(running.musicId);
     } else {
         out.string(running.musicName);
     }
-    writeAreasScriptsPlayers(out, spec, true);
-    if (spec.version < 100423) out.int32(0x11223344);
-    writeVariablesSwitchesTeams(out, spec);
+    writeAreasScriptsPlayers(out, plan, true);
+    if (plan.version < 100423) out.int32(0x11223344);
+    writeVariablesSwitchesTeams(out, plan);
     return out.data();
 }
 

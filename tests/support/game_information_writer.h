@@ -104,7 +104,7 @@ struct RunningGameSpec {
     std::u16string musicName;  // before
 };
 
-Bytes writeGameInformation(const GameInformationSpec& spec);
-Bytes writeSavedGlobalBlock(const GameInformationSpec& spec, const RunningGameSpec& running);
+Bytes writeGameInformation(const GameInformationSpec& plan);
+Bytes writeSavedGlobalBlock(const GameInformationSpec& plan, const RunningGameSpec& running);
 
 }  // namespace yeb::test

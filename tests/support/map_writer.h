@@ -1,6 +1,6 @@
 #pragma once
 // Writes map headers and map-list entries as map files and saved games store them, at any version, straight
-// from the record layouts: each spec holds the values as stored, and the writer leaves out what the version
+// from the record layouts: each plan holds the values as stored, and the writer leaves out what the version
 // (or the form) does not carry. Scripts are given by event number; the writer puts them in the owner's stored
 // order.
 #include <array>
@@ -58,7 +58,7 @@ struct MapHeaderSpec {
     Script mapScript;
     std::uint8_t alarm = 0;
 };
-void writeMapHeader(BufferWriter& out, const MapHeaderSpec& spec, const MapFormat& format);
+void writeMapHeader(BufferWriter& out, const MapHeaderSpec& plan, const MapFormat& format);
 
 struct DynamicObjectSpec {
     std::u16string name = u"Object";
@@ -75,7 +75,7 @@ struct DynamicObjectSpec {
     std::uint8_t noDraw = 0, noRect = 0, placement = 0;
     std::int32_t anchor = 0;
 };
-void writeDynamicObjectEntry(BufferWriter& out, const DynamicObjectSpec& spec, const MapFormat& format);
+void writeDynamicObjectEntry(BufferWriter& out, const DynamicObjectSpec& plan, const MapFormat& format);
 
 struct DoorSpec {
     std::u16string name = u"Door";
@@ -94,7 +94,7 @@ struct DoorSpec {
     std::u16string accessCode;
     Identifier keyItem{};
 };
-void writeDoorEntry(BufferWriter& out, const DoorSpec& spec, const MapFormat& format);
+void writeDoorEntry(BufferWriter& out, const DoorSpec& plan, const MapFormat& format);
 
 struct ZoneSpec {
     std::u16string name = u"Zone";
@@ -103,7 +103,7 @@ struct ZoneSpec {
     std::array<Script, 12> scripts;
     std::uint8_t noRect = 0;
 };
-void writeZoneEntry(BufferWriter& out, const ZoneSpec& spec, const MapFormat& format);
+void writeZoneEntry(BufferWriter& out, const ZoneSpec& plan, const MapFormat& format);
 
 struct VehicleSpec {
     std::u16string name = u"Car";
@@ -128,13 +128,13 @@ struct VehicleSpec {
     std::uint8_t extensionActive = 0;
     std::int32_t wrecked = 0, movedByScript = 0;
 };
-void writeVehicleEntry(BufferWriter& out, const VehicleSpec& spec, const MapFormat& format);
+void writeVehicleEntry(BufferWriter& out, const VehicleSpec& plan, const MapFormat& format);
 
 struct ScenerySpec {
     RefSpec sceneryType;
     std::int32_t x = 0, y = 0;
 };
-void writeSceneryEntry(BufferWriter& out, const ScenerySpec& spec, const MapFormat& format);
+void writeSceneryEntry(BufferWriter& out, const ScenerySpec& plan, const MapFormat& format);
 
 struct MapItemSpec {
     std::int32_t x = 0, y = 0;
@@ -153,7 +153,7 @@ struct MapItemSpec {
     // Saved games.
     std::int32_t respawnCounter = 0, lookClock = 0;
 };
-void writeMapItemEntry(BufferWriter& out, const MapItemSpec& spec, const MapFormat& format);
+void writeMapItemEntry(BufferWriter& out, const MapItemSpec& plan, const MapFormat& format);
 
 struct LightSpec {
     std::u16string name = u"Lamp";
@@ -166,7 +166,7 @@ struct LightSpec {
     std::array<std::uint8_t, 128> pattern{};
     std::int32_t periodMs = 0;
 };
-void writeLightEntry(BufferWriter& out, const LightSpec& spec, const MapFormat& format);
+void writeLightEntry(BufferWriter& out, const LightSpec& plan, const MapFormat& format);
 
 struct WallBlockSpec {
     std::int32_t x = 0, y = 0;
@@ -174,7 +174,7 @@ struct WallBlockSpec {
     std::uint8_t doorBelow = 0;
     std::int32_t height = 0, drawnHeight = 0;
 };
-void writeWallBlockEntry(BufferWriter& out, const WallBlockSpec& spec, const MapFormat& format);
+void writeWallBlockEntry(BufferWriter& out, const WallBlockSpec& plan, const MapFormat& format);
 
 struct TurretSpec {
     std::u16string name = u"Gun";
@@ -197,7 +197,7 @@ struct TurretSpec {
     std::int32_t mannedBy = -1, target = -1;
     std::uint8_t canMove = 1;
 };
-void writeTurretEntry(BufferWriter& out, const TurretSpec& spec, const MapFormat& format);
+void writeTurretEntry(BufferWriter& out, const TurretSpec& plan, const MapFormat& format);
 
 struct SpawnSpec {
     std::u16string name = u"Spawn";
@@ -208,7 +208,7 @@ struct SpawnSpec {
     // Saved games.
     std::int32_t linked = -1, time = 0, born = 0, died = 0;
 };
-void writeSpawnEntry(BufferWriter& out, const SpawnSpec& spec, const MapFormat& format);
+void writeSpawnEntry(BufferWriter& out, const SpawnSpec& plan, const MapFormat& format);
 
 // A stored variant written by the caller (tagged), kept as bytes.
 struct FieldSpec {
@@ -231,7 +231,7 @@ struct FieldSpec {
     std::array<std::uint8_t, 3> align{};  // align X, align Y, direction
     std::int32_t anchor = 0;
 };
-void writeFieldEntry(BufferWriter& out, const FieldSpec& spec, const MapFormat& format);
+void writeFieldEntry(BufferWriter& out, const FieldSpec& plan, const MapFormat& format);
 
 struct ProjectileSpec {
     float x = 0.0f, y = 0.0f, z = 0.0f, angle = 0.0f, verticalSpeed = 0.0f;
@@ -245,7 +245,7 @@ struct ProjectileSpec {
     float scaleX = 1.0f, scaleY = 1.0f, scaleZ = 1.0f;
     std::uint8_t state = 0;
 };
-void writeProjectileEntry(BufferWriter& out, const ProjectileSpec& spec, std::int32_t version);
+void writeProjectileEntry(BufferWriter& out, const ProjectileSpec& plan, std::int32_t version);
 
 struct CharacterStatSpec {
     Identifier id{};
@@ -292,7 +292,7 @@ struct CharacterSpec {
     std::array<std::int32_t, 4> startArea{};
     std::int32_t attackTarget = -1, zoneInside = -1, followTarget = -1, player = -1, member = -1, spawn = -1;
 };
-void writeCharacterEntry(BufferWriter& out, const CharacterSpec& spec, const MapFormat& format);
+void writeCharacterEntry(BufferWriter& out, const CharacterSpec& plan, const MapFormat& format);
 
 // A script that tells which stored slot it came from: one STATIC variable named after the event.
 Script taggedScript(int event);

@@ -51,44 +51,44 @@ struct MapLoaderTest : WorldFixture {
 };
 
 CharacterSpec characterAt(float x, float y, float z) {
-    CharacterSpec spec;
-    spec.x = x;
-    spec.y = y;
-    spec.z = z;
-    return spec;
+    CharacterSpec plan;
+    plan.x = x;
+    plan.y = y;
+    plan.z = z;
+    return plan;
 }
 
 SpawnSpec spawnAt(float x, float y) {
-    SpawnSpec spec;
-    spec.x = x;
-    spec.y = y;
-    return spec;
+    SpawnSpec plan;
+    plan.x = x;
+    plan.y = y;
+    return plan;
 }
 
 WallBlockSpec wallAt(std::int32_t x, std::int32_t y, std::int32_t height) {
-    WallBlockSpec spec;
-    spec.x = x;
-    spec.y = y;
-    spec.height = height;
-    spec.drawnHeight = height;
-    return spec;
+    WallBlockSpec plan;
+    plan.x = x;
+    plan.y = y;
+    plan.height = height;
+    plan.drawnHeight = height;
+    return plan;
 }
 
 MapFileSpec smallMap(std::int32_t version = 100445) {
-    MapFileSpec spec;
-    spec.version = version;
-    spec.header.width = 3;
-    spec.header.height = 2;
-    return spec;
+    MapFileSpec plan;
+    plan.version = version;
+    plan.header.width = 3;
+    plan.header.height = 2;
+    return plan;
 }
 
 TEST_F(MapLoaderTest, AMapLoadsIntoANewSlotWithItsBorderWallsGridsAndLighting) {
-    MapFileSpec spec = smallMap();
-    spec.header.ambient = {0, 0, 255};
-    spec.blockingRects = {{0, 0, 32, 32}, {64, 0, 96, 32}};
-    spec.wallBlocks = {wallAt(32, 32, 2)};
-    spec.characters.resize(1);
-    store(u"Town.ymp", writeMapFile(spec));
+    MapFileSpec plan = smallMap();
+    plan.header.ambient = {0, 0, 255};
+    plan.blockingRects = {{0, 0, 32, 32}, {64, 0, 96, 32}};
+    plan.wallBlocks = {wallAt(32, 32, 2)};
+    plan.characters.resize(1);
+    store(u"Town.ymp", writeMapFile(plan));
 
     EXPECT_EQ(loadError(u"town"), u"");
 
@@ -122,11 +122,11 @@ TEST_F(MapLoaderTest, AMapLoadsIntoANewSlotWithItsBorderWallsGridsAndLighting) {
 }
 
 TEST_F(MapLoaderTest, AnInterfaceHasNoGridAndBorderWallsAroundNothing) {
-    MapFileSpec spec = smallMap();
-    spec.header.width = -1;
-    spec.header.height = -1;
-    store(u"hud.yui", writeMapFile(spec));
-    store(u"Hud.yui", writeMapFile(spec));
+    MapFileSpec plan = smallMap();
+    plan.header.width = -1;
+    plan.header.height = -1;
+    store(u"hud.yui", writeMapFile(plan));
+    store(u"Hud.yui", writeMapFile(plan));
 
     EXPECT_EQ(loadError(u"hud", true), u"");
     const Map& hud = state.maps[0];
@@ -181,11 +181,11 @@ TEST_F(MapLoaderTest, MissingEmptyAndTruncatedFilesRaiseErrors) {
 
 TEST_F(MapLoaderTest, OldVersionsStoreAFillerAndNoSpawnsAndGetTheirWallHeightsDerived) {
     for (std::int32_t version : {100306, 100307, 100351}) {
-        MapFileSpec spec = smallMap(version);
-        spec.turrets.resize(1);
-        spec.wallBlocks = {wallAt(0, 0, 3), wallAt(0, 32, 3)};
+        MapFileSpec plan = smallMap(version);
+        plan.turrets.resize(1);
+        plan.wallBlocks = {wallAt(0, 0, 3), wallAt(0, 32, 3)};
         const std::u16string name = toText(version);
-        store(name + u".ymp", writeMapFile(spec));
+        store(name + u".ymp", writeMapFile(plan));
         ASSERT_EQ(loadError(name), u"") << version;
         const Map& m = state.maps[state.maps.upper()];
         EXPECT_EQ(m.turrets.size(), 1u);
@@ -196,11 +196,11 @@ TEST_F(MapLoaderTest, OldVersionsStoreAFillerAndNoSpawnsAndGetTheirWallHeightsDe
 }
 
 TEST_F(MapLoaderTest, SpawnsLinkTheFirstCharacterStandingOnThem) {
-    MapFileSpec spec = smallMap();
-    spec.characters = {characterAt(40.4f, 20.0f, 63.9f), characterAt(100.0f, 20.0f, 64.0f),
+    MapFileSpec plan = smallMap();
+    plan.characters = {characterAt(40.4f, 20.0f, 63.9f), characterAt(100.0f, 20.0f, 64.0f),
                        characterAt(39.6f, 20.0f, 0.0f)};
-    spec.spawns = {spawnAt(40.0f, 20.0f), spawnAt(100.0f, 20.0f), spawnAt(40.0f, 20.0f)};
-    store(u"spawns.ymp", writeMapFile(spec));
+    plan.spawns = {spawnAt(40.0f, 20.0f), spawnAt(100.0f, 20.0f), spawnAt(40.0f, 20.0f)};
+    store(u"spawns.ymp", writeMapFile(plan));
 
     ASSERT_EQ(loadError(u"spawns"), u"");
 
@@ -232,10 +232,10 @@ TEST_F(MapLoaderTest, HostileCountsFailCleanly) {
     store(u"huge.ymp", out.data());
     EXPECT_NE(loadError(u"huge"), u"");
 
-    MapFileSpec spec = smallMap();
-    spec.header.width = 0x7FFFFFF0;
-    spec.header.height = -1;
-    store(u"wide.ymp", writeMapFile(spec));
+    MapFileSpec plan = smallMap();
+    plan.header.width = 0x7FFFFFF0;
+    plan.header.height = -1;
+    store(u"wide.ymp", writeMapFile(plan));
     EXPECT_NE(loadError(u"wide"), u"");
 }
 

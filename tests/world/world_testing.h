@@ -53,6 +53,6 @@ struct MapFileSpec {
     std::vector<SpawnSpec> spawns;
     std::vector<FieldSpec> fields;
 };
-Bytes writeMapFile(const MapFileSpec& spec);
+Bytes writeMapFile(const MapFileSpec& plan);
 
 }  // namespace yeb::test
