@@ -227,9 +227,7 @@ void readCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_
         c.homeDirection = c.direction;
     }
 
-    c.shadow = buffer.readByte();
-    c.shadowColor = buffer.readInt32();
-    c.shadowSecondColour = buffer.readInt32();
+    readShadow(buffer, c);
     c.speed = buffer.readFloat32();
     for (int kind = 0; kind <= ShirtPiece; ++kind) readPiece(buffer, version, c, kind, data);
     if (version < SharedArmsVersion) {
@@ -290,9 +288,7 @@ void writeCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32
         buffer.appendInt32(c.homeCellY);
         buffer.appendInt32(c.homeDirection);
     }
-    buffer.appendByte(c.shadow);
-    buffer.appendInt32(c.shadowColor);
-    buffer.appendInt32(c.shadowSecondColour);
+    appendShadow(buffer, c);
     buffer.appendFloat32(c.speed);
     for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, static_cast<int>(AccessoryPiece)}) {
         const auto k = static_cast<std::size_t>(kind);

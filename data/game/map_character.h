@@ -10,6 +10,7 @@
 #include "data/byte_buffer.h"
 #include "data/game/character_piece_file.h"
 #include "data/game/inventory.h"
+#include "data/game/map_records.h"
 #include "data/game/type_common.h"
 #include "data/record_id.h"
 #include "script/script_records.h"
@@ -27,7 +28,7 @@ struct StatValue {
 
 inline constexpr int CharacterScriptCount = 11;
 
-struct Character {
+struct Character : ObjectShadow {
     std::u16string name;
     float x = 0.0f;
     float y = 0.0f;
@@ -41,9 +42,6 @@ struct Character {
     std::uint8_t face = 0;
     std::array<std::int32_t, PieceKindCount> pieceColors{};
     std::int32_t specular = 0;
-    std::uint8_t shadow = 0;
-    std::int32_t shadowColor = 0;
-    std::int32_t shadowSecondColour = 0;
     std::uint8_t nonExistent = 0;
     std::int32_t state = 0;  // 0 normal, 1 soft fall, 2 dying, 3 dead, 4 while system script 2 runs
     std::int32_t characterFlags = 0;  // bit 0: the collision box changed

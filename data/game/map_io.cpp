@@ -69,4 +69,28 @@ RECT sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, st
     return RECT{left, top, checkedSum(buffer, left, width), checkedSum(buffer, top, height)};
 }
 
+void readTint(ByteBuffer& buffer, ObjectTint& tint) {
+    tint.face = buffer.readByte();
+    tint.color = buffer.readInt32();
+    tint.specular = buffer.readInt32();
+}
+
+void appendTint(ByteBuffer& buffer, const ObjectTint& tint) {
+    buffer.appendByte(tint.face);
+    buffer.appendInt32(tint.color);
+    buffer.appendInt32(tint.specular);
+}
+
+void readShadow(ByteBuffer& buffer, ObjectShadow& shadow) {
+    shadow.shadow = buffer.readByte();
+    shadow.shadowColor = buffer.readInt32();
+    shadow.shadowSecondColour = buffer.readInt32();
+}
+
+void appendShadow(ByteBuffer& buffer, const ObjectShadow& shadow) {
+    buffer.appendByte(shadow.shadow);
+    buffer.appendInt32(shadow.shadowColor);
+    buffer.appendInt32(shadow.shadowSecondColour);
+}
+
 }  // namespace yeb

@@ -67,6 +67,12 @@ void writeReference(ByteBuffer& buffer, std::int32_t index, const RecordId& id, 
 RecordId identifierFromHex(std::string_view hex);
 
 // Scripts stored in the order of events: stored script n goes to scripts[events[n]].
+// The colour and shadow fields of a placed object, each group read and written whole.
+void readTint(ByteBuffer& buffer, ObjectTint& tint);
+void appendTint(ByteBuffer& buffer, const ObjectTint& tint);
+void readShadow(ByteBuffer& buffer, ObjectShadow& shadow);
+void appendShadow(ByteBuffer& buffer, const ObjectShadow& shadow);
+
 void readScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool fromSave);
 void writeScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool withState);
 

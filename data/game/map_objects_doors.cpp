@@ -38,9 +38,7 @@ void readDynamicObject(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::in
     o.name = buffer.readString();
     readReference(buffer, version, IdentifierReferencesVersion, o.look, o.lookId, looks, u"Look");
     if (version < ObjectFillerUntil) buffer.readInt32();
-    o.face = buffer.readByte();
-    o.color = buffer.readInt32();
-    o.specular = buffer.readInt32();
+    readTint(buffer, o);
     o.flipX = buffer.readByte();
     o.flipY = buffer.readByte();
     if (version < ObjectHeightVersion) buffer.readByte();
@@ -51,9 +49,7 @@ void readDynamicObject(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::in
     o.scaleY = buffer.readFloat32();
     if (version >= ObjectHeightVersion) o.scaleZ = buffer.readFloat32();
     o.rotation = buffer.readFloat32();
-    o.shadow = buffer.readByte();
-    o.shadowColor = buffer.readInt32();
-    o.shadowSecondColour = buffer.readInt32();
+    readShadow(buffer, o);
     if (version < ObjectHeightVersion) {
         o.z = static_cast<float>(buffer.readInt32());
         buffer.readInt32();
@@ -83,15 +79,11 @@ void writeDynamicObject(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::i
     DynamicObject& o = listEntry(maps[map].dynamicObjects, index);
     buffer.appendString(o.name);
     writeReference(buffer, o.look, o.lookId, context.data.dynamicObjectTypes);
-    buffer.appendByte(o.face);
-    buffer.appendInt32(o.color);
-    buffer.appendInt32(o.specular);
+    appendTint(buffer, o);
     buffer.appendByte(o.flipX);
     buffer.appendByte(o.flipY);
     for (float v : {o.x, o.y, o.z, o.scaleX, o.scaleY, o.scaleZ, o.rotation}) buffer.appendFloat32(v);
-    buffer.appendByte(o.shadow);
-    buffer.appendInt32(o.shadowColor);
-    buffer.appendInt32(o.shadowSecondColour);
+    appendShadow(buffer, o);
     writeScripts(buffer, o.scripts, {0, 1, 2, 3, 4, 5, 6, 7}, withState);
     buffer.appendByte(o.noDraw);
     buffer.appendByte(o.noRect);
@@ -104,9 +96,7 @@ void readDoor(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t ver
     Door& d = listEntry(maps[map].doors, index);
     d = Door{};
     d.name = buffer.readString();
-    d.face = buffer.readByte();
-    d.color = buffer.readInt32();
-    d.specular = buffer.readInt32();
+    readTint(buffer, d);
     d.flipX = buffer.readByte();
     d.flipY = buffer.readByte();
     d.openAmount = buffer.readFloat32();
@@ -122,9 +112,7 @@ void readDoor(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t ver
         d.y = buffer.readFloat32();
         d.z = buffer.readFloat32();
     }
-    d.shadow = buffer.readByte();
-    d.shadowColor = buffer.readInt32();
-    d.shadowSecondColour = buffer.readInt32();
+    readShadow(buffer, d);
     readReference(buffer, version, DoorTypeIdentifierVersion, d.doorType, d.doorTypeId, context.data.doorTypes,
                   u"Door type");
     d.tileX = buffer.readByte();
@@ -147,18 +135,14 @@ void writeDoor(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t in
                const MapContext& context) {
     Door& d = listEntry(maps[map].doors, index);
     buffer.appendString(d.name);
-    buffer.appendByte(d.face);
-    buffer.appendInt32(d.color);
-    buffer.appendInt32(d.specular);
+    appendTint(buffer, d);
     buffer.appendByte(d.flipX);
     buffer.appendByte(d.flipY);
     buffer.appendFloat32(d.openAmount);
     if (withState) buffer.appendFloat32(d.openFuture);
     buffer.appendByte(d.openStyle);
     for (float v : {d.x, d.y, d.z}) buffer.appendFloat32(v);
-    buffer.appendByte(d.shadow);
-    buffer.appendInt32(d.shadowColor);
-    buffer.appendInt32(d.shadowSecondColour);
+    appendShadow(buffer, d);
     writeReference(buffer, d.doorType, d.doorTypeId, context.data.doorTypes);
     buffer.appendByte(d.tileX);
     buffer.appendByte(d.tileY);

@@ -49,9 +49,7 @@ void readTurret(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t v
     Turret& t = listEntry(maps[map].turrets, index);
     t = Turret{};
     t.name = buffer.readString();
-    t.face = buffer.readByte();
-    t.color = buffer.readInt32();
-    t.specular = buffer.readInt32();
+    readTint(buffer, t);
     readScripts(buffer, t.scripts, {0, 4, 5, 6, 7, 8, 9, 1, 2, 3}, fromSave);
     t.direction = buffer.readFloat32();
     t.turFlagA = buffer.readByte();
@@ -61,9 +59,7 @@ void readTurret(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t v
     t.x = buffer.readInt32();
     t.y = buffer.readInt32();
     t.z = buffer.readInt32();
-    t.shadow = buffer.readByte();
-    t.shadowColor = buffer.readInt32();
-    t.shadowSecondColour = buffer.readInt32();
+    readShadow(buffer, t);
     readReference(buffer, version, IdentifierReferencesVersion, t.turretType, t.turretTypeId, data.turretTypes,
                   u"Turret type");
     t.rotationSpeed = buffer.readFloat32();
@@ -101,17 +97,13 @@ void writeTurret(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t 
                  const MapContext& context) {
     Turret& t = listEntry(maps[map].turrets, index);
     buffer.appendString(t.name);
-    buffer.appendByte(t.face);
-    buffer.appendInt32(t.color);
-    buffer.appendInt32(t.specular);
+    appendTint(buffer, t);
     writeScripts(buffer, t.scripts, {0, 4, 5, 6, 7, 8, 9, 1, 2, 3}, withState);
     buffer.appendFloat32(t.direction);
     buffer.appendByte(t.turFlagA);
     buffer.appendByte(t.turFlagB);
     for (std::int32_t v : {t.turValueB, t.turValueC, t.x, t.y, t.z}) buffer.appendInt32(v);
-    buffer.appendByte(t.shadow);
-    buffer.appendInt32(t.shadowColor);
-    buffer.appendInt32(t.shadowSecondColour);
+    appendShadow(buffer, t);
     writeReference(buffer, t.turretType, t.turretTypeId, context.data.turretTypes);
     buffer.appendFloat32(t.rotationSpeed);
     writeReference(buffer, t.weapon, t.weaponId, context.data.itemTypes);

@@ -62,9 +62,7 @@ void readVehicle(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t 
     Vehicle& v = listEntry(maps[map].vehicles, index);
     v = Vehicle{};
     v.name = buffer.readString();
-    v.face = buffer.readByte();
-    v.color = buffer.readInt32();
-    v.specular = buffer.readInt32();
+    readTint(buffer, v);
     readScripts(buffer, v.scripts, {0}, fromSave);
     if (version >= VehicleEventOneVersion) readScripts(buffer, v.scripts, {1}, fromSave);
     readScripts(buffer, v.scripts, {3, 4, 5, 6, 7, 8, 2}, fromSave);
@@ -85,9 +83,7 @@ void readVehicle(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t 
     v.x = buffer.readFloat32();
     v.y = buffer.readFloat32();
     v.z = buffer.readFloat32();
-    v.shadow = buffer.readByte();
-    v.shadowColor = buffer.readInt32();
-    v.shadowSecondColour = buffer.readInt32();
+    readShadow(buffer, v);
     readReference(buffer, version, IdentifierReferencesVersion, v.vehicleType, v.vehicleTypeId, data.vehicleTypes,
                   u"Vehicle type");
     v.noDraw = buffer.readByte();
@@ -119,9 +115,7 @@ void writeVehicle(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t
                   const MapContext& context) {
     Vehicle& v = listEntry(maps[map].vehicles, index);
     buffer.appendString(v.name);
-    buffer.appendByte(v.face);
-    buffer.appendInt32(v.color);
-    buffer.appendInt32(v.specular);
+    appendTint(buffer, v);
     writeScripts(buffer, v.scripts, {0, 1, 3, 4, 5, 6, 7, 8, 2}, withState);
     buffer.appendFloat32(v.angle);
     buffer.appendByte(v.flipX);
@@ -129,9 +123,7 @@ void writeVehicle(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t
     buffer.appendInt32(v.hp);
     buffer.appendInt32(v.maxHp);
     for (float value : {v.gas, v.maxGas, v.x, v.y, v.z}) buffer.appendFloat32(value);
-    buffer.appendByte(v.shadow);
-    buffer.appendInt32(v.shadowColor);
-    buffer.appendInt32(v.shadowSecondColour);
+    appendShadow(buffer, v);
     writeReference(buffer, v.vehicleType, v.vehicleTypeId, context.data.vehicleTypes);
     buffer.appendByte(v.noDraw);
     buffer.appendByte(v.noRect);
@@ -183,9 +175,7 @@ void readMapItem(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t 
     m.shadow = 1;
     m.shadowColor = ItemShadowColour;
     if (version >= ItemLookVersion) {
-        m.face = buffer.readByte();
-        m.color = buffer.readInt32();
-        m.specular = buffer.readInt32();
+        readTint(buffer, m);
         m.flipY = buffer.readByte();
         m.flipX = buffer.readByte();
         m.noDraw = buffer.readByte();
@@ -236,9 +226,7 @@ void writeMapItem(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t
     MapItem& m = listEntry(maps[map].mapItems, index);
     buffer.appendInt32(m.x);
     buffer.appendInt32(m.y);
-    buffer.appendByte(m.face);
-    buffer.appendInt32(m.color);
-    buffer.appendInt32(m.specular);
+    appendTint(buffer, m);
     for (std::uint8_t flag : {m.flipY, m.flipX, m.noDraw, m.passable, m.shadow}) buffer.appendByte(flag);
     buffer.appendInt32(m.shadowColor);
     buffer.appendInt32(m.shadowSecondColour);

@@ -18,13 +18,24 @@ namespace yeb {
 // Text laid out for a bitmap font: glyph index 0 to 223, 234 a line break.
 using GlyphCodes = std::vector<std::uint8_t>;
 
-struct DynamicObject {
+// The colour fields every placed object has, stored together in this order.
+struct ObjectTint {
+    std::uint8_t face = 0;  // non-zero: drawn in its own colour, not lit by the map
+    std::int32_t color = 0;
+    std::int32_t specular = 0;
+};
+
+// The shadow an object casts, stored together in this order.
+struct ObjectShadow {
+    std::uint8_t shadow = 0;
+    std::int32_t shadowColor = 0;
+    std::int32_t shadowSecondColour = 0;
+};
+
+struct DynamicObject : ObjectTint, ObjectShadow {
     std::u16string name;
     std::uint8_t flipX = 0;
     std::uint8_t flipY = 0;
-    std::uint8_t face = 0;
-    std::int32_t color = 0;
-    std::int32_t specular = 0;
     float rotation = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
@@ -32,9 +43,6 @@ struct DynamicObject {
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     float scaleZ = 1.0f;
-    std::uint8_t shadow = 0;
-    std::int32_t shadowColor = 0;
-    std::int32_t shadowSecondColour = 0;
     std::uint8_t placement = 0;  // bit 0: the position is the corner; bit 1: lifted by -z
     std::int32_t anchor = 0;     // screen edges: 1 left, 2 top, 4 right, 8 bottom
     std::int32_t look = noRecord;  // DynamicObjectTypes
@@ -45,7 +53,7 @@ struct DynamicObject {
     std::array<Script, 8> scripts;
 };
 
-struct Door {
+struct Door : ObjectTint, ObjectShadow {
     std::u16string name;
     std::int32_t doorType = noRecord;  // DoorTypes
     RecordId doorTypeId;
@@ -56,12 +64,6 @@ struct Door {
     float x = 0.0f;  // hinge
     float y = 0.0f;
     float z = 0.0f;
-    std::uint8_t face = 0;
-    std::int32_t color = 0;
-    std::int32_t specular = 0;
-    std::uint8_t shadow = 0;
-    std::int32_t shadowColor = 0;
-    std::int32_t shadowSecondColour = 0;
     std::uint8_t openStyle = 0;  // 0 none to 20
     float openAmount = 0.0f;     // -1 to 1
     std::uint8_t noDraw = 0;
@@ -88,7 +90,7 @@ struct BlockingRect {
     float height = 0.0f;
 };
 
-struct Vehicle {
+struct Vehicle : ObjectTint, ObjectShadow {
     std::u16string name;
     float x = 0.0f;
     float y = 0.0f;
@@ -98,12 +100,6 @@ struct Vehicle {
     std::uint8_t flipY = 0;
     std::int32_t vehicleType = noRecord;  // VehicleTypes
     RecordId vehicleTypeId;
-    std::uint8_t face = 0;
-    std::int32_t color = 0;
-    std::int32_t specular = 0;
-    std::uint8_t shadow = 0;
-    std::int32_t shadowColor = 0;
-    std::int32_t shadowSecondColour = 0;
     std::uint8_t nonExistent = 0;
     std::uint8_t noDraw = 0;
     std::uint8_t noRect = 0;
@@ -134,19 +130,13 @@ struct Scenery {
     RECT rect;
 };
 
-struct MapItem {
+struct MapItem : ObjectTint, ObjectShadow {
     std::int32_t x = 0;  // centre
     std::int32_t y = 0;
     std::uint8_t passable = 0;
     std::uint8_t noDraw = 0;
     std::uint8_t flipX = 0;
     std::uint8_t flipY = 0;
-    std::uint8_t face = 0;
-    std::int32_t color = 0;
-    std::int32_t specular = 0;
-    std::uint8_t shadow = 0;
-    std::int32_t shadowColor = 0;
-    std::int32_t shadowSecondColour = 0;
     std::int32_t respawnMs = 0;  // 0: never returns
     std::int32_t respawnCounter = 0;
     std::array<InventoryEntry, 2> items;  // the item given and, for a weapon, its ammunition
@@ -192,21 +182,15 @@ struct WallBlock {
     std::uint8_t doorBelow = 0;
 };
 
-struct Turret {
+struct Turret : ObjectTint, ObjectShadow {
     std::u16string name;
     float direction = 0.0f;  // barrel, radians
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t z = 0;
     RECT rect;
-    std::uint8_t face = 0;
-    std::int32_t color = 0;
-    std::int32_t specular = 0;
     std::uint8_t turFlagA = 0;
     std::uint8_t turFlagB = 0;
-    std::uint8_t shadow = 0;
-    std::int32_t shadowColor = 0;
-    std::int32_t shadowSecondColour = 0;
     std::int32_t turretType = noRecord;  // TurretTypes
     RecordId turretTypeId;
     std::uint8_t noDraw = 0;
