@@ -40,10 +40,7 @@ RECT readRect(ByteBuffer& buffer) {
 }
 
 void failIndex(const ByteBuffer& buffer, std::u16string_view what, std::int64_t value) {
-    std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
-    text += std::u16string(what) + u" " + toText(value) + u" is out of range at offset " +
-            toText(static_cast<long long>(buffer.offset())) + u".";
-    raise(err::Subscript, text);
+    buffer.failAt(err::Subscript, std::u16string(what) + u" " + toText(value) + u" is out of range", buffer.offset());
 }
 
 }  // namespace yeb

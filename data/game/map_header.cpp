@@ -43,11 +43,10 @@ constexpr std::array<TileMove, 8> legacyTileMoves{{{true, 25, 0},
                                                     {false, 35, 41}}};
 
 [[noreturn]] void failSize(const ByteBuffer& buffer, std::int32_t w, std::int32_t h) {
-    std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
-    raise(err::InputPastEnd, text + u"Map size " + toText(static_cast<long long>(w)) + u" x " +
-                                 toText(static_cast<long long>(h)) + u" does not fit the " +
-                                 toText(static_cast<long long>(buffer.remaining())) + u" bytes left at offset " +
-                                 toText(static_cast<long long>(buffer.offset() - 8)) + u".");
+    buffer.failAt(err::InputPastEnd,
+                  u"Map size " + toText(w) + u" x " + toText(h) + u" does not fit the " +
+                      toText(static_cast<long long>(buffer.remaining())) + u" bytes left",
+                  buffer.offset() - 8);
 }
 
 void readGrid(ByteBuffer& buffer, ByteGrid& grid, std::int32_t lastColumn, std::int32_t lastRow) {

@@ -9,11 +9,7 @@ namespace yeb {
 
 namespace {
 
-[[noreturn]] void failOverflow(const ByteBuffer& buffer) {
-    std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
-    raise(err::Overflow,
-          text + u"Overflow at offset " + toText(static_cast<long long>(buffer.offset())) + u".");
-}
+[[noreturn]] void failOverflow(const ByteBuffer& buffer) { buffer.failAt(err::Overflow, u"Overflow", buffer.offset()); }
 
 }  // namespace
 
@@ -21,9 +17,7 @@ std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16
     const std::size_t at = buffer.offset();
     const std::int32_t index = buffer.readInt32();
     if (index < lowest || (index >= 0 && static_cast<std::size_t>(index) >= tableSize)) {
-        std::u16string text = buffer.source().empty() ? std::u16string() : buffer.source() + u": ";
-        raise(err::Subscript, text + std::u16string(what) + u" " + toText(static_cast<long long>(index)) +
-                                  u" is out of range at offset " + toText(static_cast<long long>(at)) + u".");
+        buffer.failAt(err::Subscript, std::u16string(what) + u" " + toText(index) + u" is out of range", at);
     }
     return index;
 }
