@@ -1,4 +1,4 @@
-#include "data/game/quaternion.h"
+#include "base/quaternion.h"
 
 #include <cmath>
 

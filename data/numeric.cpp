@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/error.h"
+#include "base/geometry.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr float kTwoPiBelow = 6.283185f;
 constexpr long double kPi = 3.1415927f;
-constexpr long double kTwoPi = 6.2831855f;
+constexpr long double kTwoPi = FullTurn;
 // Below this many turns the angle is brought back one turn at a time, so the result keeps the rounding of
 // repeated extended-precision steps; beyond it the turns are counted at once.
 constexpr long double kStepwiseLimit = 1.0e6L;

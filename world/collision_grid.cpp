@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/geometry.h"
 #include "world/tile_grid.h"
 
 namespace yeb {
@@ -10,7 +11,6 @@ namespace yeb {
 namespace {
 
 constexpr int CollisionLayer = 1;
-constexpr std::int32_t CellPixels = 32;
 
 std::int32_t saturated(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
@@ -41,7 +41,7 @@ void buildCollisionGrid(const GameData& data, Map& map) {
     }
 }
 
-void paintCollisionGridRect(Map& map, const RECT& rect, std::int32_t value) {
+void paintCollisionGridRect(Map& map, const Rect& rect, std::int32_t value) {
     paintGridRect(map.collisionGrid, rect, value, EmptyCover::NonEmptyOnly);
 }
 
@@ -50,17 +50,17 @@ void computeWallHeights(Map& map) {
         wall.doorBelow = 0;
         // The door's float hinge is compared exactly with the block's whole pixels.
         const bool doorAbove = std::any_of(map.doors.begin(), map.doors.end(), [&](const Door& door) {
-            return double{door.x} == wall.x && double{door.y} + CellPixels == wall.y;
+            return double{door.x} == wall.x && double{door.y} + CellSize == wall.y;
         });
         std::int64_t drawn = wall.height;
         if (doorAbove) {
             wall.doorBelow = 1;
             drawn -= 2;
         }
-        const std::int64_t top = std::int64_t{wall.y / CellPixels} - wall.height;
+        const std::int64_t top = std::int64_t{wall.y / CellSize} - wall.height;
         for (const WallBlock& other : map.wallBlocks) {
             if (&other == &wall || other.x != wall.x || other.y <= wall.y) continue;
-            const std::int64_t room = (std::int64_t{other.y / CellPixels} - other.height) - top - 1;
+            const std::int64_t room = (std::int64_t{other.y / CellSize} - other.height) - top - 1;
             drawn = std::min(drawn, room);
         }
         wall.drawnHeight = saturated(drawn);

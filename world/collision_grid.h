@@ -17,7 +17,7 @@ void buildCollisionGrid(const GameData& data, Map& map);
 
 // Sets the collision cells rect covers to value And 255; a non-empty rectangle that covers no whole cell
 // marks the cell nearest its top-left corner.
-void paintCollisionGridRect(Map& map, const RECT& rect, std::int32_t value);
+void paintCollisionGridRect(Map& map, const Rect& rect, std::int32_t value);
 
 // Derives doorBelow and drawnHeight of every wall block of map: a door in the cell row above a block leaves
 // room for it, and a block draws no storeys that a wall further south in its column hides.

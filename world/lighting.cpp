@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/geometry.h"
 #include "base/error.h"
 #include "data/numeric.h"
 #include "world/tile_grid.h"
@@ -12,8 +13,6 @@ namespace yeb {
 
 namespace {
 
-constexpr float FullTurn = 6.2831855f;
-constexpr std::int32_t CornerPixels = 32;
 constexpr float DoorReach = 64.0f;  // doors stop nothing above this height
 
 struct Colour {
@@ -120,7 +119,7 @@ void lightArea(const WorldContext& world, std::int32_t map, std::int32_t x1, std
     const std::int32_t lastRow = std::min(y2, grid.rows - 1);
     for (std::int32_t i = std::max(x1, 0); i <= lastColumn; ++i) {
         for (std::int32_t j = std::max(y1, 0); j <= lastRow; ++j) {
-            grid.at(i, j) = computeLightColor(world, map, i * CornerPixels, j * CornerPixels, WhiteColour, 255);
+            grid.at(i, j) = computeLightColor(world, map, i * CellSize, j * CellSize, WhiteColour, 255);
         }
     }
 }

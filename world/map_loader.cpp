@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "base/geometry.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
@@ -25,7 +26,6 @@ constexpr std::int32_t FieldsVersion = 100433;
 constexpr std::int32_t WallHeightsVersion = 100404;
 constexpr std::int32_t LocalPlayer = 0;
 constexpr double SpawnReach = 64.0;  // heights at least this far apart do not link
-constexpr std::int64_t CellPixels = 32;
 
 using Reader = void (*)(Maps&, std::int32_t, ByteBuffer&, std::int32_t, std::int32_t, bool, const MapContext&);
 
@@ -59,7 +59,7 @@ void readSection(const Load& load, std::vector<Record> Map::*list, Reader read) 
 
 // cells x 32 pixels; error 6 naming the header's offset when that does not fit 32 bits.
 std::int32_t pixels(const ByteBuffer& buffer, std::int64_t cells) {
-    const std::int64_t value = cells * CellPixels;
+    const std::int64_t value = cells * std::int64_t{CellSize};
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
         buffer.failAt(err::Overflow, u"Map size too large for its border walls", 4);
     }
@@ -77,11 +77,11 @@ void readBlockingRects(const Load& load) {
     const std::int32_t farX = pixels(load.buffer, w + 2);
     const std::int32_t south = pixels(load.buffer, h + 1);
     const std::int32_t farY = pixels(load.buffer, h + 2);
-    m.blockingRects.assign(BorderWallCount, BlockingRect{RECT{}, BorderWallHeight});
-    m.blockingRects[0].rect = RECT{-32, -32, 0, farY};
-    m.blockingRects[1].rect = RECT{-32, -32, farX, 0};
-    m.blockingRects[2].rect = RECT{east, -32, farX, farY};
-    m.blockingRects[3].rect = RECT{-32, south, farX, farY};
+    m.blockingRects.assign(BorderWallCount, BlockingRect{Rect{}, BorderWallHeight});
+    m.blockingRects[0].rect = Rect{-32, -32, 0, farY};
+    m.blockingRects[1].rect = Rect{-32, -32, farX, 0};
+    m.blockingRects[2].rect = Rect{east, -32, farX, farY};
+    m.blockingRects[3].rect = Rect{-32, south, farX, farY};
     readEntries(load, &Map::blockingRects, readBlockingRect, BorderWallCount, std::int64_t{stored} + BorderWallCount);
 }
 

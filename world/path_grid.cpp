@@ -71,7 +71,7 @@ void buildPathGrid(const WorldContext& world, std::int32_t map, std::int32_t mov
     }
 }
 
-void paintPathGridRect(Map& map, const RECT& rect, std::int32_t value) {
+void paintPathGridRect(Map& map, const Rect& rect, std::int32_t value) {
     paintGridRect(map.pathGrid, rect, value, EmptyCover::Always);
 }
 

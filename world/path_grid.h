@@ -21,6 +21,6 @@ void buildPathGrid(const WorldContext& world, std::int32_t map, std::int32_t mov
 
 // Sets the path cells rect covers to value And 255; a rectangle that covers no whole cell, even an empty
 // one, marks the cell nearest its top-left corner.
-void paintPathGridRect(Map& map, const RECT& rect, std::int32_t value);
+void paintPathGridRect(Map& map, const Rect& rect, std::int32_t value);
 
 }  // namespace yeb

@@ -3,27 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/geometry.h"
 #include "data/numeric.h"
 
 namespace yeb {
 
 namespace {
 
-constexpr std::int32_t CellPixels = 32;
 
 // v / 32 rounded to the nearest whole number, halves to even.
 std::int32_t nearestCell(std::int32_t v) {
-    return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(v) / CellPixels));
+    return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(v) / CellSize));
 }
 
 }  // namespace
 
-void paintGridRect(TileGrid& grid, const RECT& rect, std::int32_t value, EmptyCover emptyCover) {
+void paintGridRect(TileGrid& grid, const Rect& rect, std::int32_t value, EmptyCover emptyCover) {
     const auto cell = static_cast<std::int16_t>(value & 0xFF);
-    const std::int32_t firstColumn = std::max(rect.left / CellPixels, 0);
-    const std::int32_t firstRow = std::max(rect.top / CellPixels, 0);
-    const std::int32_t lastColumn = std::min(ceilingInt(rect.right / double{CellPixels}) - 1, grid.columns - 1);
-    const std::int32_t lastRow = std::min(ceilingInt(rect.bottom / double{CellPixels}) - 1, grid.rows - 1);
+    const std::int32_t firstColumn = std::max(rect.left / CellSize, 0);
+    const std::int32_t firstRow = std::max(rect.top / CellSize, 0);
+    const std::int32_t lastColumn = std::min(ceilingInt(rect.right / double{CellSize}) - 1, grid.columns - 1);
+    const std::int32_t lastRow = std::min(ceilingInt(rect.bottom / double{CellSize}) - 1, grid.rows - 1);
     bool painted = false;
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {

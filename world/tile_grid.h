@@ -16,10 +16,10 @@ enum class EmptyCover {
 // Sets the cells of grid (bounds 0 .. lastColumn, 0 .. lastRow) that rect covers to value And 255. Right and
 // bottom are exclusive; cells off the grid are left alone. When no cell was set, the cell nearest the
 // rectangle's top-left corner is set instead, as emptyCover allows.
-void paintGridRect(TileGrid& grid, const RECT& rect, std::int32_t value, EmptyCover emptyCover);
+void paintGridRect(TileGrid& grid, const Rect& rect, std::int32_t value, EmptyCover emptyCover);
 
 // The library's view of grid; it stays valid while grid is not resized.
 MathYebTileGrid mathGrid(TileGrid& grid);
-inline MathYebRect mathRect(const RECT& rect) { return MathYebRect{rect.left, rect.top, rect.right, rect.bottom}; }
+inline MathYebRect mathRect(const Rect& rect) { return MathYebRect{rect.left, rect.top, rect.right, rect.bottom}; }
 
 }  // namespace yeb

@@ -30,8 +30,8 @@ void readBlobInto(ByteBuffer& buffer, ImageBytes& target) {
     if (!blob.empty()) target = std::move(blob);
 }
 
-RECT readRect(ByteBuffer& buffer) {
-    RECT rect;
+Rect readRect(ByteBuffer& buffer) {
+    Rect rect;
     rect.left = buffer.readInt32();
     rect.top = buffer.readInt32();
     rect.right = buffer.readInt32();

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path);
 
 // A blob into target; an empty blob leaves target as it was.
 void readBlobInto(ByteBuffer& buffer, ImageBytes& target);
-RECT readRect(ByteBuffer& buffer);
+Rect readRect(ByteBuffer& buffer);
 // Raises error 9 naming the buffer's source and offset: a stored index that points outside its table.
 [[noreturn]] void failIndex(const ByteBuffer& buffer, std::u16string_view what, std::int64_t value);
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/game/quaternion.h"
+#include "base/quaternion.h"
 #include "data/record_id.h"
 #include "data/game/type_common.h"
 

@@ -140,7 +140,7 @@ struct MapServices {
     // Sets the character's floor height and collision box from the map's ground (maps 0 and up only).
     std::function<void(Maps&, std::int32_t map, std::int32_t character)> updateCharacterFloor;
     // The door's collision rectangle for its open style, hinge and the given opening.
-    std::function<void(Maps&, std::int32_t map, std::int32_t door, float opening, RECT& rect)> computeDoorRect;
+    std::function<void(Maps&, std::int32_t map, std::int32_t door, float opening, Rect& rect)> computeDoorRect;
     // Text laid out in a font, wrapped at wrapWidth pixels (0: no wrapping).
     std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> layoutText;
 };

@@ -54,7 +54,7 @@ struct Character : ObjectShadow {
     std::int32_t playerIndex = -1;
     std::int32_t member = -1;  // its place in that player's party
     std::int32_t autoMoveStyle = 0;  // the configured command word
-    RECT startArea;
+    Rect startArea;
     std::int32_t followTarget = -1;
     std::int32_t stepDirection = 0;
     float stepDistance = 0.0f;
@@ -77,8 +77,8 @@ struct Character : ObjectShadow {
     std::int32_t homeDirection = 0;
     float fireIntervalFactor = 0.0f;
     std::array<Script, CharacterScriptCount> scripts;
-    RECT collisionBox;
-    RECT reservedBox;  // the box of the cell being stepped into; the collision box when no step runs
+    Rect collisionBox;
+    Rect reservedBox;  // the box of the cell being stepped into; the collision box when no step runs
     std::int32_t attackTarget = -1;
     std::int32_t zoneInside = -1;
     float floorHeight = 0.0f;

@@ -54,13 +54,13 @@ std::int32_t checkedSum(const ByteBuffer& buffer, std::int64_t a, std::int64_t b
     return static_cast<std::int32_t>(sum);
 }
 
-RECT movedRect(const ByteBuffer& buffer, const RECT& rect, std::int32_t dx, std::int32_t dy) {
-    return RECT{checkedSum(buffer, rect.left, dx), checkedSum(buffer, rect.top, dy), checkedSum(buffer, rect.right, dx),
+Rect movedRect(const ByteBuffer& buffer, const Rect& rect, std::int32_t dx, std::int32_t dy) {
+    return Rect{checkedSum(buffer, rect.left, dx), checkedSum(buffer, rect.top, dy), checkedSum(buffer, rect.right, dx),
                 checkedSum(buffer, rect.bottom, dy)};
 }
 
-RECT sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    return RECT{left, top, checkedSum(buffer, left, width), checkedSum(buffer, top, height)};
+Rect sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    return Rect{left, top, checkedSum(buffer, left, width), checkedSum(buffer, top, height)};
 }
 
 void readTint(ByteBuffer& buffer, ObjectTint& tint) {

@@ -80,8 +80,8 @@ void writeScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initialize
 std::int32_t roundToInt32(const ByteBuffer& buffer, double x);
 // a + b, error 6 naming the offset when the sum does not fit 32 bits.
 std::int32_t checkedSum(const ByteBuffer& buffer, std::int64_t a, std::int64_t b);
-RECT movedRect(const ByteBuffer& buffer, const RECT& rect, std::int32_t dx, std::int32_t dy);
-RECT sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+Rect movedRect(const ByteBuffer& buffer, const Rect& rect, std::int32_t dx, std::int32_t dy);
+Rect sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 
 // The entry a reader fills: list[index] of a list the caller has sized (error 9 otherwise).
 template <class Record>

@@ -24,7 +24,7 @@ constexpr std::int32_t ZoneNoRectVersion = 100412;
 
 constexpr float BlockingRectHeight = 32.0f;
 
-void appendRect(ByteBuffer& buffer, const RECT& rect) {
+void appendRect(ByteBuffer& buffer, const Rect& rect) {
     for (std::int32_t edge : {rect.left, rect.top, rect.right, rect.bottom}) buffer.appendInt32(edge);
 }
 
@@ -125,7 +125,7 @@ void readDoor(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t ver
         readResolvedReference(buffer, d.keyItem, d.keyItemId, context.data.itemTypes);
     }
     if (context.services.computeDoorRect) {
-        RECT rect;
+        Rect rect;
         context.services.computeDoorRect(maps, map, index, d.openAmount, rect);
         maps[map].doors[static_cast<std::size_t>(index)].rect = rect;
     }

@@ -10,7 +10,6 @@ namespace {
 constexpr std::int32_t TurretRangeVersion = 100342;  // up to this version the range is always 500
 constexpr std::int32_t OldTurretRange = 500;
 constexpr std::int32_t TurretCanMoveVersion = 100407;
-constexpr float FullTurn = 6.2831855f;
 constexpr float NoLimitFrom = -1.0f;  // the turning-range pair that means no limits
 constexpr float NoLimitTo = -2.0f;
 

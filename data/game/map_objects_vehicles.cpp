@@ -151,7 +151,7 @@ void readScenery(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t 
     s.y = buffer.readInt32();
     s.rect = s.sceneryType >= 0
                  ? movedRect(buffer, context.data.sceneryTypes[static_cast<std::size_t>(s.sceneryType)].rect, s.x, s.y)
-                 : RECT{s.x, s.y, s.x, s.y};
+                 : Rect{s.x, s.y, s.x, s.y};
 }
 
 void writeScenery(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool,

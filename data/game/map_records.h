@@ -74,19 +74,19 @@ struct Door : ObjectTint, ObjectShadow {
     std::int32_t keyItem = noRecord;  // ItemTypes
     RecordId keyItemId;
     float openFuture = 0.0f;  // the opening the door moves toward
-    RECT rect;
+    Rect rect;
 };
 
 struct Zone {
     std::u16string name;
     std::uint8_t noRect = 0;
     std::uint8_t block = 0;
-    RECT rect;
+    Rect rect;
     std::array<Script, 12> scripts;
 };
 
 struct BlockingRect {
-    RECT rect;
+    Rect rect;
     float height = 0.0f;
 };
 
@@ -118,7 +118,7 @@ struct Vehicle : ObjectTint, ObjectShadow {
     std::array<Script, 9> scripts;
     std::int32_t keyItem = noRecord;  // ItemTypes
     RecordId keyItemId;
-    RECT rect;
+    Rect rect;
     std::uint8_t extensionActive = 0;
 };
 
@@ -127,7 +127,7 @@ struct Scenery {
     std::int32_t y = 0;
     std::int32_t sceneryType = noRecord;  // SceneryTypes
     RecordId sceneryTypeId;
-    RECT rect;
+    Rect rect;
 };
 
 struct MapItem : ObjectTint, ObjectShadow {
@@ -145,7 +145,7 @@ struct MapItem : ObjectTint, ObjectShadow {
     std::int32_t look = noRecord;  // DynamicObjectTypes; -1: drawn as the item's icon
     RecordId lookId;
     std::int32_t lookClock = 0;  // 0 at rest; 1 or more: opened, its look's animation running
-    RECT rect;  // pick-up rectangle
+    Rect rect;  // pick-up rectangle
 };
 
 inline constexpr int FlickerSteps = 128;
@@ -172,7 +172,7 @@ struct Light {
 struct WallBlock {
     std::int32_t x = 0;  // top-left corner of its cell
     std::int32_t y = 0;
-    RECT rect;
+    Rect rect;
     std::int32_t height = 0;       // storeys of 32 pixels
     std::int32_t drawnHeight = 0;  // storeys, from the top, whose south face the block draws
     std::uint8_t sideColumn = 0;   // tiles of the wall sheet
@@ -188,7 +188,7 @@ struct Turret : ObjectTint, ObjectShadow {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t z = 0;
-    RECT rect;
+    Rect rect;
     std::uint8_t turFlagA = 0;
     std::uint8_t turFlagB = 0;
     std::int32_t turretType = noRecord;  // TurretTypes

@@ -9,8 +9,8 @@ namespace yeb {
 namespace {
 
 // A stored rectangle may have its edges the wrong way round; the solid part is the same either way.
-RECT readNormalisedRect(ByteBuffer& buffer) {
-    RECT rect = readRect(buffer);
+Rect readNormalisedRect(ByteBuffer& buffer) {
+    Rect rect = readRect(buffer);
     if (rect.left > rect.right) std::swap(rect.left, rect.right);
     if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
     return rect;

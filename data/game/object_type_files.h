@@ -62,7 +62,7 @@ struct SceneryType {
     std::int32_t height = 0;
     float textureU = 0.0f;
     float textureV = 0.0f;
-    RECT rect;  // the solid part, relative to the picture's top-left corner
+    Rect rect;  // the solid part, relative to the picture's top-left corner
 };
 
 struct TurretType {
@@ -81,7 +81,7 @@ struct TurretType {
     std::int32_t muzzleOffset = 0;
     std::int32_t topWidth = 0;  // replaced at resource initialisation
     std::int32_t topHeight = 0;
-    RECT rect;
+    Rect rect;
 };
 
 // One file each (entries "<index>.ydo", ".yve", ".yro", ".ytu"); errors name the entry.

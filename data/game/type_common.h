@@ -1,9 +1,11 @@
 #pragma once
 // What the type records of the data files share: pictures (the file's image bytes and the texture made from
-// them at resource initialisation) and the rectangle and polygon shapes.
+// them at resource initialisation) and the polygon shape.
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "base/geometry.h"
 
 namespace yeb {
 
@@ -17,15 +19,6 @@ using ImageBytes = std::vector<std::uint8_t>;
 struct Picture {
     TextureRef texture;
     ImageBytes image;
-};
-
-// Pixels; right and bottom lie one past the last pixel.
-struct RECT {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    friend bool operator==(const RECT&, const RECT&) = default;
 };
 
 struct PolyPoint {

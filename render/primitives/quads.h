@@ -5,15 +5,11 @@
 // drawQuad... keep the texture last set; the others set theirs (null draws untextured). Colours are ARGB.
 #include <cstdint>
 
+#include "base/quaternion.h"
 #include "platform/texture.h"
 #include "render/device/graphics.h"
 
 namespace yeb {
-
-// A unit quaternion.
-struct Quaternion {
-    float x = 0, y = 0, z = 0, w = 1;
-};
 
 // Corners snapped outward to whole pixels.
 void drawSprite(Graphics& g, const TextureRef& texture, float x, float y, float w, float h, float u1, float v1,

@@ -25,7 +25,7 @@ struct CharacterFixture : MapFixture {
         }
         context.services.updateCharacterFloor = [this](Maps& all, std::int32_t map, std::int32_t index) {
             floorUpdates.push_back(map);
-            all[map].characters[static_cast<std::size_t>(index)].collisionBox = RECT{1, 2, 3, 4};
+            all[map].characters[static_cast<std::size_t>(index)].collisionBox = Rect{1, 2, 3, 4};
         };
     }
 
@@ -92,7 +92,7 @@ TEST(MapCharacter, CurrentRecordFromAMapFile) {
     EXPECT_EQ(c.homeCellX, 3);
     EXPECT_EQ(c.homeCellY, 6);
     EXPECT_EQ(c.homeDirection, 4);
-    EXPECT_EQ(c.startArea, (RECT{-172, -72, 372, 472}));
+    EXPECT_EQ(c.startArea, (Rect{-172, -72, 372, 472}));
     EXPECT_EQ(c.canMove, 1);
     EXPECT_EQ(c.commandQueueTop, -1);
     for (std::int32_t index : {c.vehicleIndex, c.turretIndex, c.spawnIndex, c.playerIndex, c.member, c.followTarget,
@@ -100,7 +100,7 @@ TEST(MapCharacter, CurrentRecordFromAMapFile) {
         EXPECT_EQ(index, -1);
     }
     EXPECT_EQ(f.floorUpdates, std::vector<std::int32_t>{0});
-    EXPECT_EQ(c.collisionBox, (RECT{1, 2, 3, 4}));
+    EXPECT_EQ(c.collisionBox, (Rect{1, 2, 3, 4}));
     EXPECT_EQ(c.reservedBox, c.collisionBox);
 }
 
@@ -249,7 +249,7 @@ TEST(MapCharacter, SavedStateAtEachVersion) {
         EXPECT_EQ(read.stepDistance, 12.5f);
         EXPECT_EQ(read.commandQueue, (std::vector<std::int32_t>{19, 35}));
         EXPECT_EQ(read.commandQueueTop, 1);
-        EXPECT_EQ(read.startArea, (RECT{1, 2, 3, 4}));
+        EXPECT_EQ(read.startArea, (Rect{1, 2, 3, 4}));
         EXPECT_EQ(read.followTarget, c.followTarget) << c.version;
         EXPECT_EQ(read.playerIndex, c.player) << c.version;
         EXPECT_EQ(read.member, c.member) << c.version;
@@ -269,8 +269,8 @@ TEST(MapCharacter, PartyMembersGetNoFloorAndAnEmptyBox) {
     CharacterFixture f;
     const Character& c = f.read(CharacterSpec{}, 100445, false, -1);
     EXPECT_TRUE(f.floorUpdates.empty());
-    EXPECT_EQ(c.collisionBox, RECT{});
-    EXPECT_EQ(c.reservedBox, RECT{});
+    EXPECT_EQ(c.collisionBox, Rect{});
+    EXPECT_EQ(c.reservedBox, Rect{});
 }
 
 TEST(MapCharacter, DamagedRecordsFailNamingTheOffset) {

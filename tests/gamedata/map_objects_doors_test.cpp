@@ -127,11 +127,11 @@ TEST(MapDynamicObject, AnOldLookIndexOutsideTheTableIsAnErrorNamingTheOffset) {
 TEST(MapDoor, ScriptsComeInTheirStoredOrderAndTheRectangleFromTheWorld) {
     MapFixture f;
     std::vector<float> openings;
-    f.context.services.computeDoorRect = [&](Maps&, std::int32_t map, std::int32_t door, float opening, RECT& rect) {
+    f.context.services.computeDoorRect = [&](Maps&, std::int32_t map, std::int32_t door, float opening, Rect& rect) {
         EXPECT_EQ(map, 0);
         EXPECT_EQ(door, 0);
         openings.push_back(opening);
-        rect = RECT{1, 2, 3, 4};
+        rect = Rect{1, 2, 3, 4};
     };
     DoorSpec plan;
     plan.scripts = taggedScripts<10>();
@@ -158,7 +158,7 @@ TEST(MapDoor, ScriptsComeInTheirStoredOrderAndTheRectangleFromTheWorld) {
     EXPECT_EQ(d.z, 3.0f);
     EXPECT_EQ(d.storedOpenAmount, 0.5f);
     EXPECT_EQ(d.openFuture, 0.5f);  // a map file's door stands still
-    EXPECT_EQ(d.rect, (RECT{1, 2, 3, 4}));
+    EXPECT_EQ(d.rect, (Rect{1, 2, 3, 4}));
     EXPECT_EQ(openings, std::vector<float>{0.5f});
 
     BufferWriter saved;
@@ -201,7 +201,7 @@ TEST(MapZone, TheNoRectByteIsInMapFilesFrom100412AndInEverySave) {
         writeZoneEntry(out, plan, {c.version, c.fromSave});
         f.read(readZone, f.map().zones, out, c.version, c.fromSave);
         EXPECT_EQ(f.map().zones[0].noRect, c.noRect) << c.version << " " << c.fromSave;
-        EXPECT_EQ(f.map().zones[0].rect, (RECT{1, 2, 300, 400}));
+        EXPECT_EQ(f.map().zones[0].rect, (Rect{1, 2, 300, 400}));
     }
 }
 
@@ -231,9 +231,9 @@ TEST(MapBlockingRect, StoredRectanglesAre32HighAndBorderWallsUnlimited) {
     ByteBuffer buffer(out.data(), u"test.ymp");
     readBlockingRect(f.maps, 0, buffer, 100445, 5, false, f.context);
     readBlockingRect(f.maps, 0, buffer, 100445, 0, true, f.context);
-    EXPECT_EQ(f.map().blockingRects[5].rect, (RECT{1, 2, 3, 4}));
+    EXPECT_EQ(f.map().blockingRects[5].rect, (Rect{1, 2, 3, 4}));
     EXPECT_EQ(f.map().blockingRects[5].height, 32.0f);
-    EXPECT_EQ(f.map().blockingRects[0].rect, (RECT{5, 6, 7, 8}));
+    EXPECT_EQ(f.map().blockingRects[0].rect, (Rect{5, 6, 7, 8}));
     EXPECT_EQ(f.map().blockingRects[0].height, 2147483136.0f);
 }
 

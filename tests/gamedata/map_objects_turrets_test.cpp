@@ -26,7 +26,7 @@ TEST(MapTurret, CurrentRecordAndItsRectangle) {
     f.read(readTurret, f.map().turrets, out, 100445, false);
     const Turret& t = f.map().turrets[0];
     expectScriptsInPlace(t.scripts);
-    EXPECT_EQ(t.rect, (RECT{64, 32, 96, 64}));
+    EXPECT_EQ(t.rect, (Rect{64, 32, 96, 64}));
     EXPECT_EQ(t.z, 8);
     EXPECT_EQ(t.rotationSpeed, 0.002f);
     EXPECT_EQ(t.weapon, 1);

@@ -33,14 +33,14 @@ TEST(MapVehicle, CurrentRecordAndItsBox) {
     EXPECT_EQ(v.driver, -1);
     EXPECT_EQ(v.vehicleZone, -1);
     EXPECT_EQ(v.canMove, 1);
-    EXPECT_EQ(v.rect, (RECT{100, 52, 164, 100}));  // halves to even
+    EXPECT_EQ(v.rect, (Rect{100, 52, 164, 100}));  // halves to even
 
     plan.vehicleType = refTo(Unknown);
     BufferWriter unknown;
     writeVehicleEntry(unknown, plan, {});
     f.read(readVehicle, f.map().vehicles, unknown, 100445, false);
     EXPECT_EQ(f.map().vehicles[0].vehicleType, -2);
-    EXPECT_EQ(f.map().vehicles[0].rect, RECT{});
+    EXPECT_EQ(f.map().vehicles[0].rect, Rect{});
 }
 
 TEST(MapVehicle, FuelOfOldFiles) {
@@ -112,7 +112,7 @@ TEST(MapScenery, TheTypesRectangleMovesToThePosition) {
         RefSpec type;
         std::int32_t version;
         std::int32_t read;
-        RECT rect;
+        Rect rect;
     };
     for (const Case& c : {Case{refTo(SceneryTypeA), 100445, 0, {12, 24, 40, 80}}, Case{refTo(Unknown), 100445, -2, {10, 20, 10, 20}},
                           Case{RefSpec{0, {}}, 100354, 0, {12, 24, 40, 80}}}) {
@@ -151,7 +151,7 @@ TEST(MapItemEntry, CurrentRecordWithAmmunition) {
     EXPECT_EQ(m.shadow, 0);
     EXPECT_EQ(m.shadowColor, 5);
     EXPECT_EQ(m.look, 0);
-    EXPECT_EQ(m.rect, (RECT{84, 184, 116, 216}));
+    EXPECT_EQ(m.rect, (Rect{84, 184, 116, 216}));
     EXPECT_EQ(m.items[0], (InventoryEntry{1, recordId(Gun), 0, 2}));
     EXPECT_EQ(m.items[1], (InventoryEntry{2, recordId(Bullets), 0, 30}));
     EXPECT_EQ(m.respawnMs, 60000);
@@ -165,7 +165,7 @@ TEST(MapItemEntry, CurrentRecordWithAmmunition) {
     writeMapItemEntry(sword, plan, {});
     f.read(readMapItem, f.map().mapItems, sword, 100445, false);
     EXPECT_EQ(f.map().mapItems[0].items[1], (InventoryEntry{-1, RecordId{}, 0, 0}));
-    EXPECT_EQ(f.map().mapItems[0].rect, (RECT{76, 176, 124, 224}));
+    EXPECT_EQ(f.map().mapItems[0].rect, (Rect{76, 176, 124, 224}));
 }
 
 TEST(MapItemEntry, OldFilesGetTheirDefaults) {
@@ -277,7 +277,7 @@ TEST(MapWallBlock, ReadsTheBlockAndItsCell) {
     writeWallBlockEntry(out, WallBlockSpec{64, 32, {1, 2, 3, 4}, 1, 3, 1}, {});
     f.read(readWallBlock, f.map().wallBlocks, out, 100445, false);
     const WallBlock& w = f.map().wallBlocks[0];
-    EXPECT_EQ(w.rect, (RECT{64, 32, 96, 64}));
+    EXPECT_EQ(w.rect, (Rect{64, 32, 96, 64}));
     EXPECT_EQ(w.topColumn, 3);
     EXPECT_EQ(w.topRow, 4);
     EXPECT_EQ(w.doorBelow, 1);

@@ -52,10 +52,10 @@ struct MapFixture {
         data.vehicleTypes[0].height = 48;
         data.sceneryTypes.resize(1);
         data.sceneryTypes[0].id = recordId(SceneryTypeA);
-        data.sceneryTypes[0].rect = RECT{2, 4, 30, 60};
+        data.sceneryTypes[0].rect = Rect{2, 4, 30, 60};
         data.turretTypes.resize(1);
         data.turretTypes[0].id = recordId(TurretTypeA);
-        data.turretTypes[0].rect = RECT{0, 0, 32, 32};
+        data.turretTypes[0].rect = Rect{0, 0, 32, 32};
         data.itemTypes.resize(3);
         data.itemTypes[0].id = recordId(Sword);
         data.itemTypes[1].id = recordId(Gun);

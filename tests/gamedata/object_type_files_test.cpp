@@ -72,7 +72,7 @@ TEST(VehicleTypeFile, AnOutlineLongerThanTheFileIsAnError) {
 TEST(SceneryTypeFile, RectanglesAreStoredEitherWayRound) {
     struct Case {
         RectSpec stored;
-        RECT read;
+        Rect read;
     };
     for (const Case& c : {Case{{29, 100, 23, 95}, {23, 95, 29, 100}}, Case{{5, 10, 5, 20}, {5, 10, 5, 20}},
                           Case{{-3, 4, 6, -8}, {-3, -8, 6, 4}}}) {
@@ -102,7 +102,7 @@ TEST(TurretTypeFile, ReadsGeometryAndANormalisedRectangle) {
     EXPECT_EQ(turret.muzzleOffset, 24);
     EXPECT_EQ(turret.topWidth, 48);
     EXPECT_EQ(turret.topHeight, 12);
-    EXPECT_EQ(turret.rect, (RECT{2, 2, 30, 30}));
+    EXPECT_EQ(turret.rect, (Rect{2, 2, 30, 30}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "render/device/standing_states.h"
 #include "render/device/texture_loading.h"
 #include "render/primitives/quads.h"
-#include "render/primitives/records.h"
+#include "base/geometry.h"
 #include "support/screenshot.h"
 
 namespace yeb {
@@ -132,7 +132,7 @@ TEST_F(Quads, AnOddWidthTurnsAsTheEvenWidthBelowIt) {
 TEST_F(Quads, IdentityOrientationEqualsNoTurn) {
     drawSpriteRotated(graphics, nullptr, 3.5f, 7.25f, 11, 6, 0.1f, 0.2f, 0.3f, 0.4f, kRed, 5, 0.0f);
     const ScreenVertices rotated = graphics.screenVertices;
-    drawSpriteOriented(graphics, nullptr, 3.5f, 7.25f, 11, 6, 0.1f, 0.2f, 0.3f, 0.4f, kRed, 5, Quaternion{});
+    drawSpriteOriented(graphics, nullptr, 3.5f, 7.25f, 11, 6, 0.1f, 0.2f, 0.3f, 0.4f, kRed, 5, identityQuaternion());
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(graphics.screenVertices[i].x, rotated[i].x) << i;
         EXPECT_FLOAT_EQ(graphics.screenVertices[i].y, rotated[i].y) << i;
@@ -141,7 +141,7 @@ TEST_F(Quads, IdentityOrientationEqualsNoTurn) {
     }
 
     device().setVertexShader(WorldVertexFormat);
-    drawSprite3DOriented(graphics, nullptr, 10, 20, 7, 8, 4, 0, 0, 1, 1, kRed, 0, Quaternion{});
+    drawSprite3DOriented(graphics, nullptr, 10, 20, 7, 8, 4, 0, 0, 1, 1, kRed, 0, identityQuaternion());
     const float expected[4][3] = {{10, 24, 7}, {10, 20, 7}, {18, 24, 7}, {18, 20, 7}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(graphics.worldVertices[i].x, expected[i][0]) << i;

@@ -12,22 +12,22 @@ using CollisionGridTest = WorldFixture;
 std::vector<std::int16_t> cellsOf(const TileGrid& grid) { return grid.cells; }
 
 struct PaintCase {
-    RECT rect;
+    Rect rect;
     std::vector<std::pair<int, int>> collisionCells;  // on a 4 x 4 grid
     std::vector<std::pair<int, int>> pathCells;
 };
 
 TEST_F(CollisionGridTest, RectanglesPaintTheCellsTheyCoverOrTheCellOfTheirCorner) {
     const PaintCase cases[] = {
-        {RECT{32, 32, 64, 64}, {{1, 1}}, {{1, 1}}},
-        {RECT{0, 0, 33, 32}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
+        {Rect{32, 32, 64, 64}, {{1, 1}}, {{1, 1}}},
+        {Rect{0, 0, 33, 32}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
         // No whole column: -10 / 32 goes toward zero, so the corner's cell (0, 0) is marked.
-        {RECT{-10, 0, -2, 40}, {{0, 0}}, {{0, 0}}},
+        {Rect{-10, 0, -2, 40}, {{0, 0}}, {{0, 0}}},
         // An empty rectangle marks its corner on the path grid only.
-        {RECT{96, 0, 96, 40}, {}, {{3, 0}}},
+        {Rect{96, 0, 96, 40}, {}, {{3, 0}}},
         // Partly off the grid: only the cells on it.
-        {RECT{96, 96, 200, 200}, {{3, 3}}, {{3, 3}}},
-        {RECT{-100, -100, -50, -50}, {}, {}},
+        {Rect{96, 96, 200, 200}, {{3, 3}}, {{3, 3}}},
+        {Rect{-100, -100, -50, -50}, {}, {}},
     };
     for (const PaintCase& c : cases) {
         state.maps.clear();
@@ -48,9 +48,9 @@ TEST_F(CollisionGridTest, RectanglesPaintTheCellsTheyCoverOrTheCellOfTheirCorner
 
 TEST_F(CollisionGridTest, ValuesAreStoredAsTheirLowByte) {
     Map& m = addMap(1, 1);
-    paintCollisionGridRect(m, RECT{0, 0, 32, 32}, 255);
-    paintCollisionGridRect(m, RECT{32, 0, 64, 32}, -1);
-    paintCollisionGridRect(m, RECT{0, 32, 32, 64}, 0x110);
+    paintCollisionGridRect(m, Rect{0, 0, 32, 32}, 255);
+    paintCollisionGridRect(m, Rect{32, 0, 64, 32}, -1);
+    paintCollisionGridRect(m, Rect{0, 32, 32, 64}, 0x110);
     EXPECT_EQ(m.collisionGrid.at(0, 0), 255);
     EXPECT_EQ(m.collisionGrid.at(1, 0), 255);
     EXPECT_EQ(m.collisionGrid.at(0, 1), 16);
@@ -75,9 +75,9 @@ TEST_F(CollisionGridTest, TilesOfLayerOneAndWallsWithoutADoorFillTheGrid) {
     WallBlock wall;
     wall.x = 64;
     wall.y = 96;
-    wall.rect = RECT{64, 96, 96, 128};
+    wall.rect = Rect{64, 96, 96, 128};
     WallBlock doorway = wall;
-    doorway.rect = RECT{96, 96, 128, 128};
+    doorway.rect = Rect{96, 96, 128, 128};
     doorway.doorBelow = 1;
     m.wallBlocks = {wall, doorway};
 
@@ -97,7 +97,7 @@ TEST_F(CollisionGridTest, AMapWithoutAGridBuildsNothing) {
     m.gridWidth = -1;
     m.gridHeight = -1;
     WallBlock wall;
-    wall.rect = RECT{0, 0, 32, 32};
+    wall.rect = Rect{0, 0, 32, 32};
     m.wallBlocks = {wall};
     buildCollisionGrid(data, m);
     EXPECT_TRUE(m.collisionGrid.cells.empty());

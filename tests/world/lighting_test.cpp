@@ -96,7 +96,7 @@ TEST_F(LightingTest, WallsHideLightBelowTheirHeightAndDoorsUpTo64) {
     m->collisionGrid.at(2, 5) = 0;
     Door door;
     door.doorType = 0;
-    door.rect = RECT{70, 150, 80, 200};
+    door.rect = Rect{70, 150, 80, 200};
     m->doors = {door};
     light.z = 64.0f;
     EXPECT_EQ(colourAt(160, 176), Black);
@@ -105,7 +105,7 @@ TEST_F(LightingTest, WallsHideLightBelowTheirHeightAndDoorsUpTo64) {
     m->doors[0].doorType = -1;
     light.z = 0.0f;
     EXPECT_EQ(colourAt(160, 176), Blue);
-    m->blockingRects.push_back(BlockingRect{RECT{70, 150, 80, 200}, 32.0f});
+    m->blockingRects.push_back(BlockingRect{Rect{70, 150, 80, 200}, 32.0f});
     light.z = 1000.0f;  // blocking rectangles stop light at any height
     EXPECT_EQ(colourAt(160, 176), Black);
 }

@@ -97,12 +97,12 @@ TEST_F(MapLoaderTest, AMapLoadsIntoANewSlotWithItsBorderWallsGridsAndLighting) {
     EXPECT_EQ(m.name, u"town");
     EXPECT_EQ(m.isInterface, 0);
     ASSERT_EQ(m.blockingRects.size(), 6u);
-    EXPECT_EQ(m.blockingRects[0].rect, (RECT{-32, -32, 0, 128}));
-    EXPECT_EQ(m.blockingRects[1].rect, (RECT{-32, -32, 160, 0}));
-    EXPECT_EQ(m.blockingRects[2].rect, (RECT{128, -32, 160, 128}));
-    EXPECT_EQ(m.blockingRects[3].rect, (RECT{-32, 96, 160, 128}));
+    EXPECT_EQ(m.blockingRects[0].rect, (Rect{-32, -32, 0, 128}));
+    EXPECT_EQ(m.blockingRects[1].rect, (Rect{-32, -32, 160, 0}));
+    EXPECT_EQ(m.blockingRects[2].rect, (Rect{128, -32, 160, 128}));
+    EXPECT_EQ(m.blockingRects[3].rect, (Rect{-32, 96, 160, 128}));
     EXPECT_EQ(m.blockingRects[3].height, 2147483136.0f);
-    EXPECT_EQ(m.blockingRects[5].rect, (RECT{64, 0, 96, 32}));
+    EXPECT_EQ(m.blockingRects[5].rect, (Rect{64, 0, 96, 32}));
     EXPECT_EQ(m.blockingRects[5].height, 32.0f);
     EXPECT_EQ(m.collisionGrid.at(1, 1), 16);
     EXPECT_EQ(m.lightGrid.columns, 5);
@@ -133,7 +133,7 @@ TEST_F(MapLoaderTest, AnInterfaceHasNoGridAndBorderWallsAroundNothing) {
     EXPECT_EQ(hud.isInterface, -1);
     EXPECT_TRUE(hud.collisionGrid.cells.empty());
     EXPECT_EQ(hud.blockingRects.size(), 4u);
-    EXPECT_EQ(hud.blockingRects[2].rect, (RECT{0, -32, 32, 32}));
+    EXPECT_EQ(hud.blockingRects[2].rect, (Rect{0, -32, 32, 32}));
     EXPECT_EQ(hud.lightGrid.cells.size(), 1u);
     EXPECT_TRUE(screens.empty());  // "hud" loads without the loading screen
 

@@ -20,7 +20,7 @@ struct PathGridTest : WorldFixture {
     Character& addCharacter(std::int32_t column, std::int32_t team) {
         Character& c = m->characters.emplace_back();
         c.team = team;
-        c.reservedBox = RECT{column * 32, 0, column * 32 + 32, 32};
+        c.reservedBox = Rect{column * 32, 0, column * 32 + 32, 32};
         return c;
     }
     std::int16_t cell(std::int32_t column, std::int32_t row) const { return m->pathGrid.at(column, row); }
@@ -29,7 +29,7 @@ struct PathGridTest : WorldFixture {
 TEST_F(PathGridTest, CharactersBlockTheCellTheyStepIntoUnlessLeftOut) {
     addCharacter(0, 0);                       // the mover
     addCharacter(1, 0);                       // skipped
-    addCharacter(2, 0).reservedBox = RECT{96, 32, 128, 64};  // mid-step: blocks the cell it enters
+    addCharacter(2, 0).reservedBox = Rect{96, 32, 128, 64};  // mid-step: blocks the cell it enters
     addCharacter(3, 0).noRect = 1;
     addCharacter(4, 0).vehicleIndex = 0;
     addCharacter(5, 0).state = 3;
@@ -68,30 +68,30 @@ TEST_F(PathGridTest, AlliesOfTheMoverPassOnlyWhenAsked) {
 
 TEST_F(PathGridTest, FixturesItemsAndStoredBlockingRectanglesArePainted) {
     Door fixed;
-    fixed.rect = RECT{0, 64, 32, 96};
+    fixed.rect = Rect{0, 64, 32, 96};
     Door opening = fixed;
     opening.openStyle = 3;
-    opening.rect = RECT{32, 64, 64, 96};
+    opening.rect = Rect{32, 64, 64, 96};
     m->doors = {fixed, opening};
     Scenery untyped;
-    untyped.rect = RECT{64, 64, 96, 96};
+    untyped.rect = Rect{64, 64, 96, 96};
     m->sceneries = {untyped};
     Turret turret;
     turret.noRect = 1;
-    turret.rect = RECT{96, 64, 128, 96};
+    turret.rect = Rect{96, 64, 128, 96};
     m->turrets = {turret};
     MapItem solid;
     solid.look = 0;
-    solid.rect = RECT{128, 64, 160, 96};
+    solid.rect = Rect{128, 64, 160, 96};
     MapItem icon = solid;
     icon.look = -1;
-    icon.rect = RECT{160, 64, 192, 96};
+    icon.rect = Rect{160, 64, 192, 96};
     MapItem passable = solid;
     passable.passable = 1;
-    passable.rect = RECT{192, 64, 224, 96};
+    passable.rect = Rect{192, 64, 224, 96};
     m->mapItems = {solid, icon, passable};
-    m->blockingRects[0].rect = RECT{0, 0, 320, 32};  // border walls are never painted
-    m->blockingRects.push_back(BlockingRect{RECT{0, 128, 32, 160}, 32.0f});
+    m->blockingRects[0].rect = Rect{0, 0, 320, 32};  // border walls are never painted
+    m->blockingRects.push_back(BlockingRect{Rect{0, 128, 32, 160}, 32.0f});
 
     buildPathGrid(world, 0, -1, -1, -1, -1, false);
 

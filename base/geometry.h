@@ -1,0 +1,36 @@
+#pragma once
+// The small geometric records and units every subsystem shares: rectangles in pixels, colours as four
+// fractions, the size of a map cell and a full turn in single precision.
+#include <cstdint>
+
+namespace yeb {
+
+// Map pixels per cell side (a tile, a collision cell, a light corner step).
+inline constexpr std::int32_t CellSize = 32;
+
+// 2 pi as the single-precision value the game's angles wrap at.
+inline constexpr float FullTurn = 6.2831855f;
+
+// Pixels; right and bottom lie one past the last pixel.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct ColorValue {
+    float r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const ColorValue&, const ColorValue&) = default;
+};
+
+constexpr Rect makeRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    return {left, top, right, bottom};
+}
+constexpr Rect makeRectWH(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    return {x, y, x + width, y + height};
+}
+constexpr ColorValue makeColorValue(float r, float g, float b, float a) { return {r, g, b, a}; }
+
+}  // namespace yeb
