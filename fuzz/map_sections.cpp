@@ -38,9 +38,9 @@ struct World {
         data.equipmentAreas.resize(2);
         data.equipmentAreas[1].id.bytes[0] = 1;
         context.services.updateCharacterFloor = [](Maps& maps, std::int32_t map, std::int32_t index) {
-            maps[map].characters[static_cast<std::size_t>(index)].collisionBox = RECT{0, 0, 24, 24};
+            maps[map].characters[static_cast<std::size_t>(index)].collisionBox = Rect{0, 0, 24, 24};
         };
-        context.services.computeDoorRect = [](Maps&, std::int32_t, std::int32_t, float, RECT& rect) { rect = RECT{}; };
+        context.services.computeDoorRect = [](Maps&, std::int32_t, std::int32_t, float, Rect& rect) { rect = Rect{}; };
         context.services.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
             return LaidOutText{GlyphCodes(text.size(), 1), 1};
         };
