@@ -1,8 +1,14 @@
-# yeb_library(<name> [DEPS <targets>...]): one static library from the .cpp files of the calling folder.
+# yeb_library(<name> [DEPS <targets>...]): one static library from the .cpp files of the calling folder and
+# of its subfolders; a subfolder with a CMakeLists.txt of its own is a library of its own and is left out.
 # Headers are included by folder ("data/resources.h"), so the project root is the include root.
 function(yeb_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file ${own_lists})
+    get_filename_component(own_dir ${list_file} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
