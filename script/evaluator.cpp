@@ -63,11 +63,14 @@ void evaluateName(EvaluationStack& stack, std::u16string_view name, bool assign,
 
 void evaluateCall(EvaluationStack& stack, std::u16string_view name, bool assign, const Variant& value,
                   MemberInvoker& members) {
-    // The arguments begin above the nearest call marker below the top; an empty call has no slot above its
-    // marker, so the search passes over it.
-    std::ptrdiff_t first = stack.top();
-    while (first >= 1 && stack.at(first - 1).kind != ScriptValueKind::callMarker) --first;
-    if (first < 1) raise(err::Custom, u"Missing parameter.");
+    // The arguments begin above the nearest call marker below the top. A marker on the top is the call's own:
+    // the call has no arguments (searching below it would hand the call an enclosing call's slots).
+    std::ptrdiff_t first = stack.top() + 1;
+    if (stack.top() < 0 || stack.at(stack.top()).kind != ScriptValueKind::callMarker) {
+        first = stack.top();
+        while (first >= 1 && stack.at(first - 1).kind != ScriptValueKind::callMarker) --first;
+        if (first < 1) raise(err::Custom, u"Missing parameter.");
+    }
     std::vector<ScriptValue> arguments = stack.takeFrom(first);
     const bool onObject = first >= 2 && stack.at(first - 2).isObject();
     const std::ptrdiff_t resultSlot = onObject ? first - 2 : first - 1;

@@ -193,7 +193,6 @@ TEST(EvaluateLine, MalformedLinesFaultInsteadOfReadingPastTheStack) {
         {"text in the operator slot",
          tokens(ScriptOpcode::Call, {one, ScriptToken::text(ScriptTokenType::String, u"+"), one, apply}),
          LineMode::value, "fault: Internal stack error. Please report this problem, including the script itself."},
-        {"empty call", expression("f()"), LineMode::value, "fault: Missing parameter."},
         {"call close alone", tokens(ScriptOpcode::Call, {ScriptToken::text(ScriptTokenType::CallClose, u"f")}),
          LineMode::value, "fault: Missing parameter."},
         {"unknown token type", tokens(ScriptOpcode::Call, {one, ScriptToken::plain(static_cast<ScriptTokenType>(42))}),
@@ -205,11 +204,13 @@ TEST(EvaluateLine, MalformedLinesFaultInsteadOfReadingPastTheStack) {
     }
 }
 
-// The marker search passes over the empty call's own marker and takes the enclosing call's slots.
-TEST(EvaluateLine, AnEmptyCallInsideACallTakesTheEnclosingSlots) {
+// A call whose own marker is on the top has no arguments; it never takes an enclosing call's slots.
+TEST(EvaluateLine, EmptyCallsHaveNoArguments) {
     FakeMembers members;
-    EXPECT_EQ(outcome(expression("g(1, f())"), members), "fault: Missing parameter.");
-    EXPECT_EQ(members.log, std::vector<std::string>{"f(| 1 [)"});
+    members.variables[u"f"] = Variant::fromLong(7);
+    EXPECT_EQ(outcome(expression("f()"), members), "Long 7");
+    EXPECT_EQ(outcome(expression("g(1, f())"), members), "Empty ");
+    EXPECT_EQ(members.log, (std::vector<std::string>{"f", "f", "g(| 1 7)"}));
 }
 
 }  // namespace
