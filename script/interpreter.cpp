@@ -1,0 +1,136 @@
+#include "script/interpreter.h"
+
+#include <string_view>
+
+#include "base/error.h"
+#include "script/value_words.h"
+
+namespace yeb {
+
+void LineBudget::spend() {
+    if (--left < 0) raise(err::Custom, LineBudgetMessage);
+}
+
+const CompiledLine& LineLoop::at(std::int32_t index) const {
+    if (index < 0 || index > last()) raise(err::Subscript);
+    return lines_[static_cast<std::size_t>(index)];
+}
+
+bool LineLoop::conditionHolds(const CompiledLine& line) {
+    const ScriptValue result = evaluateLine(line, LineMode::value, Variant(), members_);
+    if (result.kind != ScriptValueKind::value) raise(err::Custom, u"Invalid use of IF keyword.");
+    return parseBoolean(result.value.toText(), true) != 0;
+}
+
+std::int32_t LineLoop::branch(std::int32_t line) {
+    for (;;) {
+        line_ = line;
+        if (conditionHolds(at(line))) return line;
+        std::int32_t depth = 0;
+        std::int32_t next = -1;
+        for (std::int32_t k = line + 1; k <= last() && next < 0; ++k) {
+            switch (lines_[static_cast<std::size_t>(k)].opcode) {
+                case ScriptOpcode::IF: ++depth; break;
+                case ScriptOpcode::ELSEIF:
+                    if (depth == 0) next = k;
+                    break;
+                case ScriptOpcode::ELSE:
+                    if (depth == 0) return k;
+                    break;
+                case ScriptOpcode::ENDIF:
+                    if (depth == 0) return k;
+                    --depth;
+                    break;
+                default: break;
+            }
+        }
+        if (next < 0) return line;  // no branch follows: the lines after the IF run
+        budget_.spend();            // the ELSEIF's condition is a line of its own
+        line = next;
+    }
+}
+
+std::int32_t LineLoop::skipToEndif(std::int32_t line) const {
+    std::int32_t depth = 0;
+    for (std::int32_t k = line + 1; k <= last(); ++k) {
+        const ScriptOpcode opcode = lines_[static_cast<std::size_t>(k)].opcode;
+        if (opcode == ScriptOpcode::IF) {
+            ++depth;
+        } else if (opcode == ScriptOpcode::ENDIF) {
+            if (depth == 0) return k;
+            --depth;
+        }
+    }
+    return line;
+}
+
+std::int32_t LineLoop::gotoTarget(const CompiledLine& line) const {
+    if (line.tokens.empty()) raise(err::Subscript);
+    const std::int32_t target = line.tokens.front().value.toLong();
+    if (target < 0) raise(err::Subscript);
+    return target;
+}
+
+LoopOutcome LineLoop::run(std::int32_t startLine) {
+    LoopOutcome outcome;
+    line_ = startLine;
+    while (line_ <= last()) {
+        budget_.spend();
+        const CompiledLine& current = at(line_);
+        switch (current.opcode) {
+            case ScriptOpcode::Call: {
+                const ScriptValue result = evaluateLine(current, LineMode::value, Variant(), members_);
+                if (result.kind != ScriptValueKind::keywordResult) break;
+                const std::u16string word = result.value.element(0).toText();
+                if (word == u"EXIT") {
+                    outcome.end = LoopEnd::exited;
+                    return outcome;
+                }
+                if (word == u"RETURN") {
+                    outcome.end = LoopEnd::returned;
+                    outcome.returned = result.value.element(1);
+                    return outcome;
+                }
+                if (word == u"WAIT") {
+                    outcome.end = LoopEnd::waiting;
+                    outcome.waitRequest = result.value;
+                    return outcome;
+                }
+                break;
+            }
+            case ScriptOpcode::Set: {
+                const ScriptValue value = evaluateLine(current, LineMode::value, Variant(), members_);
+                evaluateLine(current, LineMode::target, value.value, members_);
+                break;
+            }
+            case ScriptOpcode::GOTO:
+                // A target past the last line ends the loop like running off the end.
+                line_ = gotoTarget(current) - 1;
+                break;
+            case ScriptOpcode::IF: line_ = branch(line_); break;
+            case ScriptOpcode::ELSEIF:
+            case ScriptOpcode::ELSE: line_ = skipToEndif(line_); break;
+            case ScriptOpcode::LERP:
+                runtime_.lerpDuration = evaluateLine(current, LineMode::value, Variant(), members_).value.toLong();
+                ++line_;
+                continue;
+            default: break;
+        }
+        runtime_.lerpDuration = 0;
+        ++line_;
+    }
+    return outcome;
+}
+
+WaitRecord waitRecordOf(const Variant& request) {
+    WaitRecord record;
+    record.mode = static_cast<WaitMode>(request.element(1).toByte());
+    record.inputBits = request.element(3).toLong();
+    const Variant& time = request.element(2);
+    record.waitMs = time.toBoolean() ? time.toLong() : 0;
+    record.waitCharacter = request.element(4).toLong();
+    record.conditionBits = request.element(5).toLong();
+    return record;
+}
+
+}  // namespace yeb

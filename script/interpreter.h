@@ -1,0 +1,73 @@
+#pragma once
+// The line loop of one script run: walks compiled lines from a start line, steers IF, ELSEIF, ELSE, ENDIF,
+// GOTO and LERP, and turns the flow requests of the member library (EXIT, RETURN, WAIT) into the end of the
+// loop. Finding the owner's script, the frame and what is written back belong to the engine above.
+#include <cstdint>
+#include <vector>
+
+#include "script/evaluator.h"
+#include "script/runtime_records.h"
+#include "script/script_records.h"
+
+namespace yeb {
+
+// A loop without a wait would freeze the game thread, so lines are counted per outermost run, nested runs
+// included, and the run that passes the budget faults. Counting lines rather than time keeps runs repeatable.
+inline constexpr std::int64_t DefaultLineBudget = 10'000'000;
+inline constexpr const char16_t* LineBudgetMessage = u"Script stopped: too many lines without a wait.";
+
+struct LineBudget {
+    std::int64_t limit = DefaultLineBudget;
+    std::int64_t left = DefaultLineBudget;
+
+    // One more line; past the budget the line faults, and so does every enclosing run at its next line.
+    void spend();
+};
+
+enum class LoopEnd {
+    ranOut,    // past the last line
+    exited,    // EXIT
+    returned,  // RETURN, with a value
+    waiting,   // WAIT, with its request
+};
+
+struct LoopOutcome {
+    LoopEnd end = LoopEnd::ranOut;
+    Variant returned;     // RETURN's value
+    Variant waitRequest;  // WAIT's array: "WAIT", mode, milliseconds, input bits, character, condition bits
+};
+
+class LineLoop {
+public:
+    LineLoop(const std::vector<CompiledLine>& lines, ScriptRuntime& runtime, MemberInvoker& members,
+             LineBudget& budget)
+        : lines_(lines), runtime_(runtime), members_(members), budget_(budget) {}
+
+    // Runs from startLine. Faults raise Error with line() at the line that failed.
+    LoopOutcome run(std::int32_t startLine);
+    // The line running, or the one that ended the loop.
+    std::int32_t line() const { return line_; }
+
+private:
+    std::int32_t last() const { return upperBound(lines_); }
+    const CompiledLine& at(std::int32_t index) const;
+    bool conditionHolds(const CompiledLine& line);
+    // From an IF or ELSEIF: the line after which the loop goes on.
+    std::int32_t branch(std::int32_t line);
+    // From an ELSEIF or ELSE reached by running on: the matching ENDIF, or the line itself.
+    std::int32_t skipToEndif(std::int32_t line) const;
+    std::int32_t gotoTarget(const CompiledLine& line) const;
+
+    const std::vector<CompiledLine>& lines_;
+    ScriptRuntime& runtime_;
+    MemberInvoker& members_;
+    LineBudget& budget_;
+    std::int32_t line_ = 0;
+};
+
+// The fields of the wait record a WAIT request asks for, converted as the record stores them: mode as a
+// byte, time (0 unless it is non-zero), input bits, character and condition bits as whole numbers.
+// Conversion faults and missing elements raise.
+WaitRecord waitRecordOf(const Variant& request);
+
+}  // namespace yeb

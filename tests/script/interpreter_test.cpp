@@ -1,0 +1,218 @@
+#include "script/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "script/compiler.h"
+
+namespace yeb {
+namespace {
+
+// Global names are variables; Log(x) appends x to the log and records the LERP duration in force;
+// Stop(), Give(v) and Hold(...) give the EXIT, RETURN and WAIT keyword results.
+class RecordingMembers : public MemberInvoker {
+public:
+    explicit RecordingMembers(ScriptRuntime& runtime) : runtime_(runtime) {}
+    std::map<std::u16string, Variant> variables;
+    std::vector<std::string> log;
+
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue&, std::vector<ScriptValue> arguments,
+                             bool assign, const Variant& value) override {
+        std::vector<Variant> values;
+        for (const ScriptValue& a : arguments) {
+            if (a.kind != ScriptValueKind::argumentSeparator) values.push_back(a.value);
+        }
+        auto keyword = [&](const char16_t* word) {
+            values.insert(values.begin(), Variant::fromString(word));
+            return ScriptValue{ScriptValueKind::keywordResult, Variant::fromArray(VarType::Variant, values), {}};
+        };
+        if (name == u"Log") {
+            log.push_back(toUtf8(values.at(0).toText()) +
+                          (runtime_.lerpDuration != 0 ? " lerp " + std::to_string(runtime_.lerpDuration) : ""));
+            return {};
+        }
+        if (name == u"Stop") return keyword(u"EXIT");
+        if (name == u"Give") return keyword(u"RETURN");
+        if (name == u"Hold") return keyword(u"WAIT");
+        if (assign) {
+            variables[std::u16string(name)] = value;
+            return {};
+        }
+        return ScriptValue::plain(variables[std::u16string(name)]);
+    }
+
+private:
+    ScriptRuntime& runtime_;
+};
+
+struct LoopRun {
+    ScriptRuntime runtime;
+    RecordingMembers members{runtime};
+    LineBudget budget;
+    Script script;
+    LoopOutcome outcome;
+    std::string fault;  // "<line>: <description>"
+
+    explicit LoopRun(std::string_view source, std::int32_t startLine = 0, std::int64_t lines = DefaultLineBudget) {
+        script.source = fromUtf8(source);
+        compileScript(script);
+        budget.left = lines;
+        LineLoop loop(script.lines, runtime, members, budget);
+        try {
+            outcome = loop.run(startLine);
+        } catch (const Error& e) {
+            fault = std::to_string(loop.line()) + ": " + toUtf8(e.description());
+        }
+    }
+    std::string logged() const {
+        std::string all;
+        for (const std::string& entry : members.log) all += (all.empty() ? "" : ",") + entry;
+        return all;
+    }
+};
+
+TEST(LineLoop, BranchesTakeTheFirstTrueConditionAndSkipTheRest) {
+    struct Case {
+        const char* source;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"IF 1\r\nLog(\"a\")\r\nELSE\r\nLog(\"b\")\r\nENDIF\r\nLog(\"c\")", "a,c"},
+        {"IF 0\r\nLog(\"a\")\r\nELSE\r\nLog(\"b\")\r\nENDIF\r\nLog(\"c\")", "b,c"},
+        {"IF 0\r\nLog(\"a\")\r\nELSEIF \"off\"\r\nLog(\"b\")\r\nELSEIF \"yes\"\r\nLog(\"c\")\r\nELSE\r\nLog(\"d\")\r\n"
+         "ENDIF",
+         "c"},
+        {"IF 1\r\nLog(\"a\")\r\nELSEIF 1\r\nLog(\"b\")\r\nENDIF\r\nLog(\"c\")", "a,c"},
+        // Nested IFs are passed over by the scan of a false condition and by the end of a branch.
+        {"IF 0\r\nIF 1\r\nLog(\"a\")\r\nELSE\r\nLog(\"b\")\r\nENDIF\r\nELSE\r\nLog(\"c\")\r\nENDIF", "c"},
+        {"IF 1\r\nIF 0\r\nLog(\"a\")\r\nENDIF\r\nLog(\"b\")\r\nELSE\r\nIF 1\r\nLog(\"c\")\r\nENDIF\r\nENDIF\r\n"
+         "Log(\"d\")",
+         "b,d"},
+        // A false IF with nothing to go to runs the lines after it as if it were true.
+        {"IF 0\r\nLog(\"a\")\r\nLog(\"b\")", "a,b"},
+        // An ELSE reached by running on without an ENDIF stays where it is and runs on.
+        {"IF 1\r\nLog(\"a\")\r\nELSE\r\nLog(\"b\")", "a,b"},
+    };
+    for (const Case& c : cases) {
+        LoopRun run(c.source);
+        EXPECT_EQ(run.fault, "") << c.source;
+        EXPECT_EQ(run.logged(), c.logged) << c.source;
+    }
+}
+
+TEST(LineLoop, ConditionFaults) {
+    EXPECT_EQ(LoopRun("Log(1)\r\nIF Hold(1, 0, 0)\r\nLog(2)").fault, "1: Invalid use of IF keyword.");
+    EXPECT_EQ(LoopRun("IF \"maybe\"\r\nLog(2)").fault, "0: Boolean \"maybe\" is invalid.");
+    // The fault names the ELSEIF whose condition failed.
+    EXPECT_EQ(LoopRun("IF 0\r\nLog(1)\r\nELSEIF \"maybe\"\r\nENDIF").fault, "2: Boolean \"maybe\" is invalid.");
+}
+
+TEST(LineLoop, GotoMovesToItsLine) {
+    LoopRun loop("SET n = 0\r\n:top\r\nSET n = n + 1\r\nIF n < 3\r\nGOTO top\r\nENDIF\r\nLog(n)");
+    EXPECT_EQ(loop.logged(), "3");
+
+    // A label that is missing compiles to line 0: the script restarts, here until the budget stops it.
+    LoopRun missing("Log(1)\r\nGOTO nowhere", 0, 7);
+    EXPECT_EQ(missing.fault, "1: Script stopped: too many lines without a wait.");
+    EXPECT_EQ(missing.logged(), "1,1,1,1");
+}
+
+TEST(LineLoop, HostileGotoTargets) {
+    Script script;
+    script.lines.resize(2);
+    script.lines[0].opcode = ScriptOpcode::GOTO;
+    ScriptRuntime runtime;
+    RecordingMembers members(runtime);
+    LineBudget budget;
+    struct Case {
+        std::vector<ScriptToken> tokens;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {{}, "fault 9"},
+        {{ScriptToken::lineNumber(-4)}, "fault 9"},
+        {{ScriptToken::number(1e12)}, "fault 6"},
+        {{ScriptToken::text(ScriptTokenType::String, u"x")}, "fault 13"},
+        {{ScriptToken::lineNumber(40)}, "ran out"},  // past the last line: the loop ends
+    };
+    for (const Case& c : cases) {
+        script.lines[0].tokens = c.tokens;
+        LineLoop loop(script.lines, runtime, members, budget);
+        std::string outcome;
+        try {
+            outcome = loop.run(0).end == LoopEnd::ranOut ? "ran out" : "other";
+        } catch (const Error& e) {
+            outcome = "fault " + std::to_string(e.number());
+        }
+        EXPECT_EQ(outcome, c.outcome);
+    }
+}
+
+TEST(LineLoop, FlowRequestsEndTheLoop) {
+    LoopRun exited("Log(1)\r\nStop()\r\nLog(2)");
+    EXPECT_EQ(exited.outcome.end, LoopEnd::exited);
+    EXPECT_EQ(exited.logged(), "1");
+
+    LoopRun returned("Give(41 + 1)\r\nLog(2)");
+    EXPECT_EQ(returned.outcome.end, LoopEnd::returned);
+    EXPECT_EQ(returned.outcome.returned.toLong(), 42);
+
+    LoopRun waiting("Log(1)\r\nHold(1, 250, 4)\r\nLog(2)");
+    EXPECT_EQ(waiting.outcome.end, LoopEnd::waiting);
+    EXPECT_EQ(waiting.logged(), "1");
+
+    // A keyword result inside an expression is a plain value that ends nothing.
+    LoopRun inside("SET x = Stop()\r\nLog(2)");
+    EXPECT_EQ(inside.outcome.end, LoopEnd::ranOut);
+    EXPECT_EQ(inside.logged(), "2");
+
+    // Resuming after the last line just ends.
+    LoopRun past("Log(1)", 1);
+    EXPECT_EQ(past.outcome.end, LoopEnd::ranOut);
+    EXPECT_EQ(past.logged(), "");
+}
+
+TEST(LineLoop, LerpLastsForTheNextLineOnly) {
+    LoopRun run("LERP 500\r\nLog(1)\r\nLog(2)\r\nLERP 20\r\nStop()");
+    EXPECT_EQ(run.logged(), "1 lerp 500,2");
+    // The line that ends the loop keeps the duration; the engine puts it back when the run ends.
+    EXPECT_EQ(run.runtime.lerpDuration, 20);
+}
+
+TEST(WaitRecordOf, ConvertsEveryField) {
+    const Variant request = Variant::fromArray(
+        VarType::Variant, {Variant::fromString(u"WAIT"), Variant::fromString(u"1"), Variant::fromDouble(2000.5),
+                           Variant::fromDouble(3.0), Variant::fromInteger(-1), Variant::fromString(u"2")});
+    const WaitRecord record = waitRecordOf(request);
+    EXPECT_EQ(record.mode, WaitMode::all);
+    EXPECT_EQ(record.waitMs, 2000);  // half to even
+    EXPECT_EQ(record.inputBits, 3);
+    EXPECT_EQ(record.waitCharacter, -1);
+    EXPECT_EQ(record.conditionBits, 2);
+
+    auto faultOf = [](std::vector<Variant> elements) {
+        try {
+            waitRecordOf(Variant::fromArray(VarType::Variant, std::move(elements)));
+        } catch (const Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    const Variant word = Variant::fromString(u"WAIT");
+    const Variant zero = Variant::fromLong(0);
+    EXPECT_EQ(faultOf({word, Variant::fromLong(300), zero, zero, zero, zero}), err::Overflow);
+    EXPECT_EQ(faultOf({word, zero, Variant::fromString(u"soon"), zero, zero, zero}), err::TypeMismatch);
+    EXPECT_EQ(faultOf({word, zero, zero}), err::Subscript);
+    // No time is no time condition, whatever type the zero has.
+    EXPECT_EQ(waitRecordOf(Variant::fromArray(VarType::Variant,
+                                              {word, zero, Variant::fromBoolean(false), zero, zero, zero}))
+                  .waitMs,
+              0);
+}
+
+}  // namespace
+}  // namespace yeb
