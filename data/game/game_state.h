@@ -38,6 +38,7 @@ inline constexpr float StartCameraDistance = 1000.0f;
 struct GameState {
     Maps maps;
     std::vector<Player> players;
+    std::int32_t localPlayer = 0;  // Players: the one this machine plays
     std::vector<ScriptVariable> variables;
     std::vector<Switch> switches;
     std::vector<Team> teams;

@@ -1,0 +1,55 @@
+#pragma once
+// One call of the member library as a member sees it: the split name, the cleaned arguments, the mode, and
+// what the member leaves for the shared tail (a pending value or one typed field of a game record).
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/variant.h"
+#include "script/runtime_records.h"
+
+namespace yeb {
+
+// One field of a game record that the shared tail reads or assigns, with the bounds an assignment is
+// clamped to. A flag byte holds 1 or 0 and is not clamped; neither is currency.
+struct FlagByte {
+    std::uint8_t* field;
+};
+struct ByteField {
+    std::uint8_t* field;
+};
+using BoundField = std::variant<std::monostate, std::int32_t*, ByteField, float*, FlagByte, Currency*>;
+
+struct FieldBinding {
+    BoundField field;
+    std::optional<Variant> minimum;  // none: no lower clamp
+    std::optional<Variant> maximum;
+};
+
+struct MemberCall {
+    std::u16string_view name;                // dots included
+    std::vector<std::u16string_view> parts;  // the name split at every "."
+    ScriptValue object;                      // kind value for a global name
+    std::vector<ScriptValue> arguments;      // separators removed
+    bool assign = false;
+    Variant value;  // the value to assign
+
+    Variant pending;      // what the member read or computed
+    FieldBinding binding;  // at most one field
+    ScriptValue result;
+    bool finished = false;  // the member gave its whole result itself: no tail
+
+    // Argument i's value; a missing one is the subscript fault.
+    const Variant& argument(std::size_t i) const;
+    // nameParts(i); a missing one is the subscript fault.
+    std::u16string_view part(std::size_t i) const;
+    // Ends the call with result as it stands, the shared tail skipped.
+    void finish(ScriptValue value);
+};
+
+// Element-wise equality of dynamic values: arrays are equal when their bounds and elements are.
+bool equalValues(const Variant& a, const Variant& b);
+
+}  // namespace yeb

@@ -1,0 +1,303 @@
+#include "script/members/member_library.h"
+
+#include <cmath>
+
+#include "base/error.h"
+#include "base/variant_ops.h"
+#include "base/geometry.h"
+#include "data/numeric.h"
+#include "script/members/value_math.h"
+#include "script/value_words.h"
+
+namespace yeb {
+namespace {
+
+// Two separators in a row leave one behind as an argument: the position after a removal is not looked at.
+std::vector<ScriptValue> cleanArguments(std::vector<ScriptValue> arguments) {
+    const std::size_t given = arguments.size();
+    for (std::size_t position = 0; position < given && position < arguments.size(); ++position) {
+        if (arguments[position].kind == ScriptValueKind::argumentSeparator) {
+            arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(position));
+        }
+    }
+    return arguments;
+}
+
+std::vector<std::u16string_view> splitName(std::u16string_view name) {
+    std::vector<std::u16string_view> parts;
+    if (name.empty()) return parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = name.find(u'.', start);
+        parts.push_back(name.substr(start, dot == std::u16string_view::npos ? dot : dot - start));
+        if (dot == std::u16string_view::npos) return parts;
+        start = dot + 1;
+    }
+}
+
+bool isColourWord(std::u16string_view word) {
+    return word == u"Color" || word == u"Specular" || word == u"ShadowColor" || word == u"FogColor" ||
+           word == u"SunColor";
+}
+
+bool sameObject(const ScriptValue& a, const ScriptValue& b) {
+    return a.kind == b.kind && equalValues(a.value, b.value) && equalValues(a.owner, b.owner);
+}
+
+bool sameArguments(const std::vector<ScriptValue>& a, const std::vector<ScriptValue>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!equalValues(a[i].value, b[i].value) || !equalValues(a[i].owner, b[i].owner)) return false;
+    }
+    return true;
+}
+
+// An interpolation of a character list is one interpolation per listed character: each has its own start
+// value, and a later assignment to any one of them cancels only that one.
+std::vector<ScriptValue> interpolatedObjects(const ScriptValue& object) {
+    if (object.kind != ScriptValueKind::characterList) return {object};
+    std::vector<ScriptValue> characters;
+    if (!object.value.isArray()) return characters;
+    for (const Variant& index : object.value.elements()) {
+        characters.push_back({ScriptValueKind::character, index, object.owner});
+    }
+    return characters;
+}
+
+template <class T>
+T clamped(T stored, const FieldBinding& binding, T (*convert)(const Variant&)) {
+    if (binding.minimum && static_cast<double>(stored) < binding.minimum->toDouble()) stored = convert(*binding.minimum);
+    if (binding.maximum && static_cast<double>(stored) > binding.maximum->toDouble()) stored = convert(*binding.maximum);
+    return stored;
+}
+
+std::int32_t toLongOf(const Variant& v) { return v.toLong(); }
+std::uint8_t toByteOf(const Variant& v) { return v.toByte(); }
+float toSingleOf(const Variant& v) { return v.toSingle(); }
+
+void assignField(const MemberCall& call) {
+    const FieldBinding& binding = call.binding;
+    const Variant& value = call.value;
+    std::visit(
+        [&](auto field) {
+            using Field = decltype(field);
+            if constexpr (std::is_same_v<Field, std::int32_t*>) {
+                *field = clamped(value.toLong(), binding, toLongOf);
+            } else if constexpr (std::is_same_v<Field, ByteField>) {
+                *field.field = clamped(value.toByte(), binding, toByteOf);
+            } else if constexpr (std::is_same_v<Field, float*>) {
+                *field = clamped(value.toSingle(), binding, toSingleOf);
+            } else if constexpr (std::is_same_v<Field, FlagByte>) {
+                *field.field = parseBoolean(value.toText(), true) != 0 ? 1 : 0;
+            } else if constexpr (std::is_same_v<Field, Currency*>) {
+                *field = value.toCurrency();
+            }
+        },
+        binding.field);
+}
+
+Variant readField(const BoundField& bound) {
+    return std::visit(
+        [](auto field) -> Variant {
+            using Field = decltype(field);
+            if constexpr (std::is_same_v<Field, std::int32_t*>) {
+                return Variant::fromLong(*field);
+            } else if constexpr (std::is_same_v<Field, ByteField> || std::is_same_v<Field, FlagByte>) {
+                return Variant::fromByte(*field.field);
+            } else if constexpr (std::is_same_v<Field, float*>) {
+                return Variant::fromSingle(*field);
+            } else if constexpr (std::is_same_v<Field, Currency*>) {
+                return Variant::fromCurrency(*field);
+            } else {
+                return Variant();
+            }
+        },
+        bound);
+}
+
+}  // namespace
+
+bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
+                       const std::vector<ScriptValue>& arguments) {
+    return record.property == property && sameObject(record.object, object) && sameArguments(record.arguments, arguments);
+}
+
+void finishMember(MemberCall& call) {
+    const bool bound = !std::holds_alternative<std::monostate>(call.binding.field);
+    if (call.assign) {
+        if (bound) assignField(call);
+        return;
+    }
+    if (bound) call.pending = readField(call.binding.field);
+    if (call.result.value.isEmpty()) {
+        call.result.value = std::move(call.pending);
+    } else {
+        call.result.value = concat(call.result.value, call.pending);
+    }
+}
+
+MemberLibrary::MemberLibrary(ScriptRuntime& runtime, GameState& state, std::function<float()> randomDraw)
+    : runtime_(runtime), state_(state), randomDraw_(std::move(randomDraw)) {}
+
+void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) {
+    objectTables_[static_cast<std::int32_t>(kind)] = std::move(handler);
+}
+
+void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler) {
+    namespaces_[std::move(word)] = std::move(handler);
+}
+
+float MemberLibrary::draw() { return randomDraw_ ? randomDraw_() : 0.0f; }
+
+ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
+                                        std::vector<ScriptValue> arguments, bool assign, const Variant& value) {
+    MemberCall call;
+    call.name = name;
+    call.parts = splitName(name);
+    call.object = object;
+    call.arguments = cleanArguments(std::move(arguments));
+    call.assign = assign;
+    call.value = value;
+    if (assign && interpolate(call)) return {};
+    return dispatch(std::move(call));
+}
+
+bool MemberLibrary::interpolate(MemberCall& call) {
+    if (runtime_.applyingLerp) {
+        runtime_.applyingLerp = false;
+        return false;
+    }
+    const std::vector<ScriptValue> objects = interpolatedObjects(call.object);
+    for (const ScriptValue& object : objects) cancelInterpolation(call, object);
+    if (runtime_.lerpDuration == 0) return false;
+    for (const ScriptValue& object : objects) registerInterpolation(call, object);
+    return true;
+}
+
+void MemberLibrary::cancelInterpolation(const MemberCall& call, const ScriptValue& object) {
+    auto& records = runtime_.lerpRecords;
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (sameInterpolation(*it, call.name, object, call.arguments)) {
+            records.erase(it);
+            return;
+        }
+    }
+}
+
+void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptValue& object) {
+    LerpRecord record;
+    record.property = std::u16string(call.name);
+    record.object = object;
+    record.arguments = call.arguments;
+    MemberCall read;
+    read.name = call.name;
+    read.parts = call.parts;
+    read.object = object;
+    read.arguments = call.arguments;
+    record.startValue = dispatch(std::move(read)).value;
+    record.targetValue = call.value;
+    record.durationMs = runtime_.lerpDuration;
+    if (object.isObject() && !call.parts.empty()) {
+        const std::u16string_view word = call.parts.front();
+        if (isColourWord(word)) {
+            record.isColour = 1;
+        } else if (word == u"Direction" || word == u"Rotation") {
+            // The shorter way round: the two angles never lie more than half a turn apart.
+            float start = normaliseAngle(record.startValue.toSingle());
+            float target = normaliseAngle(record.targetValue.toSingle());
+            if (std::fabs(start - target) > 3.1415927f) {
+                (start < target ? start : target) += FullTurn;
+            }
+            record.startValue = Variant::fromSingle(start);
+            record.targetValue = Variant::fromSingle(target);
+        }
+    }
+    runtime_.lerpRecords.push_back(std::move(record));
+}
+
+ScriptValue MemberLibrary::dispatch(MemberCall call) {
+    if (call.object.kind == ScriptValueKind::characterList) return dispatchList(call);
+    if (call.object.isObject()) {
+        const auto table = objectTables_.find(static_cast<std::int32_t>(call.object.kind));
+        if (table != objectTables_.end()) table->second(call);
+    } else {
+        runGlobal(call);
+    }
+    if (!call.finished) finishMember(call);
+    return std::move(call.result);
+}
+
+// Every listed character runs the whole member in turn; reads are joined as text in list order.
+ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
+    ScriptValue result;
+    const auto table = objectTables_.find(static_cast<std::int32_t>(ScriptValueKind::character));
+    if (!call.object.value.isArray()) return result;
+    const Variant indices = call.object.value;
+    for (const Variant& index : indices.elements()) {
+        MemberCall one;
+        one.name = call.name;
+        one.parts = call.parts;
+        one.object = {ScriptValueKind::character, index, call.object.owner};
+        one.arguments = call.arguments;
+        one.assign = call.assign;
+        one.value = call.value;
+        one.result = std::move(result);
+        if (table != objectTables_.end()) table->second(one);
+        if (!one.finished) finishMember(one);
+        result = std::move(one.result);
+    }
+    return result;
+}
+
+bool MemberLibrary::findVariable(MemberCall& call) {
+    auto visit = [&](std::vector<ScriptVariable>& variables) {
+        for (ScriptVariable& variable : variables) {
+            if (variable.name != call.name) continue;
+            if (call.assign) {
+                variable.value = call.value;
+            } else {
+                call.result.value = variable.value;
+            }
+            return true;
+        }
+        return false;
+    };
+    if (!runtime_.callFrames.empty()) {
+        CallFrame& frame = runtime_.callFrames.back();
+        if (visit(frame.localVariables) || visit(frame.staticVariables)) return true;
+    }
+    if (visit(state_.variables)) return true;
+    for (Switch& entry : state_.switches) {
+        if (entry.name != call.name) continue;
+        if (call.assign) {
+            entry.value = parseBoolean(call.value.toText(), true) != 0 ? -1 : 0;
+        } else {
+            call.result.value = Variant::fromBoolean(entry.value != 0);
+        }
+        return true;
+    }
+    return false;
+}
+
+void MemberLibrary::runGlobal(MemberCall& call) {
+    if (call.parts.size() == 1) {
+        if (findVariable(call)) {
+            call.finished = true;
+            return;
+        }
+        // The draw comes before the arguments are read, so a missing argument still uses up one number.
+        if (call.name == u"Random" && !call.assign) {
+            const float r = draw();
+            call.pending = randomBetween(call.argument(0), call.argument(1), r);
+        } else if (call.name == u"DeviateP" && !call.assign) {
+            const Variant d = Variant::fromDouble(2.0 * static_cast<double>(draw()) - 1.0);
+            const Variant& base = call.argument(0);
+            call.pending = add(base, multiply(multiply(base, divide(call.argument(1), Variant::fromLong(100))), d));
+        }
+    }
+    if (call.parts.empty()) return;
+    const auto found = namespaces_.find(call.parts.front());
+    if (found != namespaces_.end()) found->second(call);
+}
+
+}  // namespace yeb

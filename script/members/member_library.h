@@ -1,0 +1,68 @@
+#pragma once
+// The single entry of the command and property library: every name and call of a script line, and every
+// interpolation step of the world update, goes through invokeMember. The frame here is what all members
+// share: argument cleaning, the split name, interpolation (LERP) before any assignment, dispatch by the
+// object's kind or by the namespace word, the script variables and switches, Random and DeviateP, and the
+// tail that reads or assigns one typed field with clamping.
+//
+// Member tables register here: one per object kind (characters, doors ...) and one per namespace word.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "data/game/game_state.h"
+#include "script/evaluator.h"
+#include "script/members/member_call.h"
+#include "script/runtime_records.h"
+
+namespace yeb {
+
+using MemberHandler = std::function<void(MemberCall&)>;
+
+class MemberLibrary final : public MemberInvoker {
+public:
+    // randomDraw: the program's random source, a float in [0, 1) per draw.
+    MemberLibrary(ScriptRuntime& runtime, GameState& state, std::function<float()> randomDraw);
+
+    // The members of objects of one kind (5 to 24). A character table also serves character lists.
+    void addObjectTable(ScriptValueKind kind, MemberHandler handler);
+    // The members under one first word of a global name ("Math", "Char", "Wait" ...).
+    void addNamespace(std::u16string word, MemberHandler handler);
+
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::vector<ScriptValue> arguments,
+                             bool assign, const Variant& value) override;
+
+private:
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>{}(word); }
+    };
+    using Namespaces = std::unordered_map<std::u16string, MemberHandler, WordHash, std::equal_to<>>;
+
+    // Registers or cancels interpolations; true when the assignment is taken over by one.
+    bool interpolate(MemberCall& call);
+    void cancelInterpolation(const MemberCall& call, const ScriptValue& object);
+    void registerInterpolation(const MemberCall& call, const ScriptValue& object);
+    ScriptValue dispatch(MemberCall call);
+    ScriptValue dispatchList(MemberCall& call);
+    void runGlobal(MemberCall& call);
+    bool findVariable(MemberCall& call);
+    float draw();
+
+    ScriptRuntime& runtime_;
+    GameState& state_;
+    std::function<float()> randomDraw_;
+    std::unordered_map<std::int32_t, MemberHandler> objectTables_;
+    Namespaces namespaces_;
+};
+
+// The test by which a later assignment cancels a running interpolation: the same property (exact), the same
+// object and the same arguments, arrays compared element by element.
+bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
+                       const std::vector<ScriptValue>& arguments);
+
+// The shared tail: assigns or reads the bound field and moves the pending value into the result.
+void finishMember(MemberCall& call);
+
+}  // namespace yeb

@@ -1,0 +1,58 @@
+// Words that turn a name into an object reference, load maps on request and rebuild a map's path grid. An
+// object word's result is the reference itself; in a SET target the value to assign is not used.
+#include "script/members/namespaces/namespaces.h"
+#include "script/members/object_names.h"
+#include "world/path_grid.h"
+
+namespace yeb {
+namespace {
+
+using Resolve = ScriptValue (*)(const ObjectNames&, std::u16string_view);
+
+void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames names, Resolve resolve) {
+    members.addNamespace(std::move(word), [names, resolve](MemberCall& call) {
+        call.finish(resolve(names, call.argument(0).toText()));
+    });
+}
+
+}  // namespace
+
+void registerObjectNamespaces(ScriptEngine& engine) {
+    const ScriptContext& context = engine.context();
+    MemberLibrary& members = engine.members();
+    const ObjectNames names(context.data, context.state, context.runtime, context.maps);
+
+    addObjectWord(members, u"Char", names, [](const ObjectNames& n, std::u16string_view text) {
+        return n.resolveCharacter(text, AllMaps, true);
+    });
+    addObjectWord(members, u"CharTeam", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveTeam(text, true); });
+    const Resolve zone = [](const ObjectNames& n, std::u16string_view text) { return n.resolveZone(text, true); };
+    addObjectWord(members, u"Zone", names, zone);
+    addObjectWord(members, u"Command", names, zone);
+    addObjectWord(members, u"Door", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveDoor(text, true); });
+    addObjectWord(members, u"Field", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveField(text, true); });
+    addObjectWord(members, u"Light", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveLight(text, true); });
+    addObjectWord(members, u"Item", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveItem(text, true); });
+    addObjectWord(members, u"Map", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveMap(text); });
+    addObjectWord(members, u"Interface", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveInterfaceMap(text); });
+
+    // A map already loaded is loaded once more into a further slot.
+    members.addNamespace(u"LoadMap", [&context](MemberCall& call) {
+        loadMapByName(context.maps, call.argument(0).toText(), false);
+    });
+    // Scripts refresh a map's path grid after moving obstacles, before the next path request.
+    members.addNamespace(u"AI", [names, &context](MemberCall& call) {
+        if (call.part(1) != u"Scan") return;
+        const std::int32_t map = names.resolveMap(call.argument(0).toText()).value.toLong();
+        if (map >= 0) buildPathGrid(context.world, map, -1, -1, -1, -1, false);
+    });
+}
+
+}  // namespace yeb

@@ -1,0 +1,262 @@
+#include "script/members/script_engine.h"
+
+#include <new>
+
+#include "base/error.h"
+#include "base/variant_ops.h"
+#include "script/error_report.h"
+#include "script/members/namespaces/namespaces.h"
+
+namespace yeb {
+namespace {
+
+template <class List>
+auto& checkedAt(List& list, std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) raise(err::Subscript);
+    return list[static_cast<std::size_t>(index)];
+}
+
+std::u16string onScreen(std::u16string_view text) {
+    std::u16string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            shown += u'\u00B6';
+            ++i;
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
+struct ScriptEngine::RunState {
+    std::vector<CompiledLine> lines;  // the run's own copy: a member may change or move the owner's script
+    bool found = false;               // the owner's script was found; STATIC goes back to it
+    bool waiting = false;
+    Variant result;
+};
+
+ScriptEngine::ScriptEngine(ScriptContext context)
+    : context_(context), members_(context.runtime, context.state, [this] {
+          return context_.services.randomDraw ? context_.services.randomDraw() : 0.0f;
+      }) {
+    registerGeneralNamespaces(*this);
+}
+
+Script* ScriptEngine::findScript(const ScriptEvent& event, CallFrame& frame) {
+    Script& script = *ownerScript(event);
+    bindOwner(frame, event.ownerKind, event.ownerIndex, event.event);
+    return &script;
+}
+
+// The owner's script for the event, found anew each time: a run keeps no pointer into a map list across a
+// line, since a member may append to that list. Out-of-range owners and events are the subscript fault.
+Script* ScriptEngine::ownerScript(const ScriptEvent& event) {
+    GameData& data = context_.data;
+    Maps& maps = context_.state.maps;
+    switch (event.ownerKind) {
+        case ScriptOwnerKind::system: return &checkedAt(data.globalScripts, event.ownerIndex);
+        case ScriptOwnerKind::map:
+            if (event.ownerIndex != 0) raise(err::Subscript);
+            return &maps[event.map].mapScript;
+        case ScriptOwnerKind::zone:
+            return &checkedAt(checkedAt(maps[event.map].zones, event.ownerIndex).scripts, event.event);
+        case ScriptOwnerKind::character:
+            return &checkedAt(checkedAt(maps[event.map].characters, event.ownerIndex).scripts, event.event);
+        case ScriptOwnerKind::vehicle:
+            return &checkedAt(checkedAt(maps[event.map].vehicles, event.ownerIndex).scripts, event.event);
+        case ScriptOwnerKind::door:
+            return &checkedAt(checkedAt(maps[event.map].doors, event.ownerIndex).scripts, event.event);
+        case ScriptOwnerKind::item:
+            return &checkedAt(checkedAt(data.itemTypes, event.ownerIndex).scripts, event.event);
+        case ScriptOwnerKind::turret:
+            return &checkedAt(checkedAt(maps[event.map].turrets, event.ownerIndex).scripts, event.event);
+        case ScriptOwnerKind::spawn:
+            return &checkedAt(checkedAt(maps[event.map].spawns, event.ownerIndex).scripts, event.event);
+        case ScriptOwnerKind::field:
+            return &checkedAt(checkedAt(maps[event.map].fields, event.ownerIndex).scripts, event.event);
+    }
+    raise(err::Subscript);
+}
+
+std::u16string ScriptEngine::ownerName(const ScriptEvent& event) const {
+    const GameData& data = context_.data;
+    const Maps& maps = context_.state.maps;
+    try {
+        switch (event.ownerKind) {
+            case ScriptOwnerKind::system:
+            case ScriptOwnerKind::field: return {};
+            case ScriptOwnerKind::map: return maps[event.map].name;
+            case ScriptOwnerKind::zone: return checkedAt(maps[event.map].zones, event.ownerIndex).name;
+            case ScriptOwnerKind::character: return checkedAt(maps[event.map].characters, event.ownerIndex).name;
+            case ScriptOwnerKind::vehicle: return checkedAt(maps[event.map].vehicles, event.ownerIndex).name;
+            case ScriptOwnerKind::door: return checkedAt(maps[event.map].doors, event.ownerIndex).name;
+            case ScriptOwnerKind::item: return checkedAt(data.itemTypes, event.ownerIndex).name;
+            case ScriptOwnerKind::turret: return checkedAt(maps[event.map].turrets, event.ownerIndex).name;
+            case ScriptOwnerKind::spawn: return checkedAt(maps[event.map].spawns, event.ownerIndex).name;
+        }
+    } catch (const Error&) {
+    }
+    return u"?";
+}
+
+// A log that cannot be written (a read-only install) must not end the game: the report still reaches the
+// screen.
+void ScriptEngine::logQuietly(std::u16string_view text) {
+    try {
+        logError(context_.log, text);
+    } catch (const Error&) {
+        if (context_.log.postMessage) context_.log.postMessage(onScreen(text));
+    }
+}
+
+void ScriptEngine::report(const ScriptEvent& event, std::int32_t line, const CompiledLine* text, const Error& fault) {
+    const std::u16string name = ownerName(event);
+    ScriptFault details{event.ownerKind, name, event.ownerIndex, event.event, line, text, fault.description()};
+    if (const auto report = scriptErrorReport(details)) logQuietly(*report);
+}
+
+void ScriptEngine::endRun(const ScriptEvent& event, RunState& run) {
+    ScriptRuntime& runtime = context_.runtime;
+    if (run.found && event.ownerKind != ScriptOwnerKind::map) {
+        try {
+            Script& script = *ownerScript(event);
+            if (hasRunningFlag(event.ownerKind) && !run.waiting) script.running = 0;
+            script.staticVariables = std::move(runtime.callFrames.back().staticVariables);
+        } catch (const Error&) {
+            // The owner is gone; there is nothing to write back to.
+        }
+    }
+    runtime.callFrames.pop_back();
+}
+
+Variant ScriptEngine::runScript(const ScriptEvent& event) {
+    ScriptRuntime& runtime = context_.runtime;
+    // Taken before anything can fail, so a run that faults early cannot hand its frame to the next run.
+    const bool resuming = runtime.resumingFromWait;
+    runtime.resumingFromWait = false;
+    CallFrame resumed = resuming ? std::move(runtime.resumeFrame) : CallFrame{};
+    runtime.resumeFrame = CallFrame{};
+
+    if (runtime.callFrames.empty()) budget_.left = budget_.limit;
+    // A LERP duration belongs to the run that set it: it neither leaks out of a run that ends right after
+    // it nor into a run nested inside the line it applies to.
+    const std::int32_t enclosingLerp = runtime.lerpDuration;
+    runtime.lerpDuration = 0;
+
+    CallFrame& frame = runtime.callFrames.emplace_back();
+    frame.map = event.map;
+    frame.relateCharacter = event.relateCharacter;
+    frame.relateVehicle = event.relateVehicle;
+    frame.relateTurret = event.relateTurret;
+    frame.relateItem = event.relateItem;
+
+    RunState run;
+    std::int32_t line = event.startLine;
+    bool inLines = false;
+    try {
+        if (runtime.callFrames.size() > static_cast<std::size_t>(MaxNestedRuns)) {
+            raise(OutOfStackSpace, u"Out of stack space");
+        }
+        Script& script = *findScript(event, runtime.callFrames.back());
+        if (hasRunningFlag(event.ownerKind)) {
+            if (event.startLine == 0 && script.running != 0) {
+                runtime.callFrames.pop_back();
+                runtime.lerpDuration = enclosingLerp;
+                return {};
+            }
+            script.running = ScriptRunning;
+        }
+        CallFrame& own = runtime.callFrames.back();
+        if (resuming) {
+            own.localVariables = std::move(resumed.localVariables);
+            own.staticVariables = std::move(resumed.staticVariables);
+        } else {
+            own.localVariables = script.localVariables;
+            own.staticVariables = script.staticVariables;
+        }
+        if (!canRun(script)) {
+            // Left set, the flag would keep the owner from ever running again (a character's AI included).
+            script.running = 0;
+        } else {
+            run.found = true;
+            run.lines = script.lines;
+            LineLoop loop(run.lines, runtime, members_, budget_);
+            inLines = true;
+            LoopOutcome outcome;
+            try {
+                outcome = loop.run(event.startLine);
+            } catch (...) {
+                line = loop.line();
+                throw;
+            }
+            line = loop.line();
+            if (outcome.end == LoopEnd::returned) run.result = std::move(outcome.returned);
+            if (outcome.end == LoopEnd::waiting) {
+                WaitRecord record = waitRecordOf(outcome.waitRequest);
+                record.ownerKind = event.ownerKind;
+                record.ownerIndex = event.ownerIndex;
+                record.event = event.event;
+                record.resumeLine = line + 1;
+                record.resumeArgument = event.resumeArgument;
+                record.frame = runtime.callFrames.back();
+                runtime.waitRecords.push_back(std::move(record));
+                run.waiting = true;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        const Error fault(err::OutOfMemory, standardErrorText(err::OutOfMemory));
+        run.result = Variant::fromError(fault.number());
+        report(event, line, nullptr, fault);
+    } catch (const Error& fault) {
+        run.result = Variant::fromError(fault.number());
+        const bool onLine = inLines && line >= 0 && line <= upperBound(run.lines);
+        report(event, line, onLine ? &run.lines[static_cast<std::size_t>(line)] : nullptr, fault);
+    }
+    endRun(event, run);
+    runtime.lerpDuration = enclosingLerp;
+    return run.result;
+}
+
+std::int32_t findInterpolation(const ScriptRuntime& runtime, const LerpRecord& record) {
+    for (std::size_t i = 0; i < runtime.lerpRecords.size(); ++i) {
+        if (sameInterpolation(runtime.lerpRecords[i], record.property, record.object, record.arguments)) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+Variant interpolationValue(const LerpRecord& record, MathLibrary& math) {
+    try {
+        const float t = record.durationMs > 0
+                            ? static_cast<float>(record.elapsedMs) / static_cast<float>(record.durationMs)
+                            : 1.0f;
+        if (record.isColour == 1) {
+            return Variant::fromLong(math.colorLerp(record.startValue.toLong(), record.targetValue.toLong(), t));
+        }
+        return add(multiply(record.startValue, Variant::fromSingle(1.0f - t)),
+                   multiply(record.targetValue, Variant::fromSingle(t)));
+    } catch (const Error& fault) {
+        return Variant::fromError(fault.number());
+    }
+}
+
+void ScriptEngine::applyInterpolation(const LerpRecord& record, const Variant& value) {
+    ScriptRuntime& runtime = context_.runtime;
+    try {
+        if (value.type() == VarType::Error) raise(err::TypeMismatch);
+        runtime.applyingLerp = true;
+        members_.invokeMember(record.property, record.object, record.arguments, true, value);
+    } catch (const Error& fault) {
+        runtime.applyingLerp = false;
+        logQuietly(u"Interpolation of \"" + record.property + u"\" stopped.\r\nError: " + fault.description());
+        const std::int32_t index = findInterpolation(runtime, record);
+        if (index >= 0) runtime.lerpRecords.erase(runtime.lerpRecords.begin() + index);
+    }
+    runtime.applyingLerp = false;
+}
+
+}  // namespace yeb

@@ -1,0 +1,94 @@
+#pragma once
+// Runs the compiled script of one owner for one event: finds the script, refuses a second start of a script
+// that runs or waits, gives the run a call frame, walks its lines, suspends it into a wait record, writes its
+// STATIC variables back and reports a fault. Also applies one interpolation step for the world update.
+//
+// Nothing here raises to the caller: a fault ends the run with a report in the error log and on screen, and
+// runScript returns the fault's number as an error value.
+#include <cstdint>
+
+#include "base/error.h"
+#include "data/game/error_log.h"
+#include "data/game/game_data.h"
+#include "data/game/game_state.h"
+#include "script/interpreter.h"
+#include "script/members/member_library.h"
+#include "script/members/script_services.h"
+#include "script/runtime_records.h"
+#include "world/map_loader.h"
+#include "world/world_context.h"
+
+namespace yeb {
+
+// Nested runs past this many fault with the stack error, so a hook that raises its own event ends instead of
+// overflowing the program's stack.
+inline constexpr std::int32_t MaxNestedRuns = 100;
+inline constexpr int OutOfStackSpace = 28;
+
+struct ScriptContext {
+    GameData& data;
+    GameState& state;
+    ScriptRuntime& runtime;
+    const WorldContext& world;
+    const MapLoader& maps;
+    const ErrorLog& log;
+    ScriptServices& services;
+};
+
+// Where a run starts and what it is about; -1 is none for the map and the related objects.
+struct ScriptEvent {
+    ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
+    std::int32_t startLine = 0;  // 0 for a new run, the wait record's resumeLine for a resumption
+    std::int32_t ownerIndex = 0;
+    std::int32_t event = 0;
+    std::int32_t resumeArgument = 0;
+    std::int32_t map = noObject;
+    std::int32_t relateCharacter = noObject;
+    std::int32_t relateVehicle = noObject;
+    std::int32_t relateTurret = noObject;
+    std::int32_t relateItem = noObject;
+};
+
+class ScriptEngine {
+public:
+    explicit ScriptEngine(ScriptContext context);
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    // The value given to RETURN; Empty when the run ends otherwise, is refused or waits; an error value with
+    // the fault's number when the run ended in a fault. Never raises.
+    Variant runScript(const ScriptEvent& event);
+
+    // Writes value through the record's member as an interpolation step. A step that fails, or an error
+    // value, is logged and its record (the first one for the same property, object and arguments) dropped.
+    // Never raises.
+    void applyInterpolation(const LerpRecord& record, const Variant& value);
+
+    MemberLibrary& members() { return members_; }
+    const ScriptContext& context() const { return context_; }
+    // Lines an outermost run may execute without waiting.
+    void setLineBudget(std::int64_t lines) { budget_.limit = lines; }
+
+private:
+    struct RunState;
+    Script* findScript(const ScriptEvent& event, CallFrame& frame);
+    Script* ownerScript(const ScriptEvent& event);
+    std::u16string ownerName(const ScriptEvent& event) const;
+    void report(const ScriptEvent& event, std::int32_t line, const CompiledLine* text, const Error& fault);
+    void endRun(const ScriptEvent& event, RunState& run);
+    void logQuietly(std::u16string_view text);
+
+    ScriptContext context_;
+    MemberLibrary members_;
+    LineBudget budget_;
+};
+
+// The value of an interpolation at its elapsed time: start x (1 - t) + target x t with t = elapsed / duration
+// as a 32-bit float, or per colour channel for a colour. Never raises: values that cannot be blended (a text)
+// give an error value, which applyInterpolation reports as a failed step.
+Variant interpolationValue(const LerpRecord& record, MathLibrary& math);
+
+// The first interpolation of the same property, object and arguments; -1 when none is running.
+std::int32_t findInterpolation(const ScriptRuntime& runtime, const LerpRecord& record);
+
+}  // namespace yeb

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "script_fixture.h"
+#include "support/script_stepper.h"
+
+namespace yeb::test {
+namespace {
+
+struct ScriptEngineTest : ScriptFixture {
+    std::int32_t map = -1;
+
+    ScriptEngineTest() {
+        map = addMap(u"town");
+        Map& town = state.maps[map];
+        town.zones.emplace_back().name = u"gate";
+        town.characters.emplace_back().name = u"Bob";
+        town.vehicles.emplace_back().name = u"cart";
+        town.doors.emplace_back().name = u"front";
+        town.turrets.emplace_back().name = u"tower";
+        town.spawns.emplace_back().name = u"nest";
+        town.fields.emplace_back().name = u"score";
+        data.itemTypes.emplace_back().name = u"sword";
+    }
+
+    // The script of an owner on the town map (or the system script or item type) for event 1.
+    Script& scriptOf(ScriptOwnerKind kind) {
+        Map& town = state.maps[map];
+        switch (kind) {
+            case ScriptOwnerKind::system: return data.globalScripts[4];
+            case ScriptOwnerKind::map: return town.mapScript;
+            case ScriptOwnerKind::zone: return town.zones[0].scripts[1];
+            case ScriptOwnerKind::character: return town.characters[0].scripts[1];
+            case ScriptOwnerKind::vehicle: return town.vehicles[0].scripts[1];
+            case ScriptOwnerKind::door: return town.doors[0].scripts[1];
+            case ScriptOwnerKind::item: return data.itemTypes[0].scripts[1];
+            case ScriptOwnerKind::turret: return town.turrets[0].scripts[1];
+            case ScriptOwnerKind::spawn: return town.spawns[0].scripts[1];
+            case ScriptOwnerKind::field: return town.fields[0].scripts[1];
+        }
+        throw std::logic_error("kind");
+    }
+    Variant run(ScriptOwnerKind kind, std::int32_t startLine = 0, std::int32_t resumeArgument = 0) {
+        const std::int32_t owner = kind == ScriptOwnerKind::system ? 4 : 0;
+        const std::int32_t event = kind == ScriptOwnerKind::map ? 0 : 1;
+        return engine.runScript({kind, startLine, owner, event, resumeArgument, map, 7, -1, -1, -1});
+    }
+};
+
+TEST_F(ScriptEngineTest, ReturnsTheReturnValueOrTheFaultNumber) {
+    EXPECT_EQ(describe(runSystem("Return(6 * 7)")), "Double 42");
+    EXPECT_EQ(describe(runSystem("SET x = 1")), "Empty");
+    EXPECT_EQ(describe(runSystem("Return(1 / 0)")), "Error 11");
+    EXPECT_EQ(describe(runSystem("Exit()\r\nReturn(1)")), "Empty");
+    EXPECT_TRUE(runtime.callFrames.empty());
+}
+
+TEST_F(ScriptEngineTest, StaticVariablesGoBackToTheirOwnerExceptForMaps) {
+    const ScriptOwnerKind kinds[] = {ScriptOwnerKind::system, ScriptOwnerKind::map,    ScriptOwnerKind::zone,
+                                     ScriptOwnerKind::character, ScriptOwnerKind::vehicle, ScriptOwnerKind::door,
+                                     ScriptOwnerKind::item,   ScriptOwnerKind::turret, ScriptOwnerKind::spawn,
+                                     ScriptOwnerKind::field};
+    for (const ScriptOwnerKind kind : kinds) {
+        scriptOf(kind) = compiled("STATIC s\r\nLOCAL l\r\nSET s = s + 1\r\nSET l = l + 1");
+        run(kind);
+        run(kind);
+        const Script& script = scriptOf(kind);
+        const std::int32_t expected = kind == ScriptOwnerKind::map ? 0 : 2;
+        EXPECT_EQ(script.staticVariables.at(0).value.toLong(), expected) << static_cast<int>(kind);
+        EXPECT_EQ(script.localVariables.at(0).value.toLong(), 0) << static_cast<int>(kind);
+        EXPECT_EQ(script.running, 0) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(ScriptEngineTest, AWaitIsRecordedAndResumedWithItsVariables) {
+    scriptOf(ScriptOwnerKind::character) =
+        compiled("STATIC s\r\nLOCAL l\r\nSET l = 5\r\nSET s = 1\r\nWait(\"0\", 500.5, 3)\r\nSET s = l + 1");
+    EXPECT_EQ(describe(run(ScriptOwnerKind::character, 0, 44)), "Empty");
+    ASSERT_EQ(runtime.waitRecords.size(), 1u);
+    const WaitRecord& record = runtime.waitRecords[0];
+    EXPECT_EQ(record.ownerKind, ScriptOwnerKind::character);
+    EXPECT_EQ(record.ownerIndex, 0);
+    EXPECT_EQ(record.event, 1);
+    EXPECT_EQ(record.resumeLine, 3);
+    EXPECT_EQ(record.mode, WaitMode::any);
+    EXPECT_EQ(record.waitMs, 500);
+    EXPECT_EQ(record.inputBits, 3);
+    EXPECT_EQ(record.waitCharacter, -1);
+    EXPECT_EQ(record.conditionBits, 0);
+    EXPECT_EQ(record.resumeArgument, 44);
+    EXPECT_EQ(record.frame.map, map);
+    EXPECT_EQ(record.frame.relateCharacter, 7);
+    EXPECT_EQ(record.frame.thisCharacter, 0);
+    EXPECT_EQ(record.frame.localVariables.at(0).value.toLong(), 5);
+    // A waiting script keeps its running flag, but STATIC is written back already.
+    EXPECT_EQ(scriptOf(ScriptOwnerKind::character).running, ScriptRunning);
+    EXPECT_EQ(scriptOf(ScriptOwnerKind::character).staticVariables[0].value.toLong(), 1);
+
+    // A second start while it waits is refused.
+    EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Empty");
+    EXPECT_EQ(runtime.waitRecords.size(), 1u);
+
+    stepScripts(engine, 499);
+    EXPECT_EQ(runtime.waitRecords.size(), 1u);
+    stepScripts(engine, 1);
+    EXPECT_TRUE(runtime.waitRecords.empty());
+    EXPECT_EQ(scriptOf(ScriptOwnerKind::character).staticVariables[0].value.toLong(), 6);
+    EXPECT_EQ(scriptOf(ScriptOwnerKind::character).running, 0);
+    EXPECT_FALSE(runtime.resumingFromWait);
+}
+
+TEST_F(ScriptEngineTest, WaitModesAndConditions) {
+    struct Case {
+        const char* wait;
+        WaitInputs inputs;
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"Pause(0)", {}, true},                              // all of no conditions
+        {"Wait(0, 0, 0)", {}, false},                        // any of no conditions: never
+        {"Wait(0, 2000, 1)", {.action = true}, true},        // Action before the time
+        {"Wait(1, 2000, 1)", {.action = true}, false},       // both needed
+        {"Wait(0, 0, 4)", {.direction = false}, false},
+    };
+    for (const Case& c : cases) {
+        runtime.waitRecords.clear();
+        runSystem(std::string(c.wait) + "\r\nSET done = 1");
+        ASSERT_EQ(runtime.waitRecords.size(), 1u) << c.wait;
+        stepScripts(engine, 10, c.inputs);
+        EXPECT_EQ(runtime.waitRecords.empty(), c.resumes) << c.wait;
+    }
+}
+
+TEST_F(ScriptEngineTest, ScriptsThatCannotRunLeaveTheirOwnerFree) {
+    Script& script = scriptOf(ScriptOwnerKind::door);
+    script = compiled("SET x = 1");
+    script.blocks.resize(1);  // a flow chart of its start block alone
+    EXPECT_EQ(describe(run(ScriptOwnerKind::door)), "Empty");
+    EXPECT_EQ(script.running, 0);
+    script.blocks.clear();
+    script.lines.clear();
+    run(ScriptOwnerKind::door);
+    EXPECT_EQ(script.running, 0);
+}
+
+TEST_F(ScriptEngineTest, OwnersAndEventsOutOfRangeAreSubscriptFaults) {
+    const ScriptEvent events[] = {
+        {ScriptOwnerKind::system, 0, 11},
+        {ScriptOwnerKind::map, 0, 1, 0, 0, map},
+        {ScriptOwnerKind::map, 0, 0, 0, 0, 5},
+        {ScriptOwnerKind::character, 0, 1, 0, 0, map},
+        {ScriptOwnerKind::character, 0, 0, 11, 0, map},
+        {ScriptOwnerKind::item, 0, -1, 0},
+        {ScriptOwnerKind::field, 0, 0, 2, 0, map},
+        {static_cast<ScriptOwnerKind>(42), 0, 0, 0},
+    };
+    for (const ScriptEvent& event : events) {
+        EXPECT_EQ(describe(engine.runScript(event)), "Error 9");
+        EXPECT_TRUE(runtime.callFrames.empty());
+    }
+}
+
+TEST_F(ScriptEngineTest, AFaultIsReportedWithItsLine) {
+    scriptOf(ScriptOwnerKind::character) = compiled("SET a = 1\r\nSET b = Math.Sqr(-1)");
+    EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Error 5");
+    EXPECT_EQ(errorLog(),
+              "Script Error in Character: Bob\r\nEvent: 1 Compiled Line: 1\r\nSet (1[-])[Math.Sqr] to b\r\n"
+              "Error: Invalid procedure call or argument\r\n");
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(toUtf8(screen.back()).find("\xC2\xB6" "Event: 1"), std::string("Script Error in Character: Bob").size());
+    // Faults of field scripts are not reported.
+    scriptOf(ScriptOwnerKind::field) = compiled("Return(1 / 0)");
+    EXPECT_EQ(describe(run(ScriptOwnerKind::field)), "Error 11");
+    EXPECT_EQ(screen.size(), 1u);
+}
+
+// Regression: a GOTO back to the start with no wait froze the game thread.
+TEST_F(ScriptEngineTest, EndlessLoopStopsAtTheLineBudget) {
+    engine.setLineBudget(1000);
+    scriptOf(ScriptOwnerKind::character) = compiled(":top\r\nSET n = 1\r\nGOTO top");
+    EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Error -1");
+    EXPECT_EQ(lastError(), "Script stopped: too many lines without a wait.");
+    EXPECT_EQ(scriptOf(ScriptOwnerKind::character).running, 0);
+    EXPECT_TRUE(runtime.callFrames.empty());
+    // The budget is per outermost run: the next run starts afresh.
+    EXPECT_EQ(describe(runSystem("Return(1)")), "Double 1");
+}
+
+// Regression: a stat hook that raises its own event again recursed until the program's stack overflowed.
+TEST_F(ScriptEngineTest, RunawayNestingEndsWithOutOfStackSpace) {
+    int depthReached = 0;
+    engine.members().addNamespace(u"Hook", [this, &depthReached](MemberCall&) {
+        depthReached = std::max(depthReached, runtime.callFrameDepth() + 1);
+        engine.runScript({ScriptOwnerKind::system, 0, 2, 0});
+    });
+    data.globalScripts[2] = compiled("Hook()\r\nSET after = 1");
+    EXPECT_EQ(describe(engine.runScript({ScriptOwnerKind::system, 0, 2, 0})), "Empty");
+    EXPECT_EQ(depthReached, MaxNestedRuns);
+    EXPECT_EQ(lastError(), "Out of stack space");
+    EXPECT_EQ(screen.size(), 1u);  // only the run past the limit faults; the others go on
+    EXPECT_TRUE(runtime.callFrames.empty());
+}
+
+// Regression: a LERP followed by a line that waits left its duration for whatever line ran next.
+TEST_F(ScriptEngineTest, LerpThenWaitLeavesNoDurationBehind) {
+    state.variables.push_back({u"v", Variant::fromLong(0)});
+    runSystem("LERP 1000\r\nPause(0)");
+    EXPECT_EQ(runtime.lerpDuration, 0);
+    runSystem("SET v = 5");
+    EXPECT_TRUE(runtime.lerpRecords.empty());
+    EXPECT_EQ(state.variables[0].value.toLong(), 5);
+    // A nested run neither sees nor clears the duration of the line that started it.
+    int seen = -1;
+    engine.members().addNamespace(u"Nested", [&](MemberCall& call) {
+        seen = runtime.lerpDuration;
+        engine.runScript({ScriptOwnerKind::system, 0, 3, 0});
+        call.pending = Variant::fromLong(runtime.lerpDuration);
+    });
+    data.globalScripts[3] = compiled("SET w = 1");
+    EXPECT_EQ(describe(runSystem("LERP 250\r\nReturn(Nested())")), "Long 250");
+    EXPECT_EQ(seen, 250);
+}
+
+// Regression: a log that cannot be written raised out of the run and ended the game.
+TEST_F(ScriptEngineTest, AnUnwritableLogStillShowsTheReport) {
+    log.folder = folder.path() / "missing" / "folder";
+    EXPECT_EQ(describe(runSystem("Return(1 / 0)")), "Error 11");
+    ASSERT_EQ(screen.size(), 1u);
+    EXPECT_EQ(lastError(), "Division by zero");
+}
+
+// Regression: a resumption whose run faulted before taking the saved frame handed it to the next run.
+TEST_F(ScriptEngineTest, AResumedFrameIsTakenEvenByARunThatFails) {
+    runtime.resumingFromWait = true;
+    runtime.resumeFrame.localVariables.push_back({u"leak", Variant::fromLong(1)});
+    EXPECT_EQ(describe(engine.runScript({ScriptOwnerKind::system, 0, 99, 0})), "Error 9");
+    EXPECT_FALSE(runtime.resumingFromWait);
+    EXPECT_EQ(describe(runSystem("Return(leak)")), "Empty");
+}
+
+TEST_F(ScriptEngineTest, AFailingInterpolationStepIsDroppedAndLogged) {
+    engine.members().addNamespace(u"Fragile", [](MemberCall& call) {
+        if (call.assign) raise(err::Custom, u"Read-only.");
+    });
+    state.variables.push_back({u"label", Variant::fromString(u"abc")});
+    runSystem("LERP 100\r\nSET Fragile.Value = 5\r\nLERP 100\r\nSET label = 7\r\nLERP 100\r\nSET kept = 1");
+    ASSERT_EQ(runtime.lerpRecords.size(), 3u);
+    stepScripts(engine, 10);
+    ASSERT_EQ(runtime.lerpRecords.size(), 1u);
+    EXPECT_EQ(runtime.lerpRecords[0].property, u"kept");
+    EXPECT_EQ(screen.size(), 2u);
+    EXPECT_EQ(lastError(), "Read-only.");
+    EXPECT_FALSE(runtime.applyingLerp);
+}
+
+}  // namespace
+}  // namespace yeb::test
