@@ -58,7 +58,7 @@ std::string ScriptFixture::value(std::string_view expression) {
     const std::size_t reports = screen.size();
     const Variant result = runSystem("Return(" + std::string(expression) + ")");
     if (result.type() == VarType::Error) {
-        return "fault " + std::to_string(result.scalarBits()) + ": " + (screen.size() > reports ? lastError() : "");
+        return "fault " + std::to_string(static_cast<std::int32_t>(result.scalarBits())) + ": " + (screen.size() > reports ? lastError() : "");
     }
     return describe(result);
 }

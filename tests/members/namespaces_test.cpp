@@ -1,0 +1,229 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "base/text.h"
+#include "script/progress_code.h"
+#include "script_fixture.h"
+
+namespace yeb::test {
+namespace {
+
+struct Case {
+    const char* expression;
+    const char* outcome;
+};
+
+void expectAll(ScriptFixture& fixture, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) EXPECT_EQ(fixture.value(c.expression), c.outcome) << c.expression;
+}
+
+using NamespacesTest = ScriptFixture;
+
+TEST_F(NamespacesTest, Color) {
+    expectAll(*this, {
+        {"Color.RGB(255, 0, 0)", "Long -65536"},
+        {"Color.RGB(300, 0, 0)", "Long -65536"},
+        {"Color.RGB(-5, 0, 1)", "Long -16777215"},  // held to 0
+        {"Color.ARGB(128, 1, 2, 3)", "Long -2147417597"},
+        {"Color.RGB(70000, 0, 0)", "fault 6: Overflow"},
+        {"Color.RGB(1, 2)", "fault 9: Subscript out of range"},
+        {"Color.Red(-65536)", "Long 255"},
+        {"Color.Green(-65536)", "Long 0"},
+        {"Color.Alpha(-65536)", "Long 255"},
+        {"Color.Blue(256)", "Long 0"},
+        {"Color.Blue(255.5)", "Long 0"},
+        {"Color.Blue(\"x\")", "fault 13: Type mismatch"},
+        {"Color.Red(4278190080)", "fault 6: Overflow"},
+        {"Color.Lerp(0, -1, 0.5)", "Long 2139062143"},  // 127 in every channel
+        {"Color.Modulate(-1, -16777088)", "Long -16777088"},
+        {"Color.Average(0, -1)", "Long 2139062143"},
+        {"Color.Hue(1)", "Empty"},
+    });
+    EXPECT_EQ(describe(runSystem("SET Color.RGB(1, 2, 3) = 5")), "Empty");
+}
+
+TEST_F(NamespacesTest, Math) {
+    expectAll(*this, {
+        {"Math.Add(\"12abc\", 3)", "Double 15"},
+        {"Math.Add(\" -1.5e1x\", 3)", "Double -12"},
+        {"Math.Add(\"abc\", 3)", "Double 3"},
+        {"Math.Add(unset, 3)", "fault -1: Unsupported data-type on left side of operator."},
+        {"Math.Subtract(3, unset)", "fault -1: Unsupported data-type on right side of operator."},
+        {"Math.Multiply(4, Math.Round(3))", "Double 12"},
+        {"Math.Divide(1, 4)", "Double 0.25"},
+        {"Math.IntDivide(7, 2)", "Long 3"},
+        {"Math.IntDivide(7, 0)", "fault 11: Division by zero"},
+        {"Math.Modulus(7, 0)", "fault 11: Division by zero"},
+        {"Math.Modulus(7, 3)", "Long 1"},
+        {"Math.PowerOf(2, 10)", "Double 1024"},
+        {"Math.Sqr(16)", "Double 4"},
+        {"Math.Sqr(-1)", "fault 5: Invalid procedure call or argument"},
+        {"Math.Abs(Math.Round(-3))", "Long 3"},
+        {"Math.Abs(\"-2.5\")", "Double 2.5"},
+        {"Math.Int(-2.5)", "Double -3"},
+        {"Math.Int(Math.Round(7))", "Long 7"},
+        {"Math.IntUp(2.1)", "Long 3"},
+        {"Math.IntUp(-2.1)", "Long -2"},
+        {"Math.IntUp(4)", "Long 4"},
+        {"Math.Round(2.5)", "Long 2"},
+        {"Math.Round(3.5)", "Long 4"},
+        {"Math.Round(2.25, 1)", "Double 2.2"},
+        {"Math.Round(2.35, 1)", "Double 2.4"},
+        {"Math.Round(2.5, -1)", "fault 5: Invalid procedure call or argument"},
+        {"Math.Round(\"x\")", "fault 13: Type mismatch"},
+        {"Math.Cos(0)", "Double 1"},
+        {"Math.Sin(0)", "Double 0"},
+        {"Math.Tan(0)", "Double 0"},
+        {"Math.Nothing(1)", "Empty"},
+        {"Geography.Distance(0, 0, 0, 3, 4, 12)", "Double 13"},
+        {"Geography.Direction(0, 0, 0, 10)", "Single 1.570796"},
+        {"Geography.Direction(0, 0, -10, 0)", "Single 3.141593"},
+        {"Geography.Direction(0, 10, 0, 0)", "Single -1.570796"},
+        {"Geography.Direction(0, 0, 0, 0)", "Single 1.570796"},
+        {"Geography.Direction(0, 0, 0)", "fault 9: Subscript out of range"},
+    });
+    EXPECT_EQ(describe(runSystem("SET Math.Sqr(-1) = 5\r\nSET Geography.Distance = 1")), "Empty");
+}
+
+TEST_F(NamespacesTest, ControlsNameTheBoundControls) {
+    std::map<std::int32_t, std::u16string> bound{{13, u"Enter or Pad A"}, {9, u"Left"}, {10, u"Up"},
+                                                 {11, u"Right"}, {12, u"Down"}};
+    services.controlNamesFor = [&bound](std::int32_t action) {
+        const auto found = bound.find(action);
+        return found == bound.end() ? std::u16string(u"[unassigned]") : found->second;
+    };
+    expectAll(*this, {
+        {"Controls.Action", "String Enter or Pad A"},
+        {"Controls.Move", "String Left, Up, Right, Down"},
+        {"Controls.MoveHorz", "String Left, Right"},
+        {"Controls.Jump", "String "},
+        {"Controls.Chat", "String "},
+    });
+    EXPECT_EQ(describe(runSystem("SET Controls.Action = 1")), "Empty");
+}
+
+TEST_F(NamespacesTest, ConsoleClipboardUsesTheSystemClipboard) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    services.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
+    auto clipboard = [] {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text;
+        SDL_free(text);
+        return copy;
+    };
+    EXPECT_EQ(describe(runSystem("Console.Clipboard(\"caf\" & 233)")), "Empty");
+    EXPECT_EQ(clipboard(), "caf233");
+    // Regression: the clipboard was emptied before the argument was read; a failing one now leaves it alone.
+    EXPECT_EQ(describe(runSystem("SET Console.Clipboard = 1")), "Error 9");
+    EXPECT_EQ(clipboard(), "caf233");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(NamespacesTest, ProgressCodeReadsBackThroughTheChecker) {
+    addMap(u"town");
+    Player& player = state.players[0];
+    player.mapIndex = 0;
+    player.party.resize(1);
+    player.party[0].character = 0;
+    Character& hero = state.maps[0].characters.emplace_back();
+    hero.stats = {{120, 75}};
+    state.gameClockMs = 65537 * 1000 + 999;  // wraps to 1 second
+    state.saveCount = 65536 + 3;
+    EXPECT_EQ(value("DemoYeb.Code"), "fault -1: Cannot get code when there is no controlled character.");
+    player.controlledMember = 0;
+    const std::string code = value("DemoYeb.Code");
+    ASSERT_EQ(code.size(), std::string("String ").size() + ProgressCodeLength);
+    const std::u16string text = fromUtf8(code.substr(7));
+    EXPECT_EQ(decodeProgressCode(text), (ProgressNumbers{1, 120, 75, 3}));
+    EXPECT_EQ(value("DemoYeb.Code"), code);
+
+    state.gameClockMs += 1000;
+    const std::u16string later = fromUtf8(value("DemoYeb.Code").substr(7));
+    EXPECT_NE(later.substr(0, 8), text.substr(0, 8));
+    EXPECT_EQ(later.substr(8), text.substr(8));
+
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::u16string altered = text;
+        altered[i] = altered[i] == u'Z' ? u'Y' : static_cast<char16_t>(altered[i] + 1);
+        EXPECT_EQ(decodeProgressCode(altered), std::nullopt) << i;
+    }
+    EXPECT_EQ(decodeProgressCode(text.substr(1)), std::nullopt);
+    hero.stats.clear();
+    EXPECT_EQ(value("DemoYeb.Code"), "fault 9: Subscript out of range");
+}
+
+TEST_F(NamespacesTest, FlowWords) {
+    EXPECT_EQ(value("Text.Combine(12, \"ab\")"), "String 12ab");
+    EXPECT_EQ(value("Text.Combine(\"ab\", unset)"), "String ab");
+    EXPECT_EQ(value("Structure.IfSwitch(\"off\", 1, 2)"), "Double 2");
+    EXPECT_EQ(value("Structure.IfSwitch(\"3\", 1, 2)"), "Double 1");
+    EXPECT_EQ(value("Structure.IfSwitch(\"\", 1, 2)"), "Double 2");
+    EXPECT_EQ(value("Structure.IfSwitch(\"maybe\", 1, 2)"), "fault -1: Boolean \"maybe\" is invalid.");
+    EXPECT_EQ(value("Structure"), "fault 9: Subscript out of range");
+
+    EXPECT_EQ(describe(runSystem("Quit()\r\nSET after = 1\r\nReturn(1)")), "Empty");
+    EXPECT_EQ(calls, std::vector<std::string>{"quit"});
+
+    runSystem("Wait(1, 2000, 1)");
+    ASSERT_EQ(runtime.waitRecords.size(), 1u);
+    EXPECT_EQ(runtime.waitRecords[0].mode, WaitMode::all);
+    EXPECT_EQ(runtime.waitRecords[0].waitMs, 2000);
+    EXPECT_EQ(runtime.waitRecords[0].inputBits, 1);
+    EXPECT_EQ(describe(runSystem("Wait(1, 2)")), "Error 9");
+}
+
+TEST_F(NamespacesTest, MusicAndSoundOnlyWithSoundOn) {
+    data.soundResources.resize(2);
+    data.soundResources[0].name = u"Theme";
+    data.soundResources[1].name = u"Click";
+    soundOn = false;
+    EXPECT_EQ(describe(runSystem("Music.Play(\"Nothing\")\r\nSound.Play(\"Nothing\")\r\nMusic.Stop()\r\nMusic")),
+              "Empty");
+    EXPECT_TRUE(calls.empty());
+    soundOn = true;
+    runSystem("Music.Play(\"theme\")\r\nSound.Play(\" CLICK \")\r\nMusic.Stop()");
+    EXPECT_EQ(calls, (std::vector<std::string>{"music 0", "sample 1", "music -1"}));
+    EXPECT_EQ(value("Music.Play(\"Nothing\")"), "fault -1: Sound/Music \"Nothing\" does not exist.");
+    EXPECT_EQ(value("Sound"), "fault 9: Subscript out of range");
+}
+
+TEST_F(NamespacesTest, ObjectWordsGiveReferences) {
+    addMap(u"town");
+    state.maps[0].zones.emplace_back().name = u"Well";
+    state.maps[0].doors.emplace_back().name = u"Gate";
+    state.maps[0].fields.emplace_back().name = u"Score";
+    state.maps[0].lights.emplace_back().name = u"Lamp";
+    state.maps[0].characters.emplace_back().name = u"Ann";
+    data.itemTypes.emplace_back().name = u"Key";
+    engine.members().addObjectTable(ScriptValueKind::zone, [](MemberCall& call) {
+        call.pending = Variant::fromString(u"zone " + call.object.value.toText());
+    });
+    expectAll(*this, {
+        {"Zone(\"well\").Name", "String zone 0"},
+        {"Command(\" WELL\").Name", "String zone 0"},
+        {"Text.Combine(\"door \", Door(\"Gate\"))", "String door 0"},
+        {"Text.Combine(\"field \", Field(\"score\"))", "String field 0"},
+        {"Light(\"lamp\")", "Long 0"},
+        {"Item(\"key\")", "Long 0"},
+        {"Char(\"ann\")", "Long 0"},
+        {"Door(\"Back\")", "fault -1: Door \"Back\" is not loaded."},
+        {"Char()", "fault 9: Subscript out of range"},
+        {"AI.Wander(\"town\")", "Empty"},
+        {"Exit()", "Array"},  // inside an expression a keyword result is a value that ends nothing
+    });
+    EXPECT_EQ(describe(runSystem("SET Door(\"Gate\") = 5\r\nReturn(1)")), "Double 1");
+
+    storeMap(u"cave");
+    runSystem("LoadMap(\"cave\")\r\nLoadMap(\"cave\")");
+    EXPECT_EQ(state.maps.upper(), 2);
+    EXPECT_EQ(value("Text.Combine(Map(\"cave\"), \"\")"), "String 1");
+    state.maps[1].pathGrid.cells.assign(state.maps[1].pathGrid.cells.size(), 9);
+    runSystem("AI.Scan(\"cave\")");
+    EXPECT_EQ(std::count(state.maps[1].pathGrid.cells.begin(), state.maps[1].pathGrid.cells.end(), 9), 0);
+    EXPECT_EQ(describe(runSystem("AI")), "Error 9");
+}
+
+}  // namespace
+}  // namespace yeb::test
