@@ -1,6 +1,7 @@
 #include "support/script_stepper.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace yeb::test {
 namespace {
@@ -29,18 +30,28 @@ bool readyToResume(WaitRecord& record, std::int32_t frameMs, const WaitInputs& i
 
 void resumeWaits(ScriptEngine& engine, std::int32_t frameMs, const WaitInputs& inputs) {
     ScriptRuntime& runtime = engine.context().runtime;
-    for (std::int32_t i = upperBound(runtime.waitRecords); i >= 0; --i) {
-        if (!readyToResume(runtime.waitRecords[static_cast<std::size_t>(i)], frameMs, inputs)) continue;
-        const WaitRecord record = runtime.waitRecords[static_cast<std::size_t>(i)];
-        runtime.resumeFrame = record.frame;
+    const std::size_t walked = runtime.waitRecords.size();
+    std::vector<bool> resumed(walked, false);
+    for (std::size_t i = walked; i-- > 0;) {
+        if (!readyToResume(runtime.waitRecords[i], frameMs, inputs)) continue;
+        // Runs only append wait records, so the resumed one stays at i; it is removed with the others once the
+        // walk is over, which keeps the order of the rest as removing it at once would.
+        resumed[i] = true;
+        WaitRecord& record = runtime.waitRecords[i];
+        runtime.resumeFrame = std::move(record.frame);
         runtime.resumingFromWait = true;
-        const CallFrame& frame = record.frame;
+        const CallFrame& frame = runtime.resumeFrame;
         engine.runScript({record.ownerKind, record.resumeLine, record.ownerIndex, record.event, record.resumeArgument,
                           frame.map, frame.relateCharacter, frame.relateVehicle, frame.relateTurret,
                           frame.relateItem});
-        // Runs only append wait records, so the resumed one is still at i.
-        runtime.waitRecords.erase(runtime.waitRecords.begin() + i);
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < runtime.waitRecords.size(); ++i) {
+        if (i < walked && resumed[i]) continue;
+        if (kept != i) runtime.waitRecords[kept] = std::move(runtime.waitRecords[i]);
+        ++kept;
+    }
+    runtime.waitRecords.resize(kept);
 }
 
 void advanceInterpolations(ScriptEngine& engine, std::int32_t frameMs) {

@@ -1,0 +1,93 @@
+// Whole script runs through the real engine and member library. A counting loop of about 1,000,000 lines
+// (LOCAL counter, SET with arithmetic, IF with a comparison, GOTO) against the same operations on dynamic
+// values in a C++ loop; and 1,000 character scripts looping on Pause(0), all resumed each frame by the
+// stepper, against evaluating their Pause lines alone.
+#include <benchmark/benchmark.h>
+
+#include "base/text.h"
+#include "base/variant_ops.h"
+#include "script/compiler.h"
+#include "support/script_stepper.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t LoopRounds = 333'334;  // three lines a round
+constexpr std::int64_t LoopLines = 3LL * LoopRounds;
+constexpr int WaitingScripts = 1000;
+
+Script compiled(const std::string& source) {
+    Script script;
+    script.source = fromUtf8(source);
+    compileScript(script);
+    return script;
+}
+
+struct Game {
+    test::TempFolder folder;
+    GameData data;
+    GameState state;
+    ScriptRuntime runtime;
+    MathLibrary math{MathLibrary::besideProgram()};
+    WorldContext world{data, state, math};
+    Resources resources;
+    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    ErrorLog log{folder.path(), {}};
+    ScriptServices services;
+    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
+};
+
+void BM_LoopScript(benchmark::State& state) {
+    Game game;
+    game.data.globalScripts[1] = compiled("LOCAL n\r\n:top\r\nSET n = n + 1\r\nIF n < " + std::to_string(LoopRounds) +
+                                          "\r\nGOTO top\r\nENDIF");
+    for (auto _ : state) benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+    state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoopScript)->Unit(benchmark::kMillisecond);
+
+// The baseline: the loop's additions and comparisons on dynamic values, with nothing of the interpreter.
+void BM_LoopVariants(benchmark::State& state) {
+    const Variant one = Variant::fromDouble(1.0);
+    const Variant limit = Variant::fromDouble(LoopRounds);
+    for (auto _ : state) {
+        Variant n = Variant::fromLong(0);
+        do {
+            n = add(n, one);
+        } while (lessThan(n, limit).toBoolean());
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoopVariants)->Unit(benchmark::kMillisecond);
+
+void BM_ResumeWaitingScripts(benchmark::State& state) {
+    Game game;
+    Map& map = game.state.maps.append();
+    map.characters.resize(WaitingScripts);
+    for (int i = 0; i < WaitingScripts; ++i) {
+        map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(":top\r\nPause(0)\r\nGOTO top");
+        game.engine.runScript({ScriptOwnerKind::character, 0, i, 0, 0, 0});
+    }
+    for (auto _ : state) test::stepScripts(game.engine, 16);
+    if (game.runtime.waitRecords.size() != WaitingScripts) state.SkipWithError("the scripts stopped waiting");
+}
+BENCHMARK(BM_ResumeWaitingScripts)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same Pause lines evaluated through the same member library, with no runs around them.
+void BM_EvaluatePauseLines(benchmark::State& state) {
+    Game game;
+    const Script script = compiled("Pause(0)");
+    for (auto _ : state) {
+        for (int i = 0; i < WaitingScripts; ++i) {
+            benchmark::DoNotOptimize(evaluateLine(script.lines[0], LineMode::value, Variant(), game.engine.members()));
+        }
+    }
+}
+BENCHMARK(BM_EvaluatePauseLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace yeb
