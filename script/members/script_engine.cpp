@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "base/variant_ops.h"
 #include "script/error_report.h"
 #include "script/members/namespaces/namespaces.h"
@@ -107,7 +108,7 @@ std::u16string ScriptEngine::ownerName(const ScriptEvent& event) const {
 void ScriptEngine::logQuietly(std::u16string_view text) {
     try {
         logError(context_.log, text);
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         if (context_.log.postMessage) context_.log.postMessage(onScreen(text));
     }
 }
@@ -214,6 +215,11 @@ Variant ScriptEngine::runScript(const ScriptEvent& event) {
         run.result = Variant::fromError(fault.number());
         const bool onLine = inLines && line >= 0 && line <= upperBound(run.lines);
         report(event, line, onLine ? &run.lines[static_cast<std::size_t>(line)] : nullptr, fault);
+    } catch (const std::exception& unexpected) {
+        // Nothing below should throw anything else; if it does, it ends this run, not the game.
+        const Error fault(err::Custom, fromUtf8(unexpected.what()));
+        run.result = Variant::fromError(fault.number());
+        report(event, line, nullptr, fault);
     }
     endRun(event, run);
     runtime.lerpDuration = enclosingLerp;
@@ -250,9 +256,10 @@ void ScriptEngine::applyInterpolation(const LerpRecord& record, const Variant& v
         if (value.type() == VarType::Error) raise(err::TypeMismatch);
         runtime.applyingLerp = true;
         members_.invokeMember(record.property, record.object, record.arguments, true, value);
-    } catch (const Error& fault) {
-        runtime.applyingLerp = false;
-        logQuietly(u"Interpolation of \"" + record.property + u"\" stopped.\r\nError: " + fault.description());
+    } catch (const std::exception& failure) {
+        const auto* fault = dynamic_cast<const Error*>(&failure);
+        const std::u16string description = fault != nullptr ? fault->description() : fromUtf8(failure.what());
+        logQuietly(u"Interpolation of \"" + record.property + u"\" stopped.\r\nError: " + description);
         const std::int32_t index = findInterpolation(runtime, record);
         if (index >= 0) runtime.lerpRecords.erase(runtime.lerpRecords.begin() + index);
     }

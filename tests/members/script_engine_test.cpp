@@ -115,21 +115,23 @@ TEST_F(ScriptEngineTest, AWaitIsRecordedAndResumedWithItsVariables) {
 TEST_F(ScriptEngineTest, WaitModesAndConditions) {
     struct Case {
         const char* wait;
-        WaitInputs inputs;
+        bool actionPressed;
         bool resumes;
     };
     const Case cases[] = {
-        {"Pause(0)", {}, true},                              // all of no conditions
-        {"Wait(0, 0, 0)", {}, false},                        // any of no conditions: never
-        {"Wait(0, 2000, 1)", {.action = true}, true},        // Action before the time
-        {"Wait(1, 2000, 1)", {.action = true}, false},       // both needed
-        {"Wait(0, 0, 4)", {.direction = false}, false},
+        {"Pause(0)", false, true},          // all of no conditions
+        {"Wait(0, 0, 0)", false, false},    // any of no conditions: never
+        {"Wait(0, 2000, 1)", true, true},   // Action before the time
+        {"Wait(1, 2000, 1)", true, false},  // both needed
+        {"Wait(0, 0, 4)", true, false},     // a direction, not Action
     };
     for (const Case& c : cases) {
         runtime.waitRecords.clear();
         runSystem(std::string(c.wait) + "\r\nSET done = 1");
         ASSERT_EQ(runtime.waitRecords.size(), 1u) << c.wait;
-        stepScripts(engine, 10, c.inputs);
+        WaitInputs inputs;
+        inputs.action = c.actionPressed;
+        stepScripts(engine, 10, inputs);
         EXPECT_EQ(runtime.waitRecords.empty(), c.resumes) << c.wait;
     }
 }
