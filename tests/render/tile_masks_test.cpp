@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/map/tile_masks.h"
+#include "world/collision_grid.h"
 
 namespace yeb {
 namespace {
@@ -161,6 +162,27 @@ TEST(TileMasks, StraySlotBytesCountAsMissingTileSets) {
     EXPECT_EQ(maps[0].collisionGrid.at(1, 2), 0);
     EXPECT_EQ(masksAt(maps[0], 1, 1), (std::array<int, 4>{3, 3, 3, 3}));
     EXPECT_EQ(maps[0].collisionGrid.at(0, 0), -1);
+}
+
+TEST(TileMasks, TheCollisionGridKeepsTheLevelsWhereLayerOneHasNoTile) {
+    // As the load goes: the tiles prepared, then layer 1's collision classes written over them.
+    GameData data;
+    data.tilesets[0] = groundTilesets();
+    data.tilesets[1].resize(1);
+    data.tilesets[1][0].tiles[0].collision = 2;
+    Maps maps = groundMap(pond(5, 3));
+    Map& map = maps[0];
+    map.layers[1].slotCount = 1;
+    map.layers[1].tilesetIndices = {0};
+    map.layers[1].slotGrid.resize(4, 4);
+    map.layers[1].tileGrid.resize(4, 4);
+    map.layers[1].slotGrid.at(1, 1) = 1;  // a rock in the pond's corner
+    tilePreparation(data.tilesets[0])(maps, 0);
+    buildCollisionGrid(data, map);
+    EXPECT_EQ(map.collisionGrid.at(1, 1), 2);
+    EXPECT_EQ(map.collisionGrid.at(2, 1), -1);
+    EXPECT_EQ(map.collisionGrid.at(2, 2), -2);
+    EXPECT_EQ(map.collisionGrid.at(0, 0), 0);
 }
 
 // The level passes as first written: every pass visits every cell and takes one ring deeper, up to a bound.
