@@ -46,6 +46,16 @@ TEST(MessageLog, PostingLaysOutInFontZeroAtTheScreenWidth) {
     EXPECT_EQ(log.lines[2].glyphs, GlyphCodes{0});
 }
 
+TEST(MessageLog, FieldTextIsLaidOutInItsOwnFontAndAnUnknownOneGivesNothing) {
+    const std::vector<GlyphTable> fonts{test::numberedFont(nullptr).glyphs,
+                                        test::makeTestFont(nullptr, [](int) { return test::GlyphLook{20.0f}; }).glyphs};
+    const auto layout = textLayoutService(fonts);
+    EXPECT_EQ(layout(1, u"ab cd", 60).lineCount, 2);  // 20-pixel glyphs: "cd" wraps
+    EXPECT_EQ(layout(0, u"ab cd", 60).lineCount, 1);
+    EXPECT_TRUE(layout(2, u"ab", 0).glyphs.empty());
+    EXPECT_TRUE(layout(-1, u"ab", 0).glyphs.empty());
+}
+
 TEST(MessageLog, TheGameStateResetEmptiesIt) {
     GameState state;
     postMessage(state.messageLog, {}, 800, u"x");
