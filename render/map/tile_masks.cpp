@@ -58,37 +58,34 @@ void buildSinkingLevels(Map& map, const std::vector<Tileset>& tilesets) {
     TileGrid& levels = map.collisionGrid;
     const std::int32_t columns = levels.columns, rows = levels.rows;
     std::vector<std::int32_t> depth(levels.cells.size(), -1);  // -1: an inner cell not reached yet
-    std::vector<std::int32_t> frontier, rim;
+    // Firm cells first, then the rim: the queue holds cells in the order of their depth, each once.
+    std::vector<std::int32_t> queue, rim;
+    queue.reserve(depth.size());
     for (std::int32_t y = 0; y < rows; ++y) {
         for (std::int32_t x = 0; x < columns; ++x) {
             const std::int32_t i = y * columns + x;
             if (levels.cells[static_cast<std::size_t>(i)] != 0 || sinkDivisorAt(ground, x, y, tilesets) == 0.0f) {
                 depth[static_cast<std::size_t>(i)] = 0;
-                frontier.push_back(i);
+                queue.push_back(i);
             } else if (touchesOtherSlot(ground, x, y)) {
                 depth[static_cast<std::size_t>(i)] = 1;
                 rim.push_back(i);
             }
         }
     }
-    // Depth d cells are those of the frontier at step d; the rim joins at depth 1.
-    std::int32_t d = 0;
-    while (!frontier.empty() || !rim.empty()) {
-        std::vector<std::int32_t> next = d == 0 ? std::move(rim) : std::vector<std::int32_t>{};
-        if (d == 0) rim.clear();
-        for (std::int32_t i : frontier) {
-            const std::int32_t x = i % columns, y = i / columns;
-            for (const Step& s : {Step{-1, 0}, Step{0, -1}, Step{1, 0}, Step{0, 1}}) {
-                const std::int32_t nx = x + s.dx, ny = y + s.dy;
-                if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
-                std::int32_t& nd = depth[static_cast<std::size_t>(ny * columns + nx)];
-                if (nd != -1) continue;
-                nd = d + 1;
-                next.push_back(ny * columns + nx);
-            }
+    queue.insert(queue.end(), rim.begin(), rim.end());
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::int32_t i = queue[head];
+        const std::int32_t x = i % columns, y = i / columns;
+        const std::int32_t d = depth[static_cast<std::size_t>(i)];
+        for (const Step& s : {Step{-1, 0}, Step{0, -1}, Step{1, 0}, Step{0, 1}}) {
+            const std::int32_t nx = x + s.dx, ny = y + s.dy;
+            if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
+            std::int32_t& nd = depth[static_cast<std::size_t>(ny * columns + nx)];
+            if (nd != -1) continue;
+            nd = d + 1;
+            queue.push_back(ny * columns + nx);
         }
-        frontier = std::move(next);
-        ++d;
     }
     for (std::size_t i = 0; i < depth.size(); ++i) {
         if (levels.cells[i] != 0) continue;  // not sinking ground: keeps its level
