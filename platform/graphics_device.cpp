@@ -140,6 +140,7 @@ void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* ve
         raise(gfxerr::InvalidCall);
     appendTriangles(pending_, type, primitiveCount, vertices, stride);
     pendingVertices_ += primitiveCount * 3;
+    ++primitiveCalls_;
 }
 
 void GraphicsDevice::flush() {

@@ -65,6 +65,8 @@ class GraphicsDevice {
     int backBufferHeight() const { return state_.viewportHeight; }
     // Draw calls handed to OpenGL so far; consecutive draws with equal states share one.
     std::uint64_t drawCalls() const { return drawCalls_; }
+    // drawPrimitiveUP calls so far: what the callers asked for, before any sharing.
+    std::uint64_t primitiveCalls() const { return primitiveCalls_; }
 
   private:
     void applyPresentParameters(const PresentParameters& params);
@@ -85,6 +87,7 @@ class GraphicsDevice {
     int pendingVertices_ = 0;
     int maxTextureSize_ = 0;
     std::uint64_t drawCalls_ = 0;
+    std::uint64_t primitiveCalls_ = 0;
 };
 
 }  // namespace yeb

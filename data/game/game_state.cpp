@@ -22,6 +22,7 @@ void resetGameState(GameState& state, std::int32_t tickCount) {
     state.cameraFollowIndex = noRecord;
     state.currentMusic = noRecord;  // the music channel itself plays on
     state.fadeKind = -1;
+    state.messageLog.lines.clear();
 }
 
 }  // namespace yeb

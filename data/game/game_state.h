@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/game/map.h"
+#include "data/game/message_log.h"
 #include "data/game/players.h"
 #include "data/record_id.h"
 #include "script/script_records.h"
@@ -75,13 +76,15 @@ struct GameState {
 
     std::int32_t messageBoxSpeaker = noRecord;
     std::int32_t messageBoxSpeakerMap = noRecord;
+
+    MessageLog messageLog;  // not saved
 };
 
 // Brings the state of a game run back to its start, before a game is loaded and after it ended: no players,
-// no maps but the party slot, the clocks, counters, camera, follow, hud and music at their start, and the
-// tick count of the previous frame set to tickCount. The variables, switches, teams, the steps walked, the
-// save lock, the fade's colour, mode and times and the pan points keep their values: the next game's
-// information replaces what needs replacing.
+// no maps but the party slot, an empty message log, the clocks, counters, camera, follow, hud and music at
+// their start, and the tick count of the previous frame set to tickCount. The variables, switches, teams, the
+// steps walked, the save lock, the fade's colour, mode and times and the pan points keep their values: the
+// next game's information replaces what needs replacing.
 void resetGameState(GameState& state, std::int32_t tickCount);
 
 }  // namespace yeb

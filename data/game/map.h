@@ -43,6 +43,7 @@ private:
 using TileGrid = Grid<std::int16_t>;
 using ByteGrid = Grid<std::uint8_t>;
 using ColourGrid = Grid<std::int32_t>;  // ARGB per tile corner
+using HeightGrid = Grid<float>;         // pixels per tile corner
 
 inline constexpr int TileLayerCount = 3;
 inline constexpr std::uint8_t TileNumberBits = 0x3F;  // the tile of an 8 x 8 sheet; bits 6 and 7 mirror it
@@ -53,6 +54,10 @@ struct TileLayer {
     std::uint8_t slotCount = 0;
     ByteGrid slotGrid;  // 0 empty, s: slot s - 1
     ByteGrid tileGrid;
+    // Ground layer only, made when the map is loaded: per corner of each cell (0 north-west, 1 north-east,
+    // 2 south-west, 3 south-east) which neighbours hold another slot: 1 the horizontal one, 2 the vertical
+    // one, 3 both, 4 only the diagonal one.
+    std::array<ByteGrid, 4> edgeMasks;
 };
 
 struct Map {
@@ -95,6 +100,7 @@ struct Map {
     TileGrid collisionGrid;
     TileGrid pathGrid;
     ColourGrid lightGrid;
+    HeightGrid cornerHeights;  // the floor at each tile corner: 0 firm, down to -48 deep in sinking ground
 
     std::vector<BlockingRect> blockingRects;  // 0 to 3: the border walls
     std::vector<DynamicObject> dynamicObjects;

@@ -1,0 +1,43 @@
+#pragma once
+// What drawing one frame works with: the device, the game's tables and state, the view, and the services of
+// higher layers it calls without knowing them. Every layer of a map is a step taking the context and the
+// index of the map being drawn.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "data/game/game_data.h"
+#include "data/game/game_state.h"
+#include "data/game/view.h"
+#include "mathlib/binding/math_library.h"
+#include "render/device/graphics.h"
+
+namespace yeb {
+
+struct FrameServices {
+    // Loads the named interface map into a new last slot of the maps (the loader's loadMapByName).
+    std::function<void(std::u16string_view name)> loadInterfaceMap;
+    // Draws the shown interface windows with the screen vertex format in force.
+    std::function<void()> drawInterfaceWindows;
+};
+
+struct FrameContext {
+    Graphics& graphics;
+    const GameData& data;
+    GameState& state;
+    const View& view;
+    MathLibrary& math;
+    FrameServices services;
+    // The cell under the view's top-left map pixel (truncated toward zero), set at the start of each frame.
+    std::int32_t cameraTileX = 0;
+    std::int32_t cameraTileY = 0;
+
+    GraphicsDevice& device() { return *graphics.device; }
+};
+
+using MapStep = void (*)(FrameContext& frame, std::int32_t map);
+inline constexpr std::size_t MapStepCount = 18;
+using MapSteps = std::array<MapStep, MapStepCount>;
+
+}  // namespace yeb

@@ -1,0 +1,24 @@
+#pragma once
+// The places of the object layers in a map's sequence. Each sets and restores the render states it needs;
+// the layers that draw characters, doors, objects, items, shadows, fields, vehicles and overlays fill them.
+#include <cstdint>
+
+#include "render/frame/frame_context.h"
+
+namespace yeb {
+
+void drawDeadCharacters(FrameContext& frame, std::int32_t map);
+void drawShadows(FrameContext& frame, std::int32_t map);
+void drawDynamicObjects(FrameContext& frame, std::int32_t map);
+void drawFields(FrameContext& frame, std::int32_t map);
+void drawProjectiles(FrameContext& frame, std::int32_t map);
+// Runs with the depth bias 16 the tile layers hand over, and returns it to 0.
+void drawMapItems(FrameContext& frame, std::int32_t map);
+void drawCharacters(FrameContext& frame, std::int32_t map);
+void drawDoors(FrameContext& frame, std::int32_t map);
+void drawSceneryAndWallBlocks(FrameContext& frame, std::int32_t map);
+void drawVehicles(FrameContext& frame, std::int32_t map);
+void drawTurrets(FrameContext& frame, std::int32_t map);
+void drawOverlays(FrameContext& frame, std::int32_t map);
+
+}  // namespace yeb

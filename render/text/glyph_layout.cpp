@@ -1,0 +1,72 @@
+#include "render/text/glyph_layout.h"
+
+#include <cmath>
+#include <string>
+
+#include "base/text.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::uint8_t ParagraphByte = 182;  // "¶" in the code page
+constexpr std::uint8_t SpaceByte = 32;
+
+}  // namespace
+
+std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t code) {
+    if (code >= GlyphCount) return pen;
+    const float width = font.glyphWidth[code] * 256.0f;
+    return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(pen) + width));
+}
+
+LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::int32_t wrapWidth) {
+    const std::string bytes = toAnsi(text.empty() ? std::u16string_view(u" ") : text);
+    LaidOutText out;
+    out.glyphs.resize(bytes.size());
+    out.lineCount = 1;
+    std::int32_t lineWidth = 0;
+    bool counted = false;  // the word before was placed on the current line by measuring
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = start;
+        while (end < bytes.size()) {
+            const auto b = static_cast<std::uint8_t>(bytes[end]);
+            if (b == SpaceByte || b == ParagraphByte) break;
+            ++end;
+        }
+        const std::size_t wordEnd = end < bytes.size() ? end + 1 : end;  // the ending space or "¶" included
+        if (wrapWidth != 0) {
+            std::int32_t w = 0;
+            for (std::size_t i = start; i < wordEnd; ++i) {
+                const auto b = static_cast<std::uint8_t>(bytes[i]);
+                if (b != ParagraphByte) w = advancePen(font, w, glyphOfByte(b));
+            }
+            if (static_cast<std::int64_t>(lineWidth) + w <= wrapWidth) {
+                lineWidth += w;
+                counted = true;
+            } else if (counted) {
+                out.glyphs[start - 1] = LineBreakCode;
+                ++out.lineCount;
+                lineWidth = w;
+                counted = false;
+            }
+        }
+        for (std::size_t i = start; i < wordEnd; ++i) {
+            const auto b = static_cast<std::uint8_t>(bytes[i]);
+            if (b == ParagraphByte) {
+                out.glyphs[i] = LineBreakCode;
+                ++out.lineCount;
+                lineWidth = 0;
+                // The break starts a fresh line: a word too wide for it has nothing before it to wrap at.
+                counted = false;
+            } else {
+                out.glyphs[i] = glyphOfByte(b);
+            }
+        }
+        start = wordEnd;
+    }
+    return out;
+}
+
+}  // namespace yeb

@@ -1,0 +1,31 @@
+#pragma once
+// Text laid out for a bitmap font: one glyph code per character (code-page byte minus 32; bytes below 32 show
+// glyph 0) with line breaks (LineBreakCode) where "¶" stands or where a word wraps, and the pixel widths every
+// measuring function shares: a running total is rounded to a whole pixel after each glyph.
+#include <cstdint>
+#include <string_view>
+
+#include "data/game/font_sound_files.h"
+#include "data/game/map.h"
+
+namespace yeb {
+
+inline constexpr std::uint8_t LineBreakCode = 234;
+inline constexpr char16_t ParagraphMark = u'\u00B6';  // the line break of every laid-out text
+
+// The glyph a code-page byte shows.
+inline std::uint8_t glyphOfByte(std::uint8_t byte) {
+    return byte < 32 ? 0 : static_cast<std::uint8_t>(byte - 32);
+}
+
+// The pen after a glyph: round(pen + width in pixels), halves to even. Codes without a glyph (the line break
+// and anything from 224 up) have no width.
+std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t code);
+
+// Words end at a space or "¶", which belong to them. A word that does not fit moves to a new line only when
+// the word before it was counted on its line, so two wraps never follow each other and a word wider than the
+// wrap width stays where it is. A wrap width of 0 never wraps; an empty text is laid out as one space. The
+// line count is 1 + the number of line breaks.
+LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::int32_t wrapWidth);
+
+}  // namespace yeb

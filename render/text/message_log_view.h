@@ -1,0 +1,34 @@
+#pragma once
+// Posting to the message log (the line laid out in font 0 at the screen width of the moment) and drawing it:
+// newest line at the bottom-left of the screen, older ones stacked above, full colour for LogFullBrightMs,
+// then fading out.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "data/game/font_sound_files.h"
+#include "data/game/map.h"
+#include "data/game/message_log.h"
+#include "render/device/graphics.h"
+#include "render/text/text_drawing.h"
+
+namespace yeb {
+
+// Never fails: without font 0 the line keeps no glyphs and no lines, and so draws nothing.
+void postMessage(MessageLog& log, const std::vector<GlyphTable>& fonts, std::int32_t screenWidth,
+                 std::u16string_view text);
+
+// The colours of a line of the given age: white over grey 144 with a half-alpha shadow, each alpha scaled by
+// 1 - (age - LogFullBrightMs) / 5000 once the line is that old, fractions rounded to bytes halves to even.
+TextColours messageLogColours(std::int32_t ageMs);
+
+// Draws with the screen vertex format in force; nothing without font 0.
+void drawMessageLog(Graphics& g, const MessageLog& log, const std::vector<Font>& fonts,
+                    const std::vector<GlyphTable>& glyphTables, std::int32_t screenHeight);
+
+// The text layout the map readers ask for (fields), in the game's fonts; an unknown font lays out nothing.
+std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> textLayoutService(
+    const std::vector<GlyphTable>& fonts);
+
+}  // namespace yeb

@@ -1,0 +1,158 @@
+#include "render/text/text_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/text.h"
+#include "render/primitives/quads.h"
+#include "render/text/glyph_layout.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t ShadowOffset = 2;
+constexpr std::int32_t TailLineHeight = 32;
+
+void drawGlyph(Graphics& g, const GlyphTable& font, std::uint8_t code, std::int32_t x, std::int32_t y,
+               const TextColours& colours, bool shadow) {
+    if (code >= GlyphCount) return;
+    const float u = font.glyphU[code], v = font.glyphV[code];
+    const float w = font.glyphWidth[code], h = font.glyphHeight[code];
+    const auto px = static_cast<float>(x), py = static_cast<float>(y);
+    if (shadow) {
+        drawQuad(g, px, py, w * 256.0f, h * 256.0f, u, v, u + w, v + h, colours.shadow, 0);
+    } else {
+        drawQuadGradient(g, px, py, w * 256.0f, h * 256.0f, u, v, u + w, v + h, colours.top, colours.top,
+                         colours.bottom, colours.bottom, 0);
+    }
+}
+
+std::int32_t roundHalf(float value) {
+    return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+std::int32_t stringWidth(const GlyphTable& font, const std::string& bytes) {
+    std::int32_t total = 0;
+    for (char b : bytes) total = advancePen(font, total, glyphOfByte(static_cast<std::uint8_t>(b)));
+    return total;
+}
+
+std::int32_t glyphsWidth(const GlyphTable& font, const GlyphCodes& glyphs) {
+    std::int32_t total = 0;
+    for (std::uint8_t code : glyphs) total = advancePen(font, total, code);
+    return total;
+}
+
+}  // namespace
+
+void drawString(Graphics& g, const GlyphTable& font, std::u16string_view text, std::int32_t x, std::int32_t y,
+                const TextColours& colours) {
+    g.device->setTexture(0, font.texture);
+    const std::string bytes = toAnsi(text);
+    const int passes = colours.shadow != 0 ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool shadow = passes == 2 && pass == 0;
+        const std::int32_t offset = shadow ? ShadowOffset : 0;
+        std::int32_t pen = x + offset;
+        for (char b : bytes) {
+            const std::uint8_t code = glyphOfByte(static_cast<std::uint8_t>(b));
+            drawGlyph(g, font, code, pen, y + offset, colours, shadow);
+            pen = advancePen(font, pen, code);
+        }
+    }
+}
+
+void drawStringCentred(Graphics& g, const GlyphTable& font, std::u16string_view text, std::int32_t x, std::int32_t y,
+                       const TextColours& colours) {
+    const std::int32_t total = stringWidth(font, toAnsi(text));
+    drawString(g, font, text, roundHalf(static_cast<float>(x) - static_cast<float>(total) / 2.0f), y, colours);
+}
+
+namespace {
+
+// Single lines pass breakLines false: a line break there is only a code without a glyph.
+std::int32_t drawBlock(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, TextBlockRange& range,
+                       std::int32_t x, std::int32_t y, const TextColours& colours, const TextBlockLines& lines,
+                       bool breakLines) {
+    g.device->setTexture(0, font.texture);
+    const std::int32_t lineHeight = lines.lineHeight == -1 ? roundHalf(font.glyphHeight[0] * 256.0f) : lines.lineHeight;
+    const std::int32_t first = std::max(range.first, 0);
+    const std::int32_t last = std::min(range.last, static_cast<std::int32_t>(glyphs.size()) - 1);
+    const auto visible = [&](std::int64_t line) {
+        return lines.lineLimit <= 0 ||
+               (line > lines.skippedLines && line <= static_cast<std::int64_t>(lines.skippedLines) + lines.lineLimit);
+    };
+    bool drewAny = false;
+    // The shadow pass draws only; the main pass also reports the range it reached.
+    const auto walk = [&](bool shadow) {
+        const std::int32_t offset = shadow ? ShadowOffset : 0;
+        std::int32_t penX = x + offset, penY = y + offset;
+        std::int64_t line = 1;
+        for (std::int32_t i = first; i <= last; ++i) {
+            const std::uint8_t code = glyphs[static_cast<std::size_t>(i)];
+            if (code == LineBreakCode && breakLines) {
+                penX = x + offset;
+                penY += lineHeight;
+                ++line;
+                if (!shadow) range.last = i;
+                continue;
+            }
+            if (visible(line) && code < GlyphCount) {
+                drawGlyph(g, font, code, penX, penY, colours, shadow);
+                if (!shadow) {
+                    if (!drewAny) range.first = i;
+                    drewAny = true;
+                    range.last = i;
+                }
+            }
+            penX = advancePen(font, penX, code);
+        }
+        return penY;
+    };
+    if (colours.shadow != 0) walk(true);
+    return walk(false);
+}
+
+// The whole array as one line.
+void drawLine(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, std::int32_t first, std::int32_t x,
+              std::int32_t y, const TextColours& colours, std::int32_t lineHeight) {
+    TextBlockRange range{first, static_cast<std::int32_t>(glyphs.size()) - 1};
+    drawBlock(g, font, glyphs, range, x, y, colours, TextBlockLines{lineHeight, 0, 0}, false);
+}
+
+}  // namespace
+
+std::int32_t drawTextBlock(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, TextBlockRange& range,
+                           std::int32_t x, std::int32_t y, const TextColours& colours, const TextBlockLines& lines) {
+    return drawBlock(g, font, glyphs, range, x, y, colours, lines, true);
+}
+
+void drawGlyphsTail(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, std::int32_t x, std::int32_t y,
+                    const TextColours& colours, std::int32_t maxWidth) {
+    std::int32_t total = 0;
+    std::int32_t from = 0;
+    for (std::int32_t i = static_cast<std::int32_t>(glyphs.size()) - 1; i >= 0; --i) {
+        total = advancePen(font, total, glyphs[static_cast<std::size_t>(i)]);
+        if (total > maxWidth) {
+            from = i + 1;
+            break;
+        }
+    }
+    drawLine(g, font, glyphs, from, x, y, colours, TailLineHeight);
+}
+
+void drawGlyphsRight(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, std::int32_t x, std::int32_t y,
+                     const TextColours& colours, std::int32_t lineHeight) {
+    drawLine(g, font, glyphs, 0, x - glyphsWidth(font, glyphs), y, colours, lineHeight);
+}
+
+void drawGlyphsCentred(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, std::int32_t x, std::int32_t y,
+                       const TextColours& colours, std::int32_t lineHeight) {
+    const std::int32_t total = glyphsWidth(font, glyphs);
+    drawLine(g, font, glyphs, 0, roundHalf(static_cast<float>(x) - static_cast<float>(total) / 2.0f), y, colours,
+             lineHeight);
+}
+
+}  // namespace yeb

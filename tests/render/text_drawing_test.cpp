@@ -1,0 +1,137 @@
+// Text drawn headless in a font whose glyphs are solid numbered colours: where each glyph lands, its shadow,
+// its gradient, and the ranges a block reports back.
+#include <gtest/gtest.h>
+
+#include "font_fixture.h"
+#include "render/device/standing_states.h"
+#include "render/text/glyph_layout.h"
+#include "render/text/text_drawing.h"
+#include "support/screenshot.h"
+
+namespace yeb {
+namespace {
+
+using test::fillRect;
+using test::imagesMatch;
+using namespace test::colours;
+
+constexpr int Width = 128, Height = 96;
+constexpr TextColours Plain{kWhite, kWhite, 0};
+
+class TextDrawing : public ::testing::Test {
+  protected:
+    TextDrawing() : screen(Width, Height) {
+        graphics.device = screen.takeDevice();
+        createD3DX(graphics);
+        setStandingRenderStates(graphics, DetailSettings{});
+        device().clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0);
+        font = test::numberedFont(graphics.device.get());
+    }
+    GraphicsDevice& device() { return *graphics.device; }
+    // The glyph of character c drawn at (x, y): 8 x 16 pixels of its colour, tinted by the colour given.
+    static void paintGlyph(Image& image, char c, int x, int y, std::uint32_t tint = kWhite) {
+        fillRect(image, x, y, x + 8, y + 16, modulate(test::cellColour(c - 32), tint));
+    }
+    static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            out |= (((a >> shift) & 0xFF) * ((b >> shift) & 0xFF) + 127) / 255 << shift;
+        }
+        return out;
+    }
+
+    test::HeadlessScreen screen;
+    Graphics graphics;
+    FontFile font;
+};
+
+TEST_F(TextDrawing, ABlockDrawsItsShadowFirstAndBreaksLines) {
+    const GlyphCodes glyphs = layoutText(font.glyphs, u"ab\u00B6c", 0).glyphs;
+    TextBlockRange range{0, 3};
+    const std::int32_t y = drawTextBlock(graphics, font.glyphs, glyphs, range, 10, 20,
+                                         TextColours{kWhite, kWhite, kBlue}, TextBlockLines{20, 0, 0});
+    EXPECT_EQ(y, 40);
+    Image expected(Width, Height, kBlack);
+    for (auto [c, x, row] : {std::tuple{'a', 10, 20}, std::tuple{'b', 18, 20}, std::tuple{'c', 10, 40}}) {
+        paintGlyph(expected, c, x + 2, row + 2, kBlue);
+    }
+    for (auto [c, x, row] : {std::tuple{'a', 10, 20}, std::tuple{'b', 18, 20}, std::tuple{'c', 10, 40}}) {
+        paintGlyph(expected, c, x, row);
+    }
+    EXPECT_TRUE(imagesMatch(device().readBackBuffer(), expected, 1, "text-block-shadow"));
+}
+
+TEST_F(TextDrawing, TheGradientRunsFromTheTopColourToTheBottomColour) {
+    const FontFile white = test::makeTestFont(graphics.device.get(), [](int) { return test::GlyphLook{8.0f, kWhite}; });
+    drawString(graphics, white.glyphs, u"a", 10, 10, TextColours{kWhite, 0xFF000000u, 0});
+    const Image shot = device().readBackBuffer();
+    // Rows 10 to 25 shade from white down to black.
+    EXPECT_GE(shot.at(12, 10) & 0xFF, 0xF0u);
+    EXPECT_NEAR(static_cast<int>(shot.at(12, 18) & 0xFF), 0x78, 8);
+    EXPECT_LE(shot.at(12, 25) & 0xFF, 0x10u);
+}
+
+TEST_F(TextDrawing, SkippedAndLimitedLinesReportWhatTheyReached) {
+    const GlyphCodes glyphs = layoutText(font.glyphs, u"a\u00B6b\u00B6c\u00B6d", 0).glyphs;  // four lines
+    TextBlockRange range{0, 6};
+    const std::int32_t y = drawTextBlock(graphics, font.glyphs, glyphs, range, 0, 0, Plain, TextBlockLines{16, 1, 2});
+    EXPECT_EQ(y, 48);           // three breaks passed
+    EXPECT_EQ(range.first, 2);  // "b"
+    EXPECT_EQ(range.last, 5);   // the break that ends line 3
+    Image expected(Width, Height, kBlack);
+    paintGlyph(expected, 'b', 0, 16);
+    paintGlyph(expected, 'c', 0, 32);
+    EXPECT_TRUE(imagesMatch(device().readBackBuffer(), expected, 0, "text-block-lines"));
+
+    TextBlockRange beyond{-5, 100};  // clamped to the array
+    drawTextBlock(graphics, font.glyphs, glyphs, beyond, 0, 0, Plain, TextBlockLines{16, 0, 0});
+    EXPECT_EQ(beyond.first, 0);
+    EXPECT_EQ(beyond.last, 6);
+    TextBlockRange nothing{3, 3};  // only a break
+    drawTextBlock(graphics, font.glyphs, glyphs, nothing, 0, 0, Plain, TextBlockLines{16, 0, 0});
+    EXPECT_EQ(nothing.first, 3);
+}
+
+TEST_F(TextDrawing, CentredStringsStartAtTheRoundedHalfWidth) {
+    // One glyph 101 pixels wide starts at round(149.5) = 150, one 103 wide at round(148.5) = 148.
+    const FontFile wide = test::makeTestFont(nullptr, [](int g) { return test::GlyphLook{g == 33 ? 101.0f : 103.0f}; });
+    drawStringCentred(graphics, wide.glyphs, u"A", 200, 0, Plain);
+    EXPECT_FLOAT_EQ(graphics.screenVertices[1].x, 149.5f);  // quads sit half a pixel left of their pixels
+    drawStringCentred(graphics, wide.glyphs, u"B", 200, 0, Plain);
+    EXPECT_FLOAT_EQ(graphics.screenVertices[1].x, 147.5f);
+}
+
+TEST_F(TextDrawing, SingleLinesEndAtTheirPointCentreOnItOrKeepTheirTail) {
+    const GlyphCodes glyphs = layoutText(font.glyphs, u"abcd", 0).glyphs;
+    drawGlyphsRight(graphics, font.glyphs, glyphs, 100, 0, Plain, 16);
+    drawGlyphsCentred(graphics, font.glyphs, glyphs, 64, 24, Plain, 16);
+    drawGlyphsTail(graphics, font.glyphs, glyphs, 0, 48, Plain, 20);  // "cd" fits, "bcd" does not
+    GlyphCodes broken = glyphs;
+    broken.insert(broken.begin() + 2, LineBreakCode);  // no width, no new line
+    drawGlyphsRight(graphics, font.glyphs, broken, 100, 72, Plain, 16);
+    Image expected(Width, Height, kBlack);
+    for (int i = 0; i < 4; ++i) {
+        paintGlyph(expected, static_cast<char>('a' + i), 68 + 8 * i, 0);
+        paintGlyph(expected, static_cast<char>('a' + i), 48 + 8 * i, 24);
+        paintGlyph(expected, static_cast<char>('a' + i), 68 + 8 * i, 72);
+    }
+    paintGlyph(expected, 'c', 0, 48);
+    paintGlyph(expected, 'd', 8, 48);
+    EXPECT_TRUE(imagesMatch(device().readBackBuffer(), expected, 0, "text-single-lines"));
+}
+
+TEST_F(TextDrawing, StringsDrawEveryCharacterAsItsGlyph) {
+    drawString(graphics, font.glyphs, u"a\u00B6\u0001", 4, 4, TextColours{kWhite, kWhite, kRed});
+    Image expected(Width, Height, kBlack);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int o = pass == 0 ? 2 : 0;
+        const std::uint32_t tint = pass == 0 ? kRed : kWhite;
+        fillRect(expected, 4 + o, 4 + o, 12 + o, 20 + o, modulate(test::cellColour(65), tint));
+        fillRect(expected, 12 + o, 4 + o, 20 + o, 20 + o, modulate(test::cellColour(150), tint));  // "¶"
+        fillRect(expected, 20 + o, 4 + o, 28 + o, 20 + o, modulate(test::cellColour(0), tint));    // below 32
+    }
+    EXPECT_TRUE(imagesMatch(device().readBackBuffer(), expected, 1, "text-string"));
+}
+
+}  // namespace
+}  // namespace yeb
