@@ -1,6 +1,7 @@
 #include "demo_sources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -25,6 +26,26 @@ test::Identifier recordId(const std::string& kind, const std::string& name) {
 
 std::u16string utf16(const std::string& text) {
     return fromUtf8(text);
+}
+
+std::int64_t currencyField(const Json& record, const char* key) {
+    return std::llround(field(record, key, 0.0) * 10000.0);
+}
+
+std::uint8_t byteField(const Json& record, const char* key, std::uint8_t fallback) {
+    const int value = field<int>(record, key, fallback);
+    if (value < 0 || value > 255)
+        throw SourceError(std::string("field \"") + key + "\" is not a byte: " + std::to_string(value));
+    return static_cast<std::uint8_t>(value);
+}
+
+std::int32_t colourValue(const std::string& text, const std::string& file) {
+    const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                        text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!shaped) throw SourceError(file + ": colour \"" + text + "\" is not #RRGGBB or #AARRGGBB");
+    std::uint32_t value = static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+    if (text.size() == 7) value |= 0xFF000000u;
+    return static_cast<std::int32_t>(value);
 }
 
 const Json& objectField(const Json& record, const char* key) {

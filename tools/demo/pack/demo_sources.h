@@ -78,6 +78,15 @@ T required(const Json& record, const char* key) {
     return field<T>(record, key, T{});
 }
 
+// An amount of money under key (0 when absent) as the stored currency: a count of 1/10000.
+std::int64_t currencyField(const Json& record, const char* key);
+
+// A byte under key (fallback when absent); a number outside 0 to 255 is a SourceError.
+std::uint8_t byteField(const Json& record, const char* key, std::uint8_t fallback);
+
+// An ARGB colour written "#RRGGBB" (opaque) or "#AARRGGBB"; anything else is a SourceError naming file.
+std::int32_t colourValue(const std::string& text, const std::string& file);
+
 // The object under key, or an empty one when the record has none; anything but an object is a SourceError.
 // A reference into the record, so its members can be walked while the record lives.
 const Json& objectField(const Json& record, const char* key);

@@ -1,7 +1,5 @@
 #include "pack_characters.h"
 
-#include <cmath>
-
 #include "pack_types.h"
 #include "script/value_words.h"
 
@@ -56,13 +54,13 @@ test::CharacterSpec characterSpec(const DemoSources& sources, const Json& record
     if (record.contains("team")) plan.team = sources.indexOf("team", record.at("team").get<std::string>(), file);
     plan.aiEnabled = field(record, "ai", false) ? 1 : 0;
     plan.shadow = 1;
-    plan.moneyValue = std::llround(field(record, "money", 0.0) * 10000.0);
+    plan.moneyValue = currencyField(record, "money");
     plan.experienceValue = field(record, "experience", 0);
     for (const auto& [name, value] : objectField(record, "stats").items())
         plan.stats.push_back({sources.idOf("stat", name, file), value.get<std::int32_t>(), value.get<std::int32_t>()});
     for (const Json& entry : field(record, "inventory", Json::array()))
         plan.inventory.push_back({test::refTo(sources.idOf("item", required<std::string>(entry, "item"), file)),
-                                  field(entry, "count", 1), field<std::uint8_t>(entry, "dropChance", 100)});
+                                  field(entry, "count", 1), byteField(entry, "dropChance", 100)});
     for (const Json& entry : field(record, "equipment", Json::array()))
         plan.equipment.push_back({sources.idOf("area", required<std::string>(entry, "area"), file),
                                   sources.idOf("item", required<std::string>(entry, "item"), file)});

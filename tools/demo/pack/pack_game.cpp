@@ -1,7 +1,5 @@
 #include "pack_game.h"
 
-#include <cmath>
-
 #include "pack_characters.h"
 #include "support/game_information_writer.h"
 
@@ -16,15 +14,6 @@ const std::string File = "game.json";
 constexpr const char* ColourRoles[14] = {
     "windowFill",     "windowFrame", "textTop",     "textBottom",  "textShadow",  "disabledTop",    "disabledBottom",
     "disabledShadow", "entryTop",    "entryBottom", "entryShadow", "selectedTop", "selectedBottom", "selectedShadow"};
-
-// "#AARRGGBB" or "#RRGGBB" (opaque).
-std::int32_t colour(const std::string& text) {
-    if (text.size() != 7 && text.size() != 9)
-        throw SourceError(File + ": colour \"" + text + "\" is not #RRGGBB or #AARRGGBB");
-    std::uint32_t value = static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16));
-    if (text.size() == 7) value |= 0xFF000000u;
-    return static_cast<std::int32_t>(value);
-}
 
 // One member: its level table grows each statistic from its first-level value by a step per level.
 MemberSpec member(const DemoSources& sources, const Json& record, std::int32_t index) {
@@ -69,7 +58,7 @@ void packGameInformation(DemoSources& sources, PackedEntries& out) {
                             static_cast<std::int16_t>(field(display, "shadows", false) ? -1 : 0)};
     const Json& colours = objectField(game, "interfaceColours");
     for (std::size_t i = 0; i < plan.interfaceColours.size(); ++i)
-        plan.interfaceColours[i] = colour(field<std::string>(colours, ColourRoles[i], "#FFFFFF"));
+        plan.interfaceColours[i] = colourValue(field<std::string>(colours, ColourRoles[i], "#FFFFFF"), File);
     for (const Json& area : field(game, "equipmentAreas", Json::array())) {
         const auto name = required<std::string>(area, "name");
         sources.declare("area", name, File);
@@ -96,7 +85,7 @@ void packGameInformation(DemoSources& sources, PackedEntries& out) {
     }
     const Json player = required<Json>(game, "player");
     PlayerSpec playerPlan;
-    playerPlan.money = std::llround(field(player, "money", 0.0) * 10000.0);
+    playerPlan.money = currencyField(player, "money");
     for (const Json& entry : field(player, "inventory", Json::array()))
         playerPlan.inventory.push_back(
             {sources.idOf("item", required<std::string>(entry, "item"), File), field(entry, "count", 1)});

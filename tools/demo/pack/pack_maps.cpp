@@ -15,9 +15,13 @@ using namespace test;
 
 constexpr const char* LayerNames[3] = {"ground", "middle", "top"};
 
-std::int32_t colourOf(const std::string& text, const std::string& file) {
-    if (text.size() != 7 || text[0] != '#') throw SourceError(file + ": colour \"" + text + "\" is not #RRGGBB");
-    return static_cast<std::int32_t>(0xFF000000u | std::stoul(text.substr(1), nullptr, 16));
+// Red, green and blue under key, each 0 to 255; white when absent.
+std::array<std::uint8_t, 3> rgbField(const Json& record, const char* key, const std::string& file) {
+    const auto values = field(record, key, std::vector<int>{255, 255, 255});
+    if (values.size() != 3 || std::any_of(values.begin(), values.end(), [](int v) { return v < 0 || v > 255; }))
+        throw SourceError(file + ": \"" + key + "\" is red, green and blue, each 0 to 255");
+    return {static_cast<std::uint8_t>(values[0]), static_cast<std::uint8_t>(values[1]),
+            static_cast<std::uint8_t>(values[2])};
 }
 
 // A layer: each character of a row is a cell; the legend gives its tile set and tile, a blank is empty. Slots
@@ -45,21 +49,29 @@ void packLayer(const DemoSources& sources, const Json& record, int layer, std::i
             const std::string key(1, symbol);
             if (!legend.contains(key))
                 throw SourceError(file + ": \"" + key + "\" is not in the " + LayerNames[layer] + " legend");
+            // A legend entry is a tile set, a tile and optionally a mirroring: 1 across, 2 down, 3 both.
             const Json& cell = legend.at(key);
-            const auto tileset = cell.at(0).get<std::string>();
-            const int tile = cell.at(1).get<int>();
-            if (tile < 0 || tile > 63)
-                throw SourceError(file + ": tile " + std::to_string(tile) + " is not on a sheet");
+            const bool shaped = cell.is_array() && (cell.size() == 2 || cell.size() == 3) && cell[0].is_string() &&
+                                cell[1].is_number_integer() && (cell.size() == 2 || cell[2].is_number_integer());
+            if (!shaped)
+                throw SourceError(file + ": \"" + key + "\" is not [tile set, tile] or [tile set, tile, mirror]");
+            const auto tileset = cell[0].get<std::string>();
+            const int tile = cell[1].get<int>();
+            const int mirror = cell.size() == 3 ? cell[2].get<int>() : 0;
+            if (tile < 0 || tile > 63 || mirror < 0 || mirror > 3)
+                throw SourceError(file + ": \"" + key + "\" is tile " + std::to_string(tile) + " mirrored " +
+                                  std::to_string(mirror) + "; tiles are 0 to 63, mirrors 0 to 3");
             sources.indexOf(kind, tileset, file);
             auto slot = std::find(slotNames.begin(), slotNames.end(), tileset);
             if (slot == slotNames.end()) {
+                if (slotNames.size() == 255) throw SourceError(file + ": a layer draws from 255 tile sets at most");
                 slotNames.push_back(tileset);
                 out.slots.push_back(refTo(recordId(kind, tileset)));
                 slot = slotNames.end() - 1;
             }
             const auto at = static_cast<std::size_t>(row * columns + column);
             out.slotGrid[at] = static_cast<std::uint8_t>(slot - slotNames.begin() + 1);
-            out.tileGrid[at] = static_cast<std::uint8_t>(tile | (cell.size() > 2 ? cell.at(2).get<int>() << 6 : 0));
+            out.tileGrid[at] = static_cast<std::uint8_t>(tile | mirror << 6);
         }
     }
 }
@@ -108,7 +120,7 @@ MapItemSpec mapItem(const DemoSources& sources, const Json& record, const std::s
     plan.y = static_cast<std::int32_t>(y) + CellSize / 2;
     if (record.contains("item")) plan.item = refTo(sources.idOf("item", record.at("item").get<std::string>(), file));
     plan.count = field(record, "count", 1);
-    plan.money = std::llround(field(record, "money", 0.0) * 10000.0);
+    plan.money = currencyField(record, "money");
     plan.shadow = 1;
     return plan;
 }
@@ -122,10 +134,8 @@ LightSpec light(const Json& record, const std::string& file) {
     plan.y = y + CellSize / 2.0f;
     plan.z = field(record, "height", 32.0f);
     plan.radius = field(record, "radius", 128);
-    const auto colour = field(record, "colour", std::vector<int>{255, 255, 255});
-    if (colour.size() != 3) throw SourceError(file + ": a light's colour is red, green and blue");
-    plan.colour = {static_cast<std::uint8_t>(colour[0]), static_cast<std::uint8_t>(colour[1]),
-                   static_cast<std::uint8_t>(colour[2]), 0};
+    const auto [red, green, blue] = rgbField(record, "colour", file);
+    plan.colour = {red, green, blue, 0};
     const float flicker = field(record, "flicker", 0.0f);
     std::uint32_t seed = 12345;
     for (std::uint8_t& step : plan.pattern) {
@@ -147,7 +157,7 @@ FieldSpec interfaceField(const DemoSources& sources, const Json& record, const s
     plan.width = box[2];
     plan.height = box[3];
     if (record.contains("font")) plan.font = sources.idOf("font", record.at("font").get<std::string>(), file);
-    if (record.contains("colour")) plan.color1 = colourOf(record.at("colour").get<std::string>(), file);
+    if (record.contains("colour")) plan.color1 = colourValue(record.at("colour").get<std::string>(), file);
     BufferWriter value;
     value.variantString(utf16(field<std::string>(record, "text", "")));
     plan.value = value.data();
@@ -185,15 +195,12 @@ Bytes mapFile(const DemoSources& sources, const Json& map, bool isInterface, con
             packLayer(sources, layers.contains(LayerNames[layer]) ? layers.at(LayerNames[layer]) : Json(), layer,
                       columns, rows, header.layers[static_cast<std::size_t>(layer)], file);
     }
-    const auto ambient = field(map, "ambient", std::vector<int>{255, 255, 255});
-    if (ambient.size() != 3) throw SourceError(file + ": the ambient colour is red, green and blue");
-    header.ambient = {static_cast<std::uint8_t>(ambient[0]), static_cast<std::uint8_t>(ambient[1]),
-                      static_cast<std::uint8_t>(ambient[2])};
+    header.ambient = rgbField(map, "ambient", file);
     if (map.contains("music")) header.musicId = sources.idOf("sound", map.at("music").get<std::string>(), file);
     if (map.contains("fog")) {
         const Json& fog = map.at("fog");
         header.fogOn = 1;
-        header.fogColour = colourOf(required<std::string>(fog, "colour"), file);
+        header.fogColour = colourValue(required<std::string>(fog, "colour"), file);
         header.fogStart = field(fog, "start", 400.0f);
         header.fogEnd = field(fog, "end", 800.0f);
     }

@@ -1,7 +1,6 @@
 #include "pack_types.h"
 
 #include <array>
-#include <cmath>
 #include <sstream>
 
 #include "../art/pictures.h"
@@ -22,10 +21,6 @@ std::int32_t choice(const Json& record, const char* key,
     for (const auto& [name, value] : words)
         if (word == name) return value;
     throw SourceError(file + ": \"" + word + "\" is no " + key);
-}
-
-std::int64_t money(double amount) {
-    return std::llround(amount * 10000.0);
 }
 
 void packSounds(DemoSources& sources, PackedEntries& out) {
@@ -67,9 +62,9 @@ void packTilesets(DemoSources& sources, PackedEntries& out) {
                 throw SourceError(file + ": tile " + std::to_string(number) + " is not on a sheet");
             TileSpec& entry = tiles.tiles[static_cast<std::size_t>(number)];
             entry.name = utf16(required<std::string>(tile, "name"));
-            entry.shape = field<std::uint8_t>(tile, "shape", 0);
-            entry.collision = field<std::uint8_t>(tile, "collision", 0);
-            entry.wallHeight = field<std::uint8_t>(tile, "wallHeight", 0);
+            entry.shape = byteField(tile, "shape", 0);
+            entry.collision = byteField(tile, "collision", 0);
+            entry.wallHeight = byteField(tile, "wallHeight", 0);
             entry.sinkDivisor = field(tile, "depth", 0.0f);
             entry.image = cutTile(tiles.image, number, sheetName);
         }
@@ -172,7 +167,7 @@ void packItems(DemoSources& sources, PackedEntries& out) {
         item.weaponKind =
             choice(record, "weaponKind", {{"melee", 0}, {"single", 1}, {"automatic", 2}, {"thrown", 3}, {"placed", 4}},
                    0, file);
-        item.price = money(field(record, "price", 0.0));
+        item.price = currencyField(record, "price");
         if (record.contains("sound")) item.soundId = sources.idOf("sound", record.at("sound").get<std::string>(), file);
         if (record.contains("ammunition"))
             item.ammunitionId = sources.idOf("item", record.at("ammunition").get<std::string>(), file);

@@ -1,5 +1,6 @@
 #include "packer.h"
 
+#include "base/text.h"
 #include "demo_sources.h"
 #include "pack_game.h"
 #include "pack_maps.h"
@@ -14,9 +15,8 @@ std::vector<std::uint8_t> packDemo(const std::filesystem::path& sourceFolder, co
     packDataFiles(sources, packed);
     packGameInformation(sources, packed);
     packMaps(sources, packed);
-    // The start menu reads DATA.INI with the settings-file rules, which work in the 8-bit code page; the
-    // demo's menu texts are plain ASCII, so the file goes in as written.
-    packed.add("DATA.INI", test::textBytes(sources.text("DATA.INI")));
+    // The start menu reads DATA.INI in the 8-bit code page; the source is UTF-8 like every other.
+    packed.add("DATA.INI", test::textBytes(toAnsi(utf16(sources.text("DATA.INI")))));
     test::ContainerSpec container;
     container.entries = std::move(packed.entries);
     return test::writeContainer(container);
