@@ -1,14 +1,12 @@
 // The demo's container as its players would notice a fault in it: it loads through the runtime's readers into
 // a playable new game and its two maps, the build packs the sources as they are, and a change to any kind of
 // source file reaches the container.
-#include <fstream>
-
 #include "base/paths.h"
 #include "base/text.h"
+#include "data/ini_file.h"
 #include "demo_testing.h"
 #include "pack/demo_sources.h"
 #include "pack/packer.h"
-#include "support/container_writer.h"
 
 namespace yeb::test {
 namespace {
@@ -65,6 +63,17 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     EXPECT_FALSE(data.globalScripts[0].lines.empty());  // the new-game script
 }
 
+TEST(DemoContainer, GivesTheStartMenuItsCaptions) {
+    DemoGame game;
+    game.pack();
+    ASSERT_TRUE(extractToTemp(game.resources, u"DATA.INI", game.folder.path()));
+    const auto ini = tempFilePath(game.folder.path());
+    EXPECT_EQ(iniReadString(ini, u"Main Menu", u"Caption Title", u"Title"), u"The Brass Key");
+    EXPECT_EQ(iniReadString(ini, u"Main Menu", u"Start New Game", u"Start New Game"), u"Start a New Journey");
+    EXPECT_EQ(iniReadInt(ini, u"Main Menu", u"Video Width", 0), 800);
+    EXPECT_EQ(iniReadInt(ini, u"Main Menu", u"Fullscreen", -1), 0);
+}
+
 TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     DemoGame game;
     game.pack();
@@ -110,62 +119,65 @@ TEST(DemoContainer, TheBuildPacksTheSourcesAsTheyAre) {
 
 TEST(DemoContainer, EveryKindOfSourceChangeReachesTheContainer) {
     DemoGame game;
-    TempFolder copy;
-    const auto sources = copy / "demo";
-    copyDemoSources(sources);
-    const std::vector<std::uint8_t> original = demo::packDemo(sources, game.assets);
-    EXPECT_EQ(demo::packDemo(sources, game.assets), original);  // the same sources pack the same bytes
+    const DemoSourcesCopy copy;
+    const std::vector<std::uint8_t> original = demo::packDemo(copy.path, game.assets);
+    EXPECT_EQ(demo::packDemo(copy.path, game.assets), original);  // the same sources pack the same bytes
 
     struct Change {
         const char* file;
-        std::string from, to;
+        const char* from;
+        const char* to;
     };
     for (const Change& change :
          {Change{"game.json", "\"money\": 25", "\"money\": 26"},
           Change{"maps/village.json", "\"radius\": 150", "\"radius\": 151"},
           Change{"scripts/pond.txt", "glints", "shines"}, Change{"DATA.INI", "Start a New Journey", "Begin"}}) {
         SCOPED_TRACE(change.file);
-        const auto path = sources / change.file;
-        const auto before = readFileBytes(path);
-        std::string text(before.begin(), before.end());
-        const auto at = text.find(change.from);
-        ASSERT_NE(at, std::string::npos);
-        writeFileBytes(path, textBytes(text.replace(at, change.from.size(), change.to)));
-        EXPECT_NE(demo::packDemo(sources, game.assets), original);
-        writeFileBytes(path, before);
+        ASSERT_TRUE(copy.replace(change.file, change.from, change.to));
+        EXPECT_NE(demo::packDemo(copy.path, game.assets), original);
+        ASSERT_TRUE(copy.replace(change.file, change.to, change.from));
     }
 }
 
 TEST(DemoContainer, AChangedSourceReadsBackThroughTheRuntime) {
     DemoGame game;
-    TempFolder copy;
-    const auto sources = copy / "demo";
-    copyDemoSources(sources);
-    const auto path = sources / "game.json";
-    auto bytes = readFileBytes(path);
-    std::string text(bytes.begin(), bytes.end());
-    text.replace(text.find("\"money\": 25"), 11, "\"money\": 40");
-    writeFileBytes(path, textBytes(text));
-    game.pack(sources);
+    const DemoSourcesCopy copy;
+    ASSERT_TRUE(copy.replace("game.json", "\"money\": 25", "\"money\": 40"));
+    game.pack(copy.path);
     game.startNewGame();
     EXPECT_EQ(game.state.players.at(0).money.scaled, 40 * 10000);
 }
 
-TEST(DemoPacker, NamesTheFileAndTheRecordOfADanglingReference) {
+TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
     DemoGame game;
-    TempFolder copy;
-    const auto sources = copy / "demo";
-    copyDemoSources(sources);
-    const auto path = sources / "maps/woods.json";
-    auto bytes = readFileBytes(path);
-    std::string text(bytes.begin(), bytes.end());
-    text.replace(text.find("\"Meadow\", 0]"), 12, "\"Moor\", 0]");
-    writeFileBytes(path, textBytes(text));
-    try {
-        demo::packDemo(sources, game.assets);
-        FAIL() << "packed a map naming a tile set that does not exist";
-    } catch (const demo::SourceError& error) {
-        EXPECT_STREQ(error.what(), "maps/woods.json: no ground tile set named \"Moor\"");
+    struct Fault {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    for (const Fault& fault : {
+             Fault{"maps/woods.json", "[\"Meadow\", 0]", "[\"Moor\", 0]",
+                   "maps/woods.json: no ground tile set named \"Moor\""},
+             Fault{"maps/village.json", "\"key\": \"Brass key\"", "\"key\": \"Iron key\"",
+                   "maps/village.json: no item named \"Iron key\""},
+             Fault{"maps/woods.json", "\"......=.........\"", "\"......=........\"",
+                   "maps/woods.json: row 0 of the ground layer is not 16 cells wide"},
+             Fault{"maps/woods.json", "[\"Meadow\", 1]", "[\"Meadow\", 64]",
+                   "maps/woods.json: \",\" is tile 64 mirrored 0; tiles are 0 to 63, mirrors 0 to 3"},
+             Fault{"game.json", "#E0182436", "#E018243", "game.json: colour \"#E018243\" is not #RRGGBB or #AARRGGBB"},
+             Fault{"data/items.json", "\"ammunition\": \"Stone\"", "\"ammunition\": \"Pebble\"",
+                   "data/items.json: no item named \"Pebble\""},
+         }) {
+        SCOPED_TRACE(fault.message);
+        const DemoSourcesCopy copy;
+        ASSERT_TRUE(copy.replace(fault.file, fault.from, fault.to));
+        try {
+            demo::packDemo(copy.path, game.assets);
+            ADD_FAILURE() << "packed the faulty source";
+        } catch (const demo::SourceError& error) {
+            EXPECT_STREQ(error.what(), fault.message);
+        }
     }
 }
 

@@ -34,8 +34,18 @@ std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     return state.maps.upper();
 }
 
-void copyDemoSources(const std::filesystem::path& folder) {
-    std::filesystem::copy(DemoSources, folder, std::filesystem::copy_options::recursive);
+DemoSourcesCopy::DemoSourcesCopy() {
+    std::filesystem::copy(DemoSources, path, std::filesystem::copy_options::recursive);
+}
+
+bool DemoSourcesCopy::replace(const std::string& file, const std::string& from, const std::string& to) const {
+    const auto bytes = readFileBytes(path / file);
+    std::string text(bytes.begin(), bytes.end());
+    const auto at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    writeFileBytes(path / file, std::vector<unsigned char>(text.begin(), text.end()));
+    return true;
 }
 
 }  // namespace yeb::test

@@ -37,7 +37,14 @@ struct DemoGame {
     std::int32_t loadMap(std::u16string_view name, bool isInterface = false);
 };
 
-// The demo's sources copied into folder, to be changed by a test.
-void copyDemoSources(const std::filesystem::path& folder);
+// A copy of the demo's sources in a temporary folder, to be changed by a test.
+struct DemoSourcesCopy {
+    TempFolder folder;
+    std::filesystem::path path = folder / "demo";
+
+    DemoSourcesCopy();
+    // Replaces the first from in the file (relative to the copy) by to; false when the file holds no from.
+    bool replace(const std::string& file, const std::string& from, const std::string& to) const;
+};
 
 }  // namespace yeb::test
