@@ -180,16 +180,22 @@ void writePortrait(const std::filesystem::path& path, std::uint32_t hairColour) 
     c.savePng(path);
 }
 
+// The door's leaf seen from the front, its edge from the side and its top from above.
 void writeDoor(const std::filesystem::path& folder) {
-    // Closed, half open, open: the leaf narrows as it swings.
-    for (int step = 0; step < 3; ++step) {
-        Canvas c(32, 64);
-        const int width = 32 - step * 13;
-        c.fillRect(0, 0, width, 64, rgb(120, 78, 40));
-        for (int x = 0; x < width; x += 8) c.fillRect(x, 0, x + 1, 64, rgb(84, 52, 26));
-        if (width > 8) c.fillEllipse(static_cast<float>(width - 6), 34.0f, 2.0f, 2.0f, rgb(220, 190, 80));
-        c.savePng(folder / ("door_wood_" + std::to_string(step) + ".png"));
-    }
+    const std::uint32_t wood = rgb(120, 78, 40), seam = rgb(84, 52, 26);
+    Canvas front(32, 64, wood);
+    for (int x = 0; x < 32; x += 8) front.fillRect(x, 0, x + 1, 64, seam);
+    front.fillRect(0, 10, 32, 13, seam);
+    front.fillRect(0, 50, 32, 53, seam);
+    front.fillEllipse(26.0f, 34.0f, 2.0f, 2.0f, rgb(220, 190, 80));
+    front.speckle(0, 0, 32, 64, 0.08f, 13);
+    front.savePng(folder / "door_front.png");
+    Canvas side(8, 64, shade(wood, 0.8f));
+    side.fillRect(3, 0, 4, 64, seam);
+    side.savePng(folder / "door_side.png");
+    Canvas top(32, 8, shade(wood, 1.15f));
+    for (int x = 0; x < 32; x += 8) top.fillRect(x, 0, x + 1, 8, seam);
+    top.savePng(folder / "door_top.png");
 }
 
 void writeIcon(const std::filesystem::path& path, int size, const std::function<void(Canvas&)>& draw) {

@@ -129,7 +129,8 @@ void packDoors(DemoSources& sources, PackedEntries& out) {
         door.id = recordId("door", name);
         door.name = utf16(name);
         const auto images = required<std::vector<std::string>>(record, "images");
-        if (images.size() != door.images.size()) throw SourceError(file + ": a door type has three pictures");
+        if (images.size() != door.images.size())
+            throw SourceError(file + ": a door type has three pictures: front, side and top");
         for (std::size_t i = 0; i < images.size(); ++i) door.images[i] = sources.asset(images[i]);
         out.add(std::to_string(index++) + ".ydo", writeDoorTypeFile(door));
     }
