@@ -168,6 +168,9 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
              Fault{"game.json", "#E0182436", "#E018243", "game.json: colour \"#E018243\" is not #RRGGBB or #AARRGGBB"},
              Fault{"data/items.json", "\"ammunition\": \"Stone\"", "\"ammunition\": \"Pebble\"",
                    "data/items.json: no item named \"Pebble\""},
+             Fault{"data/sounds.json", "\"maxPlaybacks\": 2", "\"maxPlaybacks\": \"two\"",
+                   "data/sounds.json: field \"maxPlaybacks\": [json.exception.type_error.302] type must be number, "
+                   "but is string"},
          }) {
         SCOPED_TRACE(fault.message);
         const DemoSourcesCopy copy;

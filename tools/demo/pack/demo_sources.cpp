@@ -35,7 +35,7 @@ std::int64_t currencyField(const Json& record, const char* key) {
 std::uint8_t byteField(const Json& record, const char* key, std::uint8_t fallback) {
     const int value = field<int>(record, key, fallback);
     if (value < 0 || value > 255)
-        throw SourceError(std::string("field \"") + key + "\" is not a byte: " + std::to_string(value));
+        throw FieldError(std::string("field \"") + key + "\" is not a byte: " + std::to_string(value));
     return static_cast<std::uint8_t>(value);
 }
 
@@ -52,7 +52,7 @@ const Json& objectField(const Json& record, const char* key) {
     static const Json empty = Json::object();
     if (!record.contains(key)) return empty;
     const Json& value = record.at(key);
-    if (!value.is_object()) throw SourceError(std::string("field \"") + key + "\" is not an object");
+    if (!value.is_object()) throw FieldError(std::string("field \"") + key + "\" is not an object");
     return value;
 }
 

@@ -25,6 +25,24 @@ class SourceError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A field missing or of the wrong shape, found where the file being packed is not known; inFile adds it.
+class FieldError : public SourceError {
+  public:
+    using SourceError::SourceError;
+};
+
+// Runs work, naming file in the message of a FieldError or a JSON type error it raises.
+template <typename Work>
+void inFile(const std::string& file, Work&& work) {
+    try {
+        work();
+    } catch (const FieldError& error) {
+        throw SourceError(file + ": " + error.what());
+    } catch (const nlohmann::json::exception& error) {
+        throw SourceError(file + ": " + error.what());
+    }
+}
+
 // The stable identifier of the record of the given kind ("item", "stat", ...) and name: the same on every
 // build, different for every pair, never all zero.
 test::Identifier recordId(const std::string& kind, const std::string& name);
@@ -67,14 +85,14 @@ T field(const Json& record, const char* key, T fallback) {
     try {
         return record.at(key).get<T>();
     } catch (const nlohmann::json::exception& error) {
-        throw SourceError(std::string("field \"") + key + "\": " + error.what());
+        throw FieldError(std::string("field \"") + key + "\": " + error.what());
     }
 }
 
 // A field that must be there.
 template <typename T>
 T required(const Json& record, const char* key) {
-    if (!record.contains(key)) throw SourceError(std::string("missing field \"") + key + "\" in " + record.dump());
+    if (!record.contains(key)) throw FieldError(std::string("missing field \"") + key + "\" in " + record.dump());
     return field<T>(record, key, T{});
 }
 

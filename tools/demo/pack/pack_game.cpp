@@ -49,56 +49,58 @@ MemberSpec member(const DemoSources& sources, const Json& record, std::int32_t i
 }  // namespace
 
 void packGameInformation(DemoSources& sources, PackedEntries& out) {
-    const Json game = sources.document(File);
-    GameInformationSpec plan;
-    const Json& display = objectField(game, "display");
-    plan.displaySwitches = {static_cast<std::int16_t>(field(display, "markers", false) ? -1 : 0),
-                            static_cast<std::int16_t>(field(display, "dials", false) ? -1 : 0),
-                            static_cast<std::int16_t>(field(display, "numbers", false) ? -1 : 0),
-                            static_cast<std::int16_t>(field(display, "shadows", false) ? -1 : 0)};
-    const Json& colours = objectField(game, "interfaceColours");
-    for (std::size_t i = 0; i < plan.interfaceColours.size(); ++i)
-        plan.interfaceColours[i] = colourValue(field<std::string>(colours, ColourRoles[i], "#FFFFFF"), File);
-    for (const Json& area : field(game, "equipmentAreas", Json::array())) {
-        const auto name = required<std::string>(area, "name");
-        sources.declare("area", name, File);
-        plan.areas.push_back(
-            {recordId("area", name), sources.asset(field<std::string>(area, "icon", "")), utf16(name)});
-    }
-    for (const auto& [word, path] : objectField(game, "scripts").items()) {
-        const int slot = eventNumber("system", word, File);
-        if (slot < 0 || slot > 10 || slot == 1 || slot == 2 || slot == 3 || slot == 4)
-            throw SourceError(File + ": system script " + word + " is not stored with the game");
-        plan.systemScripts[static_cast<std::size_t>(slot)] = sources.script(path.get<std::string>());
-    }
-    const Json teams = field(game, "teams", Json::array());
-    for (const Json& team : teams) sources.declare("team", required<std::string>(team, "name"), File);
-    for (const Json& team : teams) {
-        TeamSpec spec{utf16(required<std::string>(team, "name")), std::vector<std::int32_t>(teams.size(), 0)};
-        for (const auto& [other, relation] : objectField(team, "relations").items()) {
-            const std::string word = relation.get<std::string>();
-            const std::int32_t value = word == "friendly" ? 1 : word == "hostile" ? -1 : word == "neutral" ? 0 : 2;
-            if (value == 2) throw SourceError(File + ": a relation is friendly, neutral or hostile, not " + word);
-            spec.relations[static_cast<std::size_t>(sources.indexOf("team", other, File))] = value;
+    inFile(File, [&] {
+        const Json game = sources.document(File);
+        GameInformationSpec plan;
+        const Json& display = objectField(game, "display");
+        plan.displaySwitches = {static_cast<std::int16_t>(field(display, "markers", false) ? -1 : 0),
+                                static_cast<std::int16_t>(field(display, "dials", false) ? -1 : 0),
+                                static_cast<std::int16_t>(field(display, "numbers", false) ? -1 : 0),
+                                static_cast<std::int16_t>(field(display, "shadows", false) ? -1 : 0)};
+        const Json& colours = objectField(game, "interfaceColours");
+        for (std::size_t i = 0; i < plan.interfaceColours.size(); ++i)
+            plan.interfaceColours[i] = colourValue(field<std::string>(colours, ColourRoles[i], "#FFFFFF"), File);
+        for (const Json& area : field(game, "equipmentAreas", Json::array())) {
+            const auto name = required<std::string>(area, "name");
+            sources.declare("area", name, File);
+            plan.areas.push_back(
+                {recordId("area", name), sources.asset(field<std::string>(area, "icon", "")), utf16(name)});
         }
-        plan.teams.push_back(spec);
-    }
-    const Json player = required<Json>(game, "player");
-    PlayerSpec playerPlan;
-    playerPlan.money = currencyField(player, "money");
-    for (const Json& entry : field(player, "inventory", Json::array()))
-        playerPlan.inventory.push_back(
-            {sources.idOf("item", required<std::string>(entry, "item"), File), field(entry, "count", 1)});
-    std::int32_t index = 0;
-    for (const Json& record : required<Json>(player, "party"))
-        playerPlan.party.push_back(member(sources, record, index++));
-    plan.players.push_back(playerPlan);
-    for (const auto& name : field(game, "variables", std::vector<std::string>{}))
-        plan.variables.push_back({utf16(name), 0});
-    for (const Json& entry : field(game, "switches", Json::array()))
-        plan.switches.push_back({utf16(required<std::string>(entry, "name")),
-                                 static_cast<std::int16_t>(field(entry, "value", false) ? -1 : 0)});
-    out.add("INTRO.yst", writeGameInformation(plan));
+        for (const auto& [word, path] : objectField(game, "scripts").items()) {
+            const int slot = eventNumber("system", word, File);
+            if (slot < 0 || slot > 10 || slot == 1 || slot == 2 || slot == 3 || slot == 4)
+                throw SourceError(File + ": system script " + word + " is not stored with the game");
+            plan.systemScripts[static_cast<std::size_t>(slot)] = sources.script(path.get<std::string>());
+        }
+        const Json teams = field(game, "teams", Json::array());
+        for (const Json& team : teams) sources.declare("team", required<std::string>(team, "name"), File);
+        for (const Json& team : teams) {
+            TeamSpec spec{utf16(required<std::string>(team, "name")), std::vector<std::int32_t>(teams.size(), 0)};
+            for (const auto& [other, relation] : objectField(team, "relations").items()) {
+                const std::string word = relation.get<std::string>();
+                const std::int32_t value = word == "friendly" ? 1 : word == "hostile" ? -1 : word == "neutral" ? 0 : 2;
+                if (value == 2) throw SourceError(File + ": a relation is friendly, neutral or hostile, not " + word);
+                spec.relations[static_cast<std::size_t>(sources.indexOf("team", other, File))] = value;
+            }
+            plan.teams.push_back(spec);
+        }
+        const Json player = required<Json>(game, "player");
+        PlayerSpec playerPlan;
+        playerPlan.money = currencyField(player, "money");
+        for (const Json& entry : field(player, "inventory", Json::array()))
+            playerPlan.inventory.push_back(
+                {sources.idOf("item", required<std::string>(entry, "item"), File), field(entry, "count", 1)});
+        std::int32_t index = 0;
+        for (const Json& record : required<Json>(player, "party"))
+            playerPlan.party.push_back(member(sources, record, index++));
+        plan.players.push_back(playerPlan);
+        for (const auto& name : field(game, "variables", std::vector<std::string>{}))
+            plan.variables.push_back({utf16(name), 0});
+        for (const Json& entry : field(game, "switches", Json::array()))
+            plan.switches.push_back({utf16(required<std::string>(entry, "name")),
+                                     static_cast<std::int16_t>(field(entry, "value", false) ? -1 : 0)});
+        out.add("INTRO.yst", writeGameInformation(plan));
+    });
 }
 
 }  // namespace yeb::demo

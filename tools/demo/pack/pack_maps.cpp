@@ -226,7 +226,10 @@ void packFolder(DemoSources& sources, PackedEntries& out, const std::string& fol
         const std::string file = folder + "/" + path.filename().string();
         const std::string name = path.stem().string();
         sources.declare(isInterface ? "interface" : "map", name, file);
-        out.add(name + (isInterface ? ".yui" : ".ymp"), mapFile(sources, sources.document(file), isInterface, file));
+        inFile(file, [&] {
+            out.add(name + (isInterface ? ".yui" : ".ymp"),
+                    mapFile(sources, sources.document(file), isInterface, file));
+        });
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using namespace test;
 
-// A word of a small closed list, by its position in the list (or the number given beside it).
+// The value of a word of a small closed list under key; fallback when the record has no such key.
 std::int32_t choice(const Json& record, const char* key,
                     std::initializer_list<std::pair<const char*, std::int32_t>> words, std::int32_t fallback,
                     const std::string& file) {
@@ -23,8 +23,7 @@ std::int32_t choice(const Json& record, const char* key,
     throw SourceError(file + ": \"" + word + "\" is no " + key);
 }
 
-void packSounds(DemoSources& sources, PackedEntries& out) {
-    const std::string file = "data/sounds.json";
+void packSounds(DemoSources& sources, PackedEntries& out, const std::string& file) {
     int index = 0;
     for (const Json& record : sources.document(file)) {
         const auto name = required<std::string>(record, "name");
@@ -42,8 +41,7 @@ void packSounds(DemoSources& sources, PackedEntries& out) {
     }
 }
 
-void packTilesets(DemoSources& sources, PackedEntries& out) {
-    const std::string file = "data/tilesets.json";
+void packTilesets(DemoSources& sources, PackedEntries& out, const std::string& file) {
     std::array<int, 3> counts{};
     for (const Json& record : sources.document(file)) {
         const int layer = choice(record, "layer", {{"ground", 0}, {"middle", 1}, {"top", 2}}, 0, file);
@@ -92,8 +90,7 @@ PiecePicturesSpec piecePictures(const DemoSources& sources, const Json& record) 
     return pictures;
 }
 
-void packPieces(DemoSources& sources, PackedEntries& out) {
-    const std::string file = "data/pieces.json";
+void packPieces(DemoSources& sources, PackedEntries& out, const std::string& file) {
     const Json records = sources.document(file);
     std::array<int, 12> counts{};
     // Bodies first: every other piece names the bodies it may be worn with.
@@ -119,8 +116,7 @@ void packPieces(DemoSources& sources, PackedEntries& out) {
     }
 }
 
-void packDoors(DemoSources& sources, PackedEntries& out) {
-    const std::string file = "data/doors.json";
+void packDoors(DemoSources& sources, PackedEntries& out, const std::string& file) {
     int index = 0;
     for (const Json& record : sources.document(file)) {
         const auto name = required<std::string>(record, "name");
@@ -136,8 +132,7 @@ void packDoors(DemoSources& sources, PackedEntries& out) {
     }
 }
 
-void packStatistics(DemoSources& sources, PackedEntries& out) {
-    const std::string file = "data/stats.json";
+void packStatistics(DemoSources& sources, PackedEntries& out, const std::string& file) {
     const Json document = sources.document(file);
     StatsSpec stats;
     for (const Json& record : required<Json>(document, "stats")) {
@@ -151,8 +146,7 @@ void packStatistics(DemoSources& sources, PackedEntries& out) {
     out.add("STATS.ydt", writeStatsFile(stats));
 }
 
-void packItems(DemoSources& sources, PackedEntries& out) {
-    const std::string file = "data/items.json";
+void packItems(DemoSources& sources, PackedEntries& out, const std::string& file) {
     const Json records = sources.document(file);
     // Declared before any is written: a weapon names its ammunition, which may come later in the file.
     for (const Json& record : records) sources.declare("item", required<std::string>(record, "name"), file);
@@ -188,8 +182,7 @@ void packItems(DemoSources& sources, PackedEntries& out) {
     }
 }
 
-void packFonts(DemoSources& sources, PackedEntries& out) {
-    const std::string file = "data/fonts.json";
+void packFonts(DemoSources& sources, PackedEntries& out, const std::string& file) {
     int index = 0;
     for (const Json& record : sources.document(file)) {
         const auto name = required<std::string>(record, "name");
@@ -229,13 +222,12 @@ int pieceKindOf(const std::string& word) {
 }
 
 void packDataFiles(DemoSources& sources, PackedEntries& out) {
-    packSounds(sources, out);
-    packTilesets(sources, out);
-    packPieces(sources, out);
-    packDoors(sources, out);
-    packStatistics(sources, out);
-    packItems(sources, out);
-    packFonts(sources, out);
+    using Packer = void (*)(DemoSources&, PackedEntries&, const std::string&);
+    static const std::pair<const char*, Packer> kinds[] = {
+        {"data/sounds.json", packSounds}, {"data/tilesets.json", packTilesets}, {"data/pieces.json", packPieces},
+        {"data/doors.json", packDoors},   {"data/stats.json", packStatistics},  {"data/items.json", packItems},
+        {"data/fonts.json", packFonts}};
+    for (const auto& [file, pack] : kinds) inFile(file, [&] { pack(sources, out, file); });
 }
 
 }  // namespace yeb::demo
