@@ -15,6 +15,13 @@ constexpr const char* ColourRoles[14] = {
     "windowFill",     "windowFrame", "textTop",     "textBottom",  "textShadow",  "disabledTop",    "disabledBottom",
     "disabledShadow", "entryTop",    "entryBottom", "entryShadow", "selectedTop", "selectedBottom", "selectedShadow"};
 
+std::int32_t relationValue(const std::string& word) {
+    if (word == "friendly") return 1;
+    if (word == "neutral") return 0;
+    if (word == "hostile") return -1;
+    throw SourceError(File + ": a relation is friendly, neutral or hostile, not " + word);
+}
+
 // One member: its level table grows each statistic from its first-level value by a step per level.
 MemberSpec member(const DemoSources& sources, const Json& record, std::int32_t index) {
     MemberSpec plan;
@@ -77,10 +84,8 @@ void packGameInformation(DemoSources& sources, PackedEntries& out) {
         for (const Json& team : teams) {
             TeamSpec spec{utf16(required<std::string>(team, "name")), std::vector<std::int32_t>(teams.size(), 0)};
             for (const auto& [other, relation] : objectField(team, "relations").items()) {
-                const std::string word = relation.get<std::string>();
-                const std::int32_t value = word == "friendly" ? 1 : word == "hostile" ? -1 : word == "neutral" ? 0 : 2;
-                if (value == 2) throw SourceError(File + ": a relation is friendly, neutral or hostile, not " + word);
-                spec.relations[static_cast<std::size_t>(sources.indexOf("team", other, File))] = value;
+                spec.relations[static_cast<std::size_t>(sources.indexOf("team", other, File))] =
+                    relationValue(relation.get<std::string>());
             }
             plan.teams.push_back(spec);
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/geometry.h"
+#include "base/text.h"
 #include "pack_characters.h"
 #include "script/value_words.h"
 #include "support/map_file_writer.h"
@@ -25,7 +26,7 @@ std::array<std::uint8_t, 3> rgbField(const Json& record, const char* key, const 
 }
 
 // A layer: each character of a row is a cell; the legend gives its tile set and tile, a blank is empty. Slots
-// are given to tile sets in the order the legend first uses them.
+// are given to tile sets in the order the rows first use them.
 void packLayer(const DemoSources& sources, const Json& record, int layer, std::int32_t columns, std::int32_t rows,
                LayerSpec& out, const std::string& file) {
     out.slotGrid.assign(static_cast<std::size_t>(columns * rows), 0);
@@ -137,7 +138,11 @@ LightSpec light(const Json& record, const std::string& file) {
     const auto [red, green, blue] = rgbField(record, "colour", file);
     plan.colour = {red, green, blue, 0};
     const float flicker = field(record, "flicker", 0.0f);
-    std::uint32_t seed = 12345;
+    if (!(flicker >= 0.0f && flicker <= 1.0f)) throw SourceError(file + ": a light's flicker is 0 to 1");
+    // Each light flickers in its own way: the pattern's generator starts from the light's name.
+    const Identifier id = recordId("light", toUtf8(plan.name));
+    std::uint32_t seed = 0;
+    for (int i = 0; i < 4; ++i) seed |= static_cast<std::uint32_t>(id[static_cast<std::size_t>(i)]) << (8 * i);
     for (std::uint8_t& step : plan.pattern) {
         seed = seed * 1103515245u + 12345u;
         const float dim = flicker * static_cast<float>((seed >> 16) & 255u) / 255.0f;
