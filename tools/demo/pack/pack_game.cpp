@@ -82,12 +82,12 @@ void packGameInformation(DemoSources& sources, PackedEntries& out) {
         const Json teams = field(game, "teams", Json::array());
         for (const Json& team : teams) sources.declare("team", required<std::string>(team, "name"), File);
         for (const Json& team : teams) {
-            TeamSpec spec{utf16(required<std::string>(team, "name")), std::vector<std::int32_t>(teams.size(), 0)};
+            TeamSpec teamPlan{utf16(required<std::string>(team, "name")), std::vector<std::int32_t>(teams.size(), 0)};
             for (const auto& [other, relation] : objectField(team, "relations").items()) {
-                spec.relations[static_cast<std::size_t>(sources.indexOf("team", other, File))] =
+                teamPlan.relations[static_cast<std::size_t>(sources.indexOf("team", other, File))] =
                     relationValue(relation.get<std::string>());
             }
-            plan.teams.push_back(spec);
+            plan.teams.push_back(teamPlan);
         }
         const Json player = required<Json>(game, "player");
         PlayerSpec playerPlan;

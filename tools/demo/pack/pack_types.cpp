@@ -67,11 +67,11 @@ void packTilesets(DemoSources& sources, PackedEntries& out, const std::string& f
             entry.image = cutTile(tiles.image, number, sheetName);
         }
         for (const Json& animation : field(record, "animations", Json::array())) {
-            TileAnimationSpec spec;
-            spec.frameMs = required<std::int32_t>(animation, "frameMs");
+            TileAnimationSpec animationPlan;
+            animationPlan.frameMs = required<std::int32_t>(animation, "frameMs");
             for (int frame : required<std::vector<int>>(animation, "frames"))
-                spec.frames.push_back(static_cast<std::uint8_t>(frame));
-            tiles.animations.push_back(spec);
+                animationPlan.frames.push_back(static_cast<std::uint8_t>(frame));
+            tiles.animations.push_back(animationPlan);
         }
         const int number = counts[static_cast<std::size_t>(layer)]++;
         out.add(std::to_string(number) + ".yt" + std::to_string(layer), writeTilesetFile(tiles));
