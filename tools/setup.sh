@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libglm-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
+  nlohmann-json3-dev
   clang libclang-rt-14-dev
 )
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/game/map_objects.h"
-#include "support/map_writer.h"
+#include "support/map_file_writer.h"
 #include "world/world_context.h"
 
 namespace yeb::test {
@@ -34,25 +34,5 @@ struct WorldFixture : ::testing::Test {
         return m;
     }
 };
-
-// A whole map or interface file: the version, the header and the thirteen sections as the version stores them.
-struct MapFileSpec {
-    std::int32_t version = 100445;
-    MapHeaderSpec header;
-    std::vector<DynamicObjectSpec> dynamicObjects;
-    std::vector<DoorSpec> doors;
-    std::vector<ZoneSpec> zones;
-    std::vector<std::array<std::int32_t, 4>> blockingRects;
-    std::vector<CharacterSpec> characters;
-    std::vector<VehicleSpec> vehicles;
-    std::vector<ScenerySpec> sceneries;
-    std::vector<MapItemSpec> mapItems;
-    std::vector<LightSpec> lights;
-    std::vector<WallBlockSpec> wallBlocks;
-    std::vector<TurretSpec> turrets;
-    std::vector<SpawnSpec> spawns;
-    std::vector<FieldSpec> fields;
-};
-Bytes writeMapFile(const MapFileSpec& plan);
 
 }  // namespace yeb::test

@@ -1,4 +1,4 @@
-#include "world_testing.h"
+#include "support/map_file_writer.h"
 
 namespace yeb::test {
 

@@ -1,0 +1,50 @@
+#pragma once
+// The demo game packed into a temporary folder, and loaded the way a new game loads it: the container, the
+// game information with every data file, then maps by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "data/game/game_data.h"
+#include "data/game/game_state.h"
+#include "data/resources.h"
+#include "mathlib/binding/math_library.h"
+#include "support/recording_message_boxes.h"
+#include "support/temp_folder.h"
+
+namespace yeb::test {
+
+inline const std::filesystem::path DemoSources = YEB_DEMO_SOURCES;
+
+struct DemoGame {
+    TempFolder folder;  // the program folder: the container, the generated pictures, TEMP.DAT
+    std::filesystem::path assets = folder / "assets";
+    Resources resources;
+    RecordingMessageBoxes boxes;
+    MathLibrary math{MathLibrary::besideProgram()};
+    std::vector<std::u16string> messages;
+    GameData data;
+    GameState state;
+
+    DemoGame();
+
+    // Packs the sources at sources into DATA.YRC in the folder and reads it back as the runtime does.
+    void pack(const std::filesystem::path& sources = DemoSources);
+    // A new game from the container: the game information, the statistics and every data file.
+    void startNewGame();
+    // Loads the map or interface map by name into a new slot and returns its index.
+    std::int32_t loadMap(std::u16string_view name, bool isInterface = false);
+};
+
+// A copy of the demo's sources in a temporary folder, to be changed by a test.
+struct DemoSourcesCopy {
+    TempFolder folder;
+    std::filesystem::path path = folder / "demo";
+
+    DemoSourcesCopy();
+    // Replaces the first from in the file (relative to the copy) by to; false when the file holds no from.
+    bool replace(const std::string& file, const std::string& from, const std::string& to) const;
+};
+
+}  // namespace yeb::test

@@ -1,0 +1,16 @@
+#include "assets.h"
+
+#include "font_sheet.h"
+#include "pictures.h"
+#include "sounds.h"
+
+namespace yeb::demo {
+
+void writeDemoAssets(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    writePictures(folder);
+    writeFontSheet(folder, "font_plain");
+    writeSounds(folder);
+}
+
+}  // namespace yeb::demo
