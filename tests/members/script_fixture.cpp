@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "script/compiler.h"
-#include "world_testing.h"
+#include "support/map_file_writer.h"
 
 namespace yeb::test {
 
