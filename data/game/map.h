@@ -43,6 +43,7 @@ private:
 using TileGrid = Grid<std::int16_t>;
 using ByteGrid = Grid<std::uint8_t>;
 using ColourGrid = Grid<std::int32_t>;  // ARGB per tile corner
+using HeightGrid = Grid<float>;         // ground height per tile corner
 
 inline constexpr int TileLayerCount = 3;
 inline constexpr std::uint8_t TileNumberBits = 0x3F;  // the tile of an 8 x 8 sheet; bits 6 and 7 mirror it
@@ -95,6 +96,9 @@ struct Map {
     TileGrid collisionGrid;
     TileGrid pathGrid;
     ColourGrid lightGrid;
+    // Run time only: corners 0 .. gridWidth + 1, 0 .. gridHeight + 1, filled by the renderer's tile
+    // preparation; the world only samples it. All 0 (flat ground) until then.
+    HeightGrid cornerHeights;
 
     std::vector<BlockingRect> blockingRects;  // 0 to 3: the border walls
     std::vector<DynamicObject> dynamicObjects;
