@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "world/object_filters.h"
+#include "world/query_reach.h"
+#include "world/query_scan.h"
 #include "world/tile_grid.h"
 #include "world/world_numbers.h"
 #include "world/world_objects.h"
@@ -44,18 +46,21 @@ bool characterIsSolid(const GameData& data, const Character& c) {
 
 }  // namespace
 
-bool findRectCollision(const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
-                       std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
-                       std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
-                       std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
-                       std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t& outZone, float z,
-                       bool skipMovers) {
+bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
+                         std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor,
+                         std::int32_t& outDoor, std::int32_t skipVehicle, std::int32_t& outVehicle,
+                         std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
+                         std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret,
+                         std::int32_t& outZone, float z, bool skipMovers) {
     outCharacter = outDoor = outVehicle = outScenery = outMapItem = outTurret = outZone = -1;
     Map& m = world.state.maps[map];
     const GameData& data = world.data;
     MathLibrary& math = world.math;
     const MathYebRect shape = mathRect(rect);
-    const auto hitsBox = [&](const Rect& box) { return math.intersectRectRect(mathRect(box), 0.0f, shape, angle); };
+    const QueryReach reach = mode == ScanMode::Reach ? reachOf(rect, angle) : QueryReach{};
+    const auto hitsBox = [&](const Rect& box) {
+        return reach.mayMeet(box) && math.intersectRectRect(mathRect(box), 0.0f, shape, angle);
+    };
     const Querier q = describeQuerier(world, m, querier, skipDoor, skipVehicle);
     bool result = false;
 
@@ -79,7 +84,8 @@ bool findRectCollision(const WorldContext& world, std::int32_t map, const Rect& 
             m.vehicles, skipVehicle, [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
             [&](const Vehicle& v) {
                 const PlacedOutline o = placeOutline(*solidVehicleType(data, v), v.x, v.y, v.angle);
-                return math.intersectPolyRect(o.polygon, o.angle, o.left, o.top, o.width, o.height, shape, angle);
+                return reach.mayMeet(centreX(o), centreY(o), outlineRadius(o)) &&
+                       math.intersectPolyRect(o.polygon, o.angle, o.left, o.top, o.width, o.height, shape, angle);
             });
         result = outCharacter >= 0 || outDoor >= 0 || outVehicle >= 0;
     }
@@ -115,17 +121,21 @@ bool findRectCollision(const WorldContext& world, std::int32_t map, const Rect& 
     return result;
 }
 
-bool findLineCollision(const WorldContext& world, std::int32_t map, const MathYebLineSegment& segment,
-                       std::int32_t& walls, std::int32_t skipCharacter, std::int32_t skipCharacter2,
-                       std::int32_t skipTeam, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
-                       std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
-                       std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
-                       std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t zones, float z) {
+bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map,
+                         const MathYebLineSegment& segment, std::int32_t& walls, std::int32_t skipCharacter,
+                         std::int32_t skipCharacter2, std::int32_t skipTeam, std::int32_t& outCharacter,
+                         std::int32_t skipDoor, std::int32_t& outDoor, std::int32_t skipVehicle,
+                         std::int32_t& outVehicle, std::int32_t skipScenery, std::int32_t& outScenery,
+                         std::int32_t skipMapItem, std::int32_t& outMapItem, std::int32_t skipTurret,
+                         std::int32_t& outTurret, std::int32_t zones, float z) {
     if (segment.x1 == segment.x2 && segment.y1 == segment.y2) return false;
     Map& m = world.state.maps[map];
     const GameData& data = world.data;
     MathLibrary& math = world.math;
-    const auto touches = [&](const Rect& box) { return math.intersectRectLine(mathRect(box), 0.0f, segment); };
+    const QueryReach reach = mode == ScanMode::Reach ? reachOf(segment) : QueryReach{};
+    const auto touches = [&](const Rect& box) {
+        return reach.mayMeet(box) && math.intersectRectLine(mathRect(box), 0.0f, segment);
+    };
     bool result = false;
     // A kind asked for (out not below -1) is reset and scanned; the first hit makes the result true.
     const auto scan = [&result](std::int32_t& out, auto search) {
@@ -156,7 +166,8 @@ bool findLineCollision(const WorldContext& world, std::int32_t map, const MathYe
             m.vehicles, skipVehicle, [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
             [&](const Vehicle& v) {
                 const PlacedOutline o = placeOutline(*solidVehicleType(data, v), v.x, v.y, v.angle);
-                return math.intersectPolyLine(o.polygon, o.angle, o.left, o.top, o.width, o.height, segment);
+                return reach.mayMeet(centreX(o), centreY(o), outlineRadius(o)) &&
+                       math.intersectPolyLine(o.polygon, o.angle, o.left, o.top, o.width, o.height, segment);
             });
     });
     scan(outScenery, [&] {
@@ -195,6 +206,41 @@ bool findLineCollision(const WorldContext& world, std::int32_t map, const MathYe
         walls = -1;
         result = true;
     }
+    return result;
+}
+
+bool findRectCollision(const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
+                       std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
+                       std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
+                       std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
+                       std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t& outZone, float z,
+                       bool skipMovers) {
+    const auto run = [&](ScanMode mode, QueryOuts& o) {
+        return findRectCollisionBy(mode, world, map, rect, angle, querier, o[0], skipDoor, o[1], skipVehicle, o[2],
+                                   skipScenery, o[3], skipMapItem, o[4], skipTurret, o[5], o[6], z, skipMovers);
+    };
+    QueryOuts outs{};
+    const bool result = checkedQuery(u"rectangle", outs, run);
+    outCharacter = outs[0], outDoor = outs[1], outVehicle = outs[2], outScenery = outs[3], outMapItem = outs[4];
+    outTurret = outs[5], outZone = outs[6];
+    return result;
+}
+
+bool findLineCollision(const WorldContext& world, std::int32_t map, const MathYebLineSegment& segment,
+                       std::int32_t& walls, std::int32_t skipCharacter, std::int32_t skipCharacter2,
+                       std::int32_t skipTeam, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
+                       std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
+                       std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
+                       std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t zones, float z) {
+    const auto run = [&](ScanMode mode, QueryOuts& o) {
+        return findLineCollisionBy(mode, world, map, segment, o[6], skipCharacter, skipCharacter2, skipTeam, o[0],
+                                   skipDoor, o[1], skipVehicle, o[2], skipScenery, o[3], skipMapItem, o[4], skipTurret,
+                                   o[5], zones, z);
+    };
+    QueryOuts outs{outCharacter, outDoor, outVehicle, outScenery, outMapItem, outTurret, walls};
+    const bool result = checkedQuery(u"segment", outs, run);
+    outCharacter = outs[0], outDoor = outs[1], outVehicle = outs[2], outScenery = outs[3], outMapItem = outs[4];
+    outTurret = outs[5], walls = outs[6];
     return result;
 }
 

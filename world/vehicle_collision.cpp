@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "world/object_filters.h"
+#include "world/query_reach.h"
+#include "world/query_scan.h"
 #include "world/tile_grid.h"
 #include "world/world_numbers.h"
 #include "world/world_objects.h"
@@ -17,11 +19,12 @@ constexpr std::int32_t GroundLevel = -1;  // at this level every cell but sunken
 
 }  // namespace
 
-bool findVehicleCollision(const WorldContext& world, std::int32_t map, float angle, float x, float y, float z,
-                          std::int32_t vehicle, std::int32_t skipCharacter, std::int32_t& outCharacter,
-                          std::int32_t skipDoor, std::int32_t& outDoor, std::int32_t& outVehicle,
-                          std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
-                          std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret) {
+bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, float angle, float x,
+                            float y, float z, std::int32_t vehicle, std::int32_t skipCharacter,
+                            std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
+                            std::int32_t& outVehicle, std::int32_t skipScenery, std::int32_t& outScenery,
+                            std::int32_t skipMapItem, std::int32_t& outMapItem, std::int32_t skipTurret,
+                            std::int32_t& outTurret) {
     outCharacter = outDoor = outVehicle = outScenery = outMapItem = outTurret = -1;
     Map& m = world.state.maps[map];
     const GameData& data = world.data;
@@ -29,8 +32,10 @@ bool findVehicleCollision(const WorldContext& world, std::int32_t map, float ang
     const VehicleType* type = solidVehicleType(data, element(m.vehicles, vehicle));
     if (type == nullptr) return false;
     const PlacedOutline o = placeOutline(*type, x, y, angle);
+    const QueryReach reach = mode == ScanMode::Reach ? around(centreX(o), centreY(o), outlineRadius(o)) : QueryReach{};
     const auto crosses = [&](const Rect& box) {
-        return math.intersectPolyRect(o.polygon, o.angle, o.left, o.top, o.width, o.height, mathRect(box), 0.0f);
+        return reach.mayMeet(box) &&
+               math.intersectPolyRect(o.polygon, o.angle, o.left, o.top, o.width, o.height, mathRect(box), 0.0f);
     };
 
     if (z >= LowestReach && z <= MoverReach) {
@@ -48,7 +53,7 @@ bool findVehicleCollision(const WorldContext& world, std::int32_t map, float ang
         m.vehicles, vehicle, [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
         [&](const Vehicle& v) {
             const PlacedOutline other = placeOutline(*solidVehicleType(data, v), v.x, v.y, v.angle);
-            return math.intersectPolyPoly(o.polygon, o.angle, o.left, o.top, o.width, o.height, other.polygon,
+            return reach.mayMeet(centreX(other), centreY(other), outlineRadius(other)) && math.intersectPolyPoly(o.polygon, o.angle, o.left, o.top, o.width, o.height, other.polygon,
                                           other.angle, other.left, other.top, other.width, other.height);
         });
     outScenery = firstHit(
@@ -77,6 +82,22 @@ bool findVehicleCollision(const WorldContext& world, std::int32_t map, float ang
         return !math.intersectArrayPoly(grid, o.polygon, o.angle, GroundLevel, o.left, o.top, o.width, o.height);
     }
     return false;
+}
+
+bool findVehicleCollision(const WorldContext& world, std::int32_t map, float angle, float x, float y, float z,
+                          std::int32_t vehicle, std::int32_t skipCharacter, std::int32_t& outCharacter,
+                          std::int32_t skipDoor, std::int32_t& outDoor, std::int32_t& outVehicle,
+                          std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
+                          std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret) {
+    const auto run = [&](ScanMode mode, QueryOuts& o) {
+        return findVehicleCollisionBy(mode, world, map, angle, x, y, z, vehicle, skipCharacter, o[0], skipDoor, o[1],
+                                      o[2], skipScenery, o[3], skipMapItem, o[4], skipTurret, o[5]);
+    };
+    QueryOuts outs{};
+    const bool result = checkedQuery(u"vehicle outline", outs, run);
+    outCharacter = outs[0], outDoor = outs[1], outVehicle = outs[2], outScenery = outs[3], outMapItem = outs[4];
+    outTurret = outs[5];
+    return result;
 }
 
 }  // namespace yeb
