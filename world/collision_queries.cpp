@@ -68,6 +68,7 @@ bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
         outCharacter = firstHit(
             m.characters, querier,
             [&](const Character& c) {
+                if (!reach.mayMeet(c.collisionBox) && !(q.aiDriven && reach.mayMeet(c.reservedBox))) return false;
                 if (c.team != -1 && c.team == q.team) return false;
                 if (!characterIsSolid(data, c)) return false;
                 const float d = c.z - z;

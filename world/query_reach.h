@@ -56,13 +56,14 @@ inline QueryReach reachOf(const MathYebLineSegment& s) {
                       std::max(s.x1, s.x2) + ReachMargin, std::max(s.y1, s.y2) + ReachMargin, false};
 }
 
-// How far the placed outline's vertices lie from the centre of its box, whatever the turn.
+// A bound on how far the placed outline's vertices lie from the centre of its box, whatever the turn: the
+// sum of both offsets is never less than the distance, and needs no square root.
 inline double outlineRadius(const PlacedOutline& o) {
     double radius = 0.0;
     for (std::int32_t i = 0; i < o.polygon.count; ++i) {
-        const double dx = o.polygon.points[i].x - static_cast<double>(o.width) / 2.0;
-        const double dy = o.polygon.points[i].y - static_cast<double>(o.height) / 2.0;
-        radius = std::max(radius, std::hypot(dx, dy));
+        const double dx = std::fabs(o.polygon.points[i].x - static_cast<double>(o.width) / 2.0);
+        const double dy = std::fabs(o.polygon.points[i].y - static_cast<double>(o.height) / 2.0);
+        radius = std::max(radius, dx + dy);
     }
     return radius;
 }
