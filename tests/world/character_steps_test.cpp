@@ -110,6 +110,14 @@ TEST_F(CharacterStepTest, ThePartySlotStandsOnZeroAndOtherSlotsAreLeftAlone) {
     EXPECT_EQ(character(0, walker).floorHeight, 9.0f);
 }
 
+// An interface map has no cells, so no sample lies on it; its characters still get their boxes.
+TEST_F(CharacterStepTest, InterfaceMapHasNoFloor) {
+    addInterfaceMap();
+    const std::int32_t c = addCharacter(1, 40.0f, 40.0f);
+    EXPECT_EQ(character(1, c).floorHeight, NoFloor);
+    EXPECT_EQ(character(1, c).collisionBox, makeRect(28, 32, 52, 56));
+}
+
 TEST_F(CharacterStepTest, BadPositionsAndMissingTablesRaiseErrors) {
     const auto number = [&](auto call) {
         try {

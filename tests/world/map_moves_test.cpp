@@ -169,6 +169,17 @@ TEST_F(MapMoveTest, EventsThatGrowTheListsDoNotDisturbTheMove) {
     const std::int32_t leadNow = party().party[0].character;
     EXPECT_EQ(character(1, leadNow).name, u"someone");
     EXPECT_EQ(character(1, party().party[1].character).followTarget, leadNow);
+
+    const std::int32_t type = addVehicleType(64, 32);
+    const std::int32_t car = addVehicle(1, type, 200.0f, 200.0f);
+    enterVehicle(world, 1, leadNow, car);
+    state.maps[1].vehicles[static_cast<std::size_t>(car)].vehicleZone = 0;
+    moveVehicleToMap(world, car, 1, 0);
+    const std::int32_t driver = party().party[0].character;
+    const std::int32_t seat = character(0, driver).vehicleIndex;
+    ASSERT_GE(seat, 0);
+    EXPECT_EQ(state.maps[0].vehicles[static_cast<std::size_t>(seat)].driver, driver);
+    EXPECT_EQ(state.maps[0].vehicles[static_cast<std::size_t>(seat)].vehicleType, type);
 }
 
 struct LightMoveTest : WorldFixture {
