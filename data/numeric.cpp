@@ -39,6 +39,39 @@ float angleBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32
     return static_cast<float>(a > 0 ? a - kPi : a + kPi);
 }
 
+namespace {
+
+// The single-precision multiples of pi/4 the facing tests use.
+constexpr float QuarterPi = 0.7853982f;
+constexpr float HalfPi = 1.5707964f;
+constexpr float ThreeQuarterPi = 2.3561945f;
+constexpr float SinglePi = 3.1415927f;
+constexpr float FiveQuarterPi = 3.926991f;
+constexpr float ThreeHalfPi = 4.712389f;
+constexpr float SevenQuarterPi = 5.4977875f;
+
+}  // namespace
+
+std::int32_t angleToFacing(float a) {
+    if ((a >= -FiveQuarterPi && a <= -ThreeQuarterPi) || (a >= ThreeQuarterPi && a <= FiveQuarterPi)) return 0;
+    if (a >= -ThreeQuarterPi && a <= -QuarterPi) return 2;
+    if (a >= -QuarterPi && a <= QuarterPi) return 4;
+    if (a >= QuarterPi && a <= ThreeQuarterPi) return 6;
+    return 0;
+}
+
+bool angleWithinDirection(float a, std::int32_t d, float tolerance) {
+    // theta of each direction, and the same direction one turn away (east has none).
+    static constexpr float theta[8] = {-SinglePi, -ThreeQuarterPi, -HalfPi, -QuarterPi, 0.0f, QuarterPi, HalfPi,
+                                       ThreeQuarterPi};
+    static constexpr float other[8] = {SinglePi, FiveQuarterPi, ThreeHalfPi, SevenQuarterPi, 0.0f, -SevenQuarterPi,
+                                       -ThreeHalfPi, -FiveQuarterPi};
+    if (static_cast<std::uint32_t>(d) > 7) return false;
+    const auto within = [a, tolerance](float centre) { return centre - tolerance <= a && a <= centre + tolerance; };
+    if (within(theta[d])) return true;
+    return d != 4 && within(other[d]);
+}
+
 float normaliseAngle(float a) {
     if (!std::isfinite(a)) raise(err::InvalidArgument);
     long double value = a;

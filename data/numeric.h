@@ -14,6 +14,14 @@ float wrapAngle2Pi(float a);
 // The angle from point 1 to point 2 in radians; y grows downward, so pi/2 points south.
 float angleBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
+// The facing (PathDirection 0 west, 2 north, 4 east, 6 south) whose quarter holds angle a, tested west,
+// north, east, south in that order so the shared boundaries go to the first; beyond +-5pi/4 or NaN: west.
+std::int32_t angleToFacing(float a);
+
+// Whether angle a lies within tolerance of PathDirection d (angle d * pi/4 - pi), also when given on the
+// other side of +-pi; bounds inclusive. False for d outside 0 .. 7.
+bool angleWithinDirection(float a, std::int32_t d, float tolerance);
+
 // a brought into [-3.1415927, 3.1415927] by whole turns of 6.2831855; error 5 for an infinity or NaN.
 float normaliseAngle(float a);
 

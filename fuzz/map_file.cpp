@@ -47,10 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     Resources resources;
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
     MapLoader loader{resources, game.folder, WorldContext{game.data, state, game.math}, {}, {}, 3};
-    loader.readers.updateCharacterFloor = [](Maps& maps, std::int32_t map, std::int32_t index) {
-        maps[map].characters[static_cast<std::size_t>(index)].collisionBox = Rect{0, 0, 24, 24};
-    };
-    loader.readers.computeDoorRect = [](Maps&, std::int32_t, std::int32_t, float, Rect& rect) { rect = Rect{0, 0, 32, 32}; };
     loader.readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
         return LaidOutText{GlyphCodes(text.size(), 1), 1};
     };

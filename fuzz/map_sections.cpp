@@ -8,6 +8,8 @@
 #include "data/game/map.h"
 #include "data/game/map_header.h"
 #include "data/game/map_objects.h"
+#include "world/character_steps.h"
+#include "world/doors.h"
 
 namespace {
 
@@ -37,10 +39,8 @@ struct World {
         for (auto& kind : data.characterPieces) kind.resize(2);
         data.equipmentAreas.resize(2);
         data.equipmentAreas[1].id.bytes[0] = 1;
-        context.services.updateCharacterFloor = [](Maps& maps, std::int32_t map, std::int32_t index) {
-            maps[map].characters[static_cast<std::size_t>(index)].collisionBox = Rect{0, 0, 24, 24};
-        };
-        context.services.computeDoorRect = [](Maps&, std::int32_t, std::int32_t, float, Rect& rect) { rect = Rect{}; };
+        context.services.updateCharacterFloor = updateCharacterFloor;
+        context.services.computeDoorRect = computeDoorRect;
         context.services.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
             return LaidOutText{GlyphCodes(text.size(), 1), 1};
         };

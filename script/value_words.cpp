@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "base/variant.h"
+#include "data/door_open_style.h"
 #include "data/numeric.h"
 
 namespace yeb {
@@ -46,6 +47,7 @@ constexpr std::u16string_view doorOpenStyles[] = {
     u"hide split horizontal",
     u"slide split horizontal",
 };
+static_assert(std::size(doorOpenStyles) == DoorOpenStyleCount);
 
 constexpr std::u16string_view texturePieceTypes[] = {
     u"body", u"face", u"hair", u"mask", u"hat", u"shoes", u"pants", u"belt", u"shirt", u"arms", u"sleeves", u"accessory",
@@ -101,18 +103,6 @@ T invalid(std::u16string_view prefix, std::u16string_view text, bool raiseOnErro
 }
 
 constexpr float Pi = 3.1415927f;
-
-// The facing whose quarter sector holds the angle; the boundaries go to west, north and east in that order.
-std::int32_t angleToFacing(float a) {
-    constexpr float quarter = 0.7853982f;
-    constexpr float threeQuarters = 2.3561945f;
-    constexpr float fiveQuarters = 3.926991f;
-    if ((a >= -fiveQuarters && a <= -threeQuarters) || (a >= threeQuarters && a <= fiveQuarters)) return 0;
-    if (a >= -threeQuarters && a <= -quarter) return 2;
-    if (a >= -quarter && a <= quarter) return 4;
-    if (a >= quarter && a <= threeQuarters) return 6;
-    return 0;
-}
 
 }  // namespace
 

@@ -7,13 +7,11 @@
 #include "base/geometry.h"
 #include "base/error.h"
 #include "data/numeric.h"
-#include "world/tile_grid.h"
+#include "world/collision_queries.h"
 
 namespace yeb {
 
 namespace {
-
-constexpr float DoorReach = 64.0f;  // doors stop nothing above this height
 
 struct Colour {
     float r = 0.0f;
@@ -58,26 +56,22 @@ bool inAngleRange(const Light& light, float a) {
     return a >= light.angleStart || a <= light.angleEnd;  // the range passes through east
 }
 
-// Whether a door, a blocking rectangle or the collision grid stops the ray at height z. A ray of no length
-// is never stopped.
-bool rayBlocked(const WorldContext& world, Map& m, const MathYebLineSegment& ray, float z) {
-    if (ray.x1 == ray.x2 && ray.y1 == ray.y2) return false;
-    if (z <= DoorReach) {
-        for (const Door& door : m.doors) {
-            if (door.noRect != 0 || door.doorType < 0) continue;
-            if (world.math.intersectRectLine(mathRect(door.rect), 0.0f, ray)) return true;
-        }
-    }
-    for (const BlockingRect& blocker : m.blockingRects) {
-        if (world.math.intersectRectLine(mathRect(blocker.rect), 0.0f, ray)) return true;
-    }
-    std::int32_t level = 0;
-    if (!wholePixel(z, level)) level = z > 0.0f ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
-    return world.math.intersectArrayLine(mathGrid(m.collisionGrid), ray, level);
+// Whether a door, a blocking rectangle or the collision grid stops the ray at height z: light passes every
+// other kind of object.
+bool rayBlocked(const WorldContext& world, std::int32_t map, const MathYebLineSegment& ray, float z) {
+    std::int32_t walls = 0;
+    std::int32_t door = 0;
+    std::int32_t none = NotTested;
+    std::int32_t vehicle = NotTested;
+    std::int32_t scenery = NotTested;
+    std::int32_t mapItem = NotTested;
+    std::int32_t turret = NotTested;
+    return findLineCollision(world, map, ray, walls, -1, -1, -1, none, -1, door, -1, vehicle, -1, scenery, -1, mapItem,
+                             -1, turret, NotTested, z);
 }
 
 // How much of its colour light gives point (x, y): 0 when it does not reach it.
-float lightShare(const WorldContext& world, Map& m, const Light& light, std::int32_t x, std::int32_t y) {
+float lightShare(const WorldContext& world, std::int32_t map, const Light& light, std::int32_t x, std::int32_t y) {
     // A light of radius 0 reaches nothing; a negative one would brighten with distance.
     if (light.on == 0 || light.radius <= 0) return 0.0f;
     const float dx = static_cast<float>(x) - light.x;
@@ -94,7 +88,7 @@ float lightShare(const WorldContext& world, Map& m, const Light& light, std::int
     // The point moves one pixel toward the light so that the wall it lies on does not hide it.
     const MathYebLineSegment ray{lx, ly, x + signOf(light.x - static_cast<float>(x)),
                                  y + signOf(light.y - static_cast<float>(y))};
-    if (rayBlocked(world, m, ray, light.z)) return 0.0f;
+    if (rayBlocked(world, map, ray, light.z)) return 0.0f;
     return (1.0f - std::sqrt(d2) * (1.0f - light.falloff) / static_cast<float>(light.radius)) * light.brightness;
 }
 
@@ -126,6 +120,15 @@ void lightArea(const WorldContext& world, std::int32_t map, std::int32_t x1, std
 
 }  // namespace
 
+Rect relightArea(const Light& light) {
+    const double x = light.x;
+    const double y = light.y;
+    const double r = light.radius;
+    const auto down = [](double v) { return ceilingInt(std::floor(v / CellSize)); };
+    const auto up = [](double v) { return ceilingInt(v / CellSize); };
+    return makeRect(down(x - r), down(y - r), up(x + r + CellSize), up(y + r + CellSize));
+}
+
 void buildLightGrid(const WorldContext& world, std::int32_t map, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                     std::int32_t y2) {
     if (map != EveryMap) {
@@ -145,7 +148,7 @@ std::int32_t computeLightColor(const WorldContext& world, std::int32_t map, std:
         acc.a = 1.0f;
         if (!m.lights.empty()) {
             for (const Light& light : m.lights) {
-                const float share = lightShare(world, m, light, x, y);
+                const float share = lightShare(world, map, light, x, y);
                 if (share == 0.0f) continue;
                 const float sign = light.subtractive != 0 ? -1.0f : 1.0f;
                 acc.r += sign * share * (static_cast<float>(light.red) / 255.0f);

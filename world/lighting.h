@@ -3,6 +3,9 @@
 // within its radius and angle range, with no wall or door between them at the light's height.
 #include <cstdint>
 
+#include "base/geometry.h"
+#include "data/game/map_records.h"
+
 #include "world/world_context.h"
 
 namespace yeb {
@@ -17,6 +20,10 @@ inline constexpr std::int32_t WhiteColour = -1;
 // not exist, and for an area of a map whose light grid was never made.
 void buildLightGrid(const WorldContext& world, std::int32_t map, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                     std::int32_t y2);
+
+// The corners (left, top) .. (right, bottom) a light at its position and radius can reach: what to relight
+// when it changes. Error 6 for a position with no 32-bit corner.
+Rect relightArea(const Light& light);
 
 // The colour (ARGB) of map pixel (x, y) of map: the light there modulating base, whose alpha is scaled by
 // alpha / 255. For a map below 0 the base colour itself.

@@ -13,8 +13,11 @@
 #include "data/game/map_header.h"
 #include "data/game/map_objects.h"
 #include "data/game/references.h"
+#include "world/character_steps.h"
 #include "world/collision_grid.h"
+#include "world/doors.h"
 #include "world/lighting.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 
@@ -24,7 +27,6 @@ constexpr std::int32_t FillerBeforeVersion = 100307;
 constexpr std::int32_t SpawnsVersion = 100352;
 constexpr std::int32_t FieldsVersion = 100433;
 constexpr std::int32_t WallHeightsVersion = 100404;
-constexpr std::int32_t LocalPlayer = 0;
 constexpr double SpawnReach = 64.0;  // heights at least this far apart do not link
 
 using Reader = void (*)(Maps&, std::int32_t, ByteBuffer&, std::int32_t, std::int32_t, bool, const MapContext&);
@@ -173,8 +175,16 @@ void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std
     Maps& maps = world.state.maps;
     maps.append().name = std::u16string(name);
     const std::int32_t map = maps.upper();
-    const MapContext context{world.data, loader.readers};
+    MapServices readers = loader.readers;
+    readers.updateCharacterFloor = updateCharacterFloor;
+    readers.computeDoorRect = computeDoorRect;
+    const MapContext context{world.data, readers};
     readMapHeader(maps, map, buffer, version, false, context);
+    {
+        // Flat ground until the renderer's preparation shapes it, so floors can be sampled from the start.
+        Map& m = maps[map];
+        if (m.gridWidth >= 0 && m.gridHeight >= 0) m.cornerHeights.resize(m.gridWidth + 1, m.gridHeight + 1);
+    }
     if (services.prepareTiles) services.prepareTiles(maps, map);
     readSections(Load{maps, map, buffer, version, context});
 
@@ -186,7 +196,8 @@ void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std
     if (version < WallHeightsVersion) computeWallHeights(m);
     buildCollisionGrid(world.data, m);
     const std::vector<Player>& players = world.state.players;
-    if (services.recalcView && players.size() > LocalPlayer && players[LocalPlayer].mapIndex == map) {
+    if (const Player* local = entryOrNull(players, world.state.localPlayer);
+        services.recalcView && local != nullptr && local->mapIndex == map) {
         services.recalcView(false, true);
     }
     show(services.drawLoadingScreen, name, u"Generating lighting, please wait...");

@@ -32,7 +32,7 @@ struct MapLoader {
     const Resources& resources;
     std::filesystem::path programFolder;  // where the scratch file goes
     WorldContext world;
-    MapServices readers;
+    MapServices readers;  // the floor and door services are always the world's own
     MapLoadServices services;
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
 };

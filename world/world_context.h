@@ -1,8 +1,10 @@
 #pragma once
-// What the world operations work on: the game's type tables, the running game and the math library.
+// What the world operations work on: the game's type tables, the running game, the math library and the
+// services of the layers above.
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
 #include "mathlib/binding/math_library.h"
+#include "world/world_services.h"
 
 namespace yeb {
 
@@ -10,6 +12,7 @@ struct WorldContext {
     const GameData& data;
     GameState& state;
     MathLibrary& math;
+    WorldServices services{};
 };
 
 }  // namespace yeb

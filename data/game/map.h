@@ -100,7 +100,9 @@ struct Map {
     TileGrid collisionGrid;
     TileGrid pathGrid;
     ColourGrid lightGrid;
-    HeightGrid cornerHeights;  // the floor at each tile corner: 0 firm, down to -48 deep in sinking ground
+    // Run time only: the floor at each tile corner (corners 0 .. gridWidth + 1, 0 .. gridHeight + 1), 0 firm,
+    // down to -48 deep in sinking ground; filled by the renderer's tile preparation, sampled by the world.
+    HeightGrid cornerHeights;
 
     std::vector<BlockingRect> blockingRects;  // 0 to 3: the border walls
     std::vector<DynamicObject> dynamicObjects;

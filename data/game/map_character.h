@@ -83,6 +83,15 @@ struct Character : ObjectShadow {
     std::int32_t zoneInside = -1;
     float floorHeight = 0.0f;
 
+    // Run time only: the world keeps these while a game runs; map files do not hold them.
+    double verticalSpeed = 0.0;  // upward pixels per ms; gravity acts on it
+    std::int32_t weaponCooldown = 0;  // ms until the character may fire again
+    std::int32_t aiTimer = 0;         // ms during which no walking step starts
+    std::int32_t damageNumberTimer = 0;  // the floating damage figure
+    float damageNumberSpeed = 0.0f;
+    float damageNumberHeight = 0.0f;
+    std::int32_t damageNumberValue = 0;
+
     Character() { pieces.fill(noRecord); }
 };
 

@@ -75,6 +75,9 @@ struct Door : ObjectTint, ObjectShadow {
     RecordId keyItemId;
     float openFuture = 0.0f;  // the opening the door moves toward
     Rect rect;
+
+    // Run time only.
+    std::int32_t operatedBy = -1;  // characters index of the last operator
 };
 
 struct Zone {
@@ -120,6 +123,10 @@ struct Vehicle : ObjectTint, ObjectShadow {
     RecordId keyItemId;
     Rect rect;
     std::uint8_t extensionActive = 0;
+
+    // Run time only.
+    std::int32_t hurtTimer = 0;  // ms of the hurt display
+    float velocity = 0.0f;       // signed pixels per ms
 };
 
 struct Scenery {
@@ -212,6 +219,9 @@ struct Turret : ObjectTint, ObjectShadow {
     std::array<Script, 10> scripts;
     std::int32_t mannedBy = -1;      // characters index
     std::int32_t turretTarget = -1;  // characters index
+
+    // Run time only.
+    std::int32_t cooldown = 0;  // ms until it may fire again
 };
 
 struct Spawn {

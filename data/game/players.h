@@ -58,6 +58,15 @@ struct Player {
     std::vector<InventoryEntry> inventory;
     Currency money;
 
+    // Run time only: the controls as input reading left them this frame (16-bit Booleans, -1 held). A latch
+    // is set by whatever consumes a press and cleared by input reading when its button is released.
+    std::int16_t actionButton = 0;
+    std::int16_t menuButton = 0;
+    std::int16_t useItemButton = 0;
+    std::int16_t remoteMineButton = 0;
+    std::int16_t actionLatch = 0;
+    std::int16_t useItemLatch = 0;
+
     friend bool operator==(const Player&, const Player&) = default;
 };
 

@@ -63,6 +63,33 @@ TEST(NormaliseAngle, BringsAnglesIntoOneTurn) {
     }
 }
 
+TEST(AngleToFacing, SharedBoundariesGoWestThenNorthThenEast) {
+    const std::pair<float, std::int32_t> cases[] = {
+        {2.3561945f, 0},  {-2.3561945f, 0}, {-0.7853982f, 2}, {0.7853982f, 4}, {1.0f, 6},
+        {3.1415927f, 0},  {-3.1415927f, 0}, {4.712389f, 0},   {0.0f, 4},       {-1.5707964f, 2},
+        {std::nanf(""), 0}, {-4.0f, 0},
+    };
+    for (const auto& [angle, facing] : cases) EXPECT_EQ(angleToFacing(angle), facing) << angle;
+}
+
+TEST(AngleWithinDirection, BothSidesOfHalfATurnButNoSecondBandEast) {
+    struct Case {
+        float angle;
+        std::int32_t direction;
+        float tolerance;
+        bool within;
+    };
+    const Case cases[] = {
+        {3.1415927f, 0, 0.0f, true},  {-3.1415927f, 0, 0.0f, true}, {6.2831855f, 4, 0.1f, false},
+        {0.1f, 4, 0.1f, true},        {0.11f, 4, 0.1f, false},      {-1.5707964f, 2, 0.0f, true},
+        {4.712389f, 2, 0.0f, true},   {-5.4977875f, 5, 0.0f, true}, {0.7853982f, 5, 0.0f, true},
+        {0.0f, 8, 10.0f, false},      {0.0f, -1, 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(angleWithinDirection(c.angle, c.direction, c.tolerance), c.within) << c.angle << " " << c.direction;
+    }
+}
+
 TEST(FormatMoney, DollarsAndTwoDecimals) {
     const std::pair<std::int64_t, std::u16string> cases[] = {
         {125000, u"$12.50"},   {120500, u"$12.05"},    {30000, u"$3.00"},   {0, u"$0.00"},

@@ -94,6 +94,7 @@ TEST_F(LightingTest, WallsHideLightBelowTheirHeightAndDoorsUpTo64) {
     EXPECT_EQ(colourAt(160, 176), Blue);
 
     m->collisionGrid.at(2, 5) = 0;
+    data.doorTypes.resize(1);
     Door door;
     door.doorType = 0;
     door.rect = Rect{70, 150, 80, 200};

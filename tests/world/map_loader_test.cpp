@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "support/temp_folder.h"
+#include "world/character_steps.h"
 #include "world_testing.h"
 
 namespace yeb::test {
@@ -119,6 +120,28 @@ TEST_F(MapLoaderTest, AMapLoadsIntoANewSlotWithItsBorderWallsGridsAndLighting) {
     // A second load of the same name appends again.
     EXPECT_EQ(loadError(u"town"), u"");
     EXPECT_EQ(state.maps.upper(), 1);
+}
+
+TEST_F(MapLoaderTest, CharactersStandOnFlatGroundAndDoorsGetTheirLeafFromTheWorld) {
+    MapFileSpec plan = smallMap();
+    plan.characters = {characterAt(40.7f, 20.0f, 0.0f), characterAt(900.0f, 20.0f, 0.0f)};
+    DoorSpec door;
+    door.x = 32.0f;
+    door.y = 0.0f;
+    door.openStyle = 15;
+    door.openAmount = 0.25f;
+    plan.doors = {door};
+    store(u"Yard.ymp", writeMapFile(plan));
+
+    EXPECT_EQ(loadError(u"Yard"), u"");
+    const Map& m = state.maps[0];
+    EXPECT_EQ(m.cornerHeights.columns, m.gridWidth + 2);
+    EXPECT_EQ(m.cornerHeights.rows, m.gridHeight + 2);
+    EXPECT_EQ(m.characters[0].collisionBox, (Rect{28, 12, 52, 36}));
+    EXPECT_EQ(m.characters[0].reservedBox, m.characters[0].collisionBox);
+    EXPECT_EQ(m.characters[0].floorHeight, 0.0f);
+    EXPECT_EQ(m.characters[1].floorHeight, NoFloor);
+    EXPECT_EQ(m.doors[0].rect, (Rect{32, 58, 56, 64}));
 }
 
 TEST_F(MapLoaderTest, AnInterfaceHasNoGridAndBorderWallsAroundNothing) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -13,26 +16,71 @@
 
 namespace yeb::test {
 
+// Every call the world made through its services, in order. onScript runs inside a script call and may
+// change the world and call world operations again, as a real event script may.
+struct ServiceRecorder {
+    std::vector<ScriptRun> scripts;
+    std::vector<std::u16string> spoken;
+    std::int32_t cameraUpdates = 0;
+    std::vector<std::pair<bool, bool>> viewRecalcs;
+    bool voice = true;
+    std::function<void(const ScriptRun&)> onScript;
+
+    WorldServices bind() {
+        WorldServices services;
+        services.runScript = [this](const ScriptRun& run) {
+            scripts.push_back(run);
+            if (onScript) onScript(run);
+            return Variant{};
+        };
+        services.speak = [this](std::u16string_view text, std::int32_t) { spoken.emplace_back(text); };
+        services.voiceEnabled = [this] { return voice; };
+        services.updateCameraTarget = [this] { ++cameraUpdates; };
+        services.recalcView = [this](bool fill, bool music) { viewRecalcs.emplace_back(fill, music); };
+        return services;
+    }
+};
+
+// A closed outline of the whole box: four corners and the first again.
+std::vector<PolyPoint> boxOutline(std::int32_t width, std::int32_t height);
+
+// A game built in memory: maps with grids and border-wall slots, typed objects and parties. Every object
+// is added unchanged by any world operation except the character, whose boxes come from its position.
 struct WorldFixture : ::testing::Test {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
+    ServiceRecorder recorder;
+    WorldContext world{data, state, math, recorder.bind()};
 
-    // A new map of (lastColumn + 1) x (lastRow + 1) cells with its grids and four border-wall slots.
-    Map& addMap(std::int32_t lastColumn, std::int32_t lastRow) {
-        Map& m = state.maps.append();
-        m.gridWidth = lastColumn;
-        m.gridHeight = lastRow;
-        m.collisionGrid.resize(lastColumn, lastRow);
-        m.pathGrid.resize(lastColumn, lastRow);
-        for (TileLayer& layer : m.layers) {
-            layer.slotGrid.resize(lastColumn, lastRow);
-            layer.tileGrid.resize(lastColumn, lastRow);
-        }
-        m.blockingRects.assign(BorderWallCount, BlockingRect{});
-        return m;
+    // A new map of (lastColumn + 1) x (lastRow + 1) cells with its grids, flat corner heights and four
+    // border-wall slots (empty rectangles).
+    Map& addMap(std::int32_t lastColumn, std::int32_t lastRow);
+    // A new map without cells, as an interface map is.
+    Map& addInterfaceMap();
+
+    // A body piece standing height tall (frame 0 of the fourth facing block); its index.
+    std::int32_t addBody(std::int32_t height);
+    std::int32_t addVehicleType(std::int32_t width, std::int32_t height);
+    std::int32_t addSceneryType(std::int32_t height);
+
+    // A character with a body of height 64 (unless body says otherwise, -1 none) and no team; its index.
+    std::int32_t addCharacter(std::int32_t map, float x, float y, std::int32_t body = -2);
+    std::int32_t addVehicle(std::int32_t map, std::int32_t type, float x, float y, float angle = 0.0f);
+    std::int32_t addDoor(std::int32_t map, const Rect& rect);
+    std::int32_t addScenery(std::int32_t map, const Rect& rect, std::int32_t height = 32);
+    std::int32_t addMapItem(std::int32_t map, const Rect& rect);
+    std::int32_t addTurret(std::int32_t map, const Rect& rect);
+    std::int32_t addZone(std::int32_t map, const Rect& rect, bool block);
+    // A player whose party is the given characters of map, member 0 controlled; its index.
+    std::int32_t addParty(std::int32_t map, const std::vector<std::int32_t>& characters);
+
+    Character& character(std::int32_t map, std::int32_t index) {
+        return state.maps[map].characters[static_cast<std::size_t>(index)];
     }
+
+private:
+    std::int32_t defaultBody_ = -1;
 };
 
 }  // namespace yeb::test

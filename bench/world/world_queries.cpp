@@ -1,0 +1,194 @@
+// World queries on a crowded 256 x 256 map (800 characters, 100 vehicles with 8-vertex outlines, 200 doors,
+// 500 sceneries, 250 items, 50 turrets, 50 blocking rectangles, 50 zones): each query within its reach
+// against the full scan of every object, in the same run; and a whole path request against the path
+// finder alone on the grid the request builds.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "base/error.h"
+#include "world/character_steps.h"
+#include "world/path_grid.h"
+#include "world/path_requests.h"
+#include "world/query_scan.h"
+#include "world/tile_grid.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t LastCell = 255;
+constexpr float Side = 256.0f * 32.0f;
+
+struct CrowdedMap {
+    GameData data;
+    GameState state;
+    MathLibrary math{MathLibrary::besideProgram()};
+    WorldContext world{data, state, math};
+    std::mt19937 rng{7};
+
+    float anywhere() { return std::uniform_real_distribution<float>(64.0f, Side - 64.0f)(rng); }
+    Rect rectAt(std::int32_t w, std::int32_t h) {
+        return makeRectWH(static_cast<std::int32_t>(anywhere()), static_cast<std::int32_t>(anywhere()), w, h);
+    }
+
+    CrowdedMap() {
+        Map& m = state.maps.append();
+        m.gridWidth = m.gridHeight = LastCell;
+        m.collisionGrid.resize(LastCell, LastCell);
+        m.pathGrid.resize(LastCell, LastCell);
+        m.cornerHeights.resize(LastCell + 1, LastCell + 1);
+        for (std::size_t cell = 0; cell < m.collisionGrid.cells.size(); cell += 11) m.collisionGrid.cells[cell] = 16;
+        m.collisionGrid.at(31, 31) = m.collisionGrid.at(95, 95) = 0;  // the ends of the benchmarked walk
+        m.blockingRects.resize(4);
+        CharacterPiece body;
+        body.directions[3].frames[0].sliceHeight = 64;
+        data.characterPieces[0].push_back(body);
+        VehicleType type;
+        type.width = 64;
+        type.height = 32;
+        type.outline = {{0, 8}, {16, 0}, {48, 0}, {64, 8}, {64, 24}, {48, 32}, {16, 32}, {0, 24}};
+        data.vehicleTypes.push_back(type);
+        data.doorTypes.resize(1);
+        data.turretTypes.resize(1);
+        SceneryType scenery;
+        scenery.height = 48;
+        data.sceneryTypes.push_back(scenery);
+        for (int i = 0; i < 800; ++i) {
+            Character& c = m.characters.emplace_back();
+            c.x = anywhere();
+            c.y = anywhere();
+            c.pieces[0] = 0;
+            c.team = -1;
+            updateCharacterFloor(state.maps, 0, static_cast<std::int32_t>(m.characters.size()) - 1);
+        }
+        for (int i = 0; i < 100; ++i) {
+            Vehicle& v = m.vehicles.emplace_back();
+            v.vehicleType = 0;
+            v.x = anywhere();
+            v.y = anywhere();
+            v.angle = anywhere() / 1000.0f;
+        }
+        for (int i = 0; i < 200; ++i) m.doors.emplace_back().rect = rectAt(32, 6);
+        for (int i = 0; i < 500; ++i) {
+            Scenery& s = m.sceneries.emplace_back();
+            s.sceneryType = 0;
+            s.rect = rectAt(48, 32);
+        }
+        for (int i = 0; i < 250; ++i) {
+            MapItem& item = m.mapItems.emplace_back();
+            item.look = 0;
+            item.rect = rectAt(16, 16);
+        }
+        for (int i = 0; i < 50; ++i) {
+            Turret& t = m.turrets.emplace_back();
+            t.turretType = 0;
+            t.rect = rectAt(32, 32);
+        }
+        for (int i = 0; i < 50; ++i) m.blockingRects.push_back(BlockingRect{rectAt(64, 64), 32.0f});
+        for (int i = 0; i < 50; ++i) {
+            Zone& z = m.zones.emplace_back();
+            z.rect = rectAt(128, 128);
+        }
+    }
+};
+
+CrowdedMap& crowded() {
+    static CrowdedMap map;
+    return map;
+}
+
+void rectQueries(benchmark::State& bench, ScanMode mode, bool turned) {
+    CrowdedMap& m = crowded();
+    std::mt19937 rng(1);
+    std::vector<Rect> rects;
+    for (int i = 0; i < 1024; ++i) rects.push_back(turned ? m.rectAt(64, 16) : m.rectAt(24, 24));
+    std::size_t next = 0;
+    std::int64_t hits = 0;
+    for (auto _ : bench) {
+        QueryOuts o{};
+        const bool hit = findRectCollisionBy(mode, m.world, 0, rects[next++ % rects.size()], turned ? 0.6f : 0.0f, -1,
+                                             o[0], -1, o[1], -1, o[2], -1, o[3], -1, o[4], -1, o[5], o[6], 0.0f, false);
+        hits += hit;
+        benchmark::DoNotOptimize(o);
+    }
+    bench.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(bench.iterations());
+}
+
+void lineQueries(benchmark::State& bench, ScanMode mode) {
+    CrowdedMap& m = crowded();
+    std::vector<MathYebLineSegment> segments;
+    std::uniform_real_distribution<float> turn(0.0f, 6.28f);
+    for (int i = 0; i < 1024; ++i) {
+        const auto x = static_cast<std::int32_t>(m.anywhere());
+        const auto y = static_cast<std::int32_t>(m.anywhere());
+        const float a = turn(m.rng);
+        segments.push_back({x, y, x + static_cast<std::int32_t>(200.0f * std::cos(a)),
+                            y + static_cast<std::int32_t>(200.0f * std::sin(a))});
+    }
+    std::size_t next = 0;
+    std::int64_t hits = 0;
+    for (auto _ : bench) {
+        QueryOuts o{};
+        const bool hit = findLineCollisionBy(mode, m.world, 0, segments[next++ % segments.size()], o[6], -1, -1, 0,
+                                             o[0], -1, o[1], -1, o[2], -1, o[3], -1, o[4], -1, o[5], -2, 38.0f);
+        hits += hit;
+        benchmark::DoNotOptimize(o);
+    }
+    bench.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(bench.iterations());
+}
+
+void BM_RectStepWithinReach(benchmark::State& bench) { rectQueries(bench, ScanMode::Reach, false); }
+void BM_RectStepFullScan(benchmark::State& bench) { rectQueries(bench, ScanMode::Full, false); }
+void BM_TurnedRectWithinReach(benchmark::State& bench) { rectQueries(bench, ScanMode::Reach, true); }
+void BM_TurnedRectFullScan(benchmark::State& bench) { rectQueries(bench, ScanMode::Full, true); }
+void BM_SegmentWithinReach(benchmark::State& bench) { lineQueries(bench, ScanMode::Reach); }
+void BM_SegmentFullScan(benchmark::State& bench) { lineQueries(bench, ScanMode::Full); }
+
+// The first cell on the diagonal from (95, 95) that a character at cell (31, 31) can walk to.
+std::int32_t reachableGoal(CrowdedMap& m) {
+    Character& walker = m.state.maps[0].characters[0];
+    walker.x = 1008.0f;
+    walker.y = 1008.0f;
+    buildPathGrid(m.world, 0, 0, -1, -1, -1, false);
+    for (std::int32_t cell = 95; cell < LastCell; ++cell) {
+        if (!m.math.aiFindPath(mathGrid(m.state.maps[0].pathGrid), 31, 31, cell, cell).empty()) return cell;
+    }
+    return 95;
+}
+
+// A character walked across a quarter of the map, against the finder alone on the grid built for it.
+void BM_WalkCharacterTo(benchmark::State& bench) {
+    CrowdedMap& m = crowded();
+    const std::int32_t goal = reachableGoal(m);
+    Character& walker = m.state.maps[0].characters[0];
+    for (auto _ : bench) {
+        walker.x = 1008.0f;
+        walker.y = 1008.0f;
+        try {
+            benchmark::DoNotOptimize(walkCharacterTo(m.world, 0, 0, false, goal, goal, 8, false));
+        } catch (const Error& e) {
+            bench.SkipWithError(e.what());
+            return;
+        }
+    }
+}
+
+void BM_FinderAlone(benchmark::State& bench) {
+    CrowdedMap& m = crowded();
+    const std::int32_t goal = reachableGoal(m);
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(m.math.aiFindPath(mathGrid(m.state.maps[0].pathGrid), 31, 31, goal, goal));
+    }
+}
+
+BENCHMARK(BM_RectStepWithinReach);
+BENCHMARK(BM_RectStepFullScan);
+BENCHMARK(BM_TurnedRectWithinReach);
+BENCHMARK(BM_TurnedRectFullScan);
+BENCHMARK(BM_SegmentWithinReach);
+BENCHMARK(BM_SegmentFullScan);
+BENCHMARK(BM_WalkCharacterTo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FinderAlone)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace yeb

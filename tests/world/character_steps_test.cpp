@@ -1,0 +1,144 @@
+#include "world/character_steps.h"
+
+#include <cmath>
+
+#include "base/error.h"
+#include "world_testing.h"
+
+namespace yeb::test {
+namespace {
+
+struct CharacterStepTest : WorldFixture {
+    std::int32_t walker = -1;
+    void SetUp() override {
+        addMap(9, 9);
+        walker = addCharacter(0, 100.0f, 100.0f);
+    }
+    bool step(std::int32_t direction, float distance, Rect& rect, std::int32_t& door, bool leash = false) {
+        return testCharacterStep(world, 0, walker, direction, distance, rect, door, leash);
+    }
+};
+
+TEST_F(CharacterStepTest, TheBoxMovesTheFullDistanceOnEachAxisNamed) {
+    Rect rect;
+    std::int32_t door = 7;
+    EXPECT_FALSE(step(8, 32.0f, rect, door));
+    EXPECT_EQ(rect, makeRect(88, 92, 112, 116));
+    EXPECT_EQ(door, -1);
+    step(5, 32.0f, rect, door);
+    EXPECT_EQ(rect, makeRect(120, 124, 144, 148));
+    step(1, 2.5f, rect, door);  // 97.5 floors to 97
+    EXPECT_EQ(rect, makeRect(85, 89, 109, 113));
+    step(-1, 32.0f, rect, door);
+    EXPECT_EQ(rect, makeRect(88, 92, 112, 116));
+}
+
+TEST_F(CharacterStepTest, TheWorldDecidesAndNamesTheDoorInTheWay) {
+    addDoor(0, makeRect(130, 90, 140, 120));
+    Rect rect;
+    std::int32_t door = -1;
+    EXPECT_TRUE(step(4, 32.0f, rect, door));
+    EXPECT_EQ(door, 0);
+    EXPECT_FALSE(step(0, 32.0f, rect, door));
+    EXPECT_EQ(door, -1);
+}
+
+TEST_F(CharacterStepTest, ALeashRefusesOnlyABoxWhollyOutsideIt) {
+    addScenery(0, makeRect(0, 0, 320, 320));  // anything tested against the world is blocked
+    state.maps[0].sceneries[0].rect = makeRect(0, 0, 0, 0);
+    character(0, walker).startArea = makeRect(0, 0, 121, 320);  // the step east keeps one pixel column
+    Rect rect;
+    std::int32_t door = 3;
+    EXPECT_FALSE(step(4, 32.0f, rect, door, true)) << "one pixel of overlap passes to the world test";
+    state.maps[0].sceneries[0].rect = makeRect(0, 0, 320, 320);
+    EXPECT_TRUE(step(4, 32.0f, rect, door, true));
+    character(0, walker).startArea = makeRect(0, 0, 120, 320);
+    state.maps[0].sceneries.clear();
+    EXPECT_TRUE(step(4, 32.0f, rect, door, true)) << "wholly outside: refused without the world";
+    EXPECT_EQ(door, -1);
+    EXPECT_FALSE(step(4, 32.0f, rect, door, false));
+}
+
+struct FloorCase {
+    const char* name;
+    float x;
+    float y;
+    float expected;
+};
+
+TEST_F(CharacterStepTest, TheFloorIsTheHighestOfFourSamplesJustInsideTheBox) {
+    HeightGrid& h = state.maps[0].cornerHeights;
+    for (std::int32_t j = 0; j < h.rows; ++j) h.at(0, j) = 32.0f;  // a ridge along the west edge
+    h.at(5, 5) = 64.0f;                                             // a peak at pixel (160, 160)
+    const FloorCase cases[] = {
+        // px -7 uses column 0 with fraction -7/32: above the ridge, 32 + 7.
+        {"left of the grid's first column", 5.0f, 100.0f, 39.0f},
+        // px 8 and 31 both lie in column 0.
+        {"inside column 0", 20.7f, 100.0f, 24.0f},
+        {"flat ground", 100.0f, 100.0f, 0.0f},
+        {"one sample on the peak", 149.0f, 168.0f, 64.0f},
+        {"wholly off the grid", 1000.0f, 1000.0f, NoFloor},
+    };
+    for (const FloorCase& c : cases) {
+        Character& ch = character(0, walker);
+        ch.x = c.x;
+        ch.y = c.y;
+        ch.characterFlags = 4;
+        ch.reservedBox = Rect{};
+        updateCharacterFloor(state.maps, 0, walker);
+        EXPECT_EQ(ch.floorHeight, c.expected) << c.name;
+        EXPECT_EQ(ch.collisionBox, characterBox(c.x, c.y)) << c.name;
+        EXPECT_EQ(ch.reservedBox, ch.collisionBox) << c.name;
+        EXPECT_EQ(ch.characterFlags, 5) << c.name;
+    }
+}
+
+TEST_F(CharacterStepTest, ThePartySlotStandsOnZeroAndOtherSlotsAreLeftAlone) {
+    state.maps[-1].characters.resize(1);
+    Character& member = state.maps[-1].characters[0];
+    member.x = 40.5f;
+    member.y = 10.0f;
+    member.floorHeight = 9.0f;
+    updateCharacterFloor(state.maps, -1, 0);
+    EXPECT_EQ(member.floorHeight, 0.0f);
+    EXPECT_EQ(member.collisionBox, makeRect(28, 2, 52, 26));
+    EXPECT_EQ(member.characterFlags, 0);
+
+    character(0, walker).floorHeight = 9.0f;
+    updateCharacterFloor(state.maps, 1, walker);
+    updateCharacterFloor(state.maps, -2, walker);
+    EXPECT_EQ(character(0, walker).floorHeight, 9.0f);
+}
+
+// An interface map has no cells, so no sample lies on it; its characters still get their boxes.
+TEST_F(CharacterStepTest, InterfaceMapHasNoFloor) {
+    addInterfaceMap();
+    const std::int32_t c = addCharacter(1, 40.0f, 40.0f);
+    EXPECT_EQ(character(1, c).floorHeight, NoFloor);
+    EXPECT_EQ(character(1, c).collisionBox, makeRect(28, 32, 52, 56));
+}
+
+TEST_F(CharacterStepTest, BadPositionsAndMissingTablesRaiseErrors) {
+    const auto number = [&](auto call) {
+        try {
+            call();
+        } catch (const Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    character(0, walker).x = std::nanf("");
+    EXPECT_EQ(number([&] { updateCharacterFloor(state.maps, 0, walker); }), err::Overflow);
+    character(0, walker).x = 3e9f;
+    EXPECT_EQ(number([&] { updateCharacterFloor(state.maps, 0, walker); }), err::Overflow);
+    character(0, walker).x = 100.0f;
+    EXPECT_EQ(number([&] { updateCharacterFloor(state.maps, 0, 5); }), err::Subscript);
+    state.maps[0].cornerHeights = HeightGrid{};
+    EXPECT_EQ(number([&] { updateCharacterFloor(state.maps, 0, walker); }), err::Subscript);
+    Rect rect;
+    std::int32_t door = 0;
+    EXPECT_EQ(number([&] { testCharacterStep(world, 0, 9, 0, 1.0f, rect, door, false); }), err::Subscript);
+}
+
+}  // namespace
+}  // namespace yeb::test

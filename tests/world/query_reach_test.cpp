@@ -1,0 +1,106 @@
+#include "world/query_scan.h"
+
+#include <random>
+
+#include "world/character_steps.h"
+#include "world_testing.h"
+
+namespace yeb::test {
+namespace {
+
+// Random crowded worlds: the reach may only leave out what the full scan would not hit, so every query
+// must give the same result and the same out values both ways.
+struct QueryReachTest : WorldFixture {
+    std::mt19937 rng{20261214};
+    std::int32_t below(std::int32_t n) { return std::uniform_int_distribution<std::int32_t>(0, n - 1)(rng); }
+    float between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
+    Rect anyRect(std::int32_t span) {
+        const std::int32_t left = below(640) - 64;
+        const std::int32_t top = below(640) - 64;
+        return makeRect(left, top, left + below(span), top + below(span));
+    }
+
+    void buildWorld() {
+        addMap(15, 15);
+        for (std::int16_t& cell : state.maps[0].collisionGrid.cells) cell = static_cast<std::int16_t>(below(8) == 0);
+        for (std::int32_t t = 0; t < 4; ++t) {
+            const std::int32_t type = addVehicleType(16 + below(64), 16 + below(64));
+            std::vector<PolyPoint>& outline = data.vehicleTypes[static_cast<std::size_t>(type)].outline;
+            if (t == 3) {  // an outline reaching outside its box
+                outline = {{-20, -5}, {90, 10}, {40, 100}, {-20, -5}};
+            }
+        }
+        for (std::int32_t i = 0; i < 60; ++i) {
+            const std::int32_t c = addCharacter(0, between(0.0f, 512.0f), between(0.0f, 512.0f));
+            Character& ch = character(0, c);
+            ch.z = between(-80.0f, 80.0f);
+            ch.team = below(3) - 1;
+            ch.aiEnabled = below(2);
+            ch.reservedBox = makeRectWH(ch.collisionBox.left + 32 * (below(3) - 1), ch.collisionBox.top, 24, 24);
+        }
+        for (std::int32_t i = 0; i < 20; ++i) {
+            addVehicle(0, below(4), between(0.0f, 512.0f), between(0.0f, 512.0f), between(-3.2f, 3.2f));
+            state.maps[0].vehicles.back().z = between(-60.0f, 60.0f);
+        }
+        for (std::int32_t i = 0; i < 20; ++i) addDoor(0, anyRect(40));
+        for (std::int32_t i = 0; i < 30; ++i) addScenery(0, anyRect(80), below(80));
+        for (std::int32_t i = 0; i < 20; ++i) addMapItem(0, anyRect(30));
+        for (std::int32_t i = 0; i < 10; ++i) addTurret(0, anyRect(40));
+        for (std::int32_t i = 0; i < 10; ++i) addZone(0, anyRect(120), below(3) == 0);
+        for (std::int32_t i = 0; i < 6; ++i) state.maps[0].blockingRects.push_back(BlockingRect{anyRect(60), 32.0f});
+    }
+};
+
+TEST_F(QueryReachTest, RectanglesSegmentsAndOutlinesMeetTheSameThingsWithinTheirReach) {
+    buildWorld();
+    for (int i = 0; i < 3000; ++i) {
+        const Rect rect = anyRect(below(4) == 0 ? 200 : 40);
+        const float angle = below(2) == 0 ? 0.0f : between(-3.2f, 3.2f);
+        const std::int32_t querier = below(3) == 0 ? -1 : below(60);
+        const float z = between(-70.0f, 90.0f);
+        const bool skipMovers = below(8) == 0;
+        const std::int32_t skipDoor = below(4) == 0 ? below(20) : -1;
+        QueryOuts reach{}, full{};
+        const bool a = findRectCollisionBy(ScanMode::Reach, world, 0, rect, angle, querier, reach[0], skipDoor, reach[1],
+                                           -1, reach[2], -1, reach[3], -1, reach[4], -1, reach[5], reach[6], z,
+                                           skipMovers);
+        const bool b = findRectCollisionBy(ScanMode::Full, world, 0, rect, angle, querier, full[0], skipDoor, full[1],
+                                           -1, full[2], -1, full[3], -1, full[4], -1, full[5], full[6], z, skipMovers);
+        ASSERT_EQ(a, b) << "rect " << i;
+        ASSERT_EQ(reach, full) << "rect " << i;
+    }
+    for (int i = 0; i < 3000; ++i) {
+        const std::int32_t x = below(640) - 64;
+        const std::int32_t y = below(640) - 64;
+        const MathYebLineSegment segment{x, y, x + below(400) - 200, y + below(400) - 200};
+        const float z = between(-10.0f, 90.0f);
+        const std::int32_t skip = below(60);
+        const std::int32_t team = below(3) - 1;
+        QueryOuts reach{};
+        for (std::int32_t& value : reach) value = below(4) == 0 ? -2 : 0;
+        QueryOuts full = reach;
+        const bool a = findLineCollisionBy(ScanMode::Reach, world, 0, segment, reach[6], skip, -1, team, reach[0], -1,
+                                           reach[1], -1, reach[2], -1, reach[3], -1, reach[4], -1, reach[5], -1, z);
+        const bool b = findLineCollisionBy(ScanMode::Full, world, 0, segment, full[6], skip, -1, team, full[0], -1,
+                                           full[1], -1, full[2], -1, full[3], -1, full[4], -1, full[5], -1, z);
+        ASSERT_EQ(a, b) << "segment " << i;
+        ASSERT_EQ(reach, full) << "segment " << i;
+    }
+    for (int i = 0; i < 2000; ++i) {
+        const std::int32_t vehicle = below(20);
+        const float x = between(0.0f, 512.0f);
+        const float y = between(0.0f, 512.0f);
+        const float angle = between(-3.2f, 3.2f);
+        const float z = below(4) == 0 ? 0.0f : between(-60.0f, 70.0f);
+        QueryOuts reach{}, full{};
+        const bool a = findVehicleCollisionBy(ScanMode::Reach, world, 0, angle, x, y, z, vehicle, -1, reach[0], -1,
+                                              reach[1], reach[2], -1, reach[3], -1, reach[4], -1, reach[5]);
+        const bool b = findVehicleCollisionBy(ScanMode::Full, world, 0, angle, x, y, z, vehicle, -1, full[0], -1,
+                                              full[1], full[2], -1, full[3], -1, full[4], -1, full[5]);
+        ASSERT_EQ(a, b) << "outline " << i;
+        ASSERT_EQ(reach, full) << "outline " << i;
+    }
+}
+
+}  // namespace
+}  // namespace yeb::test

@@ -1,0 +1,88 @@
+#include "world/character_steps.h"
+
+#include "world/collision_queries.h"
+#include "world/world_numbers.h"
+
+namespace yeb {
+
+namespace {
+
+// The unit move of each PathDirection along x and y.
+constexpr std::int32_t StepX[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr std::int32_t StepY[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+
+// The bilinear ground height at pixel (px, py); false when the point's cell is not on the map. Points left
+// of or above the grid by less than a cell still use cell 0, with a negative fraction.
+bool groundAt(const Map& m, std::int32_t px, std::int32_t py, float& height) {
+    const std::int32_t i = px / CellSize;
+    const std::int32_t j = py / CellSize;
+    if (i < 0 || i > m.gridWidth || j < 0 || j > m.gridHeight) return false;
+    const HeightGrid& h = m.cornerHeights;
+    if (i + 1 >= h.columns || j + 1 >= h.rows) raise(err::Subscript);
+    const float fx = static_cast<float>(px - i * CellSize) / static_cast<float>(CellSize);
+    const float fy = static_cast<float>(py - j * CellSize) / static_cast<float>(CellSize);
+    height = (1.0f - fx) * (1.0f - fy) * h.at(i, j) + fx * fy * h.at(i + 1, j + 1) + fx * (1.0f - fy) * h.at(i + 1, j) +
+             (1.0f - fx) * fy * h.at(i, j + 1);
+    return true;
+}
+
+}  // namespace
+
+Rect characterBox(float x, float y) {
+    const std::int32_t px = floorPixel(x);
+    const std::int32_t py = floorPixel(y);
+    if (px < INT32_MIN + 12 || px > INT32_MAX - 12 || py < INT32_MIN + 8 || py > INT32_MAX - 16) raise(err::Overflow);
+    return makeRect(px - 12, py - 8, px + 12, py + 16);
+}
+
+bool testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
+                       float distance, Rect& rect, std::int32_t& door, bool useLeash) {
+    door = -1;
+    const Character& c = element(world.state.maps[map].characters, character);
+    float x = c.x;
+    float y = c.y;
+    if (direction >= 0 && direction < 8) {
+        if (StepX[direction] != 0) x = StepX[direction] > 0 ? x + distance : x - distance;
+        if (StepY[direction] != 0) y = StepY[direction] > 0 ? y + distance : y - distance;
+    }
+    rect = characterBox(x, y);
+    if (useLeash) {
+        const Rect& leash = c.startArea;
+        const bool overlaps = rect.left < leash.right && leash.left < rect.right && rect.top < leash.bottom &&
+                              leash.top < rect.bottom;
+        if (!overlaps) return true;
+    }
+    std::int32_t zone = 0;
+    std::int32_t hitCharacter = 0;
+    std::int32_t vehicle = 0;
+    std::int32_t scenery = 0;
+    std::int32_t mapItem = 0;
+    std::int32_t turret = 0;
+    return findRectCollision(world, map, rect, 0.0f, character, hitCharacter, -1, door, -1, vehicle, -1, scenery, -1,
+                             mapItem, -1, turret, zone, 0.0f, false);
+}
+
+void updateCharacterFloor(Maps& maps, std::int32_t map, std::int32_t character) {
+    if (map == PartySlot) {
+        Character& c = element(maps[map].characters, character);
+        c.floorHeight = 0.0f;
+        c.collisionBox = c.reservedBox = characterBox(c.x, c.y);
+        return;
+    }
+    if (map < PartySlot || map > maps.upper()) return;
+    Map& m = maps[map];
+    Character& c = element(m.characters, character);
+    const Rect box = characterBox(c.x, c.y);
+    float best = NoFloor;
+    for (const std::int32_t px : {box.left, box.right - 1}) {
+        for (const std::int32_t py : {box.top, box.bottom - 1}) {
+            float height = 0.0f;
+            if (groundAt(m, px, py, height) && height > best) best = height;
+        }
+    }
+    c.floorHeight = best;
+    c.collisionBox = c.reservedBox = box;
+    c.characterFlags |= BoxChanged;
+}
+
+}  // namespace yeb

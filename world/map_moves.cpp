@@ -1,0 +1,258 @@
+#include "world/map_moves.h"
+
+#include <map>
+
+#include "world/boarding.h"
+#include "world/character_steps.h"
+#include "world/lighting.h"
+#include "world/vehicle_exit.h"
+#include "world/world_numbers.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t PartyCharacterLeaves = 4;
+constexpr std::int32_t OtherCharacterLeaves = 5;
+constexpr std::int32_t PlayerVehicleLeaves = 8;
+constexpr std::int32_t OtherVehicleLeaves = 9;
+constexpr std::int32_t FollowCharacter = 1;  // cameraFollowKind
+constexpr std::int32_t FollowVehicle = 2;
+constexpr std::int32_t SoftFall = 1;
+
+void runScript(const WorldContext& world, const ScriptRun& run) {
+    if (world.services.runScript) world.services.runScript(run);
+}
+
+// Nobody on the old map aims at the target any more.
+void forgetTarget(Map& m, std::int32_t target) {
+    for (Character& c : m.characters) {
+        if (c.attackTarget == target) c.attackTarget = -1;
+    }
+    for (Turret& t : m.turrets) {
+        if (t.turretTarget == target) t.turretTarget = -1;
+    }
+}
+
+void followToMap(GameState& state, std::int32_t kind, std::int32_t from, std::int32_t index, std::int32_t to,
+                 std::int32_t newIndex) {
+    if (state.cameraFollowMap == from && state.cameraFollowKind == kind && state.cameraFollowIndex == index) {
+        state.cameraFollowMap = to;
+        state.cameraFollowIndex = newIndex;
+    }
+}
+
+// The first member of player's party whose character is c; -1 none.
+std::int32_t memberOf(const Player& p, std::int32_t c) {
+    for (std::size_t k = 0; k < p.party.size(); ++k) {
+        if (p.party[k].character == c) return static_cast<std::int32_t>(k);
+    }
+    return -1;
+}
+
+void moveParty(const WorldContext& world, std::int32_t player, std::int32_t leader, std::int32_t leaderCopy,
+               std::int32_t from, std::int32_t to) {
+    GameState& state = world.state;
+    {
+        Player& p = state.players[static_cast<std::size_t>(player)];
+        p.actionButton = p.menuButton = p.remoteMineButton = p.useItemButton = 0;
+        p.mapIndex = to;
+    }
+    // Old index -> new index of every character this call moved: followers are re-pointed only through it.
+    std::map<std::int32_t, std::int32_t> moved{{leader, leaderCopy}};
+    const auto memberCount = [&] { return state.players[static_cast<std::size_t>(player)].party.size(); };
+    for (std::size_t k = 0; k < memberCount(); ++k) {
+        const std::int32_t c = state.players[static_cast<std::size_t>(player)].party[k].character;
+        if (moved.contains(c)) continue;
+        moved[c] = moveCharacterToMap(world, c, from, to, true);
+    }
+    Map& target = state.maps[to];
+    for (const auto& [old, copy] : moved) {
+        Character& c = element(target.characters, copy);
+        if (c.followTarget < 0) continue;
+        const auto found = moved.find(c.followTarget);
+        c.followTarget = found != moved.end() ? found->second : -1;
+    }
+    Player& p = state.players[static_cast<std::size_t>(player)];
+    for (PartyMember& member : p.party) {
+        const auto found = moved.find(member.character);
+        if (found == moved.end()) continue;
+        const std::int32_t copy = found->second;
+        Character& c = element(target.characters, copy);
+        if (member.character != leader && c.followTarget >= 0) {
+            const Character& followed = element(target.characters, c.followTarget);
+            c.x = followed.x;
+            c.y = followed.y;
+            c.z = followed.z;
+        }
+        member.character = copy;
+        updateCharacterFloor(state.maps, to, copy);
+    }
+    if (player != state.localPlayer) return;
+    if (world.services.recalcView) world.services.recalcView(false, true);
+    ScriptRun arrival;
+    arrival.ownerKind = MapOwner;
+    arrival.ownerIndex = 0;
+    arrival.event = ArrivalEvent;
+    arrival.map = to;
+    if (p.controlledMember >= 0) {
+        const Character& controlled = element(target.characters, element(p.party, p.controlledMember).character);
+        arrival.relateCharacter = element(p.party, p.controlledMember).character;
+        arrival.relateVehicle = controlled.vehicleIndex;
+        arrival.relateTurret = controlled.turretIndex;
+    }
+    runScript(world, arrival);
+}
+
+}  // namespace
+
+std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t character, std::int32_t fromMap,
+                                std::int32_t toMap, bool partyDone) {
+    GameState& state = world.state;
+    Maps& maps = state.maps;
+    {
+        Character& c = element(maps[fromMap].characters, character);
+        c.homeCellX = cellOf(c.x);
+        c.homeCellY = cellOf(c.y);
+    }
+    if (fromMap == toMap) {
+        updateCharacterFloor(maps, toMap, character);
+        return 0;
+    }
+    (void)maps[toMap];  // a target that does not exist fails before anything changes
+    exitVehicle(world, fromMap, character, -1, true);
+    exitTurret(world, fromMap, character, -1);
+    {
+        const Character& c = maps[fromMap].characters[static_cast<std::size_t>(character)];
+        if (c.zoneInside >= 0) {
+            ScriptRun leave;
+            leave.ownerKind = ZoneOwner;
+            leave.ownerIndex = c.zoneInside;
+            leave.event = c.playerIndex >= 0 ? PartyCharacterLeaves : OtherCharacterLeaves;
+            leave.map = fromMap;
+            leave.relateCharacter = character;
+            runScript(world, leave);
+        }
+    }
+    Map& from = maps[fromMap];
+    forgetTarget(from, character);
+    Character copy = element(from.characters, character);
+    copy.attackTarget = copy.zoneInside = -1;
+    Map& to = maps[toMap];
+    to.characters.push_back(std::move(copy));
+    const auto n = static_cast<std::int32_t>(to.characters.size()) - 1;
+    updateCharacterFloor(maps, toMap, n);
+    {
+        Character& arrived = to.characters.back();
+        if (arrived.z < arrived.floorHeight) arrived.z = arrived.floorHeight;
+        if (arrived.state == SoftFall) arrived.state = 0;
+    }
+    followToMap(state, FollowCharacter, fromMap, character, toMap, n);
+    {
+        Character& old = from.characters[static_cast<std::size_t>(character)];
+        old.attackTarget = old.zoneInside = -1;
+        old.name.clear();
+        old.nonExistent = 1;
+        old.spawnIndex = n;
+    }
+    if (!partyDone) {
+        for (std::size_t p = 0; p < state.players.size(); ++p) {
+            const Player& player = state.players[p];
+            if (player.mapIndex != fromMap || memberOf(player, character) < 0) continue;
+            moveParty(world, static_cast<std::int32_t>(p), character, n, fromMap, toMap);
+        }
+    }
+    return n;
+}
+
+void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int32_t fromMap, std::int32_t toMap) {
+    if (fromMap == toMap) return;
+    GameState& state = world.state;
+    Maps& maps = state.maps;
+    (void)maps[toMap];  // a target that does not exist fails before anything changes
+    const std::int32_t driver = element(maps[fromMap].vehicles, vehicle).driver;
+    const std::int32_t zone = maps[fromMap].vehicles[static_cast<std::size_t>(vehicle)].vehicleZone;
+    if (zone >= 0) {
+        const Player* local = entryOrNull(state.players, state.localPlayer);
+        const bool players = local != nullptr && local->mapIndex == fromMap && local->controlledMember >= 0 &&
+                             element(local->party, local->controlledMember).character == driver;
+        ScriptRun leave;
+        leave.ownerKind = ZoneOwner;
+        leave.ownerIndex = zone;
+        leave.event = players ? PlayerVehicleLeaves : OtherVehicleLeaves;
+        leave.map = fromMap;
+        leave.relateCharacter = driver;
+        leave.relateVehicle = vehicle;
+        runScript(world, leave);
+    }
+    Map& from = maps[fromMap];
+    forgetTarget(from, driver);
+    from.vehicles[static_cast<std::size_t>(vehicle)].vehicleZone = -1;
+    Vehicle copy = from.vehicles[static_cast<std::size_t>(vehicle)];
+    copy.driver = -1;
+    Map& to = maps[toMap];
+    to.vehicles.push_back(std::move(copy));
+    const auto n = static_cast<std::int32_t>(to.vehicles.size()) - 1;
+    followToMap(state, FollowVehicle, fromMap, vehicle, toMap, n);
+    {
+        Vehicle& old = from.vehicles[static_cast<std::size_t>(vehicle)];
+        old.name.clear();
+        old.noDraw = 1;
+        old.noRect = 1;
+        old.wrecked = 1;
+    }
+    if (driver < 0) return;
+    {
+        Character& d = element(from.characters, driver);
+        d.x = 0.0f;
+        d.y = 0.0f;
+    }
+    const std::int32_t arrived = moveCharacterToMap(world, driver, fromMap, toMap, false);
+    enterVehicle(world, toMap, arrived, n);
+}
+
+std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap,
+                       float x, float y, float z) {
+    Maps& maps = world.state.maps;
+    Light& l = element(maps[fromMap].lights, light);
+    const bool samePlace = roundPixel(x) == roundPixel(l.x) && roundPixel(y) == roundPixel(l.y) &&
+                           roundPixel(z) == roundPixel(l.z);
+    if (samePlace && fromMap == toMap) {
+        l.x = x;
+        l.y = y;
+        l.z = z;
+        return 0;
+    }
+    (void)maps[toMap];  // a target that does not exist fails before anything changes
+    const auto relight = [&world](std::int32_t map, const Light& at) {
+        const Rect area = relightArea(at);
+        buildLightGrid(world, map, area.left, area.top, area.right, area.bottom);
+    };
+    const bool wasOn = l.on != 0;
+    if (wasOn) {
+        l.on = 0;
+        relight(fromMap, l);
+    }
+    l.x = x;
+    l.y = y;
+    l.z = z;
+    if (fromMap == toMap) {
+        if (wasOn) {
+            l.on = 1;
+            relight(toMap, l);
+        }
+        return 0;
+    }
+    Map& to = maps[toMap];
+    to.lights.push_back(l);
+    l.name.clear();
+    l.on = 0;
+    const auto n = static_cast<std::int32_t>(to.lights.size()) - 1;
+    if (wasOn) {
+        to.lights.back().on = 1;
+        relight(toMap, to.lights.back());
+    }
+    return n;
+}
+
+}  // namespace yeb

@@ -1,0 +1,28 @@
+#pragma once
+// Moving characters (with their parties), vehicles (with their drivers) and lights from one loaded map to
+// another. Slots are never removed: the object is appended to the target map as a whole copy and its old
+// slot stays behind retired, a character's holding its new index in spawnIndex.
+#include <cstdint>
+
+#include "world/world_context.h"
+
+namespace yeb {
+
+inline constexpr std::int32_t ArrivalEvent = 0;
+
+// The character's index on toMap (0 when the maps are the same: only its home cell and floor are renewed).
+// Unless partyDone, the party that holds it comes along, gathers on its leaders, and for the local player
+// the view follows and the target map's arrival event runs. A follower whose followed character stayed
+// behind follows nobody.
+std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t character, std::int32_t fromMap,
+                                std::int32_t toMap, bool partyDone);
+
+// Moves the vehicle; its driver and the driver's party come along and board the copy again.
+void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int32_t fromMap, std::int32_t toMap);
+
+// Places the light at (x, y, z) on toMap, relighting the areas it leaves and reaches while switched on. Its
+// index on toMap, 0 when it stays on its map.
+std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap,
+                       float x, float y, float z);
+
+}  // namespace yeb

@@ -1,0 +1,17 @@
+#pragma once
+// The follow chain of a party: the controlled member leads, the others follow one another under AI.
+#include <cstdint>
+
+#include "world/world_context.h"
+
+namespace yeb {
+
+// Hands control to member: the old leader, put on its cell centre, follows the new one under AI; the new
+// leader's followers take over whom it followed; the new leader follows nobody and has no AI.
+void setPartyLeader(const WorldContext& world, std::int32_t player, std::int32_t member);
+
+// Takes member out of the chain: its followers, under AI, follow whom it followed, and the first of them
+// still in play takes control when member had it (else the party has no controlled member).
+void detachPartyMember(const WorldContext& world, std::int32_t player, std::int32_t member);
+
+}  // namespace yeb

@@ -1,0 +1,160 @@
+#include "world/vehicle_exit.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "world/character_steps.h"
+#include "world/collision_queries.h"
+#include "world/world_numbers.h"
+#include "world/world_objects.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr float HalfPi = 1.5707964f;
+constexpr float Pi = 3.1415927f;
+constexpr float SideClearance = 29.0f;  // from the vehicle's edge to the exit point
+constexpr float HighVehicle = 32.0f;    // above this a normal exit may drop its occupants
+constexpr float DropNorth = 96.0f;
+constexpr float DropSpeed = 0.16f;
+constexpr std::int32_t DropFromHeight = 16;  // bit of exitSides
+constexpr std::uint8_t FloatingBody = 2;     // bit of a body piece's bodyFlags
+constexpr std::int32_t SoftFall = 1;
+constexpr std::int32_t FacingSouth = 6;
+
+struct Side {
+    std::int32_t bit;
+    float turn;        // added to the vehicle's angle
+    bool acrossWidth;  // the distance is half the width (back, front), else half the height
+};
+constexpr std::array<Side, 4> Sides{{{1, -HalfPi, false}, {4, HalfPi, false}, {8, Pi, true}, {2, 0.0f, true}}};
+
+struct Point {
+    float x;
+    float y;
+};
+
+// Whether occupants can stand at (px, py): nothing fixed under the character box there, and no other
+// vehicle across the way from the vehicle's centre.
+bool sideIsFree(const WorldContext& world, std::int32_t map, std::int32_t driver, std::int32_t vehicle,
+                const Vehicle& v, std::int32_t px, std::int32_t py) {
+    std::int32_t character = 0, door = 0, other = 0, scenery = 0, mapItem = 0, turret = 0, zone = NotTested;
+    if (findRectCollision(world, map, makeRect(px - 12, py - 8, px + 12, py + 16), 0.0f, driver, character, -1, door,
+                          vehicle, other, -1, scenery, -1, mapItem, -1, turret, zone, 0.0f, false)) {
+        return false;
+    }
+    std::int32_t walls = 0;
+    character = door = scenery = mapItem = turret = 0;
+    other = -1;
+    const MathYebLineSegment way{roundPixel(v.x), roundPixel(v.y), px + 12, py + 12};
+    findLineCollision(world, map, way, walls, driver, -1, -1, character, -1, door, vehicle, other, -1, scenery, -1,
+                      mapItem, -1, turret, NotTested, 0.0f);
+    return other < 0;
+}
+
+std::optional<Point> findExit(const WorldContext& world, std::int32_t map, std::int32_t driver,
+                              std::int32_t vehicle, const VehicleType& type) {
+    const Vehicle& v = world.state.maps[map].vehicles[static_cast<std::size_t>(vehicle)];
+    for (const Side& side : Sides) {
+        if ((type.exitSides & side.bit) == 0) continue;
+        const float reach =
+            static_cast<float>(side.acrossWidth ? type.width : type.height) / 2.0f + SideClearance;
+        const float t = v.angle + side.turn;
+        const float rawX = v.x + reach * std::cos(t);
+        const float rawY = (v.y - 4.0f) + reach * std::sin(t);
+        const auto px = static_cast<std::int32_t>(cellCentreOf(rawX));
+        const auto py = static_cast<std::int32_t>(cellCentreOf(rawY));
+        if (sideIsFree(world, map, driver, vehicle, v, px, py)) {
+            return Point{static_cast<float>(px), static_cast<float>(py)};
+        }
+    }
+    return std::nullopt;
+}
+
+void latchAction(const WorldContext& world, std::int32_t driver) {
+    for (Player& p : world.state.players) {
+        if (p.controlledMember >= 0 && element(p.party, p.controlledMember).character == driver) p.actionLatch = -1;
+    }
+}
+
+bool controlledByLocalPlayer(const WorldContext& world, std::int32_t character) {
+    const GameState& state = world.state;
+    const Player* local = entryOrNull(state.players, state.localPlayer);
+    return local != nullptr && local->controlledMember >= 0 &&
+           element(local->party, local->controlledMember).character == character;
+}
+
+}  // namespace
+
+void exitVehicle(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t vehicle,
+                 bool atVehicle) {
+    Maps& maps = world.state.maps;
+    std::int32_t driver = -1;
+    if (character >= 0) {
+        vehicle = element(maps[map].characters, character).vehicleIndex;
+        driver = character;
+    } else if (vehicle >= 0) {
+        driver = element(maps[map].vehicles, vehicle).driver;
+    }
+    if (vehicle < 0 || driver < 0) return;
+    const Vehicle& v = element(maps[map].vehicles, vehicle);
+    const std::int32_t player = element(maps[map].characters, driver).playerIndex;
+    latchAction(world, driver);
+
+    const VehicleType* type = entryOrNull(world.data.vehicleTypes, v.vehicleType);
+    Point exit{v.x, v.y};
+    if (type != nullptr && !atVehicle) {
+        const std::optional<Point> side = findExit(world, map, driver, vehicle, *type);
+        if (!side) {
+            if (world.services.speak && world.services.voiceEnabled && world.services.voiceEnabled()) {
+                world.services.speak(u"There's no way I can get out!", SpeakInterrupting);
+            }
+            return;
+        }
+        exit = *side;
+    }
+
+    Map& m = maps[map];
+    Vehicle& left = m.vehicles[static_cast<std::size_t>(vehicle)];
+    left.throttle = 0;
+    left.steer = 0;
+    left.driver = -1;
+    std::vector<std::int32_t> occupants;
+    if (player < 0) {
+        occupants.push_back(driver);
+    } else {
+        for (const PartyMember& member : element(world.state.players, player).party) {
+            if (element(m.characters, member.character).vehicleIndex == vehicle) occupants.push_back(member.character);
+        }
+    }
+    const bool drops = type != nullptr && !atVehicle && left.z > HighVehicle;
+    for (const std::int32_t index : occupants) {
+        Character& c = m.characters[static_cast<std::size_t>(index)];
+        c.vehicleIndex = -1;
+        c.x = exit.x;
+        c.y = exit.y;
+        c.direction = FacingSouth;
+        updateCharacterFloor(maps, map, index);
+        c.z = left.z;
+        if (!drops) {
+            const CharacterPiece* body = bodyPieceOf(world.data, c);
+            const bool floats = body != nullptr && (body->bodyFlags & FloatingBody) != 0;
+            if (left.hp <= 0 && c.state == 0 && !floats) c.state = SoftFall;
+        } else if ((type->exitSides & DropFromHeight) != 0) {
+            c.x = left.x;
+            c.y = left.y - DropNorth;
+            c.verticalSpeed = static_cast<double>(DropSpeed);
+            c.state = SoftFall;
+            // The floor and boxes belong where the occupant now is, not at the exit point far below.
+            updateCharacterFloor(maps, map, index);
+        }
+    }
+    if (controlledByLocalPlayer(world, driver) && world.services.updateCameraTarget) {
+        world.services.updateCameraTarget();
+    }
+}
+
+}  // namespace yeb

@@ -1,0 +1,37 @@
+#include "world/world_numbers.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/geometry.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr double Lowest = std::numeric_limits<std::int32_t>::min();
+constexpr double Highest = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t checked(double whole) {
+    if (!(whole >= Lowest && whole <= Highest)) raise(err::Overflow);
+    return static_cast<std::int32_t>(whole);
+}
+
+std::int32_t held(double whole) {
+    if (!(whole >= Lowest)) return std::numeric_limits<std::int32_t>::min();
+    if (whole > Highest) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
+
+std::int32_t floorPixel(float v) { return checked(std::floor(static_cast<double>(v))); }
+std::int32_t roundPixel(float v) { return checked(std::nearbyint(static_cast<double>(v))); }
+
+std::int32_t cellOf(float v) { return roundPixel(v) / CellSize; }
+float cellCentreOf(float v) { return static_cast<float>(cellOf(v) * CellSize + CellSize / 2); }
+
+std::int32_t floorLevel(float z) { return held(std::floor(static_cast<double>(z))); }
+std::int32_t roundLevel(float z) { return held(std::nearbyint(static_cast<double>(z))); }
+
+}  // namespace yeb

@@ -1,0 +1,43 @@
+#pragma once
+// Whole numbers from the world's float positions: pixels, cells and grid levels. A position that has no
+// 32-bit whole value (NaN included) is an overflow, error 6, never undefined behaviour.
+#include <cstdint>
+#include <vector>
+
+#include "base/error.h"
+
+namespace yeb {
+
+std::int32_t floorPixel(float v);
+std::int32_t roundPixel(float v);  // nearest, halves to even
+
+// The cell of a position along one axis: round(v) div 32 (the quotient truncated toward zero).
+std::int32_t cellOf(float v);
+// The centre of the cell of v: cellOf(v) * 32 + 16.
+float cellCentreOf(float v);
+
+// Levels of a grid test: z floored or rounded (halves to even). Beyond 32 bits the level is held at the
+// nearer end; the answer is the same since no cell holds more than 16 x 32767.
+std::int32_t floorLevel(float z);
+std::int32_t roundLevel(float z);
+
+// Element i of a list whose index a caller trusts; error 9 when it is not there.
+template <class T>
+T& element(std::vector<T>& list, std::int32_t i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) raise(err::Subscript);
+    return list[static_cast<std::size_t>(i)];
+}
+template <class T>
+const T& element(const std::vector<T>& list, std::int32_t i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) raise(err::Subscript);
+    return list[static_cast<std::size_t>(i)];
+}
+
+// Element i, or nullptr when i lies outside the list (a type or piece index that names nothing).
+template <class T>
+const T* entryOrNull(const std::vector<T>& list, std::int32_t i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
+    return &list[static_cast<std::size_t>(i)];
+}
+
+}  // namespace yeb

@@ -1,0 +1,51 @@
+#pragma once
+// What world operations need from the layers above them: event scripts, the random source, speech, the
+// camera and view, sound, text layout and the message log. The program binds it once; an empty member is
+// not called, so a world without a shell (tests, tools) simply goes without.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "base/variant.h"
+#include "data/game/error_log.h"
+#include "data/game/map.h"
+
+namespace yeb {
+
+// One event script run: always from line 0 with no resume argument; -1 = none for the related objects.
+struct ScriptRun {
+    std::int32_t ownerKind = 0;
+    std::int32_t ownerIndex = -1;
+    std::int32_t event = 0;
+    std::int32_t map = -1;
+    std::int32_t relateCharacter = -1;
+    std::int32_t relateVehicle = -1;
+    std::int32_t relateTurret = -1;
+    std::int32_t relateItem = -1;
+};
+
+// Owner kinds of event scripts the world raises.
+inline constexpr std::int32_t SystemOwner = 0;
+inline constexpr std::int32_t MapOwner = 1;
+inline constexpr std::int32_t ZoneOwner = 2;
+inline constexpr std::int32_t CharacterOwner = 3;
+inline constexpr std::int32_t VehicleOwner = 4;
+inline constexpr std::int32_t DoorOwner = 5;
+
+// Speech flags: speak asynchronously, cutting off what the voice was still saying.
+inline constexpr std::int32_t SpeakInterrupting = 3;
+
+struct WorldServices {
+    // Runs the script within the call and gives its RETURN value (empty when it returned nothing).
+    std::function<Variant(const ScriptRun&)> runScript;
+    std::function<float()> random;  // the program's one source: [0, 1)
+    std::function<void(std::u16string_view text, std::int32_t flags)> speak;
+    std::function<bool()> voiceEnabled;
+    std::function<void()> updateCameraTarget;
+    std::function<void(bool fillWindowContents, bool playMapMusic)> recalcView;
+    std::function<void(std::int32_t channel)> playChannel;
+    std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> layoutText;
+    PostMessage postMessage;
+};
+
+}  // namespace yeb
