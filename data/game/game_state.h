@@ -78,7 +78,6 @@ struct GameState {
     std::int32_t messageBoxSpeakerMap = noRecord;
 
     MessageLog messageLog;  // not saved
-    std::int32_t localPlayer = 0;  // the Players index this machine plays
 };
 
 // Brings the state of a game run back to its start, before a game is loaded and after it ended: no players,
