@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libglm-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
   clang libclang-rt-14-dev
+  libsndfile1-dev libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libespeak-ng-dev
 )
 
 missing=()
