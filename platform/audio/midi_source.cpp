@@ -58,6 +58,13 @@ class MidiSource final : public AudioSource {
     int rate() const override { return rate_; }
     int channels() const override { return mono_ ? 1 : 2; }
     std::size_t read(float* out, std::size_t frames) override {
+        // The player itself would only loop once the last notes have died away, seconds later: a loop
+        // starts again at the last tick, leaving what still sounds to fade under the new start.
+        if (loop_ && fluid_player_get_current_tick(parts_.player) >= fluid_player_get_total_ticks(parts_.player)) {
+            delete_fluid_player(parts_.player);
+            startPlayer();
+            if (!ok()) return 0;
+        }
         if (fluid_player_get_status(parts_.player) == FLUID_PLAYER_DONE) return 0;
         const int count = static_cast<int>(frames);
         if (!mono_) {
@@ -87,8 +94,6 @@ class MidiSource final : public AudioSource {
             delete_fluid_player(player);
             return;
         }
-        // The player loops at the file's last tick, not when its voices have died away.
-        fluid_player_set_loop(player, loop_ ? -1 : 0);
         fluid_player_play(player);
         parts_.player = player;
     }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "audio_testing.h"
+#include "platform/audio/midi_font.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -16,7 +17,7 @@ namespace {
 
 using namespace audio;
 
-const std::filesystem::path DebianFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+const std::filesystem::path DebianFont = audio::GeneralMidiFont;
 
 std::vector<std::int16_t> play(AudioSystem& audio, std::int32_t handle, std::size_t frames) {
     audio.channelPlay(handle, false);
@@ -183,6 +184,60 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
     std::vector<std::int16_t> captured(40000);
     in.read(reinterpret_cast<char*>(captured.data()), static_cast<std::streamsize>(captured.size() * 2));
     EXPECT_NEAR(peak(captured, 0), 0.5 * 32767, 0.02 * 32767);
+}
+
+}  // namespace
+}  // namespace yeb::test
+
+namespace yeb::test {
+namespace {
+
+TEST(MidiFont, TheGamesOwnFontComesFirstThenTheFallbackThenNone) {
+    audio::AudioSystem audio;
+    openOffline(audio);
+    TempFolder folder;
+    EXPECT_NE(audio::loadMidiFont(audio, folder.path()), 0) << "Debian's font when the game has none";
+    std::filesystem::copy_file(DebianFont, folder.path() / "CT2MGM.SF2");
+    const std::int32_t own = audio::loadMidiFont(audio, folder.path(), folder.path() / "none.sf2");
+    EXPECT_NE(own, 0);
+    EXPECT_TRUE(audio.midiFontFree(own));
+    std::filesystem::remove(folder.path() / "CT2MGM.SF2");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio::loadMidiFont(audio, folder.path(), folder.path() / "none.sf2"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("MIDI music plays silent"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yeb::test
+
+namespace yeb::test {
+namespace {
+
+// Strikes of a note: blocks whose peak rises well above the block before.
+int strikes(audio::AudioSystem& audio, std::int32_t channel, int blocks) {
+    audio.channelPlay(channel, false);
+    int count = 0;
+    int before = 0;
+    for (int i = 0; i < blocks; ++i) {
+        const int level = peak(renderFrames(audio, 2048), 0);
+        if (level * 10 > before * 14) ++count;
+        before = level;
+    }
+    return count;
+}
+
+TEST(MidiFont, LoopingMidiStartsAgainAtItsLastTickAndAPlainOneEnds) {
+    audio::AudioSystem audio;
+    openOffline(audio);
+    audio::loadMidiFont(audio, "/nonexistent");
+    // One beat: half a second at the default tempo. Two seconds hold four strikes of a loop.
+    const std::int32_t looping = audio.midiStreamCreateFile(writeMidi(1), audio::Loop, audio::OutputRate);
+    EXPECT_GE(strikes(audio, looping, 2 * audio::OutputRate / 2048), 4);
+    audio.channelStop(looping);
+    const std::int32_t plain = audio.midiStreamCreateFile(writeMidi(1), 0, audio::OutputRate);
+    EXPECT_EQ(strikes(audio, plain, 2 * audio::OutputRate / 2048), 1);
+    renderFrames(audio, 3 * audio::OutputRate);  // it ends once its last note has died away
+    EXPECT_FALSE(audio.channelIsActive(plain));
 }
 
 }  // namespace
