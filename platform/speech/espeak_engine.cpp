@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace yeb {
 
@@ -25,16 +26,28 @@ std::string firstLanguage(const espeak_VOICE& voice) {
     return std::string(voice.languages + 1);
 }
 
-}  // namespace
+// espeak-ng is started once per process and never stopped: starting it again after stopping it hangs.
+// A start that failed may be tried again; one that succeeded serves every later engine of the same data.
+struct EspeakProcess {
+    std::mutex lock;
+    bool running = false;
+    std::optional<std::filesystem::path> folder;
+};
 
-EspeakEngine::EspeakEngine(std::optional<std::filesystem::path> dataFolder) : dataFolder_(std::move(dataFolder)) {}
-
-EspeakEngine::~EspeakEngine() {
-    if (started_) espeak_ng_Terminate();
+EspeakProcess& espeakProcess() {
+    static EspeakProcess process;
+    return process;
 }
 
-bool EspeakEngine::start(std::string& why) {
-    espeak_ng_InitializePath(dataFolder_ ? dataFolder_->c_str() : nullptr);
+bool startEspeak(const std::optional<std::filesystem::path>& folder, std::string& why) {
+    EspeakProcess& process = espeakProcess();
+    std::lock_guard guard(process.lock);
+    if (process.running) {
+        if (process.folder == folder) return true;
+        why = "espeak-ng already speaks with other voice data";
+        return false;
+    }
+    espeak_ng_InitializePath(folder ? folder->c_str() : nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
     if (status != ENS_OK) {
@@ -46,18 +59,33 @@ bool EspeakEngine::start(std::string& why) {
     }
     if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 100, nullptr) != ENS_OK) {
         why = "espeak-ng cannot make sound";
-        espeak_ng_Terminate();
         return false;
     }
+    process.running = true;
+    process.folder = folder;
+    return true;
+}
+
+}  // namespace
+
+EspeakEngine::EspeakEngine(std::optional<std::filesystem::path> dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+EspeakEngine::~EspeakEngine() = default;
+
+bool EspeakEngine::start(std::string& why) {
+    if (!startEspeak(dataFolder_, why)) return false;
     started_ = true;
     rate_ = espeak_ng_GetSampleRate();
     espeak_SetSynthCallback(receiveSpeech);
     const std::vector<std::string> names = voices();
     if (names.empty()) {
         why = "espeak-ng has no voices";
+        started_ = false;
         return false;
     }
+    // A fresh voice speaks with the first voice at the usual pace, whatever the last one was set to.
     selectVoice(names.front());
+    setWordsPerMinute(espeakRATE_NORMAL);
     return true;
 }
 

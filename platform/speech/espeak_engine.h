@@ -1,6 +1,8 @@
 #pragma once
 // espeak-ng in synchronous mode: its PCM comes back through a callback and goes into the mixer. The library
-// keeps global state, so one engine exists at a time.
+// keeps global state, so one engine is used at a time, and it is started once per process. Its noise source
+// runs on from one text to the next: the same texts in the same order from the start of a process give the
+// same samples, one text spoken twice does not.
 #include <filesystem>
 #include <optional>
 

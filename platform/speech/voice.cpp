@@ -88,6 +88,7 @@ void Voice::releaseVoice() {
 void Voice::purge() {
     std::lock_guard guard(lock_);
     ++generation_;
+    jobsDone_ += jobs_.size();  // dropped jobs count as done for whoever waits on a later one
     jobs_.clear();
     if (channel_ != 0) audio_.pushStreamClear(channel_);
 }
