@@ -1,5 +1,6 @@
 #include "app/audio/sound_loading.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace yeb {
@@ -15,12 +16,16 @@ std::optional<std::vector<std::uint8_t>> readAllData(AudioSystem& audio, std::in
     std::vector<std::uint8_t> data;
     for (;;) {
         const std::size_t at = data.size();
-        data.resize(at + BlockBytes);
-        const std::int64_t got = audio.channelGetData(channel, data.data() + at, BlockBytes);
+        // One frame past the limit is asked for, so a down-mix that would pass it is seen and refused.
+        constexpr std::size_t Beyond = MaxPcmBytes + sizeof(std::int16_t);
+        const std::size_t want = std::min(BlockBytes, Beyond - at);
+        reserveWithin(data, at + want, Beyond);
+        data.resize(at + want);
+        const std::int64_t got = audio.channelGetData(channel, data.data() + at, want);
         if (got < 0) return std::nullopt;
         data.resize(at + static_cast<std::size_t>(got));
         if (data.size() > MaxPcmBytes) return std::nullopt;
-        if (static_cast<std::size_t>(got) < BlockBytes) return data;
+        if (static_cast<std::size_t>(got) < want) return data;
     }
 }
 

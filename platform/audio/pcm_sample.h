@@ -1,5 +1,6 @@
 #pragma once
 // A sound decoded whole: interleaved 16-bit frames, and the source that plays it from the start.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,14 @@ struct PcmSample {
 
     std::size_t frameCount() const { return channels > 0 ? frames.size() / static_cast<std::size_t>(channels) : 0; }
 };
+
+// Makes room for needed elements, growing geometrically but never past limit elements, so a buffer that
+// stays within MaxPcmBytes is never given a larger block by the growth itself.
+template <typename T>
+void reserveWithin(std::vector<T>& buffer, std::size_t needed, std::size_t limit) {
+    if (needed <= buffer.capacity()) return;
+    buffer.reserve(std::min(std::max(needed, buffer.capacity() * 2), std::max(needed, limit)));
+}
 
 std::unique_ptr<AudioSource> playPcm(std::shared_ptr<const PcmSample> pcm);
 

@@ -133,7 +133,9 @@ std::optional<PcmSample> decodeSndfileSample(std::span<const std::uint8_t> bytes
     std::vector<float> block(BlockFrames * width);
     for (;;) {
         const std::size_t n = source.read(block.data(), BlockFrames);
-        if ((pcm.frames.size() + n * width) * sizeof(std::int16_t) > MaxPcmBytes) return std::nullopt;
+        const std::size_t total = pcm.frames.size() + n * width;
+        if (total * sizeof(std::int16_t) > MaxPcmBytes) return std::nullopt;
+        reserveWithin(pcm.frames, total, MaxPcmBytes / sizeof(std::int16_t));
         for (std::size_t i = 0; i < n * width; ++i) pcm.frames.push_back(floatToPcm(block[i]));
         if (n < BlockFrames) break;
     }
