@@ -38,8 +38,12 @@ TEST(Mixer, LoudChannelsClipInsteadOfWrapping) {
     // The sum's sign follows the sine: a wrapped sum would flip sign at the crests.
     const auto single = sineFrames(44100, 1, 100.0, 1.0, 4410);
     for (std::size_t f = 0; f < single.size(); ++f) {
-        if (single[f] > 8000) ASSERT_EQ(out[2 * f], 32767) << f;
-        if (single[f] < -8000) ASSERT_EQ(out[2 * f], -32768) << f;
+        if (single[f] > 8000) {
+            ASSERT_EQ(out[2 * f], 32767) << f;
+        }
+        if (single[f] < -8000) {
+            ASSERT_EQ(out[2 * f], -32768) << f;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/sound_writer.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string_view>
 
@@ -8,7 +9,10 @@ namespace yeb::test {
 
 namespace {
 
-void putText(SoundBytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+// Byte by byte: a ranged insert into an empty vector trips GCC 12's overflow check at -O3.
+void putText(SoundBytes& out, std::string_view text) {
+    for (char c : text) out.push_back(static_cast<std::uint8_t>(c));
+}
 
 void putLittle(SoundBytes& out, std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -16,6 +20,10 @@ void putLittle(SoundBytes& out, std::uint32_t value, int width) {
 
 void putBig(SoundBytes& out, std::uint32_t value, int width) {
     for (int i = width - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void putBytes(SoundBytes& out, std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t value : bytes) out.push_back(value);
 }
 
 void putVariableLength(SoundBytes& out, std::uint32_t value) {
@@ -106,16 +114,16 @@ SoundBytes writeMod(int rows) {
 SoundBytes writeMidi(int notes, int program) {
     SoundBytes track;
     putVariableLength(track, 0);
-    track.insert(track.end(), {0xC0, static_cast<std::uint8_t>(program)});
+    putBytes(track, {0xC0, static_cast<std::uint8_t>(program)});
     for (int n = 0; n < notes; ++n) {
         const auto key = static_cast<std::uint8_t>(60 + 4 * n);
         putVariableLength(track, 0);
-        track.insert(track.end(), {0x90, key, 100});
+        putBytes(track, {0x90, key, 100});
         putVariableLength(track, 96);
-        track.insert(track.end(), {0x80, key, 64});
+        putBytes(track, {0x80, key, 64});
     }
     putVariableLength(track, 0);
-    track.insert(track.end(), {0xFF, 0x2F, 0x00});
+    putBytes(track, {0xFF, 0x2F, 0x00});
     SoundBytes out;
     putText(out, "MThd");
     putBig(out, 6, 4);
