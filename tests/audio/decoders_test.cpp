@@ -167,6 +167,7 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::uintmax_t playedFrom = 0;
     {
         AudioSystem audio;
         ASSERT_TRUE(audio.init(-1, OutputRate, 0));
@@ -174,14 +175,17 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
         EXPECT_FALSE(audio.init(-1, OutputRate, 0)) << "one device at a time";
         const std::int32_t stream =
             audio.streamCreateFile(writeWav(44100, 1, 16, sineFrames(44100, 1, 500.0, 0.5, 44100)), Loop);
+        // The device runs from init: what it wrote before the stream played is silence.
+        playedFrom = std::filesystem::file_size(file) / 4 * 4;
         audio.channelPlay(stream, false);
-        while (std::filesystem::file_size(file) < 200000) SDL_Delay(1);
+        while (std::filesystem::file_size(file) < playedFrom + 400000) SDL_Delay(1);
         audio.free();
         EXPECT_EQ(audio.currentDevice(), -1);
     }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::ifstream in(file, std::ios::binary);
-    std::vector<std::int16_t> captured(40000);
+    in.seekg(static_cast<std::streamoff>(playedFrom + 100000));
+    std::vector<std::int16_t> captured(100000);
     in.read(reinterpret_cast<char*>(captured.data()), static_cast<std::streamsize>(captured.size() * 2));
     EXPECT_NEAR(peak(captured, 0), 0.5 * 32767, 0.02 * 32767);
 }
