@@ -246,3 +246,23 @@ TEST(MidiFont, LoopingMidiStartsAgainAtItsLastTickAndAPlainOneEnds) {
 
 }  // namespace
 }  // namespace yeb::test
+
+namespace yeb::test {
+namespace {
+
+TEST(Decoders, AHeaderThatClaimsMoreThanItHoldsGetsOnlyWhatIsThere) {
+    audio::AudioSystem audio;
+    openOffline(audio);
+    SoundBytes wav = writeWav(22050, 1, 16, sineFrames(22050, 1, 500.0, 0.5, 2000));
+    for (std::size_t i = 40; i < 44; ++i) wav[i] = 0xFF;  // the data chunk claims 4 GB
+    const std::int32_t sample = audio.sampleLoad(wav, 1, 0);
+    ASSERT_NE(sample, 0);
+    EXPECT_EQ(audio.channelGetLength(sample), 4000);
+    const std::int32_t stream = audio.streamCreateFile(wav, audio::DecodeOnly);
+    std::vector<std::int16_t> pcm(10000);
+    ASSERT_NE(stream, 0);
+    EXPECT_EQ(audio.channelGetData(stream, pcm.data(), pcm.size() * 2), 4000);
+}
+
+}  // namespace
+}  // namespace yeb::test
