@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libglm-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
   nlohmann-json3-dev
   clang libclang-rt-14-dev
+  libsndfile1-dev libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libespeak-ng-dev
 )
 
 missing=()

@@ -1,0 +1,1 @@
+set(BENCH_LIBS yeb_audio yeb_test_support)
