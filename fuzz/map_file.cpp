@@ -47,13 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     Resources resources;
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
     MapLoader loader{resources, game.folder, WorldContext{game.data, state, game.math}, {}, {}, 3};
-    loader.readers.updateCharacterFloor = [](Maps& maps, std::int32_t map, std::int32_t index) {
-        maps[map].characters[static_cast<std::size_t>(index)].collisionBox = Rect{0, 0, 24, 24};
+    loader.readers.updateCharacterFloor = [](Character& character, const Map&) {
+        character.collisionBox = Rect{0, 0, 24, 24};
     };
-    loader.readers.computeDoorRect = [](Maps&, std::int32_t, std::int32_t, float, Rect& rect) { rect = Rect{0, 0, 32, 32}; };
+    loader.readers.computeDoorRect = [](const Door&, const Map&, float) { return Rect{0, 0, 32, 32}; };
     loader.readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
         return LaidOutText{GlyphCodes(text.size(), 1), 1};
     };
+    loader.services.randomDraw = [] { return 0.5f; };
+    loader.services.setWaitScreen = [](std::int32_t) {};
+    loader.services.drawLoadingScreen = [](std::u16string_view) {};
+    loader.services.postMessage = [](std::u16string_view) {};
+    loader.services.prepareTiles = [](Maps&, std::int32_t) {};
+    loader.services.recalcView = [](bool, bool) {};
     try {
         loadMapByName(loader, u"fuzz", false);
     } catch (const yeb::Error&) {

@@ -18,7 +18,8 @@ constexpr std::array<std::int32_t, 16> versions{100300, 100305, 100306, 100339, 
 
 struct World {
     GameData data;
-    MapContext context{data, {}};
+    MapServices services;
+    UnknownIndices unknownIndices;
 
     World() {
         data.dynamicObjectTypes.resize(2);
@@ -37,11 +38,11 @@ struct World {
         for (auto& kind : data.characterPieces) kind.resize(2);
         data.equipmentAreas.resize(2);
         data.equipmentAreas[1].id.bytes[0] = 1;
-        context.services.updateCharacterFloor = [](Maps& maps, std::int32_t map, std::int32_t index) {
-            maps[map].characters[static_cast<std::size_t>(index)].collisionBox = Rect{0, 0, 24, 24};
+        services.updateCharacterFloor = [](Character& character, const Map&) {
+            character.collisionBox = Rect{0, 0, 24, 24};
         };
-        context.services.computeDoorRect = [](Maps&, std::int32_t, std::int32_t, float, Rect& rect) { rect = Rect{}; };
-        context.services.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
+        services.computeDoorRect = [](const Door&, const Map&, float) { return Rect{}; };
+        services.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
             return LaidOutText{GlyphCodes(text.size(), 1), 1};
         };
     }
@@ -68,18 +69,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     maps.append();
     Map& map = maps[0];
     ByteBuffer buffer(std::vector<std::uint8_t>(data + 2, data + size), u"fuzz.ymp");
-    const MapContext& c = world.context;
+    const MapContext c{world.data, world.services, world.unknownIndices, &map};
     const auto list = [&](auto& entries, auto reader) {
         readAll(entries, buffer,
                 [&](std::int32_t index) { reader(maps, 0, buffer, version, index, fromSave, c); });
     };
+    const auto entries = [&](auto& list, auto reader) {
+        readAll(list, buffer, [&](std::int32_t index) {
+            reader(buffer, StoredForm{version, fromSave}, list[static_cast<std::size_t>(index)], c);
+        });
+    };
     try {
         switch (section) {
         case 0: readMapHeader(maps, 0, buffer, version, fromSave, c); break;
-        case 1: list(map.dynamicObjects, readDynamicObject); break;
-        case 2: list(map.doors, readDoor); break;
-        case 3: list(map.zones, readZone); break;
-        case 4: list(map.blockingRects, readBlockingRect); break;
+        case 1: entries(map.dynamicObjects, readDynamicObject); break;
+        case 2: entries(map.doors, readDoor); break;
+        case 3: entries(map.zones, readZone); break;
+        case 4:
+            readAll(map.blockingRects, buffer, [&](std::int32_t index) {
+                readBlockingRect(buffer, StoredForm{version, fromSave}, map.blockingRects[static_cast<std::size_t>(index)],
+                                 index, c);
+            });
+            break;
         case 5: list(map.characters, readCharacter); break;
         case 6: list(map.vehicles, readVehicle); break;
         case 7: list(map.sceneries, readScenery); break;

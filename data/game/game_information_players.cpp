@@ -100,7 +100,11 @@ void joinParty(Player& player, std::int32_t p, std::int32_t i, std::int32_t char
 }  // namespace
 
 void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const GameData& data, GameState& state) {
-    const MapContext context{data, {}};
+    // Party characters stand on no map yet, so the readers ask no service of the world for them; their
+    // references are identifiers, so no old index is noted.
+    const MapServices noServices;
+    UnknownIndices unknown;
+    const MapContext context{data, noServices, unknown, nullptr};
     const std::int32_t upper = buffer.readUpperBound(PlayerMinimumBytes + (fromSave ? 4 : 0));
     std::vector<Player> players(static_cast<std::size_t>(upper + 1));
     std::vector<Character>& partyCharacters = state.maps[-1].characters;

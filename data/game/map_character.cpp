@@ -250,7 +250,9 @@ void readCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_
         c.moneyValue = buffer.readCurrency();
     }
 
-    if (map >= 0 && context.services.updateCharacterFloor) context.services.updateCharacterFloor(maps, map, index);
+    if (context.map != nullptr) {
+        boundService(context.services.updateCharacterFloor, u"updateCharacterFloor")(c, *context.map);
+    }
     if (fromSave) {
         readSaveState(buffer, version, c);
     } else {

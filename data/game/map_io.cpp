@@ -22,6 +22,17 @@ std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16
     return index;
 }
 
+std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
+                          UnknownIndices& unknown) {
+    const std::int32_t index = buffer.readInt32();
+    if (index >= noRecord && (index < 0 || static_cast<std::size_t>(index) < tableSize)) return index;
+    if (unknown.count++ == 0) {
+        const std::u16string where = buffer.scopeText();
+        unknown.first = (where.empty() ? where : where + u": ") + std::u16string(what) + u" " + toText(index);
+    }
+    return noRecord;
+}
+
 void failOutOfRange(std::int64_t index) {
     raise(err::Subscript, u"Index " + toText(static_cast<long long>(index)) + u" is out of range.");
 }
@@ -33,6 +44,21 @@ RecordId identifierFromHex(std::string_view hex) {
         id.bytes[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
     }
     return id;
+}
+
+void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const StoredScript> order) {
+    for (const StoredScript& stored : order) {
+        if (sync.stores(stored.since)) readScript(sync.buffer(), scripts[static_cast<std::size_t>(stored.event)], sync.saved(), false);
+    }
+}
+
+void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<const StoredScript> order) {
+    for (const StoredScript& stored : order) {
+        if (!sync.stores(stored.since)) continue;
+        // Writing may drop an empty chart's blocks: that happens to a copy, not to the game's script.
+        Script copy = scripts[static_cast<std::size_t>(stored.event)];
+        writeScript(sync.buffer(), copy, sync.saved());
+    }
 }
 
 void readScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool fromSave) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/game/data_file.h"
 #include "data/game/map.h"
 #include "data/record_id.h"
@@ -28,6 +30,11 @@ inline constexpr std::int32_t IdentifierReferencesVersion = 100355;
 // tableSize records; anything else raises error 9 naming the offset of the index.
 std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
                              std::int32_t lowest = noRecord);
+
+// A plain index of an old map version: -1 (none) or a position in a table of tableSize records. Anything
+// else is read as none and noted in unknown, naming the buffer's open scope and what the index stood for.
+std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
+                          UnknownIndices& unknown);
 
 // A reference stored as an identifier, resolved against table at once.
 template <class Table>
@@ -49,6 +56,28 @@ void readReference(ByteBuffer& buffer, std::int32_t version, std::int32_t identi
     }
 }
 
+// A reference of a map entry: a plain index before identifierVersion, read as readOldIndex does, an
+// identifier from it, resolved at once; written as the form asks.
+template <class Table>
+void syncReference(FieldReader& sync, std::int32_t identifierVersion, std::int32_t& index, RecordId& id,
+                   const Table& table, std::u16string_view what, const MapContext& context) {
+    if (sync.stores(identifierVersion)) {
+        readResolvedReference(sync.buffer(), index, id, table);
+    } else {
+        index = readOldIndex(sync.buffer(), std::size(table), what, context.unknownIndices);
+        id = RecordId{};
+    }
+}
+template <class Table>
+void syncReference(FieldWriter& sync, std::int32_t identifierVersion, std::int32_t index, const RecordId& id,
+                   const Table& table, std::u16string_view, const MapContext&) {
+    if (sync.stores(identifierVersion)) {
+        writeReference(sync.buffer(), index, id, table);
+    } else {
+        sync.field(index);
+    }
+}
+
 // The identifier that stands for (index, id): the record's own for an index in the table, 16 zero bytes for
 // none, the kept identifier for an unresolved one. An index past the table raises error 9.
 template <class Table>
@@ -60,19 +89,43 @@ void writeReference(ByteBuffer& buffer, std::int32_t index, const RecordId& id, 
     } else if (static_cast<std::size_t>(index) < std::size(table)) {
         buffer.appendIdentifier(table[static_cast<std::size_t>(index)].id);
     } else {
-        failOutOfRange(index);
+        buffer.failAt(err::Subscript, u"Index " + toText(static_cast<long long>(index)) + u" is out of range",
+                      buffer.offset());
     }
 }
 // The identifier written as 32 hexadecimal digits, bytes in stored order.
 RecordId identifierFromHex(std::string_view hex);
 
-// Scripts stored in the order of events: stored script n goes to scripts[events[n]].
 // The colour and shadow fields of a placed object, each group read and written whole.
+template <class Sync, class Tint>
+void syncTint(Sync& sync, Tint& tint) {
+    sync.field(tint.face);
+    sync.field(tint.color);
+    sync.field(tint.specular);
+}
+template <class Sync, class Shadow>
+void syncShadow(Sync& sync, Shadow& shadow) {
+    sync.field(shadow.shadow);
+    sync.field(shadow.shadowColor);
+    sync.field(shadow.shadowSecondColour);
+}
 void readTint(ByteBuffer& buffer, ObjectTint& tint);
 void appendTint(ByteBuffer& buffer, const ObjectTint& tint);
 void readShadow(ByteBuffer& buffer, ObjectShadow& shadow);
 void appendShadow(ByteBuffer& buffer, const ObjectShadow& shadow);
 
+// One stored script of an owner: the event whose slot it fills, and the first version that stores it. An
+// owner's table lists its scripts in stored order; a slot no version stores stays without lines.
+struct StoredScript {
+    int event;
+    std::int32_t since = 0;
+};
+
+void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const StoredScript> order);
+// The saved form of each script, the only one the runtime writes; the scripts in memory stay as they are.
+void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<const StoredScript> order);
+
+// Scripts stored in the order of events: stored script n goes to scripts[events[n]].
 void readScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool fromSave);
 void writeScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool withState);
 

@@ -225,7 +225,7 @@ void wrapFieldText(Maps& maps, std::int32_t map, std::int32_t index, const MapCo
     Field& f = listEntry(maps[map].fields, index);
     if (f.kind != TextField) return;
     f.glyphs.clear();
-    if (f.value.isArray() || f.font < 0 || !context.services.layoutText) return;
+    if (f.value.isArray() || f.font < 0) return;
     std::u16string text;
     try {
         text = f.value.toText();
@@ -233,7 +233,7 @@ void wrapFieldText(Maps& maps, std::int32_t map, std::int32_t index, const MapCo
         return;  // a value with no text (Null, say) shows none
     }
     if (text.empty()) return;
-    LaidOutText laidOut = context.services.layoutText(f.font, text, f.width);
+    LaidOutText laidOut = boundService(context.services.layoutText, u"layoutText")(f.font, text, f.width);
     f.glyphs = std::move(laidOut.glyphs);
     f.lineCount = laidOut.lineCount;
 }

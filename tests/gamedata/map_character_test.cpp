@@ -23,9 +23,9 @@ struct CharacterFixture : MapFixture {
         for (const Identifier& id : {HandArea, BodyArea}) {
             if (areas.size() < areaCount) areas.emplace_back().id = recordId(id);
         }
-        context.services.updateCharacterFloor = [this](Maps& all, std::int32_t map, std::int32_t index) {
-            floorUpdates.push_back(map);
-            all[map].characters[static_cast<std::size_t>(index)].collisionBox = Rect{1, 2, 3, 4};
+        services.updateCharacterFloor = [this](Character& character, const Map& map) {
+            floorUpdates.push_back(&map == &maps[0] ? 0 : -1);
+            character.collisionBox = Rect{1, 2, 3, 4};
         };
     }
 
@@ -34,6 +34,7 @@ struct CharacterFixture : MapFixture {
         writeCharacterEntry(out, plan, {version, fromSave});
         maps[map].characters.assign(1, Character{});
         ByteBuffer buffer(out.data(), u"test.ymp");
+        context.map = map >= 0 ? &maps[map] : nullptr;
         readCharacter(maps, map, buffer, version, 0, fromSave, context);
         EXPECT_EQ(buffer.remaining(), 0u) << "the reader left bytes of the entry unread";
         return maps[map].characters[0];

@@ -3,19 +3,24 @@
 #include "data/game/map_character.h"
 #include "map_testing.h"
 
+#include <utility>
+
 namespace yeb {
 namespace {
 
 using namespace test;
 
-using ListWriter = void (*)(Maps&, std::int32_t, ByteBuffer&, std::int32_t, bool, const MapContext&);
-
 // Reads the saved bytes into entry 0 of the list and writes the entry back.
-template <class List>
-void expectWrittenBack(MapFixture& f, ListReader reader, ListWriter writer, List& list, const BufferWriter& saved) {
+template <class Reader, class Writer, class List>
+void expectWrittenBack(MapFixture& f, Reader reader, Writer writer, List& list, const BufferWriter& saved) {
     f.read(reader, list, saved, 100445, true);
     ByteBuffer written;
-    writer(f.maps, 0, written, 0, true, f.context);
+    if constexpr (std::is_invocable_v<Writer, ByteBuffer&, const typename List::value_type&, StoredForm,
+                                      const MapContext&>) {
+        writer(written, std::as_const(list[0]), StoredForm{100445, true}, f.context);
+    } else {
+        writer(f.maps, 0, written, 0, true, f.context);
+    }
     EXPECT_EQ(written.bytes(), saved.data());
 }
 
@@ -57,7 +62,10 @@ TEST(MapWriters, EveryEntryIsWrittenInItsSavedLayout) {
     {
         BufferWriter out;
         out.int32(1).int32(2).int32(3).int32(4);
-        expectWrittenBack(f, readBlockingRect, writeBlockingRect, f.map().blockingRects, out);
+        const auto readStored = [](ByteBuffer& buffer, StoredForm form, BlockingRect& rect, const MapContext& context) {
+            readBlockingRect(buffer, form, rect, BorderWallCount, context);
+        };
+        expectWrittenBack(f, readStored, writeBlockingRect, f.map().blockingRects, out);
     }
     {
         VehicleSpec plan;
@@ -207,11 +215,11 @@ TEST(MapWriters, ACharacterIsWrittenWithEveryStatisticAndAreaOfTheGame) {
 
 TEST(MapWriters, AnIndexOutsideItsTableIsAnError) {
     MapFixture f;
-    f.map().doors.resize(1);
-    f.map().doors[0].doorType = 3;
+    Door door;
+    door.doorType = 3;
     ByteBuffer written;
-    expectError([&] { writeDoor(f.maps, 0, written, 0, true, f.context); }, err::Subscript, u"Index 3 is out of range.");
-    expectError([&] { writeDoor(f.maps, 0, written, 1, true, f.context); }, err::Subscript, u"Index 1 is out of range.");
+    expectError([&] { writeDoor(written, door, {100445, true}, f.context); }, err::Subscript,
+                u"Index 3 is out of range at offset");
 }
 
 }  // namespace
