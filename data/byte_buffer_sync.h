@@ -5,6 +5,7 @@
 // (appends the fields of a const record). What one routine cannot say stays hand-written beside it: the
 // upgrade of an old version (a fix-up after the pass) and a field whose type changed between versions (a
 // branch on stores()).
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "data/byte_buffer.h"
+#include "data/stored_variant.h"
 
 namespace yeb {
 
@@ -42,14 +44,27 @@ public:
     void field(Currency& value) { value = buffer_.readCurrency(); }
     void field(RecordId& value) { value = buffer_.readIdentifier(); }
     void field(std::u16string& value) { value = buffer_.readString(); }
+    void field(Variant& value) { value = readVariant(buffer_); }
     void field(Rect& rect) {
         field(rect.left);
         field(rect.top);
         field(rect.right);
         field(rect.bottom);
     }
+    template <std::size_t N>
+    void field(std::array<std::uint8_t, N>& bytes) {
+        buffer_.readBytes(bytes);
+    }
     // A 32-bit integer that an older version stored where a float is kept now.
     void integerField(float& value) { value = static_cast<float>(buffer_.readInt32()); }
+    // A field stored as Stored and kept in another type: toKept(stored) gives the value kept, toStored the
+    // value written.
+    template <class Stored, class T, class ToKept, class ToStored>
+    void converted(T& value, ToKept toKept, ToStored) {
+        Stored stored{};
+        field(stored);
+        value = toKept(stored);
+    }
     // Bytes a version stored for nothing.
     void unused(std::size_t bytes) {
         for (std::size_t i = 0; i < bytes; ++i) buffer_.readByte();
@@ -78,8 +93,13 @@ public:
     void field(Currency value) { buffer_.appendCurrency(value); }
     void field(const RecordId& value) { buffer_.appendIdentifier(value); }
     void field(const std::u16string& value) { buffer_.appendString(value); }
+    void field(const Variant& value) { writeVariant(buffer_, value); }
     void field(const Rect& rect) {
         for (std::int32_t edge : {rect.left, rect.top, rect.right, rect.bottom}) buffer_.appendInt32(edge);
+    }
+    template <std::size_t N>
+    void field(const std::array<std::uint8_t, N>& bytes) {
+        buffer_.appendBytes(bytes);
     }
     // Rounded to the nearest whole number, halves to even; error 6 when it does not fit 32 bits.
     void integerField(float value) {
@@ -87,6 +107,10 @@ public:
             buffer_.failAt(err::Overflow, u"Overflow", buffer_.offset());
         }
         buffer_.appendInt32(static_cast<std::int32_t>(std::nearbyint(value)));
+    }
+    template <class Stored, class T, class ToKept, class ToStored>
+    void converted(const T& value, ToKept, ToStored toStored) {
+        field(static_cast<Stored>(toStored(value)));
     }
     void unused(std::size_t bytes) {
         for (std::size_t i = 0; i < bytes; ++i) buffer_.appendByte(0);

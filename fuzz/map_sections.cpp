@@ -70,10 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Map& map = maps[0];
     ByteBuffer buffer(std::vector<std::uint8_t>(data + 2, data + size), u"fuzz.ymp");
     const MapContext c{world.data, world.services, world.unknownIndices, &map};
-    const auto list = [&](auto& entries, auto reader) {
-        readAll(entries, buffer,
-                [&](std::int32_t index) { reader(maps, 0, buffer, version, index, fromSave, c); });
-    };
     const auto entries = [&](auto& list, auto reader) {
         readAll(list, buffer, [&](std::int32_t index) {
             reader(buffer, StoredForm{version, fromSave}, list[static_cast<std::size_t>(index)], c);
@@ -81,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     };
     try {
         switch (section) {
-        case 0: readMapHeader(maps, 0, buffer, version, fromSave, c); break;
+        case 0: readMapHeader(buffer, StoredForm{version, fromSave}, map, c); break;
         case 1: entries(map.dynamicObjects, readDynamicObject); break;
         case 2: entries(map.doors, readDoor); break;
         case 3: entries(map.zones, readZone); break;
@@ -91,18 +87,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                                  index, c);
             });
             break;
-        case 5: list(map.characters, readCharacter); break;
-        case 6: list(map.vehicles, readVehicle); break;
-        case 7: list(map.sceneries, readScenery); break;
-        case 8: list(map.mapItems, readMapItem); break;
-        case 9: list(map.lights, readLight); break;
-        case 10: list(map.wallBlocks, readWallBlock); break;
-        case 11: list(map.turrets, readTurret); break;
-        case 12: list(map.spawns, readSpawn); break;
-        case 13: list(map.fields, readField); break;
+        case 5: entries(map.characters, readCharacter); break;
+        case 6: entries(map.vehicles, readVehicle); break;
+        case 7: entries(map.sceneries, readScenery); break;
+        case 8: entries(map.mapItems, readMapItem); break;
+        case 9:
+            readAll(map.lights, buffer, [&](std::int32_t index) {
+                readLight(buffer, StoredForm{version, fromSave}, map.lights[static_cast<std::size_t>(index)], index, c);
+            });
+            break;
+        case 10: entries(map.wallBlocks, readWallBlock); break;
+        case 11: entries(map.turrets, readTurret); break;
+        case 12: entries(map.spawns, readSpawn); break;
+        case 13: entries(map.fields, readField); break;
         default:
-            readAll(map.projectiles, buffer,
-                    [&](std::int32_t index) { readProjectile(maps, 0, buffer, version, index, c); });
+            readAll(map.projectiles, buffer, [&](std::int32_t index) {
+                readProjectile(buffer, version, map.projectiles[static_cast<std::size_t>(index)], c);
+            });
         }
     } catch (const yeb::Error&) {
     }

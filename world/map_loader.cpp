@@ -98,25 +98,22 @@ void readSections(const Load& load) {
     const auto entry = [&load](auto read) {
         return [&load, read](auto& record, std::int32_t) { read(load.buffer, load.form, record, load.context); };
     };
-    const auto atIndex = [&load](auto read) {
-        return [&load, read](auto&, std::int32_t index) {
-            read(load.maps, load.map, load.buffer, load.form.version, index, false, load.context);
-        };
-    };
     readSection(load, &Map::dynamicObjects, u"dynamicObjects", entry(readDynamicObject));
     readSection(load, &Map::doors, u"doors", entry(readDoor));
     readSection(load, &Map::zones, u"zones", entry(readZone));
     readBlockingRects(load);
-    readSection(load, &Map::characters, u"characters", atIndex(readCharacter));
-    readSection(load, &Map::vehicles, u"vehicles", atIndex(readVehicle));
-    readSection(load, &Map::sceneries, u"sceneries", atIndex(readScenery));
-    readSection(load, &Map::mapItems, u"mapItems", atIndex(readMapItem));
-    readSection(load, &Map::lights, u"lights", atIndex(readLight));
-    readSection(load, &Map::wallBlocks, u"wallBlocks", atIndex(readWallBlock));
+    readSection(load, &Map::characters, u"characters", entry(readCharacter));
+    readSection(load, &Map::vehicles, u"vehicles", entry(readVehicle));
+    readSection(load, &Map::sceneries, u"sceneries", entry(readScenery));
+    readSection(load, &Map::mapItems, u"mapItems", entry(readMapItem));
+    readSection(load, &Map::lights, u"lights", [&load](Light& light, std::int32_t index) {
+        readLight(load.buffer, load.form, light, index, load.context);
+    });
+    readSection(load, &Map::wallBlocks, u"wallBlocks", entry(readWallBlock));
     if (load.form.version < FillerBeforeVersion) load.buffer.readInt32();
-    readSection(load, &Map::turrets, u"turrets", atIndex(readTurret));
-    if (load.form.version >= SpawnsVersion) readSection(load, &Map::spawns, u"spawns", atIndex(readSpawn));
-    if (load.form.version >= FieldsVersion) readSection(load, &Map::fields, u"fields", atIndex(readField));
+    readSection(load, &Map::turrets, u"turrets", entry(readTurret));
+    if (load.form.version >= SpawnsVersion) readSection(load, &Map::spawns, u"spawns", entry(readSpawn));
+    if (load.form.version >= FieldsVersion) readSection(load, &Map::fields, u"fields", entry(readField));
     load.maps[load.map].projectiles.clear();
 }
 
@@ -173,7 +170,7 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
     const std::int32_t map = maps.upper();
     UnknownIndices unknown;
     const MapContext context{world.data, loader.readers, unknown, &maps[map]};
-    readMapHeader(maps, map, buffer, version, false, context);
+    readMapHeader(buffer, StoredForm{version, false}, maps[map], context);
     boundService(services.prepareTiles, u"prepareTiles")(maps, map);
     readSections(Load{maps, map, buffer, StoredForm{version, false}, context});
     if (unknown.count > 0) boundService(services.postMessage, u"postMessage")(unknownIndicesNotice(buffer, unknown));

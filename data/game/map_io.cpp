@@ -33,10 +33,6 @@ std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16str
     return noRecord;
 }
 
-void failOutOfRange(std::int64_t index) {
-    raise(err::Subscript, u"Index " + toText(static_cast<long long>(index)) + u" is out of range.");
-}
-
 RecordId identifierFromHex(std::string_view hex) {
     const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
     RecordId id;
@@ -61,14 +57,6 @@ void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<c
     }
 }
 
-void readScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool fromSave) {
-    for (int event : events) readScript(buffer, scripts[static_cast<std::size_t>(event)], fromSave, false);
-}
-
-void writeScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool withState) {
-    for (int event : events) writeScript(buffer, scripts[static_cast<std::size_t>(event)], withState);
-}
-
 std::int32_t roundToInt32(const ByteBuffer& buffer, double x) {
     if (!(x >= -2147483648.5 && x < 2147483647.5)) failOverflow(buffer);
     return static_cast<std::int32_t>(std::nearbyint(x));
@@ -87,30 +75,6 @@ Rect movedRect(const ByteBuffer& buffer, const Rect& rect, std::int32_t dx, std:
 
 Rect sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     return Rect{left, top, checkedSum(buffer, left, width), checkedSum(buffer, top, height)};
-}
-
-void readTint(ByteBuffer& buffer, ObjectTint& tint) {
-    tint.face = buffer.readByte();
-    tint.color = buffer.readInt32();
-    tint.specular = buffer.readInt32();
-}
-
-void appendTint(ByteBuffer& buffer, const ObjectTint& tint) {
-    buffer.appendByte(tint.face);
-    buffer.appendInt32(tint.color);
-    buffer.appendInt32(tint.specular);
-}
-
-void readShadow(ByteBuffer& buffer, ObjectShadow& shadow) {
-    shadow.shadow = buffer.readByte();
-    shadow.shadowColor = buffer.readInt32();
-    shadow.shadowSecondColour = buffer.readInt32();
-}
-
-void appendShadow(ByteBuffer& buffer, const ObjectShadow& shadow) {
-    buffer.appendByte(shadow.shadow);
-    buffer.appendInt32(shadow.shadowColor);
-    buffer.appendInt32(shadow.shadowSecondColour);
 }
 
 }  // namespace yeb

@@ -3,7 +3,6 @@
 // an owner's own event order, whole-pixel rounding and rectangle arithmetic that refuse to overflow, and the
 // lookup of one entry of a map's list.
 #include <cstdint>
-#include <initializer_list>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -23,9 +22,6 @@ namespace yeb {
 // First version whose references are stored as identifiers rather than indices.
 inline constexpr std::int32_t IdentifierReferencesVersion = 100355;
 
-// Error 9 for an index outside the list or table it points into.
-[[noreturn]] void failOutOfRange(std::int64_t index);
-
 // A stored index of the old form: -1 (none; down to lowest where more is allowed) or a position in a table of
 // tableSize records; anything else raises error 9 naming the offset of the index.
 std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
@@ -44,12 +40,13 @@ void readResolvedReference(ByteBuffer& buffer, std::int32_t& index, RecordId& id
     resolveReference(index, id, table);
 }
 
-// A reference stored as an index before identifierVersion and as an identifier from it.
+// A reference stored as an index before identifierVersion (read as readOldIndex does) and as an identifier
+// from it.
 template <class Table>
 void readReference(ByteBuffer& buffer, std::int32_t version, std::int32_t identifierVersion, std::int32_t& index,
-                   RecordId& id, const Table& table, std::u16string_view what) {
+                   RecordId& id, const Table& table, std::u16string_view what, UnknownIndices& unknown) {
     if (version < identifierVersion) {
-        index = readStoredIndex(buffer, std::size(table), what);
+        index = readOldIndex(buffer, std::size(table), what, unknown);
         id = RecordId{};
     } else {
         readResolvedReference(buffer, index, id, table);
@@ -61,12 +58,8 @@ void readReference(ByteBuffer& buffer, std::int32_t version, std::int32_t identi
 template <class Table>
 void syncReference(FieldReader& sync, std::int32_t identifierVersion, std::int32_t& index, RecordId& id,
                    const Table& table, std::u16string_view what, const MapContext& context) {
-    if (sync.stores(identifierVersion)) {
-        readResolvedReference(sync.buffer(), index, id, table);
-    } else {
-        index = readOldIndex(sync.buffer(), std::size(table), what, context.unknownIndices);
-        id = RecordId{};
-    }
+    readReference(sync.buffer(), sync.form().version, identifierVersion, index, id, table, what,
+                  context.unknownIndices);
 }
 template <class Table>
 void syncReference(FieldWriter& sync, std::int32_t identifierVersion, std::int32_t index, const RecordId& id,
@@ -76,6 +69,16 @@ void syncReference(FieldWriter& sync, std::int32_t identifierVersion, std::int32
     } else {
         sync.field(index);
     }
+}
+
+// A reference every version stores as an identifier.
+template <class Table>
+void syncIdentifierReference(FieldReader& sync, std::int32_t& index, RecordId& id, const Table& table) {
+    readResolvedReference(sync.buffer(), index, id, table);
+}
+template <class Table>
+void syncIdentifierReference(FieldWriter& sync, std::int32_t index, const RecordId& id, const Table& table) {
+    writeReference(sync.buffer(), index, id, table);
 }
 
 // The identifier that stands for (index, id): the record's own for an index in the table, 16 zero bytes for
@@ -109,11 +112,6 @@ void syncShadow(Sync& sync, Shadow& shadow) {
     sync.field(shadow.shadowColor);
     sync.field(shadow.shadowSecondColour);
 }
-void readTint(ByteBuffer& buffer, ObjectTint& tint);
-void appendTint(ByteBuffer& buffer, const ObjectTint& tint);
-void readShadow(ByteBuffer& buffer, ObjectShadow& shadow);
-void appendShadow(ByteBuffer& buffer, const ObjectShadow& shadow);
-
 // One stored script of an owner: the event whose slot it fills, and the first version that stores it. An
 // owner's table lists its scripts in stored order; a slot no version stores stays without lines.
 struct StoredScript {
@@ -125,9 +123,6 @@ void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const S
 // The saved form of each script, the only one the runtime writes; the scripts in memory stay as they are.
 void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<const StoredScript> order);
 
-// Scripts stored in the order of events: stored script n goes to scripts[events[n]].
-void readScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool fromSave);
-void writeScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool withState);
 
 // x rounded to the nearest whole number, halves to even; error 6 naming the offset when it does not fit 32 bits.
 std::int32_t roundToInt32(const ByteBuffer& buffer, double x);
@@ -135,12 +130,5 @@ std::int32_t roundToInt32(const ByteBuffer& buffer, double x);
 std::int32_t checkedSum(const ByteBuffer& buffer, std::int64_t a, std::int64_t b);
 Rect movedRect(const ByteBuffer& buffer, const Rect& rect, std::int32_t dx, std::int32_t dy);
 Rect sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
-
-// The entry a reader fills: list[index] of a list the caller has sized (error 9 otherwise).
-template <class Record>
-Record& listEntry(std::vector<Record>& list, std::int32_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) failOutOfRange(index);
-    return list[static_cast<std::size_t>(index)];
-}
 
 }  // namespace yeb

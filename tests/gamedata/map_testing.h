@@ -82,10 +82,11 @@ struct MapFixture {
     void read(Reader reader, List& list, const BufferWriter& bytes, std::int32_t version, bool fromSave) {
         list.assign(1, {});
         ByteBuffer buffer(bytes.data(), u"test.ymp");
-        if constexpr (std::is_invocable_v<Reader, ByteBuffer&, StoredForm, typename List::value_type&, const MapContext&>) {
+        using Entry = typename List::value_type;
+        if constexpr (std::is_invocable_v<Reader, ByteBuffer&, StoredForm, Entry&, const MapContext&>) {
             reader(buffer, StoredForm{version, fromSave}, list[0], context);
         } else {
-            reader(maps, 0, buffer, version, 0, fromSave, context);
+            reader(buffer, StoredForm{version, fromSave}, list[0], 0, context);
         }
         EXPECT_EQ(buffer.remaining(), 0u) << "the reader left bytes of the entry unread";
     }

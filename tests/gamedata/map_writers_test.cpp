@@ -15,12 +15,7 @@ template <class Reader, class Writer, class List>
 void expectWrittenBack(MapFixture& f, Reader reader, Writer writer, List& list, const BufferWriter& saved) {
     f.read(reader, list, saved, 100445, true);
     ByteBuffer written;
-    if constexpr (std::is_invocable_v<Writer, ByteBuffer&, const typename List::value_type&, StoredForm,
-                                      const MapContext&>) {
-        writer(written, std::as_const(list[0]), StoredForm{100445, true}, f.context);
-    } else {
-        writer(f.maps, 0, written, 0, true, f.context);
-    }
+    writer(written, std::as_const(list[0]), StoredForm{100445, true}, f.context);
     EXPECT_EQ(written.bytes(), saved.data());
 }
 
@@ -163,9 +158,9 @@ TEST(MapWriters, ProjectilesAreSavedWhole) {
     writeProjectileEntry(out, plan, 100445);
     f.map().projectiles.resize(1);
     ByteBuffer buffer(out.data());
-    readProjectile(f.maps, 0, buffer, 100445, 0, f.context);
+    readProjectile(buffer, 100445, f.map().projectiles[0], f.context);
     ByteBuffer written;
-    writeProjectile(f.maps, 0, written, 0);
+    writeProjectile(written, f.map().projectiles[0], 100445, f.context);
     EXPECT_EQ(written.bytes(), out.data());
 }
 
@@ -196,12 +191,12 @@ TEST(MapWriters, ACharacterIsWrittenWithEveryStatisticAndAreaOfTheGame) {
     writeCharacterEntry(out, plan, {100445, true});
     f.map().characters.resize(1);
     ByteBuffer buffer(out.data());
-    readCharacter(f.maps, 0, buffer, 100445, 0, true, f.context);
+    readCharacter(buffer, {100445, true}, f.map().characters[0], f.context);
     // The reference pass would turn the body into an index; a piece index past its table counts as none.
     Character& c = f.map().characters[0];
     c.pieces[0] = 0;
     ByteBuffer written;
-    writeCharacter(f.maps, 0, written, 0, true, f.context);
+    writeCharacter(written, c, {100445, true}, f.context);
     EXPECT_EQ(written.bytes(), out.data());
 
     c.pieces[0] = 5;
@@ -209,7 +204,7 @@ TEST(MapWriters, ACharacterIsWrittenWithEveryStatisticAndAreaOfTheGame) {
     BufferWriter withoutBody;
     writeCharacterEntry(withoutBody, plan, {100445, true});
     ByteBuffer again;
-    writeCharacter(f.maps, 0, again, 0, true, f.context);
+    writeCharacter(again, c, {100445, true}, f.context);
     EXPECT_EQ(again.bytes(), withoutBody.data());
 }
 
