@@ -110,6 +110,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
     std::vector<Character>& partyCharacters = state.maps[-1].characters;
     if (upper >= 0) partyCharacters.clear();
     for (std::int32_t p = 0; p <= upper; ++p) {
+        const BufferScope playerScope(buffer, u"players", p);
         Player& player = players[static_cast<std::size_t>(p)];
         player.money = buffer.readCurrency();
         player.inventory = readPlayerInventory(buffer);
@@ -119,6 +120,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
         std::int32_t prev = noRecord;
         // The party and its character slots grow member by member, as far as the file really holds members.
         for (std::int32_t i = 0; i <= partyUpper; ++i) {
+            const BufferScope memberScope(buffer, u"party", i);
             player.party.push_back(readMember(buffer, data));
             partyCharacters.emplace_back();
             if (fromSave) continue;
