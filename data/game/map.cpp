@@ -41,6 +41,11 @@ void checkBound(const MapServices& services) {
     boundService(services.layoutText, u"layoutText");
 }
 
+const Map& contextMap(const MapContext& context) {
+    if (context.map == nullptr) raise(err::InvalidArgument, u"A map entry was read without its map.");
+    return *context.map;
+}
+
 void Maps::clear() {
     party_ = Map{};
     maps_.clear();

@@ -178,4 +178,7 @@ struct MapContext {
     const Map* map = nullptr;
 };
 
+// The map of the context; error 5 when it names none (entries other than characters belong to a map).
+const Map& contextMap(const MapContext& context);
+
 }  // namespace yeb

@@ -137,7 +137,7 @@ void readDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& co
     d.storedOpenAmount = d.openAmount;
     // A map file's door stands still; a saved one goes on moving toward its target.
     if (!form.saved) d.openFuture = d.openAmount;
-    d.rect = boundService(context.services.computeDoorRect, u"computeDoorRect")(d, *context.map, d.openAmount);
+    d.rect = boundService(context.services.computeDoorRect, u"computeDoorRect")(d, contextMap(context), d.openAmount);
 }
 
 void writeDoor(ByteBuffer& buffer, const Door& d, StoredForm form, const MapContext& context) {
