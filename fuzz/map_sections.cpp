@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         case 3: entries(map.zones, readZone); break;
         case 4:
             readAll(map.blockingRects, buffer, [&](std::int32_t index) {
-                readBlockingRect(buffer, StoredForm{version, fromSave}, map.blockingRects[static_cast<std::size_t>(index)],
-                                 index, c);
+                BlockingRect& entry = map.blockingRects[static_cast<std::size_t>(index)];
+                readBlockingRect(buffer, StoredForm{version, fromSave}, entry, index, c);
             });
             break;
         case 5: entries(map.characters, readCharacter); break;

@@ -43,7 +43,9 @@ void readEntries(const Load& load, std::vector<Record>& list, std::u16string_vie
                  std::int32_t first, std::int64_t upper) {
     for (std::int64_t index = first; index <= upper; ++index) {
         const BufferScope scope(load.buffer, section, index);
-        if (load.buffer.remaining() == 0) load.buffer.failAt(err::InputPastEnd, u"Entry past the end of the map", load.buffer.offset());
+        if (load.buffer.remaining() == 0) {
+            load.buffer.failAt(err::InputPastEnd, u"Entry past the end of the map", load.buffer.offset());
+        }
         list.emplace_back();
         read(list.back(), static_cast<std::int32_t>(index));
     }
@@ -87,10 +89,10 @@ void readBlockingRects(const Load& load) {
     m.blockingRects[1].rect = Rect{-32, -32, farX, 0};
     m.blockingRects[2].rect = Rect{east, -32, farX, farY};
     m.blockingRects[3].rect = Rect{-32, south, farX, farY};
-    readEntries(
-        load, m.blockingRects, u"blockingRects",
-        [&](BlockingRect& entry, std::int32_t index) { readBlockingRect(load.buffer, load.form, entry, index, load.context); },
-        BorderWallCount, std::int64_t{stored} + BorderWallCount);
+    const auto read = [&load](BlockingRect& entry, std::int32_t index) {
+        readBlockingRect(load.buffer, load.form, entry, index, load.context);
+    };
+    readEntries(load, m.blockingRects, u"blockingRects", read, BorderWallCount, std::int64_t{stored} + BorderWallCount);
 }
 
 void readSections(const Load& load) {

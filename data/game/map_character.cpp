@@ -48,10 +48,10 @@ constexpr std::array<LegacyItem, 13> legacyItems{{
     {"ed77fd6ec4b6342aa9fbc6916246c33c", false},
 }};
 
-constexpr std::array<StoredScript, CharacterScriptCount> CharacterScripts{{{0}, {5}, {6}, {7}, {8}, {9}, {10}, {3},
-                                                                          {4, ElevenScriptsVersion},
-                                                                          {1, ElevenScriptsVersion},
-                                                                          {2, ElevenScriptsVersion}}};
+// Eight events first, then three more from ElevenScriptsVersion; the others stay without lines.
+constexpr std::array<StoredScript, CharacterScriptCount> CharacterScripts{
+    {{0}, {5}, {6}, {7}, {8}, {9}, {10}, {3}, {4, ElevenScriptsVersion}, {1, ElevenScriptsVersion},
+     {2, ElevenScriptsVersion}}};
 
 // The statistics a character holds, matched to the game's by identifier; older versions store stats 0 and 1
 // only, and a game with fewer statistics keeps what fits.

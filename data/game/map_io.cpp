@@ -44,7 +44,8 @@ RecordId identifierFromHex(std::string_view hex) {
 
 void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const StoredScript> order) {
     for (const StoredScript& stored : order) {
-        if (sync.stores(stored.since)) readScript(sync.buffer(), scripts[static_cast<std::size_t>(stored.event)], sync.saved(), false);
+        if (!sync.stores(stored.since)) continue;
+        readScript(sync.buffer(), scripts[static_cast<std::size_t>(stored.event)], sync.saved(), false);
     }
 }
 

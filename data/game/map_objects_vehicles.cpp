@@ -133,10 +133,11 @@ void syncMapItem(Sync& sync, M& m, const MapContext& context) {
                   context);
     if (sync.stores(ItemCurrencyCountFrom) && !sync.stores(ItemCurrencyCountUntil + 1)) {
         const ByteBuffer& buffer = sync.buffer();
-        sync.template converted<Currency>(
-            item.count,
-            [&buffer](Currency count) { return roundToInt32(buffer, static_cast<double>(count.scaled) / Currency::scale); },
-            [](std::int32_t count) { return Currency{std::int64_t{count} * Currency::scale}; });
+        const auto toCount = [&buffer](Currency count) {
+            return roundToInt32(buffer, static_cast<double>(count.scaled) / Currency::scale);
+        };
+        const auto toCurrency = [](std::int32_t count) { return Currency{std::int64_t{count} * Currency::scale}; };
+        sync.template converted<Currency>(item.count, toCount, toCurrency);
     } else {
         sync.field(item.count);
         sync.field(m.items[1].count);  // the ammunition's
