@@ -1,7 +1,7 @@
 #pragma once
-// What the map section readers and writers share: references in their two stored forms, scripts stored in
-// an owner's own event order, whole-pixel rounding and rectangle arithmetic that refuse to overflow, and the
-// lookup of one entry of a map's list.
+// What the descriptions of the map records share: references in their two stored forms (plain indices in old
+// versions, identifiers since), the colour, shadow and script groups of the placed objects, and whole-pixel
+// rounding and rectangle arithmetic that refuse to overflow.
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -112,6 +112,7 @@ void syncShadow(Sync& sync, Shadow& shadow) {
     sync.field(shadow.shadowColor);
     sync.field(shadow.shadowSecondColour);
 }
+
 // One stored script of an owner: the event whose slot it fills, and the first version that stores it. An
 // owner's table lists its scripts in stored order; a slot no version stores stays without lines.
 struct StoredScript {
@@ -122,7 +123,6 @@ struct StoredScript {
 void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const StoredScript> order);
 // The saved form of each script, the only one the runtime writes; the scripts in memory stay as they are.
 void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<const StoredScript> order);
-
 
 // x rounded to the nearest whole number, halves to even; error 6 naming the offset when it does not fit 32 bits.
 std::int32_t roundToInt32(const ByteBuffer& buffer, double x);
