@@ -7,14 +7,24 @@
 
 namespace yeb {
 
-namespace {
-
-std::u16string located(const std::u16string& source, std::size_t offset, std::u16string what) {
-    std::u16string text = source.empty() ? std::u16string() : source + u": ";
-    return text + what + u" at offset " + toText(static_cast<long long>(offset)) + u".";
+std::u16string ByteBuffer::scopeText() const {
+    std::vector<const BufferScope*> open;
+    for (const BufferScope* scope = scope_.top; scope != nullptr; scope = scope->outer_) open.push_back(scope);
+    std::u16string text;
+    for (auto scope = open.rbegin(); scope != open.rend(); ++scope) {
+        if (!text.empty()) text += u'.';
+        text += (*scope)->section_;
+        if ((*scope)->index_ >= 0) text += u'[' + toText(static_cast<long long>((*scope)->index_)) + u']';
+    }
+    return text;
 }
 
-}  // namespace
+std::u16string ByteBuffer::located(std::size_t offset, std::u16string what) const {
+    std::u16string text = source_.empty() ? std::u16string() : source_ + u": ";
+    text += what + u" at offset " + toText(static_cast<long long>(offset));
+    if (scope_.top != nullptr) text += u" in " + scopeText();
+    return text + u".";
+}
 
 ByteBuffer::ByteBuffer(std::vector<std::uint8_t> bytes, std::u16string source)
     : bytes_(std::move(bytes)), source_(std::move(source)) {}
@@ -25,11 +35,11 @@ std::vector<std::uint8_t> ByteBuffer::takeBytes() {
 }
 
 void ByteBuffer::failAt(int number, std::u16string what, std::size_t at) const {
-    raise(number, located(source_, at, std::move(what)));
+    raise(number, located(at, std::move(what)));
 }
 
 void ByteBuffer::failPastEnd(std::size_t wanted) const {
-    raise(err::InputPastEnd, located(source_, offset_,
+    raise(err::InputPastEnd, located(offset_,
                                      u"Input past end of file: " + toText(static_cast<long long>(wanted)) +
                                          u" bytes wanted, " + toText(static_cast<long long>(remaining())) +
                                          u" left,"));
@@ -38,7 +48,7 @@ void ByteBuffer::failPastEnd(std::size_t wanted) const {
 void ByteBuffer::failBadCount(const char16_t* what, std::int64_t count) const {
     const std::size_t countOffset = offset_ - sizeof(std::int32_t);
     raise(err::InputPastEnd,
-          located(source_, countOffset, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
+          located(countOffset, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
                                         toText(static_cast<long long>(remaining())) + u" bytes left,"));
 }
 

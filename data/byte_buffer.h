@@ -8,13 +8,16 @@
 //
 // Buffers come from files and may be truncated or hostile: a read past the end, a negative length and an
 // upper bound whose elements cannot fit in the bytes left raise error 62 naming the buffer's source and the
-// offset, before anything is allocated.
+// offset, before anything is allocated. A reader of lists opens a BufferScope for each entry, so that the
+// error also names the entry ("doors[3]"); a scope costs two pointer writes and is only spelt out when an
+// error is raised.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/variant.h"
@@ -23,6 +26,8 @@
 namespace yeb {
 
 static_assert(std::endian::native == std::endian::little, "fields are copied as they lie in memory");
+
+class BufferScope;
 
 class ByteBuffer {
 public:
@@ -59,8 +64,10 @@ public:
         }
         return upper;
     }
-    // Raises error number with what, naming the buffer's source and the given offset.
+    // Raises error number with what, naming the buffer's source, the given offset and the open scopes.
     [[noreturn]] void failAt(int number, std::u16string what, std::size_t at) const;
+    // The open scopes, outermost first ("characters[2].inventory[0]"); empty when none is open.
+    std::u16string scopeText() const;
 
     // An array read element by element: readElement(buffer) -> T.
     template <class T, class ReadElement>
@@ -108,6 +115,7 @@ private:
         if (length < 0 || static_cast<std::size_t>(length) > remaining()) failBadCount(u"Length", length);
         return static_cast<std::size_t>(length);
     }
+    std::u16string located(std::size_t offset, std::u16string what) const;
     [[noreturn]] void failPastEnd(std::size_t wanted) const;
     // Names the offset of the count just read.
     [[noreturn]] void failBadCount(const char16_t* what, std::int64_t count) const;
@@ -115,6 +123,37 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::size_t offset_ = 0;
     std::u16string source_;
+    // The innermost open scope. Scopes belong to the buffer object they were opened on: a copy starts with
+    // none, and an assignment keeps the target's.
+    struct ScopeLink {
+        const BufferScope* top = nullptr;
+        ScopeLink() = default;
+        ScopeLink(const ScopeLink&) {}
+        ScopeLink& operator=(const ScopeLink&) { return *this; }
+    } scope_;
+
+    friend class BufferScope;
+};
+
+// Names the part of the buffer being read while it lives: a section, and the entry index within it (-1 for
+// a section that is not a list). Scopes nest; each must end before the one it was opened in.
+class BufferScope {
+public:
+    BufferScope(ByteBuffer& buffer, std::u16string_view section, std::int64_t index = -1)
+        : buffer_(buffer), outer_(buffer.scope_.top), section_(section), index_(index) {
+        buffer.scope_.top = this;
+    }
+    ~BufferScope() { buffer_.scope_.top = outer_; }
+    BufferScope(const BufferScope&) = delete;
+    BufferScope& operator=(const BufferScope&) = delete;
+
+private:
+    ByteBuffer& buffer_;
+    const BufferScope* outer_;
+    std::u16string_view section_;
+    std::int64_t index_;
+
+    friend class ByteBuffer;
 };
 
 }  // namespace yeb

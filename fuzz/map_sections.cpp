@@ -8,8 +8,6 @@
 #include "data/game/map.h"
 #include "data/game/map_header.h"
 #include "data/game/map_objects.h"
-#include "world/character_steps.h"
-#include "world/doors.h"
 
 namespace {
 
@@ -20,7 +18,8 @@ constexpr std::array<std::int32_t, 16> versions{100300, 100305, 100306, 100339, 
 
 struct World {
     GameData data;
-    MapContext context{data, {}};
+    MapServices services;
+    UnknownIndices unknownIndices;
 
     World() {
         data.dynamicObjectTypes.resize(2);
@@ -39,9 +38,11 @@ struct World {
         for (auto& kind : data.characterPieces) kind.resize(2);
         data.equipmentAreas.resize(2);
         data.equipmentAreas[1].id.bytes[0] = 1;
-        context.services.updateCharacterFloor = updateCharacterFloor;
-        context.services.computeDoorRect = computeDoorRect;
-        context.services.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
+        services.updateCharacterFloor = [](Character& character, const Map&) {
+            character.collisionBox = Rect{0, 0, 24, 24};
+        };
+        services.computeDoorRect = [](const Door&, const Map&, float) { return Rect{}; };
+        services.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
             return LaidOutText{GlyphCodes(text.size(), 1), 1};
         };
     }
@@ -68,30 +69,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     maps.append();
     Map& map = maps[0];
     ByteBuffer buffer(std::vector<std::uint8_t>(data + 2, data + size), u"fuzz.ymp");
-    const MapContext& c = world.context;
-    const auto list = [&](auto& entries, auto reader) {
-        readAll(entries, buffer,
-                [&](std::int32_t index) { reader(maps, 0, buffer, version, index, fromSave, c); });
+    const MapContext c{world.data, world.services, world.unknownIndices, &map};
+    const auto entries = [&](auto& list, auto reader) {
+        readAll(list, buffer, [&](std::int32_t index) {
+            reader(buffer, StoredForm{version, fromSave}, list[static_cast<std::size_t>(index)], c);
+        });
     };
     try {
         switch (section) {
-        case 0: readMapHeader(maps, 0, buffer, version, fromSave, c); break;
-        case 1: list(map.dynamicObjects, readDynamicObject); break;
-        case 2: list(map.doors, readDoor); break;
-        case 3: list(map.zones, readZone); break;
-        case 4: list(map.blockingRects, readBlockingRect); break;
-        case 5: list(map.characters, readCharacter); break;
-        case 6: list(map.vehicles, readVehicle); break;
-        case 7: list(map.sceneries, readScenery); break;
-        case 8: list(map.mapItems, readMapItem); break;
-        case 9: list(map.lights, readLight); break;
-        case 10: list(map.wallBlocks, readWallBlock); break;
-        case 11: list(map.turrets, readTurret); break;
-        case 12: list(map.spawns, readSpawn); break;
-        case 13: list(map.fields, readField); break;
+        case 0: readMapHeader(buffer, StoredForm{version, fromSave}, map, c); break;
+        case 1: entries(map.dynamicObjects, readDynamicObject); break;
+        case 2: entries(map.doors, readDoor); break;
+        case 3: entries(map.zones, readZone); break;
+        case 4:
+            readAll(map.blockingRects, buffer, [&](std::int32_t index) {
+                BlockingRect& entry = map.blockingRects[static_cast<std::size_t>(index)];
+                readBlockingRect(buffer, StoredForm{version, fromSave}, entry, index, c);
+            });
+            break;
+        case 5: entries(map.characters, readCharacter); break;
+        case 6: entries(map.vehicles, readVehicle); break;
+        case 7: entries(map.sceneries, readScenery); break;
+        case 8: entries(map.mapItems, readMapItem); break;
+        case 9:
+            readAll(map.lights, buffer, [&](std::int32_t index) {
+                readLight(buffer, StoredForm{version, fromSave}, map.lights[static_cast<std::size_t>(index)], index, c);
+            });
+            break;
+        case 10: entries(map.wallBlocks, readWallBlock); break;
+        case 11: entries(map.turrets, readTurret); break;
+        case 12: entries(map.spawns, readSpawn); break;
+        case 13: entries(map.fields, readField); break;
         default:
-            readAll(map.projectiles, buffer,
-                    [&](std::int32_t index) { readProjectile(maps, 0, buffer, version, index, c); });
+            readAll(map.projectiles, buffer, [&](std::int32_t index) {
+                readProjectile(buffer, version, map.projectiles[static_cast<std::size_t>(index)], c);
+            });
         }
     } catch (const yeb::Error&) {
     }

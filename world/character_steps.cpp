@@ -70,8 +70,10 @@ void updateCharacterFloor(Maps& maps, std::int32_t map, std::int32_t character) 
         return;
     }
     if (map < PartySlot || map > maps.upper()) return;
-    Map& m = maps[map];
-    Character& c = element(m.characters, character);
+    updateCharacterFloor(element(maps[map].characters, character), maps[map]);
+}
+
+void updateCharacterFloor(Character& c, const Map& m) {
     const Rect box = characterBox(c.x, c.y);
     float best = NoFloor;
     for (const std::int32_t px : {box.left, box.right - 1}) {

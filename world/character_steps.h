@@ -29,5 +29,7 @@ bool testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t
 // collisionBox and reservedBox (a step in progress is forgotten). Map -1 (the party slot) stands on 0 and
 // keeps its flags; a map outside the maps is passed over. Only cells of the map are sampled.
 void updateCharacterFloor(Maps& maps, std::int32_t map, std::int32_t character);
+// The same for a character standing on map m, which has cells (the map loader's form).
+void updateCharacterFloor(Character& c, const Map& m);
 
 }  // namespace yeb

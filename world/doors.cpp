@@ -73,7 +73,10 @@ void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t doo
 }
 
 void computeDoorRect(Maps& maps, std::int32_t map, std::int32_t door, float t, Rect& rect) {
-    const Door& d = element(maps[map].doors, door);
+    computeDoorRect(element(maps[map].doors, door), t, rect);
+}
+
+void computeDoorRect(const Door& d, float t, Rect& rect) {
     const float x = d.x;
     const float y = d.y;
     const auto closed = [x, y] { return edges(x, y + 58.0f, x + 32.0f, y + 64.0f); };

@@ -20,5 +20,6 @@ void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t doo
 // edge is formed in single precision and rounded once (halves to even); error 6 for an edge with no 32-bit
 // value.
 void computeDoorRect(Maps& maps, std::int32_t map, std::int32_t door, float t, Rect& rect);
+void computeDoorRect(const Door& d, float t, Rect& rect);
 
 }  // namespace yeb

@@ -29,34 +29,41 @@ constexpr std::int32_t FieldsVersion = 100433;
 constexpr std::int32_t WallHeightsVersion = 100404;
 constexpr double SpawnReach = 64.0;  // heights at least this far apart do not link
 
-using Reader = void (*)(Maps&, std::int32_t, ByteBuffer&, std::int32_t, std::int32_t, bool, const MapContext&);
-
 struct Load {
     Maps& maps;
     std::int32_t map;
     ByteBuffer& buffer;
-    std::int32_t version;
+    StoredForm form;
     const MapContext& context;
 };
 
-// Reads entries first .. upper of a list. The list grows entry by entry, so a hostile count costs no more
-// memory than the entries the file really holds.
-template <class Record>
-void readEntries(const Load& load, std::vector<Record> Map::*list, Reader read, std::int32_t first,
-                 std::int64_t upper) {
+// Reads entries first .. upper of a list, each in a scope that names it in errors. read(entry, index) fills
+// the entry just appended. The list grows entry by entry, so a hostile count costs no more memory than the
+// entries the file really holds.
+template <class Record, class Read>
+void readEntries(const Load& load, std::vector<Record>& list, std::u16string_view section, Read read,
+                 std::int32_t first, std::int64_t upper) {
     for (std::int64_t index = first; index <= upper; ++index) {
-        if (load.buffer.remaining() == 0) load.buffer.failAt(err::InputPastEnd, u"Entry past the end of the map", load.buffer.offset());
-        (load.maps[load.map].*list).emplace_back();
-        read(load.maps, load.map, load.buffer, load.version, static_cast<std::int32_t>(index), false, load.context);
+        const BufferScope scope(load.buffer, section, index);
+        if (load.buffer.remaining() == 0) {
+            load.buffer.failAt(err::InputPastEnd, u"Entry past the end of the map", load.buffer.offset());
+        }
+        list.emplace_back();
+        read(list.back(), static_cast<std::int32_t>(index));
     }
 }
 
 // An ordinary section: the upper bound, then its entries; a negative bound leaves the list empty.
-template <class Record>
-void readSection(const Load& load, std::vector<Record> Map::*list, Reader read) {
-    const std::int32_t upper = load.buffer.readInt32();
-    (load.maps[load.map].*list).clear();
-    readEntries(load, list, read, 0, upper);
+template <class Record, class Read>
+void readSection(const Load& load, std::vector<Record> Map::*list, std::u16string_view section, Read read) {
+    std::int32_t upper = 0;
+    {
+        const BufferScope scope(load.buffer, section);
+        upper = load.buffer.readInt32();
+    }
+    std::vector<Record>& entries = load.maps[load.map].*list;
+    entries.clear();
+    readEntries(load, entries, section, read, 0, upper);
 }
 
 // cells x 32 pixels; error 6 naming the header's offset when that does not fit 32 bits.
@@ -84,24 +91,33 @@ void readBlockingRects(const Load& load) {
     m.blockingRects[1].rect = Rect{-32, -32, farX, 0};
     m.blockingRects[2].rect = Rect{east, -32, farX, farY};
     m.blockingRects[3].rect = Rect{-32, south, farX, farY};
-    readEntries(load, &Map::blockingRects, readBlockingRect, BorderWallCount, std::int64_t{stored} + BorderWallCount);
+    const auto read = [&load](BlockingRect& entry, std::int32_t index) {
+        readBlockingRect(load.buffer, load.form, entry, index, load.context);
+    };
+    readEntries(load, m.blockingRects, u"blockingRects", read, BorderWallCount, std::int64_t{stored} + BorderWallCount);
 }
 
 void readSections(const Load& load) {
-    readSection(load, &Map::dynamicObjects, readDynamicObject);
-    readSection(load, &Map::doors, readDoor);
-    readSection(load, &Map::zones, readZone);
+    // A reader of one entry, as the sections call it.
+    const auto entry = [&load](auto read) {
+        return [&load, read](auto& record, std::int32_t) { read(load.buffer, load.form, record, load.context); };
+    };
+    readSection(load, &Map::dynamicObjects, u"dynamicObjects", entry(readDynamicObject));
+    readSection(load, &Map::doors, u"doors", entry(readDoor));
+    readSection(load, &Map::zones, u"zones", entry(readZone));
     readBlockingRects(load);
-    readSection(load, &Map::characters, readCharacter);
-    readSection(load, &Map::vehicles, readVehicle);
-    readSection(load, &Map::sceneries, readScenery);
-    readSection(load, &Map::mapItems, readMapItem);
-    readSection(load, &Map::lights, readLight);
-    readSection(load, &Map::wallBlocks, readWallBlock);
-    if (load.version < FillerBeforeVersion) load.buffer.readInt32();
-    readSection(load, &Map::turrets, readTurret);
-    if (load.version >= SpawnsVersion) readSection(load, &Map::spawns, readSpawn);
-    if (load.version >= FieldsVersion) readSection(load, &Map::fields, readField);
+    readSection(load, &Map::characters, u"characters", entry(readCharacter));
+    readSection(load, &Map::vehicles, u"vehicles", entry(readVehicle));
+    readSection(load, &Map::sceneries, u"sceneries", entry(readScenery));
+    readSection(load, &Map::mapItems, u"mapItems", entry(readMapItem));
+    readSection(load, &Map::lights, u"lights", [&load](Light& light, std::int32_t index) {
+        readLight(load.buffer, load.form, light, index, load.context);
+    });
+    readSection(load, &Map::wallBlocks, u"wallBlocks", entry(readWallBlock));
+    if (load.form.version < FillerBeforeVersion) load.buffer.readInt32();
+    readSection(load, &Map::turrets, u"turrets", entry(readTurret));
+    if (load.form.version >= SpawnsVersion) readSection(load, &Map::spawns, u"spawns", entry(readSpawn));
+    if (load.form.version >= FieldsVersion) readSection(load, &Map::fields, u"fields", entry(readField));
     load.maps[load.map].projectiles.clear();
 }
 
@@ -138,55 +154,42 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
 }
 
 void show(const std::function<void(std::u16string_view)>& draw, std::u16string_view name, std::u16string_view text) {
-    if (draw && name != u"hud") draw(text);
+    if (name != u"hud") boundService(draw, u"drawLoadingScreen")(text);
 }
 
 std::u16string versionText(std::int32_t version) { return toText(static_cast<long long>(version)); }
 
-// Reads and finishes the map; source names the file in errors.
-void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name,
-                 std::u16string source) {
+// One line for all the old indices of a map that pointed outside their tables.
+std::u16string unknownIndicesNotice(const ByteBuffer& buffer, const UnknownIndices& unknown) {
+    std::u16string text = buffer.source() + u": " + unknown.first + u" is out of range, read as none";
+    if (unknown.count > 1) text += u" (and " + toText(static_cast<long long>(unknown.count - 1)) + u" more)";
+    return text + u".";
+}
+
+// Reads the sections into the new last slot and finishes the map.
+void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t version, std::u16string_view name) {
     const MapLoadServices& services = loader.services;
-    if (services.setWaitScreen) {
-        const float draw = services.randomDraw ? services.randomDraw() : 0.0f;
-        services.setWaitScreen(static_cast<std::int32_t>(
-            std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
-    }
-    show(services.drawLoadingScreen, name, u"Loading map...");
-    ByteBuffer buffer(readWholeFile(path), std::move(source));
-    const std::int32_t version = buffer.readInt32();
-    if (version > CurrentMapVersion) {
-        if (services.postMessage) {
-            services.postMessage(u"Newer version of EngineYeb required to play this map.\u00B6  Current: " +
-                                 versionText(CurrentMapVersion) + u"\u00B6  Required: " + versionText(version));
-        }
-        return;
-    }
-    if (version == 0) raise(err::Custom, u"Currupt/empty map.");
-    if (version < OldestMapVersion) {
-        if (services.postMessage) {
-            services.postMessage(u"Older version of EngineYeb required to play this map.\u00B6  Current: " +
-                                 versionText(CurrentMapVersion) + u"\u00B6  Required: " +
-                                 versionText(OldestMapVersion - 1));
-        }
-        return;
-    }
     const WorldContext& world = loader.world;
     Maps& maps = world.state.maps;
-    maps.append().name = std::u16string(name);
     const std::int32_t map = maps.upper();
+    UnknownIndices unknown;
     MapServices readers = loader.readers;
-    readers.updateCharacterFloor = updateCharacterFloor;
-    readers.computeDoorRect = computeDoorRect;
-    const MapContext context{world.data, readers};
-    readMapHeader(maps, map, buffer, version, false, context);
+    readers.updateCharacterFloor = [](Character& c, const Map& m) { updateCharacterFloor(c, m); };
+    readers.computeDoorRect = [](const Door& d, const Map&, float opening) {
+        Rect rect = d.rect;
+        computeDoorRect(d, opening, rect);
+        return rect;
+    };
+    const MapContext context{world.data, readers, unknown, &maps[map]};
+    readMapHeader(buffer, StoredForm{version, false}, maps[map], context);
     {
         // Flat ground until the renderer's preparation shapes it, so floors can be sampled from the start.
         Map& m = maps[map];
         if (m.gridWidth >= 0 && m.gridHeight >= 0) m.cornerHeights.resize(m.gridWidth + 1, m.gridHeight + 1);
     }
-    if (services.prepareTiles) services.prepareTiles(maps, map);
-    readSections(Load{maps, map, buffer, version, context});
+    boundService(services.prepareTiles, u"prepareTiles")(maps, map);
+    readSections(Load{maps, map, buffer, StoredForm{version, false}, context});
+    if (unknown.count > 0) boundService(services.postMessage, u"postMessage")(unknownIndicesNotice(buffer, unknown));
 
     Map& m = maps[map];
     linkSpawns(m);
@@ -197,12 +200,46 @@ void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std
     buildCollisionGrid(world.data, m);
     const std::vector<Player>& players = world.state.players;
     if (const Player* local = entryOrNull(players, world.state.localPlayer);
-        services.recalcView && local != nullptr && local->mapIndex == map) {
-        services.recalcView(false, true);
+        local != nullptr && local->mapIndex == map) {
+        boundService(services.recalcView, u"recalcView")(false, true);
     }
     show(services.drawLoadingScreen, name, u"Generating lighting, please wait...");
     buildLightGrid(world, map, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
     show(services.drawLoadingScreen, name, u"Done!");
+}
+
+// Reads and finishes the map; source names the file in errors. A map that fails to load leaves the table as
+// it was before.
+void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name,
+                 std::u16string source) {
+    const MapLoadServices& services = loader.services;
+    const float draw = boundService(services.randomDraw, u"randomDraw")();
+    boundService(services.setWaitScreen, u"setWaitScreen")(static_cast<std::int32_t>(
+        std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
+    show(services.drawLoadingScreen, name, u"Loading map...");
+    ByteBuffer buffer(readWholeFile(path), std::move(source));
+    const std::int32_t version = buffer.readInt32();
+    const PostMessage& postMessage = boundService(services.postMessage, u"postMessage");
+    if (version > CurrentMapVersion) {
+        postMessage(u"Newer version of EngineYeb required to play this map.\u00B6  Current: " +
+                    versionText(CurrentMapVersion) + u"\u00B6  Required: " + versionText(version));
+        return;
+    }
+    if (version == 0) raise(err::Custom, u"Currupt/empty map.");
+    if (version < OldestMapVersion) {
+        postMessage(u"Older version of EngineYeb required to play this map.\u00B6  Current: " +
+                    versionText(CurrentMapVersion) + u"\u00B6  Required: " + versionText(OldestMapVersion - 1));
+        return;
+    }
+    Maps& maps = loader.world.state.maps;
+    maps.append().name = std::u16string(name);
+    try {
+        readAndFinish(loader, buffer, version, name);
+    } catch (...) {
+        // Later lookups by name must not find a map without its grids.
+        maps.removeLast();
+        throw;
+    }
 }
 
 // Removes the scratch file however the load ends.
@@ -212,6 +249,15 @@ struct TempFile {
 };
 
 }  // namespace
+
+void checkBound(const MapLoadServices& services) {
+    boundService(services.randomDraw, u"randomDraw");
+    boundService(services.setWaitScreen, u"setWaitScreen");
+    boundService(services.drawLoadingScreen, u"drawLoadingScreen");
+    boundService(services.postMessage, u"postMessage");
+    boundService(services.prepareTiles, u"prepareTiles");
+    boundService(services.recalcView, u"recalcView");
+}
 
 void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface) {
     const std::u16string entry = std::u16string(name) + (isInterface ? u".yui" : u".ymp");

@@ -13,10 +13,10 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t CurrentMapVersion = 100445;
 inline constexpr std::int32_t OldestMapVersion = 100300;
 
-// What the load asks of the renderer and the shell. A service left empty is not called.
+// What the load asks of the renderer and the shell. The program binds every member once (checkBound at
+// start-up); a call through a member left empty is an error.
 struct MapLoadServices {
     std::function<float()> randomDraw;  // the program's random generator: [0, 1)
     std::function<void(std::int32_t picture)> setWaitScreen;
@@ -27,6 +27,9 @@ struct MapLoadServices {
     std::function<void(Maps&, std::int32_t map)> prepareTiles;
     std::function<void(bool fillWindowContents, bool playMapMusic)> recalcView;
 };
+
+// Error 5 naming the first member of services left empty.
+void checkBound(const MapLoadServices& services);
 
 struct MapLoader {
     const Resources& resources;
@@ -43,7 +46,8 @@ struct MapLoader {
 void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface);
 
 // Reads the map file at path as the map called name into a new slot. Error 53 when there is no file, -1 for
-// an empty one; a read past the end ends the load with the slot holding what was read.
+// an empty one; any error ends the load with the slot removed again. Old plain indices outside their table
+// are read as none, with one message-log line for the map naming the first.
 void loadMap(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name);
 
 }  // namespace yeb

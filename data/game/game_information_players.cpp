@@ -100,12 +100,17 @@ void joinParty(Player& player, std::int32_t p, std::int32_t i, std::int32_t char
 }  // namespace
 
 void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const GameData& data, GameState& state) {
-    const MapContext context{data, {}};
+    // Party characters stand on no map yet, so the readers ask no service of the world for them; their
+    // references are identifiers, so no old index is noted.
+    const MapServices noServices;
+    UnknownIndices unknown;
+    const MapContext context{data, noServices, unknown, nullptr};
     const std::int32_t upper = buffer.readUpperBound(PlayerMinimumBytes + (fromSave ? 4 : 0));
     std::vector<Player> players(static_cast<std::size_t>(upper + 1));
     std::vector<Character>& partyCharacters = state.maps[-1].characters;
     if (upper >= 0) partyCharacters.clear();
     for (std::int32_t p = 0; p <= upper; ++p) {
+        const BufferScope playerScope(buffer, u"players", p);
         Player& player = players[static_cast<std::size_t>(p)];
         player.money = buffer.readCurrency();
         player.inventory = readPlayerInventory(buffer);
@@ -115,10 +120,11 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
         std::int32_t prev = noRecord;
         // The party and its character slots grow member by member, as far as the file really holds members.
         for (std::int32_t i = 0; i <= partyUpper; ++i) {
+            const BufferScope memberScope(buffer, u"party", i);
             player.party.push_back(readMember(buffer, data));
             partyCharacters.emplace_back();
             if (fromSave) continue;
-            readCharacter(state.maps, -1, buffer, version, characterBase + i, false, context);
+            readCharacter(buffer, StoredForm{version, false}, partyCharacters.back(), context);
             joinParty(player, p, i, characterBase, prev, partyCharacters.back());
         }
         player.mapIndex = fromSave ? buffer.readInt32() : noRecord;

@@ -27,6 +27,25 @@ const Map& Maps::operator[](std::int32_t index) const {
 
 Map& Maps::append() { return maps_.emplace_back(); }
 
+void Maps::removeLast() {
+    if (!maps_.empty()) maps_.pop_back();
+}
+
+void failUnbound(std::u16string_view service) {
+    raise(err::InvalidArgument, u"Map service not bound: " + std::u16string(service) + u".");
+}
+
+void checkBound(const MapServices& services) {
+    boundService(services.updateCharacterFloor, u"updateCharacterFloor");
+    boundService(services.computeDoorRect, u"computeDoorRect");
+    boundService(services.layoutText, u"layoutText");
+}
+
+const Map& contextMap(const MapContext& context) {
+    if (context.map == nullptr) raise(err::InvalidArgument, u"A map entry was read without its map.");
+    return *context.map;
+}
+
 void Maps::clear() {
     party_ = Map{};
     maps_.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // A loaded map or interface map: its size in 32-pixel cells, three tile layers, weather and fog, its script,
 // the grids the world keeps for it and its fourteen object lists. Maps holds them all beside the party's slot
-// -1, and MapContext is what the section readers look references up in and ask of the world.
+// -1, and MapContext is what the section readers look references up in, ask of the world and note.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,9 @@
 #include "script/script_records.h"
 
 namespace yeb {
+
+// The map version this runtime reads last and writes.
+inline constexpr std::int32_t CurrentMapVersion = 100445;
 
 // A two-dimensional array indexed (column, row), column fastest, lower bounds 0.
 template <class Cell>
@@ -129,6 +132,8 @@ public:
     std::int32_t upper() const { return static_cast<std::int32_t>(maps_.size()) - 1; }
     // A new empty map at upper() + 1.
     Map& append();
+    // Removes the map at upper() (one whose load failed); the party slot stays.
+    void removeLast();
     // No maps, and an empty party slot.
     void clear();
 
@@ -142,21 +147,46 @@ struct LaidOutText {
     std::int32_t lineCount = 0;
 };
 
-// What the readers ask of the world and the renderer. A service left empty is not called: the fields it would
-// set keep what the reader gave them.
+// What the readers ask of the world and the renderer. The program binds every member once (checkBound at
+// start-up); a call through a member left empty is an error, never a silent skip.
 struct MapServices {
-    // Sets the character's floor height and collision box from the map's ground (maps 0 and up only).
-    std::function<void(Maps&, std::int32_t map, std::int32_t character)> updateCharacterFloor;
-    // The door's collision rectangle for its open style, hinge and the given opening.
-    std::function<void(Maps&, std::int32_t map, std::int32_t door, float opening, Rect& rect)> computeDoorRect;
+    // Sets the character's floor height and collision box from the ground of the map it stands on.
+    std::function<void(Character&, const Map&)> updateCharacterFloor;
+    // The door's collision rectangle on its map, for its open style, hinge and the given opening.
+    std::function<Rect(const Door&, const Map&, float opening)> computeDoorRect;
     // Text laid out in a font, wrapped at wrapWidth pixels (0: no wrapping).
     std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> layoutText;
 };
 
-// The tables references resolve against, and the services the readers call.
+// Error 5 naming the first member of services left empty.
+void checkBound(const MapServices& services);
+
+[[noreturn]] void failUnbound(std::u16string_view service);
+
+// A bound service; error 5 naming it when it is empty.
+template <class Service>
+const Service& boundService(const Service& service, std::u16string_view name) {
+    if (!service) failUnbound(name);
+    return service;
+}
+
+// Plain indices of old map versions that point outside their table are read as none (-1) so that the map
+// still loads; the loader reports them in one message-log line per map.
+struct UnknownIndices {
+    std::int32_t count = 0;
+    std::u16string first;  // where the first one was and what it held: "doors[3]: Door type 7"
+};
+
+// What the section readers resolve references against, the services they call, where they note unknown
+// indices, and the map whose entries they read (none for the party's characters, who stand on no map).
 struct MapContext {
     const GameData& data;
-    MapServices services;
+    const MapServices& services;
+    UnknownIndices& unknownIndices;
+    const Map* map = nullptr;
 };
+
+// The map of the context; error 5 when it names none (entries other than characters belong to a map).
+const Map& contextMap(const MapContext& context);
 
 }  // namespace yeb

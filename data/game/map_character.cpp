@@ -48,10 +48,17 @@ constexpr std::array<LegacyItem, 13> legacyItems{{
     {"ed77fd6ec4b6342aa9fbc6916246c33c", false},
 }};
 
-void readStats(ByteBuffer& buffer, std::int32_t version, Character& c, std::span<const StatDefinition> definitions) {
+// Eight events first, then three more from ElevenScriptsVersion; the others stay without lines.
+constexpr std::array<StoredScript, CharacterScriptCount> CharacterScripts{
+    {{0}, {5}, {6}, {7}, {8}, {9}, {10}, {3}, {4, ElevenScriptsVersion}, {1, ElevenScriptsVersion},
+     {2, ElevenScriptsVersion}}};
+
+// The statistics a character holds, matched to the game's by identifier; older versions store stats 0 and 1
+// only, and a game with fewer statistics keeps what fits.
+void syncStats(FieldReader& sync, Character& c, std::span<const StatDefinition> definitions) {
+    ByteBuffer& buffer = sync.buffer();
     c.stats.assign(definitions.size(), StatValue{});
-    if (version < StatListVersion) {
-        // Stats 0 and 1; a game with fewer statistics keeps what fits.
+    if (!sync.stores(StatListVersion)) {
         for (std::size_t stat = 0; stat < 2; ++stat) {
             const std::int32_t current = buffer.readInt32();
             const std::int32_t maximum = buffer.readInt32();
@@ -68,44 +75,73 @@ void readStats(ByteBuffer& buffer, std::int32_t version, Character& c, std::span
         if (stat >= 0) c.stats[static_cast<std::size_t>(stat)] = StatValue{maximum, current};
     }
 }
+// Every statistic of the game, whatever the character's own list holds.
+void syncStats(FieldWriter& sync, const Character& c, std::span<const StatDefinition> definitions) {
+    sync.field(static_cast<std::int32_t>(definitions.size()) - 1);
+    for (std::size_t stat = 0; stat < definitions.size(); ++stat) {
+        const StatValue value = stat < c.stats.size() ? c.stats[stat] : StatValue{};
+        sync.field(definitions[stat].id);
+        sync.field(value.current);
+        sync.field(value.maximum);
+    }
+}
 
-void readPiece(ByteBuffer& buffer, std::int32_t version, Character& c, int kind, const GameData& data) {
+// A reference kept for the reference pass: an old index as stored (none when outside the table), an
+// identifier with index -2.
+void syncKeptReference(FieldReader& sync, std::int32_t& index, RecordId& id, std::size_t tableSize,
+                       std::u16string_view what, const MapContext& context) {
+    if (sync.stores(IdentifierReferencesVersion)) {
+        id = sync.buffer().readIdentifier();
+        index = unresolvedRecord;
+    } else {
+        index = readOldIndex(sync.buffer(), tableSize, what, context.unknownIndices);
+    }
+}
+
+void syncPiece(FieldReader& sync, Character& c, int kind, const MapContext& context) {
     const auto k = static_cast<std::size_t>(kind);
-    if (version < IdentifierReferencesVersion) {
-        c.pieces[k] = readStoredIndex(buffer, data.characterPieces[k].size(), u"Character piece");
-    } else {
-        c.pieceIds[k] = buffer.readIdentifier();
-        c.pieces[k] = unresolvedRecord;
-    }
+    syncKeptReference(sync, c.pieces[k], c.pieceIds[k], context.data.characterPieces[k].size(), u"Character piece",
+                      context);
+}
+void syncPiece(FieldWriter& sync, const Character& c, int kind, const MapContext& context) {
+    const auto k = static_cast<std::size_t>(kind);
+    const auto& table = context.data.characterPieces[k];
+    // A piece index past its table counts as no piece.
+    const bool known = c.pieces[k] == unresolvedRecord ||
+                       (c.pieces[k] >= 0 && static_cast<std::size_t>(c.pieces[k]) < table.size());
+    writeReference(sync.buffer(), known ? c.pieces[k] : noRecord, c.pieceIds[k], table);
 }
 
-// An item reference kept for the reference pass: an old index as stored, an identifier with index -2.
-void readItem(ByteBuffer& buffer, std::int32_t version, InventoryEntry& entry, const GameData& data) {
-    if (version < IdentifierReferencesVersion) {
-        entry.itemType = readStoredIndex(buffer, data.itemTypes.size(), u"Item");
-    } else {
-        entry.itemId = buffer.readIdentifier();
-        entry.itemType = unresolvedRecord;
-    }
-}
-
-void readInventory(ByteBuffer& buffer, std::int32_t version, Character& c, const GameData& data) {
-    const std::size_t entryBytes = (version < IdentifierReferencesVersion ? 4 : 16) +
-                                   (version >= InventoryCountVersion ? 4 : 0) + (version >= DropChanceVersion ? 1 : 0);
-    const std::int32_t upper = buffer.readUpperBound(entryBytes);
+void syncInventory(FieldReader& sync, Character& c, const MapContext& context) {
+    const std::size_t entryBytes = (sync.stores(IdentifierReferencesVersion) ? 16 : 4) +
+                                   (sync.stores(InventoryCountVersion) ? 4 : 0) +
+                                   (sync.stores(DropChanceVersion) ? 1 : 0);
+    const std::int32_t upper = sync.buffer().readUpperBound(entryBytes);
     if (upper >= 0) c.inventory.assign(static_cast<std::size_t>(upper) + 1, InventoryEntry{});
     for (InventoryEntry& entry : c.inventory) {
-        readItem(buffer, version, entry, data);
-        if (version >= InventoryCountVersion) entry.count = buffer.readInt32();
-        entry.dropChance = version >= DropChanceVersion ? buffer.readByte() : FullDropChance;
+        syncKeptReference(sync, entry.itemType, entry.itemId, context.data.itemTypes.size(), u"Item", context);
+        if (sync.stores(InventoryCountVersion)) sync.field(entry.count);
+        entry.dropChance = FullDropChance;
+        if (sync.stores(DropChanceVersion)) sync.field(entry.dropChance);
+    }
+}
+void syncInventory(FieldWriter& sync, const Character& c, const MapContext& context) {
+    sync.field(upperBound(c.inventory));
+    for (const InventoryEntry& entry : c.inventory) {
+        writeReference(sync.buffer(), entry.itemType, entry.itemId, context.data.itemTypes);
+        sync.field(entry.count);
+        sync.field(entry.dropChance);
     }
 }
 
-void readLegacyAmounts(ByteBuffer& buffer, Character& c, const GameData& data) {
+// Items that files up to LegacyAmountsUntil carried as fixed amounts, by position in the amount list. The
+// amounts become inventory entries, so a writer stores none.
+void syncLegacyAmounts(FieldReader& sync, Character& c, const GameData& data) {
     for (InventoryEntry& entry : c.inventory) {
         entry.count = 1;
         entry.dropChance = FullDropChance;
     }
+    ByteBuffer& buffer = sync.buffer();
     const std::int32_t upper = buffer.readUpperBound(4);
     for (std::int32_t position = 0; position <= upper; ++position) {
         const std::int32_t amount = buffer.readInt32();
@@ -123,23 +159,15 @@ void readLegacyAmounts(ByteBuffer& buffer, Character& c, const GameData& data) {
         }
     }
 }
+void syncLegacyAmounts(FieldWriter& sync, const Character&, const GameData&) { sync.field(std::int32_t{-1}); }
 
-void readEquipment(ByteBuffer& buffer, std::int32_t version, Character& c, std::span<const EquipmentArea> areas) {
-    c.equipment.assign(areas.size(), InventoryEntry{});
-    if (version < EquipmentVersion) {
-        // Older characters wore their first item in the first area.
-        if (c.inventory.empty() || c.equipment.empty()) return;
-        c.equipment[0] = c.inventory[0];
-        if (c.inventory[0].count < 2) {
-            c.inventory.erase(c.inventory.begin());
-        } else {
-            --c.inventory[0].count;
-        }
-        return;
-    }
+// What each equipment area of the game wears, matched by the area's identifier.
+void syncEquipment(FieldReader& sync, Character& c, const GameData& data) {
+    c.equipment.assign(data.equipmentAreas.size(), InventoryEntry{});
+    ByteBuffer& buffer = sync.buffer();
     const std::int32_t upper = buffer.readUpperBound(32);
     for (std::int32_t i = 0; i <= upper; ++i) {
-        const std::int32_t area = findById(areas, buffer.readIdentifier());
+        const std::int32_t area = findById(data.equipmentAreas, buffer.readIdentifier());
         const RecordId item = buffer.readIdentifier();
         if (area < 0) continue;
         InventoryEntry& slot = c.equipment[static_cast<std::size_t>(area)];
@@ -147,36 +175,117 @@ void readEquipment(ByteBuffer& buffer, std::int32_t version, Character& c, std::
         slot.itemType = unresolvedRecord;
     }
 }
-
-std::vector<std::int32_t> readInt32List(ByteBuffer& buffer) {
-    return buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+void syncEquipment(FieldWriter& sync, const Character& c, const GameData& data) {
+    const auto& areas = data.equipmentAreas;
+    sync.field(upperBound(areas));
+    for (std::size_t area = 0; area < areas.size(); ++area) {
+        const InventoryEntry worn = area < c.equipment.size() ? c.equipment[area] : InventoryEntry{};
+        sync.field(areas[area].id);
+        writeReference(sync.buffer(), worn.itemType, worn.itemId, data.itemTypes);
+    }
 }
 
-void readSaveState(ByteBuffer& buffer, std::int32_t version, Character& c) {
-    if (version < EquipmentVersion) buffer.readInt32();  // unused
-    c.vehicleIndex = buffer.readInt32();
-    c.turretIndex = buffer.readInt32();
-    c.canMove = buffer.readByte();
-    c.hurtTimer = buffer.readInt32();
-    c.state = buffer.readInt32();
-    if (version >= FlagsWordVersion) c.characterFlags = buffer.readInt32();
-    c.aiState = buffer.readInt32();
-    if (version >= BehaviourVersion) c.aiBehaviour = buffer.readInt32();
-    c.stepDirection = buffer.readInt32();
-    c.stepDistance = buffer.readFloat32();
-    c.commandQueue = readInt32List(buffer);
-    c.commandQueueTop = upperBound(c.commandQueue);
-    c.movePathIndex = buffer.readInt32();
-    c.startArea = readRect(buffer);
-    c.attackTarget = buffer.readInt32();
-    c.zoneInside = buffer.readInt32();
-    if (version >= FollowVersion) {
-        c.followTarget = buffer.readInt32();
-        c.playerIndex = buffer.readInt32();
+// Older characters wore their first item in the first area.
+void wearFirstItem(Character& c, std::size_t areaCount) {
+    c.equipment.assign(areaCount, InventoryEntry{});
+    if (c.inventory.empty() || c.equipment.empty()) return;
+    c.equipment[0] = c.inventory[0];
+    if (c.inventory[0].count < 2) {
+        c.inventory.erase(c.inventory.begin());
+    } else {
+        --c.inventory[0].count;
     }
-    if (version >= MemberVersion) c.member = buffer.readInt32();
-    c.spawnIndex = buffer.readInt32();
-    if (c.nonExistent != 0) c.followTarget = -1;
+}
+
+void syncInt32List(FieldReader& sync, std::vector<std::int32_t>& list) {
+    list = sync.buffer().readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+}
+void syncInt32List(FieldWriter& sync, std::span<const std::int32_t> list) {
+    sync.buffer().appendArray<std::int32_t>(list, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
+}
+
+// The command queue up to its top: what is above it has been consumed.
+void syncCommandQueue(FieldReader& sync, Character& c) {
+    syncInt32List(sync, c.commandQueue);
+    c.commandQueueTop = upperBound(c.commandQueue);
+}
+void syncCommandQueue(FieldWriter& sync, const Character& c) {
+    const std::size_t queued =
+        std::min(c.commandQueue.size(), static_cast<std::size_t>(std::max(c.commandQueueTop + 1, 0)));
+    syncInt32List(sync, std::span(c.commandQueue.data(), queued));
+}
+
+// The run-time state of a saved character.
+template <class Sync, class C>
+void syncSaveState(Sync& sync, C& c) {
+    if (!sync.stores(EquipmentVersion)) sync.unused(4);
+    sync.field(c.vehicleIndex);
+    sync.field(c.turretIndex);
+    sync.field(c.canMove);
+    sync.field(c.hurtTimer);
+    sync.field(c.state);
+    if (sync.stores(FlagsWordVersion)) sync.field(c.characterFlags);
+    sync.field(c.aiState);
+    if (sync.stores(BehaviourVersion)) sync.field(c.aiBehaviour);
+    sync.field(c.stepDirection);
+    sync.field(c.stepDistance);
+    syncCommandQueue(sync, c);
+    sync.field(c.movePathIndex);
+    sync.field(c.startArea);
+    sync.field(c.attackTarget);
+    sync.field(c.zoneInside);
+    if (sync.stores(FollowVersion)) {
+        sync.field(c.followTarget);
+        sync.field(c.playerIndex);
+    }
+    if (sync.stores(MemberVersion)) sync.field(c.member);
+    sync.field(c.spawnIndex);
+}
+
+template <class Sync, class C>
+void syncCharacter(Sync& sync, C& c, const MapContext& context) {
+    const GameData& data = context.data;
+    sync.field(c.name);
+    sync.field(c.face);
+    for (auto& colour : c.pieceColors) sync.field(colour);
+    sync.field(c.specular);
+    sync.field(c.autoMoveStyle);
+    syncScripts(sync, c.scripts, CharacterScripts);
+    sync.field(c.direction);
+    sync.field(c.flipX);
+    sync.field(c.flipY);
+    syncStats(sync, c, data.statDefinitions);
+    sync.field(c.x);
+    sync.field(c.y);
+    if (sync.stores(HeightVersion)) sync.field(c.z);
+    if (sync.saved()) {
+        sync.field(c.homeCellX);
+        sync.field(c.homeCellY);
+        sync.field(c.homeDirection);
+    }
+    syncShadow(sync, c);
+    sync.field(c.speed);
+    for (int kind = 0; kind <= ShirtPiece; ++kind) syncPiece(sync, c, kind, context);
+    if (!sync.stores(SharedArmsVersion)) {
+        syncPiece(sync, c, ArmsPiece, context);
+        syncPiece(sync, c, SleevesPiece, context);
+    }
+    syncPiece(sync, c, AccessoryPiece, context);
+    sync.field(c.aiEnabled);
+    sync.field(c.fireIntervalFactor);
+    syncInventory(sync, c, context);
+    if (!sync.stores(LegacyAmountsUntil + 1)) syncLegacyAmounts(sync, c, data);
+    if (sync.stores(EquipmentVersion)) syncEquipment(sync, c, data);
+    syncInt32List(sync, c.movePath);
+    if (sync.stores(NonExistentVersion)) sync.field(c.nonExistent);
+    sync.field(c.noDraw);
+    sync.field(c.noRect);
+    sync.field(c.team);
+    if (sync.stores(DeathValuesVersion)) {
+        sync.field(c.experienceValue);
+        sync.field(c.moneyValue);
+    }
+    if (sync.saved()) syncSaveState(sync, c);
 }
 
 void startState(const ByteBuffer& buffer, Character& c) {
@@ -192,159 +301,32 @@ void startState(const ByteBuffer& buffer, Character& c) {
 
 }  // namespace
 
-void readCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
-                   bool fromSave, const MapContext& context) {
-    const GameData& data = context.data;
-    Character& c = listEntry(maps[map].characters, index);
+void readCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const MapContext& context) {
     c = Character{};
-    c.name = buffer.readString();
-    c.face = buffer.readByte();
-    for (std::int32_t& colour : c.pieceColors) colour = buffer.readInt32();
-    c.specular = buffer.readInt32();
-    c.autoMoveStyle = buffer.readInt32();
-    // Stored events: eight first, then three more from ElevenScriptsVersion; the others stay without lines.
-    readScripts(buffer, c.scripts, {0, 5, 6, 7, 8, 9, 10, 3}, fromSave);
-    if (version >= ElevenScriptsVersion) readScripts(buffer, c.scripts, {4, 1, 2}, fromSave);
-    c.direction = buffer.readInt32();
-    c.flipX = buffer.readByte();
-    c.flipY = buffer.readByte();
-    readStats(buffer, version, c, data.statDefinitions);
-
-    c.x = buffer.readFloat32();
-    c.y = buffer.readFloat32();
-    if (version >= HeightVersion) c.z = buffer.readFloat32();
-    if (version < CellCentredVersion) {
+    FieldReader sync(buffer, form);
+    syncCharacter(sync, c, context);
+    if (!sync.stores(EquipmentVersion)) wearFirstItem(c, context.data.equipmentAreas.size());
+    if (!sync.stores(CellCentredVersion)) {
         c.x = static_cast<float>(static_cast<double>(roundToInt32(buffer, c.x)) + CellPixels / 2);
         c.y = static_cast<float>(static_cast<double>(roundToInt32(buffer, c.y)) + CellPixels / 2);
     }
-    if (fromSave) {
-        c.homeCellX = buffer.readInt32();
-        c.homeCellY = buffer.readInt32();
-        c.homeDirection = buffer.readInt32();
+    if (form.saved) {
+        if (c.nonExistent != 0) c.followTarget = -1;
     } else {
         c.homeCellX = roundToInt32(buffer, c.x) / CellPixels;
         c.homeCellY = roundToInt32(buffer, c.y) / CellPixels;
         c.homeDirection = c.direction;
-    }
-
-    readShadow(buffer, c);
-    c.speed = buffer.readFloat32();
-    for (int kind = 0; kind <= ShirtPiece; ++kind) readPiece(buffer, version, c, kind, data);
-    if (version < SharedArmsVersion) {
-        readPiece(buffer, version, c, ArmsPiece, data);
-        readPiece(buffer, version, c, SleevesPiece, data);
-    }
-    readPiece(buffer, version, c, AccessoryPiece, data);
-    c.aiEnabled = buffer.readInt32();
-    c.fireIntervalFactor = buffer.readFloat32();
-    readInventory(buffer, version, c, data);
-    if (version <= LegacyAmountsUntil) readLegacyAmounts(buffer, c, data);
-    readEquipment(buffer, version, c, context.data.equipmentAreas);
-    c.movePath = readInt32List(buffer);
-    if (version >= NonExistentVersion) c.nonExistent = buffer.readByte();
-    c.noDraw = buffer.readByte();
-    c.noRect = buffer.readByte();
-    c.team = buffer.readInt32();
-    if (version >= DeathValuesVersion) {
-        c.experienceValue = buffer.readInt32();
-        c.moneyValue = buffer.readCurrency();
-    }
-
-    if (map >= 0 && context.services.updateCharacterFloor) context.services.updateCharacterFloor(maps, map, index);
-    if (fromSave) {
-        readSaveState(buffer, version, c);
-    } else {
         startState(buffer, c);
+    }
+    if (context.map != nullptr) {
+        boundService(context.services.updateCharacterFloor, u"updateCharacterFloor")(c, *context.map);
     }
     c.reservedBox = c.collisionBox;
 }
 
-void writeCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool withState,
-                    const MapContext& context) {
-    const GameData& data = context.data;
-    Character& c = listEntry(maps[map].characters, index);
-    buffer.appendString(c.name);
-    buffer.appendByte(c.face);
-    for (std::int32_t colour : c.pieceColors) buffer.appendInt32(colour);
-    buffer.appendInt32(c.specular);
-    buffer.appendInt32(c.autoMoveStyle);
-    writeScripts(buffer, c.scripts, {0, 5, 6, 7, 8, 9, 10, 3, 4, 1, 2}, withState);
-    buffer.appendInt32(c.direction);
-    buffer.appendByte(c.flipX);
-    buffer.appendByte(c.flipY);
-    // Every statistic of the game, whatever the character's own list holds.
-    buffer.appendInt32(upperBound(data.statDefinitions));
-    for (std::size_t stat = 0; stat < data.statDefinitions.size(); ++stat) {
-        const StatValue value = stat < c.stats.size() ? c.stats[stat] : StatValue{};
-        buffer.appendIdentifier(data.statDefinitions[stat].id);
-        buffer.appendInt32(value.current);
-        buffer.appendInt32(value.maximum);
-    }
-    buffer.appendFloat32(c.x);
-    buffer.appendFloat32(c.y);
-    buffer.appendFloat32(c.z);
-    if (withState) {
-        buffer.appendInt32(c.homeCellX);
-        buffer.appendInt32(c.homeCellY);
-        buffer.appendInt32(c.homeDirection);
-    }
-    appendShadow(buffer, c);
-    buffer.appendFloat32(c.speed);
-    for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, static_cast<int>(AccessoryPiece)}) {
-        const auto k = static_cast<std::size_t>(kind);
-        const auto& table = data.characterPieces[k];
-        // A piece index past its table counts as no piece.
-        const bool known = c.pieces[k] == unresolvedRecord ||
-                           (c.pieces[k] >= 0 && static_cast<std::size_t>(c.pieces[k]) < table.size());
-        writeReference(buffer, known ? c.pieces[k] : noRecord, c.pieceIds[k], table);
-    }
-    buffer.appendInt32(c.aiEnabled);
-    buffer.appendFloat32(c.fireIntervalFactor);
-    buffer.appendInt32(upperBound(c.inventory));
-    for (const InventoryEntry& entry : c.inventory) {
-        writeReference(buffer, entry.itemType, entry.itemId, data.itemTypes);
-        buffer.appendInt32(entry.count);
-        buffer.appendByte(entry.dropChance);
-    }
-    const auto& areas = context.data.equipmentAreas;
-    buffer.appendInt32(static_cast<std::int32_t>(areas.size()) - 1);
-    for (std::size_t area = 0; area < areas.size(); ++area) {
-        const InventoryEntry worn = area < c.equipment.size() ? c.equipment[area] : InventoryEntry{};
-        buffer.appendIdentifier(areas[area].id);
-        writeReference(buffer, worn.itemType, worn.itemId, data.itemTypes);
-    }
-    buffer.appendArray<std::int32_t>(c.movePath, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
-    buffer.appendByte(c.nonExistent);
-    buffer.appendByte(c.noDraw);
-    buffer.appendByte(c.noRect);
-    buffer.appendInt32(c.team);
-    buffer.appendInt32(c.experienceValue);
-    buffer.appendCurrency(c.moneyValue);
-    if (!withState) return;
-    buffer.appendInt32(c.vehicleIndex);
-    buffer.appendInt32(c.turretIndex);
-    buffer.appendByte(c.canMove);
-    buffer.appendInt32(c.hurtTimer);
-    buffer.appendInt32(c.state);
-    buffer.appendInt32(c.characterFlags);
-    buffer.appendInt32(c.aiState);
-    buffer.appendInt32(c.aiBehaviour);
-    buffer.appendInt32(c.stepDirection);
-    buffer.appendFloat32(c.stepDistance);
-    // The queue up to its top: what is above it has been consumed.
-    const std::size_t queued = std::min(c.commandQueue.size(), static_cast<std::size_t>(std::max(c.commandQueueTop + 1, 0)));
-    buffer.appendArray<std::int32_t>(std::span(c.commandQueue.data(), queued),
-                                     [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
-    buffer.appendInt32(c.movePathIndex);
-    for (std::int32_t edge : {c.startArea.left, c.startArea.top, c.startArea.right, c.startArea.bottom}) {
-        buffer.appendInt32(edge);
-    }
-    buffer.appendInt32(c.attackTarget);
-    buffer.appendInt32(c.zoneInside);
-    buffer.appendInt32(c.followTarget);
-    buffer.appendInt32(c.playerIndex);
-    buffer.appendInt32(c.member);
-    buffer.appendInt32(c.spawnIndex);
+void writeCharacter(ByteBuffer& buffer, const Character& c, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncCharacter(sync, c, context);
 }
 
 }  // namespace yeb

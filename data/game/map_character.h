@@ -8,6 +8,7 @@
 
 #include "base/variant.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/game/character_piece_file.h"
 #include "data/game/inventory.h"
 #include "data/game/map_records.h"
@@ -95,16 +96,14 @@ struct Character : ObjectShadow {
     Character() { pieces.fill(noRecord); }
 };
 
-// Reads one stored character into maps[map].characters[index], which the caller has sized; map -1 is the
-// party slot. Piece, inventory and equipment identifiers are only stored (index -2), for the reference pass;
-// statistics and equipment areas are matched by identifier at once. fromSave: the saved-game form, with the
-// home cell and the run-time state. Errors name the buffer's source and offset.
-void readCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
-                   bool fromSave, const MapContext& context);
+// Reads one stored character in the given form; for the party's characters (slot -1) the context names no
+// map. Piece, inventory and equipment identifiers are only stored (index -2), for the reference pass;
+// statistics and equipment areas are matched by identifier at once. The saved form adds the home cell and
+// the run-time state. Errors name the buffer's source, the offset and its open scope.
+void readCharacter(ByteBuffer& buffer, StoredForm form, Character& entry, const MapContext& context);
 
-// Appends maps[map].characters[index] in the current stored form; withState adds the run-time state and writes
-// the scripts in their saved form (the only form the runtime writes).
-void writeCharacter(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool withState,
-                    const MapContext& context);
+// Appends the character in the form given (the runtime writes the current version's saved form), with every
+// statistic and equipment area of the game.
+void writeCharacter(ByteBuffer& buffer, const Character& entry, StoredForm form, const MapContext& context);
 
 }  // namespace yeb

@@ -55,7 +55,7 @@ void readGrid(ByteBuffer& buffer, ByteGrid& grid, std::int32_t lastColumn, std::
 }
 
 void readLayer(ByteBuffer& buffer, std::int32_t version, TileLayer& layer, std::int32_t w, std::int32_t h,
-               const std::vector<Tileset>& tilesets) {
+               const std::vector<Tileset>& tilesets, UnknownIndices& unknown) {
     layer.slotGrid.resize(w, h);
     layer.tileGrid.resize(w, h);
     layer.slotCount = buffer.readByte();
@@ -63,7 +63,7 @@ void readLayer(ByteBuffer& buffer, std::int32_t version, TileLayer& layer, std::
     layer.tilesetIds.assign(layer.slotCount, RecordId{});
     for (std::size_t slot = 0; slot < layer.slotCount; ++slot) {
         readReference(buffer, version, IdentifierReferencesVersion, layer.tilesetIndices[slot], layer.tilesetIds[slot],
-                      tilesets, u"Tile set");
+                      tilesets, u"Tile set", unknown);
     }
     readGrid(buffer, layer.slotGrid, w, h);
     readGrid(buffer, layer.tileGrid, w, h);
@@ -98,7 +98,8 @@ void readMusic(ByteBuffer& buffer, std::int32_t version, Map& m, const GameData&
     }
 }
 
-void readClouds(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t cells, const GameData& data) {
+void readClouds(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t cells, const GameData& data,
+                UnknownIndices& unknown) {
     m.cloudLooks.fill(noRecord);
     m.cloudLookIds.fill(RecordId{});
     if (version < CloudVersion) {
@@ -112,7 +113,8 @@ void readClouds(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t c
     m.cloudDensity = readDensity(buffer, version, cells);
     const std::size_t storedLooks = version >= CloudDetailVersion ? 3 : 1;
     for (std::size_t i = 0; i < storedLooks; ++i) {
-        readReference(buffer, version, IdentifierReferencesVersion, m.cloudLooks[i], m.cloudLookIds[i], looks, u"Look");
+        readReference(buffer, version, IdentifierReferencesVersion, m.cloudLooks[i], m.cloudLookIds[i], looks, u"Look",
+                      unknown);
     }
     m.cloudSpeedMin = buffer.readFloat32();
     m.cloudSpeedMax = buffer.readFloat32();
@@ -193,10 +195,9 @@ void migrateLegacyTiles(Map& map, int layer, std::uint8_t oldTile, std::uint8_t 
     }
 }
 
-void readMapHeader(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, bool fromSave,
-                   const MapContext& context) {
+void readMapHeader(ByteBuffer& buffer, StoredForm form, Map& m, const MapContext& context) {
     const GameData& data = context.data;
-    Map& m = maps[map];
+    const std::int32_t version = form.version;
     const std::int32_t w = buffer.readInt32();
     const std::int32_t h = buffer.readInt32();
     m.gridWidth = w;
@@ -207,7 +208,9 @@ void readMapHeader(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_
         if (static_cast<std::uint64_t>(cells) * 2 * TileLayerCount > buffer.remaining()) failSize(buffer, w, h);
         m.pathGrid.resize(w, h);
         m.collisionGrid.resize(w, h);
-        for (std::size_t k = 0; k < TileLayerCount; ++k) readLayer(buffer, version, m.layers[k], w, h, data.tilesets[k]);
+        for (std::size_t k = 0; k < TileLayerCount; ++k) {
+            readLayer(buffer, version, m.layers[k], w, h, data.tilesets[k], context.unknownIndices);
+        }
     }
     m.shown = 0;
     m.isInterface = 0;
@@ -220,12 +223,12 @@ void readMapHeader(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_
     const std::uint32_t blue = buffer.readByte();
     m.ambientColour = static_cast<std::int32_t>(0xFF000000u | red << 16 | green << 8 | blue);
     readMusic(buffer, version, m, data);
-    readClouds(buffer, version, m, cells, data);
+    readClouds(buffer, version, m, cells, data, context.unknownIndices);
     readRain(buffer, version, m, cells, data);
     readFog(buffer, version, m);
     m.mapScript = Script{};
-    if (version >= MapScriptVersion) readScript(buffer, m.mapScript, fromSave, false);
-    if (fromSave) m.alarm = buffer.readByte();
+    if (version >= MapScriptVersion) readScript(buffer, m.mapScript, form.saved, false);
+    if (form.saved) m.alarm = buffer.readByte();
     if (version < LegacyTilesUntil) {
         const RecordId pair[2] = {identifierFromHex("7a30afbf9dc829ce33f4100fcb61761e"),
                                   identifierFromHex("58a525e0b31b6b51cbccadccde4d3d25")};

@@ -4,17 +4,18 @@
 #include <cstdint>
 
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/game/map.h"
 
 namespace yeb {
 
-// Reads the header into maps[map] from the buffer's offset on and moves the offset past it. An interface map
+// Reads the header into the map from the buffer's offset on and moves the offset past it. An interface map
 // (size -1 x -1) has no layers and keeps its grids and layers as they were. References are resolved at once;
-// files before version 100340 get their old tiles moved to the tile sets that replaced them. fromSave reads
-// the alarm byte that follows in a saved game. What the renderer prepares from the header (tile edge masks,
+// old plain indices outside their table are read as none and noted in the context; files before version
+// 100340 get their old tiles moved to the tile sets that replaced them. The saved form reads the alarm byte
+// that follows in a saved game. What the renderer prepares from the header (tile edge masks,
 // corner heights, weather particles) is left to the map loader, which orders it after this call.
-void readMapHeader(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, bool fromSave,
-                   const MapContext& context);
+void readMapHeader(ByteBuffer& buffer, StoredForm form, Map& map, const MapContext& context);
 
 // Moves the cells of a layer that show oldTile of the source tile set (first of pair) to newTile of the target
 // (second), keeping their mirror bits, giving the target a slot when the layer has none for it. Nothing

@@ -22,8 +22,15 @@ std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16
     return index;
 }
 
-void failOutOfRange(std::int64_t index) {
-    raise(err::Subscript, u"Index " + toText(static_cast<long long>(index)) + u" is out of range.");
+std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
+                          UnknownIndices& unknown) {
+    const std::int32_t index = buffer.readInt32();
+    if (index >= noRecord && (index < 0 || static_cast<std::size_t>(index) < tableSize)) return index;
+    if (unknown.count++ == 0) {
+        const std::u16string where = buffer.scopeText();
+        unknown.first = (where.empty() ? where : where + u": ") + std::u16string(what) + u" " + toText(index);
+    }
+    return noRecord;
 }
 
 RecordId identifierFromHex(std::string_view hex) {
@@ -35,12 +42,20 @@ RecordId identifierFromHex(std::string_view hex) {
     return id;
 }
 
-void readScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool fromSave) {
-    for (int event : events) readScript(buffer, scripts[static_cast<std::size_t>(event)], fromSave, false);
+void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const StoredScript> order) {
+    for (const StoredScript& stored : order) {
+        if (!sync.stores(stored.since)) continue;
+        readScript(sync.buffer(), scripts[static_cast<std::size_t>(stored.event)], sync.saved(), false);
+    }
 }
 
-void writeScripts(ByteBuffer& buffer, std::span<Script> scripts, std::initializer_list<int> events, bool withState) {
-    for (int event : events) writeScript(buffer, scripts[static_cast<std::size_t>(event)], withState);
+void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<const StoredScript> order) {
+    for (const StoredScript& stored : order) {
+        if (!sync.stores(stored.since)) continue;
+        // Writing may drop an empty chart's blocks: that happens to a copy, not to the game's script.
+        Script copy = scripts[static_cast<std::size_t>(stored.event)];
+        writeScript(sync.buffer(), copy, sync.saved());
+    }
 }
 
 std::int32_t roundToInt32(const ByteBuffer& buffer, double x) {
@@ -61,30 +76,6 @@ Rect movedRect(const ByteBuffer& buffer, const Rect& rect, std::int32_t dx, std:
 
 Rect sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     return Rect{left, top, checkedSum(buffer, left, width), checkedSum(buffer, top, height)};
-}
-
-void readTint(ByteBuffer& buffer, ObjectTint& tint) {
-    tint.face = buffer.readByte();
-    tint.color = buffer.readInt32();
-    tint.specular = buffer.readInt32();
-}
-
-void appendTint(ByteBuffer& buffer, const ObjectTint& tint) {
-    buffer.appendByte(tint.face);
-    buffer.appendInt32(tint.color);
-    buffer.appendInt32(tint.specular);
-}
-
-void readShadow(ByteBuffer& buffer, ObjectShadow& shadow) {
-    shadow.shadow = buffer.readByte();
-    shadow.shadowColor = buffer.readInt32();
-    shadow.shadowSecondColour = buffer.readInt32();
-}
-
-void appendShadow(ByteBuffer& buffer, const ObjectShadow& shadow) {
-    buffer.appendByte(shadow.shadow);
-    buffer.appendInt32(shadow.shadowColor);
-    buffer.appendInt32(shadow.shadowSecondColour);
 }
 
 }  // namespace yeb

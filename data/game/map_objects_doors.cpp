@@ -1,4 +1,6 @@
 // Dynamic objects, doors, zones and blocking rectangles.
+#include <array>
+
 #include "data/game/map_io.h"
 #include "data/game/map_objects.h"
 
@@ -24,46 +26,95 @@ constexpr std::int32_t ZoneNoRectVersion = 100412;
 
 constexpr float BlockingRectHeight = 32.0f;
 
-void appendRect(ByteBuffer& buffer, const Rect& rect) {
-    for (std::int32_t edge : {rect.left, rect.top, rect.right, rect.bottom}) buffer.appendInt32(edge);
+// The stored order of each owner's event scripts.
+constexpr std::array<StoredScript, 8> DynamicObjectScripts{{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}};
+constexpr std::array<StoredScript, 10> DoorScripts{{{0}, {4}, {5}, {6}, {7}, {8}, {9}, {1}, {2}, {3}}};
+constexpr std::array<StoredScript, 12> ZoneScripts{{{0}, {1}, {2}, {3}, {6}, {7}, {10}, {11},
+                                                     {4, ZoneLaterScriptsVersion}, {5, ZoneLaterScriptsVersion},
+                                                     {8, ZoneLaterScriptsVersion}, {9, ZoneLaterScriptsVersion}}};
+
+template <class Sync, class Object>
+void syncDynamicObject(Sync& sync, Object& o, const MapContext& context) {
+    sync.field(o.name);
+    syncReference(sync, IdentifierReferencesVersion, o.look, o.lookId, context.data.dynamicObjectTypes, u"Look",
+                  context);
+    if (!sync.stores(ObjectFillerUntil)) sync.unused(4);
+    syncTint(sync, o);
+    sync.field(o.flipX);
+    sync.field(o.flipY);
+    if (!sync.stores(ObjectHeightVersion)) sync.unused(1);
+    sync.field(o.x);
+    sync.field(o.y);
+    if (sync.stores(ObjectHeightVersion)) sync.field(o.z);
+    sync.field(o.scaleX);
+    sync.field(o.scaleY);
+    if (sync.stores(ObjectHeightVersion)) sync.field(o.scaleZ);
+    sync.field(o.rotation);
+    syncShadow(sync, o);
+    if (!sync.stores(ObjectHeightVersion)) {
+        sync.integerField(o.z);
+        sync.unused(4);
+    }
+    if (!sync.stores(ObjectFillerUntil)) sync.unused(4);
+    syncScripts(sync, o.scripts, DynamicObjectScripts);
+    sync.field(o.noDraw);
+    sync.field(o.noRect);
+    if (sync.stores(PlacementVersion)) sync.field(o.placement);
+    if (sync.stores(AnchorVersion)) sync.field(o.anchor);
+}
+
+template <class Sync, class D>
+void syncDoor(Sync& sync, D& d, const MapContext& context) {
+    sync.field(d.name);
+    syncTint(sync, d);
+    sync.field(d.flipX);
+    sync.field(d.flipY);
+    sync.field(d.openAmount);
+    if (sync.saved()) sync.field(d.openFuture);
+    sync.field(d.openStyle);
+    if (sync.stores(FloatDoorVersion)) {
+        sync.field(d.x);
+        sync.field(d.y);
+        sync.field(d.z);
+    } else {
+        sync.integerField(d.x);
+        sync.integerField(d.y);
+    }
+    syncShadow(sync, d);
+    syncReference(sync, DoorTypeIdentifierVersion, d.doorType, d.doorTypeId, context.data.doorTypes, u"Door type",
+                  context);
+    sync.field(d.tileX);
+    sync.field(d.tileY);
+    syncScripts(sync, d.scripts, DoorScripts);
+    sync.field(d.noDraw);
+    sync.field(d.noRect);
+    if (sync.stores(DoorLockVersion)) {
+        sync.field(d.accessCode);
+        syncReference(sync, DoorLockVersion, d.keyItem, d.keyItemId, context.data.itemTypes, u"Key item", context);
+    }
+}
+
+template <class Sync, class Z>
+void syncZone(Sync& sync, Z& z) {
+    sync.field(z.name);
+    sync.field(z.rect);
+    if (sync.stores(ZoneBlockVersion)) sync.field(z.block);
+    syncScripts(sync, z.scripts, ZoneScripts);
+    // Saved games carry the byte whatever their version.
+    if (sync.stores(ZoneNoRectVersion) || sync.saved()) sync.field(z.noRect);
 }
 
 }  // namespace
 
-void readDynamicObject(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
-                       bool fromSave, const MapContext& context) {
-    const auto& looks = context.data.dynamicObjectTypes;
-    DynamicObject& o = listEntry(maps[map].dynamicObjects, index);
+void readDynamicObject(ByteBuffer& buffer, StoredForm form, DynamicObject& o, const MapContext& context) {
     o = DynamicObject{};
-    o.name = buffer.readString();
-    readReference(buffer, version, IdentifierReferencesVersion, o.look, o.lookId, looks, u"Look");
-    if (version < ObjectFillerUntil) buffer.readInt32();
-    readTint(buffer, o);
-    o.flipX = buffer.readByte();
-    o.flipY = buffer.readByte();
-    if (version < ObjectHeightVersion) buffer.readByte();
-    o.x = buffer.readFloat32();
-    o.y = buffer.readFloat32();
-    if (version >= ObjectHeightVersion) o.z = buffer.readFloat32();
-    o.scaleX = buffer.readFloat32();
-    o.scaleY = buffer.readFloat32();
-    if (version >= ObjectHeightVersion) o.scaleZ = buffer.readFloat32();
-    o.rotation = buffer.readFloat32();
-    readShadow(buffer, o);
-    if (version < ObjectHeightVersion) {
-        o.z = static_cast<float>(buffer.readInt32());
-        buffer.readInt32();
-    }
-    if (version < ObjectFillerUntil) buffer.readInt32();
-    readScripts(buffer, o.scripts, {0, 1, 2, 3, 4, 5, 6, 7}, fromSave);
-    o.noDraw = buffer.readByte();
-    o.noRect = buffer.readByte();
-    o.placement = CornerPlacement | LiftedPlacement;
-    if (version >= PlacementVersion) o.placement = buffer.readByte();
-    if (version >= PlacementVersion && version < ObjectHeightVersion) o.placement |= LiftedPlacement;
-    if (version >= AnchorVersion) o.anchor = buffer.readInt32();
-
-    if (version < ObjectScaleUntil) {
+    FieldReader sync(buffer, form);
+    syncDynamicObject(sync, o, context);
+    if (!sync.stores(PlacementVersion)) o.placement = CornerPlacement | LiftedPlacement;
+    if (sync.stores(PlacementVersion) && !sync.stores(ObjectHeightVersion)) o.placement |= LiftedPlacement;
+    if (!sync.stores(ObjectScaleUntil)) {
+        // Older objects are sized by their look's first frame.
+        const auto& looks = context.data.dynamicObjectTypes;
         o.scaleX = 1.0f;
         o.scaleY = 1.0f;
         if (o.look >= 0 && !looks[static_cast<std::size_t>(o.look)].frames.empty()) {
@@ -74,118 +125,46 @@ void readDynamicObject(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::in
     }
 }
 
-void writeDynamicObject(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool withState,
-                        const MapContext& context) {
-    DynamicObject& o = listEntry(maps[map].dynamicObjects, index);
-    buffer.appendString(o.name);
-    writeReference(buffer, o.look, o.lookId, context.data.dynamicObjectTypes);
-    appendTint(buffer, o);
-    buffer.appendByte(o.flipX);
-    buffer.appendByte(o.flipY);
-    for (float v : {o.x, o.y, o.z, o.scaleX, o.scaleY, o.scaleZ, o.rotation}) buffer.appendFloat32(v);
-    appendShadow(buffer, o);
-    writeScripts(buffer, o.scripts, {0, 1, 2, 3, 4, 5, 6, 7}, withState);
-    buffer.appendByte(o.noDraw);
-    buffer.appendByte(o.noRect);
-    buffer.appendByte(o.placement);
-    buffer.appendInt32(o.anchor);
+void writeDynamicObject(ByteBuffer& buffer, const DynamicObject& o, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncDynamicObject(sync, o, context);
 }
 
-void readDoor(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
-              bool fromSave, const MapContext& context) {
-    Door& d = listEntry(maps[map].doors, index);
+void readDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& context) {
     d = Door{};
-    d.name = buffer.readString();
-    readTint(buffer, d);
-    d.flipX = buffer.readByte();
-    d.flipY = buffer.readByte();
-    d.openAmount = buffer.readFloat32();
+    FieldReader sync(buffer, form);
+    syncDoor(sync, d, context);
     d.storedOpenAmount = d.openAmount;
     // A map file's door stands still; a saved one goes on moving toward its target.
-    d.openFuture = fromSave ? buffer.readFloat32() : d.openAmount;
-    d.openStyle = buffer.readByte();
-    if (version < FloatDoorVersion) {
-        d.x = static_cast<float>(buffer.readInt32());
-        d.y = static_cast<float>(buffer.readInt32());
-    } else {
-        d.x = buffer.readFloat32();
-        d.y = buffer.readFloat32();
-        d.z = buffer.readFloat32();
-    }
-    readShadow(buffer, d);
-    readReference(buffer, version, DoorTypeIdentifierVersion, d.doorType, d.doorTypeId, context.data.doorTypes,
-                  u"Door type");
-    d.tileX = buffer.readByte();
-    d.tileY = buffer.readByte();
-    readScripts(buffer, d.scripts, {0, 4, 5, 6, 7, 8, 9, 1, 2, 3}, fromSave);
-    d.noDraw = buffer.readByte();
-    d.noRect = buffer.readByte();
-    if (version >= DoorLockVersion) {
-        d.accessCode = buffer.readString();
-        readResolvedReference(buffer, d.keyItem, d.keyItemId, context.data.itemTypes);
-    }
-    if (context.services.computeDoorRect) {
-        Rect rect;
-        context.services.computeDoorRect(maps, map, index, d.openAmount, rect);
-        maps[map].doors[static_cast<std::size_t>(index)].rect = rect;
-    }
+    if (!form.saved) d.openFuture = d.openAmount;
+    d.rect = boundService(context.services.computeDoorRect, u"computeDoorRect")(d, contextMap(context), d.openAmount);
 }
 
-void writeDoor(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool withState,
-               const MapContext& context) {
-    Door& d = listEntry(maps[map].doors, index);
-    buffer.appendString(d.name);
-    appendTint(buffer, d);
-    buffer.appendByte(d.flipX);
-    buffer.appendByte(d.flipY);
-    buffer.appendFloat32(d.openAmount);
-    if (withState) buffer.appendFloat32(d.openFuture);
-    buffer.appendByte(d.openStyle);
-    for (float v : {d.x, d.y, d.z}) buffer.appendFloat32(v);
-    appendShadow(buffer, d);
-    writeReference(buffer, d.doorType, d.doorTypeId, context.data.doorTypes);
-    buffer.appendByte(d.tileX);
-    buffer.appendByte(d.tileY);
-    writeScripts(buffer, d.scripts, {0, 4, 5, 6, 7, 8, 9, 1, 2, 3}, withState);
-    buffer.appendByte(d.noDraw);
-    buffer.appendByte(d.noRect);
-    buffer.appendString(d.accessCode);
-    writeReference(buffer, d.keyItem, d.keyItemId, context.data.itemTypes);
+void writeDoor(ByteBuffer& buffer, const Door& d, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncDoor(sync, d, context);
 }
 
-void readZone(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
-              bool fromSave, const MapContext&) {
-    Zone& z = listEntry(maps[map].zones, index);
+void readZone(ByteBuffer& buffer, StoredForm form, Zone& z, const MapContext&) {
     z = Zone{};
-    z.name = buffer.readString();
-    z.rect = readRect(buffer);
-    if (version >= ZoneBlockVersion) z.block = buffer.readByte();
-    readScripts(buffer, z.scripts, {0, 1, 2, 3, 6, 7, 10, 11}, fromSave);
-    if (version >= ZoneLaterScriptsVersion) readScripts(buffer, z.scripts, {4, 5, 8, 9}, fromSave);
-    // Saved games carry the byte whatever their version.
-    if (version >= ZoneNoRectVersion || fromSave) z.noRect = buffer.readByte();
+    FieldReader sync(buffer, form);
+    syncZone(sync, z);
 }
 
-void writeZone(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool withState,
-               const MapContext&) {
-    Zone& z = listEntry(maps[map].zones, index);
-    buffer.appendString(z.name);
-    appendRect(buffer, z.rect);
-    buffer.appendByte(z.block);
-    writeScripts(buffer, z.scripts, {0, 1, 2, 3, 6, 7, 10, 11, 4, 5, 8, 9}, withState);
-    buffer.appendByte(z.noRect);
+void writeZone(ByteBuffer& buffer, const Zone& z, StoredForm form, const MapContext&) {
+    FieldWriter sync(buffer, form);
+    syncZone(sync, z);
 }
 
-void readBlockingRect(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t, std::int32_t index, bool,
-                      const MapContext&) {
-    BlockingRect& b = listEntry(maps[map].blockingRects, index);
-    b.rect = readRect(buffer);
+void readBlockingRect(ByteBuffer& buffer, StoredForm, BlockingRect& b, std::int32_t index, const MapContext&) {
+    FieldReader sync(buffer, {});
+    sync.field(b.rect);
     b.height = index < BorderWallCount ? BorderWallHeight : BlockingRectHeight;
 }
 
-void writeBlockingRect(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool,
-                       const MapContext&) {
-    appendRect(buffer, listEntry(maps[map].blockingRects, index).rect);
+void writeBlockingRect(ByteBuffer& buffer, const BlockingRect& b, StoredForm, const MapContext&) {
+    FieldWriter sync(buffer, {});
+    sync.field(b.rect);
 }
 
 }  // namespace yeb

@@ -1,5 +1,6 @@
 // Vehicles, sceneries, map items, lights and wall blocks.
 #include <algorithm>
+#include <array>
 
 #include "base/text.h"
 #include "data/game/map_io.h"
@@ -19,7 +20,7 @@ constexpr std::int32_t VehicleKeyVersion = 100361;
 constexpr std::int32_t VehicleMovedVersion = 100414;
 
 constexpr std::int32_t ItemLookVersion = 100308;
-constexpr std::int32_t ItemFillerUntil = 100421;
+constexpr std::int32_t ItemUnpaddedVersion = 100422;  // older items carry unused bytes
 constexpr std::int32_t ItemShadowVersion = 100425;
 constexpr std::int32_t ItemLookIdVersion = 100422;
 constexpr std::int32_t ItemCurrencyCountFrom = 100306;  // two versions stored the count as currency
@@ -54,274 +55,257 @@ InventoryEntry ammunitionOf(const InventoryEntry& item, std::int32_t ammunitionC
     return InventoryEntry{type.ammunition, type.ammunitionId, 0, ammunitionCount};
 }
 
+constexpr std::array<StoredScript, 9> VehicleScripts{
+    {{0}, {1, VehicleEventOneVersion}, {3}, {4}, {5}, {6}, {7}, {8}, {2}}};
+
+// usesFuel: what versions before FuelFlagUntil store; later ones always use fuel.
+template <class Sync, class V>
+void syncVehicle(Sync& sync, V& v, std::uint8_t& usesFuel, const MapContext& context) {
+    sync.field(v.name);
+    syncTint(sync, v);
+    syncScripts(sync, v.scripts, VehicleScripts);
+    sync.field(v.angle);
+    sync.field(v.flipX);
+    sync.field(v.flipY);
+    sync.field(v.hp);
+    sync.field(v.maxHp);
+    if (!sync.stores(FuelFlagUntil)) sync.field(usesFuel);
+    sync.field(v.gas);
+    sync.field(v.maxGas);
+    sync.field(v.x);
+    sync.field(v.y);
+    sync.field(v.z);
+    syncShadow(sync, v);
+    syncReference(sync, IdentifierReferencesVersion, v.vehicleType, v.vehicleTypeId, context.data.vehicleTypes,
+                  u"Vehicle type", context);
+    sync.field(v.noDraw);
+    sync.field(v.noRect);
+    if (sync.stores(VehicleExistenceVersion)) sync.field(v.nonExistent);
+    if (sync.stores(VehicleKeyVersion)) {
+        syncReference(sync, VehicleKeyVersion, v.keyItem, v.keyItemId, context.data.itemTypes, u"Key item", context);
+    }
+    if (!sync.saved()) return;
+    sync.field(v.driver);
+    sync.field(v.vehicleZone);
+    sync.field(v.canMove);
+    sync.field(v.steer);
+    sync.field(v.throttle);
+    sync.field(v.climb);
+    sync.field(v.extensionActive);
+    sync.field(v.wrecked);
+    if (sync.stores(VehicleMovedVersion)) sync.field(v.movedByScript);
+}
+
+template <class Sync, class S>
+void syncScenery(Sync& sync, S& s, const MapContext& context) {
+    syncReference(sync, IdentifierReferencesVersion, s.sceneryType, s.sceneryTypeId, context.data.sceneryTypes,
+                  u"Scenery type", context);
+    sync.field(s.x);
+    sync.field(s.y);
+}
+
+template <class Sync, class M>
+void syncMapItem(Sync& sync, M& m, const MapContext& context) {
+    sync.field(m.x);
+    sync.field(m.y);
+    if (sync.stores(ItemLookVersion)) {
+        syncTint(sync, m);
+        sync.field(m.flipY);
+        sync.field(m.flipX);
+        sync.field(m.noDraw);
+        sync.field(m.passable);
+        if (sync.stores(ItemShadowVersion)) {
+            sync.field(m.shadow);
+        } else {
+            sync.unused(1);
+        }
+        if (!sync.stores(ItemUnpaddedVersion)) sync.unused(ItemFillerBytes);
+    }
+    if (sync.stores(ItemShadowVersion)) {
+        sync.field(m.shadowColor);
+        sync.field(m.shadowSecondColour);
+    }
+    if (sync.stores(ItemLookIdVersion)) {
+        syncReference(sync, ItemLookIdVersion, m.look, m.lookId, context.data.dynamicObjectTypes, u"Look", context);
+    }
+    auto& item = m.items[0];
+    syncReference(sync, IdentifierReferencesVersion, item.itemType, item.itemId, context.data.itemTypes, u"Item",
+                  context);
+    if (sync.stores(ItemCurrencyCountFrom) && !sync.stores(ItemCurrencyCountUntil + 1)) {
+        const ByteBuffer& buffer = sync.buffer();
+        const auto toCount = [&buffer](Currency count) {
+            return roundToInt32(buffer, static_cast<double>(count.scaled) / Currency::scale);
+        };
+        const auto toCurrency = [](std::int32_t count) { return Currency{std::int64_t{count} * Currency::scale}; };
+        sync.template converted<Currency>(item.count, toCount, toCurrency);
+    } else {
+        sync.field(item.count);
+        sync.field(m.items[1].count);  // the ammunition's
+    }
+    if (sync.stores(ItemRespawnMsVersion)) {
+        sync.field(m.respawnMs);
+    } else {
+        sync.template converted<std::uint8_t>(
+            m.respawnMs, [](std::uint8_t units) { return units * ItemRespawnUnitMs; },
+            [](std::int32_t ms) { return ms / ItemRespawnUnitMs; });
+    }
+    if (sync.stores(ItemRewardsVersion)) {
+        sync.field(m.money);
+        sync.field(m.experience);
+    }
+    if (!sync.saved()) return;
+    sync.field(m.respawnCounter);
+    if (sync.stores(ItemLookIdVersion)) {
+        sync.field(m.lookClock);
+    } else {
+        // Older saves keep only whether the look's animation runs.
+        const auto running = [](auto clock) { return static_cast<std::int32_t>(clock != 0 ? 1 : 0); };
+        sync.template converted<std::uint8_t>(m.lookClock, running, running);
+    }
+}
+
+template <class Sync, class L>
+void syncLight(Sync& sync, L& l) {
+    if (sync.stores(NamedLightVersion)) {
+        sync.field(l.name);
+        sync.field(l.on);
+    }
+    if (sync.stores(FloatLightVersion)) {
+        sync.field(l.x);
+        sync.field(l.y);
+        sync.field(l.z);
+    } else {
+        sync.integerField(l.x);
+        sync.integerField(l.y);
+    }
+    sync.field(l.radius);
+    sync.field(l.angleStart);
+    sync.field(l.angleEnd);
+    sync.field(l.falloff);
+    sync.field(l.red);
+    sync.field(l.green);
+    sync.field(l.blue);
+    sync.field(l.subtractive);
+    if (sync.stores(FlickerVersion)) {
+        sync.field(l.flickerPattern);
+        sync.field(l.flickerPeriodMs);
+    }
+}
+
+template <class Sync, class W>
+void syncWallBlock(Sync& sync, W& w) {
+    sync.field(w.x);
+    sync.field(w.y);
+    sync.field(w.sideColumn);
+    sync.field(w.sideRow);
+    sync.field(w.topColumn);
+    sync.field(w.topRow);
+    sync.field(w.doorBelow);
+    sync.field(w.height);
+    sync.field(w.drawnHeight);
+}
+
 }  // namespace
 
-void readVehicle(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
-                 bool fromSave, const MapContext& context) {
-    const GameData& data = context.data;
-    Vehicle& v = listEntry(maps[map].vehicles, index);
+void readVehicle(ByteBuffer& buffer, StoredForm form, Vehicle& v, const MapContext& context) {
     v = Vehicle{};
-    v.name = buffer.readString();
-    readTint(buffer, v);
-    readScripts(buffer, v.scripts, {0}, fromSave);
-    if (version >= VehicleEventOneVersion) readScripts(buffer, v.scripts, {1}, fromSave);
-    readScripts(buffer, v.scripts, {3, 4, 5, 6, 7, 8, 2}, fromSave);
-    v.angle = buffer.readFloat32();
-    v.flipX = buffer.readByte();
-    v.flipY = buffer.readByte();
-    v.hp = buffer.readInt32();
-    v.maxHp = buffer.readInt32();
-    const bool usesFuel = version >= FuelFlagUntil || buffer.readByte() != 0;
-    v.gas = buffer.readFloat32();
-    v.maxGas = buffer.readFloat32();
-    if (!usesFuel) v.gas = v.maxGas = 0.0f;
-    if (version < SharedFuelUntil) v.gas = v.maxGas = std::max(v.gas, v.maxGas);
-    if (version < FuelPercentUntil) {
+    FieldReader sync(buffer, form);
+    std::uint8_t usesFuel = 1;
+    syncVehicle(sync, v, usesFuel, context);
+    if (usesFuel == 0) v.gas = v.maxGas = 0.0f;
+    if (!sync.stores(SharedFuelUntil)) v.gas = v.maxGas = std::max(v.gas, v.maxGas);
+    if (!sync.stores(FuelPercentUntil)) {
         v.gas *= FuelScale;
         v.maxGas *= FuelScale;
     }
-    v.x = buffer.readFloat32();
-    v.y = buffer.readFloat32();
-    v.z = buffer.readFloat32();
-    readShadow(buffer, v);
-    readReference(buffer, version, IdentifierReferencesVersion, v.vehicleType, v.vehicleTypeId, data.vehicleTypes,
-                  u"Vehicle type");
-    v.noDraw = buffer.readByte();
-    v.noRect = buffer.readByte();
-    if (version >= VehicleExistenceVersion) v.nonExistent = buffer.readByte();
-    if (version >= VehicleKeyVersion) readResolvedReference(buffer, v.keyItem, v.keyItemId, data.itemTypes);
-    if (fromSave) {
-        v.driver = buffer.readInt32();
-        v.vehicleZone = buffer.readInt32();
-        v.canMove = buffer.readByte();
-        v.steer = buffer.readInt16();
-        v.throttle = buffer.readInt16();
-        v.climb = buffer.readInt16();
-        v.extensionActive = buffer.readByte();
-        v.wrecked = buffer.readInt32();
-        if (version >= VehicleMovedVersion) v.movedByScript = buffer.readInt32();
-    } else {
+    if (!form.saved) {
         v.driver = -1;
         v.vehicleZone = -1;
         v.canMove = 1;
     }
     if (v.vehicleType >= 0) {
-        const VehicleType& type = data.vehicleTypes[static_cast<std::size_t>(v.vehicleType)];
+        const VehicleType& type = context.data.vehicleTypes[static_cast<std::size_t>(v.vehicleType)];
         v.rect = sizedRect(buffer, roundToInt32(buffer, v.x), roundToInt32(buffer, v.y), type.width, type.height);
     }
 }
 
-void writeVehicle(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool withState,
-                  const MapContext& context) {
-    Vehicle& v = listEntry(maps[map].vehicles, index);
-    buffer.appendString(v.name);
-    appendTint(buffer, v);
-    writeScripts(buffer, v.scripts, {0, 1, 3, 4, 5, 6, 7, 8, 2}, withState);
-    buffer.appendFloat32(v.angle);
-    buffer.appendByte(v.flipX);
-    buffer.appendByte(v.flipY);
-    buffer.appendInt32(v.hp);
-    buffer.appendInt32(v.maxHp);
-    for (float value : {v.gas, v.maxGas, v.x, v.y, v.z}) buffer.appendFloat32(value);
-    appendShadow(buffer, v);
-    writeReference(buffer, v.vehicleType, v.vehicleTypeId, context.data.vehicleTypes);
-    buffer.appendByte(v.noDraw);
-    buffer.appendByte(v.noRect);
-    buffer.appendByte(v.nonExistent);
-    writeReference(buffer, v.keyItem, v.keyItemId, context.data.itemTypes);
-    if (!withState) return;
-    buffer.appendInt32(v.driver);
-    buffer.appendInt32(v.vehicleZone);
-    buffer.appendByte(v.canMove);
-    buffer.appendInt16(v.steer);
-    buffer.appendInt16(v.throttle);
-    buffer.appendInt16(v.climb);
-    buffer.appendByte(v.extensionActive);
-    buffer.appendInt32(v.wrecked);
-    buffer.appendInt32(v.movedByScript);
+void writeVehicle(ByteBuffer& buffer, const Vehicle& v, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    std::uint8_t usesFuel = 1;
+    syncVehicle(sync, v, usesFuel, context);
 }
 
-void readScenery(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index, bool,
-                 const MapContext& context) {
-    Scenery& s = listEntry(maps[map].sceneries, index);
+void readScenery(ByteBuffer& buffer, StoredForm form, Scenery& s, const MapContext& context) {
     s = Scenery{};
-    readReference(buffer, version, IdentifierReferencesVersion, s.sceneryType, s.sceneryTypeId,
-                  context.data.sceneryTypes, u"Scenery type");
-    s.x = buffer.readInt32();
-    s.y = buffer.readInt32();
+    FieldReader sync(buffer, form);
+    syncScenery(sync, s, context);
     s.rect = s.sceneryType >= 0
                  ? movedRect(buffer, context.data.sceneryTypes[static_cast<std::size_t>(s.sceneryType)].rect, s.x, s.y)
                  : Rect{s.x, s.y, s.x, s.y};
 }
 
-void writeScenery(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool,
-                  const MapContext& context) {
-    Scenery& s = listEntry(maps[map].sceneries, index);
-    writeReference(buffer, s.sceneryType, s.sceneryTypeId, context.data.sceneryTypes);
-    buffer.appendInt32(s.x);
-    buffer.appendInt32(s.y);
+void writeScenery(ByteBuffer& buffer, const Scenery& s, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncScenery(sync, s, context);
 }
 
-void readMapItem(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
-                 bool fromSave, const MapContext& context) {
-    const GameData& data = context.data;
-    MapItem& m = listEntry(maps[map].mapItems, index);
+void readMapItem(ByteBuffer& buffer, StoredForm form, MapItem& m, const MapContext& context) {
     m = MapItem{};
-    m.x = buffer.readInt32();
-    m.y = buffer.readInt32();
+    // What items stored before they had a look of their own.
     m.face = 1;
     m.color = -1;
     m.passable = 1;
     m.shadow = 1;
     m.shadowColor = ItemShadowColour;
-    if (version >= ItemLookVersion) {
-        readTint(buffer, m);
-        m.flipY = buffer.readByte();
-        m.flipX = buffer.readByte();
-        m.noDraw = buffer.readByte();
-        m.passable = buffer.readByte();
-        const std::uint8_t shadow = buffer.readByte();
-        if (version >= ItemShadowVersion) m.shadow = shadow;
-        if (version <= ItemFillerUntil) {
-            std::array<std::uint8_t, ItemFillerBytes> filler;
-            buffer.readBytes(filler);
-        }
-    }
-    if (version >= ItemShadowVersion) {
-        m.shadowColor = buffer.readInt32();
-        m.shadowSecondColour = buffer.readInt32();
-    }
-    if (version >= ItemLookIdVersion) readResolvedReference(buffer, m.look, m.lookId, data.dynamicObjectTypes);
-    InventoryEntry& item = m.items[0];
-    readReference(buffer, version, IdentifierReferencesVersion, item.itemType, item.itemId, data.itemTypes, u"Item");
-    std::int32_t ammunitionCount = 0;
-    if (version >= ItemCurrencyCountFrom && version <= ItemCurrencyCountUntil) {
-        const Currency count = buffer.readCurrency();
-        item.count = roundToInt32(buffer, static_cast<double>(count.scaled) / Currency::scale);
-    } else {
-        item.count = buffer.readInt32();
-        ammunitionCount = buffer.readInt32();
-    }
-    if (version < ItemCountOneUntil && item.count == 0) item.count = 1;
-    m.items[1] = ammunitionOf(item, ammunitionCount, data);
-    if (version < ItemRespawnMsVersion) {
-        m.respawnMs = buffer.readByte() * ItemRespawnUnitMs;
-    } else {
-        m.respawnMs = buffer.readInt32();
-    }
-    if (version >= ItemRewardsVersion) {
-        m.money = buffer.readCurrency();
-        m.experience = buffer.readInt32();
-    }
-    if (fromSave) {
-        m.respawnCounter = buffer.readInt32();
-        m.lookClock = version >= ItemLookIdVersion ? buffer.readInt32() : (buffer.readByte() != 0 ? 1 : 0);
-    }
+    FieldReader sync(buffer, form);
+    syncMapItem(sync, m, context);
+    if (!sync.stores(ItemCountOneUntil) && m.items[0].count == 0) m.items[0].count = 1;
+    m.items[1] = ammunitionOf(m.items[0], m.items[1].count, context.data);
     const std::int32_t half = m.look < 0 ? LooseItemHalf : LookItemHalf;
     m.rect = sizedRect(buffer, checkedSum(buffer, m.x, -half), checkedSum(buffer, m.y, -half), 2 * half, 2 * half);
 }
 
-void writeMapItem(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool withState,
-                  const MapContext& context) {
-    MapItem& m = listEntry(maps[map].mapItems, index);
-    buffer.appendInt32(m.x);
-    buffer.appendInt32(m.y);
-    appendTint(buffer, m);
-    for (std::uint8_t flag : {m.flipY, m.flipX, m.noDraw, m.passable, m.shadow}) buffer.appendByte(flag);
-    buffer.appendInt32(m.shadowColor);
-    buffer.appendInt32(m.shadowSecondColour);
-    writeReference(buffer, m.look, m.lookId, context.data.dynamicObjectTypes);
-    writeReference(buffer, m.items[0].itemType, m.items[0].itemId, context.data.itemTypes);
-    buffer.appendInt32(m.items[0].count);
-    buffer.appendInt32(m.items[1].count);
-    buffer.appendInt32(m.respawnMs);
-    buffer.appendCurrency(m.money);
-    buffer.appendInt32(m.experience);
-    if (!withState) return;
-    buffer.appendInt32(m.respawnCounter);
-    buffer.appendInt32(m.lookClock);
+void writeMapItem(ByteBuffer& buffer, const MapItem& m, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncMapItem(sync, m, context);
 }
 
-void readLight(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index, bool,
-               const MapContext&) {
-    Light& l = listEntry(maps[map].lights, index);
+void readLight(ByteBuffer& buffer, StoredForm form, Light& l, std::int32_t index, const MapContext&) {
     l = Light{};
-    if (version >= NamedLightVersion) {
-        l.name = buffer.readString();
-        l.on = buffer.readByte();
-    } else {
+    FieldReader sync(buffer, form);
+    syncLight(sync, l);
+    if (!sync.stores(NamedLightVersion)) {
         l.name = toText(static_cast<long long>(index));
         l.on = 1;
     }
-    if (version < FloatLightVersion) {
-        l.x = static_cast<float>(buffer.readInt32());
-        l.y = static_cast<float>(buffer.readInt32());
-        l.z = OldLightHeight;
-    } else {
-        l.x = buffer.readFloat32();
-        l.y = buffer.readFloat32();
-        l.z = buffer.readFloat32();
-    }
-    l.radius = buffer.readInt32();
-    l.angleStart = buffer.readFloat32();
-    l.angleEnd = buffer.readFloat32();
-    if (version < RadianAngleVersion) {
+    if (!sync.stores(FloatLightVersion)) l.z = OldLightHeight;
+    if (!sync.stores(RadianAngleVersion)) {
         constexpr float pi = 3.1415927f;
         l.angleStart = l.angleStart * pi / 180.0f;
         l.angleEnd = l.angleEnd * pi / 180.0f;
     }
-    l.falloff = buffer.readFloat32();
-    l.red = buffer.readByte();
-    l.green = buffer.readByte();
-    l.blue = buffer.readByte();
-    l.subtractive = buffer.readByte();
-    if (version >= FlickerVersion) {
-        buffer.readBytes(l.flickerPattern);
-        l.flickerPeriodMs = buffer.readInt32();
-    } else {
+    if (!sync.stores(FlickerVersion)) {
         l.flickerPattern.fill(255);
         l.flickerPeriodMs = OldFlickerPeriodMs;
     }
     l.brightness = 1.0f;
 }
 
-void writeLight(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool, const MapContext&) {
-    Light& l = listEntry(maps[map].lights, index);
-    buffer.appendString(l.name);
-    buffer.appendByte(l.on);
-    for (float v : {l.x, l.y, l.z}) buffer.appendFloat32(v);
-    buffer.appendInt32(l.radius);
-    buffer.appendFloat32(l.angleStart);
-    buffer.appendFloat32(l.angleEnd);
-    buffer.appendFloat32(l.falloff);
-    for (std::uint8_t b : {l.red, l.green, l.blue, l.subtractive}) buffer.appendByte(b);
-    buffer.appendBytes(l.flickerPattern);
-    buffer.appendInt32(l.flickerPeriodMs);
+void writeLight(ByteBuffer& buffer, const Light& l, StoredForm form, const MapContext&) {
+    FieldWriter sync(buffer, form);
+    syncLight(sync, l);
 }
 
-void readWallBlock(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t, std::int32_t index, bool,
-                   const MapContext&) {
-    WallBlock& w = listEntry(maps[map].wallBlocks, index);
+void readWallBlock(ByteBuffer& buffer, StoredForm form, WallBlock& w, const MapContext&) {
     w = WallBlock{};
-    w.x = buffer.readInt32();
-    w.y = buffer.readInt32();
-    w.sideColumn = buffer.readByte();
-    w.sideRow = buffer.readByte();
-    w.topColumn = buffer.readByte();
-    w.topRow = buffer.readByte();
-    w.doorBelow = buffer.readByte();
-    w.height = buffer.readInt32();
-    w.drawnHeight = buffer.readInt32();
+    FieldReader sync(buffer, form);
+    syncWallBlock(sync, w);
     w.rect = sizedRect(buffer, w.x, w.y, CellPixels, CellPixels);
 }
 
-void writeWallBlock(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool, const MapContext&) {
-    WallBlock& w = listEntry(maps[map].wallBlocks, index);
-    buffer.appendInt32(w.x);
-    buffer.appendInt32(w.y);
-    for (std::uint8_t b : {w.sideColumn, w.sideRow, w.topColumn, w.topRow, w.doorBelow}) buffer.appendByte(b);
-    buffer.appendInt32(w.height);
-    buffer.appendInt32(w.drawnHeight);
+void writeWallBlock(ByteBuffer& buffer, const WallBlock& w, StoredForm form, const MapContext&) {
+    FieldWriter sync(buffer, form);
+    syncWallBlock(sync, w);
 }
 
 }  // namespace yeb

@@ -1,4 +1,6 @@
 // Projectiles: shots, placed weapons and effects, which only saved games hold.
+#include <array>
+
 #include "data/game/map_io.h"
 #include "data/game/map_objects.h"
 
@@ -8,83 +10,75 @@ namespace {
 
 constexpr std::int32_t ShooterVersion = 100391;
 constexpr std::int32_t LastZoneVersion = 100375;
-constexpr std::int32_t FullProjectileVersion = 100400;  // older saves take the rest from the weapon
+constexpr std::int32_t FullProjectileVersion = 100400;
 
-// A look index as the projectile holds it: none, unresolved (copied from its weapon) or in the table.
-std::int32_t readLook(ByteBuffer& buffer, const GameData& data) {
-    return readStoredIndex(buffer, data.dynamicObjectTypes.size(), u"Look", unresolvedRecord);
+// A plain index as the projectile holds it (a saved game is written by the runtime, so an index outside its
+// table is damage, error 9): none, or in the table; a look may also be unresolved (copied from its weapon).
+void syncIndex(FieldReader& sync, std::int32_t& index, std::size_t tableSize, std::u16string_view what,
+               std::int32_t lowest = noRecord) {
+    index = readStoredIndex(sync.buffer(), tableSize, what, lowest);
+}
+void syncIndex(FieldWriter& sync, std::int32_t index, std::size_t, std::u16string_view, std::int32_t = noRecord) {
+    sync.field(index);
+}
+
+template <class Sync, class P>
+void syncProjectile(Sync& sync, P& p, const GameData& data) {
+    sync.field(p.x);
+    sync.field(p.y);
+    sync.field(p.z);
+    sync.field(p.angle);
+    sync.field(p.verticalSpeed);
+    if (sync.stores(ShooterVersion)) {
+        sync.field(p.shooter);
+    } else {
+        sync.unused(4);
+    }
+    syncIndex(sync, p.weapon, data.itemTypes.size(), u"Weapon");
+    sync.field(p.range);
+    sync.field(p.speed);
+    if (sync.stores(LastZoneVersion)) sync.field(p.lastZone);
+    if (!sync.stores(FullProjectileVersion)) return;
+    syncIndex(sync, p.look, data.dynamicObjectTypes.size(), u"Look", unresolvedRecord);
+    syncIndex(sync, p.explosionLook, data.dynamicObjectTypes.size(), u"Look", unresolvedRecord);
+    sync.field(p.kind);
+    sync.field(p.triggerMode);
+    // Three bytes no reader looks at: two zeros and the weapon's lowest byte.
+    std::array<std::uint8_t, 3> filler{0, 0, static_cast<std::uint8_t>(p.weapon & 0xFF)};
+    sync.field(filler);
+    sync.field(p.damage);
+    sync.field(p.hitInterval);
+    sync.field(p.passMode);
+    sync.field(p.holdLastFrame);
+    sync.field(p.ageMs);
+    sync.field(p.turret);
+    sync.field(p.scaleX);
+    sync.field(p.scaleY);
+    sync.field(p.scaleZ);
+    sync.field(p.hitState);
 }
 
 }  // namespace
 
-void readProjectile(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t version, std::int32_t index,
-                    const MapContext& context) {
+void readProjectile(ByteBuffer& buffer, std::int32_t version, Projectile& p, const MapContext& context) {
     const GameData& data = context.data;
-    Projectile& p = listEntry(maps[map].projectiles, index);
     p = Projectile{};
-    p.x = buffer.readFloat32();
-    p.y = buffer.readFloat32();
-    p.z = buffer.readFloat32();
-    p.angle = buffer.readFloat32();
-    p.verticalSpeed = buffer.readFloat32();
-    const std::int32_t shooter = buffer.readInt32();
-    if (version >= ShooterVersion) p.shooter = shooter;
-    p.weapon = readStoredIndex(buffer, data.itemTypes.size(), u"Weapon");
-    p.range = buffer.readFloat32();
-    p.speed = buffer.readFloat32();
-    if (version >= LastZoneVersion) p.lastZone = buffer.readInt32();
-    if (version < FullProjectileVersion) {
-        p.scaleX = p.scaleY = p.scaleZ = 1.0f;
-        if (p.weapon < 0) return;
-        const ItemType& weapon = data.itemTypes[static_cast<std::size_t>(p.weapon)];
-        p.look = weapon.bulletLook;
-        p.explosionLook = weapon.explosionLook;
-        p.kind = static_cast<std::uint8_t>(weapon.weaponKind);
-        p.triggerMode = weapon.triggerMode;
-        return;
-    }
-    p.look = readLook(buffer, data);
-    p.explosionLook = readLook(buffer, data);
-    p.kind = buffer.readByte();
-    p.triggerMode = buffer.readByte();
-    std::array<std::uint8_t, 3> filler;
-    buffer.readBytes(filler);
-    p.damage = buffer.readInt32();
-    p.hitInterval = buffer.readInt32();
-    p.passMode = buffer.readByte();
-    p.holdLastFrame = buffer.readByte();
-    p.ageMs = buffer.readInt32();
-    p.turret = buffer.readInt32();
-    p.scaleX = buffer.readFloat32();
-    p.scaleY = buffer.readFloat32();
-    p.scaleZ = buffer.readFloat32();
-    p.hitState = buffer.readByte();
+    FieldReader sync(buffer, StoredForm{version, true});
+    syncProjectile(sync, p, data);
+    if (sync.stores(FullProjectileVersion)) return;
+    // Older saves take the rest from the weapon.
+    p.scaleX = p.scaleY = p.scaleZ = 1.0f;
+    if (p.weapon < 0) return;
+    const ItemType& weapon = data.itemTypes[static_cast<std::size_t>(p.weapon)];
+    p.look = weapon.bulletLook;
+    p.explosionLook = weapon.explosionLook;
+    p.kind = static_cast<std::uint8_t>(weapon.weaponKind);
+    p.triggerMode = weapon.triggerMode;
 }
 
-void writeProjectile(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index) {
-    const Projectile& p = listEntry(maps[map].projectiles, index);
-    for (float v : {p.x, p.y, p.z, p.angle, p.verticalSpeed}) buffer.appendFloat32(v);
-    buffer.appendInt32(p.shooter);
-    buffer.appendInt32(p.weapon);
-    buffer.appendFloat32(p.range);
-    buffer.appendFloat32(p.speed);
-    buffer.appendInt32(p.lastZone);
-    buffer.appendInt32(p.look);
-    buffer.appendInt32(p.explosionLook);
-    buffer.appendByte(p.kind);
-    buffer.appendByte(p.triggerMode);
-    // Three bytes no reader looks at: two zeros and the weapon's lowest byte.
-    for (std::uint8_t b : {std::uint8_t{0}, std::uint8_t{0}, static_cast<std::uint8_t>(p.weapon & 0xFF)}) {
-        buffer.appendByte(b);
-    }
-    buffer.appendInt32(p.damage);
-    buffer.appendInt32(p.hitInterval);
-    buffer.appendByte(p.passMode);
-    buffer.appendByte(p.holdLastFrame);
-    buffer.appendInt32(p.ageMs);
-    buffer.appendInt32(p.turret);
-    for (float v : {p.scaleX, p.scaleY, p.scaleZ}) buffer.appendFloat32(v);
-    buffer.appendByte(p.hitState);
+void writeProjectile(ByteBuffer& buffer, const Projectile& p, std::int32_t version, const MapContext& context) {
+    FieldWriter sync(buffer, StoredForm{version, true});
+    syncProjectile(sync, p, context.data);
 }
 
 }  // namespace yeb

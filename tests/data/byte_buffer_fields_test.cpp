@@ -156,6 +156,46 @@ TEST(ByteBufferFields, ErrorsNameTheSourceAndTheOffset) {
     }
 }
 
+// The error text of read(buffer), empty when it reads.
+template <class Read>
+std::u16string errorOf(ByteBuffer& buffer, Read read) {
+    try {
+        read(buffer);
+    } catch (const Error& e) {
+        return e.description();
+    }
+    return {};
+}
+
+TEST(ByteBufferFields, ErrorsNameTheOpenScopesOutermostFirst) {
+    ByteBuffer buffer(BufferWriter().int32(7).data(), u"town.ymp");
+    const auto readTwo = [](ByteBuffer& b) {
+        b.readInt32();
+        b.readInt32();
+    };
+    {
+        const BufferScope section(buffer, u"characters", 2);
+        {
+            const BufferScope list(buffer, u"inventory", 0);
+            EXPECT_EQ(errorOf(buffer, readTwo),
+                      u"town.ymp: Input past end of file: 4 bytes wanted, 0 left, at offset 4 in "
+                      u"characters[2].inventory[0].");
+        }
+        // A section without an index, and a scope that has ended, are named as such.
+        const BufferScope header(buffer, u"weather");
+        buffer = ByteBuffer(BufferWriter().int32(-5).data(), u"town.ymp");
+        EXPECT_EQ(errorOf(buffer, [](ByteBuffer& b) { b.readString(); }),
+                  u"town.ymp: Length -5 does not fit the 0 bytes left, at offset 0 in characters[2].weather.");
+        // A copy is a buffer of its own: the scopes stay with the buffer they were opened on.
+        ByteBuffer copy = buffer;
+        EXPECT_EQ(copy.scopeText(), u"");
+    }
+    EXPECT_EQ(buffer.scopeText(), u"");
+    buffer = ByteBuffer(BufferWriter().data(), u"town.ymp");
+    EXPECT_EQ(errorOf(buffer, [](ByteBuffer& b) { b.readByte(); }),
+              u"town.ymp: Input past end of file: 1 bytes wanted, 0 left, at offset 0.");
+}
+
 TEST(ByteBufferFields, AppendingBehindTheEndGrowsAndAtTheEndExtends) {
     ByteBuffer buffer(bytesOf({1, 2, 3}));
     buffer.readByte();

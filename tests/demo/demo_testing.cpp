@@ -4,6 +4,7 @@
 #include "data/byte_buffer.h"
 #include "data/game/game_information.h"
 #include "pack/packer.h"
+#include "support/map_load_stand_ins.h"
 #include "world/map_loader.h"
 
 namespace yeb::test {
@@ -29,6 +30,7 @@ void DemoGame::startNewGame() {
 std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     WorldContext world{data, state, math};
     MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    bindQuietLoadServices(loader);
     loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
     loadMapByName(loader, name, isInterface);
     return state.maps.upper();

@@ -326,6 +326,13 @@ TEST_F(GameInformation, LevelTablesThatCannotBeSizedAreErrors) {
     expectError([&] { load(writeGameInformation(game(100445)), false); }, err::Subscript, u"no statistic");
 }
 
+TEST_F(GameInformation, ErrorsNameThePlayerAndThePartyMember) {
+    GameInformationSpec plan = game(100445);
+    plan.players[0].party[0].minimumLevel = 0;
+    plan.players[0].party[0].maximumLevel = 2000000000;
+    expectError([&] { load(writeGameInformation(plan), false); }, err::InputPastEnd, u" in players[0].party[0].");
+}
+
 TEST_F(GameInformation, LevelsUpToTheLargestNumberAreRead) {
     GameInformationSpec plan = game(100445);
     plan.players[0].party[0].minimumLevel = 2147483645;

@@ -23,9 +23,9 @@ struct CharacterFixture : MapFixture {
         for (const Identifier& id : {HandArea, BodyArea}) {
             if (areas.size() < areaCount) areas.emplace_back().id = recordId(id);
         }
-        context.services.updateCharacterFloor = [this](Maps& all, std::int32_t map, std::int32_t index) {
-            floorUpdates.push_back(map);
-            all[map].characters[static_cast<std::size_t>(index)].collisionBox = Rect{1, 2, 3, 4};
+        services.updateCharacterFloor = [this](Character& character, const Map& map) {
+            floorUpdates.push_back(&map == &maps[0] ? 0 : -1);
+            character.collisionBox = Rect{1, 2, 3, 4};
         };
     }
 
@@ -34,7 +34,8 @@ struct CharacterFixture : MapFixture {
         writeCharacterEntry(out, plan, {version, fromSave});
         maps[map].characters.assign(1, Character{});
         ByteBuffer buffer(out.data(), u"test.ymp");
-        readCharacter(maps, map, buffer, version, 0, fromSave, context);
+        context.map = map >= 0 ? &maps[map] : nullptr;
+        readCharacter(buffer, StoredForm{version, fromSave}, maps[map].characters[0], context);
         EXPECT_EQ(buffer.remaining(), 0u) << "the reader left bytes of the entry unread";
         return maps[map].characters[0];
     }
@@ -282,7 +283,7 @@ TEST(MapCharacter, DamagedRecordsFailNamingTheOffset) {
     writeCharacterEntry(out, plan, {});
     f.maps[0].characters.resize(1);
     ByteBuffer buffer(out.data(), u"hero.ymp");
-    expectError([&] { readCharacter(f.maps, 0, buffer, 100445, 0, false, f.context); }, err::InputPastEnd,
+    expectError([&] { readCharacter(buffer, {100445}, f.maps[0].characters[0], f.context); }, err::InputPastEnd,
                 u"hero.ymp: Upper bound 100000000");
 
     BufferWriter whole;
@@ -290,7 +291,7 @@ TEST(MapCharacter, DamagedRecordsFailNamingTheOffset) {
     for (const std::size_t cut : {std::size_t{3}, whole.size() / 2, whole.size() - 1}) {
         ByteBuffer truncated(Bytes(whole.data().begin(), whole.data().begin() + static_cast<std::ptrdiff_t>(cut)),
                              u"cut.ymp");
-        expectError([&] { readCharacter(f.maps, 0, truncated, 100445, 0, false, f.context); }, err::InputPastEnd,
+        expectError([&] { readCharacter(truncated, {100445}, f.maps[0].characters[0], f.context); }, err::InputPastEnd,
                     u"cut.ymp: Input past end of file");
     }
 }
@@ -303,7 +304,7 @@ TEST(MapCharacter, AHugePositionIsAnOverflowNotUndefined) {
     writeCharacterEntry(out, plan, {});
     f.maps[0].characters.resize(1);
     ByteBuffer buffer(out.data(), u"far.ymp");
-    expectError([&] { readCharacter(f.maps, 0, buffer, 100445, 0, false, f.context); }, err::Overflow,
+    expectError([&] { readCharacter(buffer, {100445}, f.maps[0].characters[0], f.context); }, err::Overflow,
                 u"far.ymp: Overflow at offset");
 }
 

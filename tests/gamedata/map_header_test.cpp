@@ -26,7 +26,7 @@ struct HeaderFixture : MapFixture {
         BufferWriter out;
         writeMapHeader(out, plan, format);
         ByteBuffer buffer(out.data(), u"test.ymp");
-        readMapHeader(maps, 0, buffer, format.version, format.fromSave, context);
+        readMapHeader(buffer, StoredForm{format.version, format.fromSave}, maps[0], context);
         EXPECT_EQ(buffer.remaining(), 0u) << "the reader left bytes of the header unread";
     }
 };
@@ -229,7 +229,7 @@ TEST(MapHeader, ASizeTheFileCannotHoldFailsBeforeAllocating) {
     BufferWriter out;
     out.int32(40000).int32(40000).byte(0);
     ByteBuffer buffer(out.data(), u"huge.ymp");
-    expectError([&] { readMapHeader(f.maps, 0, buffer, 100445, false, f.context); }, err::InputPastEnd,
+    expectError([&] { readMapHeader(buffer, {100445}, f.maps[0], f.context); }, err::InputPastEnd,
                 u"huge.ymp: Map size 40000 x 40000 does not fit the 1 bytes left at offset 0.");
     EXPECT_TRUE(f.map().pathGrid.cells.empty());
 }

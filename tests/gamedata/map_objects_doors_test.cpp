@@ -107,7 +107,7 @@ TEST(MapDynamicObject, BeforeStoredScalesTheLooksFirstFrameSetsThem) {
     }
 }
 
-TEST(MapDynamicObject, AnOldLookIndexOutsideTheTableIsAnErrorNamingTheOffset) {
+TEST(MapDynamicObject, AnOldLookIndexOutsideTheTableIsReadAsNoneAndNoted) {
     MapFixture f;
     DynamicObjectSpec plan;
     plan.look.index = 1;
@@ -115,23 +115,31 @@ TEST(MapDynamicObject, AnOldLookIndexOutsideTheTableIsAnErrorNamingTheOffset) {
     writeDynamicObjectEntry(out, plan, {100354});
     f.read(readDynamicObject, f.map().dynamicObjects, out, 100354, false);
     EXPECT_EQ(f.map().dynamicObjects[0].look, 1);
+    EXPECT_EQ(f.unknownIndices.count, 0);
 
-    plan.look.index = 2;
-    BufferWriter bad;
-    writeDynamicObjectEntry(bad, plan, {100354});
-    ByteBuffer buffer(bad.data(), u"bad.ymp");
-    expectError([&] { readDynamicObject(f.maps, 0, buffer, 100354, 0, false, f.context); }, err::Subscript,
-                u"bad.ymp: Look 2 is out of range at offset 16.");
+    // Only the first is named; the others are counted.
+    for (std::int32_t index : {2, -7}) {
+        plan.look.index = index;
+        BufferWriter bad;
+        writeDynamicObjectEntry(bad, plan, {100354});
+        ByteBuffer buffer(bad.data(), u"bad.ymp");
+        const BufferScope scope(buffer, u"dynamicObjects", 3);
+        f.map().dynamicObjects.assign(1, {});
+        readDynamicObject(buffer, {100354}, f.map().dynamicObjects[0], f.context);
+        EXPECT_EQ(f.map().dynamicObjects[0].look, -1);
+    }
+    EXPECT_EQ(f.unknownIndices.count, 2);
+    EXPECT_EQ(f.unknownIndices.first, u"dynamicObjects[3]: Look 2");
 }
 
 TEST(MapDoor, ScriptsComeInTheirStoredOrderAndTheRectangleFromTheWorld) {
     MapFixture f;
     std::vector<float> openings;
-    f.context.services.computeDoorRect = [&](Maps&, std::int32_t map, std::int32_t door, float opening, Rect& rect) {
-        EXPECT_EQ(map, 0);
-        EXPECT_EQ(door, 0);
+    f.services.computeDoorRect = [&](const Door& door, const Map& map, float opening) {
+        EXPECT_EQ(&map, &f.map());
+        EXPECT_EQ(&door, &f.map().doors[0]);
         openings.push_back(opening);
-        rect = Rect{1, 2, 3, 4};
+        return Rect{1, 2, 3, 4};
     };
     DoorSpec plan;
     plan.scripts = taggedScripts<10>();
@@ -229,8 +237,8 @@ TEST(MapBlockingRect, StoredRectanglesAre32HighAndBorderWallsUnlimited) {
     BufferWriter out;
     out.int32(1).int32(2).int32(3).int32(4).int32(5).int32(6).int32(7).int32(8);
     ByteBuffer buffer(out.data(), u"test.ymp");
-    readBlockingRect(f.maps, 0, buffer, 100445, 5, false, f.context);
-    readBlockingRect(f.maps, 0, buffer, 100445, 0, true, f.context);
+    readBlockingRect(buffer, {100445}, f.map().blockingRects[5], 5, f.context);
+    readBlockingRect(buffer, {100445, true}, f.map().blockingRects[0], 0, f.context);
     EXPECT_EQ(f.map().blockingRects[5].rect, (Rect{1, 2, 3, 4}));
     EXPECT_EQ(f.map().blockingRects[5].height, 32.0f);
     EXPECT_EQ(f.map().blockingRects[0].rect, (Rect{5, 6, 7, 8}));

@@ -149,7 +149,7 @@ struct LaidOut {
 TEST(MapField, TextFieldsAreLaidOutWithTheirFontAndWidth) {
     MapFixture f;
     std::vector<LaidOut> calls;
-    f.context.services.layoutText = [&](std::int32_t font, std::u16string_view text, std::int32_t width) {
+    f.services.layoutText = [&](std::int32_t font, std::u16string_view text, std::int32_t width) {
         calls.push_back({font, std::u16string(text), width});
         return LaidOutText{{1, 2, 3}, 2};
     };
@@ -241,7 +241,7 @@ TEST(MapField, AnUnknownVariantTagIsAnError) {
     writeFieldEntry(out, plan, {});
     f.map().fields.resize(1);
     ByteBuffer buffer(out.data(), u"hud.yui");
-    expectError([&] { readField(f.maps, 0, buffer, 100445, 0, false, f.context); }, err::Custom,
+    expectError([&] { readField(buffer, {100445}, f.map().fields[0], f.context); }, err::Custom,
                 u"Unsupported variant to read.");
 }
 
@@ -272,7 +272,7 @@ TEST(MapProjectile, FullRecordAndOldSavesThatTakeTheRestFromTheWeapon) {
         BufferWriter out;
         writeProjectileEntry(out, plan, version);
         ByteBuffer buffer(out.data(), u"save");
-        readProjectile(f.maps, 0, buffer, version, 0, f.context);
+        readProjectile(buffer, version, f.map().projectiles[0], f.context);
         EXPECT_EQ(buffer.remaining(), 0u);
         const Projectile& p = f.map().projectiles[0];
         const bool full = version >= 100400;
@@ -300,7 +300,7 @@ TEST(MapProjectile, IndicesOutsideTheirTablesAreErrors) {
         BufferWriter out;
         writeProjectileEntry(out, plan, 100445);
         ByteBuffer buffer(out.data(), u"save");
-        expectError([&] { readProjectile(f.maps, 0, buffer, 100445, 0, f.context); }, err::Subscript,
+        expectError([&] { readProjectile(buffer, 100445, f.map().projectiles[0], f.context); }, err::Subscript,
                     u"is out of range at offset");
     }
 }

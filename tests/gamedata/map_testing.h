@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "data/byte_buffer.h"
@@ -29,13 +30,15 @@ inline const Identifier FontA = makeIdentifier(100);
 inline const Identifier SoundA = makeIdentifier(110);
 inline const Identifier Unknown = makeIdentifier(200);
 
-using ListReader = void (*)(Maps&, std::int32_t, ByteBuffer&, std::int32_t, std::int32_t, bool, const MapContext&);
-
 struct MapFixture {
     GameData data;
     std::vector<EquipmentArea>& areas = data.equipmentAreas;
     Maps maps;
-    MapContext context{data, {}};
+    // Stand-ins that leave what they would set as it was; a test of a service binds its own recorder.
+    MapServices services{[](Character&, const Map&) {}, [](const Door& door, const Map&, float) { return door.rect; },
+                         [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; }};
+    UnknownIndices unknownIndices;
+    MapContext context{data, services, unknownIndices};
 
     MapFixture() {
         data.dynamicObjectTypes.resize(2);
@@ -71,15 +74,20 @@ struct MapFixture {
         data.soundResources.resize(1);
         data.soundResources[0].id = recordId(SoundA);
         data.soundResources[0].name = u"Theme";
-        maps.append();
+        context.map = &maps.append();
     }
 
     // Reads one entry at index 0 of a one-entry list of map 0; the bytes must be used up exactly.
-    template <class List>
-    void read(ListReader reader, List& list, const BufferWriter& bytes, std::int32_t version, bool fromSave) {
+    template <class Reader, class List>
+    void read(Reader reader, List& list, const BufferWriter& bytes, std::int32_t version, bool fromSave) {
         list.assign(1, {});
         ByteBuffer buffer(bytes.data(), u"test.ymp");
-        reader(maps, 0, buffer, version, 0, fromSave, context);
+        using Entry = typename List::value_type;
+        if constexpr (std::is_invocable_v<Reader, ByteBuffer&, StoredForm, Entry&, const MapContext&>) {
+            reader(buffer, StoredForm{version, fromSave}, list[0], context);
+        } else {
+            reader(buffer, StoredForm{version, fromSave}, list[0], 0, context);
+        }
         EXPECT_EQ(buffer.remaining(), 0u) << "the reader left bytes of the entry unread";
     }
     Map& map() { return maps[0]; }

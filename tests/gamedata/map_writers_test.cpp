@@ -3,19 +3,19 @@
 #include "data/game/map_character.h"
 #include "map_testing.h"
 
+#include <utility>
+
 namespace yeb {
 namespace {
 
 using namespace test;
 
-using ListWriter = void (*)(Maps&, std::int32_t, ByteBuffer&, std::int32_t, bool, const MapContext&);
-
 // Reads the saved bytes into entry 0 of the list and writes the entry back.
-template <class List>
-void expectWrittenBack(MapFixture& f, ListReader reader, ListWriter writer, List& list, const BufferWriter& saved) {
+template <class Reader, class Writer, class List>
+void expectWrittenBack(MapFixture& f, Reader reader, Writer writer, List& list, const BufferWriter& saved) {
     f.read(reader, list, saved, 100445, true);
     ByteBuffer written;
-    writer(f.maps, 0, written, 0, true, f.context);
+    writer(written, std::as_const(list[0]), StoredForm{100445, true}, f.context);
     EXPECT_EQ(written.bytes(), saved.data());
 }
 
@@ -57,7 +57,10 @@ TEST(MapWriters, EveryEntryIsWrittenInItsSavedLayout) {
     {
         BufferWriter out;
         out.int32(1).int32(2).int32(3).int32(4);
-        expectWrittenBack(f, readBlockingRect, writeBlockingRect, f.map().blockingRects, out);
+        const auto readStored = [](ByteBuffer& buffer, StoredForm form, BlockingRect& rect, const MapContext& context) {
+            readBlockingRect(buffer, form, rect, BorderWallCount, context);
+        };
+        expectWrittenBack(f, readStored, writeBlockingRect, f.map().blockingRects, out);
     }
     {
         VehicleSpec plan;
@@ -155,9 +158,9 @@ TEST(MapWriters, ProjectilesAreSavedWhole) {
     writeProjectileEntry(out, plan, 100445);
     f.map().projectiles.resize(1);
     ByteBuffer buffer(out.data());
-    readProjectile(f.maps, 0, buffer, 100445, 0, f.context);
+    readProjectile(buffer, 100445, f.map().projectiles[0], f.context);
     ByteBuffer written;
-    writeProjectile(f.maps, 0, written, 0);
+    writeProjectile(written, f.map().projectiles[0], 100445, f.context);
     EXPECT_EQ(written.bytes(), out.data());
 }
 
@@ -188,12 +191,12 @@ TEST(MapWriters, ACharacterIsWrittenWithEveryStatisticAndAreaOfTheGame) {
     writeCharacterEntry(out, plan, {100445, true});
     f.map().characters.resize(1);
     ByteBuffer buffer(out.data());
-    readCharacter(f.maps, 0, buffer, 100445, 0, true, f.context);
+    readCharacter(buffer, {100445, true}, f.map().characters[0], f.context);
     // The reference pass would turn the body into an index; a piece index past its table counts as none.
     Character& c = f.map().characters[0];
     c.pieces[0] = 0;
     ByteBuffer written;
-    writeCharacter(f.maps, 0, written, 0, true, f.context);
+    writeCharacter(written, c, {100445, true}, f.context);
     EXPECT_EQ(written.bytes(), out.data());
 
     c.pieces[0] = 5;
@@ -201,17 +204,17 @@ TEST(MapWriters, ACharacterIsWrittenWithEveryStatisticAndAreaOfTheGame) {
     BufferWriter withoutBody;
     writeCharacterEntry(withoutBody, plan, {100445, true});
     ByteBuffer again;
-    writeCharacter(f.maps, 0, again, 0, true, f.context);
+    writeCharacter(again, c, {100445, true}, f.context);
     EXPECT_EQ(again.bytes(), withoutBody.data());
 }
 
 TEST(MapWriters, AnIndexOutsideItsTableIsAnError) {
     MapFixture f;
-    f.map().doors.resize(1);
-    f.map().doors[0].doorType = 3;
+    Door door;
+    door.doorType = 3;
     ByteBuffer written;
-    expectError([&] { writeDoor(f.maps, 0, written, 0, true, f.context); }, err::Subscript, u"Index 3 is out of range.");
-    expectError([&] { writeDoor(f.maps, 0, written, 1, true, f.context); }, err::Subscript, u"Index 1 is out of range.");
+    expectError([&] { writeDoor(written, door, {100445, true}, f.context); }, err::Subscript,
+                u"Index 3 is out of range at offset");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "script/compiler.h"
 #include "support/map_file_writer.h"
+#include "support/map_load_stand_ins.h"
 
 namespace yeb::test {
 
@@ -17,6 +18,7 @@ ScriptFixture::ScriptFixture() {
         draws.pop_front();
         return r;
     };
+    bindQuietLoadServices(loader);
     services.randomDraw = next;
     loader.services.randomDraw = next;
     services.soundEnabled = [this] { return soundOn; };

@@ -20,9 +20,14 @@ struct MapLoaderTest : WorldFixture {
     std::vector<std::u16string> messages;
     std::vector<std::int32_t> pictures;
     int viewsRecalculated = 0;
+    int tilesPrepared = 0;
     MapLoader loader{resources, folder.path(), world, {}, {}, 4};
 
     MapLoaderTest() {
+        loader.readers.updateCharacterFloor = [](Character&, const Map&) {};
+        loader.readers.computeDoorRect = [](const Door& door, const Map&, float) { return door.rect; };
+        loader.readers.layoutText = [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; };
+        loader.services.prepareTiles = [this](Maps&, std::int32_t) { ++tilesPrepared; };
         loader.services.randomDraw = [] { return 0.625f; };  // 2.5 pictures: rounds to 2
         loader.services.setWaitScreen = [this](std::int32_t picture) { pictures.push_back(picture); };
         loader.services.drawLoadingScreen = [this](std::u16string_view text) { screens.emplace_back(text); };
@@ -194,9 +199,9 @@ TEST_F(MapLoaderTest, MissingEmptyAndTruncatedFilesRaiseErrors) {
     store(u"cut.ymp", cut);
     const std::u16string error = loadError(u"cut");
     EXPECT_NE(error.find(u"cut.ymp"), std::u16string::npos) << toUtf8(error);
-    // The slot stays with what was read; nothing after the sections ran.
-    ASSERT_EQ(state.maps.upper(), 0);
-    EXPECT_TRUE(state.maps[0].lightGrid.cells.empty());
+    EXPECT_NE(error.find(u" in fields."), std::u16string::npos) << toUtf8(error);
+    // The table is as it was before the load: no map without its grids stays behind to be found by name.
+    EXPECT_EQ(state.maps.upper(), -1);
     EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
 
     EXPECT_THROW(loadMap(loader, folder / "absent.ymp", u"absent"), Error);
@@ -245,6 +250,47 @@ TEST_F(MapLoaderTest, TheViewFollowsWhenThePlayerIsOnTheNewMap) {
     EXPECT_EQ(viewsRecalculated, 0);
     ASSERT_EQ(loadError(u"a"), u"");
     EXPECT_EQ(viewsRecalculated, 1);
+}
+
+TEST_F(MapLoaderTest, OldIndicesOutsideTheirTablesReadAsNoneWithOneLineForTheMap) {
+    data.doorTypes.resize(1);
+    MapFileSpec plan = smallMap(100354);
+    plan.doors.resize(3);
+    plan.doors[0].doorType.index = 0;
+    plan.doors[1].doorType.index = 5;
+    plan.doors[2].doorType.index = -3;
+    store(u"old.ymp", writeMapFile(plan));
+
+    ASSERT_EQ(loadError(u"old"), u"");
+    const Map& m = state.maps[0];
+    EXPECT_EQ(m.doors[0].doorType, 0);
+    EXPECT_EQ(m.doors[1].doorType, -1);
+    EXPECT_EQ(m.doors[2].doorType, -1);
+    EXPECT_EQ(messages, std::vector<std::u16string>{
+                            u"old.ymp: doors[1]: Door type 5 is out of range, read as none (and 1 more)."});
+}
+
+TEST_F(MapLoaderTest, EveryServiceMustBeBound) {
+    EXPECT_NO_THROW(checkBound(loader.services));
+    EXPECT_NO_THROW(checkBound(loader.readers));
+    loader.services.prepareTiles = nullptr;
+    loader.readers.computeDoorRect = nullptr;
+    const auto failure = [](const auto& check) {
+        try {
+            check();
+        } catch (const Error& error) {
+            EXPECT_EQ(error.number(), err::InvalidArgument);
+            return error.description();
+        }
+        return std::u16string();
+    };
+    EXPECT_EQ(failure([&] { checkBound(loader.services); }), u"Map service not bound: prepareTiles.");
+    EXPECT_EQ(failure([&] { checkBound(loader.readers); }), u"Map service not bound: computeDoorRect.");
+
+    // A load that reaches an unbound service fails loudly and leaves no map behind.
+    store(u"a.ymp", writeMapFile(smallMap()));
+    EXPECT_EQ(loadError(u"a"), u"Map service not bound: prepareTiles.");
+    EXPECT_EQ(state.maps.upper(), -1);
 }
 
 TEST_F(MapLoaderTest, HostileCountsFailCleanly) {
