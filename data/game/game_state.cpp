@@ -22,6 +22,11 @@ void resetGameState(GameState& state, std::int32_t tickCount) {
     state.cameraFollowIndex = noRecord;
     state.currentMusic = noRecord;  // the music channel itself plays on
     state.fadeKind = -1;
+    state.currentScreen = 0;
+    state.tickRemainderMs = 0;
+    state.frameTicks = 0;
+    state.cycle40Ms = 0;
+    state.scripts.reset();
 }
 
 }  // namespace yeb
