@@ -9,6 +9,7 @@
 #include "app/game_driver.h"
 #include "app/headless_input.h"
 #include "app/input_reading.h"
+#include "app/map_binding.h"
 #include "app/sdl_frame_host.h"
 #include "app/view_camera.h"
 #include "app/world_update.h"
@@ -86,6 +87,11 @@ struct GameSession::Parts {
     std::unique_ptr<HeadlessInput> headless;
     ShellServices services;
     WorldStages stages;
+
+    // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
+    MapLoader mapLoader = bindMapLoader({resources, options.programFolder, {data, state, math}, view, random, services,
+                                         {}, {}, [this](std::u16string_view text) { loadNotices.emplace_back(text); }},
+                                        -1);
 
     std::string stateText;
     std::string digest;
