@@ -10,6 +10,7 @@
 #include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
+#include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
 #include "app/view_camera.h"
 #include "app/world_update.h"
@@ -75,6 +76,7 @@ struct GameSession::Parts {
     View view;
     DisplayConfig display;
     DetailSettings detail;
+    LoadingScreen loadingScreen;
     std::vector<std::u16string> loadNotices;
     MathLibrary math{MathLibrary::besideProgram()};
     SilentSounds sounds;
@@ -89,9 +91,12 @@ struct GameSession::Parts {
     WorldStages stages;
 
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
-    MapLoader mapLoader = bindMapLoader({resources, options.programFolder, {data, state, math}, view, random, services,
-                                         {}, {}, [this](std::u16string_view text) { loadNotices.emplace_back(text); }},
-                                        -1);
+    MapLoader mapLoader = bindMapLoader(
+        {resources, options.programFolder, {data, state, math}, view, random, services,
+         [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
+         [this](std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); },
+         [this](std::u16string_view text) { loadNotices.emplace_back(text); }},
+        -1);
 
     std::string stateText;
     std::string digest;
@@ -182,9 +187,11 @@ struct GameSession::Parts {
         if (options.headless) stateText = describe();
     }
 
-    std::int32_t initResources(bool) {
-        setStandingRenderStates(graphics, detail);
-        return 0;
+    std::int32_t initResources(bool reloadOnly) {
+        const std::int32_t result =
+            yeb::initResources({graphics, detail, data, resources, view, boxes, loadingScreen, random, {}}, reloadOnly);
+        if (!reloadOnly) mapLoader.waitScreenCount = waitScreenCount(data);
+        return result;
     }
 
     void run() {
