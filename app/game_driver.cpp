@@ -28,7 +28,7 @@ void givePartyDefaults(GameState& state) {
         character.turretIndex = -1;
         character.movePath.clear();
         if (i > 0) {
-            character.aiBehaviour = FollowMember;
+            character.autoMoveStyle = FollowMember;
             character.aiEnabled = 1;
         }
     }

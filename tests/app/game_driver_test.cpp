@@ -158,7 +158,7 @@ TEST_F(Driver, PartyDefaultsLetEveryMemberButTheFirstFollow) {
             EXPECT_EQ(c.vehicleIndex, -1);
             EXPECT_EQ(c.turretIndex, -1);
             EXPECT_TRUE(c.movePath.empty());
-            EXPECT_EQ(c.aiBehaviour, i > 0 ? 65539 : 0);
+            EXPECT_EQ(c.autoMoveStyle, i > 0 ? 65539 : 0);
             EXPECT_EQ(c.aiEnabled, i > 0 ? 1 : 0);
         }
     }
