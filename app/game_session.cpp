@@ -9,6 +9,7 @@
 #include "app/game_driver.h"
 #include "app/headless_input.h"
 #include "app/input_reading.h"
+#include "app/input_settings.h"
 #include "app/map_binding.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
@@ -82,6 +83,7 @@ struct GameSession::Parts {
     SilentSounds sounds;
 
     Graphics graphics;
+    SdlCursor cursor;
     std::unique_ptr<Window> window;
     SdlInput input;
     InputDevices devices;
@@ -201,6 +203,7 @@ struct GameSession::Parts {
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         host = std::make_unique<SdlFrameHost>(state, graphics, *window, input, display.windowed);
+        input.setBindings(readInputSettings(options.container.parent_path()));
         host->keyPress = services.keyPress;
         if (options.headless) {
             headless = std::make_unique<HeadlessInput>(options.input, *window, steppedClock, options.step);
@@ -223,6 +226,7 @@ struct GameSession::Parts {
         driver.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
         driver.mainLoop = [this] { runFrames(); };
         driver.releaseGameData = [this] { releaseGameData(data, sounds); };
+        driver.showCursor = [this](bool visible) { showCursor(cursor, visible); };
         driver.releaseGraphics = [this] {
             releaseD3DX(graphics);
             releaseDevice(graphics);

@@ -17,44 +17,7 @@ struct SdlInput::Queue {
 
 namespace {
 
-constexpr std::uint32_t KeyControl = 0x1000;
-constexpr std::uint32_t ButtonControl = 0x2000;
-constexpr std::uint32_t AxisControl = 0x3000;
-constexpr std::uint32_t HatControl = 0x4000;
-
-constexpr std::int32_t Move = 1;
-constexpr std::int32_t MoveVertical = 2;
-constexpr std::int32_t MoveHorizontal = 3;
-constexpr std::int32_t FaceVertical = 5;
-constexpr std::int32_t FaceHorizontal = 6;
 constexpr std::int32_t UseItem = 15;
-
-// The controller's default action per button, 0 none.
-std::int32_t buttonAction(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return 13;
-        case SDL_CONTROLLER_BUTTON_B: return 22;
-        case SDL_CONTROLLER_BUTTON_X: return UseItem;
-        case SDL_CONTROLLER_BUTTON_Y: return 20;
-        case SDL_CONTROLLER_BUTTON_START: return 14;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 17;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 16;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 19;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 18;
-        default: return 0;
-    }
-}
-
-std::int32_t axisAction(int axis) {
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return MoveHorizontal;
-        case SDL_CONTROLLER_AXIS_LEFTY: return MoveVertical;
-        case SDL_CONTROLLER_AXIS_RIGHTX: return FaceHorizontal;
-        case SDL_CONTROLLER_AXIS_RIGHTY: return FaceVertical;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return UseItem;
-        default: return 0;
-    }
-}
 
 // The hat direction of the D-pad buttons held, in hundredths of a degree from north; -1 centred.
 std::int32_t hatValue(std::uint8_t pad) {
@@ -120,16 +83,16 @@ std::string keyName(std::uint8_t code) {
     return {};
 }
 
-std::unique_ptr<InputDevice> keyboardDevice(std::shared_ptr<SdlInput::Queue> queue) {
+std::unique_ptr<InputDevice> keyboardDevice(std::shared_ptr<SdlInput::Queue> queue, const ActionBindings& bindings) {
     std::vector<ControlName> controls;
     for (int code = 1; code < 256; ++code) {
         const std::string name = keyName(static_cast<std::uint8_t>(code));
-        if (!name.empty()) controls.push_back({KeyControl | static_cast<std::uint32_t>(code), name});
+        if (!name.empty()) controls.push_back({KeyboardKey | static_cast<std::uint32_t>(code), name});
     }
     std::vector<std::uint32_t> assigned(InputActionCount, 0);
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
-        const std::uint8_t key = defaultKey(InputActions[slot]);
-        if (key != 0) assigned[slot] = KeyControl | key;
+        const std::uint8_t key = bindings.keys[slot];
+        if (key != 0 && InputActions[slot].kind == ControlKind::Key) assigned[slot] = KeyboardKey | key;
     }
     return std::make_unique<QueueDevice>(KeyboardDevice, std::move(queue), std::move(controls), std::move(assigned));
 }
@@ -147,33 +110,19 @@ std::string axisName(int axis) {
     return axis >= 0 && axis < static_cast<int>(std::size(Names)) ? Names[axis] : "Axis";
 }
 
-// The controller's control for an action slot under the defaults, 0 none.
-std::uint32_t controllerAssignment(const InputAction& action) {
-    if (action.kind == ControlKind::Key) return 0;
-    if (action.kind == ControlKind::Hat) return action.application == Move ? HatControl : 0;
-    if (action.kind == ControlKind::Axis) {
-        for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
-            if (axisAction(axis) == action.application) return AxisControl | static_cast<std::uint32_t>(axis);
-        }
-        return 0;
-    }
-    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
-        if (buttonAction(button) == action.application) return ButtonControl | static_cast<std::uint32_t>(button);
-    }
-    return 0;
-}
-
-std::unique_ptr<InputDevice> controllerDevice(std::shared_ptr<SdlInput::Queue> queue) {
+std::unique_ptr<InputDevice> controllerDevice(std::shared_ptr<SdlInput::Queue> queue, const ActionBindings& bindings) {
     std::vector<ControlName> controls;
     for (int button = 0; button < SDL_CONTROLLER_BUTTON_DPAD_UP; ++button) {
-        controls.push_back({ButtonControl | static_cast<std::uint32_t>(button), buttonName(button)});
+        controls.push_back({ControllerButton | static_cast<std::uint32_t>(button), buttonName(button)});
     }
-    controls.push_back({HatControl, "D-pad"});
+    controls.push_back({ControllerHat, "D-pad"});
     for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
-        controls.push_back({AxisControl | static_cast<std::uint32_t>(axis), axisName(axis)});
+        controls.push_back({ControllerAxis | static_cast<std::uint32_t>(axis), axisName(axis)});
     }
     std::vector<std::uint32_t> assigned(InputActionCount, 0);
-    for (std::size_t slot = 0; slot < InputActionCount; ++slot) assigned[slot] = controllerAssignment(InputActions[slot]);
+    for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
+        if (InputActions[slot].kind != ControlKind::Key) assigned[slot] = bindings.controls[slot];
+    }
     return std::make_unique<QueueDevice>(GameControllerDevice, std::move(queue), std::move(controls),
                                          std::move(assigned));
 }
@@ -203,9 +152,17 @@ SdlInput::~SdlInput() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void SdlInput::pushBound(Queue& queue, std::uint32_t control, std::int32_t value) const {
+    for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
+        if (InputActions[slot].kind != ControlKind::Key && bindings_.controls[slot] == control) {
+            queue.entries.push_back({InputActions[slot].application, value});
+        }
+    }
+}
+
 std::vector<std::unique_ptr<InputDevice>> SdlInput::enumerateDevices() {
     std::vector<std::unique_ptr<InputDevice>> devices;
-    devices.push_back(keyboardDevice(keyboard_));
+    devices.push_back(keyboardDevice(keyboard_, bindings_));
     devices.push_back(std::make_unique<QueueDevice>(MouseDevice, mouse_, std::vector<ControlName>{},
                                                     std::vector<std::uint32_t>(InputActionCount, 0)));
     controllers_.clear();
@@ -215,7 +172,7 @@ std::vector<std::unique_ptr<InputDevice>> SdlInput::enumerateDevices() {
         controller->handle = SDL_GameControllerOpen(index);
         if (controller->handle == nullptr) continue;
         controller->instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller->handle));
-        devices.push_back(controllerDevice(controller->queue));
+        devices.push_back(controllerDevice(controller->queue, bindings_));
         controllers_.push_back(std::move(controller));
     }
     return devices;
@@ -227,8 +184,10 @@ void SdlInput::keyChanged(int scancode, bool down) {
     const bool wasDown = (keys_[code] & 0x80) != 0;
     if (wasDown == down) return;
     keys_[code] = down ? 0x80 : 0;
-    for (const InputAction& action : InputActions) {
-        if (defaultKey(action) == code) keyboard_->entries.push_back({action.application, down ? 0x80 : 0});
+    for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
+        if (InputActions[slot].kind == ControlKind::Key && bindings_.keys[slot] == code) {
+            keyboard_->entries.push_back({InputActions[slot].application, down ? 0x80 : 0});
+        }
     }
 }
 
@@ -259,12 +218,15 @@ void SdlInput::controllerButton(std::int32_t instance, int button, bool down) {
         } else {
             held.erase(found);
         }
+        // The D-pad's four buttons make one hat.
+        std::uint32_t control = ControllerButton | static_cast<std::uint32_t>(button);
+        std::int32_t value = down ? 0x80 : 0;
         if (const std::uint8_t bit = padBit(button); bit != 0) {
             controller->pad = down ? controller->pad | bit : controller->pad & ~bit;
-            controller->queue->entries.push_back({Move, hatValue(controller->pad)});
-        } else if (const std::int32_t action = buttonAction(button); action != 0) {
-            controller->queue->entries.push_back({action, down ? 0x80 : 0});
+            control = ControllerHat;
+            value = hatValue(controller->pad);
         }
+        pushBound(*controller->queue, control, value);
     }
 }
 
@@ -274,8 +236,6 @@ void SdlInput::controllerAxis(std::int32_t instance, int axis, std::int32_t raw)
         const auto value = static_cast<std::int32_t>(std::nearbyint(static_cast<float>(raw) * 100.0f / 32767.0f));
         if (controller->axes[axis] == value) return;
         controller->axes[axis] = value;
-        const std::int32_t action = axisAction(axis);
-        if (action == 0) return;
         // The right trigger fires like a button once pulled past the dead zone.
         if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
             const std::int32_t held = value > 20 ? 0x80 : 0;
@@ -283,7 +243,7 @@ void SdlInput::controllerAxis(std::int32_t instance, int axis, std::int32_t raw)
             controller->triggerHeld = held;
             return;
         }
-        controller->queue->entries.push_back({action, value});
+        pushBound(*controller->queue, ControllerAxis | static_cast<std::uint32_t>(axis), value);
     }
 }
 

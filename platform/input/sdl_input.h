@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/action_map.h"
+#include "platform/input/action_bindings.h"
 
 union SDL_Event;
 
@@ -28,6 +28,10 @@ class SdlInput final : public InputSystem {
     // The keyboard, the mouse and every game controller attached now.
     std::vector<std::unique_ptr<InputDevice>> enumerateDevices() override;
 
+    // The controls the next enumeration maps, and the keys read from now on.
+    void setBindings(const ActionBindings& bindings) { bindings_ = bindings; }
+    const ActionBindings& bindings() const { return bindings_; }
+
     // Every SDL event goes through here before anything else looks at it.
     void handleEvent(const SDL_Event& event);
 
@@ -43,7 +47,10 @@ class SdlInput final : public InputSystem {
     void releaseAll();
     void controllerButton(std::int32_t instance, int button, bool down);
     void controllerAxis(std::int32_t instance, int axis, std::int32_t value);
+    // An entry for every controller action the control is bound to.
+    void pushBound(Queue& queue, std::uint32_t control, std::int32_t value) const;
 
+    ActionBindings bindings_ = defaultBindings();
     KeyStates keys_{};
     std::vector<std::int32_t> typed_;
     std::shared_ptr<Queue> keyboard_;
