@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -62,45 +63,67 @@ Device& sharedDevice() {
     return device;
 }
 
-// Passes of mainLoop over an empty world; draw is the frame's drawing.
-void runPasses(benchmark::State& run, const std::function<void()>& draw) {
+class Silent final : public MessageBoxes {
+  public:
+    MessageAnswer show(const MessageBoxRequest&) override { return MessageAnswer::Ok; }
+};
+
+// One game run's loop over an empty world; each run() is one pass, with draw as the frame's drawing.
+struct EmptyWorldLoop {
     GameState state;
-    state.players.emplace_back();
     View view;
     DisplayConfig display;
     DisplayOptions options;
     ShellServices services;
     WorldStages stages;
     SteppedClock clock;
-    BenchHost host(state);
-    class Silent final : public MessageBoxes {
-      public:
-        MessageAnswer show(const MessageBoxRequest&) override { return MessageAnswer::Ok; }
-    } boxes;
+    BenchHost host{state};
+    Silent boxes;
     FrameLoop loop{state, view, display, clock, host, boxes};
-    loop.updateWorld = [&] { updateWorld({state, view, options, services, stages, {}}); };
-    loop.renderFrame = draw;
-    for (auto _ : run) {
+
+    explicit EmptyWorldLoop(std::function<void()> draw) {
+        state.players.emplace_back();
+        loop.updateWorld = [this] { updateWorld({state, view, options, services, stages, {}}); };
+        loop.renderFrame = std::move(draw);
+    }
+    void pass() {
         state.quitRequested = 0;
         host.remaining = 1;
         mainLoop(loop);
     }
+};
+
+double microseconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-void MainLoopPass(benchmark::State& run) {
+// Both alternate in every iteration, so a busy machine slows them alike and the ratio holds.
+void FrameLoopPass(benchmark::State& run) {
     Device& device = sharedDevice();
-    runPasses(run, [&device] { device.clearAndPresent(); });
+    EmptyWorldLoop loop([&device] { device.clearAndPresent(); });
+    double passTotal = 0.0;
+    double bareTotal = 0.0;
+    for (auto _ : run) {
+        const auto start = std::chrono::steady_clock::now();
+        loop.pass();
+        const auto middle = std::chrono::steady_clock::now();
+        device.clearAndPresent();
+        const auto end = std::chrono::steady_clock::now();
+        passTotal += microseconds(middle - start);
+        bareTotal += microseconds(end - middle);
+    }
+    const auto n = static_cast<double>(run.iterations());
+    run.counters["pass_us"] = passTotal / n;
+    run.counters["bare_us"] = bareTotal / n;
+    run.counters["ratio"] = passTotal / bareTotal;
 }
-BENCHMARK(MainLoopPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameLoopPass)->Unit(benchmark::kMicrosecond);
 
-void BareClearAndPresent(benchmark::State& run) {
-    Device& device = sharedDevice();
-    for (auto _ : run) device.clearAndPresent();
+void FrameLoopPassWithoutDevice(benchmark::State& run) {
+    EmptyWorldLoop loop([] {});
+    for (auto _ : run) loop.pass();
 }
-BENCHMARK(BareClearAndPresent)->Unit(benchmark::kMicrosecond);
-
-void MainLoopPassWithoutDevice(benchmark::State& run) { runPasses(run, [] {}); }
-BENCHMARK(MainLoopPassWithoutDevice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameLoopPassWithoutDevice)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace yeb
