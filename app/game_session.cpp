@@ -20,6 +20,7 @@
 #include "base/random_source.h"
 #include "data/game/game_data.h"
 #include "data/game/game_information.h"
+#include "data/game/error_log.h"
 #include "data/game/game_state_digest.h"
 #include "data/game/release.h"
 #include "mathlib/binding/math_library.h"
@@ -121,6 +122,14 @@ struct GameSession::Parts {
     }
 
     void bindServices() {
+        // Faults the game survives go to ERROR.LOG beside the program.
+        services.logError = [this](std::u16string_view text) {
+            try {
+                logError(ErrorLog{options.programFolder, {}}, text);
+            } catch (const Error&) {
+                // A log that cannot be written must not end the game it reports on.
+            }
+        };
         services.colorLerp = [this](std::int32_t from, std::int32_t to, float t) { return math.colorLerp(from, to, t); };
         services.collisionHits = [this](std::int32_t map, const Rect& rect, std::int32_t level) {
             return math.intersectArrayRect(mathGrid(state.maps[map].collisionGrid), mathRect(rect), 0.0f, level);
