@@ -11,6 +11,7 @@ MessageAnswer defaultAnswer(MessageButtons buttons) {
         case MessageButtons::Ok:
         case MessageButtons::OkCancel: return MessageAnswer::Ok;
         case MessageButtons::RetryCancel: return MessageAnswer::Retry;
+        case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
         case MessageButtons::YesNo:
         case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
     }

@@ -6,8 +6,8 @@
 namespace yeb {
 
 enum class MessageIcon { None, Error, Warning, Information, Question };
-enum class MessageButtons { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Cancel, Retry, Yes, No };
+enum class MessageButtons { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel, AbortRetryIgnore };
+enum class MessageAnswer { Ok, Cancel, Retry, Yes, No, Abort, Ignore };
 
 // The caption a box gets when its caller names none: the program's title.
 inline constexpr char16_t kDefaultCaption[] = u"RunTimeYeb";

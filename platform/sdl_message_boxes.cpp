@@ -28,6 +28,8 @@ std::vector<Choice> choicesOf(MessageButtons buttons) {
             return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}};
         case MessageButtons::YesNoCancel:
             return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}, {"Cancel", MessageAnswer::Cancel}};
+        case MessageButtons::AbortRetryIgnore:
+            return {{"Abort", MessageAnswer::Abort}, {"Retry", MessageAnswer::Retry}, {"Ignore", MessageAnswer::Ignore}};
     }
     return {{"OK", MessageAnswer::Ok}};
 }

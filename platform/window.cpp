@@ -20,7 +20,7 @@ Window::Window(const std::string& title, int clientWidth, int clientHeight) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
-                               SDL_WINDOW_OPENGL);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) raise(err::Custom, fromUtf8(std::string("Could not create the window: ") + SDL_GetError()));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game window: an SDL window made ready for an OpenGL 3.3 core context with a 24-bit depth and 8-bit
+// The game window: a resizable SDL window made ready for an OpenGL 3.3 core context with a 24-bit depth and 8-bit
 // stencil buffer, which the graphics device creates on it.
 #include <string>
 

@@ -49,6 +49,7 @@ inline constexpr int PiecePoseCount = 3;  // plain, aiming, swinging
 
 struct PieceDirection {
     std::array<PieceFrame, PiecePoseCount> frames;
+    std::uint8_t mirrored = 0;  // 1: its frames are the opposite direction's, drawn mirrored
 };
 
 struct CharacterPiece {

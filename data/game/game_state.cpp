@@ -23,6 +23,11 @@ void resetGameState(GameState& state, std::int32_t tickCount) {
     state.currentMusic = noRecord;  // the music channel itself plays on
     state.fadeKind = -1;
     state.messageLog.lines.clear();
+    state.currentScreen = 0;
+    state.tickRemainderMs = 0;
+    state.frameTicks = 0;
+    state.cycle40Ms = 0;
+    state.scripts.reset();
 }
 
 }  // namespace yeb

@@ -10,6 +10,7 @@
 #include "data/game/message_log.h"
 #include "data/game/players.h"
 #include "data/record_id.h"
+#include "script/runtime_records.h"
 #include "script/script_records.h"
 
 namespace yeb {
@@ -39,7 +40,7 @@ inline constexpr float StartCameraDistance = 1000.0f;
 struct GameState {
     Maps maps;
     std::vector<Player> players;
-    std::int32_t localPlayer = 0;  // Players: the one this machine plays
+    std::int32_t localPlayer = 0;  // the one player at this machine
     std::vector<ScriptVariable> variables;
     std::vector<Switch> switches;
     std::vector<Team> teams;
@@ -77,14 +78,26 @@ struct GameState {
     std::int32_t messageBoxSpeaker = noRecord;
     std::int32_t messageBoxSpeakerMap = noRecord;
 
+    // How a game run ends: the loop stops after its pass; a restart begins a new game from the information.
+    std::int16_t quitRequested = 0;  // 16-bit Booleans, -1 set
+    std::int16_t restartRequested = 0;
+    std::int32_t currentScreen = 0;  // the open interface screen; 0 none, and the world runs
+
+    // Frame clocks that are not saved: 100-ms ticks for walk animations, the 40-ms cycle for fields.
+    std::int32_t tickRemainderMs = 0;
+    std::int32_t frameTicks = 0;
+    std::int32_t cycle40Ms = 0;
+
+    ScriptRuntime scripts;  // running, waiting and interpolating scripts
     MessageLog messageLog;  // not saved
 };
 
 // Brings the state of a game run back to its start, before a game is loaded and after it ended: no players,
-// no maps but the party slot, an empty message log, the clocks, counters, camera, follow, hud and music at
-// their start, and the tick count of the previous frame set to tickCount. The variables, switches, teams, the
-// steps walked, the save lock, the fade's colour, mode and times and the pan points keep their values: the
-// next game's information replaces what needs replacing.
+// no maps but the party slot, an empty message log, the clocks, counters, camera, follow, hud and music at their start, and the
+// tick count of the previous frame set to tickCount. The variables, switches, teams, the steps walked, the
+// save lock, the fade's colour, mode and times and the pan points keep their values: the next game's
+// information replaces what needs replacing. No screen is open, the frame clocks start again and no script
+// runs, waits or interpolates.
 void resetGameState(GameState& state, std::int32_t tickCount);
 
 }  // namespace yeb

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "base/variant.h"
 #include "data/game/inventory.h"
 
@@ -58,14 +59,31 @@ struct Player {
     std::vector<InventoryEntry> inventory;
     Currency money;
 
-    // Run time only: the controls as input reading left them this frame (16-bit Booleans, -1 held). A latch
-    // is set by whatever consumes a press and cleared by input reading when its button is released.
+    // What the player's controls say this frame, read every frame and never saved. Buttons are 16-bit
+    // Booleans (-1 held); a latch marks a press already used and is released once its button is up.
     std::int16_t actionButton = 0;
     std::int16_t menuButton = 0;
+    std::int32_t directionBits = 0;  // 1 left, 2 up, 4 right, 8 down, 16 jump
+    std::int16_t itemSwitchAny = 0;
+    std::int16_t itemPrevButton = 0;
+    std::int16_t itemNextButton = 0;
+    std::int16_t partySwitchAny = 0;
+    std::int16_t partyPrevButton = 0;
+    std::int16_t partyNextButton = 0;
     std::int16_t useItemButton = 0;
     std::int16_t remoteMineButton = 0;
     std::int16_t actionLatch = 0;
+    std::int16_t menuLatch = 0;
+    std::int16_t moveLatch = 0;
+    std::int16_t itemSwitchLatch = 0;
+    std::int16_t partySwitchLatch = 0;
     std::int16_t useItemLatch = 0;
+    std::int16_t remoteMineLatch = 0;  // set and cleared by its consumer alone
+
+    // Where Action reaches: the controlled character's box moved along its facing, and beyond a low obstacle.
+    Rect probeRect;
+    Rect farProbeRect;
+    std::int16_t farProbeValid = 0;
 
     friend bool operator==(const Player&, const Player&) = default;
 };

@@ -45,6 +45,7 @@ void releaseGameData(GameData& data, SoundRelease& audio) {
     for (StatDefinition& statistic : data.statDefinitions) statistic.iconTexture.reset();
     for (EquipmentArea& area : data.equipmentAreas) area.iconTexture.reset();
     data.textures.waitScreenTextures.clear();
+    for (TextureRef& texture : data.textures.systemTextures) texture.reset();
 }
 
 }  // namespace yeb

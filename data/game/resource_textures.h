@@ -16,6 +16,7 @@ struct ResourceTextures {
     std::vector<TextureRef> largeItemTextures;
     // The loading pictures, twelve tiles each; the last picture number is the size - 1.
     std::vector<std::array<TextureRef, WaitScreenTileCount>> waitScreenTextures;
+    std::array<TextureRef, 2> systemTextures;  // "S0.bmp" and "S1.bmp"
 };
 
 }  // namespace yeb

@@ -15,7 +15,7 @@
 
 namespace yeb {
 
-// Visual Basic's "Object variable or With block variable not set": a call on a graphics object not created.
+// Error 91: a call on a graphics object that was never created (or was already released).
 inline constexpr int kObjectNotSet = 91;
 
 // The settings that choose the adapter and device type (1 hardware, 2 reference rasteriser).

@@ -1,0 +1,30 @@
+#pragma once
+// The runtime's command line: a resource container, and for headless runs the frames, step, seed, input
+// script, digest file, optional saved game and trace file.
+//   RunTimeYeb [DATA.YRC]
+//   RunTimeYeb --headless --frames N --step MS --seed S --input FILE --digest FILE [--load SAVE] [--trace FILE]
+//              DATA.YRC
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace yeb {
+
+struct CommandLine {
+    std::filesystem::path container;  // empty: DATA.YRC beside the program
+    bool headless = false;
+    std::int64_t frames = -1;
+    std::uint32_t step = 16;
+    std::optional<std::uint32_t> seed;
+    std::filesystem::path inputFile;
+    std::filesystem::path digestFile;
+    std::filesystem::path traceFile;
+    std::filesystem::path saveFile;
+};
+
+// Raises an error that says what is wrong with the arguments.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace yeb

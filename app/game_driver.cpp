@@ -1,0 +1,120 @@
+#include "app/game_driver.h"
+
+#include "app/view_camera.h"
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t FollowMember = 65539;
+
+void resetState(const GameDriver& driver) { resetGameState(driver.state, driver.tickCount ? driver.tickCount() : 0); }
+
+void givePartyDefaults(GameState& state) {
+    const auto playerIndex = static_cast<std::size_t>(state.localPlayer);
+    if (playerIndex >= state.players.size()) return;
+    const Player& player = state.players[playerIndex];
+    auto& characters = state.maps[-1].characters;
+    for (std::size_t i = 0; i < player.party.size(); ++i) {
+        const std::int32_t c = player.party[i].character;
+        if (c < 0 || static_cast<std::size_t>(c) >= characters.size()) continue;
+        Character& character = characters[static_cast<std::size_t>(c)];
+        character.canMove = 1;
+        for (InventoryEntry& slot : character.equipment) slot.itemType = noRecord;
+        character.commandQueueTop = -1;
+        character.vehicleIndex = -1;
+        character.turretIndex = -1;
+        character.movePath.clear();
+        if (i > 0) {
+            character.autoMoveStyle = FollowMember;
+            character.aiEnabled = 1;
+        }
+    }
+}
+
+// One game run: information, resources, the game started or loaded, its frames, then the release.
+void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
+    if (loadIntro(driver, false)) {
+        const std::int32_t resources = driver.initResources ? driver.initResources(false) : 0;
+        if (resources == 0) {
+            if (saveFile.empty()) startNewGame(driver.services);
+            if (!driver.windowed && driver.showCursor) driver.showCursor(false);
+            if (!saveFile.empty()) {
+                const std::int32_t result = driver.services.loadGame ? driver.services.loadGame(saveFile) : 0;
+                if (result != 0) {
+                    driver.state.quitRequested = -1;
+                    loadFailed = true;
+                } else {
+                    recalcView(driver.state, driver.view, driver.services, true, false);
+                    driver.state.currentScreen = GameLoadedScreen;
+                    if (driver.showLoadedPopup) driver.showLoadedPopup();
+                }
+                saveFile.clear();
+            }
+            if (driver.mainLoop) driver.mainLoop();
+            if (!driver.windowed && driver.showCursor) driver.showCursor(true);
+        }
+        if (driver.releaseGameData) driver.releaseGameData();
+    }
+    resetState(driver);
+    if (driver.resetInterfaceWindows) driver.resetInterfaceWindows();
+}
+
+}  // namespace
+
+bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
+    resetState(driver);
+    try {
+        if (driver.readGameInformation) driver.readGameInformation(keepLoadedData);
+    } catch (const Error&) {
+        driver.boxes.show({u"Cannot load game information from file:\r\n" + fromPath(driver.programFolder / "TEMP.DAT"),
+                           u"State Error", MessageIcon::Error, MessageButtons::Ok});
+        return false;
+    }
+    recalcView(driver.state, driver.view, driver.services, true, true);
+    givePartyDefaults(driver.state);
+    return true;
+}
+
+void startNewGame(const ShellServices& services) {
+    if (services.runScript) services.runScript({ScriptOwnerKind::system, 0, 0, 0, -1});
+}
+
+void start(const GameDriver& driver, std::u16string& saveFile) {
+    driver.state.localPlayer = 0;
+    driver.state.quitRequested = 0;
+    bool loadFailed = false;
+    if (!driver.initDevices || driver.initDevices()) {
+        for (;;) {
+            runGame(driver, saveFile, loadFailed);
+            if (driver.state.restartRequested == 0) break;
+            // A restart begins a new game: the saved game's path is gone by now.
+            driver.state.restartRequested = 0;
+            driver.state.quitRequested = 0;
+        }
+    }
+    saveFile.clear();
+    if (driver.releaseGraphics) driver.releaseGraphics();
+    if (driver.closeWindow) driver.closeWindow();
+    if (loadFailed) {
+        driver.boxes.show({u"Game file does not exsist or couldn't be read properly."});
+    }
+}
+
+bool applyKeyPress(std::u16string& text, std::int32_t maximum, std::int32_t keyAscii) {
+    if (keyAscii >= 32) {
+        if (static_cast<std::int32_t>(text.size()) < maximum) {
+            text += ansiToUnicode(static_cast<unsigned char>(keyAscii & 0xFF));
+        }
+        return true;
+    }
+    if (keyAscii == 8) {
+        if (!text.empty()) text.pop_back();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace yeb

@@ -1,0 +1,267 @@
+#include "app/game_session.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "app/device_startup.h"
+#include "app/frame_loop.h"
+#include "app/game_driver.h"
+#include "app/headless_input.h"
+#include "app/input_reading.h"
+#include "app/input_settings.h"
+#include "app/map_binding.h"
+#include "app/resource_init.h"
+#include "app/sdl_frame_host.h"
+#include "app/view_camera.h"
+#include "app/world_update.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "base/random_source.h"
+#include "data/game/game_data.h"
+#include "data/game/game_information.h"
+#include "data/game/error_log.h"
+#include "data/game/game_state_digest.h"
+#include "data/game/release.h"
+#include "mathlib/binding/math_library.h"
+#include "platform/clock.h"
+#include "render/device/standing_states.h"
+#include "world/tile_grid.h"
+
+namespace yeb {
+namespace {
+
+// Sounds are not loaded yet, so nothing is given back.
+class SilentSounds final : public SoundRelease {
+  public:
+    void freeSample(std::int32_t) override {}
+    void freeMusic(std::int32_t) override {}
+    void freeStream(std::int32_t) override {}
+};
+
+// Boxes go on to the real answerer and are kept for the digest: a replay that shows another box differs.
+class KeptBoxes final : public MessageBoxes {
+  public:
+    explicit KeptBoxes(MessageBoxes& next) : next_(next) {}
+    MessageAnswer show(const MessageBoxRequest& request) override {
+        lines += "box caption=\"" + toUtf8(request.caption) + "\" text=\"" + toUtf8(request.text) + "\"\n";
+        return next_.show(request);
+    }
+    std::string lines;
+
+  private:
+    MessageBoxes& next_;
+};
+
+std::uint64_t hashText(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+}  // namespace
+
+struct GameSession::Parts {
+    const Resources& resources;
+    SessionOptions options;
+    KeptBoxes boxes;
+
+    SdlClock sdlClock;
+    SteppedClock steppedClock;
+    Clock& clock;
+    RandomSource random;
+    GameData data;
+    GameState state;
+    View view;
+    DisplayConfig display;
+    DetailSettings detail;
+    LoadingScreen loadingScreen;
+    std::vector<std::u16string> loadNotices;
+    MathLibrary math{MathLibrary::besideProgram()};
+    SilentSounds sounds;
+
+    Graphics graphics;
+    SdlCursor cursor;
+    std::unique_ptr<Window> window;
+    SdlInput input;
+    InputDevices devices;
+    std::unique_ptr<SdlFrameHost> host;
+    std::unique_ptr<HeadlessInput> headless;
+    ShellServices services;
+    WorldStages stages;
+
+    // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
+    MapLoader mapLoader = bindMapLoader(
+        {resources, options.programFolder, {data, state, math}, view, random, services,
+         [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
+         [this](std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); },
+         [this](std::u16string_view text) { loadNotices.emplace_back(text); }},
+        -1);
+
+    std::string stateText;
+    std::string digest;
+    std::vector<std::string> trace;
+
+    Parts(const Resources& resources, SessionOptions options, MessageBoxes& boxes)
+        : resources(resources),
+          options(std::move(options)),
+          boxes(boxes),
+          steppedClock(0, this->options.step),
+          clock(this->options.headless ? static_cast<Clock&>(steppedClock) : static_cast<Clock&>(sdlClock)),
+          random(this->options.seed ? *this->options.seed : clock.tickCount()) {
+        bindServices();
+    }
+
+    std::string describe() const {
+        std::string text = describeGameState(state, view);
+        text += "random state=" + std::to_string(random.state()) + '\n';
+        return text;
+    }
+
+    void bindServices() {
+        // Faults the game survives go to ERROR.LOG beside the program.
+        services.logError = [this](std::u16string_view text) {
+            try {
+                logError(ErrorLog{options.programFolder, {}}, text);
+            } catch (const Error&) {
+                // A log that cannot be written must not end the game it reports on.
+            }
+        };
+        services.colorLerp = [this](std::int32_t from, std::int32_t to, float t) { return math.colorLerp(from, to, t); };
+        services.collisionHits = [this](std::int32_t map, const Rect& rect, std::int32_t level) {
+            return math.intersectArrayRect(mathGrid(state.maps[map].collisionGrid), mathRect(rect), 0.0f, level);
+        };
+        services.renderFrame = [this] {
+            GraphicsDevice& device = *graphics.device;
+            device.clear(ClearTarget | ClearZBuffer | ClearStencil, 0xFF000000u, 1.0f, 0);
+            device.beginScene();
+            device.endScene();
+            device.present();
+        };
+    }
+
+    DataFileLoading fileLoading() {
+        return {resources, entriesThroughTempFile(resources, options.programFolder), options.container.parent_path(),
+                colourLerpOf(math), loadNotices};
+    }
+
+    bool initDevices() {
+        DeviceStartup startup{boxes, display.windowed != 0};
+        startup.buildActionMap = [this] { buildActionMap(input, devices); };
+        startup.acquireInputDevices = [this] { return acquireInputDevices(devices, Foreground | NonExclusive); };
+        startup.createD3DX = [this] { createD3DX(graphics); };
+        startup.placeWindow = [this] {
+            if (display.windowed != 0) {
+                window->setClientSize(view.screenWidth, view.screenHeight);
+                SDL_SetWindowPosition(window->sdl(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            } else {
+                setTopmost(*window, true);
+            }
+        };
+        startup.createDevice = [this] {
+            const bool windowed = display.windowed != 0;
+            const std::int32_t result =
+                windowed ? createDevice(graphics, {}, *window, 0, 0, 0, 0, 0, 75, boxes)
+                         : createDevice(graphics, {}, *window, view.screenWidth, view.screenHeight,
+                                        static_cast<std::int32_t>(display.screenFormat),
+                                        static_cast<std::int32_t>(display.screenRefresh), 1, 75, boxes);
+            display.presentParams = graphics.presentParams;
+            display.desktopFormat = graphics.desktopMode.format;
+            host->refreshClientSize();
+            return result;
+        };
+        startup.setGammaRamp = [this](const GammaRamp& ramp) { graphics.device->setGammaRamp(ramp); };
+        return yeb::initDevices(startup);
+    }
+
+    void readGameInformation(bool keepLoadedData) {
+        const DataFileLoading files = fileLoading();
+        ByteBuffer buffer(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+        loadGameInformation(buffer, false, keepLoadedData, data, state, {files, {}});
+    }
+
+    void runFrames() {
+        FrameLoop loop{state, view, display, clock, *host, boxes};
+        loop.updateWorld = [this] {
+            const auto player = static_cast<std::size_t>(state.localPlayer);
+            updateWorld({state, view, data.display, services, stages, [this, player] {
+                             if (player < state.players.size()) readInput(state.players[player], devices);
+                         }});
+        };
+        loop.renderFrame = services.renderFrame;
+        loop.recalcView = [this](bool fill, bool music) { recalcView(state, view, services, fill, music); };
+        loop.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
+        mainLoop(loop);
+        if (options.headless) stateText = describe();
+    }
+
+    std::int32_t initResources(bool reloadOnly) {
+        const std::int32_t result =
+            yeb::initResources({graphics, detail, data, resources, view, boxes, loadingScreen, random, {}}, reloadOnly);
+        if (!reloadOnly) mapLoader.waitScreenCount = waitScreenCount(data);
+        return result;
+    }
+
+    void run() {
+        if (initDirectX(graphics) != 0 || createDirect3D(graphics) != 0) {
+            boxes.show({u"Could not start the graphics system.", u"Direct3D Device 8 Error", MessageIcon::Error});
+            return;
+        }
+        window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
+        host = std::make_unique<SdlFrameHost>(state, graphics, *window, input, display.windowed);
+        input.setBindings(readInputSettings(options.container.parent_path()));
+        host->keyPress = services.keyPress;
+        if (options.headless) {
+            headless = std::make_unique<HeadlessInput>(options.input, *window, steppedClock, options.step);
+            host->beforePass = [this](std::uint32_t pass) {
+                if (options.trace) {
+                    char line[48];
+                    std::snprintf(line, sizeof line, "%u %016llx", pass,
+                                  static_cast<unsigned long long>(hashText(describe())));
+                    trace.emplace_back(line);
+                }
+                if (options.frames >= 0 && pass >= options.frames) state.quitRequested = -1;
+                headless->pushPass(pass);
+            };
+        }
+        GameDriver driver{state, view, boxes, services, options.programFolder};
+        driver.windowed = display.windowed != 0;
+        driver.tickCount = [this] { return clock.tickCount(); };
+        driver.initDevices = [this] { return initDevices(); };
+        driver.readGameInformation = [this](bool keep) { readGameInformation(keep); };
+        driver.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
+        driver.mainLoop = [this] { runFrames(); };
+        driver.releaseGameData = [this] { releaseGameData(data, sounds); };
+        driver.showCursor = [this](bool visible) { showCursor(cursor, visible); };
+        driver.releaseGraphics = [this] {
+            releaseD3DX(graphics);
+            releaseDevice(graphics);
+            unacquireInputDevices(devices);
+        };
+        driver.closeWindow = [this] {
+            host.reset();
+            window.reset();
+        };
+        std::u16string saveFile = options.saveFile;
+        start(driver, saveFile);
+        releaseDirect3D(graphics);
+        releaseDirectX(graphics);
+        digest = stateText + boxes.lines;
+    }
+};
+
+GameSession::GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes)
+    : parts_(std::make_unique<Parts>(resources, std::move(options), boxes)) {}
+
+GameSession::~GameSession() = default;
+
+void GameSession::run() { parts_->run(); }
+
+const std::string& GameSession::digest() const { return parts_->digest; }
+
+const std::vector<std::string>& GameSession::trace() const { return parts_->trace; }
+
+}  // namespace yeb

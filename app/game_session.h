@@ -1,0 +1,50 @@
+#pragma once
+// The program's binding of one play: the window, the graphics and input devices, the game's data and state,
+// the clock and the random source, and every seam the shell calls, bound once here. A headless session runs on
+// a stepped clock with scripted input and keeps the game's state as text when its frames end.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/input_script.h"
+#include "base/message_box.h"
+#include "data/resources.h"
+
+namespace yeb {
+
+struct SessionOptions {
+    std::filesystem::path container;
+    std::filesystem::path programFolder;
+    bool headless = false;
+    std::int64_t frames = -1;  // headless: loop passes before the game is asked to quit
+    std::uint32_t step = 16;   // headless: the clock's step per pass
+    std::optional<std::uint32_t> seed;
+    InputScript input;
+    bool trace = false;  // keep a hash of the state at the head of every pass
+    std::u16string saveFile;
+};
+
+class GameSession {
+  public:
+    GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Plays from the devices to the window's close.
+    void run();
+
+    // The state's text as the last game run's frames ended (headless).
+    const std::string& digest() const;
+    // "<pass> <hash>" per pass when tracing.
+    const std::vector<std::string>& trace() const;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace yeb

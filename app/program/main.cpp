@@ -1,0 +1,104 @@
+// RunTimeYeb: plays the game in the resource container it is given (DATA.YRC beside the program without one),
+// or runs it headless for tests: offscreen, silent, on a stepped clock with scripted input, leaving the game's
+// state as text.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <SDL2/SDL.h>
+
+#include "app/command_line.h"
+#include "app/frame_loop.h"
+#include "app/game_session.h"
+#include "base/error.h"
+#include "base/message_box.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "data/resources.h"
+#include "platform/sdl_message_boxes.h"
+
+namespace {
+
+using namespace yeb;
+
+constexpr const char* Usage =
+    "usage: RunTimeYeb [DATA.YRC]\n"
+    "       RunTimeYeb --headless --frames N [--step MS] [--seed S] [--input FILE] [--digest FILE]\n"
+    "                  [--load SAVE] [--trace FILE] DATA.YRC\n";
+
+bool writeText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+int play(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
+    SessionOptions options;
+    options.programFolder = programFolder();
+    options.container = line.container.empty() ? options.programFolder / "DATA.YRC" : line.container;
+    options.headless = line.headless;
+    options.frames = line.frames;
+    options.step = line.step;
+    options.seed = line.seed;
+    options.trace = !line.traceFile.empty();
+    options.saveFile = fromPath(line.saveFile);
+    if (!line.inputFile.empty()) {
+        std::ifstream in(line.inputFile);
+        if (!in) {
+            std::fprintf(stderr, "RunTimeYeb: cannot read the input script %s\n", line.inputFile.string().c_str());
+            return 2;
+        }
+        options.input = readInputScript(in);
+    }
+
+    Resources resources;
+    if (loadResourceFile(resources, options.container, 50, boxes) != 0) {
+        if (line.container.empty()) {
+            boxes.show({u"Could not load resource file properly.  Make sure DATA.YRC is located in the same folder as " +
+                            programName + u".",
+                        u"Resource File Error", MessageIcon::Error});
+        } else {
+            boxes.show({u"Could not load resource file properly.", u"Resource File Error", MessageIcon::Error});
+        }
+        return 1;
+    }
+    GameSession session(resources, std::move(options), boxes);
+    session.run();
+    if (!line.digestFile.empty() && !writeText(line.digestFile, session.digest())) {
+        std::fprintf(stderr, "RunTimeYeb: cannot write the digest %s\n", line.digestFile.string().c_str());
+        return 1;
+    }
+    if (!line.traceFile.empty()) {
+        std::string text;
+        for (const std::string& pass : session.trace()) text += pass + '\n';
+        if (!writeText(line.traceFile, text)) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    try {
+        line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const Error& error) {
+        std::fprintf(stderr, "RunTimeYeb: %s\n%s", toUtf8(error.description()).c_str(), Usage);
+        return 2;
+    }
+    if (line.headless) {
+        // Offscreen video and no sound card; controllers are read although no window has the focus.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    }
+    ConsoleMessageBoxes console;
+    SdlMessageBoxes windowBoxes;
+    MessageBoxes& boxes = line.headless ? static_cast<MessageBoxes&>(console) : windowBoxes;
+    try {
+        return play(line, fromPath(std::filesystem::path(argv[0]).stem()), boxes);
+    } catch (const Error& error) {
+        boxes.show(frameErrorBox(error.number(), error.description()));
+        return 1;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Resource initialisation: the device's vertex format and render states, and, for a game start, a texture
+// from every picture the game's tables hold, the walls, the weapon holds, the large item pictures, the sounds,
+// the system pictures and the icons, each step named on the loading screen.
+#include <cstdint>
+#include <functional>
+
+#include "app/loading_screen.h"
+#include "base/message_box.h"
+#include "render/device/standing_states.h"
+
+namespace yeb {
+
+struct ResourceInit {
+    Graphics& graphics;
+    const DetailSettings& detail;
+    GameData& data;
+    const Resources& resources;
+    const View& view;
+    MessageBoxes& boxes;
+    LoadingScreen& screen;
+    RandomSource& random;
+    // Makes the audio handle of sound i; silent until the audio library is there.
+    std::function<void(std::int32_t sound)> loadSound;
+};
+
+// 0, or the number of the error that stopped it after the "InitResources Error" box naming the step.
+std::int32_t initResources(const ResourceInit& init, bool reloadOnly);
+
+// Item pictures four to a 256-pixel texture, 2 x 2 cells of 128 on magenta, each picture at its own size from
+// its cell's corner; a picture that cannot be read leaves its cell empty.
+Image composeLargeItemPicture(const std::vector<const ImageBytes*>& pictures);
+
+}  // namespace yeb

@@ -1,0 +1,140 @@
+#include "app/script_timers.h"
+
+#include <cstddef>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "base/variant_ops.h"
+
+namespace yeb {
+namespace {
+
+// A waited-for character that is gone counts as having finished its walk.
+bool characterIdle(const GameState& state, const CallFrame& frame, std::int32_t index) {
+    if (frame.map < -1 || frame.map > state.maps.upper()) return true;
+    const auto& characters = state.maps[frame.map].characters;
+    if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) return true;
+    const Character& character = characters[static_cast<std::size_t>(index)];
+    return character.commandQueueTop == -1 && character.stepDistance <= 0.0f;
+}
+
+bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapsedMs) {
+    int met = 0;
+    int total = 0;
+    if (wait.waitMs != 0) {
+        ++total;
+        if (wait.waitMs != -1) wait.waitMs -= frameElapsedMs;
+        if (wait.waitMs <= 0) {
+            wait.waitMs = -1;
+            ++met;
+        }
+    }
+    const auto playerIndex = static_cast<std::size_t>(state.localPlayer);
+    Player none;
+    Player& player = playerIndex < state.players.size() ? state.players[playerIndex] : none;
+    if ((wait.inputBits & waitInput::action) != 0) {
+        ++total;
+        if (player.actionLatch == 0 && player.actionButton != 0) {
+            ++met;
+            player.actionLatch = -1;
+        }
+    }
+    if ((wait.inputBits & waitInput::cancel) != 0) {
+        ++total;
+        if (player.menuButton != 0) ++met;
+    }
+    if ((wait.inputBits & waitInput::direction) != 0) {
+        ++total;
+        if (player.moveLatch == 0 && player.directionBits != 0) {
+            ++met;
+            player.moveLatch = -1;
+        }
+    }
+    if (wait.waitCharacter >= 0) {
+        ++total;
+        if (characterIdle(state, wait.frame, wait.waitCharacter)) ++met;
+    }
+    if ((wait.conditionBits & waitCondition::noScreenOpen) != 0) {
+        ++total;
+        if (state.currentScreen == 0) ++met;
+    }
+    if ((wait.conditionBits & waitCondition::panFinished) != 0) {
+        ++total;
+        if (state.cameraPanActive == 0 || state.cameraPanElapsed == state.cameraPanDuration) ++met;
+    }
+    switch (wait.mode) {
+        case WaitMode::any: return met >= 1;
+        case WaitMode::all: return met == total;
+    }
+    return false;
+}
+
+// Removes record index if it is still there; a script that ran meanwhile may have emptied the list.
+template <typename Record>
+void removeAt(std::vector<Record>& records, std::size_t index) {
+    if (index < records.size()) records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+}  // namespace
+
+void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, const ShellServices& services) {
+    auto& waits = state.scripts.waitRecords;
+    for (std::size_t i = waits.size(); i-- > 0;) {
+        if (i >= waits.size()) continue;  // a resumed script cleared records above this one
+        if (!conditionsHold(state, waits[i], frameElapsedMs)) continue;
+        // The script may append to the list or reset it: work from a copy.
+        const WaitRecord wait = waits[i];
+        state.scripts.resumeFrame = wait.frame;
+        state.scripts.resumingFromWait = true;
+        if (services.runScript) {
+            services.runScript({wait.ownerKind, wait.resumeLine, wait.ownerIndex, wait.event, wait.resumeArgument,
+                                wait.frame.map, wait.frame.relateCharacter, wait.frame.relateVehicle,
+                                wait.frame.relateTurret, wait.frame.relateItem});
+        }
+        removeAt(waits, i);
+    }
+}
+
+void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, const ShellServices& services) {
+    auto& lerps = state.scripts.lerpRecords;
+    for (std::size_t i = lerps.size(); i-- > 0;) {
+        if (i >= lerps.size()) continue;
+        LerpRecord& lerp = lerps[i];
+        lerp.elapsedMs = lerp.elapsedMs + frameElapsedMs > lerp.durationMs ? lerp.durationMs
+                                                                           : lerp.elapsedMs + frameElapsedMs;
+        const bool finished = lerp.elapsedMs == lerp.durationMs;
+        const LerpRecord record = lerp;
+        bool keep = true;
+        try {
+            if (record.durationMs <= 0) raise(err::DivisionByZero);
+            const float t = static_cast<float>(record.elapsedMs) / static_cast<float>(record.durationMs);
+            Variant value;
+            if (record.isColour != 0) {
+                const std::int32_t from = record.startValue.toLong();
+                const std::int32_t to = record.targetValue.toLong();
+                value = Variant::fromLong(services.colorLerp ? services.colorLerp(from, to, t) : to);
+            } else {
+                value = add(multiply(Variant::fromSingle(1.0f - t), record.startValue),
+                            multiply(Variant::fromSingle(t), record.targetValue));
+            }
+            state.scripts.applyingLerp = true;
+            if (services.applyInterpolation) keep = services.applyInterpolation(record, value);
+            state.scripts.applyingLerp = false;
+        } catch (const Error& error) {
+            // A value that cannot be interpolated (a text, say) ends this interpolation, not the game.
+            state.scripts.applyingLerp = false;
+            if (services.logError) {
+                services.logError(u"Interpolation of " + record.property + u" failed: " + error.description());
+            }
+            keep = false;
+        }
+        if (finished || !keep) removeAt(lerps, i);
+    }
+}
+
+void advanceCycle40(GameState& state, std::int32_t frameElapsedMs) {
+    state.cycle40Ms += frameElapsedMs;
+    if (state.cycle40Ms > 40) state.cycle40Ms = 0;
+}
+
+}  // namespace yeb

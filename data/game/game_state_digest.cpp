@@ -1,0 +1,274 @@
+#include "data/game/game_state_digest.h"
+
+#include <cstdio>
+
+#include "base/text.h"
+
+namespace yeb {
+namespace {
+
+// One line per record, "name value" pairs separated by spaces; nested records indent by their path.
+class Writer {
+  public:
+    std::string text;
+
+    void line(const std::string& path) {
+        text += '\n';
+        text += path;
+    }
+    void number(const char* name, long long value) {
+        text += ' ';
+        text += name;
+        text += '=';
+        text += std::to_string(value);
+    }
+    void real(const char* name, float value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " %s=%a", name, static_cast<double>(value));
+        text += buffer;
+    }
+    void rect(const char* name, const Rect& rect) {
+        text += ' ';
+        text += name;
+        text += '=' + std::to_string(rect.left) + ',' + std::to_string(rect.top) + ',' + std::to_string(rect.right) +
+                ',' + std::to_string(rect.bottom);
+    }
+    void text16(const char* name, std::u16string_view value) {
+        text += ' ';
+        text += name;
+        text += "=\"" + toUtf8(value) + '"';
+    }
+    void value(const char* name, const Variant& value) {
+        text += ' ';
+        text += name;
+        text += '=';
+        variant(value);
+    }
+
+  private:
+    void variant(const Variant& value) {
+        text += std::to_string(static_cast<int>(value.type())) + ':';
+        if (value.isArray()) {
+            text += '[';
+            for (const Variant& element : value.elements()) {
+                variant(element);
+                text += ';';
+            }
+            text += ']';
+        } else if (value.isString()) {
+            text += '"' + toUtf8(value.stringValue()) + '"';
+        } else {
+            char buffer[24];
+            std::snprintf(buffer, sizeof buffer, "%llx", static_cast<unsigned long long>(value.scalarBits()));
+            text += buffer;
+        }
+    }
+};
+
+void describeVariables(Writer& out, const std::string& path, const std::vector<ScriptVariable>& variables) {
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        out.line(path + '[' + std::to_string(i) + ']');
+        out.text16("name", variables[i].name);
+        out.value("value", variables[i].value);
+    }
+}
+
+void describeFrame(Writer& out, const std::string& path, const CallFrame& frame) {
+    out.line(path);
+    out.number("map", frame.map);
+    out.number("relateCharacter", frame.relateCharacter);
+    out.number("relateVehicle", frame.relateVehicle);
+    out.number("relateTurret", frame.relateTurret);
+    out.number("relateItem", frame.relateItem);
+    out.number("thisZone", frame.thisZone);
+    out.number("thisCharacter", frame.thisCharacter);
+    out.number("thisVehicle", frame.thisVehicle);
+    out.number("thisDoor", frame.thisDoor);
+    out.number("thisTurret", frame.thisTurret);
+    out.number("thisSpawn", frame.thisSpawn);
+    out.number("thisItem", frame.thisItem);
+    describeVariables(out, path + ".static", frame.staticVariables);
+    describeVariables(out, path + ".local", frame.localVariables);
+}
+
+void describeScriptValue(Writer& out, const char* name, const ScriptValue& value) {
+    out.number(name, static_cast<long long>(value.kind));
+    out.value("value", value.value);
+    out.value("owner", value.owner);
+}
+
+void describeScripts(Writer& out, const ScriptRuntime& scripts) {
+    out.line("scripts");
+    out.number("callFrames", static_cast<long long>(scripts.callFrames.size()));
+    out.number("resumingFromWait", scripts.resumingFromWait);
+    out.number("lerpDuration", scripts.lerpDuration);
+    out.number("applyingLerp", scripts.applyingLerp);
+    for (std::size_t i = 0; i < scripts.waitRecords.size(); ++i) {
+        const WaitRecord& wait = scripts.waitRecords[i];
+        const std::string path = "wait[" + std::to_string(i) + ']';
+        out.line(path);
+        out.number("ownerKind", static_cast<long long>(wait.ownerKind));
+        out.number("ownerIndex", wait.ownerIndex);
+        out.number("event", wait.event);
+        out.number("resumeLine", wait.resumeLine);
+        out.number("mode", static_cast<long long>(wait.mode));
+        out.number("waitMs", wait.waitMs);
+        out.number("inputBits", wait.inputBits);
+        out.number("waitCharacter", wait.waitCharacter);
+        out.number("conditionBits", wait.conditionBits);
+        out.number("resumeArgument", wait.resumeArgument);
+        describeFrame(out, path + ".frame", wait.frame);
+    }
+    for (std::size_t i = 0; i < scripts.lerpRecords.size(); ++i) {
+        const LerpRecord& lerp = scripts.lerpRecords[i];
+        out.line("lerp[" + std::to_string(i) + ']');
+        out.text16("property", lerp.property);
+        describeScriptValue(out, "object", lerp.object);
+        out.number("arguments", static_cast<long long>(lerp.arguments.size()));
+        for (const ScriptValue& argument : lerp.arguments) describeScriptValue(out, "argument", argument);
+        out.number("isColour", lerp.isColour);
+        out.value("startValue", lerp.startValue);
+        out.value("targetValue", lerp.targetValue);
+        out.number("elapsedMs", lerp.elapsedMs);
+        out.number("durationMs", lerp.durationMs);
+    }
+}
+
+void describePlayer(Writer& out, std::size_t index, const Player& player) {
+    out.line("player[" + std::to_string(index) + ']');
+    out.number("mapIndex", player.mapIndex);
+    out.number("controlledMember", player.controlledMember);
+    out.number("partySize", static_cast<long long>(player.party.size()));
+    out.number("money", player.money.scaled);
+    out.line("player[" + std::to_string(index) + "].input");
+    out.number("actionButton", player.actionButton);
+    out.number("menuButton", player.menuButton);
+    out.number("directionBits", player.directionBits);
+    out.number("itemSwitchAny", player.itemSwitchAny);
+    out.number("itemPrevButton", player.itemPrevButton);
+    out.number("itemNextButton", player.itemNextButton);
+    out.number("partySwitchAny", player.partySwitchAny);
+    out.number("partyPrevButton", player.partyPrevButton);
+    out.number("partyNextButton", player.partyNextButton);
+    out.number("useItemButton", player.useItemButton);
+    out.number("remoteMineButton", player.remoteMineButton);
+    out.number("actionLatch", player.actionLatch);
+    out.number("menuLatch", player.menuLatch);
+    out.number("moveLatch", player.moveLatch);
+    out.number("itemSwitchLatch", player.itemSwitchLatch);
+    out.number("partySwitchLatch", player.partySwitchLatch);
+    out.number("useItemLatch", player.useItemLatch);
+    out.number("remoteMineLatch", player.remoteMineLatch);
+    out.rect("probeRect", player.probeRect);
+    out.rect("farProbeRect", player.farProbeRect);
+    out.number("farProbeValid", player.farProbeValid);
+}
+
+void describeCharacter(Writer& out, const std::string& path, const Character& character) {
+    out.line(path);
+    out.text16("name", character.name);
+    out.real("x", character.x);
+    out.real("y", character.y);
+    out.real("z", character.z);
+    out.number("direction", character.direction);
+    out.number("state", character.state);
+    out.number("nonExistent", character.nonExistent);
+    out.number("canMove", character.canMove);
+    out.number("vehicleIndex", character.vehicleIndex);
+    out.number("turretIndex", character.turretIndex);
+    out.number("commandQueueTop", character.commandQueueTop);
+    out.real("stepDistance", character.stepDistance);
+    out.number("aiEnabled", character.aiEnabled);
+    out.number("aiBehaviour", character.aiBehaviour);
+    out.rect("collisionBox", character.collisionBox);
+}
+
+void describeMap(Writer& out, std::int32_t index, const Map& map) {
+    const std::string path = "map[" + std::to_string(index) + ']';
+    out.line(path);
+    out.text16("name", map.name);
+    out.number("gridWidth", map.gridWidth);
+    out.number("gridHeight", map.gridHeight);
+    out.number("isInterface", map.isInterface);
+    out.number("doors", static_cast<long long>(map.doors.size()));
+    out.number("vehicles", static_cast<long long>(map.vehicles.size()));
+    out.number("turrets", static_cast<long long>(map.turrets.size()));
+    out.number("projectiles", static_cast<long long>(map.projectiles.size()));
+    out.number("mapItems", static_cast<long long>(map.mapItems.size()));
+    for (std::size_t i = 0; i < map.characters.size(); ++i) {
+        describeCharacter(out, path + ".character[" + std::to_string(i) + ']', map.characters[i]);
+    }
+}
+
+void describeView(Writer& out, const View& view) {
+    out.line("view");
+    out.number("screenWidth", view.screenWidth);
+    out.number("screenHeight", view.screenHeight);
+    out.real("viewTilesX", view.viewTilesX);
+    out.real("viewTilesY", view.viewTilesY);
+    out.number("viewCellsX", view.viewCellsX);
+    out.number("viewCellsY", view.viewCellsY);
+    out.number("viewLastCellX", view.viewLastCellX);
+    out.number("cameraLimitX", view.cameraLimitX);
+    out.number("cameraLimitY", view.cameraLimitY);
+    out.rect("cameraClampRect", view.cameraClampRect);
+    out.rect("screenRect", view.screenRect);
+    out.number("cameraOffsetX", view.cameraOffsetX);
+    out.number("cameraOffsetY", view.cameraOffsetY);
+    out.number("frameElapsedMs", view.frameElapsedMs);
+}
+
+}  // namespace
+
+std::string describeGameState(const GameState& state, const View& view) {
+    Writer out;
+    out.text = "game";
+    out.number("gameClockMs", state.gameClockMs);
+    out.number("lastTickCount", state.lastTickCount);
+    out.number("localPlayer", state.localPlayer);
+    out.number("quitRequested", state.quitRequested);
+    out.number("restartRequested", state.restartRequested);
+    out.number("currentScreen", state.currentScreen);
+    out.number("tickRemainderMs", state.tickRemainderMs);
+    out.number("frameTicks", state.frameTicks);
+    out.number("cycle40Ms", state.cycle40Ms);
+    out.number("saveCount", state.saveCount);
+    out.number("stepsWalked", state.stepsWalked);
+    out.number("saveDisabled", state.saveDisabled);
+    out.number("hudWanted", state.hudWanted);
+    out.number("currentMusic", state.currentMusic);
+    out.line("camera");
+    out.real("cameraAngle", state.cameraAngle);
+    out.real("cameraDistance", state.cameraDistance);
+    out.number("freeCamera", state.freeCamera);
+    out.number("cameraPanActive", state.cameraPanActive);
+    out.number("cameraPanStartX", state.cameraPanStartX);
+    out.number("cameraPanStartY", state.cameraPanStartY);
+    out.number("cameraPanTargetX", state.cameraPanTargetX);
+    out.number("cameraPanTargetY", state.cameraPanTargetY);
+    out.number("cameraPanElapsed", state.cameraPanElapsed);
+    out.number("cameraPanDuration", state.cameraPanDuration);
+    out.number("cameraFollowKind", state.cameraFollowKind);
+    out.number("cameraFollowMap", state.cameraFollowMap);
+    out.number("cameraFollowIndex", state.cameraFollowIndex);
+    out.line("fade");
+    out.number("fadeColour", state.fadeColour);
+    out.number("fadeMode", state.fadeMode);
+    out.number("fadeKind", state.fadeKind);
+    out.number("fadeElapsed", state.fadeElapsed);
+    out.number("fadeDuration", state.fadeDuration);
+    describeView(out, view);
+    for (std::size_t i = 0; i < state.players.size(); ++i) describePlayer(out, i, state.players[i]);
+    describeVariables(out, "variable", state.variables);
+    for (std::size_t i = 0; i < state.switches.size(); ++i) {
+        out.line("switch[" + std::to_string(i) + ']');
+        out.text16("name", state.switches[i].name);
+        out.number("value", state.switches[i].value);
+    }
+    for (std::int32_t m = -1; m <= state.maps.upper(); ++m) describeMap(out, m, state.maps[m]);
+    describeScripts(out, state.scripts);
+    out.text += '\n';
+    return out.text;
+}
+
+}  // namespace yeb

@@ -1,0 +1,268 @@
+// The game driver with recording stand-ins: new games, loaded games, failures, restarts, party defaults and
+// typed text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/device_startup.h"
+#include "app/game_driver.h"
+#include "base/error.h"
+#include "support/recording_message_boxes.h"
+
+namespace yeb {
+namespace {
+
+struct Driver : ::testing::Test {
+    GameState state;
+    View view;
+    test::RecordingMessageBoxes boxes;
+    ShellServices services;
+    std::vector<std::string> calls;
+    bool devicesOk = true;
+    bool informationOk = true;
+    std::int32_t resourcesResult = 0;
+    std::int32_t loadResult = 0;
+    int partySize = 1;
+    std::function<void()> duringLoop;
+
+    GameDriver driver() {
+        services.runScript = [this](const ScriptCall& call) {
+            EXPECT_EQ(call, (ScriptCall{ScriptOwnerKind::system, 0, 0, 0, -1}));
+            calls.push_back("new game");
+        };
+        services.loadGame = [this](const std::u16string&) {
+            calls.push_back("load game");
+            return loadResult;
+        };
+        services.initBuiltinWindows = [this](bool fill) { calls.push_back(fill ? "windows filled" : "windows"); };
+        GameDriver d{state, view, boxes, services, "/program"};
+        d.tickCount = [] { return 5u; };
+        d.initDevices = [this] {
+            calls.push_back("devices");
+            return devicesOk;
+        };
+        d.readGameInformation = [this](bool keep) {
+            EXPECT_FALSE(keep);
+            calls.push_back("information");
+            if (!informationOk) raise(err::InputPastEnd);
+            Player& player = state.players.emplace_back();
+            player.mapIndex = -1;
+            for (int i = 0; i < partySize; ++i) {
+                player.party.emplace_back().character = i;
+                Character& character = state.maps[-1].characters.emplace_back();
+                InventoryEntry held;
+                held.itemType = 4;
+                character.equipment.assign(2, held);
+                character.commandQueueTop = 3;
+                character.vehicleIndex = 2;
+                character.turretIndex = 1;
+                character.movePath = {1, 2};
+            }
+        };
+        d.initResources = [this](bool reloadOnly) {
+            EXPECT_FALSE(reloadOnly);
+            calls.push_back("resources");
+            return resourcesResult;
+        };
+        d.mainLoop = [this] {
+            calls.push_back("loop" + std::to_string(state.currentScreen));
+            if (duringLoop) duringLoop();
+        };
+        d.releaseGameData = [this] { calls.push_back("release data"); };
+        d.releaseGraphics = [this] { calls.push_back("release graphics"); };
+        d.showLoadedPopup = [this] { calls.push_back("popup"); };
+        d.closeWindow = [this] { calls.push_back("close"); };
+        return d;
+    }
+};
+
+TEST_F(Driver, ANewGameRunsTheNewGameScriptOnce) {
+    std::u16string save;
+    start(driver(), save);
+    EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "new game",
+                                               "loop0", "release data", "release graphics", "close"}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Driver, AGoodLoadOpensTheLoadedPopupAndNoNewGame) {
+    std::u16string save = u"slot1.sav";
+    start(driver(), save);
+    EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "load game",
+                                               "windows filled", "popup", "loop21", "release data", "release graphics",
+                                               "close"}));
+    EXPECT_TRUE(save.empty());
+}
+
+TEST_F(Driver, AFailedLoadRunsNoFrameAndTellsAfterTheClose) {
+    loadResult = 62;
+    duringLoop = [this] { EXPECT_EQ(state.quitRequested, -1); };
+    std::u16string save = u"broken.sav";
+    start(driver(), save);
+    EXPECT_EQ(calls.back(), "close");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u"Game file does not exsist or couldn't be read properly.");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
+}
+
+TEST_F(Driver, UnreadableInformationShowsTheStateErrorAndEnds) {
+    informationOk = false;
+    std::u16string save;
+    start(driver(), save);
+    EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "release graphics", "close"}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, u"State Error");
+    EXPECT_EQ(boxes.shown[0].text, u"Cannot load game information from file:\r\n/program/TEMP.DAT");
+}
+
+TEST_F(Driver, FailedDevicesOrResourcesEndWithoutAFrame) {
+    devicesOk = false;
+    std::u16string save;
+    start(driver(), save);
+    EXPECT_EQ(calls, (std::vector<std::string>{"devices", "release graphics", "close"}));
+
+    calls.clear();
+    devicesOk = true;
+    resourcesResult = 7;
+    start(driver(), save);
+    EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources",
+                                               "release data", "release graphics", "close"}));
+}
+
+TEST_F(Driver, ARestartAfterALoadBeginsANewGame) {
+    int runs = 0;
+    duringLoop = [&] {
+        if (++runs == 1) state.restartRequested = state.quitRequested = -1;
+    };
+    std::u16string save = u"slot.sav";
+    start(driver(), save);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "load game"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "new game"), 1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(state.restartRequested, 0);
+}
+
+TEST_F(Driver, PartyDefaultsLetEveryMemberButTheFirstFollow) {
+    for (int size : {1, 3}) {
+        state = GameState();
+        partySize = size;
+        ASSERT_TRUE(loadIntro(driver(), false));
+        const auto& characters = state.maps[-1].characters;
+        ASSERT_EQ(characters.size(), static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            SCOPED_TRACE(i);
+            const Character& c = characters[static_cast<std::size_t>(i)];
+            EXPECT_EQ(c.canMove, 1);
+            EXPECT_EQ(c.equipment, std::vector<InventoryEntry>(2, InventoryEntry{}));
+            EXPECT_EQ(c.commandQueueTop, -1);
+            EXPECT_EQ(c.vehicleIndex, -1);
+            EXPECT_EQ(c.turretIndex, -1);
+            EXPECT_TRUE(c.movePath.empty());
+            EXPECT_EQ(c.autoMoveStyle, i > 0 ? 65539 : 0);
+            EXPECT_EQ(c.aiEnabled, i > 0 ? 1 : 0);
+        }
+    }
+}
+
+TEST(KeyPress, TypedCodesEditTheText) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::int32_t maximum;
+        std::int32_t code;
+        std::u16string after;
+        bool layout;
+    };
+    const Case cases[] = {
+        {"printable", u"ab", 8, 'c', u"abc", true},
+        {"eight-bit code page", u"", 8, 0xE9, u"\u00e9", true},
+        {"unmappable arrives as a question mark", u"", 8, '?', u"?", true},
+        {"full drops the character", u"12345678", 8, 'x', u"12345678", true},
+        {"backspace", u"ab", 8, 8, u"a", true},
+        {"backspace on empty", u"", 8, 8, u"", true},
+        {"return changes nothing", u"ab", 8, 13, u"ab", false},
+        {"escape changes nothing", u"ab", 8, 27, u"ab", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text = c.text;
+        EXPECT_EQ(applyKeyPress(text, c.maximum, c.code), c.layout);
+        EXPECT_EQ(text, c.after);
+    }
+}
+
+}  // namespace
+}  // namespace yeb
+
+namespace yeb {
+namespace {
+
+TEST(DeviceStartup, InputFractionsAndAnswers) {
+    struct Case {
+        const char* name;
+        std::vector<float> fractions;  // one per attempt
+        std::vector<MessageAnswer> answers;
+        bool result;
+        std::vector<MessageButtons> boxes;
+    };
+    using A = MessageAnswer;
+    using B = MessageButtons;
+    const Case cases[] = {
+        {"all acquired", {1.0f}, {}, true, {}},
+        {"partial, ignore", {0.5f}, {A::Ignore}, true, {B::AbortRetryIgnore}},
+        {"partial, abort", {0.5f}, {A::Abort}, false, {B::AbortRetryIgnore}},
+        {"partial, retry, then all", {0.5f, 1.0f}, {A::Retry}, true, {B::AbortRetryIgnore}},
+        {"none, cancel", {0.0f}, {A::Cancel}, false, {B::RetryCancel}},
+        {"none, retry, then all", {0.0f, 1.0f}, {A::Retry}, true, {B::RetryCancel}},
+        {"negative goes on", {-1.0f}, {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingMessageBoxes boxes;
+        boxes.answers.assign(c.answers.begin(), c.answers.end());
+        std::size_t attempt = 0;
+        int builds = 0;
+        bool deviceMade = false;
+        DeviceStartup startup{boxes};
+        startup.buildActionMap = [&] { ++builds; };
+        startup.acquireInputDevices = [&] { return c.fractions.at(attempt++); };
+        startup.createDevice = [&] {
+            deviceMade = true;
+            return 0;
+        };
+        EXPECT_EQ(initDevices(startup), c.result);
+        EXPECT_EQ(builds, static_cast<int>(c.fractions.size()));
+        EXPECT_EQ(deviceMade, c.result);
+        std::vector<MessageButtons> shown;
+        for (const auto& box : boxes.shown) shown.push_back(box.buttons);
+        EXPECT_EQ(shown, c.boxes);
+    }
+}
+
+TEST(DeviceStartup, AFailedDeviceTellsWhichModeFailedAndSetsNoGamma) {
+    for (const bool windowed : {true, false}) {
+        test::RecordingMessageBoxes boxes;
+        bool gamma = false;
+        DeviceStartup startup{boxes, windowed};
+        startup.createDevice = [] { return 2156; };
+        startup.setGammaRamp = [&](const GammaRamp&) { gamma = true; };
+        EXPECT_FALSE(initDevices(startup));
+        EXPECT_FALSE(gamma);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, u"Direct3D 8 Device Error");
+        EXPECT_EQ(boxes.shown[0].text.find(u"windowed mode") != std::u16string::npos, windowed);
+    }
+}
+
+TEST(DeviceStartup, TheGammaRampIsTheIdentity) {
+    test::RecordingMessageBoxes boxes;
+    GammaRamp ramp;
+    DeviceStartup startup{boxes};
+    startup.setGammaRamp = [&](const GammaRamp& given) { ramp = given; };
+    ASSERT_TRUE(initDevices(startup));
+    EXPECT_EQ(ramp.red[1], 256);
+    EXPECT_EQ(ramp.blue[255], 65280);
+}
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,80 @@
+// The controls dialog's model and the player's controls in INPUT.INI.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "app/input_settings.h"
+#include "data/ini_file.h"
+#include "platform/input/sdl_input.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t ActionKeySlot = 29;  // Return
+constexpr std::int32_t MenuKeySlot = 30;    // Escape
+constexpr std::int32_t ActionButtonSlot = 12;
+constexpr std::int32_t MoveVerticalSlot = 1;
+
+TEST(InputConfiguration, TheNextPressedControlMovesToTheChosenAction) {
+    InputConfiguration dialog(defaultBindings(), true);
+    EXPECT_FALSE(dialog.keyPressed(0x39)) << "nothing chosen";
+    dialog.chooseAction(ActionKeySlot);
+    EXPECT_TRUE(dialog.keyPressed(0x01));  // Escape, Menu's key until now
+    EXPECT_EQ(dialog.bindings().keys[ActionKeySlot], 0x01);
+    EXPECT_EQ(dialog.bindings().keys[MenuKeySlot], 0) << "a key serves one action";
+    EXPECT_EQ(dialog.chosenAction(), -1);
+
+    dialog.chooseAction(ActionButtonSlot);
+    EXPECT_FALSE(dialog.keyPressed(0x39)) << "a key does not fit a controller action";
+    EXPECT_FALSE(dialog.controlPressed(ControllerAxis | SDL_CONTROLLER_AXIS_LEFTX)) << "nor an axis a button";
+    EXPECT_TRUE(dialog.controlPressed(ControllerButton | SDL_CONTROLLER_BUTTON_Y));
+    EXPECT_EQ(dialog.bindings().controls[ActionButtonSlot], ControllerButton | SDL_CONTROLLER_BUTTON_Y);
+
+    dialog.chooseAction(MoveVerticalSlot);
+    EXPECT_TRUE(dialog.controlPressed(ControllerAxis | SDL_CONTROLLER_AXIS_RIGHTY));
+    dialog.restoreDefaults();
+    EXPECT_EQ(dialog.bindings(), defaultBindings());
+}
+
+TEST(InputConfiguration, ViewingOnlyChangesNothing) {
+    InputConfiguration dialog(defaultBindings(), false);
+    dialog.chooseAction(ActionKeySlot);
+    EXPECT_FALSE(dialog.keyPressed(0x39));
+    EXPECT_EQ(dialog.bindings(), defaultBindings());
+}
+
+TEST(InputSettings, BindingsGoThroughTheFileAndAMissingOneKeepsItsDefault) {
+    test::TempFolder folder;
+    EXPECT_EQ(readInputSettings(folder.path()), defaultBindings());
+    InputConfiguration dialog(defaultBindings(), true);
+    dialog.chooseAction(ActionKeySlot);
+    dialog.keyPressed(0x39);
+    writeInputSettings(folder.path(), dialog.bindings());
+    EXPECT_EQ(readInputSettings(folder.path()), dialog.bindings());
+    iniWrite(folder / "INPUT.INI", u"DIActionMapYeb-09", u"Key29", u"999");
+    EXPECT_EQ(readInputSettings(folder.path()).keys[ActionKeySlot], 0x1C) << "no key has that code";
+}
+
+TEST(InputSettings, ARebindingReachesTheKeyboard) {
+    SDL_Init(SDL_INIT_EVENTS);
+    SdlInput input;
+    ActionBindings bindings = defaultBindings();
+    bindings.keys[ActionKeySlot] = 0x39;  // Space
+    input.setBindings(bindings);
+    InputDevices devices = input.enumerateDevices();
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    input.handleEvent(event);
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    input.handleEvent(event);
+    std::vector<InputEntry> entries;
+    devices[0]->read(entries, 16);
+    EXPECT_EQ(entries, (std::vector<InputEntry>{{13, 0x80}, {21, 0x80}}));
+    EXPECT_EQ(controlNamesFor(devices, 13), "Space");
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,38 @@
+// The map loader as the program binds it: its draws come from the program's one random source, in call order,
+// and its view recalculation reaches the program's view.
+#include <gtest/gtest.h>
+
+#include "app/map_binding.h"
+
+namespace yeb {
+namespace {
+
+TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
+    GameData data;
+    GameState state;
+    state.players.emplace_back().mapIndex = 0;
+    state.maps.append().gridWidth = 99;
+    MathLibrary math{MathLibrary::besideProgram()};
+    View view;
+    RandomSource random(42);
+    RandomSource twin(42);
+    ShellServices services;
+    Resources resources;
+    std::vector<std::int32_t> pictures;
+    const MapLoader loader = bindMapLoader(
+        {resources, "/program", {data, state, math}, view, random, services,
+         [&](std::int32_t picture) { pictures.push_back(picture); }, {}, {}},
+        3);
+    EXPECT_EQ(loader.waitScreenCount, 3);
+    EXPECT_EQ(loader.services.randomDraw(), twin.draw());
+    EXPECT_EQ(loader.services.randomDraw(), twin.draw());
+    loader.services.setWaitScreen(2);
+    EXPECT_EQ(pictures, std::vector<std::int32_t>{2});
+    view.screenWidth = 640;
+    loader.services.recalcView(false, false);
+    EXPECT_EQ(view.viewLastCellX, 19);
+    EXPECT_EQ(view.cameraLimitX, (99 - 20) * 32 + 31);
+}
+
+}  // namespace
+}  // namespace yeb
