@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/geometry.h"
 #include "base/text.h"
 #include "base/variant.h"
 #include "data/numeric.h"
@@ -100,8 +101,6 @@ T invalid(std::u16string_view prefix, std::u16string_view text, bool raiseOnErro
     return T{};
 }
 
-constexpr float Pi = 3.1415927f;
-
 // The facing whose quarter sector holds the angle; the boundaries go to west, north and east in that order.
 std::int32_t angleToFacing(float a) {
     constexpr float quarter = 0.7853982f;
@@ -123,7 +122,7 @@ std::int32_t parseDirection(std::u16string_view text, bool raiseOnError) {
 }
 
 float parseRotation(std::u16string_view text, bool raiseOnError) {
-    static constexpr float angles[] = {Pi, -1.5707964f, 0.0f, 1.5707964f};
+    static constexpr float angles[] = {HalfTurn, -QuarterTurn, 0.0f, QuarterTurn};
     if (auto facing = findWord(directionWords, comparable(text))) return angles[*facing / 2];
     if (auto angle = numericValue(text)) return *angle;
     return invalid<float>(u"Rotation/angle/direction ", text, raiseOnError);

@@ -15,13 +15,13 @@
 namespace yeb {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600, kSprites = 10000, kSpriteSize = 32;
+constexpr int Width = 800, Height = 600, Sprites = 10000, SpriteSize = 32;
 
 struct Scene {
     Scene() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // the environment still decides when it names one
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::abort();
-        window = std::make_unique<Window>("bench", kWidth, kHeight);
+        window = std::make_unique<Window>("bench", Width, Height);
         PresentParameters params;
         params.windowed = 1;
         params.enableAutoDepthStencil = 1;
@@ -32,22 +32,22 @@ struct Scene {
         GraphicsDevice& d = *graphics.device;
 
         // A ring on a magenta field, keyed to transparent as the texture loaders do.
-        Image sprite(kSpriteSize, kSpriteSize);
-        for (int y = 0; y < kSpriteSize; ++y)
-            for (int x = 0; x < kSpriteSize; ++x) {
-                const int dx = 2 * x - kSpriteSize + 1, dy = 2 * y - kSpriteSize + 1, r = dx * dx + dy * dy;
+        Image sprite(SpriteSize, SpriteSize);
+        for (int y = 0; y < SpriteSize; ++y)
+            for (int x = 0; x < SpriteSize; ++x) {
+                const int dx = 2 * x - SpriteSize + 1, dy = 2 * y - SpriteSize + 1, r = dx * dx + dy * dy;
                 sprite.at(x, y) =
                     r < 900 && r > 300 ? 0xFF000000u | static_cast<std::uint32_t>(x * 8 << 16 | y * 8) : 0;
             }
         texture = d.createTexture(sprite);
 
         std::mt19937 random(1234);
-        std::uniform_real_distribution<float> across(-16.0f, kWidth - 16.0f), down(-16.0f, kHeight - 16.0f);
-        for (int i = 0; i < kSprites; ++i) positions.push_back({across(random), down(random)});
+        std::uniform_real_distribution<float> across(-16.0f, Width - 16.0f), down(-16.0f, Height - 16.0f);
+        for (int i = 0; i < Sprites; ++i) positions.push_back({across(random), down(random)});
 
         // The baseline's vertices: the very corners the primitive gives, as a triangle list.
         for (const auto& [x, y] : positions) {
-            drawSprite(graphics, texture, x, y, kSpriteSize, kSpriteSize, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
+            drawSprite(graphics, texture, x, y, SpriteSize, SpriteSize, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
             const ScreenVertices& v = graphics.screenVertices;
             for (int index : {0, 1, 2, 1, 3, 2}) list.push_back(v[static_cast<size_t>(index)]);
         }
@@ -72,7 +72,7 @@ Image drawThroughPrimitives(Scene& s) {
     d.clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
     SceneScope frame(d);
     for (const auto& [x, y] : s.positions)
-        drawSprite(s.graphics, s.texture, x, y, kSpriteSize, kSpriteSize, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
+        drawSprite(s.graphics, s.texture, x, y, SpriteSize, SpriteSize, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
     return d.readBackBuffer();  // waits for the rasteriser
 }
 
@@ -81,7 +81,7 @@ Image drawAsOneArray(Scene& s) {
     d.clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
     SceneScope frame(d);
     d.setTexture(0, s.texture);
-    d.drawPrimitiveUP(PrimitiveType::TriangleList, kSprites * 2, s.list.data());
+    d.drawPrimitiveUP(PrimitiveType::TriangleList, Sprites * 2, s.list.data());
     return d.readBackBuffer();
 }
 

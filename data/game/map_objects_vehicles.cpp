@@ -1,6 +1,7 @@
 // Vehicles, sceneries, map items, lights and wall blocks.
 #include <algorithm>
 
+#include "base/geometry.h"
 #include "base/text.h"
 #include "data/game/map_io.h"
 #include "data/game/map_objects.h"
@@ -39,8 +40,6 @@ constexpr float OldLightHeight = 64.0f;
 constexpr std::int32_t RadianAngleVersion = 100437;
 constexpr std::int32_t FlickerVersion = 100353;
 constexpr std::int32_t OldFlickerPeriodMs = 2000;
-
-constexpr std::int32_t CellPixels = 32;
 
 // The ammunition a map item gives with a weapon that fires it.
 InventoryEntry ammunitionOf(const InventoryEntry& item, std::int32_t ammunitionCount, const GameData& data) {
@@ -266,9 +265,8 @@ void readLight(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t ve
     l.angleStart = buffer.readFloat32();
     l.angleEnd = buffer.readFloat32();
     if (version < RadianAngleVersion) {
-        constexpr float pi = 3.1415927f;
-        l.angleStart = l.angleStart * pi / 180.0f;
-        l.angleEnd = l.angleEnd * pi / 180.0f;
+        l.angleStart = l.angleStart * HalfTurn / 180.0f;
+        l.angleEnd = l.angleEnd * HalfTurn / 180.0f;
     }
     l.falloff = buffer.readFloat32();
     l.red = buffer.readByte();
@@ -312,7 +310,7 @@ void readWallBlock(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_
     w.doorBelow = buffer.readByte();
     w.height = buffer.readInt32();
     w.drawnHeight = buffer.readInt32();
-    w.rect = sizedRect(buffer, w.x, w.y, CellPixels, CellPixels);
+    w.rect = sizedRect(buffer, w.x, w.y, CellSize, CellSize);
 }
 
 void writeWallBlock(Maps& maps, std::int32_t map, ByteBuffer& buffer, std::int32_t index, bool, const MapContext&) {
