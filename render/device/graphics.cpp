@@ -1,13 +1,12 @@
 #include "render/device/graphics.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 
 #include "base/error.h"
 #include "base/geometry.h"
+#include "platform/video_subsystem.h"
 
 namespace yeb {
 
@@ -44,13 +43,13 @@ std::uint32_t chooseDepthFormat(GraphicsSystem& system, const RenderSettings& se
 
 int initDirectX(Graphics& graphics) {
     graphics.directionSteps = buildDirectionSteps();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return err::NotAvailable;
+    if (!startVideoSubsystem()) return err::NotAvailable;
     graphics.directX = true;
     return 0;
 }
 
 void releaseDirectX(Graphics& graphics) {
-    if (graphics.directX) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (graphics.directX) stopVideoSubsystem();
     graphics.directX = false;
 }
 
