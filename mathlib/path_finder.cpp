@@ -168,7 +168,10 @@ void Search::visitNeighbours(int32_t current) {
     const int32_t g = work_[current].g;
     const int32_t w = columns_;
     // Which straight neighbours exist and are open; a diagonal needs both straight neighbours beside it open.
-    const bool hasN = row > 0, hasS = row<rows_ - 1, hasW = col> 0, hasE = col < columns_ - 1;
+    const bool hasN = row > 0;
+    const bool hasS = row < rows_ - 1;
+    const bool hasW = col > 0;
+    const bool hasE = col < columns_ - 1;
     const bool openN = hasN && !blocked(current - w);
     const bool openS = hasS && !blocked(current + w);
     const bool openW = hasW && !blocked(current - 1);
