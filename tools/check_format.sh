@@ -4,6 +4,7 @@
 # To mend a file: clang-format-14 -i FILE.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/check_frame.sh"
 formatter=${CLANG_FORMAT:-clang-format-14}
 
 # Prints the offending files of root, one a line; fails when there is one. Each batch of files filters its own
@@ -21,29 +22,17 @@ check() {
 }
 
 self_test() {
-  local tmp out
-  tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' RETURN
+  local tmp=$1 out
   cp "$here/../.clang-format" "$tmp/"
   mkdir -p "$tmp/base"
   printf 'int sum(int a,int b){return a+b;}\n' >"$tmp/base/bad.cpp"
   printf 'int sum(int a, int b) {\n    return a + b;\n}\n' >"$tmp/base/good.cpp"
-  if out=$(check "$tmp"); then
-    echo "check_format: self-test FAILED: the badly laid out file passed" >&2; return 1
-  fi
-  if [ "$out" != "base/bad.cpp" ]; then
-    echo "check_format: self-test FAILED, it listed:" >&2; echo "$out" >&2; return 1
-  fi
-  echo "check_format: self-test passed"
+  local status=0
+  out=$(check "$tmp") || status=$?
+  expect_caught check_format "$status" "$out" "base/bad.cpp"
 }
 
-if [ "${1:-}" = "--self-test" ]; then
-  self_test
-  exit
-fi
-root=${1:-$(cd "$here/.." && pwd)}
-if ! check "$root"; then
-  echo "check_format: the files above differ from .clang-format; mend each with $formatter -i FILE" >&2
-  exit 1
-fi
-echo "check_format: every file follows .clang-format"
+check_tree() { check "${1:-$(cd "$here/.." && pwd)}"; }
+
+run_check check_format "the files above differ from .clang-format; mend each with $formatter -i FILE" \
+  "every file follows .clang-format" check_tree "$@"

@@ -10,6 +10,7 @@
 # Tests, benchmarks and fuzz targets may include anything. Lists every offending line; fails if there is one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/check_frame.sh"
 
 check() {
   local root=$1
@@ -67,31 +68,19 @@ check() {
 }
 
 self_test() {
-  local tmp
-  tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' RETURN
+  local tmp=$1
   mkdir -p "$tmp/base" "$tmp/render" "$tmp/world"
   printf '#include "world/grid.h"\n' >"$tmp/base/upward.h"
   printf '#include <SDL2/SDL.h>\n' >"$tmp/render/direct.cpp"
   printf '#include "base/error.h"\n#include "data/game/map.h"\n#include <vector>\n' >"$tmp/world/fine.cpp"
-  local out
-  if out=$(check "$tmp"); then
-    echo "check_includes: self-test FAILED: the bad files passed" >&2; return 1
-  fi
-  if ! grep -q "base/upward.h:1: base may not include world/grid.h" <<<"$out" ||
-     ! grep -q "render/direct.cpp:1: only platform" <<<"$out" || grep -q "world/fine.cpp" <<<"$out"; then
-    echo "check_includes: self-test FAILED, it reported:" >&2; echo "$out" >&2; return 1
-  fi
-  echo "check_includes: self-test passed"
+  local out status=0
+  out=$(check "$tmp") || status=$?
+  expect_caught check_includes "$status" "$out" \
+    "$(printf '%s\n' "base/upward.h:1: base may not include world/grid.h (world)" \
+                     "render/direct.cpp:1: only platform talks to SDL and OpenGL: SDL2/SDL.h")"
 }
 
-if [ "${1:-}" = "--self-test" ]; then
-  self_test
-  exit
-fi
-root=${1:-$(cd "$here/.." && pwd)}
-if ! check "$root"; then
-  echo "check_includes: includes against the library order (see the comment at the top of $0)" >&2
-  exit 1
-fi
-echo "check_includes: every include keeps the library order"
+check_tree() { check "${1:-$(cd "$here/.." && pwd)}"; }
+
+run_check check_includes "includes against the library order (see the comment at the top of $0)" \
+  "every include keeps the library order" check_tree "$@"

@@ -6,6 +6,7 @@
 # name once; fails if there is one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/check_frame.sh"
 root=$(cd "$here/.." && pwd)
 tidy=${CLANG_TIDY:-clang-tidy-14}
 
@@ -28,9 +29,7 @@ check() {
 }
 
 self_test() {
-  local tmp out
-  tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' RETURN
+  local tmp=$1 out
   cp "$root/.clang-tidy" "$tmp/"
   mkdir -p "$tmp/base" "$tmp/mathlib"
   printf 'Ok;\n' >"$tmp/mathlib/exports.map"
@@ -51,30 +50,22 @@ class Holder {
 CPP
   printf '[{"directory": "%s", "file": "%s", "command": "c++ -std=c++20 -c %s"}]\n' \
     "$tmp" "$tmp/base/bad.cpp" "$tmp/base/bad.cpp" >"$tmp/compile_commands.json"
-  if out=$(check "$tmp" "$tmp" base); then
-    echo "check_naming: self-test FAILED: the bad names passed" >&2; return 1
-  fi
-  local expected
-  expected=$(printf '%s\n' "base/bad.cpp:11:9: private member 'hidden'" "base/bad.cpp:2:15: global constant 'kLimit'" \
-    "base/bad.cpp:3:8: struct 'good_type'" "base/bad.cpp:4:21: enum constant 'red'" "base/bad.cpp:5:5: function 'Twice'" | sort)
-  if [ "$out" != "$expected" ]; then
-    echo "check_naming: self-test FAILED, it reported:" >&2; echo "$out" >&2; return 1
-  fi
-  echo "check_naming: self-test passed"
+  local status=0
+  out=$(check "$tmp" "$tmp" base) || status=$?
+  expect_caught check_naming "$status" "$out" \
+    "$(printf '%s\n' "base/bad.cpp:11:9: private member 'hidden'" "base/bad.cpp:2:15: global constant 'kLimit'" \
+      "base/bad.cpp:3:8: struct 'good_type'" "base/bad.cpp:4:21: enum constant 'red'" \
+      "base/bad.cpp:5:5: function 'Twice'" | sort)"
 }
 
-if [ "${1:-}" = "--self-test" ]; then
-  self_test
-  exit
-fi
-build=${1:-$root/build/release}
-[ -f "$build/compile_commands.json" ] || { echo "check_naming: no compile database in $build (configure first)" >&2; exit 2; }
-dirs=()
-for dir in base platform data script world save render interface app mathlib setup; do
-  [ -d "$root/$dir" ] && dirs+=("$dir")
-done
-if ! check "$root" "$build" "${dirs[@]}"; then
-  echo "check_naming: the names above break the project's spellings (.clang-tidy)" >&2
-  exit 1
-fi
-echo "check_naming: every name follows the project's spellings"
+check_tree() {
+  local build=${1:-$root/build/release} dirs=() dir
+  [ -f "$build/compile_commands.json" ] || { echo "check_naming: no compile database in $build (configure first)" >&2; return 2; }
+  for dir in base platform data script world save render interface app mathlib setup; do
+    [ -d "$root/$dir" ] && dirs+=("$dir")
+  done
+  check "$root" "$build" "${dirs[@]}"
+}
+
+run_check check_naming "the names above break the project's spellings (.clang-tidy)" \
+  "every name follows the project's spellings" check_tree "$@"
