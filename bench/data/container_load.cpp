@@ -1,11 +1,12 @@
-// Loading a large container against plain zlib inflation of the same entries from memory, and the name
-// lookups against the linear scans they replace.
+// Loading a large container against plain zlib inflation of the same entries from memory (both timed in
+// every iteration), and the name lookups against the linear scans they replace.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <random>
 
 #include "base/text.h"
+#include "bench/paired_timing.h"
 #include "data/resources.h"
 #include "support/container_writer.h"
 #include "support/temp_folder.h"
@@ -52,21 +53,16 @@ const LargeContainer& large() {
     return container;
 }
 
+// The load and plain inflation of the same streams, timed alternately in every iteration.
 void BM_LoadContainer(benchmark::State& state) {
     const auto& c = large();
     ConsoleMessageBoxes boxes;
-    for (auto _ : state) {
+    const auto load = [&] {
         Resources resources;
         if (loadResourceFile(resources, c.folder / "DATA.YRC", 50, boxes) != 0) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(resources.size());
-    }
-    state.SetBytesProcessed(state.iterations() * Entries * static_cast<int64_t>(EntrySize));
-}
-BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-void BM_UncompressBaseline(benchmark::State& state) {
-    const auto& c = large();
-    for (auto _ : state) {
+    };
+    const auto uncompressAll = [&] {
         std::vector<test::Bytes> out(c.streams.size());
         for (size_t i = 0; i < c.streams.size(); ++i) {
             out[i].resize(EntrySize);
@@ -74,10 +70,10 @@ void BM_UncompressBaseline(benchmark::State& state) {
             uncompress(out[i].data(), &length, c.streams[i].data(), static_cast<uLong>(c.streams[i].size()));
         }
         benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * Entries * static_cast<int64_t>(EntrySize));
+    };
+    bench::timeAgainstBaseline(state, "load", load, "uncompress", uncompressAll);
 }
-BENCHMARK(BM_UncompressBaseline)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 Resources namedTable() {
     std::vector<ResourceEntry> entries;
