@@ -15,8 +15,8 @@ namespace {
 enum CellState : uint8_t { Untouched = 0, Open = 1, Closed = 2 };
 
 // Column and row offsets of each direction code.
-constexpr int32_t directionDc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr int32_t directionDr[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+constexpr int32_t DirectionDc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int32_t DirectionDr[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 
 struct HeapEntry {
     int32_t f;
@@ -192,7 +192,7 @@ int32_t Search::walkBack(Visit&& visit) const {
     const int32_t goal = cellIndex(goalCol_, goalRow_);
     const auto parentOf = [&](int32_t cell) {
         const uint8_t direction = state[cell] >> 2;
-        return cell - (directionDr[direction] * columns_ + directionDc[direction]);
+        return cell - (DirectionDr[direction] * columns_ + DirectionDc[direction]);
     };
     int32_t count = 0;
     for (int32_t cell = goal; cell != start_; cell = parentOf(cell)) ++count;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The frame the layout checks share (sourced, not run). Each check defines a function that prints the
 # offenders and fails when there is one, and a self_test that builds deliberately bad files in a temporary
 # folder; then it hands its arguments to run_check.
