@@ -32,7 +32,7 @@ void loadWaitScreens(LoadingScreen& screen, GraphicsDevice& device, const Resour
         for (int t = 0; t < WaitScreenTileCount; ++t) {
             const std::u16string name = u"WAIT" + toText(p) + u"_" + toText(t) + u".bmp";
             pictures[static_cast<std::size_t>(p)][static_cast<std::size_t>(t)] =
-                loadTextureFromResource(device, resources, name, 0, 0, kColourKeyMagenta, fmt::Dxt1);
+                loadTextureFromResource(device, resources, name, 0, 0, ColourKeyMagenta, fmt::Dxt1);
         }
     }
 }

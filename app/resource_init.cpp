@@ -17,7 +17,7 @@ void release(ImageBytes& image) { ImageBytes().swap(image); }
 // A texture from a table's picture, which is given back; an empty or unreadable picture makes none.
 TextureRef textureOf(GraphicsDevice& device, ImageBytes& image) {
     TextureRef texture =
-        image.empty() ? nullptr : loadTextureFromBytes(device, image, 0, 0, kColourKeyMagenta, 0);
+        image.empty() ? nullptr : loadTextureFromBytes(device, image, 0, 0, ColourKeyMagenta, 0);
     release(image);
     return texture;
 }
@@ -132,7 +132,7 @@ struct Steps {
         for (std::int32_t i = 0; i <= last; ++i) {
             progress(u"Loading wall texture " + toText(i) + u"...");
             walls.push_back(loadTextureFromResource(device, init.resources, u"Th" + toText(i) + u".bmp", 0, 0,
-                                                    kColourKeyMagenta, 0));
+                                                    ColourKeyMagenta, 0));
         }
     }
 
@@ -163,7 +163,7 @@ struct Steps {
             for (std::size_t c = 0; c < 4 && 4 * i + c < items; ++c) pictures.push_back(&data.itemTypes[4 * i + c].image);
             Image picture = composeLargeItemPicture(pictures);
             for (std::size_t c = 0; c < 4 && 4 * i + c < items; ++c) release(data.itemTypes[4 * i + c].image);
-            applyColourKey(picture, kColourKeyMagenta);
+            applyColourKey(picture, ColourKeyMagenta);
             large.push_back(device.createTexture(picture));
         }
     }
@@ -177,7 +177,7 @@ struct Steps {
         progress(u"Loading system textures...");
         for (int i = 0; i < 2; ++i) {
             data.textures.systemTextures[static_cast<std::size_t>(i)] = loadTextureFromResource(
-                device, init.resources, u"S" + toText(i) + u".bmp", 0, 0, kColourKeyMagenta, 0);
+                device, init.resources, u"S" + toText(i) + u".bmp", 0, 0, ColourKeyMagenta, 0);
         }
         progress(u"Loading icon statistics...");
         for (StatDefinition& statistic : data.statDefinitions) statistic.iconTexture = textureOf(device, statistic.icon);

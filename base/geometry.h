@@ -8,8 +8,10 @@ namespace yeb {
 // Map pixels per cell side (a tile, a collision cell, a light corner step).
 inline constexpr std::int32_t CellSize = 32;
 
-// 2 pi as the single-precision value the game's angles wrap at.
+// 2 pi as the single-precision value the game's angles wrap at; its halves are exact in single precision.
 inline constexpr float FullTurn = 6.2831855f;
+inline constexpr float HalfTurn = FullTurn / 2;
+inline constexpr float QuarterTurn = FullTurn / 4;
 
 // Pixels; right and bottom lie one past the last pixel.
 struct Rect {

@@ -10,11 +10,11 @@ enum class MessageButtons { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel, Abort
 enum class MessageAnswer { Ok, Cancel, Retry, Yes, No, Abort, Ignore };
 
 // The caption a box gets when its caller names none: the program's title.
-inline constexpr char16_t kDefaultCaption[] = u"RunTimeYeb";
+inline constexpr char16_t DefaultCaption[] = u"RunTimeYeb";
 
 struct MessageBoxRequest {
     std::u16string text;
-    std::u16string caption = kDefaultCaption;
+    std::u16string caption = DefaultCaption;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
 };

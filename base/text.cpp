@@ -6,10 +6,10 @@ namespace yeb {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t Replacement = 0xFFFD;
 
 // Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to the same code point.
-constexpr std::array<char16_t, 32> kAnsiHigh = {
+constexpr std::array<char16_t, 32> AnsiHigh = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
@@ -57,7 +57,7 @@ std::string toUtf8(std::u16string_view text) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
-            c = kReplacement;
+            c = Replacement;
         }
         appendUtf8(out, c);
     }
@@ -84,7 +84,7 @@ std::u16string fromUtf8(std::string_view text) {
         } else if ((b & 0xF8) == 0xF0) {
             extra = 3, cp = b & 0x07, minimum = 0x10000;
         } else {
-            out.push_back(kReplacement);
+            out.push_back(Replacement);
             ++i;
             continue;
         }
@@ -96,7 +96,7 @@ std::u16string fromUtf8(std::string_view text) {
         }
         if (j != i + 1 + static_cast<size_t>(extra) || cp < minimum || cp > 0x10FFFF ||
             (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(kReplacement);
+            out.push_back(Replacement);
             i = j > i + 1 ? j : i + 1;
             continue;
         }
@@ -106,7 +106,9 @@ std::u16string fromUtf8(std::string_view text) {
     return out;
 }
 
-char16_t ansiToUnicode(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? kAnsiHigh[byte - 0x80] : byte; }
+char16_t ansiToUnicode(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? AnsiHigh[byte - 0x80] : byte;
+}
 
 std::string toAnsi(std::u16string_view text) {
     std::string out;
@@ -117,8 +119,8 @@ std::string toAnsi(std::u16string_view text) {
             continue;
         }
         char byte = '?';
-        for (size_t k = 0; k < kAnsiHigh.size(); ++k) {
-            if (kAnsiHigh[k] == c) {
+        for (size_t k = 0; k < AnsiHigh.size(); ++k) {
+            if (AnsiHigh[k] == c) {
                 byte = static_cast<char>(0x80 + k);
                 break;
             }

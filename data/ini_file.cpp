@@ -16,7 +16,7 @@ namespace yeb {
 
 namespace {
 
-constexpr size_t kMaxValueLength = 254;
+constexpr size_t MaxValueLength = 254;
 
 struct IniLine {
     std::string text;  // as stored, without its line break
@@ -132,7 +132,7 @@ void replaceFile(const std::filesystem::path& file, const std::vector<IniLine>& 
 std::u16string iniReadString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
                              std::u16string_view defaultValue) {
     std::u16string value = lookUp(file, section, key).value_or(std::u16string(defaultValue));
-    if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+    if (value.size() > MaxValueLength) value.resize(MaxValueLength);
     return value;
 }
 

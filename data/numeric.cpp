@@ -10,12 +10,12 @@ namespace yeb {
 
 namespace {
 
-constexpr float kTwoPiBelow = 6.283185f;
-constexpr long double kPi = 3.1415927f;
-constexpr long double kTwoPi = FullTurn;
+constexpr float TwoPiBelow = 6.283185f;
+constexpr long double Pi = HalfTurn;
+constexpr long double TwoPi = FullTurn;
 // Below this many turns the angle is brought back one turn at a time, so the result keeps the rounding of
 // repeated extended-precision steps; beyond it the turns are counted at once.
-constexpr long double kStepwiseLimit = 1.0e6L;
+constexpr long double StepwiseLimit = 1.0e6L;
 
 }  // namespace
 
@@ -26,17 +26,17 @@ std::int32_t ceilingInt(double x) {
 }
 
 float wrapAngle2Pi(float a) {
-    const float turns = std::floor(a / kTwoPiBelow);
-    const float whole = turns * kTwoPiBelow;
+    const float turns = std::floor(a / TwoPiBelow);
+    const float whole = turns * TwoPiBelow;
     return a - whole;
 }
 
 float angleBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     const long double dx = static_cast<long double>(x2) - x1;
-    if (dx == 0) return y2 < y1 ? -1.5707964f : 1.5707964f;
+    if (dx == 0) return y2 < y1 ? -QuarterTurn : QuarterTurn;
     const long double a = std::atan((static_cast<long double>(y2) - y1) / dx);
     if (x2 >= x1) return static_cast<float>(a);
-    return static_cast<float>(a > 0 ? a - kPi : a + kPi);
+    return static_cast<float>(a > 0 ? a - Pi : a + Pi);
 }
 
 namespace {
@@ -75,11 +75,11 @@ bool angleWithinDirection(float a, std::int32_t d, float tolerance) {
 float normaliseAngle(float a) {
     if (!std::isfinite(a)) raise(err::InvalidArgument);
     long double value = a;
-    if (std::fabs(value) > kStepwiseLimit) {
-        value -= std::round(value / kTwoPi) * kTwoPi;
+    if (std::fabs(value) > StepwiseLimit) {
+        value -= std::round(value / TwoPi) * TwoPi;
     }
-    while (value > kPi) value -= kTwoPi;
-    while (value < -kPi) value += kTwoPi;
+    while (value > Pi) value -= TwoPi;
+    while (value < -Pi) value += TwoPi;
     return static_cast<float>(value);
 }
 

@@ -1,13 +1,18 @@
 #include "data/resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "base/error.h"
+#include "base/memory_limit.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
@@ -16,23 +21,75 @@ namespace yeb {
 
 namespace {
 
-// Deflate never shrinks data by more than about 1032 to 1; a raw size beyond that bound cannot come from the
-// stored bytes, so it is refused before anything is allocated.
-constexpr std::int64_t kMaxDeflateRatio = 1032;
-constexpr std::int64_t kDeflateSlack = 64;
+// Bounds of deflate's ratio, with room for the stream's header and a tiny input.
+constexpr std::int64_t MaxDeflateRatio = 1032;
+constexpr std::int64_t DeflateSlack = 64;
 
+[[noreturn]] void raiseAccessError(const std::filesystem::path& path, const char* reason) {
+    raise(err::PathFileAccess,
+          standardErrorText(err::PathFileAccess) + u" (" + fromPath(path) + u": " + fromUtf8(reason) + u")");
+}
+
+// Closes the descriptor however the read ends.
+struct FileDescriptor {
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor() { ::close(fd); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int fd;
+};
+
+// Opening without blocking keeps a named pipe put in the file's place after the check from stalling the
+// start-up; the descriptor's own type is checked again, since the path may have changed in between.
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) raise(err::PathFileAccess);
-    const std::streamoff size = in.tellg();
-    if (size < 0) raise(err::PathFileAccess);
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) raise(err::PathFileAccess);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) raiseAccessError(path, std::strerror(errno));
+    const FileDescriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) raiseAccessError(path, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) raiseAccessError(path, "not a regular file");
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) raiseAccessError(path, std::strerror(errno));
+        if (got == 0) raiseAccessError(path, "the file became shorter while it was read");
+        done += static_cast<size_t>(got);
+    }
     return bytes;
 }
 
-std::u16string lowerKey(std::u16string_view name) { return toLower(name); }
+// Why a path cannot be read as the container (empty when nothing is there at all), or nothing when it names a
+// regular file. Only regular files are read: a named pipe would block the start-up and a device could give
+// bytes for ever.
+std::optional<std::string> whyNotAFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::string();
+    if (error) return error.message();
+    switch (status.type()) {
+        case std::filesystem::file_type::regular:
+            return std::nullopt;
+        case std::filesystem::file_type::directory:
+            return std::strerror(EISDIR);
+        default:
+            return "not a regular file";
+    }
+}
+
+// Deflate never shrinks data by more than about 1032 to 1, so a larger raw size cannot come from the stored bytes.
+void checkRawSize(std::int32_t rawSize, size_t storedSize) {
+    if (rawSize < 0) raise(err::Custom, u"Negative raw size " + toText(rawSize));
+    if (rawSize > static_cast<std::int64_t>(storedSize) * MaxDeflateRatio + DeflateSlack) {
+        raise(err::Custom, u"Raw size " + toText(rawSize) + u" cannot come from " +
+                               toText(static_cast<long long>(storedSize)) + u" compressed bytes");
+    }
+}
+
+std::u16string lowerKey(std::u16string_view name) {
+    return toLower(name);
+}
 
 bool writeEntry(const std::vector<std::uint8_t>& data, const std::filesystem::path& target) {
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
@@ -45,7 +102,7 @@ bool writeEntry(const std::vector<std::uint8_t>& data, const std::filesystem::pa
 }  // namespace
 
 std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> bytes, std::u16string_view fileName,
-                                                  int legacyNameLength) {
+                                                  int legacyNameLength, std::uint64_t memoryLimit) {
     ByteBuffer in(std::move(bytes), std::u16string(fileName));
     // Legacy containers have no version: their first number is already the last index.
     const bool legacy = in.readInt32() < 100000;
@@ -56,8 +113,21 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
         raise(err::Subscript, std::u16string(fileName) + u": a container without entries (last index at offset " +
                                   toText(static_cast<long long>(countOffset)) + u").");
     }
+    const auto located = [&](const ResourceEntry& entry, size_t offset, const Error& e) {
+        return Error(e.number(), std::u16string(fileName) + u": entry \"" + entry.name + u"\" at offset " +
+                                     toText(static_cast<long long>(offset)) + u": " + e.description());
+    };
+    struct Stored {
+        std::int32_t rawSize;
+        size_t offset;
+    };
+    // Every entry is read and its raw size checked before anything is inflated: each size is bounded by its
+    // stream, but only their sum tells whether the whole table can fit in memory.
     std::vector<ResourceEntry> entries(static_cast<size_t>(lastIndex) + 1);
-    for (auto& entry : entries) {
+    std::vector<Stored> stored(entries.size());
+    std::uint64_t rawTotal = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ResourceEntry& entry = entries[i];
         if (legacy) {
             std::string name(static_cast<size_t>(legacyNameLength), ' ');
             in.readBytes(std::span(reinterpret_cast<std::uint8_t*>(name.data()), name.size()));
@@ -66,14 +136,26 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
             const std::vector<std::uint8_t> name = in.readBlob();
             entry.name = fromAnsi(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
         }
-        const size_t rawSizeOffset = in.offset();
-        const std::int32_t rawSize = in.readInt32();
+        stored[i] = {in.readInt32(), in.offset() - 4};
         entry.data = in.readBlob();
         try {
-            decompressBytes(entry.data, rawSize);
+            checkRawSize(stored[i].rawSize, entry.data.size());
         } catch (const Error& e) {
-            raise(e.number(), std::u16string(fileName) + u": entry \"" + entry.name + u"\" at offset " +
-                                  toText(static_cast<long long>(rawSizeOffset)) + u": " + e.description());
+            throw located(entry, stored[i].offset, e);
+        }
+        rawTotal += static_cast<std::uint64_t>(stored[i].rawSize);
+    }
+    if (rawTotal > memoryLimit) {
+        raise(err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (" + std::u16string(fileName) +
+                                    u": the entries inflate to " + toText(static_cast<long long>(rawTotal)) +
+                                    u" bytes; the process can have " + toText(static_cast<long long>(memoryLimit)) +
+                                    u")");
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        try {
+            decompressBytes(entries[i].data, stored[i].rawSize);
+        } catch (const Error& e) {
+            throw located(entries[i], stored[i].offset, e);
         }
     }
     return entries;
@@ -87,7 +169,8 @@ int Resources::findResource(std::u16string_view name) const {
 int Resources::countNumberedResources(std::u16string_view pattern) const {
     const size_t star = pattern.find(u'*');
     const std::u16string_view head = star == std::u16string_view::npos ? pattern : pattern.substr(0, star);
-    const std::u16string_view tail = star == std::u16string_view::npos ? std::u16string_view() : pattern.substr(star + 1);
+    const std::u16string_view tail =
+        star == std::u16string_view::npos ? std::u16string_view() : pattern.substr(star + 1);
     int n = 0;
     while (findResource(std::u16string(head) + toText(n) + std::u16string(tail)) >= 0) ++n;
     return n - 1;
@@ -100,31 +183,37 @@ void Resources::assign(std::vector<ResourceEntry> entries) {
     for (int i = 0; i < size(); ++i) firstByLowerName_.emplace(lowerKey(entries_[static_cast<size_t>(i)].name), i);
 }
 
-void Resources::clear() { assign({}); }
+void Resources::clear() {
+    assign({});
+}
 
 int loadResourceFile(Resources& resources, const std::filesystem::path& path, int legacyNameLength,
                      MessageBoxes& boxes) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored) || std::filesystem::is_directory(path, ignored)) {
-        boxes.show({u"Could not find:\r\n" + fromPath(path), kDefaultCaption, MessageIcon::Error});
+    if (const auto why = whyNotAFile(path)) {
+        const std::u16string reason = why->empty() ? std::u16string() : u"\r\n(" + fromUtf8(*why) + u")";
+        boxes.show({u"Could not find:\r\n" + fromPath(path) + reason, DefaultCaption, MessageIcon::Error});
         return err::FileNotFound;
     }
     try {
-        resources.assign(parseResourceContainer(readWholeFile(path), fromPath(path.filename()), legacyNameLength));
+        resources.assign(parseResourceContainer(readWholeFile(path), fromPath(path.filename()), legacyNameLength,
+                                                processMemoryLimit()));
         return 0;
     } catch (const Error& e) {
         resources.clear();
-        boxes.show({u"Internal error: " + toText(e.number()) + u"\r\n" + e.description(), kDefaultCaption,
-                    MessageIcon::Error});
+        boxes.show(
+            {u"Internal error: " + toText(e.number()) + u"\r\n" + e.description(), DefaultCaption, MessageIcon::Error});
         return e.number();
     } catch (const std::bad_alloc&) {
         resources.clear();
-        boxes.show({u"Internal error: 7\r\n" + standardErrorText(err::OutOfMemory), kDefaultCaption, MessageIcon::Error});
+        boxes.show(
+            {u"Internal error: 7\r\n" + standardErrorText(err::OutOfMemory), DefaultCaption, MessageIcon::Error});
         return err::OutOfMemory;
     }
 }
 
-std::filesystem::path tempFilePath(const std::filesystem::path& folder) { return folder / "TEMP.DAT"; }
+std::filesystem::path tempFilePath(const std::filesystem::path& folder) {
+    return folder / "TEMP.DAT";
+}
 
 bool extractToTemp(const Resources& resources, std::u16string_view name, const std::filesystem::path& folder) {
     const int index = resources.findResource(name);
@@ -155,11 +244,7 @@ void compressBytes(std::vector<std::uint8_t>& bytes) {
 }
 
 void decompressBytes(std::vector<std::uint8_t>& bytes, std::int32_t rawSize) {
-    if (rawSize < 0) raise(err::Custom, u"Negative raw size " + toText(rawSize));
-    if (rawSize > static_cast<std::int64_t>(bytes.size()) * kMaxDeflateRatio + kDeflateSlack) {
-        raise(err::Custom, u"Raw size " + toText(rawSize) + u" cannot come from " + toText(static_cast<long long>(bytes.size())) +
-                               u" compressed bytes");
-    }
+    checkRawSize(rawSize, bytes.size());
     // One byte of room past the expected end tells a stream that inflates to more than rawSize.
     std::vector<std::uint8_t> out(static_cast<size_t>(rawSize) + 1);
     z_stream stream{};

@@ -19,7 +19,7 @@ struct ResourceEntry {
 // The entries of the loaded container in container order. Filled once, then only read; lookups ignore
 // letter case and the first entry of a name wins.
 class Resources {
-public:
+  public:
     int size() const { return static_cast<int>(entries_.size()); }
     int upperBound() const { return size() - 1; }
     const ResourceEntry& operator[](int index) const { return entries_[static_cast<size_t>(index)]; }
@@ -34,20 +34,22 @@ public:
     void assign(std::vector<ResourceEntry> entries);
     void clear();
 
-private:
+  private:
     std::vector<ResourceEntry> entries_;
     std::unordered_map<std::u16string, int> firstByLowerName_;
 };
 
-// Reads the container at path into resources. Returns 0, 53 when the file does not exist, or the number of
-// the error that stopped the read (the table is then empty). Failures are shown through boxes.
+// Reads the container at path into resources. Returns 0, 53 when the path names no regular file (missing, a
+// folder, a named pipe, a link that leads nowhere; the box gives the system's reason), or the number of the
+// error that stopped the read (the table is then empty). Failures are shown through boxes.
 int loadResourceFile(Resources& resources, const std::filesystem::path& path, int legacyNameLength,
                      MessageBoxes& boxes);
 
 // The entries of a container file's bytes; raises an error naming fileName, the entry and the byte offset
-// for anything the bytes cannot hold.
+// for anything the bytes cannot hold, and error 7 before inflating anything when the entries' raw sizes add
+// up to more than memoryLimit bytes.
 std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> bytes, std::u16string_view fileName,
-                                                  int legacyNameLength);
+                                                  int legacyNameLength, std::uint64_t memoryLimit);
 
 // Scratch files in folder (the program folder). Each returns false, writing nothing, when no entry has the
 // name or the name could not be a plain file name there.

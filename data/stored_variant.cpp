@@ -9,11 +9,11 @@ namespace yeb {
 
 namespace {
 
-constexpr std::uint8_t tagString = 0;
-constexpr std::uint8_t tagScalar = 1;
-constexpr std::uint8_t tagLongArray = static_cast<std::uint8_t>(VarType::Long);
-constexpr std::uint8_t tagStringArray = static_cast<std::uint8_t>(VarType::String);
-constexpr std::size_t reservedBytes = 6;
+constexpr std::uint8_t TagString = 0;
+constexpr std::uint8_t TagScalar = 1;
+constexpr std::uint8_t TagLongArray = static_cast<std::uint8_t>(VarType::Long);
+constexpr std::uint8_t TagStringArray = static_cast<std::uint8_t>(VarType::String);
+constexpr std::size_t ReservedBytes = 6;
 
 [[noreturn]] void unsupportedToWrite() { raise(err::Custom, u"Unsupported variant to write."); }
 [[noreturn]] void unsupportedToRead() { raise(err::Custom, u"Unsupported variant to read."); }
@@ -35,12 +35,12 @@ std::optional<std::vector<std::int32_t>> asLongs(std::span<const Variant> elemen
 }
 
 void appendStrings(ByteBuffer& buffer, std::span<const Variant> elements) {
-    buffer.appendByte(tagStringArray);
+    buffer.appendByte(TagStringArray);
     buffer.appendArray(elements, [](ByteBuffer& b, const Variant& e) { b.appendString(e.stringValue()); });
 }
 
 void appendLongs(ByteBuffer& buffer, std::span<const std::int32_t> values) {
-    buffer.appendByte(tagLongArray);
+    buffer.appendByte(TagLongArray);
     buffer.appendArray(values, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
 }
 
@@ -60,9 +60,9 @@ void writeArray(ByteBuffer& buffer, const Variant& value) {
 }
 
 void writeScalar(ByteBuffer& buffer, const Variant& value) {
-    buffer.appendByte(tagScalar);
+    buffer.appendByte(TagScalar);
     buffer.appendInt16(static_cast<std::int16_t>(value.type()));
-    const std::uint8_t reserved[reservedBytes] = {};
+    const std::uint8_t reserved[ReservedBytes] = {};
     buffer.appendBytes(reserved);
     const std::uint64_t bits = value.scalarBits();
     buffer.appendBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&bits), sizeof(bits)));
@@ -70,7 +70,7 @@ void writeScalar(ByteBuffer& buffer, const Variant& value) {
 
 Variant readScalar(ByteBuffer& buffer) {
     const auto code = static_cast<std::uint16_t>(buffer.readInt16());
-    std::uint8_t reserved[reservedBytes];
+    std::uint8_t reserved[ReservedBytes];
     buffer.readBytes(reserved);
     std::uint64_t bits = 0;
     buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(&bits), sizeof(bits)));
@@ -80,14 +80,14 @@ Variant readScalar(ByteBuffer& buffer) {
 }
 
 Variant readArray(ByteBuffer& buffer, std::uint8_t tag) {
-    const bool known = tag == tagStringArray || tag == tagLongArray;
+    const bool known = tag == TagStringArray || tag == TagLongArray;
     // A string takes at least its length field, an int32 its four bytes.
     const std::int32_t upper = buffer.readUpperBound(4);
     if (upper >= 0 && !known) unsupportedToRead();
     std::vector<Variant> elements;
     elements.reserve(static_cast<std::size_t>(upper + 1));
     for (std::int32_t i = 0; i <= upper; ++i) {
-        elements.push_back(tag == tagStringArray ? Variant::fromString(buffer.readString())
+        elements.push_back(tag == TagStringArray ? Variant::fromString(buffer.readString())
                                                  : Variant::fromLong(buffer.readInt32()));
     }
     return Variant::fromArray(VarType::Variant, std::move(elements));
@@ -99,7 +99,7 @@ void writeVariant(ByteBuffer& buffer, const Variant& value) {
     if (value.isArray()) {
         writeArray(buffer, value);
     } else if (value.isString()) {
-        buffer.appendByte(tagString);
+        buffer.appendByte(TagString);
         buffer.appendString(value.stringValue());
     } else {
         writeScalar(buffer, value);
@@ -108,8 +108,8 @@ void writeVariant(ByteBuffer& buffer, const Variant& value) {
 
 Variant readVariant(ByteBuffer& buffer) {
     const std::uint8_t tag = buffer.readByte();
-    if (tag == tagScalar) return readScalar(buffer);
-    if (tag == tagString) return Variant::fromString(buffer.readString());
+    if (tag == TagScalar) return readScalar(buffer);
+    if (tag == TagString) return Variant::fromString(buffer.readString());
     return readArray(buffer, tag);
 }
 

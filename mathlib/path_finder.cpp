@@ -15,8 +15,8 @@ namespace {
 enum CellState : uint8_t { Untouched = 0, Open = 1, Closed = 2 };
 
 // Column and row offsets of each direction code.
-constexpr int32_t directionDc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr int32_t directionDr[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+constexpr int32_t DirectionDc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int32_t DirectionDr[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 
 struct HeapEntry {
     int32_t f;
@@ -168,7 +168,10 @@ void Search::visitNeighbours(int32_t current) {
     const int32_t g = work_[current].g;
     const int32_t w = columns_;
     // Which straight neighbours exist and are open; a diagonal needs both straight neighbours beside it open.
-    const bool hasN = row > 0, hasS = row<rows_ - 1, hasW = col> 0, hasE = col < columns_ - 1;
+    const bool hasN = row > 0;
+    const bool hasS = row < rows_ - 1;
+    const bool hasW = col > 0;
+    const bool hasE = col < columns_ - 1;
     const bool openN = hasN && !blocked(current - w);
     const bool openS = hasS && !blocked(current + w);
     const bool openW = hasW && !blocked(current - 1);
@@ -189,7 +192,7 @@ int32_t Search::walkBack(Visit&& visit) const {
     const int32_t goal = cellIndex(goalCol_, goalRow_);
     const auto parentOf = [&](int32_t cell) {
         const uint8_t direction = state[cell] >> 2;
-        return cell - (directionDr[direction] * columns_ + directionDc[direction]);
+        return cell - (DirectionDr[direction] * columns_ + DirectionDc[direction]);
     };
     int32_t count = 0;
     for (int32_t cell = goal; cell != start_; cell = parentOf(cell)) ++count;

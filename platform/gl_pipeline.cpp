@@ -13,7 +13,7 @@ namespace {
 
 // One unit of depth bias in window depth (0..1): small enough that geometry a little apart keeps its order,
 // large enough to win over the 24-bit buffer's rounding.
-constexpr float kDepthBiasUnit = 1.0f / 16384.0f;
+constexpr float DepthBiasUnit = 1.0f / 16384.0f;
 
 GLenum compareFunction(std::uint32_t cmp) {
     switch (cmp) {
@@ -151,8 +151,8 @@ struct GlPipeline::Uniforms {
 };
 
 GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)), gl_(*api_) {
-    const GLuint vs = compile(gl_, GL_VERTEX_SHADER, kVertexShaderSource);
-    const GLuint fs = compile(gl_, GL_FRAGMENT_SHADER, kFragmentShaderSource);
+    const GLuint vs = compile(gl_, GL_VERTEX_SHADER, VertexShaderSource);
+    const GLuint fs = compile(gl_, GL_FRAGMENT_SHADER, FragmentShaderSource);
     program_ = gl_.CreateProgram();
     gl_.AttachShader(program_, vs);
     gl_.AttachShader(program_, fs);
@@ -250,7 +250,7 @@ void GlPipeline::applyUniforms(const DeviceState& state) {
     const Matrix worldView = state.view * state.world;
     gl_.UniformMatrix4fv(u.uWorldView, 1, GL_FALSE, glm::value_ptr(worldView));
     gl_.UniformMatrix4fv(u.uProjection, 1, GL_FALSE, glm::value_ptr(state.projection));
-    gl_.Uniform1f(u.uDepthBias, static_cast<float>(state.get(R::ZBias)) * kDepthBiasUnit);
+    gl_.Uniform1f(u.uDepthBias, static_cast<float>(state.get(R::ZBias)) * DepthBiasUnit);
     gl_.Uniform1i(u.uFog, state.get(R::FogEnable) != 0 && state.get(R::FogVertexMode) == rs::FogLinear);
     gl_.Uniform1f(u.uFogStart, floatOf(state.get(R::FogStart)));
     gl_.Uniform1f(u.uFogEnd, floatOf(state.get(R::FogEnd)));

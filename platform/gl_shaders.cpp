@@ -2,7 +2,7 @@
 
 namespace yeb {
 
-const char* const kVertexShaderSource = R"(#version 330 core
+const char* const VertexShaderSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
@@ -27,20 +27,20 @@ out float vFog;
 // Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further right and down. Where an edge
 // runs exactly through pixel centres Direct3D fills the pixels below a top edge and right of a left edge,
 // OpenGL (origin at the bottom) those above a bottom edge; one sub-pixel step up gives Direct3D's choice.
-const vec2 kPixelCentreShift = vec2(0.5, 0.5 - 1.0 / 256.0);
+const vec2 PixelCentreShift = vec2(0.5, 0.5 - 1.0 / 256.0);
 
 void main() {
     vec4 clip;
     float fog = 1.0;  // pre-transformed vertices take no fog: the game switches it off before screen layers
     if (uPretransformed) {
         float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 ndc = vec2((aPosition.x + kPixelCentreShift.x) / uViewportSize.x * 2.0 - 1.0,
-                        1.0 - (aPosition.y + kPixelCentreShift.y) / uViewportSize.y * 2.0);
+        vec2 ndc = vec2((aPosition.x + PixelCentreShift.x) / uViewportSize.x * 2.0 - 1.0,
+                        1.0 - (aPosition.y + PixelCentreShift.y) / uViewportSize.y * 2.0);
         clip = vec4(ndc * w, aPosition.z * w, w);
     } else {
         vec4 eye = uWorldView * vec4(aPosition.xyz, 1.0);
         clip = uProjection * eye;
-        clip.xy += vec2(1.0, -1.0) * kPixelCentreShift * 2.0 / uViewportSize * clip.w;
+        clip.xy += vec2(1.0, -1.0) * PixelCentreShift * 2.0 / uViewportSize * clip.w;
         if (uFog) fog = clamp((uFogEnd - eye.z) / (uFogEnd - uFogStart), 0.0, 1.0);
     }
     // Depth bias pulls toward the viewer in window depth; then Direct3D's depth 0..1 becomes OpenGL's -1..1.
@@ -57,7 +57,7 @@ void main() {
 )";
 
 // Operation and argument numbers follow the device's texture stage enumerations.
-const char* const kFragmentShaderSource = R"(#version 330 core
+const char* const FragmentShaderSource = R"(#version 330 core
 in vec4 vDiffuse;
 flat in vec4 vDiffuseFlat;
 in vec4 vSpecular;

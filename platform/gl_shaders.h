@@ -3,7 +3,7 @@
 
 namespace yeb {
 
-extern const char* const kVertexShaderSource;
-extern const char* const kFragmentShaderSource;
+extern const char* const VertexShaderSource;
+extern const char* const FragmentShaderSource;
 
 }  // namespace yeb

@@ -16,12 +16,12 @@ namespace yeb {
 
 GraphicsDevice::GraphicsDevice(Window& window, const PresentParameters& params) : window_(window) {
     context_ = SDL_GL_CreateContext(window_.sdl());
-    if (context_ == nullptr) raise(gfxerr::NotAvailable, fromUtf8(std::string("OpenGL 3.3: ") + SDL_GetError()));
+    if (context_ == nullptr) raise(err::NotAvailable, fromUtf8(std::string("OpenGL 3.3: ") + SDL_GetError()));
     try {
         api_ = std::make_shared<GlApi>();
         api_->window = window_.sdl();
         api_->context = context_;
-        if (const char* missing = loadGlApi(*api_)) raise(gfxerr::NotAvailable, fromUtf8(missing));
+        if (const char* missing = loadGlApi(*api_)) raise(err::NotAvailable, fromUtf8(missing));
         pipeline_ = std::make_unique<GlPipeline>(api_);
         api_->GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
         applyPresentParameters(params);
@@ -81,17 +81,17 @@ void GraphicsDevice::change(T& slot, const V& value) {
 }
 
 void GraphicsDevice::setRenderState(RenderState state, std::uint32_t value) {
-    if (state >= RenderState::Count) raise(gfxerr::InvalidCall);
+    if (state >= RenderState::Count) raise(err::InvalidCall);
     change(state_.get(state), value);
 }
 
 void GraphicsDevice::setTextureStageState(int stage, TextureStageState state, std::uint32_t value) {
-    if (stage != 0 || state >= TextureStageState::Count) raise(gfxerr::InvalidCall);
+    if (stage != 0 || state >= TextureStageState::Count) raise(err::InvalidCall);
     change(state_.get(state), value);
 }
 
 void GraphicsDevice::setTexture(int stage, const TextureRef& texture) {
-    if (stage != 0) raise(gfxerr::InvalidCall);
+    if (stage != 0) raise(err::InvalidCall);
     change(state_.texture, texture);
 }
 
@@ -104,7 +104,7 @@ void GraphicsDevice::setTransform(TransformState state, const Matrix& matrix) {
         case TransformState::Projection:
             return change(state_.projection, matrix);
     }
-    raise(gfxerr::InvalidCall);
+    raise(err::InvalidCall);
 }
 
 const Matrix& GraphicsDevice::transform(TransformState state) const {
@@ -116,11 +116,11 @@ const Matrix& GraphicsDevice::transform(TransformState state) const {
         case TransformState::Projection:
             return state_.projection;
     }
-    raise(gfxerr::InvalidCall);
+    raise(err::InvalidCall);
 }
 
 void GraphicsDevice::setVertexShader(std::int32_t vertexFormat) {
-    if (vertexFormat != ScreenVertexFormat && vertexFormat != WorldVertexFormat) raise(gfxerr::InvalidCall);
+    if (vertexFormat != ScreenVertexFormat && vertexFormat != WorldVertexFormat) raise(err::InvalidCall);
     change(state_.vertexFormat, vertexFormat);
 }
 
@@ -134,10 +134,10 @@ void GraphicsDevice::drawPrimitiveUP(PrimitiveType type, int primitiveCount, con
 
 void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* vertices, std::int32_t format,
                           size_t stride) {
-    if (format != state_.vertexFormat || primitiveCount < 0 || vertices == nullptr) raise(gfxerr::InvalidCall);
+    if (format != state_.vertexFormat || primitiveCount < 0 || vertices == nullptr) raise(err::InvalidCall);
     if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
         type != PrimitiveType::TriangleFan)
-        raise(gfxerr::InvalidCall);
+        raise(err::InvalidCall);
     appendTriangles(pending_, type, primitiveCount, vertices, stride);
     pendingVertices_ += primitiveCount * 3;
     ++primitiveCalls_;
@@ -184,12 +184,12 @@ void GraphicsDevice::clear(std::uint32_t flags, std::uint32_t colour, float z, s
 }
 
 void GraphicsDevice::beginScene() {
-    if (inScene_) raise(gfxerr::InvalidCall);
+    if (inScene_) raise(err::InvalidCall);
     inScene_ = true;
 }
 
 void GraphicsDevice::endScene() {
-    if (!inScene_) raise(gfxerr::InvalidCall);
+    if (!inScene_) raise(err::InvalidCall);
     flush();
     inScene_ = false;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The vocabulary of the graphics layer: a Direct3D-like device over OpenGL. Format numbers, flexible vertex
-// formats and result codes keep the values the game's settings files and error messages carry.
+// The vocabulary of the graphics layer: a Direct3D-like device over OpenGL. Format numbers and flexible vertex
+// formats keep the values the game's settings files and error messages carry.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,14 +8,6 @@
 #include <glm/mat4x4.hpp>
 
 namespace yeb {
-
-// Result codes of the device, as the signed 32-bit numbers the error boxes show.
-namespace gfxerr {
-inline constexpr std::int32_t NotAvailable = static_cast<std::int32_t>(0x8876086Au);
-inline constexpr std::int32_t InvalidDevice = static_cast<std::int32_t>(0x8876086Bu);
-inline constexpr std::int32_t InvalidCall = static_cast<std::int32_t>(0x8876086Cu);
-inline constexpr std::int32_t OutOfVideoMemory = static_cast<std::int32_t>(0x8876017Cu);
-}  // namespace gfxerr
 
 // Surface formats by their Direct3D numbers.
 namespace fmt {

@@ -10,10 +10,10 @@ namespace yeb {
 namespace {
 
 // Largest texture side every OpenGL 3.3 driver we run on offers; the device reports its own once it exists.
-constexpr std::uint32_t kReportedMaxTextureSize = 8192;
+constexpr std::uint32_t ReportedMaxTextureSize = 8192;
 
 void checkAdapter(int adapter) {
-    if (adapter < 0 || adapter >= SDL_GetNumVideoDisplays()) raise(gfxerr::InvalidCall);
+    if (adapter < 0 || adapter >= SDL_GetNumVideoDisplays()) raise(err::InvalidCall);
 }
 
 DisplayMode fromSdl(const SDL_DisplayMode& mode) {
@@ -80,41 +80,41 @@ int SdlGraphicsSystem::adapterModeCount(int adapter) {
 DisplayMode SdlGraphicsSystem::adapterMode(int adapter, int mode) {
     checkAdapter(adapter);
     SDL_DisplayMode m{};
-    if (SDL_GetDisplayMode(adapter, mode, &m) != 0) raise(gfxerr::InvalidCall);
+    if (SDL_GetDisplayMode(adapter, mode, &m) != 0) raise(err::InvalidCall);
     return fromSdl(m);
 }
 
 DisplayMode SdlGraphicsSystem::adapterDisplayMode(int adapter) {
     checkAdapter(adapter);
     SDL_DisplayMode m{};
-    if (SDL_GetDesktopDisplayMode(adapter, &m) != 0) raise(gfxerr::InvalidCall);
+    if (SDL_GetDesktopDisplayMode(adapter, &m) != 0) raise(err::InvalidCall);
     return fromSdl(m);
 }
 
 std::int32_t SdlGraphicsSystem::checkDeviceFormat(int adapter, DeviceType type, std::uint32_t, std::uint32_t usage,
                                                   std::uint32_t, std::uint32_t checkFormat) {
-    if (adapter < 0 || adapter >= SDL_GetNumVideoDisplays()) return gfxerr::InvalidCall;
-    if (type != DeviceType::Hardware) return gfxerr::NotAvailable;
+    if (adapter < 0 || adapter >= SDL_GetNumVideoDisplays()) return err::InvalidCall;
+    if (type != DeviceType::Hardware) return err::NotAvailable;
     if (usage == UsageDepthStencil) {
         const DepthStencilBits bits = depthStencilBits(checkFormat);
-        return bits.depth > 0 && bits.depth <= 24 && bits.stencil <= 8 ? 0 : gfxerr::NotAvailable;
+        return bits.depth > 0 && bits.depth <= 24 && bits.stencil <= 8 ? 0 : err::NotAvailable;
     }
     return 0;
 }
 
 DeviceCaps SdlGraphicsSystem::deviceCaps(int adapter, DeviceType type) {
     checkAdapter(adapter);
-    if (type != DeviceType::Hardware) raise(gfxerr::NotAvailable);
+    if (type != DeviceType::Hardware) raise(err::NotAvailable);
     DeviceCaps caps;
     caps.devCaps = DeviceCaps::HwTransformAndLight;
-    caps.maxTextureWidth = caps.maxTextureHeight = kReportedMaxTextureSize;
+    caps.maxTextureWidth = caps.maxTextureHeight = ReportedMaxTextureSize;
     return caps;
 }
 
 std::unique_ptr<GraphicsDevice> SdlGraphicsSystem::createDevice(int adapter, DeviceType type, Window& window,
                                                                 std::uint32_t, const PresentParameters& params) {
     checkAdapter(adapter);
-    if (type != DeviceType::Hardware) raise(gfxerr::NotAvailable);
+    if (type != DeviceType::Hardware) raise(err::NotAvailable);
     return std::make_unique<GraphicsDevice>(window, params);
 }
 

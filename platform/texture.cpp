@@ -20,8 +20,8 @@ Image halveByPointSampling(const Image& image) {
 Texture::Texture(std::shared_ptr<const GlApi> api, const Image& image, int maxSize) : api_(api) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
-        raise(gfxerr::InvalidCall);
-    if (image.width > maxSize || image.height > maxSize) raise(gfxerr::OutOfVideoMemory);
+        raise(err::InvalidCall);
+    if (image.width > maxSize || image.height > maxSize) raise(err::OutOfVideoMemory);
     width_ = image.width;
     height_ = image.height;
     const GlApi& gl = *api;
@@ -43,7 +43,7 @@ Texture::Texture(std::shared_ptr<const GlApi> api, const Image& image, int maxSi
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels_ - 1);
     if (gl.GetError() == GL_OUT_OF_MEMORY) {
         gl.DeleteTextures(1, &name_);
-        raise(gfxerr::OutOfVideoMemory);
+        raise(err::OutOfVideoMemory);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/geometry.h"
 #include "base/text.h"
 #include "base/variant.h"
 #include "data/door_open_style.h"
@@ -102,8 +103,6 @@ T invalid(std::u16string_view prefix, std::u16string_view text, bool raiseOnErro
     return T{};
 }
 
-constexpr float Pi = 3.1415927f;
-
 }  // namespace
 
 std::int32_t parseDirection(std::u16string_view text, bool raiseOnError) {
@@ -113,7 +112,7 @@ std::int32_t parseDirection(std::u16string_view text, bool raiseOnError) {
 }
 
 float parseRotation(std::u16string_view text, bool raiseOnError) {
-    static constexpr float angles[] = {Pi, -1.5707964f, 0.0f, 1.5707964f};
+    static constexpr float angles[] = {HalfTurn, -QuarterTurn, 0.0f, QuarterTurn};
     if (auto facing = findWord(directionWords, comparable(text))) return angles[*facing / 2];
     if (auto angle = numericValue(text)) return *angle;
     return invalid<float>(u"Rotation/angle/direction ", text, raiseOnError);

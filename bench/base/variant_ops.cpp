@@ -10,11 +10,11 @@
 namespace yeb {
 namespace {
 
-constexpr std::size_t kOperands = 1024;  // a power of two, so the index wraps with a mask
+constexpr std::size_t Operands = 1024;  // a power of two, so the index wraps with a mask
 
 std::vector<Variant> operands(VarType type) {
     std::vector<Variant> values;
-    for (std::size_t i = 0; i < kOperands; ++i) {
+    for (std::size_t i = 0; i < Operands; ++i) {
         const auto n = static_cast<std::int32_t>(i * 37 % 1000);
         switch (type) {
             case VarType::Long: values.push_back(Variant::fromLong(n)); break;
@@ -32,7 +32,7 @@ void BM_Variant(benchmark::State& state, Binary op, VarType leftType, VarType ri
     const std::vector<Variant> left = operands(leftType), right = operands(rightType);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(op(left[i & (kOperands - 1)], right[(i + 1) & (kOperands - 1)]));
+        benchmark::DoNotOptimize(op(left[i & (Operands - 1)], right[(i + 1) & (Operands - 1)]));
         ++i;
     }
 }
@@ -49,11 +49,11 @@ BENCHMARK_CAPTURE(BM_Variant, EqualStringString, equalTo, VarType::String, VarTy
 // Baseline: the same loop on plain numbers.
 template <class Number>
 void BM_NativeAddBaseline(benchmark::State& state) {
-    std::vector<Number> left(kOperands), right(kOperands);
-    for (std::size_t i = 0; i < kOperands; ++i) left[i] = right[i] = static_cast<Number>(i * 37 % 1000);
+    std::vector<Number> left(Operands), right(Operands);
+    for (std::size_t i = 0; i < Operands; ++i) left[i] = right[i] = static_cast<Number>(i * 37 % 1000);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(left[i & (kOperands - 1)] + right[(i + 1) & (kOperands - 1)]);
+        benchmark::DoNotOptimize(left[i & (Operands - 1)] + right[(i + 1) & (Operands - 1)]);
         ++i;
     }
 }

@@ -11,7 +11,7 @@
 namespace yeb {
 namespace {
 
-constexpr int kRecords = 2000;
+constexpr int Records = 2000;
 
 struct Record {
     RecordId id;
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> makeRecords(std::size_t pictureBytes) {
     ByteBuffer buffer;
     const std::vector<std::uint8_t> picture(pictureBytes, 0x5A);
     const std::int32_t stats[] = {10, 20, 30, 40, 50, 60};
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < Records; ++i) {
         RecordId id;
         id.bytes[0] = static_cast<std::uint8_t>(i);
         buffer.appendIdentifier(id);
@@ -72,7 +72,7 @@ void readRecords(ByteBuffer& buffer, std::vector<Record>& records) {
 void BM_ReadRecords(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = makeRecords(static_cast<std::size_t>(state.range(0)));
     // The records stay between rounds, as the copy's destination does: each round replaces their contents.
-    std::vector<Record> records(kRecords);
+    std::vector<Record> records(Records);
     ByteBuffer buffer(bytes);
     for (auto _ : state) {
         buffer = ByteBuffer(buffer.takeBytes());  // back to offset 0, without copying

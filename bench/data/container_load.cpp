@@ -1,11 +1,12 @@
-// Loading a large container against plain zlib inflation of the same entries from memory, and the name
-// lookups against the linear scans they replace.
+// Loading a large container against plain zlib inflation of the same entries from memory (both timed in
+// every iteration), and the name lookups against the linear scans they replace.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <random>
 
 #include "base/text.h"
+#include "bench/paired_timing.h"
 #include "data/resources.h"
 #include "support/container_writer.h"
 #include "support/temp_folder.h"
@@ -13,23 +14,23 @@
 namespace yeb {
 namespace {
 
-constexpr int kEntries = 2000;
-constexpr size_t kEntrySize = 25 * 1024;  // about 50 MB in all
+constexpr int Entries = 2000;
+constexpr size_t EntrySize = 25 * 1024;  // about 50 MB in all
 
 struct LargeContainer {
     LargeContainer() {
         std::mt19937 random(7);
         test::ContainerSpec plan;
         const std::string words[] = {"tile ", "door ", "x=12 ", "\x01\x02\x03\x04", "vehicle ", "0000", "script "};
-        for (int i = 0; i < kEntries; ++i) {
+        for (int i = 0; i < Entries; ++i) {
             test::Bytes data;
-            data.reserve(kEntrySize);
-            while (data.size() < kEntrySize) {
+            data.reserve(EntrySize);
+            while (data.size() < EntrySize) {
                 const std::string& w = words[random() % std::size(words)];
                 data.insert(data.end(), w.begin(), w.end());
                 data.push_back(static_cast<std::uint8_t>(random()));
             }
-            data.resize(kEntrySize);
+            data.resize(EntrySize);
             plan.entries.push_back({std::to_string(i) + ".ydo", std::move(data)});
         }
         const test::Bytes file = test::writeContainer(plan);
@@ -52,36 +53,31 @@ const LargeContainer& large() {
     return container;
 }
 
+// The load and plain inflation of the same streams, timed alternately in every iteration.
 void BM_LoadContainer(benchmark::State& state) {
     const auto& c = large();
     ConsoleMessageBoxes boxes;
-    for (auto _ : state) {
+    const auto load = [&] {
         Resources resources;
         if (loadResourceFile(resources, c.folder / "DATA.YRC", 50, boxes) != 0) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(resources.size());
-    }
-    state.SetBytesProcessed(state.iterations() * kEntries * static_cast<int64_t>(kEntrySize));
-}
-BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-void BM_UncompressBaseline(benchmark::State& state) {
-    const auto& c = large();
-    for (auto _ : state) {
+    };
+    const auto uncompressAll = [&] {
         std::vector<test::Bytes> out(c.streams.size());
         for (size_t i = 0; i < c.streams.size(); ++i) {
-            out[i].resize(kEntrySize);
-            uLongf length = kEntrySize;
+            out[i].resize(EntrySize);
+            uLongf length = EntrySize;
             uncompress(out[i].data(), &length, c.streams[i].data(), static_cast<uLong>(c.streams[i].size()));
         }
         benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kEntries * static_cast<int64_t>(kEntrySize));
+    };
+    bench::timeAgainstBaseline(state, "load", load, "uncompress", uncompressAll);
 }
-BENCHMARK(BM_UncompressBaseline)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 Resources namedTable() {
     std::vector<ResourceEntry> entries;
-    for (int i = 0; i < kEntries; ++i) entries.push_back({toText(i) + u".ydo", {}});
+    for (int i = 0; i < Entries; ++i) entries.push_back({toText(i) + u".ydo", {}});
     Resources resources;
     resources.assign(std::move(entries));
     return resources;
@@ -98,14 +94,14 @@ int linearFind(const Resources& resources, std::u16string_view name) {
 void BM_FindResource(benchmark::State& state) {
     const Resources resources = namedTable();
     int n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(resources.findResource(toText(n++ % kEntries) + u".YDO"));
+    for (auto _ : state) benchmark::DoNotOptimize(resources.findResource(toText(n++ % Entries) + u".YDO"));
 }
 BENCHMARK(BM_FindResource);
 
 void BM_FindResourceLinearBaseline(benchmark::State& state) {
     const Resources resources = namedTable();
     int n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(linearFind(resources, toText(n++ % kEntries) + u".YDO"));
+    for (auto _ : state) benchmark::DoNotOptimize(linearFind(resources, toText(n++ % Entries) + u".YDO"));
 }
 BENCHMARK(BM_FindResourceLinearBaseline);
 

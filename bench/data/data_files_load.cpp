@@ -15,7 +15,7 @@
 namespace yeb {
 namespace {
 
-constexpr int kRecordsPerKind = 500;
+constexpr int RecordsPerKind = 500;
 
 test::Bytes picture(int i) { return test::pictureBytes(static_cast<std::uint8_t>(i), 256); }
 
@@ -25,7 +25,7 @@ std::vector<ResourceEntry> largeGame(int bodyCount) {
     auto add = [&](const std::string& name, Bytes data) { entries.push_back({fromUtf8(name), std::move(data)}); };
     const StatsSpec stats = statsNamed(6);
     add("STATS.ydt", writeStatsFile(stats));
-    for (int i = 0; i < kRecordsPerKind; ++i) {
+    for (int i = 0; i < RecordsPerKind; ++i) {
         const std::string n = std::to_string(i);
         const Identifier id = makeIdentifier(static_cast<std::uint8_t>(i % bodyCount));
         SoundSpec sound;

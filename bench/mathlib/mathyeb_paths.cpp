@@ -1,6 +1,7 @@
 // AIFindPath on 256 x 256 grids against a textbook binary-heap A* (std::priority_queue with lazy deletion,
 // stopping when the goal leaves the heap), same costs, heuristic and corner rule, same grid, same run.
-// Each library benchmark first checks that its path is move for move the plain search's.
+// Both are timed alternately in every iteration; each benchmark first checks that the library's path is move
+// for move the plain search's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/paired_timing.h"
 #include "mathlib/math_yeb.h"
 #include "mathlib/test_grid.h"
 #include "support/reference_path_finder.h"
@@ -129,27 +131,22 @@ std::vector<uint8_t> textbookPath(const Request& request) {
     return {moves.rbegin(), moves.rend()};
 }
 
-void runLibrary(benchmark::State& state, Request request) {
+// The library and the textbook search on the same grid, timed alternately in every iteration.
+void BM_FindPath(benchmark::State& state, Request request) {
     const std::vector<uint8_t> expected = yeb::test::referenceFindPath(
         request.grid.cells, request.grid.columns, request.grid.rows, request.sc, request.sr, request.gc, request.gr);
     if (libraryPath(request) != expected) {
         state.SkipWithError("the library's path differs from the plain search's");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(libraryPath(request));
+    yeb::bench::timeAgainstBaseline(
+        state, "library", [&] { benchmark::DoNotOptimize(libraryPath(request)); }, "textbook",
+        [&] { benchmark::DoNotOptimize(textbookPath(request)); }, "us");
     state.counters["moves"] = static_cast<double>(expected.size());
 }
 
-void runTextbook(benchmark::State& state, Request request) {
-    for (auto _ : state) benchmark::DoNotOptimize(textbookPath(request));
-    state.counters["moves"] = static_cast<double>(textbookPath(request).size());
-}
-
-BENCHMARK_CAPTURE(runLibrary, open, openGrid())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(runTextbook, open, openGrid())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(runLibrary, walls30, randomWalls())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(runTextbook, walls30, randomWalls())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(runLibrary, maze, maze())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(runTextbook, maze, maze())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FindPath, open, openGrid())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FindPath, walls30, randomWalls())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FindPath, maze, maze())->Unit(benchmark::kMicrosecond);
 
 }  // namespace

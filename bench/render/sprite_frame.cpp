@@ -4,10 +4,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <random>
 
+#include "bench/paired_timing.h"
 #include "render/device/graphics.h"
 #include "render/device/standing_states.h"
 #include "render/primitives/quads.h"
@@ -15,13 +15,13 @@
 namespace yeb {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600, kSprites = 10000, kSpriteSize = 32;
+constexpr int Width = 800, Height = 600, Sprites = 10000, SpriteSize = 32;
 
 struct Scene {
     Scene() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // the environment still decides when it names one
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::abort();
-        window = std::make_unique<Window>("bench", kWidth, kHeight);
+        window = std::make_unique<Window>("bench", Width, Height);
         PresentParameters params;
         params.windowed = 1;
         params.enableAutoDepthStencil = 1;
@@ -32,22 +32,25 @@ struct Scene {
         GraphicsDevice& d = *graphics.device;
 
         // A ring on a magenta field, keyed to transparent as the texture loaders do.
-        Image sprite(kSpriteSize, kSpriteSize);
-        for (int y = 0; y < kSpriteSize; ++y)
-            for (int x = 0; x < kSpriteSize; ++x) {
-                const int dx = 2 * x - kSpriteSize + 1, dy = 2 * y - kSpriteSize + 1, r = dx * dx + dy * dy;
+        Image sprite(SpriteSize, SpriteSize);
+        for (int y = 0; y < SpriteSize; ++y)
+            for (int x = 0; x < SpriteSize; ++x) {
+                const int dx = 2 * x - SpriteSize + 1, dy = 2 * y - SpriteSize + 1, r = dx * dx + dy * dy;
                 sprite.at(x, y) =
                     r < 900 && r > 300 ? 0xFF000000u | static_cast<std::uint32_t>(x * 8 << 16 | y * 8) : 0;
             }
         texture = d.createTexture(sprite);
+        // The same picture as a second texture: alternating the two breaks the batching of equal states,
+        // while the one-array baseline still draws the very same frame.
+        otherTexture = d.createTexture(sprite);
 
         std::mt19937 random(1234);
-        std::uniform_real_distribution<float> across(-16.0f, kWidth - 16.0f), down(-16.0f, kHeight - 16.0f);
-        for (int i = 0; i < kSprites; ++i) positions.push_back({across(random), down(random)});
+        std::uniform_real_distribution<float> across(-16.0f, Width - 16.0f), down(-16.0f, Height - 16.0f);
+        for (int i = 0; i < Sprites; ++i) positions.push_back({across(random), down(random)});
 
         // The baseline's vertices: the very corners the primitive gives, as a triangle list.
         for (const auto& [x, y] : positions) {
-            drawSprite(graphics, texture, x, y, kSpriteSize, kSpriteSize, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
+            drawSprite(graphics, texture, x, y, SpriteSize, SpriteSize, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
             const ScreenVertices& v = graphics.screenVertices;
             for (int index : {0, 1, 2, 1, 3, 2}) list.push_back(v[static_cast<size_t>(index)]);
         }
@@ -58,6 +61,7 @@ struct Scene {
     std::unique_ptr<Window> window;
     Graphics graphics;
     TextureRef texture;
+    TextureRef otherTexture;
     std::vector<std::pair<float, float>> positions;
     std::vector<ScreenVertex> list;
 };
@@ -67,12 +71,16 @@ Scene& scene() {
     return instance;
 }
 
-Image drawThroughPrimitives(Scene& s) {
+// With two textures, every other sprite takes the second one.
+Image drawThroughPrimitives(Scene& s, int textures) {
     GraphicsDevice& d = *s.graphics.device;
     d.clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
     SceneScope frame(d);
-    for (const auto& [x, y] : s.positions)
-        drawSprite(s.graphics, s.texture, x, y, kSpriteSize, kSpriteSize, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
+    for (size_t i = 0; i < s.positions.size(); ++i) {
+        const auto& [x, y] = s.positions[i];
+        const TextureRef& texture = textures == 2 && i % 2 == 1 ? s.otherTexture : s.texture;
+        drawSprite(s.graphics, texture, x, y, SpriteSize, SpriteSize, 0, 0, 1, 1, 0xFFFFFFFFu, 0);
+    }
     return d.readBackBuffer();  // waits for the rasteriser
 }
 
@@ -81,37 +89,24 @@ Image drawAsOneArray(Scene& s) {
     d.clear(ClearTarget | ClearZBuffer, 0xFF203040u, 1.0f, 0);
     SceneScope frame(d);
     d.setTexture(0, s.texture);
-    d.drawPrimitiveUP(PrimitiveType::TriangleList, kSprites * 2, s.list.data());
+    d.drawPrimitiveUP(PrimitiveType::TriangleList, Sprites * 2, s.list.data());
     return d.readBackBuffer();
 }
 
 // Both frames in every iteration, alternating, so that a busy machine slows both alike; the counters give
-// each frame's mean time and their ratio.
+// each frame's mean time and their ratio. The argument is the number of textures the sprites take turns with.
 void BM_SpriteFrame(benchmark::State& state) {
     Scene& s = scene();
-    if (drawThroughPrimitives(s).pixels != drawAsOneArray(s).pixels) {
+    const int textures = static_cast<int>(state.range(0));
+    if (drawThroughPrimitives(s, textures).pixels != drawAsOneArray(s).pixels) {
         state.SkipWithError("the two ways drew different pictures");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration primitives{}, oneDraw{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(drawThroughPrimitives(s));
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(drawAsOneArray(s));
-        const auto t2 = Clock::now();
-        primitives += t1 - t0;
-        oneDraw += t2 - t1;
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double primitivesMs = std::chrono::duration<double, std::milli>(primitives).count() / n;
-    const double oneDrawMs = std::chrono::duration<double, std::milli>(oneDraw).count() / n;
-    state.counters["primitives_ms"] = primitivesMs;
-    state.counters["one_draw_ms"] = oneDrawMs;
-    state.counters["ratio"] = primitivesMs / oneDrawMs;
+    bench::timeAgainstBaseline(
+        state, "primitives", [&] { benchmark::DoNotOptimize(drawThroughPrimitives(s, textures)); }, "one_draw",
+        [&] { benchmark::DoNotOptimize(drawAsOneArray(s)); });
 }
-BENCHMARK(BM_SpriteFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SpriteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace yeb

@@ -22,10 +22,10 @@ public:
     }
 };
 
-const char* const kArithmetic = "count * 2 + 1 - count / 4";
-const char* const kComparison = "count >= 5 And count < 10";
-const char* const kJoin = "\"You have \" & count & \" gold.\"";
-const char* const kMemberRead = "Char(\"main\").X + 64";
+const char* const ArithmeticLine = "count * 2 + 1 - count / 4";
+const char* const ComparisonLine = "count >= 5 And count < 10";
+const char* const JoinLine = "\"You have \" & count & \" gold.\"";
+const char* const MemberReadLine = "Char(\"main\").X + 64";
 
 void BM_EvaluateLine(benchmark::State& state, const char* source) {
     CompiledLine line;
@@ -34,10 +34,10 @@ void BM_EvaluateLine(benchmark::State& state, const char* source) {
     const Variant none;
     for (auto _ : state) benchmark::DoNotOptimize(evaluateLine(line, LineMode::value, none, members));
 }
-BENCHMARK_CAPTURE(BM_EvaluateLine, Arithmetic, kArithmetic);
-BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, kComparison);
-BENCHMARK_CAPTURE(BM_EvaluateLine, Join, kJoin);
-BENCHMARK_CAPTURE(BM_EvaluateLine, MemberRead, kMemberRead);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Arithmetic, ArithmeticLine);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, ComparisonLine);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Join, JoinLine);
+BENCHMARK_CAPTURE(BM_EvaluateLine, MemberRead, MemberReadLine);
 
 // Baselines: the operations of each line above, on the same operand types, without the evaluator.
 void BM_DirectArithmetic(benchmark::State& state) {

@@ -11,7 +11,7 @@
 namespace yeb {
 namespace {
 
-constexpr int kLines = 10000;
+constexpr int Lines = 10000;
 
 // Ten lines in the editor's style, repeated; the GOTO finds its label.
 std::u16string typicalSource() {
@@ -30,7 +30,7 @@ std::u16string typicalSource() {
     };
     std::string source;
     int lines = 0;
-    while (lines < kLines) {
+    while (lines < Lines) {
         for (const char* line : block) {
             source += line;
             source += "\r\n";
@@ -58,7 +58,7 @@ void BM_CopySource(benchmark::State& state) {
         std::memcpy(copy.data(), source.data(), source.size() * sizeof(char16_t));
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetItemsProcessed(state.iterations() * Lines);
 }
 BENCHMARK(BM_CopySource)->Unit(benchmark::kMillisecond);
 

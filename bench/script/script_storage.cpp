@@ -9,7 +9,7 @@
 namespace yeb {
 namespace {
 
-constexpr int kScripts = 20000;
+constexpr int Scripts = 20000;
 
 Script typicalScript(int n) {
     Script script;
@@ -27,12 +27,12 @@ Script typicalScript(int n) {
 struct SavedScripts {
     SavedScripts() {
         ByteBuffer buffer;
-        for (int i = 0; i < kScripts; ++i) {
+        for (int i = 0; i < Scripts; ++i) {
             Script script = typicalScript(i);
             writeScript(buffer, script, true);
         }
         bytes = buffer.bytes();
-        for (int i = 0; i < kScripts; ++i) scripts.push_back(typicalScript(i));
+        for (int i = 0; i < Scripts; ++i) scripts.push_back(typicalScript(i));
     }
     std::vector<std::uint8_t> bytes;
     std::vector<Script> scripts;
@@ -47,7 +47,7 @@ const SavedScripts& saved() {
 void BM_ReadScripts(benchmark::State& state) {
     const auto& data = saved();
     ByteBuffer buffer(data.bytes);
-    std::vector<Script> scripts(kScripts);
+    std::vector<Script> scripts(Scripts);
     for (auto _ : state) {
         for (Script& script : scripts) readScript(buffer, script, true, false);
         benchmark::DoNotOptimize(scripts.data());

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/geometry.h"
 #include "data/game/map.h"
 #include "data/game/map_io.h"
 #include "script/script_storage.h"
@@ -30,7 +31,6 @@ constexpr std::int32_t MemberVersion = 100369;
 
 constexpr std::uint8_t FullDropChance = 100;
 constexpr std::int32_t StartAreaHalf = 272;  // the start area is 544 pixels square around the position
-constexpr std::int32_t CellPixels = 32;
 
 // Items that files up to LegacyAmountsUntil carried as fixed amounts, by position in the amount list: the
 // item's identifier, and whether the amount adds an entry (else it sets the count of an entry already held).
@@ -307,14 +307,14 @@ void readCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const MapC
     syncCharacter(sync, c, context);
     if (!sync.stores(EquipmentVersion)) wearFirstItem(c, context.data.equipmentAreas.size());
     if (!sync.stores(CellCentredVersion)) {
-        c.x = static_cast<float>(static_cast<double>(roundToInt32(buffer, c.x)) + CellPixels / 2);
-        c.y = static_cast<float>(static_cast<double>(roundToInt32(buffer, c.y)) + CellPixels / 2);
+        c.x = static_cast<float>(static_cast<double>(roundToInt32(buffer, c.x)) + CellSize / 2);
+        c.y = static_cast<float>(static_cast<double>(roundToInt32(buffer, c.y)) + CellSize / 2);
     }
     if (form.saved) {
         if (c.nonExistent != 0) c.followTarget = -1;
     } else {
-        c.homeCellX = roundToInt32(buffer, c.x) / CellPixels;
-        c.homeCellY = roundToInt32(buffer, c.y) / CellPixels;
+        c.homeCellX = roundToInt32(buffer, c.x) / CellSize;
+        c.homeCellY = roundToInt32(buffer, c.y) / CellSize;
         c.homeDirection = c.direction;
         startState(buffer, c);
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/geometry.h"
 #include "base/text.h"
 #include "data/game/map_io.h"
 #include "data/game/map_objects.h"
@@ -40,8 +41,6 @@ constexpr float OldLightHeight = 64.0f;
 constexpr std::int32_t RadianAngleVersion = 100437;
 constexpr std::int32_t FlickerVersion = 100353;
 constexpr std::int32_t OldFlickerPeriodMs = 2000;
-
-constexpr std::int32_t CellPixels = 32;
 
 // The ammunition a map item gives with a weapon that fires it.
 InventoryEntry ammunitionOf(const InventoryEntry& item, std::int32_t ammunitionCount, const GameData& data) {
@@ -280,9 +279,8 @@ void readLight(ByteBuffer& buffer, StoredForm form, Light& l, std::int32_t index
     }
     if (!sync.stores(FloatLightVersion)) l.z = OldLightHeight;
     if (!sync.stores(RadianAngleVersion)) {
-        constexpr float pi = 3.1415927f;
-        l.angleStart = l.angleStart * pi / 180.0f;
-        l.angleEnd = l.angleEnd * pi / 180.0f;
+        l.angleStart = l.angleStart * HalfTurn / 180.0f;
+        l.angleEnd = l.angleEnd * HalfTurn / 180.0f;
     }
     if (!sync.stores(FlickerVersion)) {
         l.flickerPattern.fill(255);
@@ -300,7 +298,7 @@ void readWallBlock(ByteBuffer& buffer, StoredForm form, WallBlock& w, const MapC
     w = WallBlock{};
     FieldReader sync(buffer, form);
     syncWallBlock(sync, w);
-    w.rect = sizedRect(buffer, w.x, w.y, CellPixels, CellPixels);
+    w.rect = sizedRect(buffer, w.x, w.y, CellSize, CellSize);
 }
 
 void writeWallBlock(ByteBuffer& buffer, const WallBlock& w, StoredForm form, const MapContext&) {

@@ -13,7 +13,7 @@ namespace yeb {
 namespace {
 
 // Export names, in the order of MathLibrary::Export.
-constexpr const char* exportNames[] = {
+constexpr const char* ExportNames[] = {
     "AIFindNext",         "AIFindPath",         "ColorAverage",       "ColorLerp",         "ColorModulate",
     "IntersectArrayLine", "IntersectArrayPoly", "IntersectArrayRect", "IntersectPolyLine", "IntersectPolyPoly",
     "IntersectPolyRect",  "IntersectRectLine",  "IntersectRectRect",  "PaintArrayPoly",    "PaintArrayRect",
@@ -32,14 +32,14 @@ MathLibrary::~MathLibrary() {
 }
 
 void* MathLibrary::address(Export which) {
-    static_assert(std::size(exportNames) == ExportCount);
+    static_assert(std::size(ExportNames) == ExportCount);
     void*& slot = addresses_[static_cast<size_t>(which)];
     if (slot != nullptr) return slot;
     if (handle_ == nullptr) {
         handle_ = ::dlopen(libraryFile_.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_ == nullptr) raise(err::MissingExport);
     }
-    slot = ::dlsym(handle_, exportNames[static_cast<size_t>(which)]);
+    slot = ::dlsym(handle_, ExportNames[static_cast<size_t>(which)]);
     if (slot == nullptr) raise(err::MissingExport);
     return slot;
 }

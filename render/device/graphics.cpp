@@ -1,25 +1,24 @@
 #include "render/device/graphics.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 
 #include "base/error.h"
+#include "base/geometry.h"
+#include "platform/video_subsystem.h"
 
 namespace yeb {
 
 namespace {
 
-constexpr std::uint32_t kDepthChain[] = {fmt::D24S8, fmt::D24X4S4, fmt::D15S1, fmt::D16};
+constexpr std::uint32_t DepthChain[] = {fmt::D24S8, fmt::D24X4S4, fmt::D15S1, fmt::D16};
 
 DirectionSteps buildDirectionSteps() {
-    const float quarterTurn = 0.7853982f;  // pi/4 in single precision
-    const float halfTurn = 3.1415927f;
+    const float eighthTurn = FullTurn / 8;
     DirectionSteps steps;
     for (int i = 0; i < 8; ++i) {
-        const float angle = static_cast<float>(i) * quarterTurn - halfTurn;
+        const float angle = static_cast<float>(i) * eighthTurn - HalfTurn;
         steps[static_cast<size_t>(i)] = {static_cast<std::int32_t>(std::lrint(std::cos(angle))),
                                          static_cast<std::int32_t>(std::lrint(std::sin(angle)))};
     }
@@ -34,8 +33,8 @@ std::uint32_t chooseDepthFormat(GraphicsSystem& system, const RenderSettings& se
         if (system.checkDeviceFormat(settings.renderAdapter, static_cast<DeviceType>(settings.renderDeviceType),
                                      backBufferFormat, UsageDepthStencil, ResourceSurface, candidate) == 0)
             return candidate;
-        const auto* at = std::find(std::begin(kDepthChain), std::end(kDepthChain), candidate);
-        if (at == std::end(kDepthChain) || at + 1 == std::end(kDepthChain)) return 0;
+        const auto* at = std::find(std::begin(DepthChain), std::end(DepthChain), candidate);
+        if (at == std::end(DepthChain) || at + 1 == std::end(DepthChain)) return 0;
         candidate = *(at + 1);
     }
 }
@@ -44,18 +43,18 @@ std::uint32_t chooseDepthFormat(GraphicsSystem& system, const RenderSettings& se
 
 int initDirectX(Graphics& graphics) {
     graphics.directionSteps = buildDirectionSteps();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return gfxerr::NotAvailable;
+    if (!startVideoSubsystem()) return err::NotAvailable;
     graphics.directX = true;
     return 0;
 }
 
 void releaseDirectX(Graphics& graphics) {
-    if (graphics.directX) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (graphics.directX) stopVideoSubsystem();
     graphics.directX = false;
 }
 
 int createDirect3D(Graphics& graphics) {
-    if (!graphics.directX) return kObjectNotSet;
+    if (!graphics.directX) return err::ObjectNotSet;
     graphics.direct3D = std::make_unique<SdlGraphicsSystem>();
     return 0;
 }
@@ -66,7 +65,7 @@ void releaseDirect3D(Graphics& graphics) {
 }
 
 void enumAdapters(Graphics& graphics) {
-    if (!graphics.direct3D) raise(kObjectNotSet);
+    if (!graphics.direct3D) raise(err::ObjectNotSet);
     const int count = graphics.direct3D->adapterCount();
     if (count == 0) return;
     std::vector<AdapterIdentifier> adapters;
@@ -75,7 +74,7 @@ void enumAdapters(Graphics& graphics) {
 }
 
 void enumDisplayModes(Graphics& graphics, int adapter) {
-    if (!graphics.direct3D) raise(kObjectNotSet);
+    if (!graphics.direct3D) raise(err::ObjectNotSet);
     const int count = graphics.direct3D->adapterModeCount(adapter);
     if (count == 0) return;
     std::vector<DisplayMode> modes;
@@ -95,7 +94,7 @@ void releaseD3DX(Graphics& graphics) {
 int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, std::int32_t width,
                  std::int32_t height, std::int32_t format, std::int32_t refreshRate, std::int32_t backBufferCount,
                  std::int32_t depthFormat, MessageBoxes& boxes) {
-    if (!graphics.direct3D) return kObjectNotSet;
+    if (!graphics.direct3D) return err::ObjectNotSet;
     GraphicsSystem& system = *graphics.direct3D;
     const auto type = static_cast<DeviceType>(settings.renderDeviceType);
     try {
@@ -103,7 +102,7 @@ int createDevice(Graphics& graphics, const RenderSettings& settings, Window& win
         PresentParameters& params = graphics.presentParams;
         if (format == 0) {
             const std::uint32_t desktopFormat = graphics.desktopMode.format;
-            if (desktopFormat == fmt::P8 || desktopFormat == fmt::A8P8) return gfxerr::InvalidDevice;
+            if (desktopFormat == fmt::P8 || desktopFormat == fmt::A8P8) return err::InvalidDevice;
             params.backBufferFormat = desktopFormat;
             params.swapEffect = static_cast<std::uint32_t>(SwapEffect::Flip);
             params.backBufferCount = 0;

@@ -15,9 +15,6 @@
 
 namespace yeb {
 
-// Error 91: a call on a graphics object that was never created (or was already released).
-inline constexpr int kObjectNotSet = 91;
-
 // The settings that choose the adapter and device type (1 hardware, 2 reference rasteriser).
 struct RenderSettings {
     std::int32_t renderAdapter = 0;
@@ -62,7 +59,7 @@ void releaseD3DX(Graphics& graphics);
 
 // Format 0 asks for a windowed device of the window's client size. The depth format is the first of the
 // fallback chain, entered at depthFormat, that the adapter accepts; none shows "Could not create depth buffer."
-// and the device goes on without one. Returns 0, gfxerr::InvalidDevice for a windowed device on a palettised
+// and the device goes on without one. Returns 0, err::InvalidDevice for a windowed device on a palettised
 // desktop, or the number of the call that failed (the device then stays as it was).
 int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, std::int32_t width,
                  std::int32_t height, std::int32_t format, std::int32_t refreshRate, std::int32_t backBufferCount,

@@ -13,7 +13,7 @@ namespace yeb {
 namespace {
 
 // No picture of a game is near this; a larger size in a header is damage, refused before anything is allocated.
-constexpr int kMaxImageSide = 8192;
+constexpr int MaxImageSide = 8192;
 
 std::uint32_t readU32(std::span<const std::uint8_t> bytes, size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -41,17 +41,17 @@ bool isDds(std::span<const std::uint8_t> bytes) {
 // A DDS file: "DDS ", a 124-byte header (height at 12, width at 16, pixel-format four-character code at 84),
 // then the top level's 4 x 4 blocks; only the top level is read, the device builds its own chain.
 Image decodeDxt1Dds(std::span<const std::uint8_t> bytes) {
-    constexpr size_t kHeaderEnd = 128;
-    if (bytes.size() < kHeaderEnd || readU32(bytes, 4) != 124 || readU32(bytes, 84) != fmt::Dxt1)
-        raise(kInvalidImageData);
+    constexpr size_t headerEnd = 128;
+    if (bytes.size() < headerEnd || readU32(bytes, 4) != 124 || readU32(bytes, 84) != fmt::Dxt1)
+        raise(err::InvalidImageData);
     const std::uint32_t height = readU32(bytes, 12), width = readU32(bytes, 16);
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) raise(kInvalidImageData);
+    if (width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide) raise(err::InvalidImageData);
     const size_t blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
-    if ((bytes.size() - kHeaderEnd) / 8 < blocksX * blocksY) raise(kInvalidImageData);
+    if ((bytes.size() - headerEnd) / 8 < blocksX * blocksY) raise(err::InvalidImageData);
     Image image(static_cast<int>(width), static_cast<int>(height));
     for (size_t by = 0; by < blocksY; ++by) {
         for (size_t bx = 0; bx < blocksX; ++bx) {
-            const size_t at = kHeaderEnd + (by * blocksX + bx) * 8;
+            const size_t at = headerEnd + (by * blocksX + bx) * 8;
             const std::uint32_t c0 = bytes[at] | bytes[at + 1] << 8, c1 = bytes[at + 2] | bytes[at + 3] << 8;
             const std::uint32_t indices = readU32(bytes, at + 4);
             std::uint32_t palette[4] = {expand565(c0), expand565(c1), 0, 0};
@@ -75,15 +75,16 @@ Image decodeDxt1Dds(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 Image decodeImage(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) raise(kInvalidImageData);
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        raise(err::InvalidImageData);
     if (isDds(bytes)) return decodeDxt1Dds(bytes);
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) || width <= 0 || height <= 0 ||
-        width > kMaxImageSide || height > kMaxImageSide)
-        raise(kInvalidImageData);
+        width > MaxImageSide || height > MaxImageSide)
+        raise(err::InvalidImageData);
     unsigned char* rgba = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-    if (rgba == nullptr) raise(kInvalidImageData);
+    if (rgba == nullptr) raise(err::InvalidImageData);
     Image image(width, height);
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         const unsigned char* p = rgba + 4 * i;

@@ -8,11 +8,8 @@
 
 namespace yeb {
 
-// The error of an image that cannot be read.
-inline constexpr std::int32_t kInvalidImageData = static_cast<std::int32_t>(0x88760B59u);
-
 // Decodes BMP, PNG, JPEG, TGA, GIF and the other formats stb_image reads, and DDS files holding DXT1 blocks.
-// Raises kInvalidImageData for damaged, truncated or oversized images.
+// Raises err::InvalidImageData for damaged, truncated or oversized images.
 Image decodeImage(std::span<const std::uint8_t> bytes);
 
 // Every texel whose colour (red, green, blue) equals the key's becomes transparent black. Only the colour is

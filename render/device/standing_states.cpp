@@ -5,7 +5,7 @@
 namespace yeb {
 
 void setStandingRenderStates(Graphics& graphics, const DetailSettings& detail) {
-    if (!graphics.device) raise(kObjectNotSet);
+    if (!graphics.device) raise(err::ObjectNotSet);
     GraphicsDevice& d = *graphics.device;
     graphics.vertexFormat = ScreenVertexFormat;
     d.setVertexShader(graphics.vertexFormat);

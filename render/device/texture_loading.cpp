@@ -13,14 +13,14 @@ namespace {
 
 TextureRef createTexture(GraphicsDevice& device, std::span<const std::uint8_t> bytes, std::int32_t width,
                          std::int32_t height, std::uint32_t colourKey, std::uint32_t format) {
-    if (width < 0 || height < 0) raise(gfxerr::InvalidCall);
+    if (width < 0 || height < 0) raise(err::InvalidCall);
     Image image;
     try {
         image = decodeImage(bytes);
     } catch (const std::bad_alloc&) {
         raise(err::OutOfMemory);
     }
-    if (width > device.maxTextureSize() || height > device.maxTextureSize()) raise(gfxerr::OutOfVideoMemory);
+    if (width > device.maxTextureSize() || height > device.maxTextureSize()) raise(err::OutOfVideoMemory);
     if ((width != 0 && width != image.width) || (height != 0 && height != image.height))
         image = resizeByPointSampling(image, width != 0 ? width : image.width, height != 0 ? height : image.height);
     applyColourKey(image, colourKey);

@@ -13,7 +13,7 @@
 
 namespace yeb {
 
-inline constexpr std::uint32_t kColourKeyMagenta = 0x00FF00FF;
+inline constexpr std::uint32_t ColourKeyMagenta = 0x00FF00FF;
 
 // Null for a missing or unreadable file or image, or a texture the device cannot make; never raises.
 TextureRef loadTextureFromFile(GraphicsDevice& device, const std::filesystem::path& path, std::int32_t width,

@@ -10,7 +10,7 @@
 namespace yeb {
 
 inline GraphicsDevice& deviceOf(Graphics& g) {
-    if (!g.device) raise(kObjectNotSet);
+    if (!g.device) raise(err::ObjectNotSet);
     return *g.device;
 }
 

@@ -1,7 +1,10 @@
 #include "data/resources.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <functional>
 
 #include "base/error.h"
@@ -19,7 +22,7 @@ using test::ContainerSpec;
 using test::textBytes;
 
 class ContainerTest : public ::testing::Test {
-protected:
+  protected:
     int load(const ContainerSpec& plan) {
         test::writeFileBytes(folder / "DATA.YRC", test::writeContainer(plan));
         return loadResourceFile(resources, folder / "DATA.YRC", 50, boxes);
@@ -32,7 +35,8 @@ protected:
 
 TEST_F(ContainerTest, ReadsEveryEntryInFileOrder) {
     ContainerSpec plan;
-    for (int i = 0; i <= 226; ++i) plan.entries.push_back({std::to_string(i) + ".ydo", textBytes("body " + std::to_string(i))});
+    for (int i = 0; i <= 226; ++i)
+        plan.entries.push_back({std::to_string(i) + ".ydo", textBytes("body " + std::to_string(i))});
     ASSERT_EQ(load(plan), 0);
     ASSERT_EQ(resources.size(), 227);
     EXPECT_EQ(resources[0].name, u"0.ydo");
@@ -102,8 +106,67 @@ TEST_F(ContainerTest, MissingFileShowsCouldNotFindAndLeavesTableAlone) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"Could not find:\r\n" + fromUtf8((folder / "NONE.YRC").string()));
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(boxes.shown[0].caption, kDefaultCaption);
+    EXPECT_EQ(boxes.shown[0].caption, DefaultCaption);
     EXPECT_EQ(resources.size(), 1);
+}
+
+// Only regular files are read: anything else at the path is reported as not found, with the system's reason,
+// and never opened (a named pipe would block the start-up for ever).
+TEST_F(ContainerTest, PathsThatAreNoRegularFileAreNotFoundWithTheReason) {
+    std::filesystem::create_directory(folder / "FOLDER.YRC");
+    ASSERT_EQ(::mkfifo((folder / "PIPE.YRC").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "LOOP.YRC", folder / "LOOP.YRC");
+    std::filesystem::create_symlink(folder / "NOWHERE", folder / "DANGLING.YRC");
+    struct Case {
+        const char* name;
+        std::u16string reason;
+    };
+    const Case cases[] = {
+        {"FOLDER.YRC", u"\r\n(Is a directory)"},
+        {"PIPE.YRC", u"\r\n(not a regular file)"},
+        {"LOOP.YRC", u"\r\n(Too many levels of symbolic links)"},
+        {"DANGLING.YRC", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resources.assign({{u"kept", {}}});
+        boxes.shown.clear();
+        EXPECT_EQ(loadResourceFile(resources, folder / c.name, 50, boxes), 53);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, u"Could not find:\r\n" + fromUtf8((folder / c.name).string()) + c.reason);
+        EXPECT_EQ(resources.size(), 1);
+    }
+}
+
+TEST_F(ContainerTest, UnreadableFileNamesThePathAndTheReason) {
+    ContainerSpec plan;
+    plan.entries = {{"a.ydo", textBytes("a")}};
+    ASSERT_EQ(load(plan), 0);
+    std::filesystem::permissions(folder / "DATA.YRC", std::filesystem::perms::none);
+    if (std::ifstream(folder / "DATA.YRC").is_open()) GTEST_SKIP() << "permissions do not bind this user";
+    boxes.shown.clear();
+    EXPECT_EQ(loadResourceFile(resources, folder / "DATA.YRC", 50, boxes), 75);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u"Internal error: 75\r\nPath/File access error (" +
+                                       fromUtf8((folder / "DATA.YRC").string()) + u": Permission denied)");
+    EXPECT_EQ(resources.size(), 0);
+}
+
+// Each raw size is bounded by its stream, but eight entries that each inflate to a lot can still exceed what
+// the process can have: the sum is refused with error 7 before any entry is inflated.
+TEST(ContainerMemory, SumOfRawSizesIsCheckedBeforeInflating) {
+    ContainerSpec plan;
+    plan.entries = {{"a", Bytes(400)}, {"b", Bytes(400)}, {"c", Bytes(400)}};
+    EXPECT_EQ(parseResourceContainer(test::writeContainer(plan), u"DATA.YRC", 50, 1200).size(), 3u);
+    plan.entries[0].corruptStream = true;  // would fail on inflating, so error 7 shows nothing was inflated
+    try {
+        parseResourceContainer(test::writeContainer(plan), u"DATA.YRC", 50, 1199);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 7);
+        EXPECT_EQ(toUtf8(e.description()),
+                  "Out of memory (DATA.YRC: the entries inflate to 1200 bytes; the process can have 1199)");
+    }
 }
 
 // Every damaged container ends in one "Internal error: " box with an empty table, never a crash or a huge
@@ -122,7 +185,12 @@ TEST_F(ContainerTest, DamagedContainersFailCleanly) {
     const Case cases[] = {
         {"truncated stream", [](ContainerSpec& s) { s.truncateTo = 40; }, 62},
         {"truncated header", [](ContainerSpec& s) { s.truncateTo = 6; }, 62},
-        {"no entries", [](ContainerSpec& s) { s.lastIndex = -1; s.entries.clear(); }, 9},
+        {"no entries",
+         [](ContainerSpec& s) {
+             s.lastIndex = -1;
+             s.entries.clear();
+         },
+         9},
         {"huge last index", [](ContainerSpec& s) { s.lastIndex = 2147483646; }, 62},
         {"wrong raw size (short)", [](ContainerSpec& s) { s.entries[0].rawSize = 2999; }, -1},
         {"wrong raw size (long)", [](ContainerSpec& s) { s.entries[1].rawSize = 6; }, -1},
@@ -133,7 +201,12 @@ TEST_F(ContainerTest, DamagedContainersFailCleanly) {
         {"negative name length", [](ContainerSpec& s) { s.entries[0].nameLength = -3; }, 62},
         {"huge name length", [](ContainerSpec& s) { s.entries[0].nameLength = 1 << 30; }, 62},
         {"corrupt stream", [](ContainerSpec& s) { s.entries[0].corruptStream = true; }, -1},
-        {"legacy, short", [](ContainerSpec& s) { s.legacy = true; s.truncateTo = 60; }, 62},
+        {"legacy, short",
+         [](ContainerSpec& s) {
+             s.legacy = true;
+             s.truncateTo = 60;
+         },
+         62},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +243,7 @@ TEST(Compression, RoundTripsAndRefusesWrongSizes) {
 }
 
 class ExtractionTest : public ::testing::Test {
-protected:
+  protected:
     ExtractionTest() { resources.assign({{u"DATA.INI", textBytes("[Main Menu]")}, {u"music.mid", textBytes("MThd")}}); }
     test::TempFolder folder;
     Resources resources;
@@ -200,7 +273,7 @@ TEST_F(ExtractionTest, TildeFileStaysInsideTheFolder) {
     EXPECT_FALSE(extractToTildeFile(hostile, u"../escape", folder.path()));
     EXPECT_FALSE(extractToTildeFile(hostile, u"sub\\x", folder.path()));
     EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape"));
-    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "~..") );
+    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "~.."));
 }
 
 }  // namespace

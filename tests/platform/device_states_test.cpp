@@ -14,14 +14,14 @@ using test::fillRect;
 using test::imagesMatch;
 using namespace test::colours;
 
-constexpr int kSize = 32;
+constexpr int Size = 32;
 
 class DeviceStates : public ::testing::Test {
   protected:
-    DeviceStates() : screen(kSize, kSize), device(screen.device()) {
+    DeviceStates() : screen(Size, Size), device(screen.device()) {
         device.setVertexShader(ScreenVertexFormat);
         device.setRenderState(RenderState::Lighting, 0);
-        device.clear(ClearTarget | ClearZBuffer | ClearStencil, kBlack, 1.0f, 0);
+        device.clear(ClearTarget | ClearZBuffer | ClearStencil, Black, 1.0f, 0);
     }
 
     // A pre-transformed rectangle whose corners sit at the given screen coordinates.
@@ -38,7 +38,7 @@ class DeviceStates : public ::testing::Test {
         rect(static_cast<float>(x0) - 0.5f, static_cast<float>(y0) - 0.5f, static_cast<float>(x1) - 0.5f,
              static_cast<float>(y1) - 0.5f, colour, z, specular);
     }
-    Image blank() const { return Image(kSize, kSize, kBlack); }
+    Image blank() const { return Image(Size, Size, Black); }
 
     test::HeadlessScreen screen;
     GraphicsDevice& device;
@@ -46,31 +46,30 @@ class DeviceStates : public ::testing::Test {
 
 TEST_F(DeviceStates, ClearFillsTheWholeBackBufferWithTheExactColour) {
     device.clear(ClearTarget, 0xFF123456u, 1.0f, 0);
-    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(kSize, kSize, 0xFF123456u), 0, "clear"));
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(Size, Size, 0xFF123456u), 0, "clear"));
 }
 
 TEST_F(DeviceStates, PixelCentresLieOnWholeScreenCoordinates) {
     // Direct3D covers the pixels whose centres (whole coordinates) lie inside: 10.25 .. 20.25 gives 11 .. 20.
-    rect(10.25f, 4.25f, 20.25f, 8.25f, kRed);
+    rect(10.25f, 4.25f, 20.25f, 8.25f, Red);
     // Edges through pixel centres: the top and left rows are filled, the bottom and right ones not.
-    rect(10.0f, 20.0f, 20.0f, 24.0f, kGreen);
+    rect(10.0f, 20.0f, 20.0f, 24.0f, Green);
     Image expected = blank();
-    fillRect(expected, 11, 5, 21, 9, kRed);
-    fillRect(expected, 10, 20, 20, 24, kGreen);
+    fillRect(expected, 11, 5, 21, 9, Red);
+    fillRect(expected, 10, 20, 20, 24, Green);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "pixel-centres-screen"));
 }
 
 TEST_F(DeviceStates, WorldProjectionKeepsTheSamePixelCentres) {
     device.setVertexShader(WorldVertexFormat);
-    device.setTransform(TransformState::Projection,
-                        glm::orthoLH_ZO(0.0f, float(kSize), float(kSize), 0.0f, 0.0f, 1.0f));
-    const WorldVertex v[4] = {{10.25f, 8.25f, 0.5f, kRed, 0, 0, 0},
-                              {10.25f, 4.25f, 0.5f, kRed, 0, 0, 0},
-                              {20.25f, 8.25f, 0.5f, kRed, 0, 0, 0},
-                              {20.25f, 4.25f, 0.5f, kRed, 0, 0, 0}};
+    device.setTransform(TransformState::Projection, glm::orthoLH_ZO(0.0f, float(Size), float(Size), 0.0f, 0.0f, 1.0f));
+    const WorldVertex v[4] = {{10.25f, 8.25f, 0.5f, Red, 0, 0, 0},
+                              {10.25f, 4.25f, 0.5f, Red, 0, 0, 0},
+                              {20.25f, 8.25f, 0.5f, Red, 0, 0, 0},
+                              {20.25f, 4.25f, 0.5f, Red, 0, 0, 0}};
     device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v);
     Image expected = blank();
-    fillRect(expected, 11, 5, 21, 9, kRed);
+    fillRect(expected, 11, 5, 21, 9, Red);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "pixel-centres-world"));
 }
 
@@ -84,57 +83,57 @@ TEST_F(DeviceStates, AlphaTestAtReference32DropsAlpha31AndKeeps32) {
     device.setRenderState(RenderState::AlphaFunc, rs::CmpGreaterEqual);
     device.setTextureStageState(0, TextureStageState::AlphaOp, tss::OpModulate);
     device.setTextureStageState(0, TextureStageState::AlphaArg2, tss::ArgDiffuse);
-    pixels(0, 0, kSize, kSize, 0xFFFFFFFFu);
+    pixels(0, 0, Size, Size, 0xFFFFFFFFu);
     Image expected = blank();
-    fillRect(expected, kSize / 2, 0, kSize, kSize, kGreen);
+    fillRect(expected, Size / 2, 0, Size, Size, Green);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "alpha-test"));
 }
 
 TEST_F(DeviceStates, DepthTestPassesEqualDepthAndStopsFartherOnes) {
-    pixels(0, 0, 10, 10, kRed, 0.5f);
-    pixels(0, 0, 10, 10, kGreen, 0.5f);  // equal depth passes LESSEQUAL
-    pixels(0, 0, 10, 10, kBlue, 0.6f);   // farther: hidden
+    pixels(0, 0, 10, 10, Red, 0.5f);
+    pixels(0, 0, 10, 10, Green, 0.5f);  // equal depth passes LESSEQUAL
+    pixels(0, 0, 10, 10, Blue, 0.6f);   // farther: hidden
     Image expected = blank();
-    fillRect(expected, 0, 0, 10, 10, kGreen);
+    fillRect(expected, 0, 0, 10, 10, Green);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "depth-lessequal"));
 }
 
 TEST_F(DeviceStates, DepthBiasPullsTowardTheViewer) {
     device.setRenderState(RenderState::ZFunc, rs::CmpLess);
-    pixels(0, 0, 10, 10, kRed, 0.5f);
-    pixels(0, 0, 10, 10, kGreen, 0.5f);  // not nearer: stays red
+    pixels(0, 0, 10, 10, Red, 0.5f);
+    pixels(0, 0, 10, 10, Green, 0.5f);  // not nearer: stays red
     device.setRenderState(RenderState::ZBias, 1);
-    pixels(10, 0, 20, 10, kRed, 0.5f);
+    pixels(10, 0, 20, 10, Red, 0.5f);
     device.setRenderState(RenderState::ZBias, 0);
-    pixels(20, 0, 30, 10, kRed, 0.5f);
+    pixels(20, 0, 30, 10, Red, 0.5f);
     device.setRenderState(RenderState::ZBias, 2);
-    pixels(20, 0, 30, 10, kBlue, 0.5f);  // biased over the unbiased red
+    pixels(20, 0, 30, 10, Blue, 0.5f);  // biased over the unbiased red
     Image expected = blank();
-    fillRect(expected, 0, 0, 20, 10, kRed);
-    fillRect(expected, 20, 0, 30, 10, kBlue);
+    fillRect(expected, 0, 0, 20, 10, Red);
+    fillRect(expected, 20, 0, 30, 10, Blue);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "depth-bias"));
 }
 
 TEST_F(DeviceStates, NoDepthBufferMeansNoDepthTest) {
-    test::HeadlessScreen plain(kSize, kSize, 0);
+    test::HeadlessScreen plain(Size, Size, 0);
     GraphicsDevice& d = plain.device();
     d.setVertexShader(ScreenVertexFormat);
-    d.clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0);
+    d.clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
     const ScreenVertex near[3] = {
-        {0, 0, 0.1f, 1, kRed, 0, 0, 0}, {40, 0, 0.1f, 1, kRed, 0, 0, 0}, {0, 40, 0.1f, 1, kRed, 0, 0, 0}};
+        {0, 0, 0.1f, 1, Red, 0, 0, 0}, {40, 0, 0.1f, 1, Red, 0, 0, 0}, {0, 40, 0.1f, 1, Red, 0, 0, 0}};
     const ScreenVertex far[3] = {
-        {0, 0, 0.9f, 1, kGreen, 0, 0, 0}, {40, 0, 0.9f, 1, kGreen, 0, 0, 0}, {0, 40, 0.9f, 1, kGreen, 0, 0, 0}};
+        {0, 0, 0.9f, 1, Green, 0, 0, 0}, {40, 0, 0.9f, 1, Green, 0, 0, 0}, {0, 40, 0.9f, 1, Green, 0, 0, 0}};
     d.drawPrimitiveUP(PrimitiveType::TriangleList, 1, near);
     d.drawPrimitiveUP(PrimitiveType::TriangleList, 1, far);
-    EXPECT_EQ(d.readBackBuffer().at(2, 2), kGreen);
+    EXPECT_EQ(d.readBackBuffer().at(2, 2), Green);
 }
 
 TEST_F(DeviceStates, CullingFollowsTheWindingOnTheScreen) {
     // Screen y runs down: (0,0) (20,0) (0,20) turns clockwise on the screen, (0,0) (0,20) (20,0) counter-clockwise.
     const ScreenVertex clockwise[3] = {
-        {0, 0, 0, 1, kRed, 0, 0, 0}, {20, 0, 0, 1, kRed, 0, 0, 0}, {0, 20, 0, 1, kRed, 0, 0, 0}};
+        {0, 0, 0, 1, Red, 0, 0, 0}, {20, 0, 0, 1, Red, 0, 0, 0}, {0, 20, 0, 1, Red, 0, 0, 0}};
     const ScreenVertex counter[3] = {
-        {0, 0, 0, 1, kRed, 0, 0, 0}, {0, 20, 0, 1, kRed, 0, 0, 0}, {20, 0, 0, 1, kRed, 0, 0, 0}};
+        {0, 0, 0, 1, Red, 0, 0, 0}, {0, 20, 0, 1, Red, 0, 0, 0}, {20, 0, 0, 1, Red, 0, 0, 0}};
     struct Case {
         std::uint32_t cull;
         bool clockwiseShown, counterShown;
@@ -142,12 +141,12 @@ TEST_F(DeviceStates, CullingFollowsTheWindingOnTheScreen) {
     for (const Case c :
          {Case{rs::CullCcw, true, false}, Case{rs::CullCw, false, true}, Case{rs::CullNone, true, true}}) {
         device.setRenderState(RenderState::CullMode, c.cull);
-        device.clear(ClearTarget, kBlack, 1.0f, 0);
+        device.clear(ClearTarget, Black, 1.0f, 0);
         device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, clockwise);
-        EXPECT_EQ(device.readBackBuffer().at(3, 3) == kRed, c.clockwiseShown) << "cull " << c.cull;
-        device.clear(ClearTarget, kBlack, 1.0f, 0);
+        EXPECT_EQ(device.readBackBuffer().at(3, 3) == Red, c.clockwiseShown) << "cull " << c.cull;
+        device.clear(ClearTarget, Black, 1.0f, 0);
         device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, counter);
-        EXPECT_EQ(device.readBackBuffer().at(3, 3) == kRed, c.counterShown) << "cull " << c.cull;
+        EXPECT_EQ(device.readBackBuffer().at(3, 3) == Red, c.counterShown) << "cull " << c.cull;
     }
 }
 
@@ -156,20 +155,20 @@ TEST_F(DeviceStates, StencilNotEqualAfterReplaceMasksTheMarkedPixels) {
     device.setRenderState(RenderState::StencilFunc, rs::CmpAlways);
     device.setRenderState(RenderState::StencilPass, rs::StencilReplace);
     device.setRenderState(RenderState::StencilRef, 1);
-    pixels(0, 0, 16, kSize, kRed);
+    pixels(0, 0, 16, Size, Red);
     device.setRenderState(RenderState::StencilFunc, rs::CmpNotEqual);
     device.setRenderState(RenderState::StencilPass, rs::StencilKeep);
-    pixels(0, 0, kSize, kSize, kGreen);
+    pixels(0, 0, Size, Size, Green);
     Image expected = blank();
-    fillRect(expected, 0, 0, 16, kSize, kRed);
-    fillRect(expected, 16, 0, kSize, kSize, kGreen);
+    fillRect(expected, 0, 0, 16, Size, Red);
+    fillRect(expected, 16, 0, Size, Size, Green);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "stencil"));
 }
 
 TEST_F(DeviceStates, LinearVertexFogBlendsTowardTheFogColourWithEyeDistance) {
     device.setVertexShader(WorldVertexFormat);
     device.setTransform(TransformState::Projection,
-                        glm::orthoLH_ZO(0.0f, float(kSize), float(kSize), 0.0f, 0.0f, 200.0f));
+                        glm::orthoLH_ZO(0.0f, float(Size), float(Size), 0.0f, 0.0f, 200.0f));
     device.setRenderState(RenderState::FogEnable, 1);
     device.setRenderState(RenderState::FogVertexMode, rs::FogLinear);
     device.setRenderState(RenderState::FogColor, 0xFF0000FFu);
@@ -177,18 +176,18 @@ TEST_F(DeviceStates, LinearVertexFogBlendsTowardTheFogColourWithEyeDistance) {
     device.setRenderState(RenderState::FogEnd, floatBits(100.0f));
     const float z = 75.0f;  // three quarters of the way to the fog's end
     const WorldVertex v[4] = {
-        {0, 32, z, kRed, 0, 0, 0}, {0, 0, z, kRed, 0, 0, 0}, {32, 32, z, kRed, 0, 0, 0}, {32, 0, z, kRed, 0, 0, 0}};
+        {0, 32, z, Red, 0, 0, 0}, {0, 0, z, Red, 0, 0, 0}, {32, 32, z, Red, 0, 0, 0}, {32, 0, z, Red, 0, 0, 0}};
     device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v);
-    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(kSize, kSize, 0xFF4000BFu), 1, "fog"));
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(Size, Size, 0xFF4000BFu), 1, "fog"));
 }
 
 TEST_F(DeviceStates, SpecularIsAddedOnlyWhenEnabled) {
-    pixels(0, 0, 16, kSize, 0xFF402010u, 0.0f, 0xFF101010u);
+    pixels(0, 0, 16, Size, 0xFF402010u, 0.0f, 0xFF101010u);
     device.setRenderState(RenderState::SpecularEnable, 1);
-    pixels(16, 0, kSize, kSize, 0xFF402010u, 0.0f, 0xFF101010u);
+    pixels(16, 0, Size, Size, 0xFF402010u, 0.0f, 0xFF101010u);
     Image expected = blank();
-    fillRect(expected, 0, 0, 16, kSize, 0xFF402010u);
-    fillRect(expected, 16, 0, kSize, kSize, 0xFF503020u);
+    fillRect(expected, 0, 0, 16, Size, 0xFF402010u);
+    fillRect(expected, 16, 0, Size, Size, 0xFF503020u);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "specular"));
 }
 
@@ -197,38 +196,38 @@ TEST_F(DeviceStates, FlatShadingTakesEachTrianglesFirstVertex) {
     // them by vertices 0 and 1 of the strip and 1 and 2 of the fan.
     device.setRenderState(RenderState::ShadeMode, rs::ShadeFlat);
     device.setRenderState(RenderState::CullMode, rs::CullNone);
-    const ScreenVertex strip[4] = {{0, 16, 0, 1, kRed, 0, 0, 0},
-                                   {0, 0, 0, 1, kGreen, 0, 0, 0},
-                                   {32, 16, 0, 1, kBlue, 0, 0, 0},
+    const ScreenVertex strip[4] = {{0, 16, 0, 1, Red, 0, 0, 0},
+                                   {0, 0, 0, 1, Green, 0, 0, 0},
+                                   {32, 16, 0, 1, Blue, 0, 0, 0},
                                    {32, 0, 0, 1, 0xFFFFFFFFu, 0, 0, 0}};
     device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip);
-    const ScreenVertex fan[4] = {{0, 16, 0, 1, kRed, 0, 0, 0},
-                                 {0, 32, 0, 1, kGreen, 0, 0, 0},
-                                 {32, 32, 0, 1, kBlue, 0, 0, 0},
+    const ScreenVertex fan[4] = {{0, 16, 0, 1, Red, 0, 0, 0},
+                                 {0, 32, 0, 1, Green, 0, 0, 0},
+                                 {32, 32, 0, 1, Blue, 0, 0, 0},
                                  {32, 16, 0, 1, 0xFFFFFFFFu, 0, 0, 0}};
     device.drawPrimitiveUP(PrimitiveType::TriangleFan, 2, fan);
     const Image shot = device.readBackBuffer();
-    EXPECT_EQ(shot.at(2, 10), kRed);    // strip triangle 0: below the diagonal from (0,0) to (32,16)
-    EXPECT_EQ(shot.at(28, 3), kGreen);  // strip triangle 1
-    EXPECT_EQ(shot.at(2, 28), kGreen);  // fan triangle 0
-    EXPECT_EQ(shot.at(28, 20), kBlue);  // fan triangle 1
+    EXPECT_EQ(shot.at(2, 10), Red);    // strip triangle 0: below the diagonal from (0,0) to (32,16)
+    EXPECT_EQ(shot.at(28, 3), Green);  // strip triangle 1
+    EXPECT_EQ(shot.at(2, 28), Green);  // fan triangle 0
+    EXPECT_EQ(shot.at(28, 20), Blue);  // fan triangle 1
 
     device.setRenderState(RenderState::ShadeMode, rs::ShadeGouraud);
     device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, strip);
     const std::uint32_t blended = device.readBackBuffer().at(8, 8);
-    EXPECT_NE(blended, kRed);
-    EXPECT_NE(blended, kGreen);
+    EXPECT_NE(blended, Red);
+    EXPECT_NE(blended, Green);
 }
 
 TEST_F(DeviceStates, PointAndLinearSamplingPerStage) {
     Image texels(2, 1);
-    texels.at(0, 0) = kBlack;
+    texels.at(0, 0) = Black;
     texels.at(1, 0) = 0xFFFFFFFFu;
     device.setTexture(0, device.createTexture(texels));
     device.setTextureStageState(0, TextureStageState::AddressU, tss::AddressClamp);
     rect(-0.5f, -0.5f, 31.5f, 31.5f, 0xFFFFFFFFu);
     Image point = device.readBackBuffer();
-    EXPECT_EQ(point.at(15, 0), kBlack);
+    EXPECT_EQ(point.at(15, 0), Black);
     EXPECT_EQ(point.at(16, 0), 0xFFFFFFFFu);
 
     device.setTextureStageState(0, TextureStageState::MagFilter, tss::FilterLinear);
@@ -243,35 +242,35 @@ TEST_F(DeviceStates, BlendingMixesWithSourceAlpha) {
     device.setRenderState(RenderState::SrcBlend, rs::BlendSrcAlpha);
     device.setRenderState(RenderState::DestBlend, rs::BlendInvSrcAlpha);
     device.setTextureStageState(0, TextureStageState::AlphaArg1, tss::ArgDiffuse);
-    pixels(0, 0, kSize, kSize, 0x80FFFFFFu);
-    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(kSize, kSize, 0xFF808080u), 1, "blend"));
+    pixels(0, 0, Size, Size, 0x80FFFFFFu);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(Size, Size, 0xFF808080u), 1, "blend"));
 }
 
 TEST_F(DeviceStates, EqualStatesShareOneDrawCallAndKeepTheirOrder) {
     const std::uint64_t before = device.drawCalls();
-    pixels(0, 0, 20, 20, kRed);
-    pixels(5, 5, 25, 25, kGreen);
-    pixels(10, 10, 30, 30, kBlue);
+    pixels(0, 0, 20, 20, Red);
+    pixels(5, 5, 25, 25, Green);
+    pixels(10, 10, 30, 30, Blue);
     const Image shot = device.readBackBuffer();
     EXPECT_EQ(device.drawCalls() - before, 1u);
     Image expected = blank();
-    fillRect(expected, 0, 0, 20, 20, kRed);
-    fillRect(expected, 5, 5, 25, 25, kGreen);
-    fillRect(expected, 10, 10, 30, 30, kBlue);
+    fillRect(expected, 0, 0, 20, 20, Red);
+    fillRect(expected, 5, 5, 25, 25, Green);
+    fillRect(expected, 10, 10, 30, 30, Blue);
     EXPECT_TRUE(imagesMatch(shot, expected, 0, "batch-order"));
 
-    pixels(0, 0, 4, 4, kRed);
+    pixels(0, 0, 4, 4, Red);
     device.setRenderState(RenderState::ZBias, 3);
-    pixels(0, 0, 4, 4, kRed);
+    pixels(0, 0, 4, 4, Red);
     device.setRenderState(RenderState::ZBias, 3);  // unchanged: no split
-    pixels(0, 0, 4, 4, kRed);
+    pixels(0, 0, 4, 4, Red);
     device.readBackBuffer();
     EXPECT_EQ(device.drawCalls() - before, 3u);
 }
 
 TEST_F(DeviceStates, ResetReturnsEveryStateToItsDefault) {
     device.setRenderState(RenderState::CullMode, rs::CullNone);
-    device.setTexture(0, device.createTexture(Image(1, 1, kRed)));
+    device.setTexture(0, device.createTexture(Image(1, 1, Red)));
     device.reset(test::windowedParameters(fmt::D24S8));
     EXPECT_EQ(device.renderState(RenderState::CullMode), rs::CullCcw);
     EXPECT_EQ(device.renderState(RenderState::ZFunc), rs::CmpLessEqual);
@@ -290,12 +289,12 @@ TEST_F(DeviceStates, MisuseRaisesInvalidCall) {
         }
         return 0;
     };
-    EXPECT_EQ(number([&] { device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, world); }), gfxerr::InvalidCall);
-    EXPECT_EQ(number([&] { device.setVertexShader(123); }), gfxerr::InvalidCall);
-    EXPECT_EQ(number([&] { device.setTexture(1, nullptr); }), gfxerr::InvalidCall);
-    EXPECT_EQ(number([&] { device.endScene(); }), gfxerr::InvalidCall);
+    EXPECT_EQ(number([&] { device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, world); }), err::InvalidCall);
+    EXPECT_EQ(number([&] { device.setVertexShader(123); }), err::InvalidCall);
+    EXPECT_EQ(number([&] { device.setTexture(1, nullptr); }), err::InvalidCall);
+    EXPECT_EQ(number([&] { device.endScene(); }), err::InvalidCall);
     device.beginScene();
-    EXPECT_EQ(number([&] { device.beginScene(); }), gfxerr::InvalidCall);
+    EXPECT_EQ(number([&] { device.beginScene(); }), err::InvalidCall);
     device.endScene();
 }
 
@@ -303,17 +302,17 @@ TEST_F(DeviceStates, TwoDevicesEachDrawInTheirOwnContext) {
     test::HeadlessScreen other(16, 16);
     GraphicsDevice& second = other.device();
     second.setVertexShader(ScreenVertexFormat);
-    second.clear(ClearTarget, kBlue, 1.0f, 0);
-    pixels(0, 0, 8, 8, kRed);  // the first device, after the second became current
-    const TextureRef texture = second.createTexture(Image(1, 1, kGreen));
+    second.clear(ClearTarget, Blue, 1.0f, 0);
+    pixels(0, 0, 8, 8, Red);  // the first device, after the second became current
+    const TextureRef texture = second.createTexture(Image(1, 1, Green));
     second.setTexture(0, texture);
     const ScreenVertex v[3] = {
-        {0, 0, 0, 1, kWhite, 0, 0, 0}, {40, 0, 0, 1, kWhite, 0, 0, 0}, {0, 40, 0, 1, kWhite, 0, 0, 0}};
+        {0, 0, 0, 1, White, 0, 0, 0}, {40, 0, 0, 1, White, 0, 0, 0}, {0, 40, 0, 1, White, 0, 0, 0}};
     second.drawPrimitiveUP(PrimitiveType::TriangleList, 1, v);
     Image expected = blank();
-    fillRect(expected, 0, 0, 8, 8, kRed);
+    fillRect(expected, 0, 0, 8, 8, Red);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "first-of-two"));
-    EXPECT_EQ(second.readBackBuffer().at(1, 1), kGreen);
+    EXPECT_EQ(second.readBackBuffer().at(1, 1), Green);
 }
 
 }  // namespace

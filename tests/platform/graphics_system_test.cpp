@@ -35,7 +35,7 @@ TEST(SdlGraphicsSystem, AcceptsTheDepthFormatsItsBufferHolds) {
     for (const std::uint32_t refused : {fmt::D32, fmt::X8R8G8B8})
         EXPECT_EQ(system.checkDeviceFormat(0, DeviceType::Hardware, fmt::X8R8G8B8, UsageDepthStencil, ResourceSurface,
                                            refused),
-                  gfxerr::NotAvailable)
+                  err::NotAvailable)
             << refused;
 }
 
@@ -44,14 +44,14 @@ TEST(SdlGraphicsSystem, OnlyTheHardwareDeviceTypeExists) {
     SdlGraphicsSystem system;
     EXPECT_EQ(
         system.checkDeviceFormat(0, DeviceType::Reference, fmt::X8R8G8B8, UsageDepthStencil, ResourceSurface, fmt::D16),
-        gfxerr::NotAvailable);
+        err::NotAvailable);
     EXPECT_EQ(system.deviceCaps(0, DeviceType::Hardware).devCaps & DeviceCaps::HwTransformAndLight,
               DeviceCaps::HwTransformAndLight);
     try {
         system.deviceCaps(0, DeviceType::Reference);
         FAIL() << "the reference device answered";
     } catch (const Error& e) {
-        EXPECT_EQ(e.number(), gfxerr::NotAvailable);
+        EXPECT_EQ(e.number(), err::NotAvailable);
     }
     EXPECT_THROW(system.adapterDisplayMode(system.adapterCount()), Error);
 }

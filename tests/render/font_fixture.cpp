@@ -24,7 +24,7 @@ FontFile makeTestFont(GraphicsDevice* device, const std::function<GlyphLook(int 
     plan.image = bmpBytes(picture);
     FontFile file = readFontFile(writeFontFile(plan), u"0.yfo");
     if (device != nullptr) {
-        file.glyphs.texture = loadTextureFromBytes(*device, file.font.image, 0, 0, kColourKeyMagenta, 0);
+        file.glyphs.texture = loadTextureFromBytes(*device, file.font.image, 0, 0, ColourKeyMagenta, 0);
     }
     return file;
 }

@@ -57,7 +57,7 @@ class FrameFixture : public ::testing::Test {
         view.cameraOffsetY = offsetY;
         frame.cameraTileX = offsetX / 32;
         frame.cameraTileY = offsetY / 32;
-        device().clear(ClearTarget | ClearZBuffer | ClearStencil, colours::kBlack, 1.0f, 0);
+        device().clear(ClearTarget | ClearZBuffer | ClearStencil, colours::Black, 1.0f, 0);
         setMapCamera(frame, map);
     }
     Image shot() { return device().readBackBuffer(); }

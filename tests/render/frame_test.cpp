@@ -171,9 +171,9 @@ TEST_F(Frame, AFrameEndsInScreenFormatWithNoFogOrBiasLeftOver) {
 
 TEST_F(Frame, TheOrthographicCameraShowsMapPixelsAsScreenPixels) {
     // A checker of 32-pixel cells in two tiles, seen from (-40, 17): off the map stays black.
-    Image sheet(256, 256, kBlack);
-    test::fillRect(sheet, 0, 0, 32, 32, kRed);
-    test::fillRect(sheet, 32, 0, 64, 32, kBlue);
+    Image sheet(256, 256, Black);
+    test::fillRect(sheet, 0, 0, 32, 32, Red);
+    test::fillRect(sheet, 32, 0, 64, 32, Blue);
     data.tilesets[0][0].texture = texture(sheet);
     Map& map = addWorldMap(6, 5);
     for (int y = 0; y < 5; ++y)
@@ -184,12 +184,12 @@ TEST_F(Frame, TheOrthographicCameraShowsMapPixelsAsScreenPixels) {
     cameraOn(0, -40, 17);
     EXPECT_EQ(frame.cameraTileX, -1);
     drawGround(frame, 0);
-    Image expected(128, 96, kBlack);
+    Image expected(128, 96, Black);
     for (int sy = 0; sy < 96; ++sy)
         for (int sx = 0; sx < 128; ++sx) {
             const int mx = sx - 40, my = sy + 17;
             if (mx < 0 || my >= 160) continue;
-            expected.at(sx, sy) = (mx / 32 + my / 32) % 2 == 0 ? kRed : kBlue;
+            expected.at(sx, sy) = (mx / 32 + my / 32) % 2 == 0 ? Red : Blue;
         }
     EXPECT_TRUE(test::imagesMatch(shot(), expected, 0, "frame-ortho-checker"));
 }
@@ -225,7 +225,7 @@ TEST_F(Frame, TiltedAndFreeCamerasFollowTheirMatrices) {
 }
 
 TEST_F(Frame, FogRampsLinearlyFromItsStartToItsEnd) {
-    Image sheet(256, 256, kWhite);
+    Image sheet(256, 256, White);
     data.tilesets[0][0].texture = texture(sheet);
     Map& map = addWorldMap(4, 3);
     for (auto& s : map.layers[0].slotGrid.cells) s = 1;
@@ -275,7 +275,7 @@ TEST_F(Frame, TheFadeIsDrawnOverTheWholeScreen) {
     state.fadeKind = FadeNormal;
     state.fadeElapsed = 250;
     state.fadeDuration = 1000;
-    device().clear(ClearTarget | ClearZBuffer, kWhite, 1.0f, 0);
+    device().clear(ClearTarget | ClearZBuffer, White, 1.0f, 0);
     device().setVertexShader(ScreenVertexFormat);
     drawFade(frame, 0);
     const Image image = shot();
@@ -283,7 +283,7 @@ TEST_F(Frame, TheFadeIsDrawnOverTheWholeScreen) {
     EXPECT_NEAR(static_cast<int>(image.at(127, 95) >> 8 & 0xFF), 191, 1);
     state.fadeKind = FadeInstant;
     drawFade(frame, 0);
-    EXPECT_EQ(shot().at(60, 60), kBlack);
+    EXPECT_EQ(shot().at(60, 60), Black);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class TableGraphicsSystem final : public GraphicsSystem {
                                    std::uint32_t format) override {
         EXPECT_EQ(usage, UsageDepthStencil);
         checkedFormats.push_back(format);
-        return acceptedDepthFormats.count(format) ? 0 : gfxerr::NotAvailable;
+        return acceptedDepthFormats.count(format) ? 0 : err::NotAvailable;
     }
     DeviceCaps deviceCaps(int, DeviceType) override {
         if (capsFailure != 0) raise(capsFailure);
@@ -156,7 +156,7 @@ TEST_F(DeviceLayer, WindowedOnAPalettisedDesktopIsRefusedChangingNothing) {
         system->desktop.format = palettised;
         graphics.presentParams.backBufferCount = 7;
         const PresentParameters before = graphics.presentParams;
-        EXPECT_EQ(create(0, 75), gfxerr::InvalidDevice);
+        EXPECT_EQ(create(0, 75), err::InvalidDevice);
         EXPECT_EQ(graphics.presentParams, before);
         EXPECT_EQ(graphics.device, nullptr);
         EXPECT_TRUE(system->checkedFormats.empty());
@@ -175,12 +175,12 @@ TEST_F(DeviceLayer, VertexProcessingFollowsTheTransformCapability) {
 TEST_F(DeviceLayer, AFailingCallReturnsItsNumberAndKeepsTheOldDevice) {
     ASSERT_EQ(create(0, 0), 0);
     GraphicsDevice* const old = graphics.device.get();
-    system->capsFailure = gfxerr::NotAvailable;
-    EXPECT_EQ(create(0, 0), gfxerr::NotAvailable);
+    system->capsFailure = err::NotAvailable;
+    EXPECT_EQ(create(0, 0), err::NotAvailable);
     EXPECT_EQ(graphics.device.get(), old);
     system->capsFailure = 0;
-    system->createFailure = gfxerr::OutOfVideoMemory;
-    EXPECT_EQ(create(0, 0), gfxerr::OutOfVideoMemory);
+    system->createFailure = err::OutOfVideoMemory;
+    EXPECT_EQ(create(0, 0), err::OutOfVideoMemory);
     EXPECT_EQ(graphics.device.get(), old);
 }
 
@@ -219,12 +219,12 @@ TEST_F(DeviceLayer, ReleaseDropsTheDeviceBeforeTheSystem) {
     releaseDirect3D(graphics);
     EXPECT_EQ(graphics.device, nullptr);
     EXPECT_EQ(graphics.direct3D, nullptr);
-    EXPECT_EQ(createDevice(graphics, settings, screen.window(), 0, 0, 0, 0, 0, 75, boxes), kObjectNotSet);
+    EXPECT_EQ(createDevice(graphics, settings, screen.window(), 0, 0, 0, 0, 0, 75, boxes), err::ObjectNotSet);
 }
 
 TEST(GraphicsObjects, RootThenDirect3DFromSdl) {
     Graphics graphics;
-    EXPECT_EQ(createDirect3D(graphics), kObjectNotSet);
+    EXPECT_EQ(createDirect3D(graphics), err::ObjectNotSet);
     ASSERT_EQ(initDirectX(graphics), 0);
     const DirectionSteps expected = {{{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}}};
     EXPECT_EQ(graphics.directionSteps, expected);
@@ -239,7 +239,7 @@ TEST(GraphicsObjects, RootThenDirect3DFromSdl) {
         ASSERT_EQ(createDevice(graphics, RenderSettings{}, window, 0, 0, 0, 0, 0, 75, boxes), 0);
         EXPECT_EQ(graphics.presentParams.autoDepthStencilFormat, fmt::D24S8);
         EXPECT_EQ(graphics.device->backBufferWidth(), 32);
-        EXPECT_EQ(createDevice(graphics, RenderSettings{0, 2}, window, 0, 0, 0, 0, 0, 75, boxes), gfxerr::NotAvailable);
+        EXPECT_EQ(createDevice(graphics, RenderSettings{0, 2}, window, 0, 0, 0, 0, 0, 75, boxes), err::NotAvailable);
         releaseDirect3D(graphics);
     }
     releaseDirectX(graphics);

@@ -102,7 +102,7 @@ TEST_F(Ground, MirrorBitsTurnTheTileAndAnimationsPlayOnTheTickCount) {
     state.lastTickCount = 12345;  // tile 1 shows frame 3: tile 3
     cameraOn(0);
     drawGround(frame, 0);
-    Image expected(160, 160, kBlack);
+    Image expected(160, 160, Black);
     const auto quarters = [&](int left, int tile, bool flipX, bool flipY) {
         for (int q = 0; q < 4; ++q) {
             const int qx = q % 2, qy = q / 2;
@@ -128,9 +128,9 @@ TEST_F(Ground, SlotsWithoutATileSetDrawNothing) {
     cameraOn(0);
     drawGround(frame, 0);
     const Image image = shot();
-    EXPECT_EQ(image.at(10, 10), kBlack);
-    EXPECT_EQ(image.at(150, 150), kBlack);
-    EXPECT_EQ(image.at(110, 150), kBlack);
+    EXPECT_EQ(image.at(10, 10), Black);
+    EXPECT_EQ(image.at(150, 150), Black);
+    EXPECT_EQ(image.at(110, 150), Black);
     EXPECT_EQ(image.at(50, 10), Grass);
 }
 
@@ -138,10 +138,10 @@ class GroundShading : public test::FrameFixture {
   protected:
     explicit GroundShading(bool smooth) : FrameFixture(64, 64, DetailSettings{smooth, true, true}) {}
     Image litCell() {
-        data.tilesets[0][0].texture = texture(Image(256, 256, kWhite));
+        data.tilesets[0][0].texture = texture(Image(256, 256, White));
         Map& map = addWorldMap(1, 1);
         map.layers[0].slotGrid.at(0, 0) = 1;
-        map.lightGrid.at(0, 0) = map.lightGrid.at(0, 1) = static_cast<std::int32_t>(kBlack);  // dark west edge
+        map.lightGrid.at(0, 0) = map.lightGrid.at(0, 1) = static_cast<std::int32_t>(Black);  // dark west edge
         cameraOn(0);
         drawGround(frame, 0);
         return shot();

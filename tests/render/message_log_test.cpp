@@ -85,7 +85,7 @@ class MessageLogDrawing : public ::testing::Test {
         createD3DX(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
         // White glyphs 8 x 16: the drawn colour is the line's colour itself.
-        FontFile file = test::makeTestFont(graphics.device.get(), [](int) { return test::GlyphLook{8.0f, kWhite}; });
+        FontFile file = test::makeTestFont(graphics.device.get(), [](int) { return test::GlyphLook{8.0f, White}; });
         fonts.push_back(file.font);
         glyphTables.push_back(file.glyphs);
     }
@@ -105,15 +105,15 @@ class MessageLogDrawing : public ::testing::Test {
 TEST_F(MessageLogDrawing, TheNewestLineSitsAtTheBottomAndOlderOnesStackAbove) {
     postMessage(log, glyphTables, Width, u"a\u00B6b\u00B6c");  // three lines
     postMessage(log, glyphTables, Width, u"d");
-    const Image shot = drawOver(kBlack);
+    const Image shot = drawOver(Black);
     // Line height 16: "d" at y 80, the three-line message from y 32; a glyph's top row is (nearly) white.
     const auto bright = [&](int x, int y) { return (shot.at(x, y) & 0xFF) >= 0xF0; };
     EXPECT_TRUE(bright(1, 80));
     EXPECT_TRUE(bright(1, 32));
     EXPECT_TRUE(bright(1, 64));
     EXPECT_FALSE(bright(1, 31));
-    EXPECT_EQ(shot.at(1, 16), kBlack);
-    EXPECT_EQ(shot.at(9, 81), kBlack);  // the half-alpha black shadow over black
+    EXPECT_EQ(shot.at(1, 16), Black);
+    EXPECT_EQ(shot.at(9, 81), Black);  // the half-alpha black shadow over black
 }
 
 TEST_F(MessageLogDrawing, AgedLinesFadeAndShadowsShowOverLightGround) {
@@ -127,8 +127,8 @@ TEST_F(MessageLogDrawing, AgedLinesFadeAndShadowsShowOverLightGround) {
         log.lines.clear();
         postMessage(log, glyphTables, Width, u"a");
         log.lines[0].ageMs = c.age;
-        const Image dark = drawOver(kBlack);
-        const Image light = drawOver(kWhite);
+        const Image dark = drawOver(Black);
+        const Image light = drawOver(White);
         // The top row is a sixteenth into the gradient toward grey: a few levels below the top colour.
         const auto near = [](std::uint32_t a, std::uint32_t b) {
             for (int shift = 0; shift < 32; shift += 8) {

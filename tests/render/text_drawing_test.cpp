@@ -16,7 +16,7 @@ using test::imagesMatch;
 using namespace test::colours;
 
 constexpr int Width = 128, Height = 96;
-constexpr TextColours Plain{kWhite, kWhite, 0};
+constexpr TextColours Plain{White, White, 0};
 
 class TextDrawing : public ::testing::Test {
   protected:
@@ -24,12 +24,12 @@ class TextDrawing : public ::testing::Test {
         graphics.device = screen.takeDevice();
         createD3DX(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
-        device().clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0);
+        device().clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
         font = test::numberedFont(graphics.device.get());
     }
     GraphicsDevice& device() { return *graphics.device; }
     // The glyph of character c drawn at (x, y): 8 x 16 pixels of its colour, tinted by the colour given.
-    static void paintGlyph(Image& image, char c, int x, int y, std::uint32_t tint = kWhite) {
+    static void paintGlyph(Image& image, char c, int x, int y, std::uint32_t tint = White) {
         fillRect(image, x, y, x + 8, y + 16, modulate(test::cellColour(c - 32), tint));
     }
     static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
@@ -49,11 +49,11 @@ TEST_F(TextDrawing, ABlockDrawsItsShadowFirstAndBreaksLines) {
     const GlyphCodes glyphs = layoutText(font.glyphs, u"ab\u00B6c", 0).glyphs;
     TextBlockRange range{0, 3};
     const std::int32_t y = drawTextBlock(graphics, font.glyphs, glyphs, range, 10, 20,
-                                         TextColours{kWhite, kWhite, kBlue}, TextBlockLines{20, 0, 0});
+                                         TextColours{White, White, Blue}, TextBlockLines{20, 0, 0});
     EXPECT_EQ(y, 40);
-    Image expected(Width, Height, kBlack);
+    Image expected(Width, Height, Black);
     for (auto [c, x, row] : {std::tuple{'a', 10, 20}, std::tuple{'b', 18, 20}, std::tuple{'c', 10, 40}}) {
-        paintGlyph(expected, c, x + 2, row + 2, kBlue);
+        paintGlyph(expected, c, x + 2, row + 2, Blue);
     }
     for (auto [c, x, row] : {std::tuple{'a', 10, 20}, std::tuple{'b', 18, 20}, std::tuple{'c', 10, 40}}) {
         paintGlyph(expected, c, x, row);
@@ -62,8 +62,8 @@ TEST_F(TextDrawing, ABlockDrawsItsShadowFirstAndBreaksLines) {
 }
 
 TEST_F(TextDrawing, TheGradientRunsFromTheTopColourToTheBottomColour) {
-    const FontFile white = test::makeTestFont(graphics.device.get(), [](int) { return test::GlyphLook{8.0f, kWhite}; });
-    drawString(graphics, white.glyphs, u"a", 10, 10, TextColours{kWhite, 0xFF000000u, 0});
+    const FontFile white = test::makeTestFont(graphics.device.get(), [](int) { return test::GlyphLook{8.0f, White}; });
+    drawString(graphics, white.glyphs, u"a", 10, 10, TextColours{White, 0xFF000000u, 0});
     const Image shot = device().readBackBuffer();
     // Rows 10 to 25 shade from white down to black.
     EXPECT_GE(shot.at(12, 10) & 0xFF, 0xF0u);
@@ -78,7 +78,7 @@ TEST_F(TextDrawing, SkippedAndLimitedLinesReportWhatTheyReached) {
     EXPECT_EQ(y, 48);           // three breaks passed
     EXPECT_EQ(range.first, 2);  // "b"
     EXPECT_EQ(range.last, 5);   // the break that ends line 3
-    Image expected(Width, Height, kBlack);
+    Image expected(Width, Height, Black);
     paintGlyph(expected, 'b', 0, 16);
     paintGlyph(expected, 'c', 0, 32);
     EXPECT_TRUE(imagesMatch(device().readBackBuffer(), expected, 0, "text-block-lines"));
@@ -109,7 +109,7 @@ TEST_F(TextDrawing, SingleLinesEndAtTheirPointCentreOnItOrKeepTheirTail) {
     GlyphCodes broken = glyphs;
     broken.insert(broken.begin() + 2, LineBreakCode);  // no width, no new line
     drawGlyphsRight(graphics, font.glyphs, broken, 100, 72, Plain, 16);
-    Image expected(Width, Height, kBlack);
+    Image expected(Width, Height, Black);
     for (int i = 0; i < 4; ++i) {
         paintGlyph(expected, static_cast<char>('a' + i), 68 + 8 * i, 0);
         paintGlyph(expected, static_cast<char>('a' + i), 48 + 8 * i, 24);
@@ -121,11 +121,11 @@ TEST_F(TextDrawing, SingleLinesEndAtTheirPointCentreOnItOrKeepTheirTail) {
 }
 
 TEST_F(TextDrawing, StringsDrawEveryCharacterAsItsGlyph) {
-    drawString(graphics, font.glyphs, u"a\u00B6\u0001", 4, 4, TextColours{kWhite, kWhite, kRed});
-    Image expected(Width, Height, kBlack);
+    drawString(graphics, font.glyphs, u"a\u00B6\u0001", 4, 4, TextColours{White, White, Red});
+    Image expected(Width, Height, Black);
     for (int pass = 0; pass < 2; ++pass) {
         const int o = pass == 0 ? 2 : 0;
-        const std::uint32_t tint = pass == 0 ? kRed : kWhite;
+        const std::uint32_t tint = pass == 0 ? Red : White;
         fillRect(expected, 4 + o, 4 + o, 12 + o, 20 + o, modulate(test::cellColour(65), tint));
         fillRect(expected, 12 + o, 4 + o, 20 + o, 20 + o, modulate(test::cellColour(150), tint));  // "¶"
         fillRect(expected, 20 + o, 4 + o, 28 + o, 20 + o, modulate(test::cellColour(0), tint));    // below 32

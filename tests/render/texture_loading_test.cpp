@@ -40,7 +40,7 @@ TEST(ImageDecoding, BitmapsDecodeOpaqueAtTheirOwnSize) {
 TEST(ImageDecoding, ColourKeyComparesTheColourOnly) {
     Image image(4, 1);
     image.pixels = {0xFFFF00FFu, 0x00FF00FFu, 0xFFFF00FEu, 0xFF00FF00u};
-    applyColourKey(image, kColourKeyMagenta);
+    applyColourKey(image, ColourKeyMagenta);
     EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0, 0, 0xFFFF00FEu, 0xFF00FF00u}));
     applyColourKey(image, 0);  // no key
     EXPECT_EQ(image.pixels[2], 0xFFFF00FEu);
@@ -82,7 +82,7 @@ TEST(ImageDecoding, DamagedImagesAreRefused) {
             decodeImage(bytes);
             ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
         } catch (const Error& e) {
-            EXPECT_EQ(e.number(), kInvalidImageData);
+            EXPECT_EQ(e.number(), err::InvalidImageData);
         }
     }
 }
@@ -108,23 +108,23 @@ class TextureLoading : public ::testing::Test {
 TEST_F(TextureLoading, FromAFileKeepingTheImagesOwnSize) {
     const auto path = folder / "cells.bmp";
     test::writeFileBytes(path, test::bmpBytes(test::numberedCells(3, 5, 8)));
-    const TextureRef texture = loadTextureFromFile(device, path, 0, 0, kColourKeyMagenta, 0);
+    const TextureRef texture = loadTextureFromFile(device, path, 0, 0, ColourKeyMagenta, 0);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 24);
     EXPECT_EQ(texture->height(), 40);
-    const TextureRef resized = loadTextureFromFile(device, path, 16, 0, kColourKeyMagenta, 0);
+    const TextureRef resized = loadTextureFromFile(device, path, 16, 0, ColourKeyMagenta, 0);
     ASSERT_NE(resized, nullptr);
     EXPECT_EQ(resized->width(), 16);
     EXPECT_EQ(resized->height(), 40);
 }
 
 TEST_F(TextureLoading, FileAndByteLoadersGiveNothingForWhatTheyCannotRead) {
-    EXPECT_EQ(loadTextureFromFile(device, folder / "missing.bmp", 0, 0, kColourKeyMagenta, 0), nullptr);
-    EXPECT_EQ(loadTextureFromFile(device, folder.path(), 0, 0, kColourKeyMagenta, 0), nullptr);  // a folder
-    EXPECT_EQ(loadTextureFromBytes(device, {}, 0, 0, kColourKeyMagenta, 0), nullptr);
+    EXPECT_EQ(loadTextureFromFile(device, folder / "missing.bmp", 0, 0, ColourKeyMagenta, 0), nullptr);
+    EXPECT_EQ(loadTextureFromFile(device, folder.path(), 0, 0, ColourKeyMagenta, 0), nullptr);  // a folder
+    EXPECT_EQ(loadTextureFromBytes(device, {}, 0, 0, ColourKeyMagenta, 0), nullptr);
     const Bytes junk = {'B', 'M', 0, 0, 0, 0};
-    EXPECT_EQ(loadTextureFromBytes(device, junk, 0, 0, kColourKeyMagenta, 0), nullptr);
-    EXPECT_EQ(loadTextureFromBytes(device, test::bmpBytes(Image(2, 2)), -1, 0, kColourKeyMagenta, 0), nullptr);
+    EXPECT_EQ(loadTextureFromBytes(device, junk, 0, 0, ColourKeyMagenta, 0), nullptr);
+    EXPECT_EQ(loadTextureFromBytes(device, test::bmpBytes(Image(2, 2)), -1, 0, ColourKeyMagenta, 0), nullptr);
     const Bytes tooLarge =
         ddsDxt1(device.maxTextureSize() + 4, 4, Bytes(static_cast<size_t>(device.maxTextureSize() / 4 + 1) * 8, 0));
     EXPECT_EQ(loadTextureFromBytes(device, tooLarge, 0, 0, 0, 0), nullptr);
@@ -134,15 +134,15 @@ TEST_F(TextureLoading, FromAContainerEntryByNameInAnyCase) {
     Resources resources;
     resources.assign(
         {{u"S0.bmp", test::bmpBytes(test::magentaKeyedSprite(8, 0xFF00FF00u))}, {u"broken.bmp", {'B', 'M', 9, 9}}});
-    const TextureRef texture = loadTextureFromResource(device, resources, u"s0.BMP", 0, 0, kColourKeyMagenta, 0);
+    const TextureRef texture = loadTextureFromResource(device, resources, u"s0.BMP", 0, 0, ColourKeyMagenta, 0);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 8);
-    EXPECT_EQ(loadTextureFromResource(device, resources, u"S1.bmp", 0, 0, kColourKeyMagenta, 0), nullptr);
+    EXPECT_EQ(loadTextureFromResource(device, resources, u"S1.bmp", 0, 0, ColourKeyMagenta, 0), nullptr);
     try {
-        loadTextureFromResource(device, resources, u"broken.bmp", 0, 0, kColourKeyMagenta, 0);
+        loadTextureFromResource(device, resources, u"broken.bmp", 0, 0, ColourKeyMagenta, 0);
         FAIL() << "a damaged entry gave no error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.number(), kInvalidImageData);
+        EXPECT_EQ(e.number(), err::InvalidImageData);
     }
 }
 

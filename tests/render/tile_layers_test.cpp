@@ -100,7 +100,7 @@ TEST_F(TileLayers, FromStraightAboveTopsLieSouthByTheirHeightAndFacesVanish) {
         const Image image = shot();
         int first = -1, last = -1;
         for (int y = 0; y < 160; ++y) {
-            if (image.at(48, y) == kBlack) continue;
+            if (image.at(48, y) == Black) continue;
             if (first < 0) first = y;
             last = y;
         }
@@ -122,7 +122,7 @@ class WallBlockFaces : public TileLayers {
             for (int i = 0; i < 4; ++i)
                 map.lightGrid.at(i, j) =
                     static_cast<std::int32_t>(0xFF000000u | 0x010101u * static_cast<std::uint32_t>(16 * j));
-        data.tilesets[2][0].texture = texture(Image(256, 256, kWhite));
+        data.tilesets[2][0].texture = texture(Image(256, 256, White));
         for (int y = 6; y <= 10; ++y) place(map, Shape{2, 3, 0, 0, true}, 0, 1, y);  // a top 32 by itself
     }
     // The grey seen in the middle of each row's cell, rows 6 to 10 on screen from the top.
