@@ -4,9 +4,9 @@
 #   base → data → script → data/game → world → script/members → save → render → interface → app
 # A library includes its own headers and those of the libraries before it, never one after it (a lower one
 # reaches a higher one only through a seam it owns). Beside the chain: platform sits next to base and is
-# reached only from render and app; SDL and OpenGL headers are included only by platform (and the standalone
-# setup program); libMathYeb's own sources include nothing of ours, its binding only base, and both are
-# reached from data/game upward. A subfolder belongs to its parent library unless it is a library itself.
+# reached only from render and app; SDL and OpenGL headers are included only by platform, the program shell
+# in app (it owns the event pump that headless runs feed) and the standalone setup program; libMathYeb's own
+# sources include nothing of ours, its binding only base, and both are reached from data/game upward. A subfolder belongs to its parent library unless it is a library itself.
 # Tests, benchmarks and fuzz targets may include anything. Lists every offending line; fails if there is one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,8 +58,8 @@ check() {
         }
       } else if (match(text, /<[^>]+>/)) {
         header = substr(text, RSTART + 1, RLENGTH - 2)
-        if (header ~ /^(SDL2?\/|SDL[._]|GL\/|GLES|EGL\/|KHR\/)/ && from != "platform" && from != "setup") {
-          printf "%s:%s: only platform talks to SDL and OpenGL: %s\n", file, line, header; bad = 1
+        if (header ~ /^(SDL2?\/|SDL[._]|GL\/|GLES|EGL\/|KHR\/)/ && from != "platform" && from != "app" && from != "setup") {
+          printf "%s:%s: only platform and app talk to SDL and OpenGL: %s\n", file, line, header; bad = 1
         }
       }
     }
@@ -77,7 +77,7 @@ self_test() {
   out=$(check "$tmp") || status=$?
   expect_caught check_includes "$status" "$out" \
     "$(printf '%s\n' "base/upward.h:1: base may not include world/grid.h (world)" \
-                     "render/direct.cpp:1: only platform talks to SDL and OpenGL: SDL2/SDL.h")"
+                     "render/direct.cpp:1: only platform and app talk to SDL and OpenGL: SDL2/SDL.h")"
 }
 
 check_tree() { check "${1:-$(cd "$here/.." && pwd)}"; }
