@@ -139,12 +139,33 @@ GLuint compile(const GlApi& gl, GLenum kind, const char* source) {
 }  // namespace
 
 struct GlPipeline::Uniforms {
-#define YEB_UNIFORMS(X)                                                                                                \
-    X(uPretransformed)                                                                                                 \
-    X(uViewportSize)                                                                                                   \
-    X(uWorldView) X(uProjection) X(uDepthBias) X(uFog) X(uFogStart) X(uFogEnd) X(uTexture) X(uHasTexture) X(uFlat)     \
-        X(uColorOp) X(uColorArg1) X(uColorArg2) X(uAlphaOp) X(uAlphaArg1) X(uAlphaArg2) X(uTextureFactor) X(uSpecular) \
-            X(uFogColor) X(uAlphaTest) X(uAlphaFunc) X(uAlphaRef)
+// The formatter would fold this list differently on every pass.
+// clang-format off
+#define YEB_UNIFORMS(X) \
+    X(uPretransformed) \
+    X(uViewportSize) \
+    X(uWorldView) \
+    X(uProjection) \
+    X(uDepthBias) \
+    X(uFog) \
+    X(uFogStart) \
+    X(uFogEnd) \
+    X(uTexture) \
+    X(uHasTexture) \
+    X(uFlat) \
+    X(uColorOp) \
+    X(uColorArg1) \
+    X(uColorArg2) \
+    X(uAlphaOp) \
+    X(uAlphaArg1) \
+    X(uAlphaArg2) \
+    X(uTextureFactor) \
+    X(uSpecular) \
+    X(uFogColor) \
+    X(uAlphaTest) \
+    X(uAlphaFunc) \
+    X(uAlphaRef)
+// clang-format on
 #define YEB_UNIFORM_MEMBER(name) GLint name = -1;
     YEB_UNIFORMS(YEB_UNIFORM_MEMBER)
 #undef YEB_UNIFORM_MEMBER
