@@ -8,7 +8,9 @@
 namespace yeb {
 namespace {
 
-[[noreturn]] void badArguments(const std::string& why) { raise(err::InvalidArgument, fromUtf8(why)); }
+[[noreturn]] void badArguments(const std::string& why) {
+    raise(err::InvalidArgument, fromUtf8(why));
+}
 
 template <typename Number>
 Number numberOf(const std::string& option, const std::string& text) {

@@ -43,10 +43,11 @@ bool initDevices(const DeviceStartup& startup) {
             startup.windowed ? u"You might also try changing the colour depth to 16bit, 24bit or 32bit.  Some cards "
                                u"only support certain colour depths in windowed mode."
                              : u"Please also make sure the resolution is supported by your video card.";
-        startup.boxes.show({u"Direct3D 8 Device could be initialized.  Please make sure you have enough video memory "
-                            u"for the selected resolution.  " +
-                                advice,
-                            u"Direct3D 8 Device Error", MessageIcon::Error, MessageButtons::Ok});
+        startup.boxes.show(
+            {u"Direct3D 8 Device could be initialized.  Please make sure you have enough video memory "
+             u"for the selected resolution.  " +
+                 advice,
+             u"Direct3D 8 Device Error", MessageIcon::Error, MessageButtons::Ok});
         return false;
     }
     if (startup.setGammaRamp) startup.setGammaRamp(buildGammaRamp(256.0f, 0, 256.0f, 0, 256.0f, 0));

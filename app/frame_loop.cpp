@@ -161,14 +161,16 @@ Pass runPass(const FrameLoop& loop, KeyStates& keys, bool& toggleHeld) {
 
 MessageBoxRequest frameErrorBox(int number, const std::u16string& description) {
     if (number == err::MissingExport) {
-        return {u"Your system contains an old version of a DLL. You must always use the installer when installing "
-                u"EngineYeb.",
-                u"DLL Error", MessageIcon::Warning, MessageButtons::Ok};
+        return {
+            u"Your system contains an old version of a DLL. You must always use the installer when installing "
+            u"EngineYeb.",
+            u"DLL Error", MessageIcon::Warning, MessageButtons::Ok};
     }
-    return {u"An internal error occured.\r\n\r\nPlease report this problem to the maker of the game engine, with a "
-            u"clear description of what you were doing when it came about.\r\n\r\n" +
-                description,
-            u"Critical Error #" + toText(number), MessageIcon::Error, MessageButtons::Ok};
+    return {
+        u"An internal error occured.\r\n\r\nPlease report this problem to the maker of the game engine, with a "
+        u"clear description of what you were doing when it came about.\r\n\r\n" +
+            description,
+        u"Critical Error #" + toText(number), MessageIcon::Error, MessageButtons::Ok};
 }
 
 void mainLoop(const FrameLoop& loop) {

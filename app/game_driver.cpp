@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::int32_t FollowMember = 65539;
 
-void resetState(const GameDriver& driver) { resetGameState(driver.state, driver.tickCount ? driver.tickCount() : 0); }
+void resetState(const GameDriver& driver) {
+    resetGameState(driver.state, driver.tickCount ? driver.tickCount() : 0);
+}
 
 void givePartyDefaults(GameState& state) {
     const auto playerIndex = static_cast<std::size_t>(state.localPlayer);

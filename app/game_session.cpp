@@ -16,11 +16,11 @@
 #include "app/view_camera.h"
 #include "app/world_update.h"
 #include "base/error.h"
-#include "base/text.h"
 #include "base/random_source.h"
+#include "base/text.h"
+#include "data/game/error_log.h"
 #include "data/game/game_data.h"
 #include "data/game/game_information.h"
-#include "data/game/error_log.h"
 #include "data/game/game_state_digest.h"
 #include "data/game/release.h"
 #include "mathlib/binding/math_library.h"
@@ -95,7 +95,12 @@ struct GameSession::Parts {
 
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     MapLoader mapLoader = bindMapLoader(
-        {resources, options.programFolder, {data, state, math}, view, random, services,
+        {resources,
+         options.programFolder,
+         {data, state, math},
+         view,
+         random,
+         services,
          [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
          [this](std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); },
          [this](std::u16string_view text) { loadNotices.emplace_back(text); }},
@@ -130,7 +135,9 @@ struct GameSession::Parts {
                 // A log that cannot be written must not end the game it reports on.
             }
         };
-        services.colorLerp = [this](std::int32_t from, std::int32_t to, float t) { return math.colorLerp(from, to, t); };
+        services.colorLerp = [this](std::int32_t from, std::int32_t to, float t) {
+            return math.colorLerp(from, to, t);
+        };
         services.collisionHits = [this](std::int32_t map, const Rect& rect, std::int32_t level) {
             return math.intersectArrayRect(mathGrid(state.maps[map].collisionGrid), mathRect(rect), 0.0f, level);
         };
@@ -258,10 +265,16 @@ GameSession::GameSession(const Resources& resources, SessionOptions options, Mes
 
 GameSession::~GameSession() = default;
 
-void GameSession::run() { parts_->run(); }
+void GameSession::run() {
+    parts_->run();
+}
 
-const std::string& GameSession::digest() const { return parts_->digest; }
+const std::string& GameSession::digest() const {
+    return parts_->digest;
+}
 
-const std::vector<std::string>& GameSession::trace() const { return parts_->trace; }
+const std::vector<std::string>& GameSession::trace() const {
+    return parts_->trace;
+}
 
 }  // namespace yeb

@@ -35,7 +35,8 @@ void pushText(Window& window, const std::string& text) {
         event.type = SDL_TEXTINPUT;
         event.text.windowID = SDL_GetWindowID(window.sdl());
         std::size_t length = std::min(text.size() - at, sizeof event.text.text - 1);
-        while (at + length < text.size() && length > 0 && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) {
+        while (at + length < text.size() && length > 0 &&
+               (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) {
             --length;
         }
         if (length == 0) break;
@@ -47,8 +48,7 @@ void pushText(Window& window, const std::string& text) {
 
 }  // namespace
 
-HeadlessInput::HeadlessInput(const InputScript& script, Window& window, SteppedClock& clock,
-                             std::uint32_t defaultStep)
+HeadlessInput::HeadlessInput(const InputScript& script, Window& window, SteppedClock& clock, std::uint32_t defaultStep)
     : script_(script), window_(window), clock_(clock), defaultStep_(defaultStep) {
     std::uint32_t step = defaultStep_;
     script_.stepOf(0, step);
@@ -76,8 +76,12 @@ void HeadlessInput::pushPass(std::uint32_t pass) {
     using Kind = ScriptedInput::Kind;
     for (const ScriptedInput& input : found->second) {
         switch (input.kind) {
-            case Kind::Key: pushKey(window_, input.code, input.value != 0); break;
-            case Kind::Text: pushText(window_, input.text); break;
+            case Kind::Key:
+                pushKey(window_, input.code, input.value != 0);
+                break;
+            case Kind::Text:
+                pushText(window_, input.text);
+                break;
             case Kind::Pad: {
                 if (padIndex_ < 0) break;
                 SDL_Event event{};
@@ -99,14 +103,21 @@ void HeadlessInput::pushPass(std::uint32_t pass) {
             case Kind::Focus:
                 pushWindowEvent(window_, input.value != 0 ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
                 break;
-            case Kind::Minimise: pushWindowEvent(window_, SDL_WINDOWEVENT_MINIMIZED); break;
-            case Kind::Restore: pushWindowEvent(window_, SDL_WINDOWEVENT_RESTORED); break;
+            case Kind::Minimise:
+                pushWindowEvent(window_, SDL_WINDOWEVENT_MINIMIZED);
+                break;
+            case Kind::Restore:
+                pushWindowEvent(window_, SDL_WINDOWEVENT_RESTORED);
+                break;
             case Kind::Resize:
                 SDL_SetWindowSize(window_.sdl(), input.value, input.height);
                 pushWindowEvent(window_, SDL_WINDOWEVENT_SIZE_CHANGED, input.value, input.height);
                 break;
-            case Kind::Close: pushWindowEvent(window_, SDL_WINDOWEVENT_CLOSE); break;
-            case Kind::Step: break;  // taken when the pass before it ended
+            case Kind::Close:
+                pushWindowEvent(window_, SDL_WINDOWEVENT_CLOSE);
+                break;
+            case Kind::Step:
+                break;  // taken when the pass before it ended
         }
     }
 }

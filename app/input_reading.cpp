@@ -12,7 +12,9 @@ constexpr std::int32_t Down = 8;
 constexpr std::int32_t Jump = 16;
 constexpr std::int32_t DeadZone = 20;
 
-std::int16_t held(std::int32_t value) { return value != 0 ? -1 : 0; }
+std::int16_t held(std::int32_t value) {
+    return value != 0 ? -1 : 0;
+}
 
 void setBit(std::int32_t& bits, std::int32_t bit, std::int32_t value) {
     bits = value != 0 ? (bits | bit) : (bits & ~bit);
@@ -20,16 +22,35 @@ void setBit(std::int32_t& bits, std::int32_t bit, std::int32_t value) {
 
 void hat(Player& player, std::int32_t value) {
     switch (value) {
-        case 0: player.directionBits = Up; break;
-        case 4500: player.directionBits = Up | Right; break;
-        case 9000: player.directionBits = Right; break;
-        case 13500: player.directionBits = Right | Down; break;
-        case 18000: player.directionBits = Down; break;
-        case 22500: player.directionBits = Down | Left; break;
-        case 27000: player.directionBits = Left; break;
-        case 31500: player.directionBits = Left | Up; break;
-        case -1: player.directionBits = 0; break;
-        default: break;
+        case 0:
+            player.directionBits = Up;
+            break;
+        case 4500:
+            player.directionBits = Up | Right;
+            break;
+        case 9000:
+            player.directionBits = Right;
+            break;
+        case 13500:
+            player.directionBits = Right | Down;
+            break;
+        case 18000:
+            player.directionBits = Down;
+            break;
+        case 22500:
+            player.directionBits = Down | Left;
+            break;
+        case 27000:
+            player.directionBits = Left;
+            break;
+        case 31500:
+            player.directionBits = Left | Up;
+            break;
+        case -1:
+            player.directionBits = 0;
+            break;
+        default:
+            break;
     }
 }
 
@@ -49,7 +70,9 @@ void axisPair(std::int32_t value, std::int16_t& below, std::int16_t& above) {
 void applyInputEntry(Player& player, const InputEntry& entry) {
     const std::int32_t v = entry.value;
     switch (entry.action) {
-        case 1: hat(player, v); break;
+        case 1:
+            hat(player, v);
+            break;
         case 2:
             player.directionBits &= Left | Right;
             if (v < -DeadZone) player.directionBits |= Up;
@@ -60,22 +83,53 @@ void applyInputEntry(Player& player, const InputEntry& entry) {
             if (v < -DeadZone) player.directionBits |= Left;
             if (v > DeadZone) player.directionBits |= Right;
             break;
-        case 7: axisPair(v, player.itemPrevButton, player.itemNextButton); break;
-        case 8: axisPair(v, player.partyPrevButton, player.partyNextButton); break;
-        case 9: setBit(player.directionBits, Left, v); break;
-        case 10: setBit(player.directionBits, Up, v); break;
-        case 11: setBit(player.directionBits, Right, v); break;
-        case 12: setBit(player.directionBits, Down, v); break;
-        case 13: player.actionButton = held(v); break;
-        case 14: player.menuButton = held(v); break;
-        case 15: player.useItemButton = held(v); break;
-        case 16: player.itemNextButton = held(v); break;
-        case 17: player.itemPrevButton = held(v); break;
-        case 18: player.partyNextButton = held(v); break;
-        case 19: player.partyPrevButton = held(v); break;
-        case 20: player.remoteMineButton = held(v); break;
-        case 22: setBit(player.directionBits, Jump, v); break;
-        default: break;  // facing, chat and unknown numbers change nothing
+        case 7:
+            axisPair(v, player.itemPrevButton, player.itemNextButton);
+            break;
+        case 8:
+            axisPair(v, player.partyPrevButton, player.partyNextButton);
+            break;
+        case 9:
+            setBit(player.directionBits, Left, v);
+            break;
+        case 10:
+            setBit(player.directionBits, Up, v);
+            break;
+        case 11:
+            setBit(player.directionBits, Right, v);
+            break;
+        case 12:
+            setBit(player.directionBits, Down, v);
+            break;
+        case 13:
+            player.actionButton = held(v);
+            break;
+        case 14:
+            player.menuButton = held(v);
+            break;
+        case 15:
+            player.useItemButton = held(v);
+            break;
+        case 16:
+            player.itemNextButton = held(v);
+            break;
+        case 17:
+            player.itemPrevButton = held(v);
+            break;
+        case 18:
+            player.partyNextButton = held(v);
+            break;
+        case 19:
+            player.partyPrevButton = held(v);
+            break;
+        case 20:
+            player.remoteMineButton = held(v);
+            break;
+        case 22:
+            setBit(player.directionBits, Jump, v);
+            break;
+        default:
+            break;  // facing, chat and unknown numbers change nothing
     }
 }
 

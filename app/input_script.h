@@ -16,8 +16,8 @@ namespace yeb {
 struct ScriptedInput {
     enum class Kind { Key, Text, Pad, Focus, Minimise, Restore, Resize, Close, Step };
     Kind kind = Kind::Key;
-    int code = 0;          // scancode; controller button or axis
-    bool padAxis = false;  // the control is an axis
+    int code = 0;            // scancode; controller button or axis
+    bool padAxis = false;    // the control is an axis
     std::int32_t value = 0;  // down 1 / up 0; pad value; focus 1 / 0; width; step
     std::int32_t height = 0;
     std::string text;

@@ -14,8 +14,8 @@ std::int32_t waitScreenCount(const GameData& data) {
 }
 
 void pickWaitScreen(LoadingScreen& screen, const GameData& data, RandomSource& random) {
-    screen.waitScreenIndex = static_cast<std::int32_t>(
-        std::nearbyint(static_cast<float>(waitScreenCount(data)) * random.draw()));
+    screen.waitScreenIndex =
+        static_cast<std::int32_t>(std::nearbyint(static_cast<float>(waitScreenCount(data)) * random.draw()));
 }
 
 void loadWaitScreens(LoadingScreen& screen, GraphicsDevice& device, const Resources& resources, GameData& data) {
@@ -63,8 +63,8 @@ void composeLoadingScreen(const LoadingScreen& screen, Graphics& graphics, const
             const TextureRef& tile = pictures[index][static_cast<std::size_t>(t)];
             if (!tile) continue;
             attempt([&] {
-                drawSprite(graphics, tile, static_cast<float>(t % 4) * width, static_cast<float>(t / 4) * height,
-                           width, height, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
+                drawSprite(graphics, tile, static_cast<float>(t % 4) * width, static_cast<float>(t / 4) * height, width,
+                           height, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
             });
         }
     }

@@ -7,14 +7,14 @@
 
 #include "base/random_source.h"
 #include "data/game/game_data.h"
-#include "data/resources.h"
 #include "data/game/view.h"
+#include "data/resources.h"
 #include "render/device/graphics.h"
 
 namespace yeb {
 
 struct LoadingScreen {
-    std::u16string loadingText;  // the last progress text; errors of resource initialisation name it
+    std::u16string loadingText;         // the last progress text; errors of resource initialisation name it
     std::int32_t waitScreenIndex = -1;  // the picture shown; below 0 none
     std::int32_t renderDeviceType = 1;  // only the hardware device draws it
     // A text in font 0 at a screen point, with its colours; empty until the text drawing is there.

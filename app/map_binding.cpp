@@ -10,10 +10,8 @@ MapLoader bindMapLoader(const MapBinding& binding, std::int32_t waitScreenCount)
     loader.services.setWaitScreen = binding.setWaitScreen;
     loader.services.drawLoadingScreen = binding.drawLoadingScreen;
     loader.services.postMessage = binding.postMessage;
-    loader.services.recalcView = [&state = binding.world.state, &view = binding.view,
-                                  &services = binding.services](bool fill, bool music) {
-        recalcView(state, view, services, fill, music);
-    };
+    loader.services.recalcView = [&state = binding.world.state, &view = binding.view, &services = binding.services](
+                                     bool fill, bool music) { recalcView(state, view, services, fill, music); };
     return loader;
 }
 

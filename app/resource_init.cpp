@@ -12,12 +12,13 @@ constexpr std::uint32_t Magenta = 0xFFFF00FFu;
 constexpr int LargeCell = 128;
 constexpr int LargePicture = 256;
 
-void release(ImageBytes& image) { ImageBytes().swap(image); }
+void release(ImageBytes& image) {
+    ImageBytes().swap(image);
+}
 
 // A texture from a table's picture, which is given back; an empty or unreadable picture makes none.
 TextureRef textureOf(GraphicsDevice& device, ImageBytes& image) {
-    TextureRef texture =
-        image.empty() ? nullptr : loadTextureFromBytes(device, image, 0, 0, ColourKeyMagenta, 0);
+    TextureRef texture = image.empty() ? nullptr : loadTextureFromBytes(device, image, 0, 0, ColourKeyMagenta, 0);
     release(image);
     return texture;
 }
@@ -160,7 +161,8 @@ struct Steps {
         for (std::size_t i = 0; items > 0 && i <= (items - 1) / 4; ++i) {
             if (i % 3 != 0) progress(u"Building large item texture " + toText(static_cast<long long>(i)) + u"...");
             std::vector<const ImageBytes*> pictures;
-            for (std::size_t c = 0; c < 4 && 4 * i + c < items; ++c) pictures.push_back(&data.itemTypes[4 * i + c].image);
+            for (std::size_t c = 0; c < 4 && 4 * i + c < items; ++c)
+                pictures.push_back(&data.itemTypes[4 * i + c].image);
             Image picture = composeLargeItemPicture(pictures);
             for (std::size_t c = 0; c < 4 && 4 * i + c < items; ++c) release(data.itemTypes[4 * i + c].image);
             applyColourKey(picture, ColourKeyMagenta);
@@ -176,11 +178,12 @@ struct Steps {
         }
         progress(u"Loading system textures...");
         for (int i = 0; i < 2; ++i) {
-            data.textures.systemTextures[static_cast<std::size_t>(i)] = loadTextureFromResource(
-                device, init.resources, u"S" + toText(i) + u".bmp", 0, 0, ColourKeyMagenta, 0);
+            data.textures.systemTextures[static_cast<std::size_t>(i)] =
+                loadTextureFromResource(device, init.resources, u"S" + toText(i) + u".bmp", 0, 0, ColourKeyMagenta, 0);
         }
         progress(u"Loading icon statistics...");
-        for (StatDefinition& statistic : data.statDefinitions) statistic.iconTexture = textureOf(device, statistic.icon);
+        for (StatDefinition& statistic : data.statDefinitions)
+            statistic.iconTexture = textureOf(device, statistic.icon);
         progress(u"Loading icon equipment...");
         for (EquipmentArea& area : data.equipmentAreas) area.iconTexture = textureOf(device, area.icon);
     }

@@ -63,8 +63,10 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
         if (state.cameraPanActive == 0 || state.cameraPanElapsed == state.cameraPanDuration) ++met;
     }
     switch (wait.mode) {
-        case WaitMode::any: return met >= 1;
-        case WaitMode::all: return met == total;
+        case WaitMode::any:
+            return met >= 1;
+        case WaitMode::all:
+            return met == total;
     }
     return false;
 }
@@ -100,8 +102,8 @@ void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, const She
     for (std::size_t i = lerps.size(); i-- > 0;) {
         if (i >= lerps.size()) continue;
         LerpRecord& lerp = lerps[i];
-        lerp.elapsedMs = lerp.elapsedMs + frameElapsedMs > lerp.durationMs ? lerp.durationMs
-                                                                           : lerp.elapsedMs + frameElapsedMs;
+        lerp.elapsedMs =
+            lerp.elapsedMs + frameElapsedMs > lerp.durationMs ? lerp.durationMs : lerp.elapsedMs + frameElapsedMs;
         const bool finished = lerp.elapsedMs == lerp.durationMs;
         const LerpRecord record = lerp;
         bool keep = true;

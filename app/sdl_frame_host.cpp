@@ -33,17 +33,28 @@ void SdlFrameHost::processEvents() {
             state_.quitRequested = -1;
         } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_.sdl())) {
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     width_ = event.window.data1;
                     height_ = event.window.data2;
                     break;
-                case SDL_WINDOWEVENT_CLOSE: state_.quitRequested = -1; break;
-                default: break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    state_.quitRequested = -1;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -75,8 +86,12 @@ void SdlFrameHost::clientSize(std::int32_t& width, std::int32_t& height) {
     height = height_;
 }
 
-void SdlFrameHost::setTopmost(bool topmost) { yeb::setTopmost(window_, topmost); }
+void SdlFrameHost::setTopmost(bool topmost) {
+    yeb::setTopmost(window_, topmost);
+}
 
-void SdlFrameHost::pollKeyboard(KeyStates& keys) { yeb::pollKeyboard(&input_, keys); }
+void SdlFrameHost::pollKeyboard(KeyStates& keys) {
+    yeb::pollKeyboard(&input_, keys);
+}
 
 }  // namespace yeb

@@ -6,7 +6,9 @@
 namespace yeb {
 namespace {
 
-std::int32_t roundEven(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+std::int32_t roundEven(float value) {
+    return static_cast<std::int32_t>(std::nearbyint(value));
+}
 
 // The map the camera shows: the one it was told to follow, else the local player's.
 std::int32_t shownMap(const GameState& state) {
@@ -15,7 +17,9 @@ std::int32_t shownMap(const GameState& state) {
     return player < state.players.size() ? state.players[player].mapIndex : noRecord;
 }
 
-bool validMap(const GameState& state, std::int32_t map) { return map >= 0 && map <= state.maps.upper(); }
+bool validMap(const GameState& state, std::int32_t map) {
+    return map >= 0 && map <= state.maps.upper();
+}
 
 struct Point {
     float x = 0.0f;
@@ -25,7 +29,8 @@ struct Point {
 // A vehicle's own position; a character's lifted by 16, or its vehicle's. False when there is nothing there.
 bool vehiclePoint(const Map& map, std::int32_t index, Point& point) {
     if (index < 0 || static_cast<std::size_t>(index) >= map.vehicles.size()) return false;
-    point = {static_cast<float>(roundEven(map.vehicles[index].x)), static_cast<float>(roundEven(map.vehicles[index].y))};
+    point = {static_cast<float>(roundEven(map.vehicles[index].x)),
+             static_cast<float>(roundEven(map.vehicles[index].y))};
     return true;
 }
 
@@ -78,11 +83,10 @@ void updateCameraTarget(GameState& state, View& view) {
 
     if (state.cameraPanActive != 0) {
         const bool timed = state.cameraPanDuration > 0;
-        const float t = timed ? static_cast<float>(state.cameraPanElapsed) / static_cast<float>(state.cameraPanDuration)
-                              : 0.0f;
+        const float t =
+            timed ? static_cast<float>(state.cameraPanElapsed) / static_cast<float>(state.cameraPanDuration) : 0.0f;
         const auto along = [t](std::int32_t start, float end) {
-            return static_cast<float>(
-                roundEven((1.0f - t) * static_cast<float>(start) + t * end));
+            return static_cast<float>(roundEven((1.0f - t) * static_cast<float>(start) + t * end));
         };
         if (state.cameraPanTargetX == PanToFollowed && state.cameraPanTargetY == PanToFollowed) {
             if (timed) target = {along(state.cameraPanStartX, target.x), along(state.cameraPanStartY, target.y)};
@@ -121,9 +125,10 @@ void recalcView(GameState& state, View& view, const ShellServices& services, boo
         const float height = static_cast<float>(map.gridHeight);
         view.cameraLimitX = roundEven((width - view.viewTilesX) * 32.0f + 31.0f);
         view.cameraLimitY = roundEven((height - view.viewTilesY) * 32.0f + 31.0f);
-        view.cameraClampRect = makeRect(roundEven(view.viewTilesX * 32.0f / 2.0f), roundEven(view.viewTilesY * 32.0f / 2.0f),
-                                        roundEven(width * 32.0f - view.viewTilesX * 32.0f / 2.0f + 31.0f),
-                                        roundEven(height * 32.0f - view.viewTilesY * 32.0f / 2.0f + 31.0f));
+        view.cameraClampRect =
+            makeRect(roundEven(view.viewTilesX * 32.0f / 2.0f), roundEven(view.viewTilesY * 32.0f / 2.0f),
+                     roundEven(width * 32.0f - view.viewTilesX * 32.0f / 2.0f + 31.0f),
+                     roundEven(height * 32.0f - view.viewTilesY * 32.0f / 2.0f + 31.0f));
         updateCameraTarget(state, view);
         if (playMapMusic && services.playMusic) {
             // A music that cannot play must not leave the screen and the windows laid out for the old size.
@@ -134,9 +139,8 @@ void recalcView(GameState& state, View& view, const ShellServices& services, boo
             }
         }
     }
-    view.screenRect = state.freeCamera != 0
-                          ? makeRect(-256, -256, view.screenWidth + 256, view.screenHeight)
-                          : makeRect(0, 0, view.screenWidth, view.screenHeight);
+    view.screenRect = state.freeCamera != 0 ? makeRect(-256, -256, view.screenWidth + 256, view.screenHeight)
+                                            : makeRect(0, 0, view.screenWidth, view.screenHeight);
     if (services.initBuiltinWindows) services.initBuiltinWindows(fillWindowContents);
     if (musicError) std::rethrow_exception(musicError);
 }

@@ -8,7 +8,9 @@
 namespace yeb {
 namespace {
 
-std::int32_t roundEven(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+std::int32_t roundEven(float value) {
+    return static_cast<std::int32_t>(std::nearbyint(value));
+}
 
 Rect moved(const Rect& rect, float dx, float dy) {
     const auto shift = [](std::int32_t edge, float by) { return roundEven(static_cast<float>(edge) + by); };

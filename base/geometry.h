@@ -33,6 +33,8 @@ constexpr Rect makeRect(std::int32_t left, std::int32_t top, std::int32_t right,
 constexpr Rect makeRectWH(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     return {x, y, x + width, y + height};
 }
-constexpr ColorValue makeColorValue(float r, float g, float b, float a) { return {r, g, b, a}; }
+constexpr ColorValue makeColorValue(float r, float g, float b, float a) {
+    return {r, g, b, a};
+}
 
 }  // namespace yeb

@@ -9,11 +9,15 @@ namespace yeb {
 MessageAnswer defaultAnswer(MessageButtons buttons) {
     switch (buttons) {
         case MessageButtons::Ok:
-        case MessageButtons::OkCancel: return MessageAnswer::Ok;
-        case MessageButtons::RetryCancel: return MessageAnswer::Retry;
-        case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+        case MessageButtons::OkCancel:
+            return MessageAnswer::Ok;
+        case MessageButtons::RetryCancel:
+            return MessageAnswer::Retry;
+        case MessageButtons::AbortRetryIgnore:
+            return MessageAnswer::Abort;
         case MessageButtons::YesNo:
-        case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
+        case MessageButtons::YesNoCancel:
+            return MessageAnswer::Yes;
     }
     return MessageAnswer::Ok;
 }

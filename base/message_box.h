@@ -20,7 +20,7 @@ struct MessageBoxRequest {
 };
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     virtual MessageAnswer show(const MessageBoxRequest& request) = 0;
 };
@@ -30,7 +30,7 @@ MessageAnswer defaultAnswer(MessageButtons buttons);
 
 // Writes each box to standard error and answers with the default button.
 class ConsoleMessageBoxes final : public MessageBoxes {
-public:
+  public:
     MessageAnswer show(const MessageBoxRequest& request) override;
 };
 

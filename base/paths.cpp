@@ -23,8 +23,12 @@ std::optional<std::filesystem::path> childPath(const std::filesystem::path& fold
     return folder / toPath(name);
 }
 
-std::filesystem::path toPath(std::u16string_view text) { return std::filesystem::path(toUtf8(text)); }
+std::filesystem::path toPath(std::u16string_view text) {
+    return std::filesystem::path(toUtf8(text));
+}
 
-std::u16string fromPath(const std::filesystem::path& path) { return fromUtf8(path.string()); }
+std::u16string fromPath(const std::filesystem::path& path) {
+    return fromUtf8(path.string());
+}
 
 }  // namespace yeb

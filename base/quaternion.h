@@ -11,7 +11,9 @@ struct Quaternion {
     friend bool operator==(const Quaternion&, const Quaternion&) = default;
 };
 
-constexpr Quaternion identityQuaternion() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+constexpr Quaternion identityQuaternion() {
+    return {0.0f, 0.0f, 0.0f, 1.0f};
+}
 
 // Spherical interpolation along the shorter arc: t = 0 gives a, t = 1 gives b (or -b when the two lie more
 // than half a turn apart). Nothing is normalised, so a zero quaternion stays as the file gave it.

@@ -2,7 +2,9 @@
 
 namespace yeb {
 
-void RandomSource::reseed(std::uint32_t seed) { state_ = seed; }
+void RandomSource::reseed(std::uint32_t seed) {
+    state_ = seed;
+}
 
 float RandomSource::draw() {
     // splitmix64: a full-period 64-bit walk with a strong output mix, cheap enough for every draw.

@@ -6,7 +6,7 @@
 namespace yeb {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint32_t seed = 0) { reseed(seed); }
 
     void reseed(std::uint32_t seed);
@@ -17,7 +17,7 @@ public:
 
     std::uint64_t state() const { return state_; }  // for the game-state digest
 
-private:
+  private:
     std::uint64_t state_ = 0;
 };
 

@@ -10,7 +10,7 @@
 namespace yeb {
 
 class VariantArray {
-public:
+  public:
     VarType elementType;
     std::vector<Variant> elements;
 };
@@ -25,8 +25,10 @@ bool isNumberType(VarType type) {
         case VarType::Currency:
         case VarType::Date:
         case VarType::Boolean:
-        case VarType::Byte: return true;
-        default: return false;
+        case VarType::Byte:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -39,8 +41,8 @@ namespace {
 
 bool isElementType(VarType type) {
     return type == VarType::Variant || type == VarType::String ||
-           (isStoredScalarType(static_cast<std::uint16_t>(type)) && type != VarType::Null &&
-            type != VarType::Empty && type != VarType::Error);
+           (isStoredScalarType(static_cast<std::uint16_t>(type)) && type != VarType::Null && type != VarType::Empty &&
+            type != VarType::Error);
 }
 
 }  // namespace
@@ -75,19 +77,33 @@ void Variant::moveString(Variant& other) noexcept {
     other.str_.~basic_string();
 }
 
-Variant Variant::makeNull() { return Variant(VarType::Null); }
+Variant Variant::makeNull() {
+    return Variant(VarType::Null);
+}
 
-Variant Variant::fromInteger(std::int16_t value) { return scalar(VarType::Integer, &Variant::i16_, value); }
+Variant Variant::fromInteger(std::int16_t value) {
+    return scalar(VarType::Integer, &Variant::i16_, value);
+}
 
-Variant Variant::fromLong(std::int32_t value) { return scalar(VarType::Long, &Variant::i32_, value); }
+Variant Variant::fromLong(std::int32_t value) {
+    return scalar(VarType::Long, &Variant::i32_, value);
+}
 
-Variant Variant::fromSingle(float value) { return scalar(VarType::Single, &Variant::f32_, value); }
+Variant Variant::fromSingle(float value) {
+    return scalar(VarType::Single, &Variant::f32_, value);
+}
 
-Variant Variant::fromDouble(double value) { return scalar(VarType::Double, &Variant::f64_, value); }
+Variant Variant::fromDouble(double value) {
+    return scalar(VarType::Double, &Variant::f64_, value);
+}
 
-Variant Variant::fromCurrency(Currency value) { return scalar(VarType::Currency, &Variant::i64_, value.scaled); }
+Variant Variant::fromCurrency(Currency value) {
+    return scalar(VarType::Currency, &Variant::i64_, value.scaled);
+}
 
-Variant Variant::fromDate(double days) { return scalar(VarType::Date, &Variant::f64_, days); }
+Variant Variant::fromDate(double days) {
+    return scalar(VarType::Date, &Variant::f64_, days);
+}
 
 Variant Variant::fromString(std::u16string text) {
     Variant v;
@@ -100,9 +116,13 @@ Variant Variant::fromBoolean(bool value) {
     return scalar(VarType::Boolean, &Variant::i16_, static_cast<std::int16_t>(value ? -1 : 0));
 }
 
-Variant Variant::fromByte(std::uint8_t value) { return scalar(VarType::Byte, &Variant::u8_, value); }
+Variant Variant::fromByte(std::uint8_t value) {
+    return scalar(VarType::Byte, &Variant::u8_, value);
+}
 
-Variant Variant::fromError(std::int32_t code) { return scalar(VarType::Error, &Variant::i32_, code); }
+Variant Variant::fromError(std::int32_t code) {
+    return scalar(VarType::Error, &Variant::i32_, code);
+}
 
 Variant Variant::makeArray(VarType elementType, std::int32_t upperBound) {
     if (!isElementType(elementType)) raise(err::TypeMismatch);
@@ -135,14 +155,25 @@ std::optional<Variant> Variant::fromScalarBits(std::uint16_t code, std::uint64_t
     Variant v(static_cast<VarType>(code));
     switch (v.type_) {
         case VarType::Empty:
-        case VarType::Null: break;  // their value bytes mean nothing
+        case VarType::Null:
+            break;  // their value bytes mean nothing
         case VarType::Integer:
-        case VarType::Boolean: v.i16_ = static_cast<std::int16_t>(bits & 0xFFFF); break;
+        case VarType::Boolean:
+            v.i16_ = static_cast<std::int16_t>(bits & 0xFFFF);
+            break;
         case VarType::Long:
-        case VarType::Error: v.i32_ = static_cast<std::int32_t>(bits & 0xFFFFFFFF); break;
-        case VarType::Single: v.f32_ = std::bit_cast<float>(static_cast<std::uint32_t>(bits)); break;
-        case VarType::Byte: v.u8_ = static_cast<std::uint8_t>(bits & 0xFF); break;
-        default: v.i64_ = static_cast<std::int64_t>(bits); break;  // Double, Date, Currency
+        case VarType::Error:
+            v.i32_ = static_cast<std::int32_t>(bits & 0xFFFFFFFF);
+            break;
+        case VarType::Single:
+            v.f32_ = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+            break;
+        case VarType::Byte:
+            v.u8_ = static_cast<std::uint8_t>(bits & 0xFF);
+            break;
+        default:
+            v.i64_ = static_cast<std::int64_t>(bits);
+            break;  // Double, Date, Currency
     }
     return v;
 }
@@ -150,15 +181,21 @@ std::optional<Variant> Variant::fromScalarBits(std::uint16_t code, std::uint64_t
 std::uint64_t Variant::scalarBits() const {
     switch (type_) {
         case VarType::Integer:
-        case VarType::Boolean: return static_cast<std::uint16_t>(i16_);
+        case VarType::Boolean:
+            return static_cast<std::uint16_t>(i16_);
         case VarType::Long:
-        case VarType::Error: return static_cast<std::uint32_t>(i32_);
-        case VarType::Single: return std::bit_cast<std::uint32_t>(f32_);
-        case VarType::Byte: return u8_;
+        case VarType::Error:
+            return static_cast<std::uint32_t>(i32_);
+        case VarType::Single:
+            return std::bit_cast<std::uint32_t>(f32_);
+        case VarType::Byte:
+            return u8_;
         case VarType::Double:
         case VarType::Date:
-        case VarType::Currency: return static_cast<std::uint64_t>(i64_);
-        default: return 0;
+        case VarType::Currency:
+            return static_cast<std::uint64_t>(i64_);
+        default:
+            return 0;
     }
 }
 
@@ -167,9 +204,13 @@ const VariantArray& Variant::array() const {
     return *array_;
 }
 
-VarType Variant::elementType() const { return array().elementType; }
+VarType Variant::elementType() const {
+    return array().elementType;
+}
 
-std::int32_t Variant::upperBound() const { return static_cast<std::int32_t>(array().elements.size()) - 1; }
+std::int32_t Variant::upperBound() const {
+    return static_cast<std::int32_t>(array().elements.size()) - 1;
+}
 
 const Variant& Variant::element(std::int32_t index) const {
     const VariantArray& a = array();
@@ -184,6 +225,8 @@ void Variant::setElement(std::int32_t index, const Variant& value) {
     array_->elements[static_cast<std::size_t>(index)] = std::move(stored);
 }
 
-std::span<const Variant> Variant::elements() const { return array().elements; }
+std::span<const Variant> Variant::elements() const {
+    return array().elements;
+}
 
 }  // namespace yeb

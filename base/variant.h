@@ -51,7 +51,7 @@ struct Currency {
 class VariantArray;
 
 class Variant {
-public:
+  public:
     Variant() noexcept : type_(VarType::Empty), i64_(0) {}
     Variant(const Variant& other) : type_(other.type_), i64_(other.i64_) {
         if (ownsMemory()) copyOwned(other);
@@ -94,7 +94,9 @@ public:
     bool isEmpty() const { return type_ == VarType::Empty; }
     bool isNull() const { return type_ == VarType::Null; }
     bool isString() const { return type_ == VarType::String; }
-    bool isArray() const { return (static_cast<std::uint16_t>(type_) & static_cast<std::uint16_t>(VarType::Array)) != 0; }
+    bool isArray() const {
+        return (static_cast<std::uint16_t>(type_) & static_cast<std::uint16_t>(VarType::Array)) != 0;
+    }
     // The numeric test of expressions: a number, Boolean, Date, Empty, or a string that reads as a number as
     // a whole (surrounding blanks allowed).
     bool isNumeric() const;
@@ -127,7 +129,7 @@ public:
     void setElement(std::int32_t index, const Variant& value);
     std::span<const Variant> elements() const;
 
-private:
+  private:
     explicit Variant(VarType scalarType) noexcept : type_(scalarType), i64_(0) {}
     template <class T>
     static Variant scalar(VarType type, T Variant::*field, T value) {
@@ -165,7 +167,7 @@ private:
         std::int16_t i16_;  // Integer, Boolean
         std::int32_t i32_;  // Long, Error
         float f32_;
-        double f64_;  // Double, Date
+        double f64_;        // Double, Date
         std::int64_t i64_;  // Currency
         std::uint8_t u8_;
         std::u16string str_;

@@ -15,17 +15,25 @@ enum class Kind { Byte, Integer, Long, Single, Double, Currency, Date };
 
 Kind kindOf(const Variant& v) {
     switch (v.type()) {
-        case VarType::Byte: return Kind::Byte;
+        case VarType::Byte:
+            return Kind::Byte;
         case VarType::Empty:
         case VarType::Boolean:
-        case VarType::Integer: return Kind::Integer;
-        case VarType::Long: return Kind::Long;
-        case VarType::Single: return Kind::Single;
+        case VarType::Integer:
+            return Kind::Integer;
+        case VarType::Long:
+            return Kind::Long;
+        case VarType::Single:
+            return Kind::Single;
         case VarType::Double:
-        case VarType::String: return Kind::Double;  // a text must read as a number
-        case VarType::Currency: return Kind::Currency;
-        case VarType::Date: return Kind::Date;
-        default: raise(err::TypeMismatch);
+        case VarType::String:
+            return Kind::Double;  // a text must read as a number
+        case VarType::Currency:
+            return Kind::Currency;
+        case VarType::Date:
+            return Kind::Date;
+        default:
+            raise(err::TypeMismatch);
     }
 }
 
@@ -71,7 +79,9 @@ Currency currencyProduct(Currency a, Currency b) {
 }
 
 // The days range of dates; a Date result outside it becomes a Double.
-bool isDateInRange(double days) { return days >= -657434.0 && days < 2958466.0; }
+bool isDateInRange(double days) {
+    return days >= -657434.0 && days < 2958466.0;
+}
 
 enum class Op { Add, Subtract, Multiply };
 
@@ -109,8 +119,8 @@ Variant arithmetic(Op op, const Variant& left, const Variant& right) {
         case Kind::Currency: {
             const Currency a = left.toCurrency(), b = right.toCurrency();
             if (op == Op::Multiply) return Variant::fromCurrency(currencyProduct(a, b));
-            const __int128 sum = op == Op::Add ? static_cast<__int128>(a.scaled) + b.scaled
-                                               : static_cast<__int128>(a.scaled) - b.scaled;
+            const __int128 sum =
+                op == Op::Add ? static_cast<__int128>(a.scaled) + b.scaled : static_cast<__int128>(a.scaled) - b.scaled;
             return Variant::fromCurrency(checkedCurrency(sum));
         }
         case Kind::Date: {
@@ -145,17 +155,24 @@ Variant add(const Variant& left, const Variant& right) {
         switch (left.type()) {
             case VarType::Long:
                 return widenedWhole(static_cast<std::int64_t>(left.toLong()) + right.toLong(), Kind::Long);
-            case VarType::Double: return finiteDouble(left.toDouble() + right.toDouble());
-            case VarType::String: return Variant::fromString(left.stringValue() + right.stringValue());
-            default: break;
+            case VarType::Double:
+                return finiteDouble(left.toDouble() + right.toDouble());
+            case VarType::String:
+                return Variant::fromString(left.stringValue() + right.stringValue());
+            default:
+                break;
         }
     }
     return arithmetic(Op::Add, left, right);
 }
 
-Variant subtract(const Variant& left, const Variant& right) { return arithmetic(Op::Subtract, left, right); }
+Variant subtract(const Variant& left, const Variant& right) {
+    return arithmetic(Op::Subtract, left, right);
+}
 
-Variant multiply(const Variant& left, const Variant& right) { return arithmetic(Op::Multiply, left, right); }
+Variant multiply(const Variant& left, const Variant& right) {
+    return arithmetic(Op::Multiply, left, right);
+}
 
 Variant divide(const Variant& left, const Variant& right) {
     if (eitherNull(left, right)) return Variant::makeNull();
@@ -190,16 +207,21 @@ Variant power(const Variant& left, const Variant& right) {
 
 Variant negate(const Variant& value) {
     switch (value.type()) {
-        case VarType::Null: return value;
+        case VarType::Null:
+            return value;
         case VarType::Currency: {
             const Currency c = value.toCurrency();
             return Variant::fromCurrency(checkedCurrency(-static_cast<__int128>(c.scaled)));
         }
-        case VarType::Single: return Variant::fromSingle(-value.toSingle());
-        case VarType::Date: return Variant::fromDate(-value.toDate());
+        case VarType::Single:
+            return Variant::fromSingle(-value.toSingle());
+        case VarType::Date:
+            return Variant::fromDate(-value.toDate());
         case VarType::Double:
-        case VarType::String: return finiteDouble(-value.toDouble());
-        case VarType::Long: return widenedWhole(-static_cast<std::int64_t>(value.toLong()), Kind::Long);
+        case VarType::String:
+            return finiteDouble(-value.toDouble());
+        case VarType::Long:
+            return widenedWhole(-static_cast<std::int64_t>(value.toLong()), Kind::Long);
         default:  // Byte, Integer, Boolean and Empty negate to an Integer at least
             kindOf(value);
             return widenedWhole(-static_cast<std::int64_t>(value.toLong()), Kind::Integer);

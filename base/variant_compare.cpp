@@ -8,7 +8,9 @@ namespace yeb {
 
 namespace {
 
-bool isFloating(VarType type) { return type == VarType::Single || type == VarType::Double || type == VarType::Date; }
+bool isFloating(VarType type) {
+    return type == VarType::Single || type == VarType::Double || type == VarType::Date;
+}
 
 template <class T>
 Comparison order(const T& a, const T& b) {
@@ -28,11 +30,16 @@ enum class Logic { And, Or, Xor, Eqv, Imp };
 
 std::int64_t applyBits(Logic op, std::int64_t a, std::int64_t b) {
     switch (op) {
-        case Logic::And: return a & b;
-        case Logic::Or: return a | b;
-        case Logic::Xor: return a ^ b;
-        case Logic::Eqv: return ~(a ^ b);
-        case Logic::Imp: return ~a | b;
+        case Logic::And:
+            return a & b;
+        case Logic::Or:
+            return a | b;
+        case Logic::Xor:
+            return a ^ b;
+        case Logic::Eqv:
+            return ~(a ^ b);
+        case Logic::Imp:
+            return ~a | b;
     }
     return 0;
 }
@@ -41,17 +48,22 @@ enum class Width { Byte, Integer, Long, Boolean };
 
 Width widthOf(const Variant& v) {
     switch (v.type()) {
-        case VarType::Boolean: return Width::Boolean;
-        case VarType::Byte: return Width::Byte;
+        case VarType::Boolean:
+            return Width::Boolean;
+        case VarType::Byte:
+            return Width::Byte;
         case VarType::Empty:
-        case VarType::Integer: return Width::Integer;
+        case VarType::Integer:
+            return Width::Integer;
         case VarType::Long:
         case VarType::Single:
         case VarType::Double:
         case VarType::Currency:
         case VarType::Date:
-        case VarType::String: return Width::Long;
-        default: raise(err::TypeMismatch);
+        case VarType::String:
+            return Width::Long;
+        default:
+            raise(err::TypeMismatch);
     }
 }
 
@@ -63,10 +75,14 @@ Width resultWidth(Width a, Width b) {
 
 Variant ofWidth(std::int64_t bits, Width width) {
     switch (width) {
-        case Width::Boolean: return Variant::fromBoolean(static_cast<std::int16_t>(bits) != 0);
-        case Width::Byte: return Variant::fromByte(static_cast<std::uint8_t>(bits));
-        case Width::Integer: return Variant::fromInteger(static_cast<std::int16_t>(bits));
-        case Width::Long: break;
+        case Width::Boolean:
+            return Variant::fromBoolean(static_cast<std::int16_t>(bits) != 0);
+        case Width::Byte:
+            return Variant::fromByte(static_cast<std::uint8_t>(bits));
+        case Width::Integer:
+            return Variant::fromInteger(static_cast<std::int16_t>(bits));
+        case Width::Long:
+            break;
     }
     return Variant::fromLong(static_cast<std::int32_t>(bits));
 }
@@ -94,7 +110,8 @@ Variant withNull(Logic op, const Variant& left, const Variant& right) {
             if (!leftNull && bits == 0) return ofWidth(-1, width);
             if (leftNull && allBitsSet(bits, width)) return ofWidth(bits, width);
             break;
-        default: break;
+        default:
+            break;
     }
     return Variant::makeNull();
 }
@@ -112,10 +129,14 @@ Comparison compare(const Variant& left, const Variant& right) {
     // The comparisons scripts make most, without the general type search.
     if (left.type() == right.type()) {
         switch (left.type()) {
-            case VarType::Long: return order(left.toLong(), right.toLong());
-            case VarType::Double: return order(left.toDouble(), right.toDouble());
-            case VarType::String: return order(left.stringValue(), right.stringValue());
-            default: break;
+            case VarType::Long:
+                return order(left.toLong(), right.toLong());
+            case VarType::Double:
+                return order(left.toDouble(), right.toDouble());
+            case VarType::String:
+                return order(left.stringValue(), right.stringValue());
+            default:
+                break;
         }
     }
     if (left.isArray() || right.isArray()) raise(err::TypeMismatch);
@@ -153,13 +174,25 @@ Variant greaterOrEqual(const Variant& left, const Variant& right) {
     return booleanOf(reversed(compare(left, right)), [](Comparison c) { return c != Comparison::Greater; });
 }
 
-bool sameValue(const Variant& left, const Variant& right) { return compare(left, right) == Comparison::Equal; }
+bool sameValue(const Variant& left, const Variant& right) {
+    return compare(left, right) == Comparison::Equal;
+}
 
-Variant logicalAnd(const Variant& left, const Variant& right) { return logical(Logic::And, left, right); }
-Variant logicalOr(const Variant& left, const Variant& right) { return logical(Logic::Or, left, right); }
-Variant logicalXor(const Variant& left, const Variant& right) { return logical(Logic::Xor, left, right); }
-Variant logicalEqv(const Variant& left, const Variant& right) { return logical(Logic::Eqv, left, right); }
-Variant logicalImp(const Variant& left, const Variant& right) { return logical(Logic::Imp, left, right); }
+Variant logicalAnd(const Variant& left, const Variant& right) {
+    return logical(Logic::And, left, right);
+}
+Variant logicalOr(const Variant& left, const Variant& right) {
+    return logical(Logic::Or, left, right);
+}
+Variant logicalXor(const Variant& left, const Variant& right) {
+    return logical(Logic::Xor, left, right);
+}
+Variant logicalEqv(const Variant& left, const Variant& right) {
+    return logical(Logic::Eqv, left, right);
+}
+Variant logicalImp(const Variant& left, const Variant& right) {
+    return logical(Logic::Imp, left, right);
+}
 
 Variant logicalNot(const Variant& value) {
     if (value.isArray()) raise(err::TypeMismatch);

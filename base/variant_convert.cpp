@@ -53,17 +53,26 @@ bool Variant::isNumeric() const {
 
 double Variant::convertToDouble() const {
     switch (type_) {
-        case VarType::Empty: return 0;
+        case VarType::Empty:
+            return 0;
         case VarType::Integer:
-        case VarType::Boolean: return i16_;
-        case VarType::Long: return i32_;
-        case VarType::Single: return f32_;
+        case VarType::Boolean:
+            return i16_;
+        case VarType::Long:
+            return i32_;
+        case VarType::Single:
+            return f32_;
         case VarType::Double:
-        case VarType::Date: return f64_;
-        case VarType::Currency: return static_cast<double>(i64_) / Currency::scale;
-        case VarType::Byte: return u8_;
-        case VarType::String: return parsedOrMismatch(str_);
-        default: raise(err::TypeMismatch);
+        case VarType::Date:
+            return f64_;
+        case VarType::Currency:
+            return static_cast<double>(i64_) / Currency::scale;
+        case VarType::Byte:
+            return u8_;
+        case VarType::String:
+            return parsedOrMismatch(str_);
+        default:
+            raise(err::TypeMismatch);
     }
 }
 
@@ -79,25 +88,34 @@ float Variant::toSingle() const {
 
 std::int32_t Variant::convertToLong() const {
     switch (type_) {
-        case VarType::Empty: return 0;
+        case VarType::Empty:
+            return 0;
         case VarType::Integer:
-        case VarType::Boolean: return i16_;
-        case VarType::Long: return i32_;
-        case VarType::Byte: return u8_;
-        case VarType::Currency: return fitted<std::int32_t>(wholeFrom(Currency{i64_}));
-        default: return wholeFrom<std::int32_t>(toDouble());
+        case VarType::Boolean:
+            return i16_;
+        case VarType::Long:
+            return i32_;
+        case VarType::Byte:
+            return u8_;
+        case VarType::Currency:
+            return fitted<std::int32_t>(wholeFrom(Currency{i64_}));
+        default:
+            return wholeFrom<std::int32_t>(toDouble());
     }
 }
 
 std::int16_t Variant::toInteger() const {
     switch (type_) {
         case VarType::Integer:
-        case VarType::Boolean: return i16_;
+        case VarType::Boolean:
+            return i16_;
         case VarType::Single:
         case VarType::Double:
         case VarType::Date:
-        case VarType::String: return wholeFrom<std::int16_t>(toDouble());
-        default: return fitted<std::int16_t>(toLong());
+        case VarType::String:
+            return wholeFrom<std::int16_t>(toDouble());
+        default:
+            return fitted<std::int16_t>(toLong());
     }
 }
 
@@ -106,19 +124,23 @@ std::uint8_t Variant::toByte() const {
         case VarType::Single:
         case VarType::Double:
         case VarType::Date:
-        case VarType::String: return wholeFrom<std::uint8_t>(toDouble());
-        default: return fitted<std::uint8_t>(toLong());
+        case VarType::String:
+            return wholeFrom<std::uint8_t>(toDouble());
+        default:
+            return fitted<std::uint8_t>(toLong());
     }
 }
 
 Currency Variant::toCurrency() const {
     switch (type_) {
-        case VarType::Currency: return Currency{i64_};
+        case VarType::Currency:
+            return Currency{i64_};
         case VarType::Empty:
         case VarType::Integer:
         case VarType::Boolean:
         case VarType::Long:
-        case VarType::Byte: return Currency{static_cast<std::int64_t>(toLong()) * Currency::scale};
+        case VarType::Byte:
+            return Currency{static_cast<std::int64_t>(toLong()) * Currency::scale};
         default: {
             const double scaled = toDouble() * Currency::scale;
             // 2^63 is exactly representable; anything at or beyond it does not fit.
@@ -128,7 +150,9 @@ Currency Variant::toCurrency() const {
     }
 }
 
-double Variant::toDate() const { return toDouble(); }
+double Variant::toDate() const {
+    return toDouble();
+}
 
 bool Variant::toBoolean() const {
     if (type_ == VarType::String) {
@@ -142,35 +166,58 @@ bool Variant::toBoolean() const {
 
 std::u16string Variant::toText() const {
     switch (type_) {
-        case VarType::Empty: return {};
-        case VarType::String: return str_;
-        case VarType::Integer: return yeb::toText(i16_);
-        case VarType::Long: return yeb::toText(i32_);
-        case VarType::Byte: return yeb::toText(u8_);
-        case VarType::Boolean: return i16_ != 0 ? u"True" : u"False";
-        case VarType::Single: return singleToText(f32_);
-        case VarType::Double: return doubleToText(f64_);
-        case VarType::Currency: return currencyToText(Currency{i64_});
-        case VarType::Date: return dateToText(f64_);
-        default: raise(err::TypeMismatch);
+        case VarType::Empty:
+            return {};
+        case VarType::String:
+            return str_;
+        case VarType::Integer:
+            return yeb::toText(i16_);
+        case VarType::Long:
+            return yeb::toText(i32_);
+        case VarType::Byte:
+            return yeb::toText(u8_);
+        case VarType::Boolean:
+            return i16_ != 0 ? u"True" : u"False";
+        case VarType::Single:
+            return singleToText(f32_);
+        case VarType::Double:
+            return doubleToText(f64_);
+        case VarType::Currency:
+            return currencyToText(Currency{i64_});
+        case VarType::Date:
+            return dateToText(f64_);
+        default:
+            raise(err::TypeMismatch);
     }
 }
 
 Variant Variant::convertedTo(VarType target) const {
     if (target == type_ || target == VarType::Variant) return *this;
     switch (target) {
-        case VarType::Empty: return Variant();
-        case VarType::Null: return makeNull();
-        case VarType::Integer: return fromInteger(toInteger());
-        case VarType::Long: return fromLong(toLong());
-        case VarType::Single: return fromSingle(toSingle());
-        case VarType::Double: return fromDouble(toDouble());
-        case VarType::Currency: return fromCurrency(toCurrency());
-        case VarType::Date: return fromDate(toDate());
-        case VarType::String: return fromString(toText());
-        case VarType::Boolean: return fromBoolean(toBoolean());
-        case VarType::Byte: return fromByte(toByte());
-        default: raise(err::TypeMismatch);  // Error values and arrays convert to nothing else
+        case VarType::Empty:
+            return Variant();
+        case VarType::Null:
+            return makeNull();
+        case VarType::Integer:
+            return fromInteger(toInteger());
+        case VarType::Long:
+            return fromLong(toLong());
+        case VarType::Single:
+            return fromSingle(toSingle());
+        case VarType::Double:
+            return fromDouble(toDouble());
+        case VarType::Currency:
+            return fromCurrency(toCurrency());
+        case VarType::Date:
+            return fromDate(toDate());
+        case VarType::String:
+            return fromString(toText());
+        case VarType::Boolean:
+            return fromBoolean(toBoolean());
+        case VarType::Byte:
+            return fromByte(toByte());
+        default:
+            raise(err::TypeMismatch);  // Error values and arrays convert to nothing else
     }
 }
 

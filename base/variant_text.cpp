@@ -11,8 +11,12 @@ namespace yeb {
 
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 std::u16string widen(const char* begin, const char* end) {
     std::u16string text;
@@ -77,15 +81,19 @@ std::optional<double> parseNumber(std::u16string_view text) {
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         if (!negativeExponent) return std::nullopt;  // too large for any number
-        return ascii[0] == '-' ? -0.0 : 0.0;          // too small: zero
+        return ascii[0] == '-' ? -0.0 : 0.0;         // too small: zero
     }
     if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) return std::nullopt;
     return value;
 }
 
-std::u16string doubleToText(double value) { return floatToText(value, 15); }
+std::u16string doubleToText(double value) {
+    return floatToText(value, 15);
+}
 
-std::u16string singleToText(float value) { return floatToText(value, 7); }
+std::u16string singleToText(float value) {
+    return floatToText(value, 7);
+}
 
 std::u16string currencyToText(Currency value) {
     const bool negative = value.scaled < 0;

@@ -39,17 +39,15 @@ void ByteBuffer::failAt(int number, std::u16string what, std::size_t at) const {
 }
 
 void ByteBuffer::failPastEnd(std::size_t wanted) const {
-    raise(err::InputPastEnd, located(offset_,
-                                     u"Input past end of file: " + toText(static_cast<long long>(wanted)) +
-                                         u" bytes wanted, " + toText(static_cast<long long>(remaining())) +
-                                         u" left,"));
+    raise(err::InputPastEnd,
+          located(offset_, u"Input past end of file: " + toText(static_cast<long long>(wanted)) + u" bytes wanted, " +
+                               toText(static_cast<long long>(remaining())) + u" left,"));
 }
 
 void ByteBuffer::failBadCount(const char16_t* what, std::int64_t count) const {
     const std::size_t countOffset = offset_ - sizeof(std::int32_t);
-    raise(err::InputPastEnd,
-          located(countOffset, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
-                                        toText(static_cast<long long>(remaining())) + u" bytes left,"));
+    raise(err::InputPastEnd, located(countOffset, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
+                                                      toText(static_cast<long long>(remaining())) + u" bytes left,"));
 }
 
 std::u16string ByteBuffer::readString() {

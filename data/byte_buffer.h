@@ -30,7 +30,7 @@ static_assert(std::endian::native == std::endian::little, "fields are copied as 
 class BufferScope;
 
 class ByteBuffer {
-public:
+  public:
     ByteBuffer() = default;
     // A buffer over bytes, offset 0. source names the buffer in error messages (a file or entry name).
     explicit ByteBuffer(std::vector<std::uint8_t> bytes, std::u16string source = {});
@@ -59,7 +59,8 @@ public:
         const std::int32_t upper = readInt32();
         // Every element takes at least one byte, so no bound can ask for more elements than bytes are left.
         const std::uint64_t elementBytes = minElementBytes == 0 ? 1 : minElementBytes;
-        if (upper < -1 || static_cast<std::uint64_t>(static_cast<std::int64_t>(upper) + 1) * elementBytes > remaining()) {
+        if (upper < -1 ||
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(upper) + 1) * elementBytes > remaining()) {
             failBadCount(u"Upper bound", upper);
         }
         return upper;
@@ -96,7 +97,7 @@ public:
         for (const T& element : elements) appendElement(*this, element);
     }
 
-private:
+  private:
     template <class T>
     T readRaw() {
         if (remaining() < sizeof(T)) failPastEnd(sizeof(T));
@@ -138,7 +139,7 @@ private:
 // Names the part of the buffer being read while it lives: a section, and the entry index within it (-1 for
 // a section that is not a list). Scopes nest; each must end before the one it was opened in.
 class BufferScope {
-public:
+  public:
     BufferScope(ByteBuffer& buffer, std::u16string_view section, std::int64_t index = -1)
         : buffer_(buffer), outer_(buffer.scope_.top), section_(section), index_(index) {
         buffer.scope_.top = this;
@@ -147,7 +148,7 @@ public:
     BufferScope(const BufferScope&) = delete;
     BufferScope& operator=(const BufferScope&) = delete;
 
-private:
+  private:
     ByteBuffer& buffer_;
     const BufferScope* outer_;
     std::u16string_view section_;

@@ -26,7 +26,7 @@ struct StoredForm {
 };
 
 class FieldReader {
-public:
+  public:
     static constexpr bool Reading = true;
 
     FieldReader(ByteBuffer& buffer, StoredForm form) : buffer_(buffer), form_(form) {}
@@ -70,13 +70,13 @@ public:
         for (std::size_t i = 0; i < bytes; ++i) buffer_.readByte();
     }
 
-private:
+  private:
     ByteBuffer& buffer_;
     StoredForm form_;
 };
 
 class FieldWriter {
-public:
+  public:
     static constexpr bool Reading = false;
 
     FieldWriter(ByteBuffer& buffer, StoredForm form) : buffer_(buffer), form_(form) {}
@@ -116,7 +116,7 @@ public:
         for (std::size_t i = 0; i < bytes; ++i) buffer_.appendByte(0);
     }
 
-private:
+  private:
     ByteBuffer& buffer_;
     StoredForm form_;
 };

@@ -53,7 +53,8 @@ std::optional<std::u16string> sectionOf(const IniLine& line) {
     const std::u16string_view trimmed = trimBlanks(text);
     if (trimmed.empty() || trimmed.front() != u'[') return std::nullopt;
     const size_t close = trimmed.find(u']');
-    const std::u16string_view name = trimmed.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1);
+    const std::u16string_view name =
+        trimmed.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1);
     return std::u16string(trimBlanks(name));
 }
 
@@ -117,7 +118,8 @@ void replaceFile(const std::filesystem::path& file, const std::vector<IniLine>& 
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         for (const auto& line : lines) out << line.text << "\r\n";
         out.flush();
-        if (!out) raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(temporary) + u")");
+        if (!out)
+            raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(temporary) + u")");
     }
     std::error_code failed;
     std::filesystem::rename(temporary, file, failed);

@@ -62,10 +62,10 @@ std::int32_t angleToFacing(float a) {
 
 bool angleWithinDirection(float a, std::int32_t d, float tolerance) {
     // theta of each direction, and the same direction one turn away (east has none).
-    static constexpr float theta[8] = {-SinglePi, -ThreeQuarterPi, -HalfPi, -QuarterPi, 0.0f, QuarterPi, HalfPi,
-                                       ThreeQuarterPi};
-    static constexpr float other[8] = {SinglePi, FiveQuarterPi, ThreeHalfPi, SevenQuarterPi, 0.0f, -SevenQuarterPi,
-                                       -ThreeHalfPi, -FiveQuarterPi};
+    static constexpr float theta[8] = {-SinglePi, -ThreeQuarterPi, -HalfPi, -QuarterPi,
+                                       0.0f,      QuarterPi,       HalfPi,  ThreeQuarterPi};
+    static constexpr float other[8] = {SinglePi, FiveQuarterPi,   ThreeHalfPi,  SevenQuarterPi,
+                                       0.0f,     -SevenQuarterPi, -ThreeHalfPi, -FiveQuarterPi};
     if (static_cast<std::uint32_t>(d) > 7) return false;
     const auto within = [a, tolerance](float centre) { return centre - tolerance <= a && a <= centre + tolerance; };
     if (within(theta[d])) return true;
@@ -85,7 +85,8 @@ float normaliseAngle(float a) {
 
 std::u16string formatMoney(std::int64_t amount) {
     // Whole cents, rounded half to even from the four decimals of the currency.
-    const std::uint64_t magnitude = amount < 0 ? 0ULL - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
+    const std::uint64_t magnitude =
+        amount < 0 ? 0ULL - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
     std::uint64_t cents = magnitude / 100;
     const std::uint64_t rest = magnitude % 100;
     if (rest > 50 || (rest == 50 && cents % 2 == 1)) ++cents;

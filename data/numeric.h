@@ -30,6 +30,8 @@ float normaliseAngle(float a);
 std::u16string formatMoney(std::int64_t amount);
 
 // The runtime never runs inside a development environment: callers always install their failure handling.
-constexpr std::int16_t isInIDE() { return 0; }
+constexpr std::int16_t isInIDE() {
+    return 0;
+}
 
 }  // namespace yeb

@@ -15,8 +15,12 @@ constexpr std::uint8_t TagLongArray = static_cast<std::uint8_t>(VarType::Long);
 constexpr std::uint8_t TagStringArray = static_cast<std::uint8_t>(VarType::String);
 constexpr std::size_t ReservedBytes = 6;
 
-[[noreturn]] void unsupportedToWrite() { raise(err::Custom, u"Unsupported variant to write."); }
-[[noreturn]] void unsupportedToRead() { raise(err::Custom, u"Unsupported variant to read."); }
+[[noreturn]] void unsupportedToWrite() {
+    raise(err::Custom, u"Unsupported variant to write.");
+}
+[[noreturn]] void unsupportedToRead() {
+    raise(err::Custom, u"Unsupported variant to read.");
+}
 
 // The 32-bit integers an array of dynamic values stores, or nothing when one element is no number that
 // converts to one.

@@ -77,33 +77,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     };
     try {
         switch (section) {
-        case 0: readMapHeader(buffer, StoredForm{version, fromSave}, map, c); break;
-        case 1: entries(map.dynamicObjects, readDynamicObject); break;
-        case 2: entries(map.doors, readDoor); break;
-        case 3: entries(map.zones, readZone); break;
-        case 4:
-            readAll(map.blockingRects, buffer, [&](std::int32_t index) {
-                BlockingRect& entry = map.blockingRects[static_cast<std::size_t>(index)];
-                readBlockingRect(buffer, StoredForm{version, fromSave}, entry, index, c);
-            });
-            break;
-        case 5: entries(map.characters, readCharacter); break;
-        case 6: entries(map.vehicles, readVehicle); break;
-        case 7: entries(map.sceneries, readScenery); break;
-        case 8: entries(map.mapItems, readMapItem); break;
-        case 9:
-            readAll(map.lights, buffer, [&](std::int32_t index) {
-                readLight(buffer, StoredForm{version, fromSave}, map.lights[static_cast<std::size_t>(index)], index, c);
-            });
-            break;
-        case 10: entries(map.wallBlocks, readWallBlock); break;
-        case 11: entries(map.turrets, readTurret); break;
-        case 12: entries(map.spawns, readSpawn); break;
-        case 13: entries(map.fields, readField); break;
-        default:
-            readAll(map.projectiles, buffer, [&](std::int32_t index) {
-                readProjectile(buffer, version, map.projectiles[static_cast<std::size_t>(index)], c);
-            });
+            case 0:
+                readMapHeader(buffer, StoredForm{version, fromSave}, map, c);
+                break;
+            case 1:
+                entries(map.dynamicObjects, readDynamicObject);
+                break;
+            case 2:
+                entries(map.doors, readDoor);
+                break;
+            case 3:
+                entries(map.zones, readZone);
+                break;
+            case 4:
+                readAll(map.blockingRects, buffer, [&](std::int32_t index) {
+                    BlockingRect& entry = map.blockingRects[static_cast<std::size_t>(index)];
+                    readBlockingRect(buffer, StoredForm{version, fromSave}, entry, index, c);
+                });
+                break;
+            case 5:
+                entries(map.characters, readCharacter);
+                break;
+            case 6:
+                entries(map.vehicles, readVehicle);
+                break;
+            case 7:
+                entries(map.sceneries, readScenery);
+                break;
+            case 8:
+                entries(map.mapItems, readMapItem);
+                break;
+            case 9:
+                readAll(map.lights, buffer, [&](std::int32_t index) {
+                    readLight(buffer, StoredForm{version, fromSave}, map.lights[static_cast<std::size_t>(index)], index,
+                              c);
+                });
+                break;
+            case 10:
+                entries(map.wallBlocks, readWallBlock);
+                break;
+            case 11:
+                entries(map.turrets, readTurret);
+                break;
+            case 12:
+                entries(map.spawns, readSpawn);
+                break;
+            case 13:
+                entries(map.fields, readField);
+                break;
+            default:
+                readAll(map.projectiles, buffer, [&](std::int32_t index) {
+                    readProjectile(buffer, version, map.projectiles[static_cast<std::size_t>(index)], c);
+                });
         }
     } catch (const yeb::Error&) {
     }

@@ -15,10 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const std::int32_t sample = audio->sampleLoad(bytes, 2, 0);
     const std::vector<std::int32_t> channels = {
-        audio->sampleGetChannel(sample, false),
-        audio->streamCreateFile(bytes, Loop),
-        audio->musicLoad(bytes, Mono, OutputRate),
-        audio->midiStreamCreateFile(bytes, 0, OutputRate),
+        audio->sampleGetChannel(sample, false),    audio->streamCreateFile(bytes, Loop),
+        audio->musicLoad(bytes, Mono, OutputRate), audio->midiStreamCreateFile(bytes, 0, OutputRate),
         audio->wmaStreamCreateFile(bytes, Loop),
     };
     for (std::int32_t channel : channels) audio->channelPlay(channel, false);

@@ -4,10 +4,16 @@
 
 namespace yeb {
 
-std::uint32_t SdlClock::tickCount() { return SDL_GetTicks(); }
+std::uint32_t SdlClock::tickCount() {
+    return SDL_GetTicks();
+}
 
-void SdlClock::sleep(std::uint32_t ms) { SDL_Delay(ms); }
+void SdlClock::sleep(std::uint32_t ms) {
+    SDL_Delay(ms);
+}
 
-void SdlClock::yield() { SDL_Delay(0); }
+void SdlClock::yield() {
+    SDL_Delay(0);
+}
 
 }  // namespace yeb

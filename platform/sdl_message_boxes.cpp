@@ -29,7 +29,8 @@ std::vector<Choice> choicesOf(MessageButtons buttons) {
         case MessageButtons::YesNoCancel:
             return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}, {"Cancel", MessageAnswer::Cancel}};
         case MessageButtons::AbortRetryIgnore:
-            return {{"Abort", MessageAnswer::Abort}, {"Retry", MessageAnswer::Retry}, {"Ignore", MessageAnswer::Ignore}};
+            return {
+                {"Abort", MessageAnswer::Abort}, {"Retry", MessageAnswer::Retry}, {"Ignore", MessageAnswer::Ignore}};
     }
     return {{"OK", MessageAnswer::Ok}};
 }

@@ -13,7 +13,7 @@ namespace {
 
 // The source's lines in order; a CR or LF on its own stays part of its line.
 class SourcePieces {
-public:
+  public:
     explicit SourcePieces(std::u16string_view source) : rest_(source), done_(false) {}
 
     bool next(std::u16string_view& piece) {
@@ -29,7 +29,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::u16string_view rest_;
     bool done_;
 };

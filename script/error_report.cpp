@@ -8,27 +8,42 @@ namespace {
 
 std::u16string_view headerOf(ScriptOwnerKind kind) {
     switch (kind) {
-        case ScriptOwnerKind::system: return u"Script Error in System Script";
-        case ScriptOwnerKind::map: return u"Script Error in Map: ";
-        case ScriptOwnerKind::zone: return u"Script Error in Zone: ";
-        case ScriptOwnerKind::character: return u"Script Error in Character: ";
-        case ScriptOwnerKind::vehicle: return u"Script Error in Vehicle: ";
-        case ScriptOwnerKind::door: return u"Script Error in Door: ";
-        case ScriptOwnerKind::item: return u"Script Error in Item: ";
-        case ScriptOwnerKind::turret: return u"Script Error in Turret: ";
-        case ScriptOwnerKind::spawn: return u"Script Error in Spawn: ";
-        case ScriptOwnerKind::field: break;
+        case ScriptOwnerKind::system:
+            return u"Script Error in System Script";
+        case ScriptOwnerKind::map:
+            return u"Script Error in Map: ";
+        case ScriptOwnerKind::zone:
+            return u"Script Error in Zone: ";
+        case ScriptOwnerKind::character:
+            return u"Script Error in Character: ";
+        case ScriptOwnerKind::vehicle:
+            return u"Script Error in Vehicle: ";
+        case ScriptOwnerKind::door:
+            return u"Script Error in Door: ";
+        case ScriptOwnerKind::item:
+            return u"Script Error in Item: ";
+        case ScriptOwnerKind::turret:
+            return u"Script Error in Turret: ";
+        case ScriptOwnerKind::spawn:
+            return u"Script Error in Spawn: ";
+        case ScriptOwnerKind::field:
+            break;
     }
     return {};
 }
 
 std::u16string_view prefixOf(ScriptOpcode opcode) {
     switch (opcode) {
-        case ScriptOpcode::Call: return u"Call ";
-        case ScriptOpcode::Set: return u"Set ";
-        case ScriptOpcode::IF: return u"Condition ";
-        case ScriptOpcode::LERP: return u"Lerp ";
-        default: return {};
+        case ScriptOpcode::Call:
+            return u"Call ";
+        case ScriptOpcode::Set:
+            return u"Set ";
+        case ScriptOpcode::IF:
+            return u"Condition ";
+        case ScriptOpcode::LERP:
+            return u"Lerp ";
+        default:
+            return {};
     }
 }
 
@@ -56,12 +71,16 @@ std::u16string describeLine(const CompiledLine& line) {
                 if (before == ScriptTokenType::CallClose) text += u'.';
                 text += textOf(token.value);
                 break;
-            case ScriptTokenType::Negate: text += u"[-]"; break;
+            case ScriptTokenType::Negate:
+                text += u"[-]";
+                break;
             case ScriptTokenType::CallOpen:
                 if (before == ScriptTokenType::CallClose) text += u'.';
                 text += u'(';
                 break;
-            case ScriptTokenType::CallClose: text += u")[" + textOf(token.value) + u']'; break;
+            case ScriptTokenType::CallClose:
+                text += u")[" + textOf(token.value) + u']';
+                break;
             case ScriptTokenType::Operator: {
                 const char16_t code = operatorCode(token.value);
                 text += u' ';
@@ -69,9 +88,12 @@ std::u16string describeLine(const CompiledLine& line) {
                 text += u' ';
                 break;
             }
-            case ScriptTokenType::SetSeparator: text += u" to "; break;
+            case ScriptTokenType::SetSeparator:
+                text += u" to ";
+                break;
             case ScriptTokenType::Apply:
-            case ScriptTokenType::ArgumentSeparator: break;
+            case ScriptTokenType::ArgumentSeparator:
+                break;
         }
         before = token.type;
     }

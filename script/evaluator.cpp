@@ -12,7 +12,7 @@ namespace {
 // The evaluation stack. A line that reaches below its bottom (a malformed or hostile line) is a subscript
 // fault, never a read outside the stack.
 class EvaluationStack {
-public:
+  public:
     explicit EvaluationStack(std::size_t capacity) { slots_.reserve(capacity); }
 
     std::ptrdiff_t top() const { return static_cast<std::ptrdiff_t>(slots_.size()) - 1; }
@@ -38,7 +38,7 @@ public:
         return result;
     }
 
-private:
+  private:
     std::vector<ScriptValue> slots_;
 };
 
@@ -118,7 +118,9 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
         switch (token.type) {
             case ScriptTokenType::Number:
             case ScriptTokenType::String:
-            case ScriptTokenType::Operator: stack.pushPlain(token.value); break;
+            case ScriptTokenType::Operator:
+                stack.pushPlain(token.value);
+                break;
             case ScriptTokenType::Name:
                 evaluateName(stack, nameOf(token, converted), assign, value, members);
                 break;
@@ -127,13 +129,20 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
                 operand = negate(operand);
                 break;
             }
-            case ScriptTokenType::CallOpen: stack.push(ScriptValueKind::callMarker); break;
-            case ScriptTokenType::ArgumentSeparator: stack.push(ScriptValueKind::argumentSeparator); break;
+            case ScriptTokenType::CallOpen:
+                stack.push(ScriptValueKind::callMarker);
+                break;
+            case ScriptTokenType::ArgumentSeparator:
+                stack.push(ScriptValueKind::argumentSeparator);
+                break;
             case ScriptTokenType::CallClose:
                 evaluateCall(stack, nameOf(token, converted), assign, value, members);
                 break;
-            case ScriptTokenType::Apply: applyTopOperator(stack); break;
-            case ScriptTokenType::SetSeparator: return stack.takeTop();
+            case ScriptTokenType::Apply:
+                applyTopOperator(stack);
+                break;
+            case ScriptTokenType::SetSeparator:
+                return stack.takeTop();
         }
     }
     return stack.takeTop();

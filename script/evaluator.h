@@ -12,7 +12,7 @@ namespace yeb {
 
 // The single entry through which lines reach the game: every name and every call.
 class MemberInvoker {
-public:
+  public:
     virtual ~MemberInvoker() = default;
     // name: the name or the call's name, dots included. object: the object on the left, kind value for a global
     // name. arguments: the call's slots in source order, argument separators included (empty for a name).

@@ -30,7 +30,9 @@ std::int32_t LineLoop::branch(std::int32_t line) {
         std::int32_t next = -1;
         for (std::int32_t k = line + 1; k <= last() && next < 0; ++k) {
             switch (lines_[static_cast<std::size_t>(k)].opcode) {
-                case ScriptOpcode::IF: ++depth; break;
+                case ScriptOpcode::IF:
+                    ++depth;
+                    break;
                 case ScriptOpcode::ELSEIF:
                     if (depth == 0) next = k;
                     break;
@@ -41,7 +43,8 @@ std::int32_t LineLoop::branch(std::int32_t line) {
                     if (depth == 0) return k;
                     --depth;
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (next < 0) return line;  // no branch follows: the lines after the IF run
@@ -107,14 +110,19 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 // A target past the last line ends the loop like running off the end.
                 line_ = gotoTarget(current) - 1;
                 break;
-            case ScriptOpcode::IF: line_ = branch(line_); break;
+            case ScriptOpcode::IF:
+                line_ = branch(line_);
+                break;
             case ScriptOpcode::ELSEIF:
-            case ScriptOpcode::ELSE: line_ = skipToEndif(line_); break;
+            case ScriptOpcode::ELSE:
+                line_ = skipToEndif(line_);
+                break;
             case ScriptOpcode::LERP:
                 runtime_.lerpDuration = evaluateLine(current, LineMode::value, Variant(), members_).value.toLong();
                 ++line_;
                 continue;
-            default: break;
+            default:
+                break;
         }
         runtime_.lerpDuration = 0;
         ++line_;

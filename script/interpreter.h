@@ -38,9 +38,8 @@ struct LoopOutcome {
 };
 
 class LineLoop {
-public:
-    LineLoop(const std::vector<CompiledLine>& lines, ScriptRuntime& runtime, MemberInvoker& members,
-             LineBudget& budget)
+  public:
+    LineLoop(const std::vector<CompiledLine>& lines, ScriptRuntime& runtime, MemberInvoker& members, LineBudget& budget)
         : lines_(lines), runtime_(runtime), members_(members), budget_(budget) {}
 
     // Runs from startLine. Faults raise Error with line() at the line that failed.
@@ -48,7 +47,7 @@ public:
     // The line running, or the one that ended the loop.
     std::int32_t line() const { return line_; }
 
-private:
+  private:
     std::int32_t last() const { return upperBound(lines_); }
     const CompiledLine& at(std::int32_t index) const;
     bool conditionHolds(const CompiledLine& line);

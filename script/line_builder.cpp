@@ -42,7 +42,9 @@ constexpr std::array<std::uint8_t, 256> makeOperatorRanks() {
 
 constexpr std::array<std::uint8_t, 256> operatorRanks = makeOperatorRanks();
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Digits, optionally a decimal point and more digits.
 bool isDecimalNumber(std::u16string_view text) {
@@ -77,8 +79,16 @@ std::uint8_t operatorWordCode(std::u16string_view rest, size_t& length) {
 
 bool isOperatorCharacter(char16_t c) {
     switch (c) {
-        case u'+': case u'-': case u'*': case u'/': case u'\\':
-        case u'=': case u'<': case u'>': case u'&': case u'^':
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'\\':
+        case u'=':
+        case u'<':
+        case u'>':
+        case u'&':
+        case u'^':
             return true;
         default:
             return false;
@@ -90,7 +100,7 @@ bool isOperatorCharacter(char16_t c) {
 // One pass over one expression's text. Positions are 1-based, 0 meaning "none", as the token and argument
 // starts are kept.
 class ExpressionScan {
-public:
+  public:
     ExpressionScan(LineBuilder& builder, std::u16string_view text, int nesting)
         : b_(builder), tokens_(builder.line_.tokens), text_(text), nesting_(nesting), base_(builder.lastIndex()) {}
 
@@ -106,7 +116,7 @@ public:
         b_.dropOpenGroups(base_);
     }
 
-private:
+  private:
     std::u16string_view piece(size_t from, size_t to) const {
         return to < from ? std::u16string_view() : text_.substr(from - 1, to - from + 1);
     }
@@ -307,7 +317,9 @@ LineBuilder::LineBuilder(CompiledLine& line) : line_(line) {
     }
 }
 
-void LineBuilder::append(ScriptToken token) { line_.tokens.push_back(std::move(token)); }
+void LineBuilder::append(ScriptToken token) {
+    line_.tokens.push_back(std::move(token));
+}
 
 void LineBuilder::appendOperator(std::uint8_t code) {
     if (code == GroupMarker && ++openGroups_ > maxNesting) raise(err::InvalidArgument);
@@ -361,6 +373,8 @@ void LineBuilder::compileExpression(std::u16string_view text, int nesting) {
     ExpressionScan(*this, text, nesting).run();
 }
 
-void compileExpression(CompiledLine& line, std::u16string_view text) { LineBuilder(line).compileExpression(text); }
+void compileExpression(CompiledLine& line, std::u16string_view text) {
+    LineBuilder(line).compileExpression(text);
+}
 
 }  // namespace yeb

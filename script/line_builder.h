@@ -10,13 +10,13 @@
 namespace yeb {
 
 class LineBuilder {
-public:
+  public:
     explicit LineBuilder(CompiledLine& line);
 
     void compileExpression(std::u16string_view text) { compileExpression(text, 0); }
     void append(ScriptToken token);
 
-private:
+  private:
     struct PendingOperator {
         std::int32_t index;
         std::uint8_t code;

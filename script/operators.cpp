@@ -21,7 +21,9 @@ Variant numericOperand(const Variant& operand, const char16_t* side) {
     return operand;
 }
 
-Variant notOfRight(const Variant&, const Variant& right) { return logicalNot(right); }
+Variant notOfRight(const Variant&, const Variant& right) {
+    return logicalNot(right);
+}
 
 // What an operator does when an operand does not read as a number.
 enum class OnText { join, compareTexts, refuse };
@@ -62,7 +64,9 @@ const Operator& operatorOf(char16_t code) {
 }
 
 // Texts compare trimmed and lower-cased, by character codes.
-Variant comparableText(const Variant& value) { return Variant::fromString(toLower(trimSpaces(value.toText()))); }
+Variant comparableText(const Variant& value) {
+    return Variant::fromString(toLower(trimSpaces(value.toText())));
+}
 
 }  // namespace
 
@@ -83,9 +87,12 @@ Variant applyOperator(char16_t code, const Variant& left, const Variant& right) 
     }
     const Operator& op = operatorOf(code);
     switch (op.onText) {
-        case OnText::join: return concat(left, right);
-        case OnText::compareTexts: return op.onNumbers(comparableText(left), comparableText(right));
-        case OnText::refuse: break;
+        case OnText::join:
+            return concat(left, right);
+        case OnText::compareTexts:
+            return op.onNumbers(comparableText(left), comparableText(right));
+        case OnText::refuse:
+            break;
     }
     raise(err::TypeMismatch);
 }

@@ -50,7 +50,9 @@ void shiftChars(std::u16string& text) {
     }
 }
 
-void reverseString(std::u16string& text) { std::reverse(text.begin(), text.end()); }
+void reverseString(std::u16string& text) {
+    std::reverse(text.begin(), text.end());
+}
 
 std::u16string codeChecksum(std::u16string_view text) {
     std::uint32_t sum = 0;

@@ -4,16 +4,26 @@ namespace yeb {
 
 std::int32_t eventSlotCount(ScriptOwnerKind kind) {
     switch (kind) {
-        case ScriptOwnerKind::system: return 11;
-        case ScriptOwnerKind::map: return 1;
-        case ScriptOwnerKind::zone: return 12;
-        case ScriptOwnerKind::character: return 11;
-        case ScriptOwnerKind::vehicle: return 9;
-        case ScriptOwnerKind::door: return 10;
-        case ScriptOwnerKind::item: return 3;
-        case ScriptOwnerKind::turret: return 10;
-        case ScriptOwnerKind::spawn: return 4;
-        case ScriptOwnerKind::field: return 2;
+        case ScriptOwnerKind::system:
+            return 11;
+        case ScriptOwnerKind::map:
+            return 1;
+        case ScriptOwnerKind::zone:
+            return 12;
+        case ScriptOwnerKind::character:
+            return 11;
+        case ScriptOwnerKind::vehicle:
+            return 9;
+        case ScriptOwnerKind::door:
+            return 10;
+        case ScriptOwnerKind::item:
+            return 3;
+        case ScriptOwnerKind::turret:
+            return 10;
+        case ScriptOwnerKind::spawn:
+            return 4;
+        case ScriptOwnerKind::field:
+            return 2;
     }
     return 0;
 }
@@ -25,8 +35,10 @@ bool hasRunningFlag(ScriptOwnerKind kind) {
         case ScriptOwnerKind::vehicle:
         case ScriptOwnerKind::door:
         case ScriptOwnerKind::turret:
-        case ScriptOwnerKind::spawn: return true;
-        default: return false;
+        case ScriptOwnerKind::spawn:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -37,21 +49,41 @@ void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, 
                 case 2:
                 case 3:
                 case 5:
-                case 8: frame.thisCharacter = event; break;
+                case 8:
+                    frame.thisCharacter = event;
+                    break;
                 case 6:
-                case 9: frame.thisVehicle = event; break;
-                default: break;
+                case 9:
+                    frame.thisVehicle = event;
+                    break;
+                default:
+                    break;
             }
             break;
-        case ScriptOwnerKind::zone: frame.thisZone = ownerIndex; break;
-        case ScriptOwnerKind::character: frame.thisCharacter = ownerIndex; break;
-        case ScriptOwnerKind::vehicle: frame.thisVehicle = ownerIndex; break;
-        case ScriptOwnerKind::door: frame.thisDoor = ownerIndex; break;
-        case ScriptOwnerKind::item: frame.thisItem = ownerIndex; break;
-        case ScriptOwnerKind::turret: frame.thisTurret = ownerIndex; break;
-        case ScriptOwnerKind::spawn: frame.thisSpawn = ownerIndex; break;
+        case ScriptOwnerKind::zone:
+            frame.thisZone = ownerIndex;
+            break;
+        case ScriptOwnerKind::character:
+            frame.thisCharacter = ownerIndex;
+            break;
+        case ScriptOwnerKind::vehicle:
+            frame.thisVehicle = ownerIndex;
+            break;
+        case ScriptOwnerKind::door:
+            frame.thisDoor = ownerIndex;
+            break;
+        case ScriptOwnerKind::item:
+            frame.thisItem = ownerIndex;
+            break;
+        case ScriptOwnerKind::turret:
+            frame.thisTurret = ownerIndex;
+            break;
+        case ScriptOwnerKind::spawn:
+            frame.thisSpawn = ownerIndex;
+            break;
         case ScriptOwnerKind::map:
-        case ScriptOwnerKind::field: break;
+        case ScriptOwnerKind::field:
+            break;
     }
 }
 

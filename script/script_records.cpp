@@ -2,17 +2,25 @@
 
 namespace yeb {
 
-ScriptToken ScriptToken::number(double value) { return {ScriptTokenType::Number, Variant::fromDouble(value)}; }
+ScriptToken ScriptToken::number(double value) {
+    return {ScriptTokenType::Number, Variant::fromDouble(value)};
+}
 
-ScriptToken ScriptToken::lineNumber(std::int32_t line) { return {ScriptTokenType::Number, Variant::fromLong(line)}; }
+ScriptToken ScriptToken::lineNumber(std::int32_t line) {
+    return {ScriptTokenType::Number, Variant::fromLong(line)};
+}
 
 ScriptToken ScriptToken::text(ScriptTokenType type, std::u16string text) {
     return {type, Variant::fromString(std::move(text))};
 }
 
-ScriptToken ScriptToken::op(std::uint8_t code) { return {ScriptTokenType::Operator, Variant::fromByte(code)}; }
+ScriptToken ScriptToken::op(std::uint8_t code) {
+    return {ScriptTokenType::Operator, Variant::fromByte(code)};
+}
 
-ScriptToken ScriptToken::plain(ScriptTokenType type) { return {type, Variant()}; }
+ScriptToken ScriptToken::plain(ScriptTokenType type) {
+    return {type, Variant()};
+}
 
 bool operator==(const ScriptToken& a, const ScriptToken& b) {
     return a.type == b.type && sameVariant(a.value, b.value);
@@ -22,7 +30,9 @@ bool operator==(const ScriptVariable& a, const ScriptVariable& b) {
     return a.name == b.name && sameVariant(a.value, b.value);
 }
 
-bool canRun(const Script& script) { return !script.lines.empty() && script.blocks.size() != 1; }
+bool canRun(const Script& script) {
+    return !script.lines.empty() && script.blocks.size() != 1;
+}
 
 bool sameVariant(const Variant& a, const Variant& b) {
     if (a.type() != b.type()) return false;

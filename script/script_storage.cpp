@@ -14,7 +14,7 @@ namespace yeb {
 namespace {
 
 // The fewest bytes each stored element can take, to refuse counts the rest of the buffer cannot hold.
-constexpr std::size_t MinBlockBytes = 24;      // x, y, two empty strings, two empty lists
+constexpr std::size_t MinBlockBytes = 24;        // x, y, two empty strings, two empty lists
 constexpr std::size_t MinTextVariableBytes = 8;  // empty name, empty text
 constexpr std::size_t MinVariableBytes = 9;      // empty name, tagged empty text
 constexpr std::size_t MinLineBytes = 5;          // opcode, token upper bound
@@ -69,7 +69,8 @@ ScriptBlock readBlock(ByteBuffer& buffer) {
     block.comment = buffer.readString();
     block.arguments = buffer.readArray<std::u16string>(4, [](ByteBuffer& b) { return b.readString(); });
     block.links.resize(static_cast<std::size_t>(readCount(buffer, 4)));
-    buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.links.data()), block.links.size() * 4));
+    buffer.readBytes(
+        std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.links.data()), block.links.size() * 4));
     return block;
 }
 

@@ -51,7 +51,8 @@ constexpr std::u16string_view doorOpenStyles[] = {
 static_assert(std::size(doorOpenStyles) == DoorOpenStyleCount);
 
 constexpr std::u16string_view texturePieceTypes[] = {
-    u"body", u"face", u"hair", u"mask", u"hat", u"shoes", u"pants", u"belt", u"shirt", u"arms", u"sleeves", u"accessory",
+    u"body",  u"face", u"hair",  u"mask", u"hat",     u"shoes",
+    u"pants", u"belt", u"shirt", u"arms", u"sleeves", u"accessory",
 };
 
 constexpr Word screenTransitions[] = {{u"instant", -3}, {u"-3", -3}, {u"normal", -4}, {u"-4", -4}};
@@ -61,7 +62,9 @@ constexpr Word booleanWords[] = {
 };
 
 // The text as the tables are compared with: trimmed and lower-cased.
-std::u16string comparable(std::u16string_view text) { return toLower(trimSpaces(text)); }
+std::u16string comparable(std::u16string_view text) {
+    return toLower(trimSpaces(text));
+}
 
 std::optional<std::int32_t> findWord(std::span<const Word> words, std::u16string_view key) {
     for (const Word& word : words) {
@@ -78,7 +81,9 @@ std::optional<std::int32_t> findNumbered(std::span<const std::u16string_view> wo
     return std::nullopt;
 }
 
-bool isNumericText(std::u16string_view text) { return Variant::fromString(std::u16string(text)).isNumeric(); }
+bool isNumericText(std::u16string_view text) {
+    return Variant::fromString(std::u16string(text)).isNumeric();
+}
 
 // The value of a numeric text as a 32-bit float; none for anything else, a number out of range included.
 std::optional<float> numericValue(std::u16string_view text) {

@@ -10,7 +10,7 @@
 namespace {
 
 class DesktopHost final : public yeb::setup::SetupHost {
-public:
+  public:
     void showError(const std::string& text) override {
         // Without a display the box cannot show: the message goes to standard error instead.
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, yeb::setup::ErrorCaption, text.c_str(), nullptr) != 0)
@@ -23,8 +23,7 @@ public:
 
 int main() {
     DesktopHost host;
-    const int code =
-        yeb::setup::runSetup("/proc/self/exe", yeb::setup::temporaryFolder(std::getenv("TMPDIR")), host);
+    const int code = yeb::setup::runSetup("/proc/self/exe", yeb::setup::temporaryFolder(std::getenv("TMPDIR")), host);
     SDL_Quit();
     return code;
 }

@@ -47,8 +47,7 @@ bool copyEntry(const OwnFile& file, const PayloadEntry& entry, int descriptor) {
 
 }  // namespace
 
-bool writeEntry(const OwnFile& file, const PayloadEntry& entry, const std::filesystem::path& target,
-                bool executable) {
+bool writeEntry(const OwnFile& file, const PayloadEntry& entry, const std::filesystem::path& target, bool executable) {
     std::string temporary = target.string() + ".XXXXXX";
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) return false;

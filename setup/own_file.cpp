@@ -18,7 +18,9 @@ OwnFile::OwnFile(const std::filesystem::path& path) : descriptor_(::open(path.c_
     size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
-OwnFile::~OwnFile() { close(); }
+OwnFile::~OwnFile() {
+    close();
+}
 
 bool OwnFile::readAt(std::uint64_t offset, unsigned char* buffer, std::size_t count) const {
     if (descriptor_ < 0) return false;

@@ -8,7 +8,7 @@
 namespace yeb::setup {
 
 class OwnFile {
-public:
+  public:
     // An unopened file when `path` cannot be opened for reading.
     explicit OwnFile(const std::filesystem::path& path);
     ~OwnFile();
@@ -21,7 +21,7 @@ public:
     bool readAt(std::uint64_t offset, unsigned char* buffer, std::size_t count) const;
     void close();
 
-private:
+  private:
     int descriptor_ = -1;
     std::uint64_t size_ = 0;
 };

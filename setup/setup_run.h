@@ -17,7 +17,7 @@ inline constexpr char SettingsName[] = "game.ini";
 
 // What the stub asks of its surroundings; tests record it instead.
 class SetupHost {
-public:
+  public:
     virtual ~SetupHost() = default;
     // A box with the caption "Error" and the error icon.
     virtual void showError(const std::string& text) = 0;

@@ -15,8 +15,8 @@ bool decodeOne(const std::string& code) {
         std::cout << code << ": altered\n";
         return false;
     }
-    std::cout << code << ": seconds " << (*numbers)[0] << ", maximum hit points " << (*numbers)[1]
-              << ", hit points " << (*numbers)[2] << ", saves " << (*numbers)[3] << '\n';
+    std::cout << code << ": seconds " << (*numbers)[0] << ", maximum hit points " << (*numbers)[1] << ", hit points "
+              << (*numbers)[2] << ", saves " << (*numbers)[3] << '\n';
     return true;
 }
 

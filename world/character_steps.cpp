@@ -48,8 +48,8 @@ bool testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t
     rect = characterBox(x, y);
     if (useLeash) {
         const Rect& leash = c.startArea;
-        const bool overlaps = rect.left < leash.right && leash.left < rect.right && rect.top < leash.bottom &&
-                              leash.top < rect.bottom;
+        const bool overlaps =
+            rect.left < leash.right && leash.left < rect.right && rect.top < leash.bottom && leash.top < rect.bottom;
         if (!overlaps) return true;
     }
     std::int32_t zone = 0;

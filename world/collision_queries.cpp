@@ -47,11 +47,11 @@ bool characterIsSolid(const GameData& data, const Character& c) {
 }  // namespace
 
 bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
-                         std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor,
-                         std::int32_t& outDoor, std::int32_t skipVehicle, std::int32_t& outVehicle,
-                         std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
-                         std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret,
-                         std::int32_t& outZone, float z, bool skipMovers) {
+                         std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
+                         std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
+                         std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
+                         std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t& outZone, float z,
+                         bool skipMovers) {
     outCharacter = outDoor = outVehicle = outScenery = outMapItem = outTurret = outZone = -1;
     Map& m = world.state.maps[map];
     const GameData& data = world.data;
@@ -122,13 +122,13 @@ bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
     return result;
 }
 
-bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map,
-                         const MathYebLineSegment& segment, std::int32_t& walls, std::int32_t skipCharacter,
-                         std::int32_t skipCharacter2, std::int32_t skipTeam, std::int32_t& outCharacter,
-                         std::int32_t skipDoor, std::int32_t& outDoor, std::int32_t skipVehicle,
-                         std::int32_t& outVehicle, std::int32_t skipScenery, std::int32_t& outScenery,
-                         std::int32_t skipMapItem, std::int32_t& outMapItem, std::int32_t skipTurret,
-                         std::int32_t& outTurret, std::int32_t zones, float z) {
+bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, const MathYebLineSegment& segment,
+                         std::int32_t& walls, std::int32_t skipCharacter, std::int32_t skipCharacter2,
+                         std::int32_t skipTeam, std::int32_t& outCharacter, std::int32_t skipDoor,
+                         std::int32_t& outDoor, std::int32_t skipVehicle, std::int32_t& outVehicle,
+                         std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
+                         std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t zones,
+                         float z) {
     if (segment.x1 == segment.x2 && segment.y1 == segment.y2) return false;
     Map& m = world.state.maps[map];
     const GameData& data = world.data;
@@ -210,8 +210,8 @@ bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
     return result;
 }
 
-bool findRectCollision(const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
-                       std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
+bool findRectCollision(const WorldContext& world, std::int32_t map, const Rect& rect, float angle, std::int32_t querier,
+                       std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
                        std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
                        std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
                        std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t& outZone, float z,

@@ -18,8 +18,8 @@ inline constexpr std::int32_t NotTested = -2;
 // the character that asks: never reported, and its standing height, team, AI and state shape the test.
 // outZone gets the zone touched last up to and including the first blocking one. skipMovers leaves
 // characters, doors and vehicles out.
-bool findRectCollision(const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
-                       std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
+bool findRectCollision(const WorldContext& world, std::int32_t map, const Rect& rect, float angle, std::int32_t querier,
+                       std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
                        std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
                        std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
                        std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t& outZone, float z,

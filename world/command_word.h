@@ -23,20 +23,25 @@ inline constexpr std::int32_t Home = 262144;
 inline constexpr std::int32_t Force = 524288;  // step even when the step test reports an obstacle
 inline constexpr std::int32_t Leash = 1048576;
 
-inline constexpr std::int32_t Follow = TowardTarget | Face | Walk;      // 65539
-inline constexpr std::int32_t AttackInPlace = TowardTarget | Face;     // 65538
-inline constexpr std::int32_t ReturnHome = Home | Face | Walk;         // 262147
+inline constexpr std::int32_t Follow = TowardTarget | Face | Walk;  // 65539
+inline constexpr std::int32_t AttackInPlace = TowardTarget | Face;  // 65538
+inline constexpr std::int32_t ReturnHome = Home | Face | Walk;      // 262147
 }  // namespace command
 
 // One queued path step: walk and face in PathDirection d (0 .. 7).
-constexpr std::int32_t pathStepWord(std::int32_t d) { return (1 << (d + 2)) + command::Walk + command::Face; }
+constexpr std::int32_t pathStepWord(std::int32_t d) {
+    return (1 << (d + 2)) + command::Walk + command::Face;
+}
 // The final facing f (0 .. 7) at the end of a path: turn only.
-constexpr std::int32_t finalFacingWord(std::int32_t f) { return (1 << (f + 2)) + command::Face; }
+constexpr std::int32_t finalFacingWord(std::int32_t f) {
+    return (1 << (f + 2)) + command::Face;
+}
 
 // The absolute PathDirection a word names: round(log2(word And 1020) - 2); meaningful when one of those
 // bits is set.
 inline std::int32_t absoluteDirection(std::int32_t word) {
-    return static_cast<std::int32_t>(std::nearbyint(std::log2(static_cast<double>(word & command::AbsoluteDirections)) - 2.0));
+    return static_cast<std::int32_t>(
+        std::nearbyint(std::log2(static_cast<double>(word & command::AbsoluteDirections)) - 2.0));
 }
 
 }  // namespace yeb

@@ -17,27 +17,33 @@ enum class Leaf { Closed, HingeLeft, HingeRight, TowardLeft, TowardRight, LiftOr
 
 Leaf leafOf(std::uint8_t style) {
     switch (static_cast<DoorOpenStyle>(style)) {
-    case DoorOpenStyle::None: return Leaf::Closed;
-    case DoorOpenStyle::RotateLeft:
-    case DoorOpenStyle::RotateLeftUpOnly:
-    case DoorOpenStyle::RotateLeftDownOnly: return Leaf::HingeLeft;
-    case DoorOpenStyle::RotateRight:
-    case DoorOpenStyle::RotateRightUpOnly:
-    case DoorOpenStyle::RotateRightDownOnly: return Leaf::HingeRight;
-    case DoorOpenStyle::SqueezeLeft:
-    case DoorOpenStyle::HideLeft:
-    case DoorOpenStyle::SlideLeft: return Leaf::TowardLeft;
-    case DoorOpenStyle::SqueezeRight:
-    case DoorOpenStyle::HideRight:
-    case DoorOpenStyle::SlideRight: return Leaf::TowardRight;
-    case DoorOpenStyle::SqueezeUp:
-    case DoorOpenStyle::SqueezeDown:
-    case DoorOpenStyle::HideUp:
-    case DoorOpenStyle::HideDown:
-    case DoorOpenStyle::SlideUp:
-    case DoorOpenStyle::HideSplitVertical:
-    case DoorOpenStyle::HideSplitHorizontal:
-    case DoorOpenStyle::SlideSplitHorizontal: return Leaf::LiftOrSplit;
+        case DoorOpenStyle::None:
+            return Leaf::Closed;
+        case DoorOpenStyle::RotateLeft:
+        case DoorOpenStyle::RotateLeftUpOnly:
+        case DoorOpenStyle::RotateLeftDownOnly:
+            return Leaf::HingeLeft;
+        case DoorOpenStyle::RotateRight:
+        case DoorOpenStyle::RotateRightUpOnly:
+        case DoorOpenStyle::RotateRightDownOnly:
+            return Leaf::HingeRight;
+        case DoorOpenStyle::SqueezeLeft:
+        case DoorOpenStyle::HideLeft:
+        case DoorOpenStyle::SlideLeft:
+            return Leaf::TowardLeft;
+        case DoorOpenStyle::SqueezeRight:
+        case DoorOpenStyle::HideRight:
+        case DoorOpenStyle::SlideRight:
+            return Leaf::TowardRight;
+        case DoorOpenStyle::SqueezeUp:
+        case DoorOpenStyle::SqueezeDown:
+        case DoorOpenStyle::HideUp:
+        case DoorOpenStyle::HideDown:
+        case DoorOpenStyle::SlideUp:
+        case DoorOpenStyle::HideSplitVertical:
+        case DoorOpenStyle::HideSplitHorizontal:
+        case DoorOpenStyle::SlideSplitHorizontal:
+            return Leaf::LiftOrSplit;
     }
     return Leaf::Unknown;
 }
@@ -82,27 +88,36 @@ void computeDoorRect(const Door& d, float t, Rect& rect) {
     const auto closed = [x, y] { return edges(x, y + 58.0f, x + 32.0f, y + 64.0f); };
     const float turn = t * HalfPi;
     switch (leafOf(d.openStyle)) {
-    case Leaf::Closed: rect = closed(); return;
-    case Leaf::HingeLeft:
-        if (t >= 0.0f) {
-            rect = edges(x, y + 58.0f, x + 32.0f * std::cos(turn), (y + 64.0f) + 32.0f * std::sin(turn));
-        } else {
-            rect = edges(x, (y + 58.0f) + 32.0f * std::sin(turn), x + 32.0f * std::cos(turn), y + 64.0f);
-        }
-        return;
-    case Leaf::HingeRight:
-        if (t >= 0.0f) {
-            rect = edges((x + 32.0f) + 32.0f * std::cos(turn + Pi), y + 58.0f, x + 32.0f,
-                         (y + 64.0f) + 32.0f * std::sin(Pi - turn));
-        } else {
-            rect = edges((x + 32.0f) + 32.0f * std::cos(turn + Pi), (y + 58.0f) + 32.0f * std::sin(Pi - turn),
-                         x + 32.0f, y + 64.0f);
-        }
-        return;
-    case Leaf::TowardLeft: rect = edges(x, y + 58.0f, (x + 32.0f) - 32.0f * t, y + 64.0f); return;
-    case Leaf::TowardRight: rect = edges(32.0f * t + x, y + 58.0f, x + 32.0f, y + 64.0f); return;
-    case Leaf::LiftOrSplit: rect = std::fabs(t) >= NearlyOpen ? Rect{} : closed(); return;
-    case Leaf::Unknown: return;
+        case Leaf::Closed:
+            rect = closed();
+            return;
+        case Leaf::HingeLeft:
+            if (t >= 0.0f) {
+                rect = edges(x, y + 58.0f, x + 32.0f * std::cos(turn), (y + 64.0f) + 32.0f * std::sin(turn));
+            } else {
+                rect = edges(x, (y + 58.0f) + 32.0f * std::sin(turn), x + 32.0f * std::cos(turn), y + 64.0f);
+            }
+            return;
+        case Leaf::HingeRight:
+            if (t >= 0.0f) {
+                rect = edges((x + 32.0f) + 32.0f * std::cos(turn + Pi), y + 58.0f, x + 32.0f,
+                             (y + 64.0f) + 32.0f * std::sin(Pi - turn));
+            } else {
+                rect = edges((x + 32.0f) + 32.0f * std::cos(turn + Pi), (y + 58.0f) + 32.0f * std::sin(Pi - turn),
+                             x + 32.0f, y + 64.0f);
+            }
+            return;
+        case Leaf::TowardLeft:
+            rect = edges(x, y + 58.0f, (x + 32.0f) - 32.0f * t, y + 64.0f);
+            return;
+        case Leaf::TowardRight:
+            rect = edges(32.0f * t + x, y + 58.0f, x + 32.0f, y + 64.0f);
+            return;
+        case Leaf::LiftOrSplit:
+            rect = std::fabs(t) >= NearlyOpen ? Rect{} : closed();
+            return;
+        case Leaf::Unknown:
+            return;
     }
 }
 

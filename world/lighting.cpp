@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "base/geometry.h"
 #include "base/error.h"
+#include "base/geometry.h"
 #include "data/numeric.h"
 #include "world/collision_queries.h"
 
@@ -33,9 +33,9 @@ std::int32_t channelByte(float v) {
 }
 
 std::int32_t toArgb(const Colour& c) {
-    const auto argb = (static_cast<std::uint32_t>(channelByte(c.a)) << 24) |
-                      (static_cast<std::uint32_t>(channelByte(c.r)) << 16) |
-                      (static_cast<std::uint32_t>(channelByte(c.g)) << 8) | static_cast<std::uint32_t>(channelByte(c.b));
+    const auto argb =
+        (static_cast<std::uint32_t>(channelByte(c.a)) << 24) | (static_cast<std::uint32_t>(channelByte(c.r)) << 16) |
+        (static_cast<std::uint32_t>(channelByte(c.g)) << 8) | static_cast<std::uint32_t>(channelByte(c.b));
     return static_cast<std::int32_t>(argb);
 }
 
@@ -49,7 +49,9 @@ bool wholePixel(float v, std::int32_t& out) {
     return true;
 }
 
-std::int32_t signOf(float v) { return (v > 0.0f) - (v < 0.0f); }
+std::int32_t signOf(float v) {
+    return (v > 0.0f) - (v < 0.0f);
+}
 
 bool inAngleRange(const Light& light, float a) {
     if (light.angleStart <= light.angleEnd) return light.angleStart <= a && a <= light.angleEnd;

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <limits>
 
-#include "base/geometry.h"
 #include "base/error.h"
+#include "base/geometry.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "data/game/map_character.h"
@@ -157,7 +157,9 @@ void show(const std::function<void(std::u16string_view)>& draw, std::u16string_v
     if (name != u"hud") boundService(draw, u"drawLoadingScreen")(text);
 }
 
-std::u16string versionText(std::int32_t version) { return toText(static_cast<long long>(version)); }
+std::u16string versionText(std::int32_t version) {
+    return toText(static_cast<long long>(version));
+}
 
 // One line for all the old indices of a map that pointed outside their tables.
 std::u16string unknownIndicesNotice(const ByteBuffer& buffer, const UnknownIndices& unknown) {
@@ -262,8 +264,8 @@ void checkBound(const MapLoadServices& services) {
 void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface) {
     const std::u16string entry = std::u16string(name) + (isInterface ? u".yui" : u".ymp");
     if (!extractToTemp(loader.resources, entry, loader.programFolder)) {
-        raise(err::Custom, (isInterface ? u"Interface" : u"Map") + std::u16string(u" file \"") + entry +
-                               u"\" cannot be found.");
+        raise(err::Custom,
+              (isInterface ? u"Interface" : u"Map") + std::u16string(u" file \"") + entry + u"\" cannot be found.");
     }
     Maps& maps = loader.world.state.maps;
     const std::int32_t upperBefore = maps.upper();

@@ -211,12 +211,12 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
     enterVehicle(world, toMap, arrived, n);
 }
 
-std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap,
-                       float x, float y, float z) {
+std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap, float x,
+                       float y, float z) {
     Maps& maps = world.state.maps;
     Light& l = element(maps[fromMap].lights, light);
-    const bool samePlace = roundPixel(x) == roundPixel(l.x) && roundPixel(y) == roundPixel(l.y) &&
-                           roundPixel(z) == roundPixel(l.z);
+    const bool samePlace =
+        roundPixel(x) == roundPixel(l.x) && roundPixel(y) == roundPixel(l.y) && roundPixel(z) == roundPixel(l.z);
     if (samePlace && fromMap == toMap) {
         l.x = x;
         l.y = y;

@@ -22,7 +22,7 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
 
 // Places the light at (x, y, z) on toMap, relighting the areas it leaves and reaches while switched on. Its
 // index on toMap, 0 when it stays on its map.
-std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap,
-                       float x, float y, float z);
+std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap, float x,
+                       float y, float z);
 
 }  // namespace yeb

@@ -13,8 +13,7 @@ constexpr std::int32_t DeadState = 3;
 bool isAlly(const std::vector<Team>& teams, std::int32_t moverTeam, std::int32_t team) {
     if (moverTeam < 0 || team < 0 || static_cast<std::size_t>(moverTeam) >= teams.size()) return false;
     const std::vector<std::int32_t>& relations = teams[static_cast<std::size_t>(moverTeam)].relations;
-    return static_cast<std::size_t>(team) < relations.size() &&
-           relations[static_cast<std::size_t>(team)] >= Friendly;
+    return static_cast<std::size_t>(team) < relations.size() && relations[static_cast<std::size_t>(team)] >= Friendly;
 }
 
 void paintCharacters(const WorldContext& world, Map& m, std::int32_t mover, std::int32_t skipCharacter,

@@ -68,7 +68,11 @@ inline double outlineRadius(const PlacedOutline& o) {
     return radius;
 }
 
-inline double centreX(const PlacedOutline& o) { return static_cast<double>(o.left) + o.width / 2.0; }
-inline double centreY(const PlacedOutline& o) { return static_cast<double>(o.top) + o.height / 2.0; }
+inline double centreX(const PlacedOutline& o) {
+    return static_cast<double>(o.left) + o.width / 2.0;
+}
+inline double centreY(const PlacedOutline& o) {
+    return static_cast<double>(o.top) + o.height / 2.0;
+}
 
 }  // namespace yeb

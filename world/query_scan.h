@@ -14,26 +14,25 @@ namespace yeb {
 enum class ScanMode { Reach, Full };
 
 bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
-                         std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor,
+                         std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
+                         std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
+                         std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
+                         std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t& outZone, float z,
+                         bool skipMovers);
+
+bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, const MathYebLineSegment& segment,
+                         std::int32_t& walls, std::int32_t skipCharacter, std::int32_t skipCharacter2,
+                         std::int32_t skipTeam, std::int32_t& outCharacter, std::int32_t skipDoor,
                          std::int32_t& outDoor, std::int32_t skipVehicle, std::int32_t& outVehicle,
                          std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
-                         std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret,
-                         std::int32_t& outZone, float z, bool skipMovers);
+                         std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t zones,
+                         float z);
 
-bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map,
-                         const MathYebLineSegment& segment, std::int32_t& walls, std::int32_t skipCharacter,
-                         std::int32_t skipCharacter2, std::int32_t skipTeam, std::int32_t& outCharacter,
-                         std::int32_t skipDoor, std::int32_t& outDoor, std::int32_t skipVehicle,
-                         std::int32_t& outVehicle, std::int32_t skipScenery, std::int32_t& outScenery,
-                         std::int32_t skipMapItem, std::int32_t& outMapItem, std::int32_t skipTurret,
-                         std::int32_t& outTurret, std::int32_t zones, float z);
-
-bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, float angle, float x,
-                            float y, float z, std::int32_t vehicle, std::int32_t skipCharacter,
-                            std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
-                            std::int32_t& outVehicle, std::int32_t skipScenery, std::int32_t& outScenery,
-                            std::int32_t skipMapItem, std::int32_t& outMapItem, std::int32_t skipTurret,
-                            std::int32_t& outTurret);
+bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, float angle, float x, float y,
+                            float z, std::int32_t vehicle, std::int32_t skipCharacter, std::int32_t& outCharacter,
+                            std::int32_t skipDoor, std::int32_t& outDoor, std::int32_t& outVehicle,
+                            std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
+                            std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret);
 
 // The in/out values of one query, whatever its kind.
 using QueryOuts = std::array<std::int32_t, 7>;

@@ -10,7 +10,6 @@ namespace yeb {
 
 namespace {
 
-
 // v / 32 rounded to the nearest whole number, halves to even.
 std::int32_t nearestCell(std::int32_t v) {
     return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(v) / CellSize));
@@ -39,6 +38,8 @@ void paintGridRect(TileGrid& grid, const Rect& rect, std::int32_t value, EmptyCo
     if (column >= 0 && column < grid.columns && row >= 0 && row < grid.rows) grid.at(column, row) = cell;
 }
 
-MathYebTileGrid mathGrid(TileGrid& grid) { return MathYebTileGrid{grid.cells.data(), grid.columns, grid.rows}; }
+MathYebTileGrid mathGrid(TileGrid& grid) {
+    return MathYebTileGrid{grid.cells.data(), grid.columns, grid.rows};
+}
 
 }  // namespace yeb

@@ -20,6 +20,8 @@ void paintGridRect(TileGrid& grid, const Rect& rect, std::int32_t value, EmptyCo
 
 // The library's view of grid; it stays valid while grid is not resized.
 MathYebTileGrid mathGrid(TileGrid& grid);
-inline MathYebRect mathRect(const Rect& rect) { return MathYebRect{rect.left, rect.top, rect.right, rect.bottom}; }
+inline MathYebRect mathRect(const Rect& rect) {
+    return MathYebRect{rect.left, rect.top, rect.right, rect.bottom};
+}
 
 }  // namespace yeb

@@ -15,16 +15,15 @@ namespace {
 
 constexpr float LowestReach = -54.0f;  // characters and doors meet vehicles from this height up to MoverReach
 constexpr std::int32_t KeepsOffSunkenGround = 1;  // bit of a vehicle type's movementFlags
-constexpr std::int32_t GroundLevel = -1;  // at this level every cell but sunken ground counts as crossed
+constexpr std::int32_t GroundLevel = -1;          // at this level every cell but sunken ground counts as crossed
 
 }  // namespace
 
-bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, float angle, float x,
-                            float y, float z, std::int32_t vehicle, std::int32_t skipCharacter,
-                            std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
-                            std::int32_t& outVehicle, std::int32_t skipScenery, std::int32_t& outScenery,
-                            std::int32_t skipMapItem, std::int32_t& outMapItem, std::int32_t skipTurret,
-                            std::int32_t& outTurret) {
+bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, float angle, float x, float y,
+                            float z, std::int32_t vehicle, std::int32_t skipCharacter, std::int32_t& outCharacter,
+                            std::int32_t skipDoor, std::int32_t& outDoor, std::int32_t& outVehicle,
+                            std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
+                            std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret) {
     outCharacter = outDoor = outVehicle = outScenery = outMapItem = outTurret = -1;
     Map& m = world.state.maps[map];
     const GameData& data = world.data;
@@ -53,7 +52,8 @@ bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32
         m.vehicles, vehicle, [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
         [&](const Vehicle& v) {
             const PlacedOutline other = placeOutline(*solidVehicleType(data, v), v.x, v.y, v.angle);
-            return reach.mayMeet(centreX(other), centreY(other), outlineRadius(other)) && math.intersectPolyPoly(o.polygon, o.angle, o.left, o.top, o.width, o.height, other.polygon,
+            return reach.mayMeet(centreX(other), centreY(other), outlineRadius(other)) &&
+                   math.intersectPolyPoly(o.polygon, o.angle, o.left, o.top, o.width, o.height, other.polygon,
                                           other.angle, other.left, other.top, other.width, other.height);
         });
     outScenery = firstHit(
@@ -65,8 +65,7 @@ bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32
     outTurret = firstHit(
         m.turrets, skipTurret, [&](const Turret& t) { return turretCounts(data, t, z); },
         [&](const Turret& t) { return crosses(t.rect); });
-    if (outCharacter >= 0 || outDoor >= 0 || outVehicle >= 0 || outScenery >= 0 || outMapItem >= 0 ||
-        outTurret >= 0) {
+    if (outCharacter >= 0 || outDoor >= 0 || outVehicle >= 0 || outScenery >= 0 || outMapItem >= 0 || outTurret >= 0) {
         return true;
     }
     for (const BlockingRect& blocker : m.blockingRects) {

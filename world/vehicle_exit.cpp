@@ -55,13 +55,12 @@ bool sideIsFree(const WorldContext& world, std::int32_t map, std::int32_t driver
     return other < 0;
 }
 
-std::optional<Point> findExit(const WorldContext& world, std::int32_t map, std::int32_t driver,
-                              std::int32_t vehicle, const VehicleType& type) {
+std::optional<Point> findExit(const WorldContext& world, std::int32_t map, std::int32_t driver, std::int32_t vehicle,
+                              const VehicleType& type) {
     const Vehicle& v = world.state.maps[map].vehicles[static_cast<std::size_t>(vehicle)];
     for (const Side& side : Sides) {
         if ((type.exitSides & side.bit) == 0) continue;
-        const float reach =
-            static_cast<float>(side.acrossWidth ? type.width : type.height) / 2.0f + SideClearance;
+        const float reach = static_cast<float>(side.acrossWidth ? type.width : type.height) / 2.0f + SideClearance;
         const float t = v.angle + side.turn;
         const float rawX = v.x + reach * std::cos(t);
         const float rawY = (v.y - 4.0f) + reach * std::sin(t);

@@ -25,13 +25,25 @@ std::int32_t held(double whole) {
 
 }  // namespace
 
-std::int32_t floorPixel(float v) { return checked(std::floor(static_cast<double>(v))); }
-std::int32_t roundPixel(float v) { return checked(std::nearbyint(static_cast<double>(v))); }
+std::int32_t floorPixel(float v) {
+    return checked(std::floor(static_cast<double>(v)));
+}
+std::int32_t roundPixel(float v) {
+    return checked(std::nearbyint(static_cast<double>(v)));
+}
 
-std::int32_t cellOf(float v) { return roundPixel(v) / CellSize; }
-float cellCentreOf(float v) { return static_cast<float>(cellOf(v) * CellSize + CellSize / 2); }
+std::int32_t cellOf(float v) {
+    return roundPixel(v) / CellSize;
+}
+float cellCentreOf(float v) {
+    return static_cast<float>(cellOf(v) * CellSize + CellSize / 2);
+}
 
-std::int32_t floorLevel(float z) { return held(std::floor(static_cast<double>(z))); }
-std::int32_t roundLevel(float z) { return held(std::nearbyint(static_cast<double>(z))); }
+std::int32_t floorLevel(float z) {
+    return held(std::floor(static_cast<double>(z)));
+}
+std::int32_t roundLevel(float z) {
+    return held(std::nearbyint(static_cast<double>(z)));
+}
 
 }  // namespace yeb

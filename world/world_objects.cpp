@@ -30,7 +30,11 @@ PlacedOutline placeOutline(const VehicleType& type, float x, float y, float angl
     const auto height = static_cast<float>(type.height);
     return PlacedOutline{{reinterpret_cast<const MathYebPolyPoint*>(type.outline.data()),
                           static_cast<std::int32_t>(type.outline.size())},
-                         angle, x - width / 2.0f, y - height / 2.0f, width, height};
+                         angle,
+                         x - width / 2.0f,
+                         y - height / 2.0f,
+                         width,
+                         height};
 }
 
 }  // namespace yeb

@@ -33,6 +33,8 @@ struct PlacedOutline {
 PlacedOutline placeOutline(const VehicleType& type, float x, float y, float angle);
 
 // Whether the map has collision cells; interface maps have none and meet objects only.
-inline bool hasCells(const Map& m) { return m.collisionGrid.columns > 0 && m.collisionGrid.rows > 0; }
+inline bool hasCells(const Map& m) {
+    return m.collisionGrid.columns > 0 && m.collisionGrid.rows > 0;
+}
 
 }  // namespace yeb

@@ -54,9 +54,10 @@ int play(const CommandLine& line, const std::u16string& programName, MessageBoxe
     Resources resources;
     if (loadResourceFile(resources, options.container, 50, boxes) != 0) {
         if (line.container.empty()) {
-            boxes.show({u"Could not load resource file properly.  Make sure DATA.YRC is located in the same folder as " +
-                            programName + u".",
-                        u"Resource File Error", MessageIcon::Error});
+            boxes.show(
+                {u"Could not load resource file properly.  Make sure DATA.YRC is located in the same folder as " +
+                     programName + u".",
+                 u"Resource File Error", MessageIcon::Error});
         } else {
             boxes.show({u"Could not load resource file properly.", u"Resource File Error", MessageIcon::Error});
         }

@@ -17,9 +17,15 @@ std::vector<Variant> operands(VarType type) {
     for (std::size_t i = 0; i < Operands; ++i) {
         const auto n = static_cast<std::int32_t>(i * 37 % 1000);
         switch (type) {
-            case VarType::Long: values.push_back(Variant::fromLong(n)); break;
-            case VarType::Double: values.push_back(Variant::fromDouble(n * 0.25)); break;
-            default: values.push_back(Variant::fromString(u"item " + toText(n))); break;
+            case VarType::Long:
+                values.push_back(Variant::fromLong(n));
+                break;
+            case VarType::Double:
+                values.push_back(Variant::fromDouble(n * 0.25));
+                break;
+            default:
+                values.push_back(Variant::fromString(u"item " + toText(n)));
+                break;
         }
     }
     return values;

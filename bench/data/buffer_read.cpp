@@ -44,7 +44,8 @@ std::vector<std::uint8_t> makeRecords(std::size_t pictureBytes) {
         buffer.appendFloat32(2.5f);
         buffer.appendFloat32(0);
         buffer.appendCurrency(Currency{i * 10000});
-        buffer.appendArray(std::span<const std::int32_t>(stats), [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
+        buffer.appendArray(std::span<const std::int32_t>(stats),
+                           [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
         writeVariant(buffer, i % 2 == 0 ? Variant::fromLong(i) : Variant::fromString(u"open"));
         buffer.appendBlob(picture);
     }

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int RecordsPerKind = 500;
 
-test::Bytes picture(int i) { return test::pictureBytes(static_cast<std::uint8_t>(i), 256); }
+test::Bytes picture(int i) {
+    return test::pictureBytes(static_cast<std::uint8_t>(i), 256);
+}
 
 std::vector<ResourceEntry> largeGame(int bodyCount) {
     using namespace test;

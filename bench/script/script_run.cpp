@@ -40,11 +40,12 @@ struct Game {
 
 void BM_LoopScript(benchmark::State& state) {
     Game game;
-    game.data.globalScripts[1] = compiled("LOCAL n\r\n:top\r\nSET n = n + 1\r\nIF n < " + std::to_string(LoopRounds) +
-                                          "\r\nGOTO top\r\nENDIF");
+    game.data.globalScripts[1] =
+        compiled("LOCAL n\r\n:top\r\nSET n = n + 1\r\nIF n < " + std::to_string(LoopRounds) + "\r\nGOTO top\r\nENDIF");
     for (auto _ : state) benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
-    state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_line"] =
+        benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoopScript)->Unit(benchmark::kMillisecond);
 
@@ -59,8 +60,9 @@ void BM_LoopVariants(benchmark::State& state) {
         } while (lessThan(n, limit).toBoolean());
         benchmark::DoNotOptimize(n);
     }
-    state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_line"] =
+        benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoopVariants)->Unit(benchmark::kMillisecond);
 

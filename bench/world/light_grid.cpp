@@ -46,8 +46,12 @@ void lightWholeMap(benchmark::State& bench, bool withLights) {
     }
 }
 
-void BM_LightGridAmbientOnly(benchmark::State& bench) { lightWholeMap(bench, false); }
-void BM_LightGrid16Lights(benchmark::State& bench) { lightWholeMap(bench, true); }
+void BM_LightGridAmbientOnly(benchmark::State& bench) {
+    lightWholeMap(bench, false);
+}
+void BM_LightGrid16Lights(benchmark::State& bench) {
+    lightWholeMap(bench, true);
+}
 
 BENCHMARK(BM_LightGridAmbientOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LightGrid16Lights)->Unit(benchmark::kMicrosecond);

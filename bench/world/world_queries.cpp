@@ -137,12 +137,24 @@ void lineQueries(benchmark::State& bench, ScanMode mode) {
     bench.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(bench.iterations());
 }
 
-void BM_RectStepWithinReach(benchmark::State& bench) { rectQueries(bench, ScanMode::Reach, false); }
-void BM_RectStepFullScan(benchmark::State& bench) { rectQueries(bench, ScanMode::Full, false); }
-void BM_TurnedRectWithinReach(benchmark::State& bench) { rectQueries(bench, ScanMode::Reach, true); }
-void BM_TurnedRectFullScan(benchmark::State& bench) { rectQueries(bench, ScanMode::Full, true); }
-void BM_SegmentWithinReach(benchmark::State& bench) { lineQueries(bench, ScanMode::Reach); }
-void BM_SegmentFullScan(benchmark::State& bench) { lineQueries(bench, ScanMode::Full); }
+void BM_RectStepWithinReach(benchmark::State& bench) {
+    rectQueries(bench, ScanMode::Reach, false);
+}
+void BM_RectStepFullScan(benchmark::State& bench) {
+    rectQueries(bench, ScanMode::Full, false);
+}
+void BM_TurnedRectWithinReach(benchmark::State& bench) {
+    rectQueries(bench, ScanMode::Reach, true);
+}
+void BM_TurnedRectFullScan(benchmark::State& bench) {
+    rectQueries(bench, ScanMode::Full, true);
+}
+void BM_SegmentWithinReach(benchmark::State& bench) {
+    lineQueries(bench, ScanMode::Reach);
+}
+void BM_SegmentFullScan(benchmark::State& bench) {
+    lineQueries(bench, ScanMode::Full);
+}
 
 // The first cell on the diagonal from (95, 95) that a character at cell (31, 31) can walk to.
 std::int32_t reachableGoal(CrowdedMap& m) {

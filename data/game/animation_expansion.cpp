@@ -73,7 +73,7 @@ void copyGroups(AnimationStep& to, const AnimationStep& from, std::int32_t bits)
 // The expanded keyframes with, for each keyframe and track, the position of that track's step (-1: none), so
 // that finding a track's step costs the same however many tracks a look has.
 class Expansion {
-public:
+  public:
     Expansion(DynamicObjectType& type, const ColourLerp& colourLerp) : type_(type), colourLerp_(colourLerp) {
         for (std::size_t t = 0; t < type.keyAnimations.size(); ++t) {
             for (const AnimationStep& step : type.keyAnimations[t].steps) {
@@ -102,7 +102,7 @@ public:
         }
     }
 
-private:
+  private:
     std::int32_t& slotOf(std::size_t keyframe, std::int32_t track) {
         return slots_[keyframe * trackIds_.size() + trackIds_.at(track)];
     }
@@ -151,8 +151,9 @@ private:
     void carryForward(const AnimationStep& p, std::size_t t) {
         std::int32_t done = ~p.tweenFlags & AllGroups;
         const std::vector<TrackKey>& keys = keysOfTrack_[trackIds_.at(p.track)];
-        auto later = std::upper_bound(keys.begin(), keys.end(), t,
-                                      [](std::size_t keyframe, const TrackKey& key) { return keyframe < key.keyframe; });
+        auto later = std::upper_bound(keys.begin(), keys.end(), t, [](std::size_t keyframe, const TrackKey& key) {
+            return keyframe < key.keyframe;
+        });
         for (; later != keys.end(); ++later) {
             const std::int32_t bits = later->step->tweenFlags & ~done;
             if (bits == 0) continue;

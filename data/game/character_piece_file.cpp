@@ -8,11 +8,11 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t NoFrameCounts = 100302;      // up to here every facing holds two frames, uncounted
+constexpr std::int32_t NoFrameCounts = 100302;  // up to here every facing holds two frames, uncounted
 constexpr std::int32_t WearableLists = 100307;
 constexpr std::int32_t PortraitFrom = 100346;
 constexpr std::int32_t PortraitOverlayFrom = 100348;
-constexpr std::int32_t TrailingRecords = 100357;    // also: from here a wearable flag of 1 means allowed
+constexpr std::int32_t TrailingRecords = 100357;  // also: from here a wearable flag of 1 means allowed
 constexpr std::int32_t BodyFlagsPadding = 100371;
 constexpr std::int32_t BodyFlagsFrom = 100372;
 constexpr std::int32_t ShadowOffsetByte = 100375;

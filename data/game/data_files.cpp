@@ -32,8 +32,7 @@ std::int32_t countKind(std::vector<Record>& table, const DataFileLoading& loadin
 // Rebuilds table from the entries "0.<extension>", "1.<extension>", ... up to the first missing number,
 // read(bytes, entry name) giving each record in order.
 template <class Record, class Read>
-void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension,
-              Read read) {
+void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension, Read read) {
     const std::int32_t upper = countKind(table, loading, extension);
     for (std::int32_t i = 0; i <= upper; ++i) {
         std::u16string name = entryName(i, extension);
@@ -53,7 +52,8 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
         const std::int32_t upper = countKind(table, loading, extension);
         // Older bodies and shirts carry none: their arms and sleeves stay fresh records.
         if (trailingKind >= 0) {
-            pieces[static_cast<std::size_t>(trailingKind)].assign(static_cast<std::size_t>(upper + 1), CharacterPiece{});
+            pieces[static_cast<std::size_t>(trailingKind)].assign(static_cast<std::size_t>(upper + 1),
+                                                                  CharacterPiece{});
         }
         const std::span<const CharacterPiece> bodies =
             kind == BodyPiece ? std::span<const CharacterPiece>() : pieces[BodyPiece];
@@ -135,7 +135,8 @@ void checkStoredIndices(GameData& data, std::vector<std::u16string>& messageLog)
 EntryReader entriesThroughTempFile(const Resources& resources, std::filesystem::path programFolder) {
     return [&resources, folder = std::move(programFolder)](std::u16string_view name) {
         if (!extractToTemp(resources, name, folder)) {
-            raise(err::FileNotFound, u"\"" + std::u16string(name) + u"\" could not be extracted from the resource file.");
+            raise(err::FileNotFound,
+                  u"\"" + std::u16string(name) + u"\" could not be extracted from the resource file.");
         }
         std::vector<std::uint8_t> bytes;
         try {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/quaternion.h"
-#include "data/record_id.h"
 #include "data/game/type_common.h"
+#include "data/record_id.h"
 
 namespace yeb {
 
@@ -52,7 +52,7 @@ struct DynamicObjectType {
     RecordId id;
     std::u16string name;
     std::vector<DynamicObjectFrame> frames;
-    std::vector<Keyframe> keyAnimations;  // as stored; its upper bound is keyframesUpper
+    std::vector<Keyframe> keyAnimations;   // as stored; its upper bound is keyframesUpper
     std::vector<Keyframe> expandedFrames;  // every track's full state at every keyframe
     std::int32_t frameMs = 0;              // from one keyframe to the next
     float boundsLeft = 0.0f;               // about the object's origin

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/record_id.h"
 #include "data/game/type_common.h"
+#include "data/record_id.h"
 
 namespace yeb {
 

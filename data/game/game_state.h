@@ -93,11 +93,10 @@ struct GameState {
 };
 
 // Brings the state of a game run back to its start, before a game is loaded and after it ended: no players,
-// no maps but the party slot, an empty message log, the clocks, counters, camera, follow, hud and music at their start, and the
-// tick count of the previous frame set to tickCount. The variables, switches, teams, the steps walked, the
-// save lock, the fade's colour, mode and times and the pan points keep their values: the next game's
-// information replaces what needs replacing. No screen is open, the frame clocks start again and no script
-// runs, waits or interpolates.
+// no maps but the party slot, an empty message log, the clocks, counters, camera, follow, hud and music at their start,
+// and the tick count of the previous frame set to tickCount. The variables, switches, teams, the steps walked, the save
+// lock, the fade's colour, mode and times and the pan points keep their values: the next game's information replaces
+// what needs replacing. No screen is open, the frame clocks start again and no script runs, waits or interpolates.
 void resetGameState(GameState& state, std::int32_t tickCount);
 
 }  // namespace yeb

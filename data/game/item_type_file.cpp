@@ -109,7 +109,9 @@ void setPiece(BodyPieceSet& set, int kind, const RecordId& id) {
     set.pieceIndex[static_cast<std::size_t>(kind)] = unresolvedRecord;
 }
 
-bool hasOwnFiles(int kind) { return kind != ArmsPiece && kind != SleevesPiece; }
+bool hasOwnFiles(int kind) {
+    return kind != ArmsPiece && kind != SleevesPiece;
+}
 
 void readPieceColours(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
     if (version < PieceColoursFrom) {

@@ -11,9 +11,9 @@
 #include "base/variant.h"
 #include "data/game/character_piece_file.h"
 #include "data/game/font_sound_files.h"
-#include "data/record_id.h"
 #include "data/game/stats_file.h"
 #include "data/game/type_common.h"
+#include "data/record_id.h"
 #include "script/script_records.h"
 
 namespace yeb {
@@ -68,9 +68,9 @@ struct ItemType {
     std::int32_t hitInterval = 0;  // copied into every projectile
     std::uint8_t passMode = 0;     // copied into every projectile
     float accuracy = 0.0f;
-    std::int32_t interval = 0;    // ms between uses
-    std::uint8_t triggerMode = 0;  // copied into every projectile
-    std::vector<BodyPieceSet> bodyPieces;  // one per body
+    std::int32_t interval = 0;                                // ms between uses
+    std::uint8_t triggerMode = 0;                             // copied into every projectile
+    std::vector<BodyPieceSet> bodyPieces;                     // one per body
     std::array<std::int32_t, PieceKindCount> pieceColours{};  // ARGB; -1 white
     std::int32_t itemFlags = 0;
     std::int32_t useFlags = 0;

@@ -25,7 +25,9 @@ const Map& Maps::operator[](std::int32_t index) const {
     return maps_[static_cast<std::size_t>(index)];
 }
 
-Map& Maps::append() { return maps_.emplace_back(); }
+Map& Maps::append() {
+    return maps_.emplace_back();
+}
 
 void Maps::removeLast() {
     if (!maps_.empty()) maps_.pop_back();

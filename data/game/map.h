@@ -37,7 +37,7 @@ struct Grid {
     Cell& at(std::int32_t column, std::int32_t row) { return cells[index(column, row)]; }
     const Cell& at(std::int32_t column, std::int32_t row) const { return cells[index(column, row)]; }
 
-private:
+  private:
     std::size_t index(std::int32_t column, std::int32_t row) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
     }
@@ -74,7 +74,7 @@ struct Map {
     std::int32_t musicIndex = noRecord;  // SoundResources
     RecordId musicId;
     float cloudDirection = 0.0f;
-    float cloudDensity = 0.0f;  // particles per cell
+    float cloudDensity = 0.0f;                                             // particles per cell
     std::array<std::int32_t, 3> cloudLooks{noRecord, noRecord, noRecord};  // DynamicObjectTypes
     std::array<RecordId, 3> cloudLookIds{};
     float cloudSpeedMin = 0.0f;
@@ -125,7 +125,7 @@ struct Map {
 
 // The loaded maps from index 0, and slot -1 holding the party's characters.
 class Maps {
-public:
+  public:
     // Error 9 outside -1 .. upper().
     Map& operator[](std::int32_t index);
     const Map& operator[](std::int32_t index) const;
@@ -137,7 +137,7 @@ public:
     // No maps, and an empty party slot.
     void clear();
 
-private:
+  private:
     Map party_;
     std::vector<Map> maps_;
 };

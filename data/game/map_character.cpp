@@ -39,19 +39,33 @@ struct LegacyItem {
     bool append;
 };
 constexpr std::array<LegacyItem, 13> legacyItems{{
-    {"da7906d3fef6164fc33ebc204cf6de21", true},  {"244d78b3c088d6aed38f480218381e4e", true},
-    {"da7906d3fef6164fc33ebc204cf6de21", true},  {"623c3a11cad2556bfeb27dd55727e782", false},
-    {"f2d3145288494a2fb99ce1fcddd39418", true},  {"d227cb6d8b120ed5fb04a8f41e627ee6", false},
-    {"21759d692d9f7a050455ed322b164691", true},  {"c0da4158dedb6a9830f14204529960a4", false},
-    {"921e45dbab77903b0441f30eda14b844", false}, {"6e616a5764f19b5ec3b6e8e32ae08dca", true},
-    {"0db3e4969e60fa3b3f0c8ff6e1eec9e8", true},  {"3d94f06849f76e3b2b875ad86eb24324", true},
+    {"da7906d3fef6164fc33ebc204cf6de21", true},
+    {"244d78b3c088d6aed38f480218381e4e", true},
+    {"da7906d3fef6164fc33ebc204cf6de21", true},
+    {"623c3a11cad2556bfeb27dd55727e782", false},
+    {"f2d3145288494a2fb99ce1fcddd39418", true},
+    {"d227cb6d8b120ed5fb04a8f41e627ee6", false},
+    {"21759d692d9f7a050455ed322b164691", true},
+    {"c0da4158dedb6a9830f14204529960a4", false},
+    {"921e45dbab77903b0441f30eda14b844", false},
+    {"6e616a5764f19b5ec3b6e8e32ae08dca", true},
+    {"0db3e4969e60fa3b3f0c8ff6e1eec9e8", true},
+    {"3d94f06849f76e3b2b875ad86eb24324", true},
     {"ed77fd6ec4b6342aa9fbc6916246c33c", false},
 }};
 
 // Eight events first, then three more from ElevenScriptsVersion; the others stay without lines.
-constexpr std::array<StoredScript, CharacterScriptCount> CharacterScripts{
-    {{0}, {5}, {6}, {7}, {8}, {9}, {10}, {3}, {4, ElevenScriptsVersion}, {1, ElevenScriptsVersion},
-     {2, ElevenScriptsVersion}}};
+constexpr std::array<StoredScript, CharacterScriptCount> CharacterScripts{{{0},
+                                                                           {5},
+                                                                           {6},
+                                                                           {7},
+                                                                           {8},
+                                                                           {9},
+                                                                           {10},
+                                                                           {3},
+                                                                           {4, ElevenScriptsVersion},
+                                                                           {1, ElevenScriptsVersion},
+                                                                           {2, ElevenScriptsVersion}}};
 
 // The statistics a character holds, matched to the game's by identifier; older versions store stats 0 and 1
 // only, and a game with fewer statistics keeps what fits.
@@ -107,8 +121,8 @@ void syncPiece(FieldWriter& sync, const Character& c, int kind, const MapContext
     const auto k = static_cast<std::size_t>(kind);
     const auto& table = context.data.characterPieces[k];
     // A piece index past its table counts as no piece.
-    const bool known = c.pieces[k] == unresolvedRecord ||
-                       (c.pieces[k] >= 0 && static_cast<std::size_t>(c.pieces[k]) < table.size());
+    const bool known =
+        c.pieces[k] == unresolvedRecord || (c.pieces[k] >= 0 && static_cast<std::size_t>(c.pieces[k]) < table.size());
     writeReference(sync.buffer(), known ? c.pieces[k] : noRecord, c.pieceIds[k], table);
 }
 
@@ -159,7 +173,9 @@ void syncLegacyAmounts(FieldReader& sync, Character& c, const GameData& data) {
         }
     }
 }
-void syncLegacyAmounts(FieldWriter& sync, const Character&, const GameData&) { sync.field(std::int32_t{-1}); }
+void syncLegacyAmounts(FieldWriter& sync, const Character&, const GameData&) {
+    sync.field(std::int32_t{-1});
+}
 
 // What each equipment area of the game wears, matched by the area's identifier.
 void syncEquipment(FieldReader& sync, Character& c, const GameData& data) {

@@ -44,7 +44,7 @@ struct Character : ObjectShadow {
     std::array<std::int32_t, PieceKindCount> pieceColors{};
     std::int32_t specular = 0;
     std::uint8_t nonExistent = 0;
-    std::int32_t state = 0;  // 0 normal, 1 soft fall, 2 dying, 3 dead, 4 while system script 2 runs
+    std::int32_t state = 0;           // 0 normal, 1 soft fall, 2 dying, 3 dead, 4 while system script 2 runs
     std::int32_t characterFlags = 0;  // bit 0: the collision box changed
     std::uint8_t noDraw = 0;
     std::uint8_t noRect = 0;
@@ -53,7 +53,7 @@ struct Character : ObjectShadow {
     std::int32_t turretIndex = -1;
     std::int32_t spawnIndex = -1;
     std::int32_t playerIndex = -1;
-    std::int32_t member = -1;  // its place in that player's party
+    std::int32_t member = -1;        // its place in that player's party
     std::int32_t autoMoveStyle = 0;  // the configured command word
     Rect startArea;
     std::int32_t followTarget = -1;
@@ -85,9 +85,9 @@ struct Character : ObjectShadow {
     float floorHeight = 0.0f;
 
     // Run time only: the world keeps these while a game runs; map files do not hold them.
-    double verticalSpeed = 0.0;  // upward pixels per ms; gravity acts on it
-    std::int32_t weaponCooldown = 0;  // ms until the character may fire again
-    std::int32_t aiTimer = 0;         // ms during which no walking step starts
+    double verticalSpeed = 0.0;          // upward pixels per ms; gravity acts on it
+    std::int32_t weaponCooldown = 0;     // ms until the character may fire again
+    std::int32_t aiTimer = 0;            // ms during which no walking step starts
     std::int32_t damageNumberTimer = 0;  // the floating damage figure
     float damageNumberSpeed = 0.0f;
     float damageNumberHeight = 0.0f;

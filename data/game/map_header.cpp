@@ -34,13 +34,13 @@ struct TileMove {
 };
 // Tiles of set A that later versions keep elsewhere, in the order they are moved.
 constexpr std::array<TileMove, 8> legacyTileMoves{{{true, 25, 0},
-                                                    {true, 26, 1},
-                                                    {true, 27, 2},
-                                                    {true, 32, 3},
-                                                    {true, 33, 8},
-                                                    {true, 41, 16},
-                                                    {false, 34, 40},
-                                                    {false, 35, 41}}};
+                                                   {true, 26, 1},
+                                                   {true, 27, 2},
+                                                   {true, 32, 3},
+                                                   {true, 33, 8},
+                                                   {true, 41, 16},
+                                                   {false, 34, 40},
+                                                   {false, 35, 41}}};
 
 [[noreturn]] void failSize(const ByteBuffer& buffer, std::int32_t w, std::int32_t h) {
     buffer.failAt(err::InputPastEnd,
@@ -162,7 +162,8 @@ void readFog(ByteBuffer& buffer, std::int32_t version, Map& m) {
 
 std::int32_t slotHolding(const TileLayer& layer, std::int32_t tileset) {
     const auto found = std::find(layer.tilesetIndices.begin(), layer.tilesetIndices.end(), tileset);
-    return found == layer.tilesetIndices.end() ? 0 : static_cast<std::int32_t>(found - layer.tilesetIndices.begin()) + 1;
+    return found == layer.tilesetIndices.end() ? 0
+                                               : static_cast<std::int32_t>(found - layer.tilesetIndices.begin()) + 1;
 }
 
 }  // namespace

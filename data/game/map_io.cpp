@@ -9,7 +9,9 @@ namespace yeb {
 
 namespace {
 
-[[noreturn]] void failOverflow(const ByteBuffer& buffer) { buffer.failAt(err::Overflow, u"Overflow", buffer.offset()); }
+[[noreturn]] void failOverflow(const ByteBuffer& buffer) {
+    buffer.failAt(err::Overflow, u"Overflow", buffer.offset());
+}
 
 }  // namespace
 

@@ -29,8 +29,7 @@ std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16
 
 // A plain index of an old map version: -1 (none) or a position in a table of tableSize records. Anything
 // else is read as none and noted in unknown, naming the buffer's open scope and what the index stood for.
-std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
-                          UnknownIndices& unknown);
+std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what, UnknownIndices& unknown);
 
 // A reference stored as an identifier, resolved against table at once.
 template <class Table>

@@ -29,9 +29,18 @@ constexpr float BlockingRectHeight = 32.0f;
 // The stored order of each owner's event scripts.
 constexpr std::array<StoredScript, 8> DynamicObjectScripts{{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}};
 constexpr std::array<StoredScript, 10> DoorScripts{{{0}, {4}, {5}, {6}, {7}, {8}, {9}, {1}, {2}, {3}}};
-constexpr std::array<StoredScript, 12> ZoneScripts{{{0}, {1}, {2}, {3}, {6}, {7}, {10}, {11},
-                                                     {4, ZoneLaterScriptsVersion}, {5, ZoneLaterScriptsVersion},
-                                                     {8, ZoneLaterScriptsVersion}, {9, ZoneLaterScriptsVersion}}};
+constexpr std::array<StoredScript, 12> ZoneScripts{{{0},
+                                                    {1},
+                                                    {2},
+                                                    {3},
+                                                    {6},
+                                                    {7},
+                                                    {10},
+                                                    {11},
+                                                    {4, ZoneLaterScriptsVersion},
+                                                    {5, ZoneLaterScriptsVersion},
+                                                    {8, ZoneLaterScriptsVersion},
+                                                    {9, ZoneLaterScriptsVersion}}};
 
 template <class Sync, class Object>
 void syncDynamicObject(Sync& sync, Object& o, const MapContext& context) {

@@ -46,8 +46,8 @@ constexpr std::int32_t OldFlickerPeriodMs = 2000;
 InventoryEntry ammunitionOf(const InventoryEntry& item, std::int32_t ammunitionCount, const GameData& data) {
     if (item.itemType < 0) return {};
     const ItemType& type = data.itemTypes[static_cast<std::size_t>(item.itemType)];
-    const bool firesAmmunition = type.kind == WeaponItem &&
-                                 (type.weaponKind == SingleShotWeapon || type.weaponKind == AutomaticWeapon);
+    const bool firesAmmunition =
+        type.kind == WeaponItem && (type.weaponKind == SingleShotWeapon || type.weaponKind == AutomaticWeapon);
     if (!firesAmmunition || type.ammunition < 0 || static_cast<std::size_t>(type.ammunition) >= data.itemTypes.size()) {
         return {};
     }

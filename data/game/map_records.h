@@ -43,8 +43,8 @@ struct DynamicObject : ObjectTint, ObjectShadow {
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     float scaleZ = 1.0f;
-    std::uint8_t placement = 0;  // bit 0: the position is the corner; bit 1: lifted by -z
-    std::int32_t anchor = 0;     // screen edges: 1 left, 2 top, 4 right, 8 bottom
+    std::uint8_t placement = 0;    // bit 0: the position is the corner; bit 1: lifted by -z
+    std::int32_t anchor = 0;       // screen edges: 1 left, 2 top, 4 right, 8 bottom
     std::int32_t look = noRecord;  // DynamicObjectTypes
     RecordId lookId;
     std::int32_t animationTime = 0;
@@ -70,7 +70,7 @@ struct Door : ObjectTint, ObjectShadow {
     std::uint8_t noRect = 0;
     float storedOpenAmount = 0.0f;
     std::array<Script, 10> scripts;
-    std::u16string accessCode;  // empty: none
+    std::u16string accessCode;        // empty: none
     std::int32_t keyItem = noRecord;  // ItemTypes
     RecordId keyItemId;
     float openFuture = 0.0f;  // the opening the door moves toward
@@ -152,7 +152,7 @@ struct MapItem : ObjectTint, ObjectShadow {
     std::int32_t look = noRecord;  // DynamicObjectTypes; -1: drawn as the item's icon
     RecordId lookId;
     std::int32_t lookClock = 0;  // 0 at rest; 1 or more: opened, its look's animation running
-    Rect rect;  // pick-up rectangle
+    Rect rect;                   // pick-up rectangle
 };
 
 inline constexpr int FlickerSteps = 128;
@@ -284,7 +284,7 @@ struct Field {
 // A shot, a placed weapon or an effect (kind 99). Its indices are plain numbers: the type tables do not
 // change while a game runs.
 struct Projectile {
-    float speed = 0.0f;  // pixels per ms along the angle
+    float speed = 0.0f;                     // pixels per ms along the angle
     std::int32_t look = noRecord;           // DynamicObjectTypes
     std::int32_t explosionLook = noRecord;  // DynamicObjectTypes
     std::uint8_t kind = 0;

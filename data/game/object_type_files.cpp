@@ -39,8 +39,8 @@ DoorType readDoorTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
     // Stored frame by frame, kept direction by direction.
     for (int frame = 0; frame < 8; ++frame) {
         for (int direction = 0; direction < 4; ++direction) {
-            for (int b = 0; b < 3; ++b) door.doorBytes[static_cast<std::size_t>(direction * 24 + frame * 3 + b)] =
-                buffer.readByte();
+            for (int b = 0; b < 3; ++b)
+                door.doorBytes[static_cast<std::size_t>(direction * 24 + frame * 3 + b)] = buffer.readByte();
         }
     }
     return door;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/record_id.h"
 #include "data/game/type_common.h"
+#include "data/record_id.h"
 
 namespace yeb {
 
@@ -21,7 +21,7 @@ struct TileEntry {
     std::uint8_t wallHeight = 0;  // height class
     float sinkDivisor = 0.0f;     // 0: the tile does not sink; else each level lowers corners by 48 / value
     TextureRef texture;
-    ImageBytes image;             // this tile's own picture, empty when it has none
+    ImageBytes image;  // this tile's own picture, empty when it has none
 };
 
 struct TileAnimation {

@@ -18,10 +18,10 @@ struct View {
     std::int32_t viewCellsX = 0;  // the view tiles rounded up
     std::int32_t viewCellsY = 0;
     std::int32_t viewLastCellX = 0;  // whole view tiles across minus 1
-    std::int32_t cameraLimitX = 0;  // largest camera offsets
+    std::int32_t cameraLimitX = 0;   // largest camera offsets
     std::int32_t cameraLimitY = 0;
     Rect cameraClampRect;
-    Rect screenRect;  // the visible screen, widened by 256 px with the free camera
+    Rect screenRect;                 // the visible screen, widened by 256 px with the free camera
     std::int32_t cameraOffsetX = 0;  // map pixel at the top-left corner of the view
     std::int32_t cameraOffsetY = 0;
 

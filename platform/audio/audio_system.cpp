@@ -20,7 +20,9 @@ enum ChannelKind { SampleChannel, StreamChannel, ModuleChannel, MidiChannel, Wma
 constexpr int MinRate = 1000;
 constexpr int MaxRate = 192000;
 
-bool rateInRange(int rate) { return rate >= MinRate && rate <= MaxRate; }
+bool rateInRange(int rate) {
+    return rate >= MinRate && rate <= MaxRate;
+}
 
 }  // namespace
 
@@ -35,14 +37,16 @@ struct AudioSystem::ChannelEntry {
     int kind = StreamChannel;
     std::shared_ptr<MixChannel> channel;
     std::uint32_t flags = 0;
-    std::int32_t sample = 0;                // the sample of a sample channel
-    MixdownSource* mixdown = nullptr;       // the mixer's own source, owned by channel
-    std::int32_t freedWithMixer = 0;        // a source added with AutoFree
+    std::int32_t sample = 0;           // the sample of a sample channel
+    MixdownSource* mixdown = nullptr;  // the mixer's own source, owned by channel
+    std::int32_t freedWithMixer = 0;   // a source added with AutoFree
 };
 
 AudioSystem::AudioSystem() : handles_(std::make_unique<HandleTable<Entry>>()) {}
 
-AudioSystem::~AudioSystem() { free(); }
+AudioSystem::~AudioSystem() {
+    free();
+}
 
 bool AudioSystem::init(int device, int rate, std::uint32_t flags) {
     if (currentDevice() != -1 || (device != -1 && device != 1) || !rateInRange(rate)) return false;
@@ -139,7 +143,8 @@ std::int32_t AudioSystem::sampleLoad(std::span<const std::uint8_t> bytes, int ma
     if (!pcm || pcm->frames.empty() || ((flags & ThreeD) && pcm->channels != 1)) return 0;
     std::lock_guard guard(lock_);
     if (!deviceOpen_) return 0;
-    return handles_->add(SampleEntry{std::make_shared<const PcmSample>(std::move(*pcm)), std::max(maxPlaybacks, 1), flags, {}});
+    return handles_->add(
+        SampleEntry{std::make_shared<const PcmSample>(std::move(*pcm)), std::max(maxPlaybacks, 1), flags, {}});
 }
 
 std::int32_t AudioSystem::addChannel(int kind, std::unique_ptr<AudioSource> source, std::uint32_t flags) {
@@ -256,7 +261,7 @@ std::int64_t AudioSystem::channelGetData(std::int32_t handle, void* buffer, std:
 }
 
 std::span<std::uint8_t> AudioSystem::sampleCreate(std::size_t length, int rate, int channels, int maxPlaybacks,
-                                                 std::uint32_t flags) {
+                                                  std::uint32_t flags) {
     std::lock_guard guard(lock_);
     if (!deviceOpen_ || length == 0 || length > MaxPcmBytes || !rateInRange(rate) || channels < 1 || channels > 2 ||
         ((flags & ThreeD) && channels != 1))

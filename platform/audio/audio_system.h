@@ -81,7 +81,7 @@ class AudioSystem {
 
     // A sample made from PCM the caller writes into the returned memory, then finished by sampleCreateDone.
     virtual std::span<std::uint8_t> sampleCreate(std::size_t length, int rate, int channels, int maxPlaybacks,
-                                         std::uint32_t flags);
+                                                 std::uint32_t flags);
     virtual std::int32_t sampleCreateDone();
 
     virtual bool sampleFree(std::int32_t sample);

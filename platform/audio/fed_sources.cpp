@@ -15,7 +15,8 @@ std::size_t MixdownSource::read(float* out, std::size_t frames) {
         foldChannels(scratch_.data(), inChannels, out, channels_, done);
     }
     if (endWithInput_) return done;
-    std::fill(out + done * static_cast<std::size_t>(channels_), out + frames * static_cast<std::size_t>(channels_), 0.0f);
+    std::fill(out + done * static_cast<std::size_t>(channels_), out + frames * static_cast<std::size_t>(channels_),
+              0.0f);
     return frames;
 }
 

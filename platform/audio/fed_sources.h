@@ -13,7 +13,8 @@ namespace yeb::audio {
 // Without endWithInput the mix goes on as silence once the input has ended.
 class MixdownSource final : public AudioSource {
   public:
-    MixdownSource(int rate, int channels, bool endWithInput) : rate_(rate), channels_(channels), endWithInput_(endWithInput) {}
+    MixdownSource(int rate, int channels, bool endWithInput)
+        : rate_(rate), channels_(channels), endWithInput_(endWithInput) {}
     void setInput(std::shared_ptr<MixChannel> input) { input_ = std::move(input); }
     bool hasInput() const { return input_ != nullptr; }
 

@@ -22,7 +22,8 @@ bool chunkIs(std::span<const std::uint8_t> bytes, std::size_t at, const char* ta
 void quietenFluidSynth() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+        for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, nullptr, nullptr);
     });
 }
 
@@ -128,12 +129,13 @@ bool isMidiFile(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-std::unique_ptr<AudioSource> openMidi(std::span<const std::uint8_t> bytes, const std::optional<std::filesystem::path>& font,
-                                      int rate, bool mono, bool loop) {
+std::unique_ptr<AudioSource> openMidi(std::span<const std::uint8_t> bytes,
+                                      const std::optional<std::filesystem::path>& font, int rate, bool mono,
+                                      bool loop) {
     if (!isMidiFile(bytes) || rate < 8000 || rate > 96000) return nullptr;
     quietenFluidSynth();
-    auto source = std::make_unique<MidiSource>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), font, rate, mono,
-                                               loop);
+    auto source =
+        std::make_unique<MidiSource>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), font, rate, mono, loop);
     if (!source->ok()) return nullptr;
     return source;
 }

@@ -14,8 +14,8 @@ bool isMidiFile(std::span<const std::uint8_t> bytes);
 
 // Null when the bytes are no MIDI file. Without a font the file still plays, as silence of its own length.
 // A looping file starts again at its last tick.
-std::unique_ptr<AudioSource> openMidi(std::span<const std::uint8_t> bytes, const std::optional<std::filesystem::path>& font,
-                                      int rate, bool mono, bool loop);
+std::unique_ptr<AudioSource> openMidi(std::span<const std::uint8_t> bytes,
+                                      const std::optional<std::filesystem::path>& font, int rate, bool mono, bool loop);
 
 // Whether FluidSynth takes the file as a sound font.
 bool isSoundFont(const std::filesystem::path& path);

@@ -35,9 +35,9 @@ class ModuleSource final : public AudioSource {
 std::unique_ptr<AudioSource> openModule(std::span<const std::uint8_t> bytes, int rate, bool mono, bool loop) {
     if (bytes.empty() || rate < 8000 || rate > 192000) return nullptr;
     int error = 0;
-    openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                                                nullptr, openmpt_error_func_ignore, nullptr, &error,
-                                                                nullptr, nullptr);
+    openmpt_module* module =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, &error, nullptr, nullptr);
     if (!module) return nullptr;
     openmpt_module_ctl_set_integer(module, "dither", 0);
     openmpt_module_set_repeat_count(module, loop ? -1 : 0);

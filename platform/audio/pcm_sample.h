@@ -27,7 +27,9 @@ void reserveWithin(std::vector<T>& buffer, std::size_t needed, std::size_t limit
 
 std::unique_ptr<AudioSource> playPcm(std::shared_ptr<const PcmSample> pcm);
 
-inline float pcmToFloat(std::int16_t value) { return static_cast<float>(value) * (1.0f / 32768.0f); }
+inline float pcmToFloat(std::int16_t value) {
+    return static_cast<float>(value) * (1.0f / 32768.0f);
+}
 std::int16_t floatToPcm(float value);  // clipped, never wrapped
 
 }  // namespace yeb::audio

@@ -163,8 +163,8 @@ class WmaSource final : public AudioSource {
         if (capacity <= 0) return true;
         pending_.resize(static_cast<std::size_t>(capacity) * static_cast<std::size_t>(channels_));
         auto* target = reinterpret_cast<std::uint8_t*>(pending_.data());
-        const int converted = swr_convert(resampler_, &target, capacity, const_cast<const std::uint8_t**>(frame_->extended_data),
-                                          frame_->nb_samples);
+        const int converted = swr_convert(resampler_, &target, capacity,
+                                          const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
         av_frame_unref(frame_);
         pending_.resize(static_cast<std::size_t>(std::max(converted, 0)) * static_cast<std::size_t>(channels_));
         return true;

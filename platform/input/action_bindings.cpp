@@ -8,39 +8,60 @@ namespace {
 // The controller's default control for an action number of the given kind; 0 none.
 std::uint32_t controllerDefault(std::int32_t application, ControlKind kind) {
     switch (kind) {
-        case ControlKind::Hat: return application == 1 ? ControllerHat : 0;
+        case ControlKind::Hat:
+            return application == 1 ? ControllerHat : 0;
         case ControlKind::Axis:
             switch (application) {
-                case 2: return ControllerAxis | SDL_CONTROLLER_AXIS_LEFTY;
-                case 3: return ControllerAxis | SDL_CONTROLLER_AXIS_LEFTX;
-                case 5: return ControllerAxis | SDL_CONTROLLER_AXIS_RIGHTY;
-                case 6: return ControllerAxis | SDL_CONTROLLER_AXIS_RIGHTX;
-                default: return 0;
+                case 2:
+                    return ControllerAxis | SDL_CONTROLLER_AXIS_LEFTY;
+                case 3:
+                    return ControllerAxis | SDL_CONTROLLER_AXIS_LEFTX;
+                case 5:
+                    return ControllerAxis | SDL_CONTROLLER_AXIS_RIGHTY;
+                case 6:
+                    return ControllerAxis | SDL_CONTROLLER_AXIS_RIGHTX;
+                default:
+                    return 0;
             }
         case ControlKind::Button:
             switch (application) {
-                case 13: return ControllerButton | SDL_CONTROLLER_BUTTON_A;
-                case 22: return ControllerButton | SDL_CONTROLLER_BUTTON_B;
-                case 15: return ControllerButton | SDL_CONTROLLER_BUTTON_X;
-                case 20: return ControllerButton | SDL_CONTROLLER_BUTTON_Y;
-                case 14: return ControllerButton | SDL_CONTROLLER_BUTTON_START;
-                case 17: return ControllerButton | SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-                case 16: return ControllerButton | SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
-                case 19: return ControllerButton | SDL_CONTROLLER_BUTTON_LEFTSTICK;
-                case 18: return ControllerButton | SDL_CONTROLLER_BUTTON_RIGHTSTICK;
-                default: return 0;
+                case 13:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_A;
+                case 22:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_B;
+                case 15:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_X;
+                case 20:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_Y;
+                case 14:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_START;
+                case 17:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+                case 16:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+                case 19:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_LEFTSTICK;
+                case 18:
+                    return ControllerButton | SDL_CONTROLLER_BUTTON_RIGHTSTICK;
+                default:
+                    return 0;
             }
-        case ControlKind::Key: return 0;
+        case ControlKind::Key:
+            return 0;
     }
     return 0;
 }
 
 ControlKind kindOfControl(std::uint32_t control) {
     switch (control & 0xF000) {
-        case ControllerAxis: return ControlKind::Axis;
-        case ControllerHat: return ControlKind::Hat;
-        case KeyboardKey: return ControlKind::Key;
-        default: return ControlKind::Button;
+        case ControllerAxis:
+            return ControlKind::Axis;
+        case ControllerHat:
+            return ControlKind::Hat;
+        case KeyboardKey:
+            return ControlKind::Key;
+        default:
+            return ControlKind::Button;
     }
 }
 

@@ -35,11 +35,16 @@ std::int32_t hatValue(std::uint8_t pad) {
 
 std::uint8_t padBit(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return 1;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 2;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 4;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 8;
-        default: return 0;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return 1;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return 2;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return 4;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -98,15 +103,15 @@ std::unique_ptr<InputDevice> keyboardDevice(std::shared_ptr<SdlInput::Queue> que
 }
 
 std::string buttonName(int button) {
-    static const char* const Names[] = {"Button A", "Button B", "Button X", "Button Y", "Back", "Guide",
-                                        "Start", "Left Stick", "Right Stick", "Left Shoulder", "Right Shoulder",
-                                        "D-pad Up", "D-pad Down", "D-pad Left", "D-pad Right"};
+    static const char* const Names[] = {"Button A",       "Button B", "Button X",   "Button Y",    "Back",
+                                        "Guide",          "Start",    "Left Stick", "Right Stick", "Left Shoulder",
+                                        "Right Shoulder", "D-pad Up", "D-pad Down", "D-pad Left",  "D-pad Right"};
     return button >= 0 && button < static_cast<int>(std::size(Names)) ? Names[button] : "Button";
 }
 
 std::string axisName(int axis) {
-    static const char* const Names[] = {"Left Stick X", "Left Stick Y", "Right Stick X", "Right Stick Y",
-                                        "Left Trigger", "Right Trigger"};
+    static const char* const Names[] = {"Left Stick X",  "Left Stick Y", "Right Stick X",
+                                        "Right Stick Y", "Left Trigger", "Right Trigger"};
     return axis >= 0 && axis < static_cast<int>(std::size(Names)) ? Names[axis] : "Axis";
 }
 
@@ -253,7 +258,9 @@ void SdlInput::handleEvent(const SDL_Event& event) {
             if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) typed_.push_back(8);
             if (event.key.repeat == 0) keyChanged(event.key.keysym.scancode, true);
             break;
-        case SDL_KEYUP: keyChanged(event.key.keysym.scancode, false); break;
+        case SDL_KEYUP:
+            keyChanged(event.key.keysym.scancode, false);
+            break;
         case SDL_TEXTINPUT:
             for (const char c : toAnsi(fromUtf8(event.text.text))) typed_.push_back(static_cast<unsigned char>(c));
             break;
@@ -261,21 +268,25 @@ void SdlInput::handleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
             controllerButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
-        case SDL_CONTROLLERAXISMOTION: controllerAxis(event.caxis.which, event.caxis.axis, event.caxis.value); break;
+        case SDL_CONTROLLERAXISMOTION:
+            controllerAxis(event.caxis.which, event.caxis.axis, event.caxis.value);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             for (auto& controller : controllers_) {
                 if (controller->instance != event.cdevice.which) continue;
                 for (std::int32_t button : std::vector<std::int32_t>(controller->buttonsHeld)) {
                     controllerButton(controller->instance, button, false);
                 }
-                for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) controllerAxis(controller->instance, axis, 0);
+                for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis)
+                    controllerAxis(controller->instance, axis, 0);
                 controller->queue->attached = false;
             }
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -104,7 +104,9 @@ std::vector<std::string> EspeakEngine::voices() {
     }
     // Voice 0 speaks English: the texts the game speaks are English.
     const std::string& first = !american.empty() ? american : english;
-    if (!first.empty()) std::rotate(names.begin(), std::find(names.begin(), names.end(), first), std::find(names.begin(), names.end(), first) + 1);
+    if (!first.empty())
+        std::rotate(names.begin(), std::find(names.begin(), names.end(), first),
+                    std::find(names.begin(), names.end(), first) + 1);
     return names;
 }
 
@@ -116,8 +118,7 @@ void EspeakEngine::setWordsPerMinute(int wpm) {
     if (started_) espeak_ng_SetParameter(espeakRATE, wpm, 0);
 }
 
-void EspeakEngine::synthesize(const std::string& text,
-                              const std::function<bool(std::span<const std::int16_t>)>& sink) {
+void EspeakEngine::synthesize(const std::string& text, const std::function<bool(std::span<const std::int16_t>)>& sink) {
     if (!started_ || text.empty()) return;
     currentSink = &sink;
     espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);

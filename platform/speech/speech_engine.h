@@ -20,7 +20,8 @@ class SpeechEngine {
     // Mono 16-bit PCM at this rate.
     virtual int rate() const = 0;
     // Speaks UTF-8 text as plain text, handing PCM to sink as it is made; sink answers false to abort.
-    virtual void synthesize(const std::string& text, const std::function<bool(std::span<const std::int16_t>)>& sink) = 0;
+    virtual void synthesize(const std::string& text,
+                            const std::function<bool(std::span<const std::int16_t>)>& sink) = 0;
 };
 
 }  // namespace yeb

@@ -17,7 +17,9 @@ int wordsPerMinute(std::int32_t rate) {
 
 Voice::Voice(audio::AudioSystem& audio, EngineFactory makeEngine) : audio_(audio), makeEngine_(std::move(makeEngine)) {}
 
-Voice::~Voice() { releaseVoice(); }
+Voice::~Voice() {
+    releaseVoice();
+}
 
 void Voice::run() {
     std::unique_lock guard(lock_);
@@ -53,12 +55,14 @@ std::int32_t Voice::createVoice() {
     thread_ = std::thread([this] { run(); });
     bool started = false;
     std::string why;
-    post([&] {
-        engine_ = makeEngine_ ? makeEngine_() : nullptr;
-        if (!engine_) why = "this build has no speech engine";
-        started = engine_ && engine_->start(why);
-        if (!started) engine_.reset();
-    }, true);
+    post(
+        [&] {
+            engine_ = makeEngine_ ? makeEngine_() : nullptr;
+            if (!engine_) why = "this build has no speech engine";
+            started = engine_ && engine_->start(why);
+            if (!started) engine_.reset();
+        },
+        true);
     if (!started) {
         std::cerr << "Speech is off: " << why << "\n";
         releaseVoice();
@@ -104,19 +108,21 @@ void Voice::speak(const std::string& text, std::int32_t flags) {
     }
     const bool wait = (flags & SpeakAsync) == 0;
     std::size_t frames = 0;
-    post([this, text, generation, &frames, wait] {
-        std::size_t made = 0;
-        engine_->synthesize(text, [&](std::span<const std::int16_t> pcm) {
-            // Checked and written under the lock a purge takes, so nothing of a purged text slips in after it.
-            std::lock_guard guard(lock_);
-            if (generation != generation_) return false;
-            audio_.pushStreamWrite(channel_, pcm);
-            audio_.channelPlay(channel_, false);
-            made += pcm.size();
-            return true;
-        });
-        if (wait) frames = made;
-    }, wait);
+    post(
+        [this, text, generation, &frames, wait] {
+            std::size_t made = 0;
+            engine_->synthesize(text, [&](std::span<const std::int16_t> pcm) {
+                // Checked and written under the lock a purge takes, so nothing of a purged text slips in after it.
+                std::lock_guard guard(lock_);
+                if (generation != generation_) return false;
+                audio_.pushStreamWrite(channel_, pcm);
+                audio_.channelPlay(channel_, false);
+                made += pcm.size();
+                return true;
+            });
+            if (wait) frames = made;
+        },
+        wait);
     if (!wait || channel_ == 0) return;
     // The channel plays out what was made; a stalled device cannot hold the caller past the text's length.
     const auto limit = std::chrono::steady_clock::now() +

@@ -36,7 +36,7 @@ struct MemberCall {
     bool assign = false;
     Variant value;  // the value to assign
 
-    Variant pending;      // what the member read or computed
+    Variant pending;       // what the member read or computed
     FieldBinding binding;  // at most one field
     ScriptValue result;
     bool finished = false;  // the member gave its whole result itself: no tail

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/error.h"
-#include "base/variant_ops.h"
 #include "base/geometry.h"
+#include "base/variant_ops.h"
 #include "data/numeric.h"
 #include "script/members/value_math.h"
 #include "script/value_words.h"
@@ -66,14 +66,22 @@ std::vector<ScriptValue> interpolatedObjects(const ScriptValue& object) {
 
 template <class T>
 T clamped(T stored, const FieldBinding& binding, T (*convert)(const Variant&)) {
-    if (binding.minimum && static_cast<double>(stored) < binding.minimum->toDouble()) stored = convert(*binding.minimum);
-    if (binding.maximum && static_cast<double>(stored) > binding.maximum->toDouble()) stored = convert(*binding.maximum);
+    if (binding.minimum && static_cast<double>(stored) < binding.minimum->toDouble())
+        stored = convert(*binding.minimum);
+    if (binding.maximum && static_cast<double>(stored) > binding.maximum->toDouble())
+        stored = convert(*binding.maximum);
     return stored;
 }
 
-std::int32_t toLongOf(const Variant& v) { return v.toLong(); }
-std::uint8_t toByteOf(const Variant& v) { return v.toByte(); }
-float toSingleOf(const Variant& v) { return v.toSingle(); }
+std::int32_t toLongOf(const Variant& v) {
+    return v.toLong();
+}
+std::uint8_t toByteOf(const Variant& v) {
+    return v.toByte();
+}
+float toSingleOf(const Variant& v) {
+    return v.toSingle();
+}
 
 void assignField(const MemberCall& call) {
     const FieldBinding& binding = call.binding;
@@ -119,7 +127,8 @@ Variant readField(const BoundField& bound) {
 
 bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
                        const std::vector<ScriptValue>& arguments) {
-    return record.property == property && sameObject(record.object, object) && sameArguments(record.arguments, arguments);
+    return record.property == property && sameObject(record.object, object) &&
+           sameArguments(record.arguments, arguments);
 }
 
 void finishMember(MemberCall& call) {
@@ -147,7 +156,9 @@ void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler) {
     namespaces_[std::move(word)] = std::move(handler);
 }
 
-float MemberLibrary::draw() { return randomDraw_ ? randomDraw_() : 0.0f; }
+float MemberLibrary::draw() {
+    return randomDraw_ ? randomDraw_() : 0.0f;
+}
 
 ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
                                         std::vector<ScriptValue> arguments, bool assign, const Variant& value) {

@@ -21,7 +21,7 @@ namespace yeb {
 using MemberHandler = std::function<void(MemberCall&)>;
 
 class MemberLibrary final : public MemberInvoker {
-public:
+  public:
     // randomDraw: the program's random source, a float in [0, 1) per draw.
     MemberLibrary(ScriptRuntime& runtime, GameState& state, std::function<float()> randomDraw);
 
@@ -33,7 +33,7 @@ public:
     ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::vector<ScriptValue> arguments,
                              bool assign, const Variant& value) override;
 
-private:
+  private:
     struct WordHash {
         using is_transparent = void;
         std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>{}(word); }

@@ -7,7 +7,9 @@
 namespace yeb {
 namespace {
 
-std::u16string normalised(std::u16string_view text) { return toLower(trimSpaces(text)); }
+std::u16string normalised(std::u16string_view text) {
+    return toLower(trimSpaces(text));
+}
 
 ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
     return {kind, Variant::fromLong(index), Variant::fromLong(owner)};
@@ -95,8 +97,7 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
     const Player* player = localPlayer();
     if (player == nullptr || player->controlledMember < 0) {
         if (raiseError) {
-            raise(err::Custom,
-                  u"Character \"main\"/\"party\" cannot be used as there is no controlled party member.");
+            raise(err::Custom, u"Character \"main\"/\"party\" cannot be used as there is no controlled party member.");
         }
         return none;
     }
@@ -153,7 +154,8 @@ ScriptValue ObjectNames::resolveVehicle(std::u16string_view text, std::int32_t m
     if (name == u"main") {
         const Player* player = localPlayer();
         if (player == nullptr || player->controlledMember < 0) {
-            if (raiseError) raise(err::Custom, u"Vehicle \"main\" cannot be used as there is no controlled party member.");
+            if (raiseError)
+                raise(err::Custom, u"Vehicle \"main\" cannot be used as there is no controlled party member.");
             return reference(ScriptValueKind::vehicle, -1, -1);
         }
         // The vehicle the controlled character drives; -1 on foot, which is no error.
@@ -209,8 +211,8 @@ ScriptValue ObjectNames::resolveDoor(std::u16string_view text, bool raiseError) 
 }
 
 ScriptValue ObjectNames::resolveObject(std::u16string_view text, bool raiseError) const {
-    return resolveOnMaps(state_.maps, &Map::dynamicObjects, ScriptValueKind::dynamicObject, text, AllMaps,
-                         raiseError, u"Object \"");
+    return resolveOnMaps(state_.maps, &Map::dynamicObjects, ScriptValueKind::dynamicObject, text, AllMaps, raiseError,
+                         u"Object \"");
 }
 
 ScriptValue ObjectNames::resolveLight(std::u16string_view text, bool raiseError) const {
@@ -236,7 +238,9 @@ ScriptValue ObjectNames::resolvePartyMember(std::u16string_view text, std::int32
 ScriptValue ObjectNames::resolveItem(std::u16string_view text, bool raiseError) const {
     const std::u16string name = normalised(text);
     const CallFrame& own = frame();
-    auto item = [](std::int32_t index) { return ScriptValue{ScriptValueKind::item, Variant::fromLong(index), Variant()}; };
+    auto item = [](std::int32_t index) {
+        return ScriptValue{ScriptValueKind::item, Variant::fromLong(index), Variant()};
+    };
     if (name == u"relate" && own.relateItem >= 0) return item(own.relateItem);
     if (name == u"this" && own.thisItem >= 0) return item(own.thisItem);
     for (std::size_t i = 0; i < data_.itemTypes.size(); ++i) {

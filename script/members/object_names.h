@@ -20,7 +20,7 @@ namespace yeb {
 inline constexpr std::int32_t AllMaps = -1;
 
 class ObjectNames {
-public:
+  public:
     ObjectNames(const GameData& data, GameState& state, const ScriptRuntime& runtime, const MapLoader& loader)
         : data_(data), state_(state), runtime_(runtime), loader_(loader) {}
 
@@ -42,7 +42,7 @@ public:
     ScriptValue resolveMap(std::u16string_view text) const;
     ScriptValue resolveInterfaceMap(std::u16string_view text) const;
 
-private:
+  private:
     const CallFrame& frame() const;
     const Player* localPlayer() const;
     std::int32_t findMap(std::u16string_view text, bool interface) const;

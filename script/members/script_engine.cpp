@@ -58,7 +58,8 @@ Script* ScriptEngine::ownerScript(const ScriptEvent& event) {
     GameData& data = context_.data;
     Maps& maps = context_.state.maps;
     switch (event.ownerKind) {
-        case ScriptOwnerKind::system: return &checkedAt(data.globalScripts, event.ownerIndex);
+        case ScriptOwnerKind::system:
+            return &checkedAt(data.globalScripts, event.ownerIndex);
         case ScriptOwnerKind::map:
             if (event.ownerIndex != 0) raise(err::Subscript);
             return &maps[event.map].mapScript;
@@ -88,15 +89,24 @@ std::u16string ScriptEngine::ownerName(const ScriptEvent& event) const {
     try {
         switch (event.ownerKind) {
             case ScriptOwnerKind::system:
-            case ScriptOwnerKind::field: return {};
-            case ScriptOwnerKind::map: return maps[event.map].name;
-            case ScriptOwnerKind::zone: return checkedAt(maps[event.map].zones, event.ownerIndex).name;
-            case ScriptOwnerKind::character: return checkedAt(maps[event.map].characters, event.ownerIndex).name;
-            case ScriptOwnerKind::vehicle: return checkedAt(maps[event.map].vehicles, event.ownerIndex).name;
-            case ScriptOwnerKind::door: return checkedAt(maps[event.map].doors, event.ownerIndex).name;
-            case ScriptOwnerKind::item: return checkedAt(data.itemTypes, event.ownerIndex).name;
-            case ScriptOwnerKind::turret: return checkedAt(maps[event.map].turrets, event.ownerIndex).name;
-            case ScriptOwnerKind::spawn: return checkedAt(maps[event.map].spawns, event.ownerIndex).name;
+            case ScriptOwnerKind::field:
+                return {};
+            case ScriptOwnerKind::map:
+                return maps[event.map].name;
+            case ScriptOwnerKind::zone:
+                return checkedAt(maps[event.map].zones, event.ownerIndex).name;
+            case ScriptOwnerKind::character:
+                return checkedAt(maps[event.map].characters, event.ownerIndex).name;
+            case ScriptOwnerKind::vehicle:
+                return checkedAt(maps[event.map].vehicles, event.ownerIndex).name;
+            case ScriptOwnerKind::door:
+                return checkedAt(maps[event.map].doors, event.ownerIndex).name;
+            case ScriptOwnerKind::item:
+                return checkedAt(data.itemTypes, event.ownerIndex).name;
+            case ScriptOwnerKind::turret:
+                return checkedAt(maps[event.map].turrets, event.ownerIndex).name;
+            case ScriptOwnerKind::spawn:
+                return checkedAt(maps[event.map].spawns, event.ownerIndex).name;
         }
     } catch (const Error&) {
     }
@@ -237,9 +247,8 @@ std::int32_t findInterpolation(const ScriptRuntime& runtime, const LerpRecord& r
 
 Variant interpolationValue(const LerpRecord& record, MathLibrary& math) {
     try {
-        const float t = record.durationMs > 0
-                            ? static_cast<float>(record.elapsedMs) / static_cast<float>(record.durationMs)
-                            : 1.0f;
+        const float t =
+            record.durationMs > 0 ? static_cast<float>(record.elapsedMs) / static_cast<float>(record.durationMs) : 1.0f;
         if (record.isColour == 1) {
             return Variant::fromLong(math.colorLerp(record.startValue.toLong(), record.targetValue.toLong(), t));
         }

@@ -50,7 +50,7 @@ struct ScriptEvent {
 };
 
 class ScriptEngine {
-public:
+  public:
     explicit ScriptEngine(ScriptContext context);
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
@@ -69,7 +69,7 @@ public:
     // Lines an outermost run may execute without waiting.
     void setLineBudget(std::int64_t lines) { budget_.limit = lines; }
 
-private:
+  private:
     struct RunState;
     Script* findScript(const ScriptEvent& event, CallFrame& frame);
     Script* ownerScript(const ScriptEvent& event);

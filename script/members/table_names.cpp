@@ -47,8 +47,7 @@ std::int32_t findEquipmentArea(const GameData& data, std::u16string_view text, b
     return lookUp(data.equipmentAreas, text, raiseError, u"Area of equipment \"", u"\" does not exist.");
 }
 
-std::int32_t findTexturePiece(const GameData& data, std::u16string_view text, std::int32_t pieceType,
-                              bool raiseError) {
+std::int32_t findTexturePiece(const GameData& data, std::u16string_view text, std::int32_t pieceType, bool raiseError) {
     if (pieceType < 0 || pieceType >= PieceKindCount) raise(err::Subscript);
     const auto& pieces = data.characterPieces[static_cast<std::size_t>(pieceType)];
     const std::int32_t found = lowestMatch(pieces, text);
@@ -61,8 +60,7 @@ std::int32_t findTexturePiece(const GameData& data, std::u16string_view text, st
 }
 
 ScriptValue resolveEffect(const GameData& data, std::u16string_view text, bool raiseError) {
-    const std::int32_t found =
-        lookUp(data.dynamicObjectTypes, text, raiseError, u"Effect \"", u"\" does not exist.");
+    const std::int32_t found = lookUp(data.dynamicObjectTypes, text, raiseError, u"Effect \"", u"\" does not exist.");
     return {ScriptValueKind::effect, Variant::fromLong(found), Variant()};
 }
 

@@ -19,8 +19,7 @@ std::int32_t findStatistic(const GameData& data, std::u16string_view text, bool 
 std::int32_t findSound(const GameData& data, std::u16string_view text, bool raiseError);
 std::int32_t findEquipmentArea(const GameData& data, std::u16string_view text, bool raiseError);
 // Within one piece type 0 to 11 (another is the subscript fault); "(none)" is -1 without an error.
-std::int32_t findTexturePiece(const GameData& data, std::u16string_view text, std::int32_t pieceType,
-                              bool raiseError);
+std::int32_t findTexturePiece(const GameData& data, std::u16string_view text, std::int32_t pieceType, bool raiseError);
 // An effect is named by its dynamic-object look: kind effect, value the look's index.
 ScriptValue resolveEffect(const GameData& data, std::u16string_view text, bool raiseError);
 

@@ -10,39 +10,49 @@ namespace yeb {
 
 Variant intPart(const Variant& value) {
     switch (value.type()) {
-        case VarType::Empty: return Variant::fromInteger(0);
+        case VarType::Empty:
+            return Variant::fromInteger(0);
         case VarType::Integer:
         case VarType::Long:
-        case VarType::Byte: return value;
-        case VarType::Boolean: return Variant::fromInteger(value.toInteger());
-        case VarType::Single: return Variant::fromSingle(std::floor(value.toSingle()));
+        case VarType::Byte:
+            return value;
+        case VarType::Boolean:
+            return Variant::fromInteger(value.toInteger());
+        case VarType::Single:
+            return Variant::fromSingle(std::floor(value.toSingle()));
         case VarType::Currency: {
             const std::int64_t scaled = value.toCurrency().scaled;
             std::int64_t whole = scaled / Currency::scale;
             if (scaled % Currency::scale < 0) --whole;
             return Variant::fromCurrency(Currency{whole * Currency::scale});
         }
-        case VarType::Date: return Variant::fromDate(std::floor(value.toDate()));
-        default: return Variant::fromDouble(std::floor(value.toDouble()));
+        case VarType::Date:
+            return Variant::fromDate(std::floor(value.toDate()));
+        default:
+            return Variant::fromDouble(std::floor(value.toDouble()));
     }
 }
 
 Variant absValue(const Variant& value) {
     switch (value.type()) {
-        case VarType::Empty: return Variant::fromInteger(0);
-        case VarType::Byte: return value;
+        case VarType::Empty:
+            return Variant::fromInteger(0);
+        case VarType::Byte:
+            return value;
         case VarType::Integer:
         case VarType::Long:
         case VarType::Single:
         case VarType::Currency:
         case VarType::Boolean: {
             const Comparison sign = compare(value, Variant::fromInteger(0));
-            return sign == Comparison::Less ? negate(value) : value.type() == VarType::Boolean
-                                                                  ? Variant::fromInteger(value.toInteger())
-                                                                  : value;
+            return sign == Comparison::Less           ? negate(value)
+                   : value.type() == VarType::Boolean ? Variant::fromInteger(value.toInteger())
+                                                      : value;
         }
-        case VarType::Date: return Variant::fromDate(std::fabs(value.toDate()));
-        default: return Variant::fromDouble(std::fabs(value.toDouble()));
+        case VarType::Date:
+            return Variant::fromDate(std::fabs(value.toDate()));
+        default:
+            return Variant::fromDouble(std::fabs(value.toDouble()));
     }
 }
 

@@ -31,7 +31,7 @@ class ScriptedHost final : public FrameHost {
 
     std::vector<PassScript> passes;
     std::vector<std::string> log;
-    int resetFailures = 0;  // resets that fail from now on
+    int resetFailures = 0;                // resets that fail from now on
     std::vector<std::int32_t> lostTests;  // answers of the tests while lost, then DeviceNotReset
     std::function<void()> whileLost;
 
@@ -147,18 +147,21 @@ TEST_F(Loop, TheTickCountWrapsToASmallPositiveFrame) {
 }
 
 TEST_F(Loop, BackgroundAndMinimisedTimeIsNotCounted) {
-    host().passes = {{.step = 16}, {.foreground = false, .step = 500}, {.foreground = false, .step = 500}, {.step = 16}};
+    host().passes = {
+        {.step = 16}, {.foreground = false, .step = 500}, {.foreground = false, .step = 500}, {.step = 16}};
     run();
     EXPECT_EQ(frames, (std::vector<std::int32_t>{16, 16}));
     EXPECT_EQ(calls, (std::vector<std::string>{"render", "render"}));
 }
 
 TEST_F(Loop, AResizeResetsRecalculatesAndReloadsBeforeTheFrame) {
-    host().passes = {{.width = 1024, .height = 700}, {.width = 1024, .height = 0}, {.width = 1024, .height = 0},
-                   {.width = 640, .height = 480}};
+    host().passes = {{.width = 1024, .height = 700},
+                     {.width = 1024, .height = 0},
+                     {.width = 1024, .height = 0},
+                     {.width = 640, .height = 480}};
     run();
-    EXPECT_EQ(calls, (std::vector<std::string>{"recalc 1024x700", "reload", "render", "recalc 640x480", "reload",
-                                               "render"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"recalc 1024x700", "reload", "render", "recalc 640x480", "reload", "render"}));
     EXPECT_EQ(frames.size(), 2u);
     EXPECT_EQ(host().log, (std::vector<std::string>{"reset windowed", "reset windowed"}));
 }
@@ -208,7 +211,7 @@ TEST_F(Loop, AFailedToggleIsUndoneOnce) {
     run();
     // Back in a window, the next pass takes the client area again.
     EXPECT_EQ(host().log, (std::vector<std::string>{"reset full screen", "reset windowed", "not topmost",
-                                                  "reset windowed", "reset full screen", "topmost"}));
+                                                    "reset windowed", "reset full screen", "topmost"}));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, u"Change Resolution Error");
 }

@@ -125,8 +125,8 @@ TEST_F(Driver, FailedDevicesOrResourcesEndWithoutAFrame) {
     devicesOk = true;
     resourcesResult = 7;
     start(driver(), save);
-    EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources",
-                                               "release data", "release graphics", "close"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "release data",
+                                               "release graphics", "close"}));
 }
 
 TEST_F(Driver, ARestartAfterALoadBeginsANewGame) {

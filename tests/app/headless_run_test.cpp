@@ -76,8 +76,20 @@ struct HeadlessRun : ::testing::Test {
         const std::string trace = (folder / (name + ".trace")).string();
         const std::string inputPath = (folder / input).string();
         const std::string containerPath = container.string();
-        std::vector<std::string> words = {(program / "RunTimeYeb").string(), "--headless", "--frames", "16", "--step", "16", "--seed",
-                                          "7", "--input", inputPath, "--digest", digest, "--trace", trace,
+        std::vector<std::string> words = {(program / "RunTimeYeb").string(),
+                                          "--headless",
+                                          "--frames",
+                                          "16",
+                                          "--step",
+                                          "16",
+                                          "--seed",
+                                          "7",
+                                          "--input",
+                                          inputPath,
+                                          "--digest",
+                                          digest,
+                                          "--trace",
+                                          trace,
                                           containerPath};
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());

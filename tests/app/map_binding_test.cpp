@@ -19,10 +19,16 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
     ShellServices services;
     Resources resources;
     std::vector<std::int32_t> pictures;
-    const MapLoader loader = bindMapLoader(
-        {resources, "/program", {data, state, math}, view, random, services,
-         [&](std::int32_t picture) { pictures.push_back(picture); }, {}, {}},
-        3);
+    const MapLoader loader = bindMapLoader({resources,
+                                            "/program",
+                                            {data, state, math},
+                                            view,
+                                            random,
+                                            services,
+                                            [&](std::int32_t picture) { pictures.push_back(picture); },
+                                            {},
+                                            {}},
+                                           3);
     EXPECT_EQ(loader.waitScreenCount, 3);
     EXPECT_EQ(loader.services.randomDraw(), twin.draw());
     EXPECT_EQ(loader.services.randomDraw(), twin.draw());

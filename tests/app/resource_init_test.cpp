@@ -16,7 +16,9 @@ namespace {
 
 using test::bmpBytes;
 
-ImageBytes solid(int width, int height, std::uint32_t colour) { return bmpBytes(Image(width, height, colour)); }
+ImageBytes solid(int width, int height, std::uint32_t colour) {
+    return bmpBytes(Image(width, height, colour));
+}
 
 struct Resources_ : ::testing::Test {
     test::HeadlessScreen screen{800, 600};
@@ -76,7 +78,8 @@ TEST_F(Resources_, APieceDrawnFacingWestOnlyIsMirroredEast) {
 }
 
 TEST_F(Resources_, WallsStopAtTheFirstGapAndTurretsKeepTheirTopSize) {
-    entries({{u"Th0.bmp", solid(4, 4, 0xFF101010u)}, {u"Th1.bmp", solid(4, 4, 0xFF202020u)},
+    entries({{u"Th0.bmp", solid(4, 4, 0xFF101010u)},
+             {u"Th1.bmp", solid(4, 4, 0xFF202020u)},
              {u"Th3.bmp", solid(4, 4, 0xFF303030u)}});
     data.turretTypes.emplace_back().topImage = solid(48, 16, 0xFF445566u);
     data.turretTypes.emplace_back();

@@ -63,17 +63,17 @@ TEST_F(FrameHead, StagesRunInOrderOverThePlayersMapAndTheInterfaceMap) {
     lerp.durationMs = 100;
     lerp.startValue = lerp.targetValue = Variant::fromLong(1);
     frame(16);
-    const std::vector<std::string> expected = {"input", "interface", "player", "targets", "resume", "lerp",
-                                               "E1a0", "E1b0", "E1c0", "F0", "E20", "G0", "H0",
-                                               "E1a2", "E1b2", "E1c2", "F2", "E22", "G2", "H2"};
+    const std::vector<std::string> expected = {"input", "interface", "player", "targets", "resume", "lerp", "E1a0",
+                                               "E1b0",  "E1c0",      "F0",     "E20",     "G0",     "H0",   "E1a2",
+                                               "E1b2",  "E1c2",      "F2",     "E22",     "G2",     "H2"};
     EXPECT_EQ(calls, expected);
 }
 
 TEST_F(FrameHead, TheCameraFollowedMapReplacesThePlayersMap) {
     state.cameraFollowMap = 1;
     frame(16);
-    const std::vector<std::string> expected = {"input", "interface", "E1a1", "E1b1", "E1c1", "F1", "E21", "G1",
-                                               "H1", "E1a2", "E1b2", "E1c2", "F2", "E22", "G2", "H2"};
+    const std::vector<std::string> expected = {"input", "interface", "E1a1", "E1b1", "E1c1", "F1",  "E21", "G1",
+                                               "H1",    "E1a2",      "E1b2", "E1c2", "F2",   "E22", "G2",  "H2"};
     EXPECT_EQ(calls, expected);
 }
 
@@ -176,7 +176,7 @@ TEST_F(FrameHead, ProbesReachAlongTheFacingAndBeyondLowObstacles) {
     EXPECT_EQ(player().farProbeRect, makeRect(156, 100, 180, 124));
     EXPECT_EQ(levels, (std::vector<std::int32_t>{10, 58}));
 
-    counter = false;  // a wall higher than the character can reach over
+    counter = false;          // a wall higher than the character can reach over
     character.direction = 1;  // north-west
     frame(16);
     EXPECT_EQ(player().farProbeValid, 0);

@@ -19,11 +19,14 @@ inline std::vector<std::int16_t> renderFrames(audio::AudioSystem& audio, std::si
 // The largest magnitude on one side (0 left, 1 right).
 inline int peak(const std::vector<std::int16_t>& stereo, int side) {
     int best = 0;
-    for (std::size_t i = static_cast<std::size_t>(side); i < stereo.size(); i += 2) best = std::max(best, std::abs(int{stereo[i]}));
+    for (std::size_t i = static_cast<std::size_t>(side); i < stereo.size(); i += 2)
+        best = std::max(best, std::abs(int{stereo[i]}));
     return best;
 }
 
-inline bool silent(const std::vector<std::int16_t>& stereo) { return peak(stereo, 0) == 0 && peak(stereo, 1) == 0; }
+inline bool silent(const std::vector<std::int16_t>& stereo) {
+    return peak(stereo, 0) == 0 && peak(stereo, 1) == 0;
+}
 
 // Upward zero crossings per second on one side: the frequency of a clean tone.
 inline double toneFrequency(const std::vector<std::int16_t>& stereo, int side, int rate) {

@@ -36,8 +36,9 @@ TEST_P(WavSamples, DecodeWithTheirRateAndChannelsAndPlayAtTheirPitch) {
     const WavCase wav = GetParam();
     AudioSystem audio;
     openOffline(audio);
-    const SoundBytes file = writeWav(wav.rate, wav.channels, wav.bits, sineFrames(wav.rate, wav.channels, 500.0, 0.5,
-                                                                                  static_cast<std::size_t>(wav.rate)));
+    const SoundBytes file =
+        writeWav(wav.rate, wav.channels, wav.bits,
+                 sineFrames(wav.rate, wav.channels, 500.0, 0.5, static_cast<std::size_t>(wav.rate)));
     const std::int32_t sample = audio.sampleLoad(file, 1, 0);
     ASSERT_NE(sample, 0);
     ChannelInfo info;
@@ -80,7 +81,8 @@ TEST(Decoders, OggStreamPlaysFromMemory) {
 TEST(Decoders, WmaStreamPlaysFromMemory) {
     AudioSystem audio;
     openOffline(audio);
-    const std::int32_t stream = audio.wmaStreamCreateFile(encodeWma(44100, 2, sineFrames(44100, 2, 440.0, 0.5, 44100)), 0);
+    const std::int32_t stream =
+        audio.wmaStreamCreateFile(encodeWma(44100, 2, sineFrames(44100, 2, 440.0, 0.5, 44100)), 0);
     ASSERT_NE(stream, 0);
     ChannelInfo info;
     ASSERT_TRUE(audio.channelGetInfo(stream, info));

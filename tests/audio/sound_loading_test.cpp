@@ -16,7 +16,9 @@ using namespace audio;
 struct Hex {
     std::uint32_t value;
 };
-std::ostream& operator<<(std::ostream& out, Hex hex) { return out << "0x" << std::hex << hex.value << std::dec; }
+std::ostream& operator<<(std::ostream& out, Hex hex) {
+    return out << "0x" << std::hex << hex.value << std::dec;
+}
 template <typename... Parts>
 std::string describe(const Parts&... parts) {
     std::ostringstream out;
@@ -75,7 +77,8 @@ class RecordingAudio final : public AudioSystem {
     }
     std::span<std::uint8_t> sampleCreate(std::size_t length, int rate, int channels, int max,
                                          std::uint32_t flags) override {
-        calls.push_back(describe("sampleCreate length=", length, " rate=", rate, " channels=", channels, " max=", max, " flags=", flags));
+        calls.push_back(describe("sampleCreate length=", length, " rate=", rate, " channels=", channels, " max=", max,
+                                 " flags=", flags));
         memory_.resize(length);
         return memory_;
     }
@@ -143,16 +146,29 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SoundLoadingCalls,
     testing::Values(
         LoadCase{"PlainSample", SoundSample, 0, 0, true, false, 2, 11, false, {"sampleLoad max=3 flags=0"}},
-        LoadCase{"LoopingPositionalSample", SoundSample, 1, 1, true, false, 2, 11, false, {"sampleLoad max=3 flags=14"}},
-        LoadCase{"PositionalSampleWithout3D", SoundSample, 1, 0, false, true, 2, 0, false, {"sampleLoad max=3 flags=0"}},
+        LoadCase{
+            "LoopingPositionalSample", SoundSample, 1, 1, true, false, 2, 11, false, {"sampleLoad max=3 flags=14"}},
+        LoadCase{
+            "PositionalSampleWithout3D", SoundSample, 1, 0, false, true, 2, 0, false, {"sampleLoad max=3 flags=0"}},
         LoadCase{"RefusedStereoSampleIsFolded", SoundSample, 1, 1, true, true, 2, 17, false, downMix},
-        LoadCase{"RefusedMonoSampleGetsNoHandle", SoundSample, 1, 0, true, true, 1, 0, false,
-                 {"sampleLoad max=3 flags=10", "streamCreateFile flags=0x200000", "channelGetInfo 12", "streamFree 12"}},
+        LoadCase{
+            "RefusedMonoSampleGetsNoHandle",
+            SoundSample,
+            1,
+            0,
+            true,
+            true,
+            1,
+            0,
+            false,
+            {"sampleLoad max=3 flags=10", "streamCreateFile flags=0x200000", "channelGetInfo 12", "streamFree 12"}},
         LoadCase{"PositionalStream", SoundStream, 1, 1, true, false, 2, 12, true, {"streamCreateFile flags=0xe"}},
         LoadCase{"PositionalModule", SoundModule, 1, 0, true, false, 2, 13, false, {"musicLoad flags=10 rate=44100"}},
-        LoadCase{"PositionalMidi", SoundMidi, 1, 0, true, false, 2, 14, false, {"midiStreamCreateFile flags=10 rate=44100"}},
+        LoadCase{
+            "PositionalMidi", SoundMidi, 1, 0, true, false, 2, 14, false, {"midiStreamCreateFile flags=10 rate=44100"}},
         LoadCase{"PositionalWma", SoundWma, 1, 0, true, false, 2, 15, true, {"wmaStreamCreateFile flags=10"}},
-        LoadCase{"LoopingStreamWithout3D", SoundStream, 1, 1, false, false, 2, 12, true, {"streamCreateFile flags=0x4"}}),
+        LoadCase{
+            "LoopingStreamWithout3D", SoundStream, 1, 1, false, false, 2, 12, true, {"streamCreateFile flags=0x4"}}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(SoundLoading, SoundWithoutDataIsLeftAlone) {
@@ -208,9 +224,9 @@ TEST(SoundLoading, RealSoundsOfEveryKindLoadAndDamagedOnesDoNot) {
     const auto wav = writeWav(22050, 1, 16, sineFrames(22050, 1, 400.0, 0.5, 2000));
     std::vector<SoundResource> sounds(10);
     const std::vector<std::uint8_t> kinds = {SoundSample, SoundStream, SoundModule, SoundMidi, SoundWma};
-    const std::vector<std::vector<std::uint8_t>> files = {wav, encodeOgg(22050, 2, sineFrames(22050, 2, 400.0, 0.5, 4000)),
-                                                          writeMod(), writeMidi(),
-                                                          encodeWma(22050, 1, sineFrames(22050, 1, 400.0, 0.5, 4000))};
+    const std::vector<std::vector<std::uint8_t>> files = {
+        wav, encodeOgg(22050, 2, sineFrames(22050, 2, 400.0, 0.5, 4000)), writeMod(), writeMidi(),
+        encodeWma(22050, 1, sineFrames(22050, 1, 400.0, 0.5, 4000))};
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         sounds[k].kind = sounds[k + 5].kind = kinds[k];
         sounds[k].positional = 1;

@@ -140,8 +140,8 @@ TEST_F(ScriptedVoice, VolumeScalesTheSpeechAndRateBecomesWordsPerMinute) {
         EXPECT_EQ(framesOf(listener.heard(), 2000), 0u);
     }
     std::lock_guard guard(log.lock);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"wpm 450", "wpm 80", "wpm 175", "wpm 450", "select second voice",
-                                                   "spoke bb"}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"wpm 450", "wpm 80", "wpm 175", "wpm 450", "select second voice", "spoke bb"}));
 }
 
 TEST_F(ScriptedVoice, ReleasingDuringSpeechStopsItAndAFreshVoiceStartsOver) {
@@ -198,7 +198,8 @@ TEST(Espeak, SpeaksEnglishAtASteadyLengthAndFasterAtHigherRates) {
     const auto menu = synthesize(engine, "Main Menu");
     EXPECT_GT(*std::max_element(menu.begin(), menu.end()), 1000);
     const auto again = synthesize(engine, "Main Menu");
-    EXPECT_NEAR(static_cast<double>(again.size()), static_cast<double>(menu.size()), 0.05 * static_cast<double>(menu.size()));
+    EXPECT_NEAR(static_cast<double>(again.size()), static_cast<double>(menu.size()),
+                0.05 * static_cast<double>(menu.size()));
     std::vector<std::size_t> lengths;
     for (int rate : {-10, 0, 10}) {
         engine.setWordsPerMinute(wordsPerMinute(rate));

@@ -20,11 +20,15 @@ TEST(Utf8, MalformedInputBecomesReplacementCharacters) {
         std::u16string expected;
     };
     const Case cases[] = {
-        {"a\xff" "b", u"a\ufffdb"},              // a byte that never starts a sequence
-        {"\xc3", u"\ufffd"},                     // truncated sequence at the end
-        {"\xc0\xaf", u"\ufffd"},                 // overlong encoding of '/'
-        {"\xed\xa0\x80", u"\ufffd"},             // an encoded surrogate
-        {"\xe2\x82" "x", u"\ufffdx"},            // interrupted sequence keeps the next character
+        {"a\xff"
+         "b",
+         u"a\ufffdb"},                // a byte that never starts a sequence
+        {"\xc3", u"\ufffd"},          // truncated sequence at the end
+        {"\xc0\xaf", u"\ufffd"},      // overlong encoding of '/'
+        {"\xed\xa0\x80", u"\ufffd"},  // an encoded surrogate
+        {"\xe2\x82"
+         "x",
+         u"\ufffdx"},  // interrupted sequence keeps the next character
     };
     for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.bytes), c.expected) << c.bytes;
     EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd");  // unpaired surrogate

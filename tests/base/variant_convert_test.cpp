@@ -122,8 +122,7 @@ TEST(VariantConversion, NumbersInTheirStandardDecimalForm) {
         {"Date alone", Dt(36526), VarType::String, T(u"1/1/2000")},
         {"time alone", Dt(0.25), VarType::String, T(u"6:00:00 AM")},
         {"day zero", Dt(0), VarType::String, T(u"12:00:00 AM")},
-        {"before 1900 the time is the fraction's size", Dt(-1.25), VarType::String,
-         T(u"12/29/1899 6:00:00 AM")},
+        {"before 1900 the time is the fraction's size", Dt(-1.25), VarType::String, T(u"12/29/1899 6:00:00 AM")},
         {"leap day", Dt(36585.75), VarType::String, T(u"2/29/2000 6:00:00 PM")},
         {"out of the date range", Dt(1e7), VarType::String, fault(6)},
     });
@@ -135,11 +134,26 @@ TEST(VariantText, ParsesPlainDecimalNumbersOnly) {
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {u"5", 5.0},     {u"+5", 5.0},       {u"-5.", -5.0},   {u".5", 0.5},           {u"1E+2", 100.0},
-        {u"1d2", 100.0}, {u"\t7 \r\n", 7.0}, {u"1e-400", 0.0}, {u"", std::nullopt},    {u"  ", std::nullopt},
-        {u".", std::nullopt}, {u"-", std::nullopt}, {u"1e", std::nullopt}, {u"1 2", std::nullopt},
-        {u"&H10", std::nullopt}, {u"1,000", std::nullopt}, {u"$5", std::nullopt}, {u"0x10", std::nullopt},
-        {u"inf", std::nullopt}, {u"nan", std::nullopt},
+        {u"5", 5.0},
+        {u"+5", 5.0},
+        {u"-5.", -5.0},
+        {u".5", 0.5},
+        {u"1E+2", 100.0},
+        {u"1d2", 100.0},
+        {u"\t7 \r\n", 7.0},
+        {u"1e-400", 0.0},
+        {u"", std::nullopt},
+        {u"  ", std::nullopt},
+        {u".", std::nullopt},
+        {u"-", std::nullopt},
+        {u"1e", std::nullopt},
+        {u"1 2", std::nullopt},
+        {u"&H10", std::nullopt},
+        {u"1,000", std::nullopt},
+        {u"$5", std::nullopt},
+        {u"0x10", std::nullopt},
+        {u"inf", std::nullopt},
+        {u"nan", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parseNumber(c.text), c.expected) << toUtf8(c.text);
 }

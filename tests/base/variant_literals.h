@@ -12,27 +12,51 @@
 
 namespace yeb::test {
 
-inline Variant E() { return Variant(); }
-inline Variant N() { return Variant::makeNull(); }
-inline Variant I(std::int16_t v) { return Variant::fromInteger(v); }
-inline Variant L(std::int32_t v) { return Variant::fromLong(v); }
-inline Variant S(float v) { return Variant::fromSingle(v); }
-inline Variant D(double v) { return Variant::fromDouble(v); }
-inline Variant C(std::int64_t scaled) { return Variant::fromCurrency(Currency{scaled}); }
-inline Variant Dt(double days) { return Variant::fromDate(days); }
-inline Variant T(std::u16string text) { return Variant::fromString(std::move(text)); }
-inline Variant B(bool v) { return Variant::fromBoolean(v); }
-inline Variant By(std::uint8_t v) { return Variant::fromByte(v); }
+inline Variant E() {
+    return Variant();
+}
+inline Variant N() {
+    return Variant::makeNull();
+}
+inline Variant I(std::int16_t v) {
+    return Variant::fromInteger(v);
+}
+inline Variant L(std::int32_t v) {
+    return Variant::fromLong(v);
+}
+inline Variant S(float v) {
+    return Variant::fromSingle(v);
+}
+inline Variant D(double v) {
+    return Variant::fromDouble(v);
+}
+inline Variant C(std::int64_t scaled) {
+    return Variant::fromCurrency(Currency{scaled});
+}
+inline Variant Dt(double days) {
+    return Variant::fromDate(days);
+}
+inline Variant T(std::u16string text) {
+    return Variant::fromString(std::move(text));
+}
+inline Variant B(bool v) {
+    return Variant::fromBoolean(v);
+}
+inline Variant By(std::uint8_t v) {
+    return Variant::fromByte(v);
+}
 
 // What an operation gives: a value of a type, or an error number.
 struct Outcome {
-    Outcome(Variant v) : value(std::move(v)) {}  // NOLINT: tables read better without wrapping
+    Outcome(Variant v) : value(std::move(v)) {}       // NOLINT: tables read better without wrapping
     Outcome(int errorNumber) : error(errorNumber) {}  // NOLINT
     Variant value;
     int error = 0;
 };
 
-inline Outcome fault(int number) { return Outcome(number); }
+inline Outcome fault(int number) {
+    return Outcome(number);
+}
 
 inline std::string describe(const Variant& v) {
     std::string text = "type " + std::to_string(static_cast<int>(v.type()));
@@ -54,11 +78,11 @@ inline ::testing::AssertionResult matches(const std::function<Variant()>& action
     } catch (const Error& e) {
         actual = Outcome(e.number());
     }
-    const bool same = actual.error == expected.error &&
-                      (actual.error != 0 || (actual.value.type() == expected.value.type() &&
-                                             (actual.value.isString()
-                                                  ? actual.value.stringValue() == expected.value.stringValue()
-                                                  : actual.value.scalarBits() == expected.value.scalarBits())));
+    const bool same =
+        actual.error == expected.error &&
+        (actual.error != 0 || (actual.value.type() == expected.value.type() &&
+                               (actual.value.isString() ? actual.value.stringValue() == expected.value.stringValue()
+                                                        : actual.value.scalarBits() == expected.value.scalarBits())));
     if (same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << describe(actual) << ", expected " << describe(expected);
 }

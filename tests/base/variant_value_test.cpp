@@ -15,8 +15,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace yeb {
 namespace {
@@ -44,8 +48,18 @@ TEST(VariantValue, ArraysKeepTheirElementType) {
     EXPECT_EQ(longs.element(1).type(), VarType::Long);
     longs.setElement(0, D(2.5));
     EXPECT_TRUE(matches([&] { return longs.element(0); }, L(2)));
-    EXPECT_TRUE(matches([&] { longs.setElement(0, T(u"x")); return E(); }, fault(13)));
-    EXPECT_TRUE(matches([&] { longs.setElement(3, L(1)); return E(); }, fault(9)));
+    EXPECT_TRUE(matches(
+        [&] {
+            longs.setElement(0, T(u"x"));
+            return E();
+        },
+        fault(13)));
+    EXPECT_TRUE(matches(
+        [&] {
+            longs.setElement(3, L(1));
+            return E();
+        },
+        fault(9)));
     EXPECT_TRUE(matches([&] { return longs.element(-1); }, fault(9)));
     EXPECT_TRUE(matches([&] { return Variant::makeArray(VarType::Long, -2); }, fault(9)));
     EXPECT_EQ(Variant::makeArray(VarType::String, 0).element(0).stringValue(), u"");
@@ -67,8 +81,9 @@ TEST(VariantValue, ArrayCopiesAreSeparateButEqualElements) {
 }
 
 TEST(VariantValue, ScalarBitsRoundTripEveryStoredType) {
-    const Variant values[] = {E(), N(), I(-3), L(-70000), S(-0.75f), D(1e-300), C(-12345678901234),
-                              Dt(-1.5), Variant::fromError(13), B(true), By(200)};
+    const Variant values[] = {
+        E(),     N(),    I(-3), L(-70000), S(-0.75f), D(1e-300), C(-12345678901234), Dt(-1.5), Variant::fromError(13),
+        B(true), By(200)};
     for (const Variant& v : values) {
         const auto back = Variant::fromScalarBits(static_cast<std::uint16_t>(v.type()), v.scalarBits());
         ASSERT_TRUE(back.has_value());

@@ -10,7 +10,9 @@ namespace {
 
 using test::BufferWriter;
 
-RecordId toRecordId(const test::Identifier& id) { return RecordId{id}; }
+RecordId toRecordId(const test::Identifier& id) {
+    return RecordId{id};
+}
 
 std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values) {
     std::vector<std::uint8_t> bytes;
@@ -120,7 +122,9 @@ TEST(ByteBufferFields, HostileCountsAreRefusedBeforeAllocating) {
         std::vector<std::uint8_t> bytes;
         std::function<void(ByteBuffer&)> read;
     };
-    const auto readInts = [](ByteBuffer& b) { b.readArray<std::int32_t>(4, [](ByteBuffer& r) { return r.readInt32(); }); };
+    const auto readInts = [](ByteBuffer& b) {
+        b.readArray<std::int32_t>(4, [](ByteBuffer& r) { return r.readInt32(); });
+    };
     const auto readStrings = [](ByteBuffer& b) {
         b.readArray<std::u16string>(4, [](ByteBuffer& r) { return r.readString(); });
     };

@@ -37,7 +37,9 @@ std::u16string errorTextOf(const std::function<void()>& action) {
     return u"no error";
 }
 
-Variant arrayOfVariants(std::vector<Variant> elements) { return Variant::fromArray(VarType::Variant, std::move(elements)); }
+Variant arrayOfVariants(std::vector<Variant> elements) {
+    return Variant::fromArray(VarType::Variant, std::move(elements));
+}
 
 TEST(StoredVariant, ScalarsAreTagOneAndTheSixteenVariantBytes) {
     EXPECT_EQ(written(Variant::fromLong(7)), BufferWriter().variantLong(7).data());
@@ -71,7 +73,8 @@ TEST(StoredVariant, EveryScalarTypeReadsBackWithItsTypeAndValue) {
         const Variant back = readBack(written(value));
         EXPECT_EQ(back.type(), value.type()) << int(value.type());
         if (!value.isNull()) {
-            EXPECT_TRUE(value.type() == VarType::Error ? back.scalarBits() == value.scalarBits() : sameValue(back, value))
+            EXPECT_TRUE(value.type() == VarType::Error ? back.scalarBits() == value.scalarBits()
+                                                       : sameValue(back, value))
                 << int(value.type());
         }
     }
@@ -118,7 +121,7 @@ TEST(StoredVariant, PictureReferenceOfDynamicValuesIsStoredAsLongs) {
 TEST(StoredVariant, UnwritableArraysAppendNothing) {
     const Variant cases[] = {
         arrayOfVariants({Variant::fromString(u"a"), Variant::fromLong(1)}),  // mixed
-        arrayOfVariants({Variant::fromDouble(1e12)}),                       // too large for 32 bits
+        arrayOfVariants({Variant::fromDouble(1e12)}),                        // too large for 32 bits
         arrayOfVariants({Variant::makeNull()}),
         Variant::makeArray(VarType::Double, 1),
         Variant::makeArray(VarType::Integer, 0),
@@ -165,11 +168,11 @@ TEST(StoredVariant, UnknownFormsAreRefused) {
 
 TEST(StoredVariant, HostileBuffersAreErrors) {
     const std::vector<std::uint8_t> cases[] = {
-        {},                                                                 // no tag
-        BufferWriter().byte(1).int16(3).data(),                            // truncated scalar
-        BufferWriter().byte(0).int32(100).data(),                          // string past the end
-        BufferWriter().byte(8).upperBound(0x7FFFFFF0).data(),              // bound with nothing behind it
-        BufferWriter().byte(3).upperBound(-5).data(),                      // bound below -1
+        {},                                                                  // no tag
+        BufferWriter().byte(1).int16(3).data(),                              // truncated scalar
+        BufferWriter().byte(0).int32(100).data(),                            // string past the end
+        BufferWriter().byte(8).upperBound(0x7FFFFFF0).data(),                // bound with nothing behind it
+        BufferWriter().byte(3).upperBound(-5).data(),                        // bound below -1
         BufferWriter().byte(8).upperBound(1).string(u"a").int32(-4).data(),  // bad element length
     };
     for (const auto& bytes : cases) {

@@ -8,8 +8,10 @@ namespace yeb {
 namespace {
 
 class IniFileTest : public ::testing::Test {
-protected:
-    void write(const std::string& text) { test::writeFileBytes(file, std::vector<unsigned char>(text.begin(), text.end())); }
+  protected:
+    void write(const std::string& text) {
+        test::writeFileBytes(file, std::vector<unsigned char>(text.begin(), text.end()));
+    }
     std::string contents() {
         const auto bytes = test::readFileBytes(file);
         return std::string(bytes.begin(), bytes.end());
@@ -20,8 +22,9 @@ protected:
 };
 
 TEST_F(IniFileTest, ReadsWithProfileRules) {
-    write("; players' options\r\n[Render]\r\n  Width = 800 \r\nWindowed=-1\r\nTitle=\"  padded  \"\r\n"
-          "Name=caf\xe9\n[sound]\nVolume=75%\nBad=abc\n[Render]\nWidth=1024\n");
+    write(
+        "; players' options\r\n[Render]\r\n  Width = 800 \r\nWindowed=-1\r\nTitle=\"  padded  \"\r\n"
+        "Name=caf\xe9\n[sound]\nVolume=75%\nBad=abc\n[Render]\nWidth=1024\n");
     EXPECT_EQ(iniReadString(file, u"render", u"WIDTH", u"x"), u"800");
     EXPECT_EQ(iniReadString(file, u"Render", u"Title", u""), u"  padded  ");
     EXPECT_EQ(iniReadString(file, u"Render", u"Name", u""), u"caf\u00e9");

@@ -12,8 +12,14 @@ namespace yeb {
 namespace {
 
 TEST(CeilingInt, RoundsUpFractionsOnly) {
-    const std::pair<double, int> cases[] = {{2.0, 2}, {2.1, 3}, {-2.1, -2}, {4.0, 4}, {4.000001, 5}, {-0.5, 0},
-                                            {2147483647.0, 2147483647}, {-2147483648.0, -2147483648}};
+    const std::pair<double, int> cases[] = {{2.0, 2},
+                                            {2.1, 3},
+                                            {-2.1, -2},
+                                            {4.0, 4},
+                                            {4.000001, 5},
+                                            {-0.5, 0},
+                                            {2147483647.0, 2147483647},
+                                            {-2147483648.0, -2147483648}};
     for (const auto& [x, expected] : cases) EXPECT_EQ(ceilingInt(x), expected) << x;
     for (double bad : {2147483647.5, -2147483649.0, std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_THROW(ceilingInt(bad), Error) << bad;
@@ -35,12 +41,13 @@ TEST(AngleBetween, PointsWithYGrowingSouth) {
         float expected;
     };
     const Case cases[] = {
-        {0, 0, 0, -10, -1.5707964f}, {0, 0, 0, 10, 1.5707964f}, {5, 5, 5, 5, 1.5707964f},
+        {0, 0, 0, -10, -1.5707964f}, {0, 0, 0, 10, 1.5707964f},   {5, 5, 5, 5, 1.5707964f},
         {10, 0, 0, 0, 3.1415927f},   {0, 0, -10, 10, 2.3561945f}, {0, 0, -10, -10, -2.3561945f},
         {0, 0, 10, 0, 0.0f},         {0, 0, 10, 10, 0.78539819f},
     };
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(angleBetween(c.x1, c.y1, c.x2, c.y2), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_FLOAT_EQ(angleBetween(c.x1, c.y1, c.x2, c.y2), c.expected)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     }
 }
 
@@ -65,9 +72,8 @@ TEST(NormaliseAngle, BringsAnglesIntoOneTurn) {
 
 TEST(AngleToFacing, SharedBoundariesGoWestThenNorthThenEast) {
     const std::pair<float, std::int32_t> cases[] = {
-        {2.3561945f, 0},  {-2.3561945f, 0}, {-0.7853982f, 2}, {0.7853982f, 4}, {1.0f, 6},
-        {3.1415927f, 0},  {-3.1415927f, 0}, {4.712389f, 0},   {0.0f, 4},       {-1.5707964f, 2},
-        {std::nanf(""), 0}, {-4.0f, 0},
+        {2.3561945f, 0},  {-2.3561945f, 0}, {-0.7853982f, 2}, {0.7853982f, 4},  {1.0f, 6},          {3.1415927f, 0},
+        {-3.1415927f, 0}, {4.712389f, 0},   {0.0f, 4},        {-1.5707964f, 2}, {std::nanf(""), 0}, {-4.0f, 0},
     };
     for (const auto& [angle, facing] : cases) EXPECT_EQ(angleToFacing(angle), facing) << angle;
 }
@@ -80,10 +86,10 @@ TEST(AngleWithinDirection, BothSidesOfHalfATurnButNoSecondBandEast) {
         bool within;
     };
     const Case cases[] = {
-        {3.1415927f, 0, 0.0f, true},  {-3.1415927f, 0, 0.0f, true}, {6.2831855f, 4, 0.1f, false},
-        {0.1f, 4, 0.1f, true},        {0.11f, 4, 0.1f, false},      {-1.5707964f, 2, 0.0f, true},
-        {4.712389f, 2, 0.0f, true},   {-5.4977875f, 5, 0.0f, true}, {0.7853982f, 5, 0.0f, true},
-        {0.0f, 8, 10.0f, false},      {0.0f, -1, 10.0f, false},
+        {3.1415927f, 0, 0.0f, true}, {-3.1415927f, 0, 0.0f, true}, {6.2831855f, 4, 0.1f, false},
+        {0.1f, 4, 0.1f, true},       {0.11f, 4, 0.1f, false},      {-1.5707964f, 2, 0.0f, true},
+        {4.712389f, 2, 0.0f, true},  {-5.4977875f, 5, 0.0f, true}, {0.7853982f, 5, 0.0f, true},
+        {0.0f, 8, 10.0f, false},     {0.0f, -1, 10.0f, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(angleWithinDirection(c.angle, c.direction, c.tolerance), c.within) << c.angle << " " << c.direction;
@@ -92,10 +98,9 @@ TEST(AngleWithinDirection, BothSidesOfHalfATurnButNoSecondBandEast) {
 
 TEST(FormatMoney, DollarsAndTwoDecimals) {
     const std::pair<std::int64_t, std::u16string> cases[] = {
-        {125000, u"$12.50"},   {120500, u"$12.05"},    {30000, u"$3.00"},   {0, u"$0.00"},
-        {10000000, u"$1000.00"}, {-12500, u"$-1.25"},  {-500000, u"$-50.00"},
-        {123450, u"$12.34"},   {123550, u"$12.36"},    {123451, u"$12.35"}, {129950, u"$13.00"},
-        {-40, u"$0.00"},       {-60, u"$-0.01"},
+        {125000, u"$12.50"}, {120500, u"$12.05"},   {30000, u"$3.00"},   {0, u"$0.00"},       {10000000, u"$1000.00"},
+        {-12500, u"$-1.25"}, {-500000, u"$-50.00"}, {123450, u"$12.34"}, {123550, u"$12.36"}, {123451, u"$12.35"},
+        {129950, u"$13.00"}, {-40, u"$0.00"},       {-60, u"$-0.01"},
     };
     for (const auto& [amount, expected] : cases) EXPECT_EQ(formatMoney(amount), expected) << amount;
 }

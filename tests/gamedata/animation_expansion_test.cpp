@@ -10,7 +10,7 @@ namespace yeb {
 namespace {
 
 class AnimationExpansion : public ::testing::Test {
-protected:
+  protected:
     // A look of frames of 32 x 32 pixels (radius 24) with the given keyframes, expanded.
     DynamicObjectType expand(std::vector<std::vector<AnimationStep>> keyframes, int frameCount = 1) {
         DynamicObjectType type;
@@ -105,7 +105,7 @@ TEST_F(AnimationExpansion, GroupsTheNextKeyLeavesOutAreCarriedToALaterKeyOrHeld)
     EXPECT_EQ(one.x, 10);
     EXPECT_EQ(one.scale, 2.0f);  // from the first key towards the scale key
     EXPECT_EQ(two.scale, 3.0f);
-    EXPECT_EQ(two.x, 10);  // the position key is held past the scale key
+    EXPECT_EQ(two.x, 10);               // the position key is held past the scale key
     EXPECT_EQ(two.colour, 0x12345678);  // no later key takes colour: held from the first
 }
 

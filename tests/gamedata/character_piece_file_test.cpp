@@ -86,8 +86,8 @@ TEST(CharacterPieceFile, PortraitPicturesArriveWithTheirVersions) {
         bool portrait;
         bool overlay;
     };
-    for (const Case& c : {Case{100345, false, false}, Case{100346, true, false}, Case{100347, true, false},
-                          Case{100348, true, true}}) {
+    for (const Case& c :
+         {Case{100345, false, false}, Case{100346, true, false}, Case{100347, true, false}, Case{100348, true, true}}) {
         CharacterPieceSpec shoes;
         shoes.version = c.version;
         shoes.kind = ShoesPiece;

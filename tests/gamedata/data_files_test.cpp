@@ -11,7 +11,7 @@ namespace {
 using namespace test;
 
 class DataFiles : public ::testing::Test {
-protected:
+  protected:
     DataFiles() { std::filesystem::create_directories(gameFolder); }
 
     void useEntries(const std::vector<ContainerEntrySpec>& entries) {
@@ -48,7 +48,8 @@ TEST_F(DataFiles, AMinimalGameFillsEveryTable) {
     loadAll();
     EXPECT_EQ(data.soundResources.size(), 1u);
     for (const auto& kind : data.tilesets) EXPECT_EQ(kind.size(), 1u);
-    for (int kind = 0; kind < PieceKindCount; ++kind) EXPECT_EQ(data.characterPieces[static_cast<std::size_t>(kind)].size(), 1u) << kind;
+    for (int kind = 0; kind < PieceKindCount; ++kind)
+        EXPECT_EQ(data.characterPieces[static_cast<std::size_t>(kind)].size(), 1u) << kind;
     EXPECT_EQ(data.characterPieces[FacePiece][0].allowedBodies, std::vector<std::uint8_t>{1});
     EXPECT_EQ(data.doorTypes.size(), 1u);
     EXPECT_EQ(data.vehicleTypes.size(), 1u);
@@ -80,8 +81,11 @@ TEST_F(DataFiles, AMinimalGameFillsEveryTable) {
 }
 
 TEST_F(DataFiles, EachKindEndsAtTheFirstMissingNumber) {
-    useEntries({{"0.ydo", writeDoorTypeFile({})}, {"1.ydo", writeDoorTypeFile({})}, {"3.ydo", writeDoorTypeFile({})},
-                {"1.yve", writeVehicleTypeFile({})}, {"STATS.ydt", writeStatsFile(statsNamed(1))}});
+    useEntries({{"0.ydo", writeDoorTypeFile({})},
+                {"1.ydo", writeDoorTypeFile({})},
+                {"3.ydo", writeDoorTypeFile({})},
+                {"1.yve", writeVehicleTypeFile({})},
+                {"STATS.ydt", writeStatsFile(statsNamed(1))}});
     loadAll();
     EXPECT_EQ(data.doorTypes.size(), 2u);
     EXPECT_TRUE(data.vehicleTypes.empty());  // no 0.yve
@@ -146,7 +150,9 @@ TEST_F(DataFiles, OldIndicesOutsideTheirTablesBecomeNoneWithOneLinePerFile) {
     ItemTypeSpec good = bad;
     good.bulletLookIndex = -1;
     good.ammunitionIndex = 0;
-    useEntries({{"0.yit", writeItemTypeFile(bad)}, {"1.yit", writeItemTypeFile(good)}, {"STATS.ydt", writeStatsFile(statsNamed(1))}});
+    useEntries({{"0.yit", writeItemTypeFile(bad)},
+                {"1.yit", writeItemTypeFile(good)},
+                {"STATS.ydt", writeStatsFile(statsNamed(1))}});
     loadAll();
     EXPECT_EQ(data.itemTypes[0].bulletLook, noRecord);
     EXPECT_EQ(data.itemTypes[0].ammunition, noRecord);

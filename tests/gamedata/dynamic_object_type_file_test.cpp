@@ -8,7 +8,9 @@ namespace {
 
 using namespace test;
 
-std::int32_t firstColour(std::int32_t a, std::int32_t, float) { return a; }
+std::int32_t firstColour(std::int32_t a, std::int32_t, float) {
+    return a;
+}
 
 DynamicObjectType readLook(const DynamicObjectTypeSpec& plan) {
     return readDynamicObjectTypeFile(writeDynamicObjectTypeFile(plan), u"0.ydy", firstColour);
@@ -52,8 +54,15 @@ TEST(DynamicObjectTypeFile, FramesGetARadiusOfThreeQuartersOfTheirLargerSide) {
 }
 
 TEST(DynamicObjectTypeFile, StepFieldsArriveWithTheirVersions) {
-    AnimationStepSpec stored{.track = 3, .tweenFlags = 8, .frameIndex = 0, .x = 5, .y = -6, .z = 7,
-                             .colour = 0x11223344, .scale = 2.5f, .orientation = {0.0f, 0.6f, 0.0f, 0.8f}};
+    AnimationStepSpec stored{.track = 3,
+                             .tweenFlags = 8,
+                             .frameIndex = 0,
+                             .x = 5,
+                             .y = -6,
+                             .z = 7,
+                             .colour = 0x11223344,
+                             .scale = 2.5f,
+                             .orientation = {0.0f, 0.6f, 0.0f, 0.8f}};
     struct Case {
         std::int32_t version;
         std::int32_t tweenFlags;
@@ -61,10 +70,10 @@ TEST(DynamicObjectTypeFile, StepFieldsArriveWithTheirVersions) {
         float scale;
         Quaternion orientation;
     };
-    for (const Case& c : {Case{100398, -1, -1, 1.0f, identityQuaternion()},
-                          Case{100399, 8, 0x11223344, 1.0f, identityQuaternion()},
-                          Case{100400, 8, 0x11223344, 2.5f, identityQuaternion()},
-                          Case{100422, 8, 0x11223344, 2.5f, {0.0f, 0.6f, 0.0f, 0.8f}}}) {
+    for (const Case& c :
+         {Case{100398, -1, -1, 1.0f, identityQuaternion()}, Case{100399, 8, 0x11223344, 1.0f, identityQuaternion()},
+          Case{100400, 8, 0x11223344, 2.5f, identityQuaternion()},
+          Case{100422, 8, 0x11223344, 2.5f, {0.0f, 0.6f, 0.0f, 0.8f}}}) {
         DynamicObjectTypeSpec plan;
         plan.version = c.version;
         plan.keyframes = {{stored}};

@@ -15,8 +15,9 @@ TEST(SoundFile, OldFilesTakeTheirFlagsFromTheKind) {
         std::uint8_t loop;
         std::uint8_t positional;
     };
-    for (const Case& c : {Case{100410, SoundSample, 0, 1}, Case{100410, SoundMidi, 1, 0}, Case{100410, SoundStream, 1, 0},
-                          Case{100411, SoundSample, 1, 0}, Case{100411, SoundMidi, 0, 1}}) {
+    for (const Case& c :
+         {Case{100410, SoundSample, 0, 1}, Case{100410, SoundMidi, 1, 0}, Case{100410, SoundStream, 1, 0},
+          Case{100411, SoundSample, 1, 0}, Case{100411, SoundMidi, 0, 1}}) {
         SoundSpec plan;
         plan.version = c.version;
         plan.kind = c.kind;
@@ -72,9 +73,11 @@ TEST(FontFile, TheFourByteStyleFieldCoversThreeOfTheSingleBytes) {
     FontSpec plan;
     plan.singleStyleBytes = {1, 0, 0, 0};
     plan.styleField = {2, 0, 0, 1};
-    EXPECT_EQ(readFontFile(writeFontFile(plan), u"0.yfo").font.styleBytes, (std::array<std::uint8_t, 5>{2, 0, 0, 1, 0}));
+    EXPECT_EQ(readFontFile(writeFontFile(plan), u"0.yfo").font.styleBytes,
+              (std::array<std::uint8_t, 5>{2, 0, 0, 1, 0}));
     plan.singleStyleBytes = {9, 8, 7, 6};
-    EXPECT_EQ(readFontFile(writeFontFile(plan), u"0.yfo").font.styleBytes, (std::array<std::uint8_t, 5>{2, 0, 0, 1, 8}));
+    EXPECT_EQ(readFontFile(writeFontFile(plan), u"0.yfo").font.styleBytes,
+              (std::array<std::uint8_t, 5>{2, 0, 0, 1, 8}));
 }
 
 TEST(FontFile, ReadsTheGlyphTablesAndTheFace) {

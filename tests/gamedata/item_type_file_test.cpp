@@ -18,7 +18,8 @@ struct Tables {
 
 Tables tablesWith(int statCount, std::initializer_list<std::uint8_t> bodySeeds = {}) {
     Tables tables;
-    for (const StatSpec& stat : statsNamed(statCount).stats) tables.stats.push_back({recordId(stat.id), stat.name, {}, {}, {}});
+    for (const StatSpec& stat : statsNamed(statCount).stats)
+        tables.stats.push_back({recordId(stat.id), stat.name, {}, {}, {}});
     for (std::uint8_t seed : bodySeeds) {
         tables.bodies.emplace_back();
         tables.bodies.back().id = recordId(makeIdentifier(seed));
@@ -256,10 +257,9 @@ TEST(ItemTypeFile, FieldsOfOldFilesTakeTheirDefaults) {
     };
     for (const Case& c : {Case{100372, 1, 0.0f, false, -1, 14, 1}, Case{100373, 1, 0.0f, false, -1, 14, 1},
                           Case{100382, 1, 0.0f, false, -1, 14, 1}, Case{100383, 1, 0.0f, false, 0x55, 14, 1},
-                          Case{100384, 1, 0.0f, false, 0x55, 3, 1},
-                          Case{100385, 1, 0.0f, false, 0x55, 3, 2}, Case{100391, 1, 0.0f, false, 0x55, 3, 2},
-                          Case{100392, 1, 0.25f, false, 0x55, 3, 2}, Case{100393, 1, 0.25f, true, 0x55, 3, 2},
-                          Case{100398, 9, 0.25f, true, 0x55, 3, 2}}) {
+                          Case{100384, 1, 0.0f, false, 0x55, 3, 1}, Case{100385, 1, 0.0f, false, 0x55, 3, 2},
+                          Case{100391, 1, 0.0f, false, 0x55, 3, 2}, Case{100392, 1, 0.25f, false, 0x55, 3, 2},
+                          Case{100393, 1, 0.25f, true, 0x55, 3, 2}, Case{100398, 9, 0.25f, true, 0x55, 3, 2}}) {
         ItemTypeSpec plan = weapon(c.version, SingleShotWeapon);
         plan.kind = 7;  // a kind the weapon upgrades leave alone
         plan.passMode = 9;

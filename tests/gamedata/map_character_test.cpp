@@ -29,7 +29,8 @@ struct CharacterFixture : MapFixture {
         };
     }
 
-    const Character& read(const CharacterSpec& plan, std::int32_t version, bool fromSave = false, std::int32_t map = 0) {
+    const Character& read(const CharacterSpec& plan, std::int32_t version, bool fromSave = false,
+                          std::int32_t map = 0) {
         BufferWriter out;
         writeCharacterEntry(out, plan, {version, fromSave});
         maps[map].characters.assign(1, Character{});
@@ -217,8 +218,8 @@ TEST(MapCharacter, SavedStateAtEachVersion) {
         std::int32_t player;
         std::int32_t member;
     };
-    for (const Case& c : {Case{100445, 8, 65538, 4, 1, 2}, Case{100413, 0, 65538, 4, 1, 2},
-                          Case{100401, 0, 0, 4, 1, 2}, Case{100368, 0, 0, 4, 1, -1}, Case{100301, 0, 0, -1, -1, -1}}) {
+    for (const Case& c : {Case{100445, 8, 65538, 4, 1, 2}, Case{100413, 0, 65538, 4, 1, 2}, Case{100401, 0, 0, 4, 1, 2},
+                          Case{100368, 0, 0, 4, 1, -1}, Case{100301, 0, 0, -1, -1, -1}}) {
         CharacterFixture f;
         CharacterSpec plan;
         plan.home = {5, 6, 2};

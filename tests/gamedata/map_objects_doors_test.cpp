@@ -67,8 +67,8 @@ TEST(MapDynamicObject, OldRecordsTakeTheirHeightFromAnIntegerAndGetLifted) {
         std::uint8_t placement;
         float scaleZ;
     };
-    for (const Case& c : {Case{100420, 1, 3, 1.0f}, Case{100401, 0, 2, 1.0f}, Case{100400, 0, 3, 1.0f},
-                          Case{100421, 1, 1, 4.0f}}) {
+    for (const Case& c :
+         {Case{100420, 1, 3, 1.0f}, Case{100401, 0, 2, 1.0f}, Case{100400, 0, 3, 1.0f}, Case{100421, 1, 1, 4.0f}}) {
         MapFixture f;
         DynamicObjectSpec plan;
         plan.z = 40.0f;
@@ -97,8 +97,7 @@ TEST(MapDynamicObject, BeforeStoredScalesTheLooksFirstFrameSetsThem) {
     EXPECT_EQ(f.map().dynamicObjects[0].scaleY, 0.03125f);
 
     // A look without frames gives 1.0; version 100396 keeps what it stores.
-    for (const auto& [look, version, scale] :
-         {std::tuple{LookA, 100395, 1.0f}, std::tuple{LookB, 100396, 9.0f}}) {
+    for (const auto& [look, version, scale] : {std::tuple{LookA, 100395, 1.0f}, std::tuple{LookB, 100396, 9.0f}}) {
         plan.look = refTo(look);
         BufferWriter again;
         writeDynamicObjectEntry(again, plan, {version});

@@ -210,7 +210,8 @@ TEST(MapField, OlderFieldsLackTheLaterParts) {
         std::uint8_t gaugeStyle;
         std::uint8_t alignY;
     };
-    for (const Case& c : {Case{100439, 6.2831855f, 4, 5}, Case{100435, 6.2831855f, 4, 0}, Case{100433, 6.2831855f, 0, 0}}) {
+    for (const Case& c :
+         {Case{100439, 6.2831855f, 4, 5}, Case{100435, 6.2831855f, 4, 0}, Case{100433, 6.2831855f, 0, 0}}) {
         MapFixture f;
         FieldSpec plan;
         plan.scripts = taggedScripts<2>();

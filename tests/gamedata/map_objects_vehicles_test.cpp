@@ -114,8 +114,9 @@ TEST(MapScenery, TheTypesRectangleMovesToThePosition) {
         std::int32_t read;
         Rect rect;
     };
-    for (const Case& c : {Case{refTo(SceneryTypeA), 100445, 0, {12, 24, 40, 80}}, Case{refTo(Unknown), 100445, -2, {10, 20, 10, 20}},
-                          Case{RefSpec{0, {}}, 100354, 0, {12, 24, 40, 80}}}) {
+    for (const Case& c :
+         {Case{refTo(SceneryTypeA), 100445, 0, {12, 24, 40, 80}}, Case{refTo(Unknown), 100445, -2, {10, 20, 10, 20}},
+          Case{RefSpec{0, {}}, 100354, 0, {12, 24, 40, 80}}}) {
         MapFixture f;
         BufferWriter out;
         writeSceneryEntry(out, ScenerySpec{c.type, 10, 20}, {c.version});

@@ -213,8 +213,11 @@ TEST(MapWriters, AnIndexOutsideItsTableIsAnError) {
     Door door;
     door.doorType = 3;
     ByteBuffer written;
-    expectError([&] { writeDoor(written, door, {100445, true}, f.context); }, err::Subscript,
-                u"Index 3 is out of range at offset");
+    expectError(
+        [&] {
+            writeDoor(written, door, {100445, true}, f.context);
+        },
+        err::Subscript, u"Index 3 is out of range at offset");
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ TEST(StatsFile, SystemScriptTwoIsEmptyUpTo100387) {
 TEST(StatsFile, ANewerFileNamesBothVersions) {
     StatsSpec plan = statsNamed(1);
     plan.version = 100446;
-    expectError([&] { load(plan); }, err::Custom,
-                u"Data file is too new for this version of MapYeb.\r\nVersion Expected: 100445\r\nVersion Required: 100446");
+    expectError(
+        [&] { load(plan); }, err::Custom,
+        u"Data file is too new for this version of MapYeb.\r\nVersion Expected: 100445\r\nVersion Required: 100446");
 }
 
 TEST(StatsFile, NoDefinitionsLeaveAnEmptyTable) {

@@ -10,7 +10,9 @@ namespace {
 
 using namespace test;
 
-std::int32_t stockLerp(std::int32_t a, std::int32_t, float) { return a; }
+std::int32_t stockLerp(std::int32_t a, std::int32_t, float) {
+    return a;
+}
 
 struct Kind {
     const char* entry;
@@ -22,27 +24,88 @@ std::vector<Kind> everyKind() {
     const std::vector<CharacterPiece> bodies(2);
     const ItemTypeTables noTables{};
     return {
-        {"1.yt0", [](std::int32_t v) { TilesetSpec s; s.version = v; s.animations = {{100, {1, 2}}}; return writeTilesetFile(s); },
+        {"1.yt0",
+         [](std::int32_t v) {
+             TilesetSpec s;
+             s.version = v;
+             s.animations = {{100, {1, 2}}};
+             return writeTilesetFile(s);
+         },
          [](Bytes b, std::u16string n) { readTilesetFile(std::move(b), std::move(n)); }},
-        {"1.yc0", [](std::int32_t v) { CharacterPieceSpec s; s.version = v; return writeCharacterPieceFile(s); },
+        {"1.yc0",
+         [](std::int32_t v) {
+             CharacterPieceSpec s;
+             s.version = v;
+             return writeCharacterPieceFile(s);
+         },
          [](Bytes b, std::u16string n) { readCharacterPieceFile(std::move(b), std::move(n), 0, {}); }},
-        {"1.yc1", [](std::int32_t v) { CharacterPieceSpec s; s.version = v; s.kind = 1; s.wearables = {{makeIdentifier(1), 1}}; return writeCharacterPieceFile(s); },
+        {"1.yc1",
+         [](std::int32_t v) {
+             CharacterPieceSpec s;
+             s.version = v;
+             s.kind = 1;
+             s.wearables = {{makeIdentifier(1), 1}};
+             return writeCharacterPieceFile(s);
+         },
          [bodies](Bytes b, std::u16string n) { readCharacterPieceFile(std::move(b), std::move(n), 1, bodies); }},
-        {"1.ydo", [](std::int32_t v) { DoorTypeSpec s; s.version = v; return writeDoorTypeFile(s); },
+        {"1.ydo",
+         [](std::int32_t v) {
+             DoorTypeSpec s;
+             s.version = v;
+             return writeDoorTypeFile(s);
+         },
          [](Bytes b, std::u16string n) { readDoorTypeFile(std::move(b), std::move(n)); }},
-        {"1.yve", [](std::int32_t v) { VehicleTypeSpec s; s.version = v; s.outline = {{1, 2}, {3, 4}}; return writeVehicleTypeFile(s); },
+        {"1.yve",
+         [](std::int32_t v) {
+             VehicleTypeSpec s;
+             s.version = v;
+             s.outline = {{1, 2}, {3, 4}};
+             return writeVehicleTypeFile(s);
+         },
          [](Bytes b, std::u16string n) { readVehicleTypeFile(std::move(b), std::move(n)); }},
-        {"1.yro", [](std::int32_t v) { SceneryTypeSpec s; s.version = v; return writeSceneryTypeFile(s); },
+        {"1.yro",
+         [](std::int32_t v) {
+             SceneryTypeSpec s;
+             s.version = v;
+             return writeSceneryTypeFile(s);
+         },
          [](Bytes b, std::u16string n) { readSceneryTypeFile(std::move(b), std::move(n)); }},
-        {"1.ytu", [](std::int32_t v) { TurretTypeSpec s; s.version = v; return writeTurretTypeFile(s); },
+        {"1.ytu",
+         [](std::int32_t v) {
+             TurretTypeSpec s;
+             s.version = v;
+             return writeTurretTypeFile(s);
+         },
          [](Bytes b, std::u16string n) { readTurretTypeFile(std::move(b), std::move(n)); }},
-        {"1.yfo", [](std::int32_t v) { FontSpec s; s.version = v; return writeFontFile(s); },
+        {"1.yfo",
+         [](std::int32_t v) {
+             FontSpec s;
+             s.version = v;
+             return writeFontFile(s);
+         },
          [](Bytes b, std::u16string n) { readFontFile(std::move(b), std::move(n)); }},
-        {"1.yso", [](std::int32_t v) { SoundSpec s; s.version = v; return writeSoundFile(s); },
+        {"1.yso",
+         [](std::int32_t v) {
+             SoundSpec s;
+             s.version = v;
+             return writeSoundFile(s);
+         },
          [](Bytes b, std::u16string n) { readSoundFile(std::move(b), std::move(n)); }},
-        {"1.ydy", [](std::int32_t v) { DynamicObjectTypeSpec s; s.version = v; s.keyframes = {{{}}, {}}; return writeDynamicObjectTypeFile(s); },
+        {"1.ydy",
+         [](std::int32_t v) {
+             DynamicObjectTypeSpec s;
+             s.version = v;
+             s.keyframes = {{{}}, {}};
+             return writeDynamicObjectTypeFile(s);
+         },
          [](Bytes b, std::u16string n) { readDynamicObjectTypeFile(std::move(b), std::move(n), stockLerp); }},
-        {"1.yit", [](std::int32_t v) { ItemTypeSpec s; s.version = v; s.scripts[2] = scriptCalling(u"Off"); return writeItemTypeFile(s); },
+        {"1.yit",
+         [](std::int32_t v) {
+             ItemTypeSpec s;
+             s.version = v;
+             s.scripts[2] = scriptCalling(u"Off");
+             return writeItemTypeFile(s);
+         },
          [noTables](Bytes b, std::u16string n) { readItemTypeFile(std::move(b), std::move(n), noTables); }},
     };
 }

@@ -12,7 +12,9 @@
 
 namespace yeb::test {
 
-inline RecordId recordId(const Identifier& id) { return RecordId{id}; }
+inline RecordId recordId(const Identifier& id) {
+    return RecordId{id};
+}
 
 // The error read raises: its number, and its text containing mention (the file's name, say).
 inline void expectError(const std::function<void()>& read, int number, const std::u16string& mention) {

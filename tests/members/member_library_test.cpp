@@ -50,8 +50,8 @@ struct MemberLibraryTest : ScriptFixture {
         engine.members().addNamespace(u"Who", [](MemberCall& call) {
             if (call.arguments.empty()) {
                 call.finish({ScriptValueKind::characterList,
-                             Variant::fromArray(VarType::Long, {Variant::fromLong(0), Variant::fromLong(1),
-                                                                Variant::fromLong(2)}),
+                             Variant::fromArray(VarType::Long,
+                                                {Variant::fromLong(0), Variant::fromLong(1), Variant::fromLong(2)}),
                              Variant::fromLong(0)});
             } else {
                 call.finish({ScriptValueKind::character, call.argument(0), Variant::fromLong(0)});
@@ -65,8 +65,12 @@ struct MemberLibraryTest : ScriptFixture {
     }
 };
 
-ScriptValue plain(std::int32_t n) { return ScriptValue::plain(Variant::fromLong(n)); }
-ScriptValue separator() { return {ScriptValueKind::argumentSeparator, {}, {}}; }
+ScriptValue plain(std::int32_t n) {
+    return ScriptValue::plain(Variant::fromLong(n));
+}
+ScriptValue separator() {
+    return {ScriptValueKind::argumentSeparator, {}, {}};
+}
 
 TEST_F(MemberLibraryTest, CleaningRemovesSeparatorsButLeavesOneOfTwoInARow) {
     invoke(u"Args", {separator(), plain(1), separator(), plain(2), plain(3)});
@@ -112,17 +116,12 @@ TEST_F(MemberLibraryTest, TypedFieldsConvertClampAndFault) {
         const char* outcome;  // the field read back, or the fault
     };
     const Case cases[] = {
-        {"SET Who(0).Gold = 12.5", "Long 12"},
-        {"SET Who(0).Gold = -5", "Long 0"},
-        {"SET Who(0).Gold = 5000", "Long 999"},
-        {"SET Who(0).Gold = 3000000000", "fault 6"},
-        {"SET Who(0).Gold = \"many\"", "fault 13"},
-        {"SET Who(0).Level = 255", "Byte 255"},
+        {"SET Who(0).Gold = 12.5", "Long 12"},      {"SET Who(0).Gold = -5", "Long 0"},
+        {"SET Who(0).Gold = 5000", "Long 999"},     {"SET Who(0).Gold = 3000000000", "fault 6"},
+        {"SET Who(0).Gold = \"many\"", "fault 13"}, {"SET Who(0).Level = 255", "Byte 255"},
         {"SET Who(0).Level = 300", "fault 6"},  // bytes overflow, they are not clamped
-        {"SET Who(0).X = 1.25", "Single 1.25"},
-        {"SET Who(0).Visible = \"yes\"", "Byte 1"},
-        {"SET Who(0).Visible = 0", "Byte 0"},
-        {"SET Who(0).Visible = \"maybe\"", "fault -1"},
+        {"SET Who(0).X = 1.25", "Single 1.25"},     {"SET Who(0).Visible = \"yes\"", "Byte 1"},
+        {"SET Who(0).Visible = 0", "Byte 0"},       {"SET Who(0).Visible = \"maybe\"", "fault -1"},
         {"SET Who(0).Purse = 2.5", "Currency 2.5"},
     };
     for (const Case& c : cases) {

@@ -23,84 +23,84 @@ using NamespacesTest = ScriptFixture;
 
 TEST_F(NamespacesTest, Color) {
     expectAll(*this, {
-        {"Color.RGB(255, 0, 0)", "Long -65536"},
-        {"Color.RGB(300, 0, 0)", "Long -65536"},
-        {"Color.RGB(-5, 0, 1)", "Long -16777215"},  // held to 0
-        {"Color.ARGB(128, 1, 2, 3)", "Long -2147417597"},
-        {"Color.RGB(70000, 0, 0)", "fault 6: Overflow"},
-        {"Color.RGB(1, 2)", "fault 9: Subscript out of range"},
-        {"Color.Red(-65536)", "Long 255"},
-        {"Color.Green(-65536)", "Long 0"},
-        {"Color.Alpha(-65536)", "Long 255"},
-        {"Color.Blue(256)", "Long 0"},
-        {"Color.Blue(255.5)", "Long 0"},
-        {"Color.Blue(\"x\")", "fault 13: Type mismatch"},
-        {"Color.Red(4278190080)", "fault 6: Overflow"},
-        {"Color.Lerp(0, -1, 0.5)", "Long 2139062143"},  // 127 in every channel
-        {"Color.Modulate(-1, -16777088)", "Long -16777088"},
-        {"Color.Average(0, -1)", "Long 2139062143"},
-        {"Color.Hue(1)", "Empty"},
-    });
+                         {"Color.RGB(255, 0, 0)", "Long -65536"},
+                         {"Color.RGB(300, 0, 0)", "Long -65536"},
+                         {"Color.RGB(-5, 0, 1)", "Long -16777215"},  // held to 0
+                         {"Color.ARGB(128, 1, 2, 3)", "Long -2147417597"},
+                         {"Color.RGB(70000, 0, 0)", "fault 6: Overflow"},
+                         {"Color.RGB(1, 2)", "fault 9: Subscript out of range"},
+                         {"Color.Red(-65536)", "Long 255"},
+                         {"Color.Green(-65536)", "Long 0"},
+                         {"Color.Alpha(-65536)", "Long 255"},
+                         {"Color.Blue(256)", "Long 0"},
+                         {"Color.Blue(255.5)", "Long 0"},
+                         {"Color.Blue(\"x\")", "fault 13: Type mismatch"},
+                         {"Color.Red(4278190080)", "fault 6: Overflow"},
+                         {"Color.Lerp(0, -1, 0.5)", "Long 2139062143"},  // 127 in every channel
+                         {"Color.Modulate(-1, -16777088)", "Long -16777088"},
+                         {"Color.Average(0, -1)", "Long 2139062143"},
+                         {"Color.Hue(1)", "Empty"},
+                     });
     EXPECT_EQ(describe(runSystem("SET Color.RGB(1, 2, 3) = 5")), "Empty");
 }
 
 TEST_F(NamespacesTest, Math) {
     expectAll(*this, {
-        {"Math.Add(\"12abc\", 3)", "Double 15"},
-        {"Math.Add(\" -1.5e1x\", 3)", "Double -12"},
-        {"Math.Add(\"abc\", 3)", "Double 3"},
-        {"Math.Add(unset, 3)", "fault -1: Unsupported data-type on left side of operator."},
-        {"Math.Subtract(3, unset)", "fault -1: Unsupported data-type on right side of operator."},
-        {"Math.Multiply(4, Math.Round(3))", "Double 12"},
-        {"Math.Divide(1, 4)", "Double 0.25"},
-        {"Math.IntDivide(7, 2)", "Long 3"},
-        {"Math.IntDivide(7, 0)", "fault 11: Division by zero"},
-        {"Math.Modulus(7, 0)", "fault 11: Division by zero"},
-        {"Math.Modulus(7, 3)", "Long 1"},
-        {"Math.PowerOf(2, 10)", "Double 1024"},
-        {"Math.Sqr(16)", "Double 4"},
-        {"Math.Sqr(-1)", "fault 5: Invalid procedure call or argument"},
-        {"Math.Abs(Math.Round(-3))", "Long 3"},
-        {"Math.Abs(\"-2.5\")", "Double 2.5"},
-        {"Math.Int(-2.5)", "Double -3"},
-        {"Math.Int(Math.Round(7))", "Long 7"},
-        {"Math.IntUp(2.1)", "Long 3"},
-        {"Math.IntUp(-2.1)", "Long -2"},
-        {"Math.IntUp(4)", "Long 4"},
-        {"Math.Round(2.5)", "Long 2"},
-        {"Math.Round(3.5)", "Long 4"},
-        {"Math.Round(2.25, 1)", "Double 2.2"},
-        {"Math.Round(2.35, 1)", "Double 2.4"},
-        {"Math.Round(2.5, -1)", "fault 5: Invalid procedure call or argument"},
-        {"Math.Round(\"x\")", "fault 13: Type mismatch"},
-        {"Math.Cos(0)", "Double 1"},
-        {"Math.Sin(0)", "Double 0"},
-        {"Math.Tan(0)", "Double 0"},
-        {"Math.Nothing(1)", "Empty"},
-        {"Geography.Distance(0, 0, 0, 3, 4, 12)", "Double 13"},
-        {"Geography.Direction(0, 0, 0, 10)", "Single 1.570796"},
-        {"Geography.Direction(0, 0, -10, 0)", "Single 3.141593"},
-        {"Geography.Direction(0, 10, 0, 0)", "Single -1.570796"},
-        {"Geography.Direction(0, 0, 0, 0)", "Single 1.570796"},
-        {"Geography.Direction(0, 0, 0)", "fault 9: Subscript out of range"},
-    });
+                         {"Math.Add(\"12abc\", 3)", "Double 15"},
+                         {"Math.Add(\" -1.5e1x\", 3)", "Double -12"},
+                         {"Math.Add(\"abc\", 3)", "Double 3"},
+                         {"Math.Add(unset, 3)", "fault -1: Unsupported data-type on left side of operator."},
+                         {"Math.Subtract(3, unset)", "fault -1: Unsupported data-type on right side of operator."},
+                         {"Math.Multiply(4, Math.Round(3))", "Double 12"},
+                         {"Math.Divide(1, 4)", "Double 0.25"},
+                         {"Math.IntDivide(7, 2)", "Long 3"},
+                         {"Math.IntDivide(7, 0)", "fault 11: Division by zero"},
+                         {"Math.Modulus(7, 0)", "fault 11: Division by zero"},
+                         {"Math.Modulus(7, 3)", "Long 1"},
+                         {"Math.PowerOf(2, 10)", "Double 1024"},
+                         {"Math.Sqr(16)", "Double 4"},
+                         {"Math.Sqr(-1)", "fault 5: Invalid procedure call or argument"},
+                         {"Math.Abs(Math.Round(-3))", "Long 3"},
+                         {"Math.Abs(\"-2.5\")", "Double 2.5"},
+                         {"Math.Int(-2.5)", "Double -3"},
+                         {"Math.Int(Math.Round(7))", "Long 7"},
+                         {"Math.IntUp(2.1)", "Long 3"},
+                         {"Math.IntUp(-2.1)", "Long -2"},
+                         {"Math.IntUp(4)", "Long 4"},
+                         {"Math.Round(2.5)", "Long 2"},
+                         {"Math.Round(3.5)", "Long 4"},
+                         {"Math.Round(2.25, 1)", "Double 2.2"},
+                         {"Math.Round(2.35, 1)", "Double 2.4"},
+                         {"Math.Round(2.5, -1)", "fault 5: Invalid procedure call or argument"},
+                         {"Math.Round(\"x\")", "fault 13: Type mismatch"},
+                         {"Math.Cos(0)", "Double 1"},
+                         {"Math.Sin(0)", "Double 0"},
+                         {"Math.Tan(0)", "Double 0"},
+                         {"Math.Nothing(1)", "Empty"},
+                         {"Geography.Distance(0, 0, 0, 3, 4, 12)", "Double 13"},
+                         {"Geography.Direction(0, 0, 0, 10)", "Single 1.570796"},
+                         {"Geography.Direction(0, 0, -10, 0)", "Single 3.141593"},
+                         {"Geography.Direction(0, 10, 0, 0)", "Single -1.570796"},
+                         {"Geography.Direction(0, 0, 0, 0)", "Single 1.570796"},
+                         {"Geography.Direction(0, 0, 0)", "fault 9: Subscript out of range"},
+                     });
     EXPECT_EQ(describe(runSystem("SET Math.Sqr(-1) = 5\r\nSET Geography.Distance = 1")), "Empty");
 }
 
 TEST_F(NamespacesTest, ControlsNameTheBoundControls) {
-    std::map<std::int32_t, std::u16string> bound{{13, u"Enter or Pad A"}, {9, u"Left"}, {10, u"Up"},
-                                                 {11, u"Right"}, {12, u"Down"}};
+    std::map<std::int32_t, std::u16string> bound{
+        {13, u"Enter or Pad A"}, {9, u"Left"}, {10, u"Up"}, {11, u"Right"}, {12, u"Down"}};
     services.controlNamesFor = [&bound](std::int32_t action) {
         const auto found = bound.find(action);
         return found == bound.end() ? std::u16string(u"[unassigned]") : found->second;
     };
     expectAll(*this, {
-        {"Controls.Action", "String Enter or Pad A"},
-        {"Controls.Move", "String Left, Up, Right, Down"},
-        {"Controls.MoveHorz", "String Left, Right"},
-        {"Controls.Jump", "String "},
-        {"Controls.Chat", "String "},
-    });
+                         {"Controls.Action", "String Enter or Pad A"},
+                         {"Controls.Move", "String Left, Up, Right, Down"},
+                         {"Controls.MoveHorz", "String Left, Right"},
+                         {"Controls.Jump", "String "},
+                         {"Controls.Chat", "String "},
+                     });
     EXPECT_EQ(describe(runSystem("SET Controls.Action = 1")), "Empty");
 }
 
@@ -201,18 +201,18 @@ TEST_F(NamespacesTest, ObjectWordsGiveReferences) {
         call.pending = Variant::fromString(u"zone " + call.object.value.toText());
     });
     expectAll(*this, {
-        {"Zone(\"well\").Name", "String zone 0"},
-        {"Command(\" WELL\").Name", "String zone 0"},
-        {"Text.Combine(\"door \", Door(\"Gate\"))", "String door 0"},
-        {"Text.Combine(\"field \", Field(\"score\"))", "String field 0"},
-        {"Light(\"lamp\")", "Long 0"},
-        {"Item(\"key\")", "Long 0"},
-        {"Char(\"ann\")", "Long 0"},
-        {"Door(\"Back\")", "fault -1: Door \"Back\" is not loaded."},
-        {"Char()", "fault 9: Subscript out of range"},
-        {"AI.Wander(\"town\")", "Empty"},
-        {"Exit()", "Array"},  // inside an expression a keyword result is a value that ends nothing
-    });
+                         {"Zone(\"well\").Name", "String zone 0"},
+                         {"Command(\" WELL\").Name", "String zone 0"},
+                         {"Text.Combine(\"door \", Door(\"Gate\"))", "String door 0"},
+                         {"Text.Combine(\"field \", Field(\"score\"))", "String field 0"},
+                         {"Light(\"lamp\")", "Long 0"},
+                         {"Item(\"key\")", "Long 0"},
+                         {"Char(\"ann\")", "Long 0"},
+                         {"Door(\"Back\")", "fault -1: Door \"Back\" is not loaded."},
+                         {"Char()", "fault 9: Subscript out of range"},
+                         {"AI.Wander(\"town\")", "Empty"},
+                         {"Exit()", "Array"},  // inside an expression a keyword result is a value that ends nothing
+                     });
     EXPECT_EQ(describe(runSystem("SET Door(\"Gate\") = 5\r\nReturn(1)")), "Double 1");
 
     storeMap(u"cave");

@@ -73,15 +73,15 @@ TEST_F(ObjectNamesTest, CharactersByNameAndByWord) {
         const char* outcome;
     };
     const Case cases[] = {
-        {" GUARD", AllMaps, "6 0@3"},    // the highest map wins
-        {"twin", AllMaps, "6 5@2"},      // then the highest index
-        {"guard", 1, "6 0@1"},           // a map given limits the search
-        {"p0", AllMaps, "6 0@-1"},       // the party slot is searched last
+        {" GUARD", AllMaps, "6 0@3"},  // the highest map wins
+        {"twin", AllMaps, "6 5@2"},    // then the highest index
+        {"guard", 1, "6 0@1"},         // a map given limits the search
+        {"p0", AllMaps, "6 0@-1"},     // the party slot is searched last
         {"relate", AllMaps, "6 5@2"},
-        {"this", AllMaps, "6 -2@2"},     // the character that reads every member as 0
-        {"main", AllMaps, "6 4@2"},      // p + the controlled member
+        {"this", AllMaps, "6 -2@2"},  // the character that reads every member as 0
+        {"main", AllMaps, "6 4@2"},   // p + the controlled member
         {"main", 3, "Character \"main\" is not valid."},
-        {"party", AllMaps, "6 3@2"},     // a character named party comes first
+        {"party", AllMaps, "6 3@2"},  // a character named party comes first
         {"nobody", AllMaps, "Character \"nobody\" is not valid."},
     };
     for (const Case& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(ObjectNamesTest, MapsAreMatchedExactlyAndLoadedOnDemand) {
     EXPECT_EQ(outcome([&] { return names.resolveMap(u"Map1"); }), "5 4@");
     EXPECT_EQ(state.maps[4].name, u"Map1");
     EXPECT_EQ(outcome([&] { return names.resolveMap(u"Cave"); }), "5 5@");
-    EXPECT_EQ(outcome([&] { return names.resolveMap(u"Cave"); }), "5 5@");  // loaded once
+    EXPECT_EQ(outcome([&] { return names.resolveMap(u"Cave"); }), "5 5@");     // loaded once
     EXPECT_EQ(outcome([&] { return names.resolveMap(u"Future"); }), "5 -1@");  // refused by the loader
     EXPECT_EQ(outcome([&] { return names.resolveInterfaceMap(u"hud"); }), "5 6@");
     EXPECT_EQ(outcome([&] { return names.resolveMap(u"hud"); }), "Map file \"hud.ymp\" cannot be found.");

@@ -30,16 +30,26 @@ struct ScriptEngineTest : ScriptFixture {
     Script& scriptOf(ScriptOwnerKind kind) {
         Map& town = state.maps[map];
         switch (kind) {
-            case ScriptOwnerKind::system: return data.globalScripts[4];
-            case ScriptOwnerKind::map: return town.mapScript;
-            case ScriptOwnerKind::zone: return town.zones[0].scripts[1];
-            case ScriptOwnerKind::character: return town.characters[0].scripts[1];
-            case ScriptOwnerKind::vehicle: return town.vehicles[0].scripts[1];
-            case ScriptOwnerKind::door: return town.doors[0].scripts[1];
-            case ScriptOwnerKind::item: return data.itemTypes[0].scripts[1];
-            case ScriptOwnerKind::turret: return town.turrets[0].scripts[1];
-            case ScriptOwnerKind::spawn: return town.spawns[0].scripts[1];
-            case ScriptOwnerKind::field: return town.fields[0].scripts[1];
+            case ScriptOwnerKind::system:
+                return data.globalScripts[4];
+            case ScriptOwnerKind::map:
+                return town.mapScript;
+            case ScriptOwnerKind::zone:
+                return town.zones[0].scripts[1];
+            case ScriptOwnerKind::character:
+                return town.characters[0].scripts[1];
+            case ScriptOwnerKind::vehicle:
+                return town.vehicles[0].scripts[1];
+            case ScriptOwnerKind::door:
+                return town.doors[0].scripts[1];
+            case ScriptOwnerKind::item:
+                return data.itemTypes[0].scripts[1];
+            case ScriptOwnerKind::turret:
+                return town.turrets[0].scripts[1];
+            case ScriptOwnerKind::spawn:
+                return town.spawns[0].scripts[1];
+            case ScriptOwnerKind::field:
+                return town.fields[0].scripts[1];
         }
         throw std::logic_error("kind");
     }
@@ -59,9 +69,9 @@ TEST_F(ScriptEngineTest, ReturnsTheReturnValueOrTheFaultNumber) {
 }
 
 TEST_F(ScriptEngineTest, StaticVariablesGoBackToTheirOwnerExceptForMaps) {
-    const ScriptOwnerKind kinds[] = {ScriptOwnerKind::system, ScriptOwnerKind::map,    ScriptOwnerKind::zone,
+    const ScriptOwnerKind kinds[] = {ScriptOwnerKind::system,    ScriptOwnerKind::map,     ScriptOwnerKind::zone,
                                      ScriptOwnerKind::character, ScriptOwnerKind::vehicle, ScriptOwnerKind::door,
-                                     ScriptOwnerKind::item,   ScriptOwnerKind::turret, ScriptOwnerKind::spawn,
+                                     ScriptOwnerKind::item,      ScriptOwnerKind::turret,  ScriptOwnerKind::spawn,
                                      ScriptOwnerKind::field};
     for (const ScriptOwnerKind kind : kinds) {
         scriptOf(kind) = compiled("STATIC s\r\nLOCAL l\r\nSET s = s + 1\r\nSET l = l + 1");
@@ -172,7 +182,10 @@ TEST_F(ScriptEngineTest, AFaultIsReportedWithItsLine) {
               "Script Error in Character: Bob\r\nEvent: 1 Compiled Line: 1\r\nSet (1[-])[Math.Sqr] to b\r\n"
               "Error: Invalid procedure call or argument\r\n");
     ASSERT_FALSE(screen.empty());
-    EXPECT_EQ(toUtf8(screen.back()).find("\xC2\xB6" "Event: 1"), std::string("Script Error in Character: Bob").size());
+    EXPECT_EQ(toUtf8(screen.back())
+                  .find("\xC2\xB6"
+                        "Event: 1"),
+              std::string("Script Error in Character: Bob").size());
     // Faults of field scripts are not reported.
     scriptOf(ScriptOwnerKind::field) = compiled("Return(1 / 0)");
     EXPECT_EQ(describe(run(ScriptOwnerKind::field)), "Error 11");

@@ -60,7 +60,8 @@ std::string ScriptFixture::value(std::string_view expression) {
     const std::size_t reports = screen.size();
     const Variant result = runSystem("Return(" + std::string(expression) + ")");
     if (result.type() == VarType::Error) {
-        return "fault " + std::to_string(static_cast<std::int32_t>(result.scalarBits())) + ": " + (screen.size() > reports ? lastError() : "");
+        return "fault " + std::to_string(static_cast<std::int32_t>(result.scalarBits())) + ": " +
+               (screen.size() > reports ? lastError() : "");
     }
     return describe(result);
 }
@@ -81,17 +82,28 @@ std::string ScriptFixture::errorLog() const {
 
 std::string describe(const Variant& value) {
     switch (value.type()) {
-        case VarType::Empty: return "Empty";
-        case VarType::Integer: return "Integer " + toUtf8(value.toText());
-        case VarType::Long: return "Long " + toUtf8(value.toText());
-        case VarType::Single: return "Single " + toUtf8(value.toText());
-        case VarType::Double: return "Double " + toUtf8(value.toText());
-        case VarType::Currency: return "Currency " + toUtf8(value.toText());
-        case VarType::String: return "String " + toUtf8(value.stringValue());
-        case VarType::Boolean: return "Boolean " + toUtf8(value.toText());
-        case VarType::Byte: return "Byte " + toUtf8(value.toText());
-        case VarType::Error: return "Error " + std::to_string(static_cast<std::int32_t>(value.scalarBits()));
-        default: return value.isArray() ? "Array" : "Type " + std::to_string(static_cast<int>(value.type()));
+        case VarType::Empty:
+            return "Empty";
+        case VarType::Integer:
+            return "Integer " + toUtf8(value.toText());
+        case VarType::Long:
+            return "Long " + toUtf8(value.toText());
+        case VarType::Single:
+            return "Single " + toUtf8(value.toText());
+        case VarType::Double:
+            return "Double " + toUtf8(value.toText());
+        case VarType::Currency:
+            return "Currency " + toUtf8(value.toText());
+        case VarType::String:
+            return "String " + toUtf8(value.stringValue());
+        case VarType::Boolean:
+            return "Boolean " + toUtf8(value.toText());
+        case VarType::Byte:
+            return "Byte " + toUtf8(value.toText());
+        case VarType::Error:
+            return "Error " + std::to_string(static_cast<std::int32_t>(value.scalarBits()));
+        default:
+            return value.isArray() ? "Array" : "Type " + std::to_string(static_cast<int>(value.type()));
     }
 }
 

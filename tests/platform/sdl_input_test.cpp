@@ -26,7 +26,6 @@ std::vector<InputEntry> readAll(InputDevice& device) {
     return entries;
 }
 
-
 struct SdlInputTest : ::testing::Test {
     SdlInputTest() { SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
     ~SdlInputTest() override { SDL_Quit(); }

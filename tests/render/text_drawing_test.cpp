@@ -48,8 +48,8 @@ class TextDrawing : public ::testing::Test {
 TEST_F(TextDrawing, ABlockDrawsItsShadowFirstAndBreaksLines) {
     const GlyphCodes glyphs = layoutText(font.glyphs, u"ab\u00B6c", 0).glyphs;
     TextBlockRange range{0, 3};
-    const std::int32_t y = drawTextBlock(graphics, font.glyphs, glyphs, range, 10, 20,
-                                         TextColours{White, White, Blue}, TextBlockLines{20, 0, 0});
+    const std::int32_t y = drawTextBlock(graphics, font.glyphs, glyphs, range, 10, 20, TextColours{White, White, Blue},
+                                         TextBlockLines{20, 0, 0});
     EXPECT_EQ(y, 40);
     Image expected(Width, Height, Black);
     for (auto [c, x, row] : {std::tuple{'a', 10, 20}, std::tuple{'b', 18, 20}, std::tuple{'c', 10, 40}}) {

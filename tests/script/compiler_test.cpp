@@ -40,44 +40,40 @@ constexpr auto Call = ScriptOpcode::Call;
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CompiledLineTest,
-    testing::Values(
-        LineCase{"SET damage = damage / 2", ScriptOpcode::Set,
-                 "Name damage, Operator /, Number 2, Apply, SetSeparator, Name damage"},
-        LineCase{"IF damage <= \"0\"", ScriptOpcode::IF, "Name damage, Operator l, String 0, Apply"},
-        LineCase{"Char(\"main\").X + 64", Call,
-                 "CallOpen, String main, CallClose Char, Name X, Operator +, Number 64, Apply"},
-        LineCase{"c * (a + b)", Call, "Name c, Operator *, Name a, Operator +, Name b, Apply, Apply"},
-        LineCase{"480 - Vehicle(\"main\").Z * 0.5", Call,
-                 "Number 480, Operator -, CallOpen, String main, CallClose Vehicle, Name Z, Operator *, "
-                 "Number 0.5, Apply, Apply"},
-        LineCase{"f(a, b, c)", Call,
-                 "CallOpen, ArgumentSeparator, Name a, ArgumentSeparator, Name b, Name c, CallClose f"},
-        LineCase{"a * -b", Call, "Name a, Operator *, Name b, Negate, Apply"},
-        LineCase{"Not x", Call, "Operator N, Name x, Apply"},
-        LineCase{"MsgBox.Hide", Call, "Name MsgBox.Hide"}));
+    testing::Values(LineCase{"SET damage = damage / 2", ScriptOpcode::Set,
+                             "Name damage, Operator /, Number 2, Apply, SetSeparator, Name damage"},
+                    LineCase{"IF damage <= \"0\"", ScriptOpcode::IF, "Name damage, Operator l, String 0, Apply"},
+                    LineCase{"Char(\"main\").X + 64", Call,
+                             "CallOpen, String main, CallClose Char, Name X, Operator +, Number 64, Apply"},
+                    LineCase{"c * (a + b)", Call, "Name c, Operator *, Name a, Operator +, Name b, Apply, Apply"},
+                    LineCase{"480 - Vehicle(\"main\").Z * 0.5", Call,
+                             "Number 480, Operator -, CallOpen, String main, CallClose Vehicle, Name Z, Operator *, "
+                             "Number 0.5, Apply, Apply"},
+                    LineCase{"f(a, b, c)", Call,
+                             "CallOpen, ArgumentSeparator, Name a, ArgumentSeparator, Name b, Name c, CallClose f"},
+                    LineCase{"a * -b", Call, "Name a, Operator *, Name b, Negate, Apply"},
+                    LineCase{"Not x", Call, "Operator N, Name x, Apply"},
+                    LineCase{"MsgBox.Hide", Call, "Name MsgBox.Hide"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Precedence, CompiledLineTest,
-    testing::Values(
-        LineCase{"x And Not y", Call, "Name x, Operator A, Operator N, Name y, Apply, Apply"},
-        LineCase{"a * b - c", Call, "Name a, Operator *, Name b, Apply, Operator -, Name c, Apply"},
-        LineCase{"a - b - c", Call, "Name a, Operator -, Name b, Apply, Operator -, Name c, Apply"},
-        LineCase{"a ^ b * c", Call, "Name a, Operator ^, Name b, Apply, Operator *, Name c, Apply"},
-        LineCase{"a & b = c Or d", Call,
-                 "Name a, Operator &, Name b, Apply, Operator =, Name c, Apply, Operator O, Name d, Apply"},
-        LineCase{"a Or b And c", Call, "Name a, Operator O, Name b, Operator A, Name c, Apply, Apply"},
-        LineCase{"a <> b", Call, "Name a, Operator u, Name b, Apply"},
-        LineCase{"a >= b", Call, "Name a, Operator g, Name b, Apply"},
-        LineCase{"a \\ b + c", Call, "Name a, Operator \\, Name b, Apply, Operator +, Name c, Apply"}));
+    testing::Values(LineCase{"x And Not y", Call, "Name x, Operator A, Operator N, Name y, Apply, Apply"},
+                    LineCase{"a * b - c", Call, "Name a, Operator *, Name b, Apply, Operator -, Name c, Apply"},
+                    LineCase{"a - b - c", Call, "Name a, Operator -, Name b, Apply, Operator -, Name c, Apply"},
+                    LineCase{"a ^ b * c", Call, "Name a, Operator ^, Name b, Apply, Operator *, Name c, Apply"},
+                    LineCase{"a & b = c Or d", Call,
+                             "Name a, Operator &, Name b, Apply, Operator =, Name c, Apply, Operator O, Name d, Apply"},
+                    LineCase{"a Or b And c", Call, "Name a, Operator O, Name b, Operator A, Name c, Apply, Apply"},
+                    LineCase{"a <> b", Call, "Name a, Operator u, Name b, Apply"},
+                    LineCase{"a >= b", Call, "Name a, Operator g, Name b, Apply"},
+                    LineCase{"a \\ b + c", Call, "Name a, Operator \\, Name b, Apply, Operator +, Name c, Apply"}));
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, CompiledLineTest,
     testing::Values(
         // The character after an operator is skipped unseen, so the 5 is lost.
-        LineCase{"x -5", Call, "Name x, Operator -, Apply"},
-        LineCase{"1.5", Call, "Number 1.5"},
-        LineCase{"Main.Money", Call, "Name Main.Money"},
-        LineCase{"Main Money", Call, "Name Main.Money"},
+        LineCase{"x -5", Call, "Name x, Operator -, Apply"}, LineCase{"1.5", Call, "Number 1.5"},
+        LineCase{"Main.Money", Call, "Name Main.Money"}, LineCase{"Main Money", Call, "Name Main.Money"},
         LineCase{"\"Char(\"main\").X\"", Call, "String Char(\"main\").X"},
         // After Not an operand is expected no more: the minus is a two-operand operator.
         LineCase{"Not -x", Call, "Operator N, Operator -, Apply, Apply"},
@@ -94,10 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A missing ")" keeps the CallOpen, loses the close and the text after the last comma.
         LineCase{"f(a, b", Call, "CallOpen, ArgumentSeparator, Name a"},
         LineCase{"(a + b", Call, "Name a, Operator +, Name b, Apply"},
-        LineCase{"a + b)", Call, "Name a, Operator +, Name b, Apply"},
-        LineCase{"((a))", Call, "Name a"},
-        LineCase{"\tfoo", Call, "Name \tfoo"},
-        LineCase{"If x", Call, "Name If.x"},
+        LineCase{"a + b)", Call, "Name a, Operator +, Name b, Apply"}, LineCase{"((a))", Call, "Name a"},
+        LineCase{"\tfoo", Call, "Name \tfoo"}, LineCase{"If x", Call, "Name If.x"},
         LineCase{"SET a=1", ScriptOpcode::Set, "SetSeparator"},
         LineCase{"SET Main.Money = Main.Money + 5", ScriptOpcode::Set,
                  "Name Main.Money, Operator +, Number 5, Apply, SetSeparator, Name Main.Money"},
@@ -105,13 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SET Char(\"x\").Y = 2", ScriptOpcode::Set,
                  "Number 2, SetSeparator, CallOpen, String x, CallClose Char, Name Y"},
         LineCase{"   ELSEIF a = 1", ScriptOpcode::ELSEIF, "Name a, Operator =, Number 1, Apply"},
-        LineCase{"ELSE", ScriptOpcode::ELSE, ""},
-        LineCase{"ENDIF", ScriptOpcode::ENDIF, ""},
+        LineCase{"ELSE", ScriptOpcode::ELSE, ""}, LineCase{"ENDIF", ScriptOpcode::ENDIF, ""},
         LineCase{"LERP 500", ScriptOpcode::LERP, "Number 500"}));
 
 TEST(CompileScript, GotoTargetsAreTheLineAfterTheFirstLabelOfThatName) {
-    Script script = compiled(
-        "GOTO g11\r\n:g11\r\nA\r\n:g11\r\nB\r\nGOTO G11\r\nGOTO g11 \r\nGOTO end\r\n:end");
+    Script script = compiled("GOTO g11\r\n:g11\r\nA\r\n:g11\r\nB\r\nGOTO G11\r\nGOTO g11 \r\nGOTO end\r\n:end");
     ASSERT_EQ(script.lines.size(), 6u);
     EXPECT_EQ(script.lines[0].opcode, ScriptOpcode::GOTO);
     EXPECT_EQ(describe(script.lines[0]), "Line 1");

@@ -14,15 +14,24 @@ inline std::string describe(const ScriptToken& token) {
             if (token.value.isEmpty()) return "Line Empty";
             if (token.value.type() == VarType::Long) return "Line " + toUtf8(token.value.toText());
             return "Number " + toUtf8(token.value.toText());
-        case ScriptTokenType::String: return "String " + toUtf8(token.value.stringValue());
-        case ScriptTokenType::Name: return "Name " + toUtf8(token.value.stringValue());
-        case ScriptTokenType::Negate: return "Negate";
-        case ScriptTokenType::CallOpen: return "CallOpen";
-        case ScriptTokenType::CallClose: return "CallClose " + toUtf8(token.value.stringValue());
-        case ScriptTokenType::Operator: return std::string("Operator ") + static_cast<char>(token.value.toByte());
-        case ScriptTokenType::Apply: return "Apply";
-        case ScriptTokenType::SetSeparator: return "SetSeparator";
-        case ScriptTokenType::ArgumentSeparator: return "ArgumentSeparator";
+        case ScriptTokenType::String:
+            return "String " + toUtf8(token.value.stringValue());
+        case ScriptTokenType::Name:
+            return "Name " + toUtf8(token.value.stringValue());
+        case ScriptTokenType::Negate:
+            return "Negate";
+        case ScriptTokenType::CallOpen:
+            return "CallOpen";
+        case ScriptTokenType::CallClose:
+            return "CallClose " + toUtf8(token.value.stringValue());
+        case ScriptTokenType::Operator:
+            return std::string("Operator ") + static_cast<char>(token.value.toByte());
+        case ScriptTokenType::Apply:
+            return "Apply";
+        case ScriptTokenType::SetSeparator:
+            return "SetSeparator";
+        case ScriptTokenType::ArgumentSeparator:
+            return "ArgumentSeparator";
     }
     return "Type " + std::to_string(static_cast<int>(token.type));
 }

@@ -15,7 +15,7 @@ namespace {
 // Global names are variables; Char(name) gives a character object whose members read as "<member> of <name>";
 // every call is written to the log as "name(arguments) on object" with "=value" for an assignment.
 class FakeMembers : public MemberInvoker {
-public:
+  public:
     std::map<std::u16string, Variant> variables;
     std::vector<std::string> log;
 
@@ -27,8 +27,8 @@ public:
             for (std::size_t i = 0; i < arguments.size(); ++i) {
                 if (i > 0) entry += " ";
                 entry += arguments[i].kind == ScriptValueKind::argumentSeparator ? "|"
-                         : arguments[i].kind == ScriptValueKind::callMarker    ? "["
-                                                                                : toUtf8(arguments[i].value.toText());
+                         : arguments[i].kind == ScriptValueKind::callMarker      ? "["
+                                                                                 : toUtf8(arguments[i].value.toText());
             }
             entry += ")";
         }
@@ -39,7 +39,8 @@ public:
         if (name == u"Char") {
             return {ScriptValueKind::character, arguments.back().value, Variant::fromLong(0)};
         }
-        if (object.isObject()) return ScriptValue::plain(Variant::fromString(std::u16string(name) + u" of " + object.value.toText()));
+        if (object.isObject())
+            return ScriptValue::plain(Variant::fromString(std::u16string(name) + u" of " + object.value.toText()));
         if (assign) {
             variables[std::u16string(name)] = value;
             return {};
@@ -64,13 +65,20 @@ CompiledLine firstLine(std::string_view source) {
 
 std::string typeName(VarType type) {
     switch (type) {
-        case VarType::Empty: return "Empty";
-        case VarType::Integer: return "Integer";
-        case VarType::Long: return "Long";
-        case VarType::Double: return "Double";
-        case VarType::String: return "String";
-        case VarType::Boolean: return "Boolean";
-        default: return "Type" + std::to_string(static_cast<int>(type));
+        case VarType::Empty:
+            return "Empty";
+        case VarType::Integer:
+            return "Integer";
+        case VarType::Long:
+            return "Long";
+        case VarType::Double:
+            return "Double";
+        case VarType::String:
+            return "String";
+        case VarType::Boolean:
+            return "Boolean";
+        default:
+            return "Type" + std::to_string(static_cast<int>(type));
     }
 }
 
@@ -106,16 +114,16 @@ TEST_P(OperatorTest, GivesTheValueAndType) {
     EXPECT_EQ(outcome(expression(GetParam().source), members), GetParam().expected) << GetParam().source;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, OperatorTest,
-    testing::Values(OperatorCase{"1 + 2 * 3", "Double 7"}, OperatorCase{"two + two", "Long 4"},
-                    OperatorCase{"7 \\ 2", "Long 3"}, OperatorCase{"two / two", "Double 1"},
-                    OperatorCase{"2 ^ 3", "Double 8"}, OperatorCase{"3 * -two", "Double -6"},
-                    OperatorCase{"1 / 0", "fault 11"}, OperatorCase{"6 And 3", "Long 2"},
-                    OperatorCase{"yes And no", "Boolean False"}, OperatorCase{"yes Or no", "Boolean True"},
-                    OperatorCase{"Not 0", "Long -1"}, OperatorCase{"Not yes", "Boolean False"},
-                    OperatorCase{"2 >= two", "Boolean True"}, OperatorCase{"3 <= 2", "Boolean False"},
-                    OperatorCase{"1 & 2", "String 12"}));
+INSTANTIATE_TEST_SUITE_P(Numbers, OperatorTest,
+                         testing::Values(OperatorCase{"1 + 2 * 3", "Double 7"}, OperatorCase{"two + two", "Long 4"},
+                                         OperatorCase{"7 \\ 2", "Long 3"}, OperatorCase{"two / two", "Double 1"},
+                                         OperatorCase{"2 ^ 3", "Double 8"}, OperatorCase{"3 * -two", "Double -6"},
+                                         OperatorCase{"1 / 0", "fault 11"}, OperatorCase{"6 And 3", "Long 2"},
+                                         OperatorCase{"yes And no", "Boolean False"},
+                                         OperatorCase{"yes Or no", "Boolean True"}, OperatorCase{"Not 0", "Long -1"},
+                                         OperatorCase{"Not yes", "Boolean False"},
+                                         OperatorCase{"2 >= two", "Boolean True"},
+                                         OperatorCase{"3 <= 2", "Boolean False"}, OperatorCase{"1 & 2", "String 12"}));
 
 INSTANTIATE_TEST_SUITE_P(
     NumericTexts, OperatorTest,
@@ -166,7 +174,9 @@ TEST(EvaluateLine, TargetModeAssignsWithTheLastTokenOnly) {
     EXPECT_TRUE(sameVariant(members.variables.at(u"total"), five));
 }
 
-CompiledLine tokens(ScriptOpcode opcode, std::vector<ScriptToken> list) { return {opcode, std::move(list)}; }
+CompiledLine tokens(ScriptOpcode opcode, std::vector<ScriptToken> list) {
+    return {opcode, std::move(list)};
+}
 
 TEST(EvaluateLine, MalformedLinesFaultInsteadOfReadingPastTheStack) {
     const auto apply = ScriptToken::plain(ScriptTokenType::Apply);

@@ -15,7 +15,7 @@ namespace {
 // Global names are variables; Log(x) appends x to the log and records the LERP duration in force;
 // Stop(), Give(v) and Hold(...) give the EXIT, RETURN and WAIT keyword results.
 class RecordingMembers : public MemberInvoker {
-public:
+  public:
     explicit RecordingMembers(ScriptRuntime& runtime) : runtime_(runtime) {}
     std::map<std::u16string, Variant> variables;
     std::vector<std::string> log;
@@ -45,7 +45,7 @@ public:
         return ScriptValue::plain(variables[std::u16string(name)]);
     }
 
-private:
+  private:
     ScriptRuntime& runtime_;
 };
 
@@ -208,10 +208,10 @@ TEST(WaitRecordOf, ConvertsEveryField) {
     EXPECT_EQ(faultOf({word, zero, Variant::fromString(u"soon"), zero, zero, zero}), err::TypeMismatch);
     EXPECT_EQ(faultOf({word, zero, zero}), err::Subscript);
     // No time is no time condition, whatever type the zero has.
-    EXPECT_EQ(waitRecordOf(Variant::fromArray(VarType::Variant,
-                                              {word, zero, Variant::fromBoolean(false), zero, zero, zero}))
-                  .waitMs,
-              0);
+    EXPECT_EQ(
+        waitRecordOf(Variant::fromArray(VarType::Variant, {word, zero, Variant::fromBoolean(false), zero, zero, zero}))
+            .waitMs,
+        0);
 }
 
 }  // namespace

@@ -174,7 +174,8 @@ TEST_P(ReadVersionTest, GivesTheRecordOfItsVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ReadVersionTest,
-                         testing::Values(VersionCase{99999, false, false, true}, VersionCase{100000, false, false, true},
+                         testing::Values(VersionCase{99999, false, false, true},
+                                         VersionCase{100000, false, false, true},
                                          VersionCase{100001, true, false, true}, VersionCase{100002, true, false, true},
                                          VersionCase{100003, true, false, true}, VersionCase{100004, true, true, false},
                                          VersionCase{100005, true, false, true}));

@@ -10,20 +10,22 @@
 namespace yeb {
 namespace {
 
-std::u16string u16(std::string_view text) { return fromUtf8(text); }
+std::u16string u16(std::string_view text) {
+    return fromUtf8(text);
+}
 
 TEST(ValueWords, DirectionsFromWordsAndAngles) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {" LEFT ", 0}, {"west", 0}, {"Up", 2}, {"north", 2}, {"east", 4}, {"Right", 4}, {"south", 6}, {"DOWN", 6},
-        {"2.0", 6},    {"3.0", 0},  {"-1.0", 2}, {"0.5", 4},  {"7.0", 4},  {"-10", 0},   {"0", 4},
+        {" LEFT ", 0}, {"west", 0}, {"Up", 2},   {"north", 2}, {"east", 4}, {"Right", 4}, {"south", 6}, {"DOWN", 6},
+        {"2.0", 6},    {"3.0", 0},  {"-1.0", 2}, {"0.5", 4},   {"7.0", 4},  {"-10", 0},   {"0", 4},
     };
     for (const auto& [text, facing] : cases) EXPECT_EQ(parseDirection(u16(text), true), facing) << text;
 }
 
 TEST(ValueWords, RotationsFromWordsAndNumbers) {
     const std::pair<const char*, float> cases[] = {
-        {" LEFT ", 3.1415927f}, {"Up", -1.5707964f}, {"right", 0.0f}, {"down", 1.5707964f},
-        {"7", 7.0f},            {"-0.25", -0.25f},
+        {" LEFT ", 3.1415927f}, {"Up", -1.5707964f}, {"right", 0.0f},
+        {"down", 1.5707964f},   {"7", 7.0f},         {"-0.25", -0.25f},
     };
     for (const auto& [text, angle] : cases) EXPECT_EQ(parseRotation(u16(text), true), angle) << text;
 }
@@ -45,8 +47,8 @@ TEST(ValueWords, DoorStylesScreenFadesAndPieceTypes) {
 
 TEST(ValueWords, Booleans) {
     const std::pair<const char*, std::uint8_t> cases[] = {
-        {"yes", 1}, {" TRUE ", 1}, {"On", 1}, {"1", 1},   {"no", 0},   {"False", 0}, {"off", 0},
-        {"0", 0},   {"7", 1},      {"-1", 1}, {"0.0", 1}, {"2", 1},    {"  ", 0},    {"", 0},
+        {"yes", 1}, {" TRUE ", 1}, {"On", 1}, {"1", 1},   {"no", 0}, {"False", 0}, {"off", 0},
+        {"0", 0},   {"7", 1},      {"-1", 1}, {"0.0", 1}, {"2", 1},  {"  ", 0},    {"", 0},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(parseBoolean(u16(text), true), value) << text;
 }

@@ -27,7 +27,7 @@ using test::writeFileBytes;
 namespace fs = std::filesystem;
 
 class RecordingHost final : public SetupHost {
-public:
+  public:
     void showError(const std::string& text) override { errors.push_back(text); }
     void startInstaller(const fs::path& installer) override { started.push_back(installer); }
     std::vector<std::string> errors;
@@ -42,7 +42,7 @@ Bytes programImage(std::size_t size) {
 }
 
 class SetupRunTest : public ::testing::Test {
-protected:
+  protected:
     SetupRunTest() { fs::create_directory(out()); }
 
     fs::path stub() const { return folder / "game-setup"; }
@@ -77,8 +77,8 @@ protected:
 TEST_F(SetupRunTest, WritesTheThreeEntriesOfAShippedFileByteForByte) {
     const Bytes installer = patternBytes(3623453, 1);
     const Bytes container = patternBytes(888776, 2);
-    const Bytes settings{'[', 'g', 'a', 'm', 'e', ']', '\r', '\n', 't', 'i', 't', 'l', 'e', '=', 'Q', 'u', 'e',
-                         's', 't', ' ', 'o', 'f', ' ', 'Y', 'e', 'b', '!'};
+    const Bytes settings{'[', 'g', 'a', 'm', 'e', ']', '\r', '\n', 't', 'i', 't', 'l', 'e', '=',
+                         'Q', 'u', 'e', 's', 't', ' ', 'o',  'f',  ' ', 'Y', 'e', 'b', '!'};
     const Bytes file = stubFile(programImage(77824),
                                 setupPayload({setupEntry(installer), setupEntry(container), setupEntry(settings)}));
     ASSERT_EQ(file.size(), 77824u + 3 + 12 + 3623453 + 888776 + 27);
@@ -105,9 +105,9 @@ TEST_F(SetupRunTest, LooksForTheMarkOnlyAtTheStartOfWholeBlocks) {
 TEST_F(SetupRunTest, ReadsAPayloadThatFillsTheLastBlockExactly) {
     // Mark, three lengths and the entries take 4096 bytes: the block ends at the end of the file.
     const Bytes installer = patternBytes(4096 - 3 - 12 - 2, 4);
-    EXPECT_EQ(run(stubFile(programImage(100), setupPayload({setupEntry(installer), setupEntry({'a'}),
-                                                                 setupEntry({'b'})}))),
-              0);
+    EXPECT_EQ(
+        run(stubFile(programImage(100), setupPayload({setupEntry(installer), setupEntry({'a'}), setupEntry({'b'})}))),
+        0);
     expectWritten(installer, {'a'}, {'b'});
 }
 
@@ -137,7 +137,9 @@ struct FailureCase {
     const char* text;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SetupFailureTest : public SetupRunTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -178,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SetupRunTest, AnOutputThatCannotBeWrittenStopsAtItsEntry) {
-    const Bytes file =
-        stubFile({}, setupPayload({setupEntry(bigEntry), setupEntry({'c'}), setupEntry({'s'})}));
+    const Bytes file = stubFile({}, setupPayload({setupEntry(bigEntry), setupEntry({'c'}), setupEntry({'s'})}));
     // A folder under an entry's name cannot be replaced by a file.
     fs::create_directory(out() / "game.ini");
     EXPECT_EQ(run(file), 1);

@@ -1,6 +1,6 @@
 // The built stub program run as a user runs it, and the start of an installer.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -90,10 +90,10 @@ TEST(StubProgramTest, UnpacksItsPayloadAndStartsTheInstaller) {
     const Bytes container = test::patternBytes(6000, 11);
     const std::string ini = "[game]\r\ntitle=Test";
     const fs::path stub = folder / "game-setup";
-    test::writeFileBytes(stub, test::stubFile(test::readFileBytes(YEB_SETUP_PROGRAM),
-                                              test::setupPayload({test::setupEntry(recordingInstaller()),
-                                                                  test::setupEntry(container),
-                                                                  test::setupEntry(Bytes(ini.begin(), ini.end()))})));
+    test::writeFileBytes(
+        stub, test::stubFile(test::readFileBytes(YEB_SETUP_PROGRAM),
+                             test::setupPayload({test::setupEntry(recordingInstaller()), test::setupEntry(container),
+                                                 test::setupEntry(Bytes(ini.begin(), ini.end()))})));
     fs::permissions(stub, fs::perms::owner_all);
 
     const Outcome outcome = runProgram(stub, unpacked, folder / "stderr");

@@ -15,7 +15,9 @@ BufferWriter& BufferWriter::little(std::uint64_t value, int byteCount) {
     return *this;
 }
 
-BufferWriter& BufferWriter::byte(std::uint8_t value) { return little(value, 1); }
+BufferWriter& BufferWriter::byte(std::uint8_t value) {
+    return little(value, 1);
+}
 
 BufferWriter& BufferWriter::bytes(std::initializer_list<std::uint8_t> values) {
     data_.insert(data_.end(), values.begin(), values.end());
@@ -27,12 +29,24 @@ BufferWriter& BufferWriter::bytes(std::span<const std::uint8_t> values) {
     return *this;
 }
 
-BufferWriter& BufferWriter::int16(std::int16_t value) { return little(static_cast<std::uint16_t>(value), 2); }
-BufferWriter& BufferWriter::int32(std::int32_t value) { return little(static_cast<std::uint32_t>(value), 4); }
-BufferWriter& BufferWriter::int64(std::int64_t value) { return little(static_cast<std::uint64_t>(value), 8); }
-BufferWriter& BufferWriter::float32(float value) { return little(std::bit_cast<std::uint32_t>(value), 4); }
-BufferWriter& BufferWriter::float64(double value) { return little(std::bit_cast<std::uint64_t>(value), 8); }
-BufferWriter& BufferWriter::identifier(const Identifier& id) { return bytes(id); }
+BufferWriter& BufferWriter::int16(std::int16_t value) {
+    return little(static_cast<std::uint16_t>(value), 2);
+}
+BufferWriter& BufferWriter::int32(std::int32_t value) {
+    return little(static_cast<std::uint32_t>(value), 4);
+}
+BufferWriter& BufferWriter::int64(std::int64_t value) {
+    return little(static_cast<std::uint64_t>(value), 8);
+}
+BufferWriter& BufferWriter::float32(float value) {
+    return little(std::bit_cast<std::uint32_t>(value), 4);
+}
+BufferWriter& BufferWriter::float64(double value) {
+    return little(std::bit_cast<std::uint64_t>(value), 8);
+}
+BufferWriter& BufferWriter::identifier(const Identifier& id) {
+    return bytes(id);
+}
 
 BufferWriter& BufferWriter::string(std::u16string_view text) {
     int32(static_cast<std::int32_t>(text.size() * 2));
@@ -45,7 +59,9 @@ BufferWriter& BufferWriter::blob(std::span<const std::uint8_t> data) {
     return bytes(data);
 }
 
-BufferWriter& BufferWriter::variantString(std::u16string_view text) { return byte(0).string(text); }
+BufferWriter& BufferWriter::variantString(std::u16string_view text) {
+    return byte(0).string(text);
+}
 
 BufferWriter& BufferWriter::variantScalar(std::uint16_t typeCode, std::uint64_t bits, std::uint8_t reservedFill) {
     byte(1).little(typeCode, 2);

@@ -23,7 +23,7 @@ inline constexpr std::uint16_t Empty = 0, Null = 1, Integer = 2, Long = 3, Singl
 }
 
 class BufferWriter {
-public:
+  public:
     BufferWriter& byte(std::uint8_t value);
     BufferWriter& bytes(std::initializer_list<std::uint8_t> values);
     BufferWriter& bytes(std::span<const std::uint8_t> values);
@@ -51,7 +51,7 @@ public:
     const std::vector<std::uint8_t>& data() const { return data_; }
     std::size_t size() const { return data_.size(); }
 
-private:
+  private:
     BufferWriter& little(std::uint64_t value, int byteCount);
 
     std::vector<std::uint8_t> data_;

@@ -6,7 +6,9 @@ namespace yeb::test {
 
 namespace {
 
-void rect(BufferWriter& w, const RectSpec& r) { w.int32(r.left).int32(r.top).int32(r.right).int32(r.bottom); }
+void rect(BufferWriter& w, const RectSpec& r) {
+    w.int32(r.left).int32(r.top).int32(r.right).int32(r.bottom);
+}
 
 void script(BufferWriter& w, const Script& s, bool noSource = false) {
     StoredScriptForm form;
@@ -102,7 +104,9 @@ Bytes writeTilesetFile(const TilesetSpec& s) {
     }
     w.upperBound(static_cast<std::int32_t>(s.animations.size()) - 1);
     for (const TileAnimationSpec& animation : s.animations) {
-        w.int32(animation.frameMs).upperBound(static_cast<std::int32_t>(animation.frames.size()) - 1).bytes(animation.frames);
+        w.int32(animation.frameMs)
+            .upperBound(static_cast<std::int32_t>(animation.frames.size()) - 1)
+            .bytes(animation.frames);
     }
     if (s.version < 100356) {
         w.upperBound(static_cast<std::int32_t>(s.legacyPictures.size()) - 1);
@@ -242,7 +246,8 @@ Bytes writeItemTypeFile(const ItemTypeSpec& s) {
 Bytes writeStatsFile(const StatsSpec& s) {
     BufferWriter w;
     w.int32(s.version).upperBound(static_cast<std::int32_t>(s.stats.size()) - 1);
-    for (const StatSpec& stat : s.stats) w.identifier(stat.id).blob(stat.icon).string(stat.name).string(stat.secondText);
+    for (const StatSpec& stat : s.stats)
+        w.identifier(stat.id).blob(stat.icon).string(stat.name).string(stat.secondText);
     script(w, s.statChangeScript);
     script(w, s.damageScript);
     return w.data();
@@ -251,7 +256,8 @@ Bytes writeStatsFile(const StatsSpec& s) {
 StatsSpec statsNamed(int count) {
     StatsSpec plan;
     for (int i = 0; i < count; ++i) {
-        plan.stats.push_back({makeIdentifier(static_cast<std::uint8_t>(100 + 20 * i)), {}, u"S" + std::u16string(1, u'0' + i), {}});
+        plan.stats.push_back(
+            {makeIdentifier(static_cast<std::uint8_t>(100 + 20 * i)), {}, u"S" + std::u16string(1, u'0' + i), {}});
     }
     plan.statChangeScript = scriptCalling(u"StatChanged");
     plan.damageScript = scriptCalling(u"Damage");
@@ -316,7 +322,8 @@ ContainerSpec minimalGame() {
     explosion.id = stockLookAId();
     explosion.name = u"Explosion";
     explosion.frames[0].width = 64;
-    explosion.keyframes = {{AnimationStepSpec{}}, {AnimationStepSpec{.tweenFlags = 7, .colour = 0x00FFFFFF, .scale = 2.0f}}};
+    explosion.keyframes = {{AnimationStepSpec{}},
+                           {AnimationStepSpec{.tweenFlags = 7, .colour = 0x00FFFFFF, .scale = 2.0f}}};
     add("0.ydy", writeDynamicObjectTypeFile(explosion));
     add("0.yro", writeSceneryTypeFile({}));
     add("0.ytu", writeTurretTypeFile({}));

@@ -59,8 +59,9 @@ struct PiecePicturesSpec {
     Bytes portrait;         // from version 100346
     Bytes portraitOverlay;  // from version 100348
     // Frames per facing; up to version 100302 exactly the first two are written, uncounted.
-    std::array<std::vector<PieceFrameSpec>, 4> directions{std::vector<PieceFrameSpec>(3), std::vector<PieceFrameSpec>(3),
-                                                          std::vector<PieceFrameSpec>(3), std::vector<PieceFrameSpec>(3)};
+    std::array<std::vector<PieceFrameSpec>, 4> directions{
+        std::vector<PieceFrameSpec>(3), std::vector<PieceFrameSpec>(3), std::vector<PieceFrameSpec>(3),
+        std::vector<PieceFrameSpec>(3)};
 };
 struct WearableSpec {
     Identifier body;
@@ -187,8 +188,8 @@ struct AnimationStepSpec {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t z = 0;
-    std::int32_t colour = -1;                                    // from version 100399
-    float scale = 1.0f;                                          // from version 100400
+    std::int32_t colour = -1;                                  // from version 100399
+    float scale = 1.0f;                                        // from version 100400
     std::array<float, 4> orientation{0.0f, 0.0f, 0.0f, 1.0f};  // x, y, z, w; from version 100422
 };
 struct DynamicObjectTypeSpec {
@@ -223,8 +224,8 @@ struct ItemTypeSpec {
     std::int32_t itemValueA = 0;
     std::int32_t kind = 0;  // bytes before 100384
     std::int32_t weaponKind = 0;
-    Identifier soundId{};            // from 100405
-    std::u16string soundName;        // 100378 to 100404
+    Identifier soundId{};      // from 100405
+    std::u16string soundName;  // 100378 to 100404
     std::int32_t shots = 1;
     std::int32_t bulletLookIndex = -1;  // before 100309
     Identifier bulletLookId{};          // from 100309
@@ -241,7 +242,7 @@ struct ItemTypeSpec {
     std::int32_t interval = 500;
     std::int32_t oldStatValue = 0;  // before 100384
     std::uint8_t triggerMode = 0;
-    std::int32_t hitInterval = 0;  // from 100395
+    std::int32_t hitInterval = 0;                                                               // from 100395
     std::array<std::int32_t, 12> pieceColours{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // from 100383
     std::array<Identifier, 12> legacyPieceIds{};  // 100383 to 100402, kinds other than 9 and 10
     std::vector<BodyPiecesSpec> bodyPieces;       // from 100403

@@ -25,7 +25,9 @@ struct RefSpec {
     std::int32_t index = -1;
     Identifier id{};
 };
-inline RefSpec refTo(const Identifier& id, std::int32_t index = -1) { return RefSpec{index, id}; }
+inline RefSpec refTo(const Identifier& id, std::int32_t index = -1) {
+    return RefSpec{index, id};
+}
 
 struct LayerSpec {
     std::vector<RefSpec> slots;
@@ -42,8 +44,8 @@ struct MapHeaderSpec {
     Identifier musicId{};
     std::u16string musicName;
     float cloudDirection = 0.0f;
-    float cloudDensity = 0.0f;      // from 100429
-    std::int32_t cloudCount = 0;    // before 100429
+    float cloudDensity = 0.0f;    // from 100429
+    std::int32_t cloudCount = 0;  // before 100429
     std::array<RefSpec, 3> cloudLooks;
     float cloudSpeedMin = 0.0f, cloudSpeedMax = 0.0f, cloudVariation = 0.0f;
     std::array<std::uint8_t, 4> cloudBytes{};  // alpha min, alpha max, flip V, flip H
@@ -253,7 +255,7 @@ struct CharacterStatSpec {
 };
 struct InventorySpec {
     RefSpec item;
-    std::int32_t count = 1;  // from 100341
+    std::int32_t count = 1;         // from 100341
     std::uint8_t dropChance = 100;  // from 100359
 };
 struct CharacterSpec {
@@ -275,8 +277,8 @@ struct CharacterSpec {
     std::int32_t aiEnabled = 0;
     float fireIntervalFactor = 1.0f;
     std::vector<InventorySpec> inventory;
-    std::optional<std::int32_t> inventoryUpper;  // in place of inventory.size() - 1
-    std::vector<std::int32_t> legacyAmounts;     // up to 100305
+    std::optional<std::int32_t> inventoryUpper;        // in place of inventory.size() - 1
+    std::vector<std::int32_t> legacyAmounts;           // up to 100305
     std::vector<std::array<Identifier, 2>> equipment;  // area, item; from 100382
     std::vector<std::int32_t> movePath;
     std::uint8_t nonExistent = 0, noDraw = 0, noRect = 0;

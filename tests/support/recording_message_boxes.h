@@ -8,7 +8,7 @@
 namespace yeb::test {
 
 class RecordingMessageBoxes final : public MessageBoxes {
-public:
+  public:
     MessageAnswer show(const MessageBoxRequest& request) override {
         shown.push_back(request);
         if (answers.empty()) return defaultAnswer(request.buttons);

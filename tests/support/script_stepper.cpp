@@ -42,8 +42,7 @@ void resumeWaits(ScriptEngine& engine, std::int32_t frameMs, const WaitInputs& i
         runtime.resumingFromWait = true;
         const CallFrame& frame = runtime.resumeFrame;
         engine.runScript({record.ownerKind, record.resumeLine, record.ownerIndex, record.event, record.resumeArgument,
-                          frame.map, frame.relateCharacter, frame.relateVehicle, frame.relateTurret,
-                          frame.relateItem});
+                          frame.map, frame.relateCharacter, frame.relateVehicle, frame.relateTurret, frame.relateItem});
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < runtime.waitRecords.size(); ++i) {

@@ -18,9 +18,10 @@ void writeTagged(BufferWriter& out, const Variant& value) {
         out.variantString(value.stringValue());
     } else if (value.isArray()) {
         const auto elements = value.elements();
-        const bool texts = value.elementType() == VarType::String ||
-                           (value.elementType() == VarType::Variant &&
-                            std::all_of(elements.begin(), elements.end(), [](const Variant& e) { return e.isString(); }));
+        const bool texts =
+            value.elementType() == VarType::String ||
+            (value.elementType() == VarType::Variant &&
+             std::all_of(elements.begin(), elements.end(), [](const Variant& e) { return e.isString(); }));
         out.byte(texts ? 8 : 3).upperBound(value.upperBound());
         for (const Variant& element : elements) {
             if (texts) {

@@ -8,7 +8,9 @@ constexpr std::size_t BlockSize = 4096;
 
 }  // namespace
 
-SetupEntryBytes setupEntry(const Bytes& bytes) { return {static_cast<std::int32_t>(bytes.size()), bytes}; }
+SetupEntryBytes setupEntry(const Bytes& bytes) {
+    return {static_cast<std::int32_t>(bytes.size()), bytes};
+}
 
 Bytes setupPayload(const std::vector<SetupEntryBytes>& entries) {
     Bytes out{'Y', 'e', 'b'};

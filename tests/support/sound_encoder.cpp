@@ -30,12 +30,17 @@ void writeAt(GrowingFile& file, const void* data, std::size_t count) {
 
 std::int64_t seekIn(GrowingFile& file, std::int64_t offset, int whence) {
     const auto size = static_cast<std::int64_t>(file.bytes.size());
-    file.position = std::clamp<std::int64_t>((whence == SEEK_CUR ? file.position : whence == SEEK_END ? size : 0) + offset,
+    file.position = std::clamp<std::int64_t>((whence == SEEK_CUR   ? file.position
+                                              : whence == SEEK_END ? size
+                                                                   : 0) +
+                                                 offset,
                                              0, size);
     return file.position;
 }
 
-sf_count_t sfLength(void* user) { return static_cast<sf_count_t>(static_cast<GrowingFile*>(user)->bytes.size()); }
+sf_count_t sfLength(void* user) {
+    return static_cast<sf_count_t>(static_cast<GrowingFile*>(user)->bytes.size());
+}
 sf_count_t sfSeek(sf_count_t offset, int whence, void* user) {
     return seekIn(*static_cast<GrowingFile*>(user), offset, whence);
 }
@@ -50,7 +55,9 @@ sf_count_t sfWrite(const void* data, sf_count_t count, void* user) {
     writeAt(*static_cast<GrowingFile*>(user), data, static_cast<std::size_t>(count));
     return count;
 }
-sf_count_t sfTell(void* user) { return static_cast<GrowingFile*>(user)->position; }
+sf_count_t sfTell(void* user) {
+    return static_cast<GrowingFile*>(user)->position;
+}
 
 int avWrite(void* user, std::uint8_t* data, int count) {
     writeAt(*static_cast<GrowingFile*>(user), data, static_cast<std::size_t>(count));
@@ -124,7 +131,9 @@ SoundBytes encodeWma(int rate, int channels, const std::vector<std::int16_t>& fr
             auto* plane = reinterpret_cast<float*>(frame->data[c]);
             for (std::size_t i = 0; i < block; ++i) {
                 const std::size_t f = at + i;
-                plane[i] = f < total ? frames[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] / 32768.0f : 0.0f;
+                plane[i] = f < total
+                               ? frames[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] / 32768.0f
+                               : 0.0f;
             }
         }
         frame->pts = static_cast<std::int64_t>(at);

@@ -85,13 +85,13 @@ SoundBytes writeMod(int rows) {
         const std::size_t name = out.size();
         out.resize(name + 22, 0);
         putBig(out, s == 0 ? InstrumentBytes / 2 : 0, 2);  // length in words
-        out.push_back(0);                                   // finetune
-        out.push_back(s == 0 ? 64 : 0);                     // volume
-        putBig(out, 0, 2);                                  // loop start in words
-        putBig(out, s == 0 ? InstrumentBytes / 2 : 1, 2);   // loop length in words (1: no loop)
+        out.push_back(0);                                  // finetune
+        out.push_back(s == 0 ? 64 : 0);                    // volume
+        putBig(out, 0, 2);                                 // loop start in words
+        putBig(out, s == 0 ? InstrumentBytes / 2 : 1, 2);  // loop length in words (1: no loop)
     }
-    out.push_back(1);    // song length: one pattern
-    out.push_back(127);  // restart byte
+    out.push_back(1);                 // song length: one pattern
+    out.push_back(127);               // restart byte
     out.resize(out.size() + 128, 0);  // order table: pattern 0 only
     putText(out, "M.K.");
     constexpr std::uint32_t Period = 428;  // C of the middle octave

@@ -69,7 +69,7 @@ struct FloorCase {
 TEST_F(CharacterStepTest, TheFloorIsTheHighestOfFourSamplesJustInsideTheBox) {
     HeightGrid& h = state.maps[0].cornerHeights;
     for (std::int32_t j = 0; j < h.rows; ++j) h.at(0, j) = 32.0f;  // a ridge along the west edge
-    h.at(5, 5) = 64.0f;                                             // a peak at pixel (160, 160)
+    h.at(5, 5) = 64.0f;                                            // a peak at pixel (160, 160)
     const FloorCase cases[] = {
         // px -7 uses column 0 with fraction -7/32: above the ridge, 32 + 7.
         {"left of the grid's first column", 5.0f, 100.0f, 39.0f},

@@ -9,7 +9,9 @@ namespace {
 using CollisionGridTest = WorldFixture;
 
 // Every cell of the grid, row after row.
-std::vector<std::int16_t> cellsOf(const TileGrid& grid) { return grid.cells; }
+std::vector<std::int16_t> cellsOf(const TileGrid& grid) {
+    return grid.cells;
+}
 
 struct PaintCase {
     Rect rect;
@@ -67,8 +69,8 @@ TEST_F(CollisionGridTest, TilesOfLayerOneAndWallsWithoutADoorFillTheGrid) {
     layer.tileGrid.at(0, 0) = 5 | 0xC0;  // mirror bits do not change the tile
     layer.slotGrid.at(1, 0) = 1;
     layer.tileGrid.at(1, 0) = 6;
-    layer.slotGrid.at(2, 0) = 2;  // unresolved tile set
-    layer.slotGrid.at(3, 0) = 9;  // no such slot
+    layer.slotGrid.at(2, 0) = 2;    // unresolved tile set
+    layer.slotGrid.at(3, 0) = 9;    // no such slot
     m.collisionGrid.at(1, 0) = -3;  // sunken ground under a tile: the tile wins
     m.collisionGrid.at(2, 0) = -2;  // sunken ground without a usable tile stays
     m.collisionGrid.at(0, 1) = -1;
@@ -137,7 +139,8 @@ TEST_F(CollisionGridTest, WallHeightsMakeRoomForDoorsAndHideWhatWallsInFrontCove
 
 TEST_F(CollisionGridTest, HostileWallHeightsSaturateInsteadOfOverflowing) {
     Map& m = addMap(1, 1);
-    m.wallBlocks = {wallAt(0, 0, std::numeric_limits<std::int32_t>::min()), wallAt(0, 32, std::numeric_limits<std::int32_t>::max())};
+    m.wallBlocks = {wallAt(0, 0, std::numeric_limits<std::int32_t>::min()),
+                    wallAt(0, 32, std::numeric_limits<std::int32_t>::max())};
     computeWallHeights(m);
     EXPECT_EQ(m.wallBlocks[0].drawnHeight, std::numeric_limits<std::int32_t>::min());
 }

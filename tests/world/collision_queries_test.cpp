@@ -108,16 +108,16 @@ TEST_F(CollisionQueryTest, EachKindHasItsHeightWindow) {
     addTurret(0, Spot);
     addScenery(0, Spot, 40);
     const ReachCase cases[] = {
-        {"door", -50.0f, true},  {"door", -50.5f, false},    {"door", 64.0f, true},     {"door", 64.5f, false},
-        {"item", -0.5f, false},  {"item", 0.0f, true},       {"item", 64.0f, true},     {"item", 64.5f, false},
-        {"turret", -0.5f, false}, {"turret", 0.0f, true},    {"turret", 64.0f, true},   {"turret", 64.5f, false},
+        {"door", -50.0f, true},   {"door", -50.5f, false},   {"door", 64.0f, true},    {"door", 64.5f, false},
+        {"item", -0.5f, false},   {"item", 0.0f, true},      {"item", 64.0f, true},    {"item", 64.5f, false},
+        {"turret", -0.5f, false}, {"turret", 0.0f, true},    {"turret", 64.0f, true},  {"turret", 64.5f, false},
         {"scenery", 40.0f, true}, {"scenery", 40.5f, false}, {"scenery", -1e6f, true},
     };
     for (const ReachCase& c : cases) {
         const QueryHits hits = RectQuery(Spot).at(c.z).run(world);
         const std::string kind = c.kind;
-        const std::int32_t found = kind == "door" ? hits.door
-                                   : kind == "item" ? hits.mapItem
+        const std::int32_t found = kind == "door"     ? hits.door
+                                   : kind == "item"   ? hits.mapItem
                                    : kind == "turret" ? hits.turret
                                                       : hits.scenery;
         EXPECT_EQ(found, c.meets ? 0 : -1) << c.kind << " at z " << c.z;

@@ -29,7 +29,9 @@ struct LightingTest : WorldFixture {
         light.brightness = 1.0f;
         return light;
     }
-    std::int32_t colourAt(std::int32_t x, std::int32_t y) { return computeLightColor(world, 0, x, y, WhiteColour, 255); }
+    std::int32_t colourAt(std::int32_t x, std::int32_t y) {
+        return computeLightColor(world, 0, x, y, WhiteColour, 255);
+    }
 };
 
 TEST_F(LightingTest, WithoutLightsEveryCornerHasTheAmbientColour) {

@@ -115,8 +115,8 @@ TEST_F(MapLoaderTest, AMapLoadsIntoANewSlotWithItsBorderWallsGridsAndLighting) {
     EXPECT_EQ(m.lightGrid.rows, 4);
     EXPECT_EQ(m.lightGrid.at(4, 3), static_cast<std::int32_t>(0xFF0000FFu));
     EXPECT_TRUE(m.projectiles.empty());
-    EXPECT_EQ(screens, (std::vector<std::u16string>{u"Loading map...", u"Generating lighting, please wait...",
-                                                    u"Done!"}));
+    EXPECT_EQ(screens,
+              (std::vector<std::u16string>{u"Loading map...", u"Generating lighting, please wait...", u"Done!"}));
     EXPECT_EQ(pictures, std::vector<std::int32_t>{2});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(viewsRecalculated, 0);

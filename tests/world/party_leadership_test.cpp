@@ -23,7 +23,9 @@ struct PartyLeadershipTest : WorldFixture {
         }
     }
     Character& member(std::int32_t k) { return character(0, chars[static_cast<std::size_t>(k)]); }
-    void follow(std::int32_t k, std::int32_t target) { member(k).followTarget = chars[static_cast<std::size_t>(target)]; }
+    void follow(std::int32_t k, std::int32_t target) {
+        member(k).followTarget = chars[static_cast<std::size_t>(target)];
+    }
 };
 
 TEST_F(PartyLeadershipTest, HandingControlDownTheChainKeepsItWhole) {

@@ -27,8 +27,8 @@ struct PathGridTest : WorldFixture {
 };
 
 TEST_F(PathGridTest, CharactersBlockTheCellTheyStepIntoUnlessLeftOut) {
-    addCharacter(0, 0);                       // the mover
-    addCharacter(1, 0);                       // skipped
+    addCharacter(0, 0);                                      // the mover
+    addCharacter(1, 0);                                      // skipped
     addCharacter(2, 0).reservedBox = Rect{96, 32, 128, 64};  // mid-step: blocks the cell it enters
     addCharacter(3, 0).noRect = 1;
     addCharacter(4, 0).vehicleIndex = 0;

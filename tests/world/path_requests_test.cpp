@@ -58,7 +58,8 @@ TEST_F(PathRequestTest, TheCharacterIsSnappedToItsCellCentreFirst) {
         const std::int32_t cell = static_cast<std::int32_t>(snapped) / 32;
         EXPECT_EQ(walkCharacterTo(world, 0, walker, false, cell, 5, 2, false), 0) << x;
         EXPECT_EQ(character(0, walker).x, snapped) << x;
-        EXPECT_EQ(character(0, walker).commandQueue, std::vector<std::int32_t>{5}) << "the current cell keeps the queue";
+        EXPECT_EQ(character(0, walker).commandQueue, std::vector<std::int32_t>{5})
+            << "the current cell keeps the queue";
     }
 }
 
@@ -105,7 +106,7 @@ TEST_F(PathRequestTest, MapsWithoutCellsRefusePaths) {
 }
 
 TEST_F(PathRequestTest, CloseEnoughToBoardIsNoStep) {
-    const std::int32_t type = addVehicleType(32, 64);  // height / 2 + 32 = 64
+    const std::int32_t type = addVehicleType(32, 64);            // height / 2 + 32 = 64
     const std::int32_t v = addVehicle(0, type, 236.0f, 176.0f);  // 60 px east
     EXPECT_EQ(stepTowardVehicle(world, 0, walker, v), NoStep);
     state.maps[0].vehicles[0].x = 240.0f;  // exactly 64
@@ -115,7 +116,7 @@ TEST_F(PathRequestTest, CloseEnoughToBoardIsNoStep) {
 
 TEST_F(PathRequestTest, ATargetTwoCellsAwayHasItsBoxClearedOnTheGrid) {
     const std::int32_t target = addCharacter(0, 208.0f, 208.0f);  // one cell away diagonally: 1 + 1
-    addCharacter(0, 210.0f, 210.0f);                                // another one on the same cell
+    addCharacter(0, 210.0f, 210.0f);                              // another one on the same cell
     EXPECT_EQ(stepTowardCharacter(world, 0, walker, target), 5);
     EXPECT_EQ(state.maps[0].pathGrid.at(6, 6), 0);
 

@@ -17,13 +17,34 @@ struct QueryHits {
 
 struct RectQuery {
     explicit RectQuery(const Rect& r) : rect(r) {}
-    RectQuery& on(std::int32_t m) { map = m; return *this; }
-    RectQuery& turned(float a) { angle = a; return *this; }
-    RectQuery& by(std::int32_t c) { querier = c; return *this; }
-    RectQuery& skippingDoor(std::int32_t d) { skipDoor = d; return *this; }
-    RectQuery& skippingVehicle(std::int32_t v) { skipVehicle = v; return *this; }
-    RectQuery& at(float height) { z = height; return *this; }
-    RectQuery& withoutMovers() { skipMovers = true; return *this; }
+    RectQuery& on(std::int32_t m) {
+        map = m;
+        return *this;
+    }
+    RectQuery& turned(float a) {
+        angle = a;
+        return *this;
+    }
+    RectQuery& by(std::int32_t c) {
+        querier = c;
+        return *this;
+    }
+    RectQuery& skippingDoor(std::int32_t d) {
+        skipDoor = d;
+        return *this;
+    }
+    RectQuery& skippingVehicle(std::int32_t v) {
+        skipVehicle = v;
+        return *this;
+    }
+    RectQuery& at(float height) {
+        z = height;
+        return *this;
+    }
+    RectQuery& withoutMovers() {
+        skipMovers = true;
+        return *this;
+    }
 
     QueryHits run(const WorldContext& world) const {
         QueryHits h;
@@ -44,19 +65,41 @@ struct RectQuery {
 
 struct LineQuery {
     explicit LineQuery(const MathYebLineSegment& s) : segment(s) {}
-    LineQuery& on(std::int32_t m) { map = m; return *this; }
-    LineQuery& skipping(std::int32_t c, std::int32_t c2) { skipCharacter = c; skipCharacter2 = c2; return *this; }
-    LineQuery& passingTeam(std::int32_t t) { skipTeam = t; return *this; }
-    LineQuery& skippingVehicle(std::int32_t v) { skipVehicle = v; return *this; }
-    LineQuery& zonesOff() { zones = NotTested; return *this; }
-    LineQuery& at(float height) { z = height; return *this; }
-    LineQuery& from(const QueryHits& values) { in = values; return *this; }  // the in/out values on entry
+    LineQuery& on(std::int32_t m) {
+        map = m;
+        return *this;
+    }
+    LineQuery& skipping(std::int32_t c, std::int32_t c2) {
+        skipCharacter = c;
+        skipCharacter2 = c2;
+        return *this;
+    }
+    LineQuery& passingTeam(std::int32_t t) {
+        skipTeam = t;
+        return *this;
+    }
+    LineQuery& skippingVehicle(std::int32_t v) {
+        skipVehicle = v;
+        return *this;
+    }
+    LineQuery& zonesOff() {
+        zones = NotTested;
+        return *this;
+    }
+    LineQuery& at(float height) {
+        z = height;
+        return *this;
+    }
+    LineQuery& from(const QueryHits& values) {
+        in = values;
+        return *this;
+    }  // the in/out values on entry
 
     QueryHits run(const WorldContext& world) const {
         QueryHits h = in;
-        h.blocked = findLineCollision(world, map, segment, h.walls, skipCharacter, skipCharacter2, skipTeam,
-                                      h.character, -1, h.door, skipVehicle, h.vehicle, -1, h.scenery, -1, h.mapItem,
-                                      -1, h.turret, zones, z);
+        h.blocked =
+            findLineCollision(world, map, segment, h.walls, skipCharacter, skipCharacter2, skipTeam, h.character, -1,
+                              h.door, skipVehicle, h.vehicle, -1, h.scenery, -1, h.mapItem, -1, h.turret, zones, z);
         return h;
     }
 
@@ -73,9 +116,18 @@ struct LineQuery {
 
 struct OutlineQuery {
     OutlineQuery(std::int32_t v, float atX, float atY) : vehicle(v), x(atX), y(atY) {}
-    OutlineQuery& on(std::int32_t m) { map = m; return *this; }
-    OutlineQuery& turned(float a) { angle = a; return *this; }
-    OutlineQuery& at(float height) { z = height; return *this; }
+    OutlineQuery& on(std::int32_t m) {
+        map = m;
+        return *this;
+    }
+    OutlineQuery& turned(float a) {
+        angle = a;
+        return *this;
+    }
+    OutlineQuery& at(float height) {
+        z = height;
+        return *this;
+    }
 
     QueryHits run(const WorldContext& world) const {
         QueryHits h;

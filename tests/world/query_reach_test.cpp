@@ -61,9 +61,9 @@ TEST_F(QueryReachTest, RectanglesSegmentsAndOutlinesMeetTheSameThingsWithinTheir
         const bool skipMovers = below(8) == 0;
         const std::int32_t skipDoor = below(4) == 0 ? below(20) : -1;
         QueryOuts reach{}, full{};
-        const bool a = findRectCollisionBy(ScanMode::Reach, world, 0, rect, angle, querier, reach[0], skipDoor, reach[1],
-                                           -1, reach[2], -1, reach[3], -1, reach[4], -1, reach[5], reach[6], z,
-                                           skipMovers);
+        const bool a =
+            findRectCollisionBy(ScanMode::Reach, world, 0, rect, angle, querier, reach[0], skipDoor, reach[1], -1,
+                                reach[2], -1, reach[3], -1, reach[4], -1, reach[5], reach[6], z, skipMovers);
         const bool b = findRectCollisionBy(ScanMode::Full, world, 0, rect, angle, querier, full[0], skipDoor, full[1],
                                            -1, full[2], -1, full[3], -1, full[4], -1, full[5], full[6], z, skipMovers);
         ASSERT_EQ(a, b) << "rect " << i;

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
-#include <cstdint>
 #include <vector>
 
 #include "data/game/map_objects.h"
@@ -79,7 +79,7 @@ struct WorldFixture : ::testing::Test {
         return state.maps[map].characters[static_cast<std::size_t>(index)];
     }
 
-private:
+  private:
     std::int32_t defaultBody_ = -1;
 };
 

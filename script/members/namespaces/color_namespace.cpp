@@ -30,11 +30,11 @@ void registerColorNamespace(ScriptEngine& engine) {
         if (call.assign) return;
         const std::u16string_view word = call.part(1);
         if (word == u"RGB") {
-            call.pending = colour(255, component(call.argument(0)), component(call.argument(1)),
-                                  component(call.argument(2)));
+            call.pending =
+                colour(255, component(call.argument(0)), component(call.argument(1)), component(call.argument(2)));
         } else if (word == u"ARGB") {
-            call.pending = colour(component(call.argument(0)), component(call.argument(1)),
-                                  component(call.argument(2)), component(call.argument(3)));
+            call.pending = colour(component(call.argument(0)), component(call.argument(1)), component(call.argument(2)),
+                                  component(call.argument(3)));
         } else if (word == u"Red") {
             call.pending = channel(call.argument(0), 16);
         } else if (word == u"Green") {

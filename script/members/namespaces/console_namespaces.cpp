@@ -77,10 +77,9 @@ const StatValue& controlledHitPoints(const GameState& state) {
 std::u16string progressCode(const GameState& state) {
     const StatValue& hitPoints = controlledHitPoints(state);
     // Each number enters by its low 16 bits: the code wraps rather than overflows.
-    return encodeProgressCode({static_cast<std::uint16_t>(state.gameClockMs / 1000),
-                               static_cast<std::uint16_t>(hitPoints.maximum),
-                               static_cast<std::uint16_t>(hitPoints.current),
-                               static_cast<std::uint16_t>(state.saveCount)});
+    return encodeProgressCode(
+        {static_cast<std::uint16_t>(state.gameClockMs / 1000), static_cast<std::uint16_t>(hitPoints.maximum),
+         static_cast<std::uint16_t>(hitPoints.current), static_cast<std::uint16_t>(state.saveCount)});
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 namespace yeb {
 namespace {
 
-Variant text(const char16_t* word) { return Variant::fromString(word); }
+Variant text(const char16_t* word) {
+    return Variant::fromString(word);
+}
 
 // "WAIT", mode, milliseconds, input bits, character, condition bits: converted when the record is made.
 ScriptValue waitRequest(Variant mode, Variant milliseconds, Variant inputBits) {
@@ -16,7 +18,9 @@ ScriptValue waitRequest(Variant mode, Variant milliseconds, Variant inputBits) {
                           Variant::fromLong(-1), Variant::fromLong(0)});
 }
 
-bool soundOn(const ScriptServices& services) { return services.soundEnabled && services.soundEnabled(); }
+bool soundOn(const ScriptServices& services) {
+    return services.soundEnabled && services.soundEnabled();
+}
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 // directions between points. Both only read: an assignment to one of their members does nothing.
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
@@ -59,9 +59,12 @@ Variant operand(const Variant& value, const char16_t* side) {
         case VarType::Currency:
         case VarType::Date:
         case VarType::Boolean:
-        case VarType::Byte: return value;
-        case VarType::String: return Variant::fromDouble(leadingNumber(value.stringValue()));
-        default: raise(err::Custom, std::u16string(u"Unsupported data-type on ") + side + u" side of operator.");
+        case VarType::Byte:
+            return value;
+        case VarType::String:
+            return Variant::fromDouble(leadingNumber(value.stringValue()));
+        default:
+            raise(err::Custom, std::u16string(u"Unsupported data-type on ") + side + u" side of operator.");
     }
 }
 
@@ -85,7 +88,8 @@ Variant roundTo(const Variant& value, std::int32_t decimals) {
         case VarType::Integer:
         case VarType::Long:
         case VarType::Byte:
-        case VarType::Boolean: return value;
+        case VarType::Boolean:
+            return value;
         case VarType::Currency: {
             if (decimals >= 4) return value;
             std::int64_t step = 1;
@@ -122,7 +126,7 @@ void runMath(MemberCall& call, ScriptServices& services) {
         call.pending = Variant::fromLong(ceilingInt(call.argument(0).toDouble()));
     } else if (word == u"Round") {
         call.pending = call.arguments.size() < 2 ? Variant::fromLong(call.argument(0).toLong())
-                                                  : roundTo(call.argument(0), call.argument(1).toLong());
+                                                 : roundTo(call.argument(0), call.argument(1).toLong());
     } else if (word == u"Random") {
         const float r = services.randomDraw ? services.randomDraw() : 0.0f;  // drawn before the arguments are read
         call.pending = randomBetween(call.argument(0), call.argument(1), r);

@@ -7,9 +7,9 @@
 
 namespace yeb {
 
-void registerFlowWords(ScriptEngine& engine);        // Wait, Pause, Quit, Return, Exit, Structure, Text, Music, Sound
-void registerMathNamespaces(ScriptEngine& engine);   // Math, Geography
-void registerColorNamespace(ScriptEngine& engine);   // Color
+void registerFlowWords(ScriptEngine& engine);          // Wait, Pause, Quit, Return, Exit, Structure, Text, Music, Sound
+void registerMathNamespaces(ScriptEngine& engine);     // Math, Geography
+void registerColorNamespace(ScriptEngine& engine);     // Color
 void registerConsoleNamespaces(ScriptEngine& engine);  // Console, Controls, DemoYeb
 void registerObjectNamespaces(ScriptEngine& engine);   // Char, CharTeam, Zone, Command, Door, Field, Interface,
                                                        // Item, Light, Map, LoadMap, AI

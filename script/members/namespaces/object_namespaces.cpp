@@ -44,9 +44,8 @@ void registerObjectNamespaces(ScriptEngine& engine) {
                   [](const ObjectNames& n, std::u16string_view text) { return n.resolveInterfaceMap(text); });
 
     // A map already loaded is loaded once more into a further slot.
-    members.addNamespace(u"LoadMap", [&context](MemberCall& call) {
-        loadMapByName(context.maps, call.argument(0).toText(), false);
-    });
+    members.addNamespace(
+        u"LoadMap", [&context](MemberCall& call) { loadMapByName(context.maps, call.argument(0).toText(), false); });
     // Scripts refresh a map's path grid after moving obstacles, before the next path request.
     members.addNamespace(u"AI", [names, &context](MemberCall& call) {
         if (call.part(1) != u"Scan") return;
