@@ -25,7 +25,11 @@
 #include "data/game/release.h"
 #include "mathlib/binding/math_library.h"
 #include "platform/clock.h"
+#include "platform/input/action_map.h"
 #include "render/device/standing_states.h"
+#include "render/frame/render_frame.h"
+#include "render/text/message_log_view.h"
+#include "script/members/script_engine.h"
 #include "world/tile_grid.h"
 
 namespace yeb {
@@ -103,8 +107,15 @@ struct GameSession::Parts {
          services,
          [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
          [this](std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); },
-         [this](std::u16string_view text) { loadNotices.emplace_back(text); }},
+         [this](std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }},
         -1);
+
+    // The script engine runs every event script of the game with the program's random source and map loader.
+    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) {
+                          postMessage(state.messageLog, data.glyphTables, view.screenWidth, text);
+                      }};
+    ScriptServices scriptServices;
+    ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
     std::string stateText;
     std::string digest;
@@ -142,12 +153,27 @@ struct GameSession::Parts {
             return math.intersectArrayRect(mathGrid(state.maps[map].collisionGrid), mathRect(rect), 0.0f, level);
         };
         services.renderFrame = [this] {
-            GraphicsDevice& device = *graphics.device;
-            device.clear(ClearTarget | ClearZBuffer | ClearStencil, 0xFF000000u, 1.0f, 0);
-            device.beginScene();
-            device.endScene();
-            device.present();
+            FrameContext frame{
+                graphics, data, state,
+                view,     math, {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); }, {}}};
+            renderFrame(frame);
         };
+        services.runScript = [this](const ScriptCall& call) {
+            scripts.runScript({call.ownerKind, call.startLine, call.ownerIndex, call.event, call.resumeArgument,
+                               call.map, call.relateCharacter, call.relateVehicle, call.relateTurret, call.relateItem});
+        };
+        // The engine logs a failed step and drops its record itself.
+        services.applyInterpolation = [this](const LerpRecord& record, const Variant& value) {
+            scripts.applyInterpolation(record, value);
+            return true;
+        };
+        scriptServices.randomDraw = [this] { return random.draw(); };
+        scriptServices.requestQuit = [this] { state.quitRequested = -1; };
+        scriptServices.soundEnabled = [] { return false; };  // silent until the game's sounds are bound
+        scriptServices.controlNamesFor = [this](std::int32_t action) {
+            return fromUtf8(controlNamesFor(devices, action));
+        };
+        scriptServices.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
     }
 
     DataFileLoading fileLoading() {

@@ -1,17 +1,22 @@
 #include "app/map_binding.h"
 
 #include "app/view_camera.h"
+#include "render/map/tile_masks.h"
+#include "render/text/message_log_view.h"
 
 namespace yeb {
 
 MapLoader bindMapLoader(const MapBinding& binding, std::int32_t waitScreenCount) {
     MapLoader loader{binding.resources, binding.programFolder, binding.world, {}, {}, waitScreenCount};
+    loader.readers.layoutText = textLayoutService(binding.world.data.glyphTables);
+    loader.services.prepareTiles = tilePreparation(binding.world.data.tilesets[0]);
     loader.services.randomDraw = [&random = binding.random] { return random.draw(); };
     loader.services.setWaitScreen = binding.setWaitScreen;
     loader.services.drawLoadingScreen = binding.drawLoadingScreen;
     loader.services.postMessage = binding.postMessage;
     loader.services.recalcView = [&state = binding.world.state, &view = binding.view, &services = binding.services](
                                      bool fill, bool music) { recalcView(state, view, services, fill, music); };
+    checkBound(loader.services);
     return loader;
 }
 

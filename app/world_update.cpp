@@ -4,6 +4,7 @@
 
 #include "app/script_timers.h"
 #include "app/view_camera.h"
+#include "data/game/message_log.h"
 
 namespace yeb {
 namespace {
@@ -59,6 +60,7 @@ void advanceClocks(GameState& state, View& view, const ShellServices& services) 
             if (state.fadeMode == 2) state.fadeMode = 0;
         }
     }
+    ageMessageLog(state.messageLog, elapsed);
 }
 
 bool simulated(const GameState& state, std::int32_t m) {

@@ -26,10 +26,13 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
                                             random,
                                             services,
                                             [&](std::int32_t picture) { pictures.push_back(picture); },
-                                            {},
-                                            {}},
+                                            [](std::u16string_view) {},
+                                            [](std::u16string_view) {}},
                                            3);
     EXPECT_EQ(loader.waitScreenCount, 3);
+    // The tiles and the text of fields are the renderer's: bound here, or a load would stop at them.
+    EXPECT_TRUE(loader.services.prepareTiles);
+    EXPECT_TRUE(loader.readers.layoutText);
     EXPECT_EQ(loader.services.randomDraw(), twin.draw());
     EXPECT_EQ(loader.services.randomDraw(), twin.draw());
     loader.services.setWaitScreen(2);
