@@ -29,6 +29,7 @@
 #include "render/device/standing_states.h"
 #include "render/frame/render_frame.h"
 #include "render/text/message_log_view.h"
+#include "render/text/text_drawing.h"
 #include "script/members/script_engine.h"
 #include "world/tile_grid.h"
 
@@ -166,6 +167,10 @@ struct GameSession::Parts {
         services.applyInterpolation = [this](const LerpRecord& record, const Variant& value) {
             scripts.applyInterpolation(record, value);
             return true;
+        };
+        loadingScreen.drawText = [this](std::u16string_view text, float x, float y) {
+            drawString(graphics, data.glyphTables[0], text, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                       TextColours{0xFFFFFFFFu, 0xFF909090u, 0x80000000u});
         };
         scriptServices.randomDraw = [this] { return random.draw(); };
         scriptServices.requestQuit = [this] { state.quitRequested = -1; };

@@ -17,7 +17,7 @@ struct LoadingScreen {
     std::u16string loadingText;         // the last progress text; errors of resource initialisation name it
     std::int32_t waitScreenIndex = -1;  // the picture shown; below 0 none
     std::int32_t renderDeviceType = 1;  // only the hardware device draws it
-    // A text in font 0 at a screen point, with its colours; empty until the text drawing is there.
+    // A text in font 0 at a screen point, in the loading screen's colours (the program binds the text drawing).
     std::function<void(std::u16string_view text, float x, float y)> drawText;
 };
 
