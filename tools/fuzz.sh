@@ -10,7 +10,7 @@ jobs=$(nproc)
 "$root/tools/setup.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DYEB_FUZZ=ON -DYEB_TESTS=OFF -DYEB_BENCH=OFF >/dev/null
-cmake --build "$root/build/fuzz" --parallel "$jobs"
+cmake --build "$root/build/fuzz" --parallel "$jobs" --target fuzz_programs
 mkdir -p "$root/build/fuzz/corpus"
 
 targets=("$root"/build/fuzz/bin/fuzz_*)
