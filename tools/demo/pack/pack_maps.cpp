@@ -173,11 +173,11 @@ FieldSpec interfaceField(const DemoSources& sources, const Json& record, const s
     return plan;
 }
 
-template <typename Spec, typename Make>
-std::vector<Spec> list(const Json& map, const char* key, Make make) {
-    std::vector<Spec> specs;
-    for (const Json& record : field(map, key, Json::array())) specs.push_back(make(record));
-    return specs;
+template <typename Plan, typename Make>
+std::vector<Plan> list(const Json& map, const char* key, Make make) {
+    std::vector<Plan> plans;
+    for (const Json& record : field(map, key, Json::array())) plans.push_back(make(record));
+    return plans;
 }
 
 Bytes mapFile(const DemoSources& sources, const Json& map, bool isInterface, const std::string& file) {
