@@ -108,13 +108,11 @@ struct GameSession::Parts {
          services,
          [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
          [this](std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); },
-         [this](std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }},
+         [this](std::u16string_view text) { post(text); }},
         -1);
 
     // The script engine runs every event script of the game with the program's random source and map loader.
-    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) {
-                          postMessage(state.messageLog, data.glyphTables, view.screenWidth, text);
-                      }};
+    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }};
     ScriptServices scriptServices;
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
@@ -219,7 +217,13 @@ struct GameSession::Parts {
         const DataFileLoading files = fileLoading();
         ByteBuffer buffer(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
         loadGameInformation(buffer, false, keepLoadedData, data, state, {files, {}});
+        // The data files' notices wait for the fonts they are laid out in.
+        for (const std::u16string& notice : loadNotices) post(notice);
+        loadNotices.clear();
     }
+
+    // Every notice of the game goes to the message log.
+    void post(std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }
 
     void runFrames() {
         FrameLoop loop{state, view, display, clock, *host, boxes};
