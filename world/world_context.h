@@ -3,6 +3,7 @@
 // services of the layers above.
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
+#include "data/game/interface_windows.h"
 #include "mathlib/binding/math_library.h"
 #include "world/world_services.h"
 
@@ -13,6 +14,7 @@ struct WorldContext {
     GameState& state;
     MathLibrary& math;
     WorldServices services{};
+    InterfaceWindows* windows = nullptr;  // the windows the world opens; none in tools and most tests
 };
 
 }  // namespace yeb

@@ -63,6 +63,26 @@ struct TileLayer {
     std::array<ByteGrid, 4> edgeMasks;
 };
 
+// Weather particles: run time only, placed when a map is read and moved by the world update.
+struct CloudParticle {
+    float x = 0.0f;  // the look's origin in map pixels
+    float y = 0.0f;
+    float speed = 0.0f;  // drift in pixels per ms
+    std::int32_t animationMs = 0;
+    std::int32_t look = noRecord;  // DynamicObjectTypes, one of the map's cloud looks
+    std::int32_t colour = 0;       // ARGB: the map's ambient colour with the particle's own alpha
+    std::uint8_t flipY = 0;
+    std::uint8_t flipX = 0;
+};
+
+struct RainParticle {
+    float x = 0.0f;
+    float y = 0.0f;
+    float speed = 0.0f;  // a factor: a drop falls 50 * speed pixels per ms
+    std::int32_t animationMs = 0;
+    std::int32_t colour = 0;
+};
+
 struct Map {
     std::u16string name;
     std::int32_t gridWidth = 0;  // last column; -1 on interface maps
@@ -121,6 +141,13 @@ struct Map {
     std::vector<Spawn> spawns;
     std::vector<Field> fields;
     std::vector<Projectile> projectiles;
+
+    // The particle lists keep their storage apart from their upper bounds (-1 empty): a list that shrinks
+    // and grows again reuses its old records.
+    std::vector<CloudParticle> cloudParticles;
+    std::int32_t cloudParticlesUpper = -1;
+    std::vector<RainParticle> rainParticles;
+    std::int32_t rainParticlesUpper = -1;
 };
 
 // The loaded maps from index 0, and slot -1 holding the party's characters.

@@ -92,6 +92,7 @@ struct Character : ObjectShadow {
     float damageNumberSpeed = 0.0f;
     float damageNumberHeight = 0.0f;
     std::int32_t damageNumberValue = 0;
+    std::int32_t walkFrame = 0;  // 0-7, slice of the pose picture
 
     Character() { pieces.fill(noRecord); }
 };

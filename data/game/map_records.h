@@ -125,8 +125,10 @@ struct Vehicle : ObjectTint, ObjectShadow {
     std::uint8_t extensionActive = 0;
 
     // Run time only.
-    std::int32_t hurtTimer = 0;  // ms of the hurt display
-    float velocity = 0.0f;       // signed pixels per ms
+    std::int32_t hurtTimer = 0;   // ms of the hurt display
+    float velocity = 0.0f;        // signed pixels per ms
+    double extensionSpeed = 0.0;  // spin of the rotor or extension, radians per ms; written by the drawing
+    double extensionAngle = 0.0;  // kept within one turn
 };
 
 struct Scenery {
@@ -174,6 +176,9 @@ struct Light {
     std::int32_t flickerPeriodMs = 0;  // one pass of the pattern; below 1: no flicker
     float falloff = 0.0f;              // share of the light left at the radius
     std::uint8_t subtractive = 0;
+
+    // Run time only.
+    std::int32_t flickerClockMs = 0;  // where the pattern stands, kept within flickerPeriodMs
 };
 
 struct WallBlock {

@@ -80,6 +80,10 @@ struct Player {
     std::int16_t useItemLatch = 0;
     std::int16_t remoteMineLatch = 0;  // set and cleared by its consumer alone
 
+    // The door whose access code the keypad asks for; -1 none.
+    std::int32_t keypadMap = -1;
+    std::int32_t keypadDoor = -1;
+
     // Where Action reaches: the controlled character's box moved along its facing, and beyond a low obstacle.
     Rect probeRect;
     Rect farProbeRect;
