@@ -24,7 +24,7 @@ void givePartyDefaults(GameState& state) {
         if (c < 0 || static_cast<std::size_t>(c) >= characters.size()) continue;
         Character& character = characters[static_cast<std::size_t>(c)];
         character.canMove = 1;
-        for (InventoryEntry& slot : character.equipment) slot.itemType = noRecord;
+        for (InventoryEntry& slot : character.equipment) slot.itemType = NoRecord;
         character.commandQueueTop = -1;
         character.vehicleIndex = -1;
         character.turretIndex = -1;

@@ -32,18 +32,18 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
     const auto playerIndex = static_cast<std::size_t>(state.localPlayer);
     Player none;
     Player& player = playerIndex < state.players.size() ? state.players[playerIndex] : none;
-    if ((wait.inputBits & waitInput::action) != 0) {
+    if ((wait.inputBits & WaitInputAction) != 0) {
         ++total;
         if (player.actionLatch == 0 && player.actionButton != 0) {
             ++met;
             player.actionLatch = -1;
         }
     }
-    if ((wait.inputBits & waitInput::cancel) != 0) {
+    if ((wait.inputBits & WaitInputCancel) != 0) {
         ++total;
         if (player.menuButton != 0) ++met;
     }
-    if ((wait.inputBits & waitInput::direction) != 0) {
+    if ((wait.inputBits & WaitInputDirection) != 0) {
         ++total;
         if (player.moveLatch == 0 && player.directionBits != 0) {
             ++met;
@@ -54,11 +54,11 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
         ++total;
         if (characterIdle(state, wait.frame, wait.waitCharacter)) ++met;
     }
-    if ((wait.conditionBits & waitCondition::noScreenOpen) != 0) {
+    if ((wait.conditionBits & WaitNoScreenOpen) != 0) {
         ++total;
         if (state.currentScreen == 0) ++met;
     }
-    if ((wait.conditionBits & waitCondition::panFinished) != 0) {
+    if ((wait.conditionBits & WaitPanFinished) != 0) {
         ++total;
         if (state.cameraPanActive == 0 || state.cameraPanElapsed == state.cameraPanDuration) ++met;
     }

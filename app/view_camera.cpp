@@ -14,7 +14,7 @@ std::int32_t roundEven(float value) {
 std::int32_t shownMap(const GameState& state) {
     if (state.cameraFollowMap >= 0) return state.cameraFollowMap;
     const auto player = static_cast<std::size_t>(state.localPlayer);
-    return player < state.players.size() ? state.players[player].mapIndex : noRecord;
+    return player < state.players.size() ? state.players[player].mapIndex : NoRecord;
 }
 
 bool validMap(const GameState& state, std::int32_t map) {

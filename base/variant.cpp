@@ -58,23 +58,23 @@ Variant& Variant::operator=(const Variant& other) {
 
 void Variant::releaseOwned() noexcept {
     if (type_ == VarType::String) {
-        str_.~basic_string();
+        payload_.str.~basic_string();
     } else {
-        delete array_;
+        delete payload_.array;
     }
 }
 
 void Variant::copyOwned(const Variant& other) {
     if (other.type_ == VarType::String) {
-        new (&str_) std::u16string(other.str_);
+        new (&payload_.str) std::u16string(other.payload_.str);
     } else {
-        array_ = new VariantArray(*other.array_);
+        payload_.array = new VariantArray(*other.payload_.array);
     }
 }
 
 void Variant::moveString(Variant& other) noexcept {
-    new (&str_) std::u16string(std::move(other.str_));
-    other.str_.~basic_string();
+    new (&payload_.str) std::u16string(std::move(other.payload_.str));
+    other.payload_.str.~basic_string();
 }
 
 Variant Variant::makeNull() {
@@ -82,46 +82,46 @@ Variant Variant::makeNull() {
 }
 
 Variant Variant::fromInteger(std::int16_t value) {
-    return scalar(VarType::Integer, &Variant::i16_, value);
+    return scalar(VarType::Integer, &Variant::Payload::i16, value);
 }
 
 Variant Variant::fromLong(std::int32_t value) {
-    return scalar(VarType::Long, &Variant::i32_, value);
+    return scalar(VarType::Long, &Variant::Payload::i32, value);
 }
 
 Variant Variant::fromSingle(float value) {
-    return scalar(VarType::Single, &Variant::f32_, value);
+    return scalar(VarType::Single, &Variant::Payload::f32, value);
 }
 
 Variant Variant::fromDouble(double value) {
-    return scalar(VarType::Double, &Variant::f64_, value);
+    return scalar(VarType::Double, &Variant::Payload::f64, value);
 }
 
 Variant Variant::fromCurrency(Currency value) {
-    return scalar(VarType::Currency, &Variant::i64_, value.scaled);
+    return scalar(VarType::Currency, &Variant::Payload::i64, value.scaled);
 }
 
 Variant Variant::fromDate(double days) {
-    return scalar(VarType::Date, &Variant::f64_, days);
+    return scalar(VarType::Date, &Variant::Payload::f64, days);
 }
 
 Variant Variant::fromString(std::u16string text) {
     Variant v;
-    new (&v.str_) std::u16string(std::move(text));
+    new (&v.payload_.str) std::u16string(std::move(text));
     v.type_ = VarType::String;
     return v;
 }
 
 Variant Variant::fromBoolean(bool value) {
-    return scalar(VarType::Boolean, &Variant::i16_, static_cast<std::int16_t>(value ? -1 : 0));
+    return scalar(VarType::Boolean, &Variant::Payload::i16, static_cast<std::int16_t>(value ? -1 : 0));
 }
 
 Variant Variant::fromByte(std::uint8_t value) {
-    return scalar(VarType::Byte, &Variant::u8_, value);
+    return scalar(VarType::Byte, &Variant::Payload::u8, value);
 }
 
 Variant Variant::fromError(std::int32_t code) {
-    return scalar(VarType::Error, &Variant::i32_, code);
+    return scalar(VarType::Error, &Variant::Payload::i32, code);
 }
 
 Variant Variant::makeArray(VarType elementType, std::int32_t upperBound) {
@@ -134,7 +134,8 @@ Variant Variant::makeArray(VarType elementType, std::int32_t upperBound) {
         zero = fromLong(0).convertedTo(elementType);
     }
     Variant v;
-    v.array_ = new VariantArray{elementType, std::vector<Variant>(static_cast<std::size_t>(upperBound + 1), zero)};
+    v.payload_.array =
+        new VariantArray{elementType, std::vector<Variant>(static_cast<std::size_t>(upperBound + 1), zero)};
     v.type_ = arrayOf(elementType);
     return v;
 }
@@ -145,7 +146,7 @@ Variant Variant::fromArray(VarType elementType, std::vector<Variant> elements) {
         for (Variant& e : elements) e = e.convertedTo(elementType);
     }
     Variant v;
-    v.array_ = new VariantArray{elementType, std::move(elements)};
+    v.payload_.array = new VariantArray{elementType, std::move(elements)};
     v.type_ = arrayOf(elementType);
     return v;
 }
@@ -159,20 +160,20 @@ std::optional<Variant> Variant::fromScalarBits(std::uint16_t code, std::uint64_t
             break;  // their value bytes mean nothing
         case VarType::Integer:
         case VarType::Boolean:
-            v.i16_ = static_cast<std::int16_t>(bits & 0xFFFF);
+            v.payload_.i16 = static_cast<std::int16_t>(bits & 0xFFFF);
             break;
         case VarType::Long:
         case VarType::Error:
-            v.i32_ = static_cast<std::int32_t>(bits & 0xFFFFFFFF);
+            v.payload_.i32 = static_cast<std::int32_t>(bits & 0xFFFFFFFF);
             break;
         case VarType::Single:
-            v.f32_ = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+            v.payload_.f32 = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
             break;
         case VarType::Byte:
-            v.u8_ = static_cast<std::uint8_t>(bits & 0xFF);
+            v.payload_.u8 = static_cast<std::uint8_t>(bits & 0xFF);
             break;
         default:
-            v.i64_ = static_cast<std::int64_t>(bits);
+            v.payload_.i64 = static_cast<std::int64_t>(bits);
             break;  // Double, Date, Currency
     }
     return v;
@@ -182,18 +183,18 @@ std::uint64_t Variant::scalarBits() const {
     switch (type_) {
         case VarType::Integer:
         case VarType::Boolean:
-            return static_cast<std::uint16_t>(i16_);
+            return static_cast<std::uint16_t>(payload_.i16);
         case VarType::Long:
         case VarType::Error:
-            return static_cast<std::uint32_t>(i32_);
+            return static_cast<std::uint32_t>(payload_.i32);
         case VarType::Single:
-            return std::bit_cast<std::uint32_t>(f32_);
+            return std::bit_cast<std::uint32_t>(payload_.f32);
         case VarType::Byte:
-            return u8_;
+            return payload_.u8;
         case VarType::Double:
         case VarType::Date:
         case VarType::Currency:
-            return static_cast<std::uint64_t>(i64_);
+            return static_cast<std::uint64_t>(payload_.i64);
         default:
             return 0;
     }
@@ -201,7 +202,7 @@ std::uint64_t Variant::scalarBits() const {
 
 const VariantArray& Variant::array() const {
     if (!isArray()) raise(err::TypeMismatch);
-    return *array_;
+    return *payload_.array;
 }
 
 VarType Variant::elementType() const {
@@ -222,7 +223,7 @@ void Variant::setElement(std::int32_t index, const Variant& value) {
     const VariantArray& a = array();
     if (index < 0 || static_cast<std::size_t>(index) >= a.elements.size()) raise(err::Subscript);
     Variant stored = a.elementType == VarType::Variant ? value : value.convertedTo(a.elementType);
-    array_->elements[static_cast<std::size_t>(index)] = std::move(stored);
+    payload_.array->elements[static_cast<std::size_t>(index)] = std::move(stored);
 }
 
 std::span<const Variant> Variant::elements() const {

@@ -43,7 +43,7 @@ bool isStoredScalarType(std::uint16_t code);
 
 // Amounts with four decimal places, held as the amount x 10000.
 struct Currency {
-    static constexpr std::int64_t scale = 10000;
+    static constexpr std::int64_t Scale = 10000;
     std::int64_t scaled = 0;
     friend constexpr auto operator<=>(Currency, Currency) = default;
 };
@@ -52,11 +52,12 @@ class VariantArray;
 
 class Variant {
   public:
-    Variant() noexcept : type_(VarType::Empty), i64_(0) {}
-    Variant(const Variant& other) : type_(other.type_), i64_(other.i64_) {
+    Variant() noexcept : type_(VarType::Empty) {}
+    Variant(const Variant& other) : type_(other.type_) {
+        payload_.i64 = other.payload_.i64;
         if (ownsMemory()) copyOwned(other);
     }
-    Variant(Variant&& other) noexcept : type_(VarType::Empty), i64_(0) { moveFrom(other); }
+    Variant(Variant&& other) noexcept : type_(VarType::Empty) { moveFrom(other); }
     Variant& operator=(const Variant& other);
     Variant& operator=(Variant&& other) noexcept {
         if (this != &other) {
@@ -102,16 +103,16 @@ class Variant {
     bool isNumeric() const;
 
     // The held string; only for isString().
-    const std::u16string& stringValue() const { return str_; }
-    std::u16string& stringValue() { return str_; }
+    const std::u16string& stringValue() const { return payload_.str; }
+    std::u16string& stringValue() { return payload_.str; }
 
     // Conversions. Numbers to whole numbers round half to even; a value out of the target's range raises 6
     // (overflow); a value of a type that cannot convert (text that is no number, Null, Error, arrays)
     // raises 13 (type mismatch).
     std::int16_t toInteger() const;
-    std::int32_t toLong() const { return type_ == VarType::Long ? i32_ : convertToLong(); }
+    std::int32_t toLong() const { return type_ == VarType::Long ? payload_.i32 : convertToLong(); }
     float toSingle() const;
-    double toDouble() const { return type_ == VarType::Double ? f64_ : convertToDouble(); }
+    double toDouble() const { return type_ == VarType::Double ? payload_.f64 : convertToDouble(); }
     Currency toCurrency() const;
     double toDate() const;
     std::uint8_t toByte() const;
@@ -130,11 +131,24 @@ class Variant {
     std::span<const Variant> elements() const;
 
   private:
-    explicit Variant(VarType scalarType) noexcept : type_(scalarType), i64_(0) {}
+    union Payload {
+        Payload() noexcept : i64(0) {}
+        ~Payload() {}
+        std::int16_t i16;  // Integer, Boolean
+        std::int32_t i32;  // Long, Error
+        float f32;
+        double f64;        // Double, Date
+        std::int64_t i64;  // Currency
+        std::uint8_t u8;
+        std::u16string str;
+        VariantArray* array;  // owned
+    };
+
+    explicit Variant(VarType scalarType) noexcept : type_(scalarType) {}
     template <class T>
-    static Variant scalar(VarType type, T Variant::*field, T value) {
+    static Variant scalar(VarType type, T Payload::*field, T value) {
         Variant v(type);
-        v.*field = value;
+        v.payload_.*field = value;
         return v;
     }
     // Strings and arrays own memory; every other value is its bits.
@@ -142,17 +156,17 @@ class Variant {
     void release() noexcept {
         if (ownsMemory()) releaseOwned();
         type_ = VarType::Empty;
-        i64_ = 0;
+        payload_.i64 = 0;
     }
     void moveFrom(Variant& other) noexcept {
         if (other.type_ == VarType::String) {
             moveString(other);
         } else {
-            i64_ = other.i64_;  // an array's pointer moves with the bits
+            payload_.i64 = other.payload_.i64;  // an array's pointer moves with the bits
         }
         type_ = other.type_;
         other.type_ = VarType::Empty;
-        other.i64_ = 0;
+        other.payload_.i64 = 0;
     }
     std::int32_t convertToLong() const;
     double convertToDouble() const;
@@ -163,16 +177,7 @@ class Variant {
     const VariantArray& array() const;
 
     VarType type_;
-    union {
-        std::int16_t i16_;  // Integer, Boolean
-        std::int32_t i32_;  // Long, Error
-        float f32_;
-        double f64_;        // Double, Date
-        std::int64_t i64_;  // Currency
-        std::uint8_t u8_;
-        std::u16string str_;
-        VariantArray* array_;  // owned
-    };
+    Payload payload_;
 };
 
 }  // namespace yeb

@@ -70,9 +70,9 @@ Currency checkedCurrency(__int128 scaled) {
 // The product of two amounts, rounded half to even to four decimal places.
 Currency currencyProduct(Currency a, Currency b) {
     const __int128 product = static_cast<__int128>(a.scaled) * b.scaled;
-    __int128 quotient = product / Currency::scale;
-    const __int128 rest = product % Currency::scale;
-    const __int128 half = Currency::scale / 2;
+    __int128 quotient = product / Currency::Scale;
+    const __int128 rest = product % Currency::Scale;
+    const __int128 half = Currency::Scale / 2;
     if (rest > half || (rest == half && quotient % 2 != 0)) ++quotient;
     if (rest < -half || (rest == -half && quotient % 2 != 0)) --quotient;
     return checkedCurrency(quotient);

@@ -25,9 +25,9 @@ Int wholeFrom(double value) {
 
 // A currency amount rounded half to even to a whole number.
 std::int64_t wholeFrom(Currency value) {
-    std::int64_t quotient = value.scaled / Currency::scale;
-    const std::int64_t rest = value.scaled % Currency::scale;
-    const std::int64_t half = Currency::scale / 2;
+    std::int64_t quotient = value.scaled / Currency::Scale;
+    const std::int64_t rest = value.scaled % Currency::Scale;
+    const std::int64_t half = Currency::Scale / 2;
     if (rest > half || (rest == half && quotient % 2 != 0)) ++quotient;
     if (rest < -half || (rest == -half && quotient % 2 != 0)) --quotient;
     return quotient;
@@ -48,7 +48,7 @@ double parsedOrMismatch(const std::u16string& text) {
 }  // namespace
 
 bool Variant::isNumeric() const {
-    return type_ == VarType::String ? parseNumber(str_).has_value() : isNumberType(type_);
+    return type_ == VarType::String ? parseNumber(payload_.str).has_value() : isNumberType(type_);
 }
 
 double Variant::convertToDouble() const {
@@ -57,27 +57,27 @@ double Variant::convertToDouble() const {
             return 0;
         case VarType::Integer:
         case VarType::Boolean:
-            return i16_;
+            return payload_.i16;
         case VarType::Long:
-            return i32_;
+            return payload_.i32;
         case VarType::Single:
-            return f32_;
+            return payload_.f32;
         case VarType::Double:
         case VarType::Date:
-            return f64_;
+            return payload_.f64;
         case VarType::Currency:
-            return static_cast<double>(i64_) / Currency::scale;
+            return static_cast<double>(payload_.i64) / Currency::Scale;
         case VarType::Byte:
-            return u8_;
+            return payload_.u8;
         case VarType::String:
-            return parsedOrMismatch(str_);
+            return parsedOrMismatch(payload_.str);
         default:
             raise(err::TypeMismatch);
     }
 }
 
 float Variant::toSingle() const {
-    if (type_ == VarType::Single) return f32_;
+    if (type_ == VarType::Single) return payload_.f32;
     const double value = toDouble();
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
         // Values that round down to the largest float still fit.
@@ -92,13 +92,13 @@ std::int32_t Variant::convertToLong() const {
             return 0;
         case VarType::Integer:
         case VarType::Boolean:
-            return i16_;
+            return payload_.i16;
         case VarType::Long:
-            return i32_;
+            return payload_.i32;
         case VarType::Byte:
-            return u8_;
+            return payload_.u8;
         case VarType::Currency:
-            return fitted<std::int32_t>(wholeFrom(Currency{i64_}));
+            return fitted<std::int32_t>(wholeFrom(Currency{payload_.i64}));
         default:
             return wholeFrom<std::int32_t>(toDouble());
     }
@@ -108,7 +108,7 @@ std::int16_t Variant::toInteger() const {
     switch (type_) {
         case VarType::Integer:
         case VarType::Boolean:
-            return i16_;
+            return payload_.i16;
         case VarType::Single:
         case VarType::Double:
         case VarType::Date:
@@ -134,15 +134,15 @@ std::uint8_t Variant::toByte() const {
 Currency Variant::toCurrency() const {
     switch (type_) {
         case VarType::Currency:
-            return Currency{i64_};
+            return Currency{payload_.i64};
         case VarType::Empty:
         case VarType::Integer:
         case VarType::Boolean:
         case VarType::Long:
         case VarType::Byte:
-            return Currency{static_cast<std::int64_t>(toLong()) * Currency::scale};
+            return Currency{static_cast<std::int64_t>(toLong()) * Currency::Scale};
         default: {
-            const double scaled = toDouble() * Currency::scale;
+            const double scaled = toDouble() * Currency::Scale;
             // 2^63 is exactly representable; anything at or beyond it does not fit.
             if (!(std::fabs(scaled) < 9223372036854775808.0)) raise(err::Overflow);
             return Currency{static_cast<std::int64_t>(std::nearbyint(scaled))};
@@ -156,11 +156,11 @@ double Variant::toDate() const {
 
 bool Variant::toBoolean() const {
     if (type_ == VarType::String) {
-        const std::u16string_view text = trimSpaces(str_);
+        const std::u16string_view text = trimSpaces(payload_.str);
         if (equalsNoCase(text, u"true")) return true;
         if (equalsNoCase(text, u"false")) return false;
     }
-    if (type_ == VarType::Currency) return i64_ != 0;
+    if (type_ == VarType::Currency) return payload_.i64 != 0;
     return toDouble() != 0;
 }
 
@@ -169,23 +169,23 @@ std::u16string Variant::toText() const {
         case VarType::Empty:
             return {};
         case VarType::String:
-            return str_;
+            return payload_.str;
         case VarType::Integer:
-            return yeb::toText(i16_);
+            return yeb::toText(payload_.i16);
         case VarType::Long:
-            return yeb::toText(i32_);
+            return yeb::toText(payload_.i32);
         case VarType::Byte:
-            return yeb::toText(u8_);
+            return yeb::toText(payload_.u8);
         case VarType::Boolean:
-            return i16_ != 0 ? u"True" : u"False";
+            return payload_.i16 != 0 ? u"True" : u"False";
         case VarType::Single:
-            return singleToText(f32_);
+            return singleToText(payload_.f32);
         case VarType::Double:
-            return doubleToText(f64_);
+            return doubleToText(payload_.f64);
         case VarType::Currency:
-            return currencyToText(Currency{i64_});
+            return currencyToText(Currency{payload_.i64});
         case VarType::Date:
-            return dateToText(f64_);
+            return dateToText(payload_.f64);
         default:
             raise(err::TypeMismatch);
     }

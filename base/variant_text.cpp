@@ -100,11 +100,11 @@ std::u16string currencyToText(Currency value) {
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(value.scaled) : static_cast<std::uint64_t>(value.scaled);
     std::u16string text = negative ? u"-" : u"";
-    text += fromUtf8(std::to_string(magnitude / Currency::scale));
-    std::uint64_t fraction = magnitude % Currency::scale;
+    text += fromUtf8(std::to_string(magnitude / Currency::Scale));
+    std::uint64_t fraction = magnitude % Currency::Scale;
     if (fraction != 0) {
         std::u16string decimals;
-        for (std::uint64_t unit = Currency::scale / 10; unit > 0; unit /= 10) {
+        for (std::uint64_t unit = Currency::Scale / 10; unit > 0; unit /= 10) {
             decimals.push_back(static_cast<char16_t>(u'0' + fraction / unit));
             fraction %= unit;
         }

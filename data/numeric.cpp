@@ -62,14 +62,14 @@ std::int32_t angleToFacing(float a) {
 
 bool angleWithinDirection(float a, std::int32_t d, float tolerance) {
     // theta of each direction, and the same direction one turn away (east has none).
-    static constexpr float theta[8] = {-SinglePi, -ThreeQuarterPi, -HalfPi, -QuarterPi,
+    static constexpr float Theta[8] = {-SinglePi, -ThreeQuarterPi, -HalfPi, -QuarterPi,
                                        0.0f,      QuarterPi,       HalfPi,  ThreeQuarterPi};
-    static constexpr float other[8] = {SinglePi, FiveQuarterPi,   ThreeHalfPi,  SevenQuarterPi,
+    static constexpr float Other[8] = {SinglePi, FiveQuarterPi,   ThreeHalfPi,  SevenQuarterPi,
                                        0.0f,     -SevenQuarterPi, -ThreeHalfPi, -FiveQuarterPi};
     if (static_cast<std::uint32_t>(d) > 7) return false;
     const auto within = [a, tolerance](float centre) { return centre - tolerance <= a && a <= centre + tolerance; };
-    if (within(theta[d])) return true;
-    return d != 4 && within(other[d]);
+    if (within(Theta[d])) return true;
+    return d != 4 && within(Other[d]);
 }
 
 float normaliseAngle(float a) {

@@ -3,8 +3,8 @@
 namespace yeb {
 
 std::int32_t unmatchedReferenceIndex(std::int32_t index, const RecordId& id) {
-    if (!id.isZero()) return unresolvedRecord;
-    return index == unresolvedRecord ? noRecord : index;
+    if (!id.isZero()) return UnresolvedRecord;
+    return index == UnresolvedRecord ? NoRecord : index;
 }
 
 }  // namespace yeb

@@ -17,8 +17,8 @@ struct RecordId {
 };
 
 // Reference indices beside a stored identifier.
-inline constexpr std::int32_t noRecord = -1;
-inline constexpr std::int32_t unresolvedRecord = -2;
+inline constexpr std::int32_t NoRecord = -1;
+inline constexpr std::int32_t UnresolvedRecord = -2;
 
 // What resolving a reference makes of its index when no record of the table carries id: a non-zero id stays
 // unresolved (-2); an all-zero id turns -2 into -1 (no target) and leaves an index of 0 or more alone.
@@ -32,14 +32,14 @@ std::int32_t findById(const Table& table, const RecordId& id) {
         if (record.id == id) return position;
         ++position;
     }
-    return noRecord;
+    return NoRecord;
 }
 
 // Resolves the reference (index, id) against table, whose records start with their `id`: only an index of
 // -2 or of 0 or more is examined; the first record with a byte-equal id gives the index.
 template <class Table>
 void resolveReference(std::int32_t& index, const RecordId& id, const Table& table) {
-    if (index < 0 && index != unresolvedRecord) return;
+    if (index < 0 && index != UnresolvedRecord) return;
     const std::int32_t found = findById(table, id);
     index = found >= 0 ? found : unmatchedReferenceIndex(index, id);
 }

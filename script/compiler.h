@@ -6,7 +6,7 @@
 //
 // The compiler reports no syntax errors: anything it does not know becomes a Name. Only a SET line whose
 // target would have a negative length, a token that is a lone double quote mark, and nesting deeper than
-// maxNesting raise an error, which leaves the record half built.
+// MaxNesting raise an error, which leaves the record half built.
 #include <string_view>
 
 #include "script/script_records.h"
@@ -15,7 +15,7 @@ namespace yeb {
 
 // Groups and calls nested deeper than this fail the compilation: nesting that deep is no script anyone wrote,
 // and bounding it keeps hostile source from exhausting the stack or the time.
-inline constexpr int maxNesting = 256;
+inline constexpr int MaxNesting = 256;
 
 // Rebuilds lines, localVariables and staticVariables of the script from its source.
 void compileScript(Script& script);

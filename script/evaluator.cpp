@@ -42,7 +42,7 @@ class EvaluationStack {
     std::vector<ScriptValue> slots_;
 };
 
-const ScriptValue globalObject{};
+const ScriptValue GlobalObject{};
 
 // Names are texts as the compiler writes them; a stored line may carry any value in their place.
 std::u16string_view nameOf(const ScriptToken& token, std::u16string& converted) {
@@ -57,7 +57,7 @@ void evaluateName(EvaluationStack& stack, std::u16string_view name, bool assign,
         ScriptValue& object = stack.at(stack.top());
         object = members.invokeMember(name, object, {}, assign, value);
     } else {
-        stack.push(members.invokeMember(name, globalObject, {}, assign, value));
+        stack.push(members.invokeMember(name, GlobalObject, {}, assign, value));
     }
 }
 
@@ -75,7 +75,7 @@ void evaluateCall(EvaluationStack& stack, std::u16string_view name, bool assign,
     const bool onObject = first >= 2 && stack.at(first - 2).isObject();
     const std::ptrdiff_t resultSlot = onObject ? first - 2 : first - 1;
     ScriptValue result =
-        members.invokeMember(name, onObject ? stack.at(resultSlot) : globalObject, std::move(arguments), assign, value);
+        members.invokeMember(name, onObject ? stack.at(resultSlot) : GlobalObject, std::move(arguments), assign, value);
     stack.cutAbove(resultSlot);
     stack.at(resultSlot) = std::move(result);
 }

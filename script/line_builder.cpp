@@ -40,7 +40,7 @@ constexpr std::array<std::uint8_t, 256> makeOperatorRanks() {
     return ranks;
 }
 
-constexpr std::array<std::uint8_t, 256> operatorRanks = makeOperatorRanks();
+constexpr std::array<std::uint8_t, 256> OperatorRanks = makeOperatorRanks();
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -322,7 +322,7 @@ void LineBuilder::append(ScriptToken token) {
 }
 
 void LineBuilder::appendOperator(std::uint8_t code) {
-    if (code == GroupMarker && ++openGroups_ > maxNesting) raise(err::InvalidArgument);
+    if (code == GroupMarker && ++openGroups_ > MaxNesting) raise(err::InvalidArgument);
     pending_.push_back({lastIndex() + 1, code});
     append(ScriptToken::op(code));
 }
@@ -331,7 +331,7 @@ void LineBuilder::flushOperators(std::uint8_t code, std::int32_t base) {
     while (!pending_.empty()) {
         const PendingOperator& top = pending_.back();
         if (top.index <= base || top.code == GroupMarker) return;
-        if (operatorRanks[top.code] > operatorRanks[code]) return;
+        if (OperatorRanks[top.code] > OperatorRanks[code]) return;
         pending_.pop_back();
         append(ScriptToken::plain(ScriptTokenType::Apply));
     }
@@ -369,7 +369,7 @@ void LineBuilder::dropOpenGroups(std::int32_t base) {
 }
 
 void LineBuilder::compileExpression(std::u16string_view text, int nesting) {
-    if (nesting > maxNesting) raise(err::InvalidArgument);
+    if (nesting > MaxNesting) raise(err::InvalidArgument);
     ExpressionScan(*this, text, nesting).run();
 }
 

@@ -34,7 +34,7 @@ struct Operator {
     OnText onText;
 };
 
-constexpr Operator operators[] = {
+constexpr Operator Operators[] = {
     {u'+', add, OnText::join},
     {u'-', subtract, OnText::refuse},
     {u'*', multiply, OnText::refuse},
@@ -57,7 +57,7 @@ constexpr Operator operators[] = {
 };
 
 const Operator& operatorOf(char16_t code) {
-    for (const Operator& op : operators) {
+    for (const Operator& op : Operators) {
         if (op.code == code) return op;
     }
     raise(err::Custom, u"Internal stack error. Please report this problem, including the script itself.");

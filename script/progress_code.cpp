@@ -9,10 +9,10 @@ constexpr std::size_t GroupLength = 8;
 constexpr std::size_t HalfLength = 4;
 
 std::u16string hex4(std::uint16_t value) {
-    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    static constexpr char16_t Digits[] = u"0123456789ABCDEF";
     std::u16string text(HalfLength, u'0');
     for (std::size_t i = HalfLength; i-- > 0; value = static_cast<std::uint16_t>(value >> 4)) {
-        text[i] = digits[value & 0xF];
+        text[i] = Digits[value & 0xF];
     }
     return text;
 }

@@ -42,29 +42,29 @@ struct ScriptValue {
     static ScriptValue plain(Variant value) { return {ScriptValueKind::value, std::move(value), Variant()}; }
 };
 
-inline constexpr std::int32_t noObject = -1;
+inline constexpr std::int32_t NoObject = -1;
 
 struct CallFrame {
     std::vector<ScriptVariable> staticVariables;  // working copies, written back at the end of the run
     std::vector<ScriptVariable> localVariables;
-    std::int32_t map = noObject;
+    std::int32_t map = NoObject;
     // -3: what is related is the item in relateItem (an item's attack).
-    std::int32_t relateCharacter = noObject;
-    std::int32_t relateVehicle = noObject;
-    std::int32_t relateTurret = noObject;
-    std::int32_t relateItem = noObject;  // ItemTypes
-    std::int32_t thisZone = noObject;
+    std::int32_t relateCharacter = NoObject;
+    std::int32_t relateVehicle = NoObject;
+    std::int32_t relateTurret = NoObject;
+    std::int32_t relateItem = NoObject;  // ItemTypes
+    std::int32_t thisZone = NoObject;
     // -2: a character whose every member reads 0 (a damage query without a target).
-    std::int32_t thisCharacter = noObject;
-    std::int32_t thisVehicle = noObject;
-    std::int32_t thisDoor = noObject;
-    std::int32_t thisTurret = noObject;
-    std::int32_t thisSpawn = noObject;
-    std::int32_t thisItem = noObject;  // ItemTypes
+    std::int32_t thisCharacter = NoObject;
+    std::int32_t thisVehicle = NoObject;
+    std::int32_t thisDoor = NoObject;
+    std::int32_t thisTurret = NoObject;
+    std::int32_t thisSpawn = NoObject;
+    std::int32_t thisItem = NoObject;  // ItemTypes
 };
 
-inline constexpr std::int32_t relatedIsItem = -3;
-inline constexpr std::int32_t characterReadingZero = -2;
+inline constexpr std::int32_t RelatedIsItem = -3;
+inline constexpr std::int32_t CharacterReadingZero = -2;
 
 enum class ScriptOwnerKind : std::int32_t {
     system = 0,
@@ -89,16 +89,14 @@ void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, 
 
 enum class WaitMode : std::uint8_t { any = 0, all = 1 };
 
-namespace waitInput {
-inline constexpr std::int32_t action = 1;
-inline constexpr std::int32_t cancel = 2;
-inline constexpr std::int32_t direction = 4;
-}  // namespace waitInput
+// Bits of a wait's inputBits.
+inline constexpr std::int32_t WaitInputAction = 1;
+inline constexpr std::int32_t WaitInputCancel = 2;
+inline constexpr std::int32_t WaitInputDirection = 4;
 
-namespace waitCondition {
-inline constexpr std::int32_t noScreenOpen = 1;
-inline constexpr std::int32_t panFinished = 2;
-}  // namespace waitCondition
+// Bits of a wait's conditionBits.
+inline constexpr std::int32_t WaitNoScreenOpen = 1;
+inline constexpr std::int32_t WaitPanFinished = 2;
 
 struct WaitRecord {
     ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
@@ -108,7 +106,7 @@ struct WaitRecord {
     WaitMode mode = WaitMode::any;
     std::int32_t waitMs = 0;  // 0 none; -1 once run out
     std::int32_t inputBits = 0;
-    std::int32_t waitCharacter = noObject;  // on the frame's map; its movement must finish
+    std::int32_t waitCharacter = NoObject;  // on the frame's map; its movement must finish
     std::int32_t conditionBits = 0;
     std::int32_t resumeArgument = 0;
     CallFrame frame;  // as it was when the run began to wait

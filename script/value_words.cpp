@@ -21,11 +21,11 @@ struct Word {
     std::int32_t value;
 };
 
-constexpr Word directionWords[] = {
+constexpr Word DirectionWords[] = {
     {u"west", 0}, {u"left", 0}, {u"north", 2}, {u"up", 2}, {u"east", 4}, {u"right", 4}, {u"south", 6}, {u"down", 6},
 };
 
-constexpr std::u16string_view doorOpenStyles[] = {
+constexpr std::u16string_view DoorOpenStyles[] = {
     u"none",
     u"rotate left",
     u"rotate right",
@@ -48,16 +48,16 @@ constexpr std::u16string_view doorOpenStyles[] = {
     u"hide split horizontal",
     u"slide split horizontal",
 };
-static_assert(std::size(doorOpenStyles) == DoorOpenStyleCount);
+static_assert(std::size(DoorOpenStyles) == DoorOpenStyleCount);
 
-constexpr std::u16string_view texturePieceTypes[] = {
+constexpr std::u16string_view TexturePieceTypes[] = {
     u"body",  u"face", u"hair",  u"mask", u"hat",     u"shoes",
     u"pants", u"belt", u"shirt", u"arms", u"sleeves", u"accessory",
 };
 
-constexpr Word screenTransitions[] = {{u"instant", -3}, {u"-3", -3}, {u"normal", -4}, {u"-4", -4}};
+constexpr Word ScreenTransitions[] = {{u"instant", -3}, {u"-3", -3}, {u"normal", -4}, {u"-4", -4}};
 
-constexpr Word booleanWords[] = {
+constexpr Word BooleanWords[] = {
     {u"yes", 1}, {u"true", 1}, {u"on", 1}, {u"1", 1}, {u"no", 0}, {u"false", 0}, {u"off", 0}, {u"0", 0},
 };
 
@@ -111,36 +111,36 @@ T invalid(std::u16string_view prefix, std::u16string_view text, bool raiseOnErro
 }  // namespace
 
 std::int32_t parseDirection(std::u16string_view text, bool raiseOnError) {
-    if (auto facing = findWord(directionWords, comparable(text))) return *facing;
+    if (auto facing = findWord(DirectionWords, comparable(text))) return *facing;
     if (auto angle = numericValue(text)) return angleToFacing(normaliseAngle(*angle));
     return invalid<std::int32_t>(u"Direction ", text, raiseOnError);
 }
 
 float parseRotation(std::u16string_view text, bool raiseOnError) {
-    static constexpr float angles[] = {HalfTurn, -QuarterTurn, 0.0f, QuarterTurn};
-    if (auto facing = findWord(directionWords, comparable(text))) return angles[*facing / 2];
+    static constexpr float Angles[] = {HalfTurn, -QuarterTurn, 0.0f, QuarterTurn};
+    if (auto facing = findWord(DirectionWords, comparable(text))) return Angles[*facing / 2];
     if (auto angle = numericValue(text)) return *angle;
     return invalid<float>(u"Rotation/angle/direction ", text, raiseOnError);
 }
 
 std::int32_t parseDoorOpenStyle(std::u16string_view text, bool raiseOnError) {
-    if (auto style = findNumbered(doorOpenStyles, comparable(text))) return *style;
+    if (auto style = findNumbered(DoorOpenStyles, comparable(text))) return *style;
     return invalid<std::int32_t>(u"Door open style ", text, raiseOnError);
 }
 
 std::int32_t parseScreenTransition(std::u16string_view text, bool raiseOnError) {
-    if (auto kind = findWord(screenTransitions, comparable(text))) return *kind;
+    if (auto kind = findWord(ScreenTransitions, comparable(text))) return *kind;
     return invalid<std::int32_t>(u"Screen transition type ", text, raiseOnError);
 }
 
 std::int32_t parseTexturePieceType(std::u16string_view text, bool raiseOnError) {
-    if (auto type = findNumbered(texturePieceTypes, comparable(text))) return *type;
+    if (auto type = findNumbered(TexturePieceTypes, comparable(text))) return *type;
     return invalid<std::int32_t>(u"Character texture piece type ", text, raiseOnError);
 }
 
 std::uint8_t parseBoolean(std::u16string_view text, bool raiseOnError) {
     std::u16string key = comparable(text);
-    if (auto value = findWord(booleanWords, key)) return static_cast<std::uint8_t>(*value);
+    if (auto value = findWord(BooleanWords, key)) return static_cast<std::uint8_t>(*value);
     if (isNumericText(key)) return 1;
     if (key.empty()) return 0;
     return invalid<std::uint8_t>(u"Boolean ", text, raiseOnError);

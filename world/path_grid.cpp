@@ -19,7 +19,7 @@ bool isAlly(const std::vector<Team>& teams, std::int32_t moverTeam, std::int32_t
 void paintCharacters(const WorldContext& world, Map& m, std::int32_t mover, std::int32_t skipCharacter,
                      bool passAllies) {
     const bool alliesPass = passAllies && mover >= 0 && static_cast<std::size_t>(mover) < m.characters.size();
-    const std::int32_t moverTeam = alliesPass ? m.characters[static_cast<std::size_t>(mover)].team : noRecord;
+    const std::int32_t moverTeam = alliesPass ? m.characters[static_cast<std::size_t>(mover)].team : NoRecord;
     for (std::size_t i = 0; i < m.characters.size(); ++i) {
         const Character& c = m.characters[i];
         const auto index = static_cast<std::int32_t>(i);

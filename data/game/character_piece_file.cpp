@@ -65,9 +65,9 @@ void readFrame(ByteBuffer& buffer, PieceFrame& frame) {
 void readPictures(ByteBuffer& buffer, std::int32_t version, CharacterPiece& piece) {
     if (version >= PortraitFrom) readBlobInto(buffer, piece.portrait.image);
     if (version >= PortraitOverlayFrom) readBlobInto(buffer, piece.portraitOverlay.image);
-    constexpr std::size_t frameBytes = 4 + 8 * 12;
+    constexpr std::size_t FrameBytes = 4 + 8 * 12;
     for (PieceDirection& direction : piece.directions) {
-        const std::int32_t upper = version <= NoFrameCounts ? 1 : buffer.readUpperBound(frameBytes);
+        const std::int32_t upper = version <= NoFrameCounts ? 1 : buffer.readUpperBound(FrameBytes);
         for (std::int32_t f = 0; f <= upper; ++f) {
             PieceFrame dropped;
             readFrame(buffer, f < PiecePoseCount ? direction.frames[static_cast<std::size_t>(f)] : dropped);

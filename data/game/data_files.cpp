@@ -84,9 +84,9 @@ void loadFonts(GameData& data, const DataFileLoading& loading) {
 
 // The game information of old games holds a table nothing uses: an int32 n, then n + 1 records of 32 bytes.
 void skipUnusedTable(ByteBuffer& gameInformation) {
-    constexpr std::size_t recordBytes = 32;
-    const std::int32_t upper = gameInformation.readUpperBound(recordBytes);
-    std::array<std::uint8_t, recordBytes> skipped;
+    constexpr std::size_t RecordBytes = 32;
+    const std::int32_t upper = gameInformation.readUpperBound(RecordBytes);
+    std::array<std::uint8_t, RecordBytes> skipped;
     for (std::int32_t i = 0; i <= upper; ++i) gameInformation.readBytes(skipped);
 }
 
@@ -110,18 +110,18 @@ bool fileExists(const std::filesystem::path& path) {
 // its table means none.
 void checkStoredIndices(GameData& data, std::vector<std::u16string>& messageLog) {
     const auto outside = [](std::int32_t index, std::size_t tableSize) {
-        return index < unresolvedRecord || (index >= 0 && static_cast<std::size_t>(index) >= tableSize);
+        return index < UnresolvedRecord || (index >= 0 && static_cast<std::size_t>(index) >= tableSize);
     };
     for (std::size_t i = 0; i < data.itemTypes.size(); ++i) {
         ItemType& item = data.itemTypes[i];
         std::u16string wrong;
         if (outside(item.bulletLook, data.dynamicObjectTypes.size())) {
             wrong = u"bullet look " + toText(item.bulletLook);
-            item.bulletLook = noRecord;
+            item.bulletLook = NoRecord;
         }
         if (outside(item.ammunition, data.itemTypes.size())) {
             wrong += (wrong.empty() ? u"" : u", ") + (u"ammunition " + toText(item.ammunition));
-            item.ammunition = noRecord;
+            item.ammunition = NoRecord;
         }
         if (!wrong.empty()) {
             messageLog.push_back(entryName(static_cast<std::int32_t>(i), u"yit") + u": no such " + wrong +

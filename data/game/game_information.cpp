@@ -35,10 +35,10 @@ void readDisplayOptions(ByteBuffer& buffer, DisplayOptions& display) {
 // The sound playing as music: by identifier, or by name in older saves (the last sound of that name wins).
 void readMusic(ByteBuffer& buffer, std::int32_t version, const std::vector<SoundResource>& sounds, GameState& state,
                const PlayMusic& playMusic) {
-    std::int32_t music = noRecord;
+    std::int32_t music = NoRecord;
     if (version >= MusicIdFrom) {
         state.currentMusicId = buffer.readIdentifier();
-        music = state.currentMusicId.isZero() ? noRecord : unresolvedRecord;
+        music = state.currentMusicId.isZero() ? NoRecord : UnresolvedRecord;
         resolveReference(music, state.currentMusicId, sounds);
     } else {
         const std::u16string name = buffer.readString();

@@ -15,7 +15,7 @@ constexpr std::size_t PlayerMinimumBytes = 20;   // money, two upper bounds, con
 std::vector<InventoryEntry> readPlayerInventory(ByteBuffer& buffer) {
     return buffer.readArray<InventoryEntry>(InventoryEntryBytes, [](ByteBuffer& b) {
         InventoryEntry entry;
-        entry.itemType = unresolvedRecord;
+        entry.itemType = UnresolvedRecord;
         entry.itemId = b.readIdentifier();
         entry.count = b.readInt32();
         return entry;
@@ -47,7 +47,7 @@ LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member,
                      static_cast<std::int32_t>(statistics.size()));
     const std::int32_t storedUpper = buffer.readUpperBound(16 + 4 * static_cast<std::size_t>(levelCount));
     for (std::int32_t stored = 0; stored <= storedUpper; ++stored) {
-        std::int32_t statistic = unresolvedRecord;
+        std::int32_t statistic = UnresolvedRecord;
         resolveReference(statistic, buffer.readIdentifier(), statistics);
         for (std::int64_t row = 0; row < levelCount; ++row) {
             const std::int32_t value = buffer.readInt32();
@@ -86,7 +86,7 @@ void joinParty(Player& player, std::int32_t p, std::int32_t i, std::int32_t char
         if (prev < 0) player.controlledMember = i;
         prev = i;
     }
-    if (!c.equipment.empty()) c.equipment.front().itemType = noRecord;
+    if (!c.equipment.empty()) c.equipment.front().itemType = NoRecord;
     member.character = characterBase + i;
     const std::size_t statistics =
         std::min<std::size_t>(c.stats.size(), static_cast<std::size_t>(member.statTable.statCount()));
@@ -117,7 +117,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
         player.controlledMember = buffer.readInt32();
         const std::int32_t partyUpper = buffer.readUpperBound(MemberMinimumBytes);
         const std::int32_t characterBase = upperBound(partyCharacters) + 1;
-        std::int32_t prev = noRecord;
+        std::int32_t prev = NoRecord;
         // The party and its character slots grow member by member, as far as the file really holds members.
         for (std::int32_t i = 0; i <= partyUpper; ++i) {
             const BufferScope memberScope(buffer, u"party", i);
@@ -127,7 +127,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
             readCharacter(buffer, StoredForm{version, false}, partyCharacters.back(), context);
             joinParty(player, p, i, characterBase, prev, partyCharacters.back());
         }
-        player.mapIndex = fromSave ? buffer.readInt32() : noRecord;
+        player.mapIndex = fromSave ? buffer.readInt32() : NoRecord;
     }
     state.players = std::move(players);
 }

@@ -8,8 +8,8 @@ void resetGameState(GameState& state, std::int32_t tickCount) {
     state.cameraAngle = StartCameraAngle;
     state.cameraDistance = StartCameraDistance;
     state.lastTickCount = tickCount;
-    state.messageBoxSpeaker = noRecord;
-    state.messageBoxSpeakerMap = noRecord;
+    state.messageBoxSpeaker = NoRecord;
+    state.messageBoxSpeakerMap = NoRecord;
     state.gameClockMs = 0;
     state.saveCount = 0;
     state.hudWanted = 1;
@@ -18,9 +18,9 @@ void resetGameState(GameState& state, std::int32_t tickCount) {
     state.cameraPanElapsed = 0;
     state.cameraPanDuration = 0;
     state.cameraFollowKind = 0;
-    state.cameraFollowMap = noRecord;
-    state.cameraFollowIndex = noRecord;
-    state.currentMusic = noRecord;  // the music channel itself plays on
+    state.cameraFollowMap = NoRecord;
+    state.cameraFollowIndex = NoRecord;
+    state.currentMusic = NoRecord;  // the music channel itself plays on
     state.fadeKind = -1;
     state.messageLog.lines.clear();
     state.currentScreen = 0;

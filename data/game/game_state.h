@@ -52,7 +52,7 @@ struct GameState {
     std::uint8_t saveDisabled = 0;
     std::uint8_t hudWanted = 1;
 
-    std::int32_t currentMusic = noRecord;  // SoundResources
+    std::int32_t currentMusic = NoRecord;  // SoundResources
     RecordId currentMusicId;
 
     float cameraAngle = StartCameraAngle;
@@ -66,8 +66,8 @@ struct GameState {
     std::int32_t cameraPanElapsed = 0;
     std::int32_t cameraPanDuration = 0;
     std::int32_t cameraFollowKind = 0;
-    std::int32_t cameraFollowMap = noRecord;
-    std::int32_t cameraFollowIndex = noRecord;
+    std::int32_t cameraFollowMap = NoRecord;
+    std::int32_t cameraFollowIndex = NoRecord;
 
     std::int32_t fadeColour = 0;
     std::uint8_t fadeMode = 0;  // 0 none, 1 hiding, 2 showing
@@ -75,8 +75,8 @@ struct GameState {
     std::int32_t fadeElapsed = 0;
     std::int32_t fadeDuration = 0;
 
-    std::int32_t messageBoxSpeaker = noRecord;
-    std::int32_t messageBoxSpeakerMap = noRecord;
+    std::int32_t messageBoxSpeaker = NoRecord;
+    std::int32_t messageBoxSpeakerMap = NoRecord;
 
     // How a game run ends: the loop stops after its pass; a restart begins a new game from the information.
     std::int16_t quitRequested = 0;  // 16-bit Booleans, -1 set

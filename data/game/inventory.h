@@ -10,7 +10,7 @@
 namespace yeb {
 
 struct InventoryEntry {
-    std::int32_t itemType = noRecord;  // ItemTypes; -1 none, -2 unresolved
+    std::int32_t itemType = NoRecord;  // ItemTypes; -1 none, -2 unresolved
     RecordId itemId;
     std::uint8_t dropChance = 0;  // percent; players' entries carry 0
     std::int32_t count = 0;

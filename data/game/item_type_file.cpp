@@ -43,10 +43,10 @@ bool firesProjectiles(std::int32_t weaponKind) {
 void readSound(ByteBuffer& buffer, std::int32_t version, std::span<const SoundResource> sounds, ItemType& item) {
     if (version >= SoundIdFrom) {
         item.soundId = buffer.readIdentifier();
-        item.soundIndex = unresolvedRecord;
+        item.soundIndex = UnresolvedRecord;
         return;
     }
-    item.soundIndex = noRecord;
+    item.soundIndex = NoRecord;
     if (version < SoundNamesFrom) return;
     const std::u16string wanted = toLower(buffer.readString());
     // Every match is taken, so the last sound of that name wins.
@@ -64,13 +64,13 @@ void readLook(ByteBuffer& buffer, std::int32_t version, std::int32_t& index, Rec
         index = buffer.readInt32();
     } else {
         id = buffer.readIdentifier();
-        index = unresolvedRecord;
+        index = UnresolvedRecord;
     }
 }
 
 void setLook(std::int32_t& index, RecordId& id, const RecordId& look) {
     id = look;
-    index = unresolvedRecord;
+    index = UnresolvedRecord;
 }
 
 // Files without hit intervals told a weapon's effect by its trigger byte; these are the looks and values the
@@ -106,7 +106,7 @@ void readOldStatModifier(ByteBuffer& buffer, ItemType& item) {
 
 void setPiece(BodyPieceSet& set, int kind, const RecordId& id) {
     set.pieceId[static_cast<std::size_t>(kind)] = id;
-    set.pieceIndex[static_cast<std::size_t>(kind)] = unresolvedRecord;
+    set.pieceIndex[static_cast<std::size_t>(kind)] = UnresolvedRecord;
 }
 
 bool hasOwnFiles(int kind) {
@@ -129,8 +129,8 @@ void readPieceColours(ByteBuffer& buffer, std::int32_t version, ItemType& item) 
 }
 
 void readPiecesPerBody(ByteBuffer& buffer, std::span<const CharacterPiece> bodies, ItemType& item) {
-    constexpr std::size_t entryBytes = 16 + 10 * 16;
-    const std::int32_t upper = buffer.readUpperBound(entryBytes);
+    constexpr std::size_t EntryBytes = 16 + 10 * 16;
+    const std::int32_t upper = buffer.readUpperBound(EntryBytes);
     for (std::int32_t i = 0; i <= upper; ++i) {
         const std::int32_t body = findById(bodies, buffer.readIdentifier());
         for (int k = 0; k < PieceKindCount; ++k) {
@@ -195,7 +195,7 @@ void readWeapon(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
     item.projectileSpeed = buffer.readFloat32();
     item.range = buffer.readInt32();
     readLook(buffer, version, item.ammunition, item.ammunitionId);
-    if (version <= OldAmmunitionIndexNone) item.ammunition = noRecord;
+    if (version <= OldAmmunitionIndexNone) item.ammunition = NoRecord;
     item.silenced = buffer.readByte();
     if (version >= PassModeFrom) {
         item.passMode = buffer.readByte();
@@ -205,10 +205,10 @@ void readWeapon(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
     item.verticalSpeed = buffer.readFloat32();
     if (version < VerticalSpeedForAllFrom && item.weaponKind != UsedUpWeapon) item.verticalSpeed = 0.0f;
     if (version < ExplosionLookFrom) {
-        item.explosionLook = noRecord;
+        item.explosionLook = NoRecord;
     } else {
         item.explosionLookId = buffer.readIdentifier();
-        item.explosionLook = unresolvedRecord;
+        item.explosionLook = UnresolvedRecord;
     }
     item.accuracy = buffer.readFloat32();
     item.interval = buffer.readInt32();

@@ -36,7 +36,7 @@ inline constexpr int UnequippedScript = 2;
 struct BodyPieceSet {
     std::array<std::int32_t, PieceKindCount> pieceIndex;  // -1 none, -2 unresolved
     std::array<RecordId, PieceKindCount> pieceId{};
-    BodyPieceSet() { pieceIndex.fill(noRecord); }
+    BodyPieceSet() { pieceIndex.fill(NoRecord); }
 };
 
 struct ItemType {

@@ -89,7 +89,7 @@ struct CloudParticle {
     float y = 0.0f;
     float speed = 0.0f;  // drift in pixels per ms
     std::int32_t animationMs = 0;
-    std::int32_t look = noRecord;  // DynamicObjectTypes, one of the map's cloud looks
+    std::int32_t look = NoRecord;  // DynamicObjectTypes, one of the map's cloud looks
     std::int32_t colour = 0;       // ARGB: the map's ambient colour with the particle's own alpha
     std::uint8_t flipY = 0;
     std::uint8_t flipX = 0;
@@ -111,11 +111,11 @@ struct Map {
     std::uint8_t shown = 0;
     std::int16_t isInterface = 0;
     std::int32_t ambientColour = 0;
-    std::int32_t musicIndex = noRecord;  // SoundResources
+    std::int32_t musicIndex = NoRecord;  // SoundResources
     RecordId musicId;
     float cloudDirection = 0.0f;
     float cloudDensity = 0.0f;                                             // particles per cell
-    std::array<std::int32_t, 3> cloudLooks{noRecord, noRecord, noRecord};  // DynamicObjectTypes
+    std::array<std::int32_t, 3> cloudLooks{NoRecord, NoRecord, NoRecord};  // DynamicObjectTypes
     std::array<RecordId, 3> cloudLookIds{};
     float cloudSpeedMin = 0.0f;
     float cloudSpeedMax = 0.0f;
@@ -125,7 +125,7 @@ struct Map {
     std::uint8_t cloudRandomFlipV = 0;
     std::uint8_t cloudRandomFlipH = 0;
     float rainDensity = 0.0f;
-    std::int32_t rainLook = noRecord;
+    std::int32_t rainLook = NoRecord;
     RecordId rainLookId;
     float rainSpeedMin = 0.0f;
     float rainSpeedMax = 0.0f;

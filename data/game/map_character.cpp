@@ -38,7 +38,7 @@ struct LegacyItem {
     std::string_view id;
     bool append;
 };
-constexpr std::array<LegacyItem, 13> legacyItems{{
+constexpr std::array<LegacyItem, 13> LegacyItems{{
     {"da7906d3fef6164fc33ebc204cf6de21", true},
     {"244d78b3c088d6aed38f480218381e4e", true},
     {"da7906d3fef6164fc33ebc204cf6de21", true},
@@ -106,7 +106,7 @@ void syncKeptReference(FieldReader& sync, std::int32_t& index, RecordId& id, std
                        std::u16string_view what, const MapContext& context) {
     if (sync.stores(IdentifierReferencesVersion)) {
         id = sync.buffer().readIdentifier();
-        index = unresolvedRecord;
+        index = UnresolvedRecord;
     } else {
         index = readOldIndex(sync.buffer(), tableSize, what, context.unknownIndices);
     }
@@ -122,8 +122,8 @@ void syncPiece(FieldWriter& sync, const Character& c, int kind, const MapContext
     const auto& table = context.data.characterPieces[k];
     // A piece index past its table counts as no piece.
     const bool known =
-        c.pieces[k] == unresolvedRecord || (c.pieces[k] >= 0 && static_cast<std::size_t>(c.pieces[k]) < table.size());
-    writeReference(sync.buffer(), known ? c.pieces[k] : noRecord, c.pieceIds[k], table);
+        c.pieces[k] == UnresolvedRecord || (c.pieces[k] >= 0 && static_cast<std::size_t>(c.pieces[k]) < table.size());
+    writeReference(sync.buffer(), known ? c.pieces[k] : NoRecord, c.pieceIds[k], table);
 }
 
 void syncInventory(FieldReader& sync, Character& c, const MapContext& context) {
@@ -159,8 +159,8 @@ void syncLegacyAmounts(FieldReader& sync, Character& c, const GameData& data) {
     const std::int32_t upper = buffer.readUpperBound(4);
     for (std::int32_t position = 0; position <= upper; ++position) {
         const std::int32_t amount = buffer.readInt32();
-        if (amount < 1 || position >= static_cast<std::int32_t>(legacyItems.size())) continue;
-        const LegacyItem& legacy = legacyItems[static_cast<std::size_t>(position)];
+        if (amount < 1 || position >= static_cast<std::int32_t>(LegacyItems.size())) continue;
+        const LegacyItem& legacy = LegacyItems[static_cast<std::size_t>(position)];
         const RecordId id = identifierFromHex(legacy.id);
         const std::int32_t item = findById(data.itemTypes, id);
         if (item < 0) continue;
@@ -188,7 +188,7 @@ void syncEquipment(FieldReader& sync, Character& c, const GameData& data) {
         if (area < 0) continue;
         InventoryEntry& slot = c.equipment[static_cast<std::size_t>(area)];
         slot.itemId = item;
-        slot.itemType = unresolvedRecord;
+        slot.itemType = UnresolvedRecord;
     }
 }
 void syncEquipment(FieldWriter& sync, const Character& c, const GameData& data) {

@@ -94,7 +94,7 @@ struct Character : ObjectShadow {
     std::int32_t damageNumberValue = 0;
     std::int32_t walkFrame = 0;  // 0-7, slice of the pose picture
 
-    Character() { pieces.fill(noRecord); }
+    Character() { pieces.fill(NoRecord); }
 };
 
 // Reads one stored character in the given form; for the party's characters (slot -1) the context names no

@@ -33,7 +33,7 @@ struct TileMove {
     std::uint8_t to;
 };
 // Tiles of set A that later versions keep elsewhere, in the order they are moved.
-constexpr std::array<TileMove, 8> legacyTileMoves{{{true, 25, 0},
+constexpr std::array<TileMove, 8> LegacyTileMoves{{{true, 25, 0},
                                                    {true, 26, 1},
                                                    {true, 27, 2},
                                                    {true, 32, 3},
@@ -59,7 +59,7 @@ void readLayer(ByteBuffer& buffer, std::int32_t version, TileLayer& layer, std::
     layer.slotGrid.resize(w, h);
     layer.tileGrid.resize(w, h);
     layer.slotCount = buffer.readByte();
-    layer.tilesetIndices.assign(layer.slotCount, noRecord);
+    layer.tilesetIndices.assign(layer.slotCount, NoRecord);
     layer.tilesetIds.assign(layer.slotCount, RecordId{});
     for (std::size_t slot = 0; slot < layer.slotCount; ++slot) {
         readReference(buffer, version, IdentifierReferencesVersion, layer.tilesetIndices[slot], layer.tilesetIds[slot],
@@ -83,7 +83,7 @@ void orderPair(std::uint8_t& low, std::uint8_t& high) {
 }
 
 void readMusic(ByteBuffer& buffer, std::int32_t version, Map& m, const GameData& data) {
-    m.musicIndex = noRecord;
+    m.musicIndex = NoRecord;
     m.musicId = RecordId{};
     if (version >= MusicIdVersion) {
         readResolvedReference(buffer, m.musicIndex, m.musicId, data.soundResources);
@@ -100,7 +100,7 @@ void readMusic(ByteBuffer& buffer, std::int32_t version, Map& m, const GameData&
 
 void readClouds(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t cells, const GameData& data,
                 UnknownIndices& unknown) {
-    m.cloudLooks.fill(noRecord);
+    m.cloudLooks.fill(NoRecord);
     m.cloudLookIds.fill(RecordId{});
     if (version < CloudVersion) {
         m.cloudDirection = 0.0f;
@@ -129,7 +129,7 @@ void readClouds(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t c
 
 void readRain(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t cells, const GameData& data) {
     if (version < RainVersion) {
-        m.rainLook = noRecord;
+        m.rainLook = NoRecord;
         m.rainLookId = RecordId{};
         m.rainDensity = 0.0f;
         m.rainAlphaMin = m.rainAlphaMax = 255;
@@ -234,7 +234,7 @@ void readMapHeader(ByteBuffer& buffer, StoredForm form, Map& m, const MapContext
         const RecordId pair[2] = {identifierFromHex("7a30afbf9dc829ce33f4100fcb61761e"),
                                   identifierFromHex("58a525e0b31b6b51cbccadccde4d3d25")};
         const RecordId within[2] = {pair[0], pair[0]};
-        for (const TileMove& move : legacyTileMoves) {
+        for (const TileMove& move : LegacyTileMoves) {
             migrateLegacyTiles(m, LegacyTileLayer, move.from, move.to, move.toSecond ? pair : within, data);
         }
     }

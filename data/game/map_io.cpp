@@ -27,12 +27,12 @@ std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16
 std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
                           UnknownIndices& unknown) {
     const std::int32_t index = buffer.readInt32();
-    if (index >= noRecord && (index < 0 || static_cast<std::size_t>(index) < tableSize)) return index;
+    if (index >= NoRecord && (index < 0 || static_cast<std::size_t>(index) < tableSize)) return index;
     if (unknown.count++ == 0) {
         const std::u16string where = buffer.scopeText();
         unknown.first = (where.empty() ? where : where + u": ") + std::u16string(what) + u" " + toText(index);
     }
-    return noRecord;
+    return NoRecord;
 }
 
 RecordId identifierFromHex(std::string_view hex) {

@@ -25,7 +25,7 @@ inline constexpr std::int32_t IdentifierReferencesVersion = 100355;
 // A stored index of the old form: -1 (none; down to lowest where more is allowed) or a position in a table of
 // tableSize records; anything else raises error 9 naming the offset of the index.
 std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
-                             std::int32_t lowest = noRecord);
+                             std::int32_t lowest = NoRecord);
 
 // A plain index of an old map version: -1 (none) or a position in a table of tableSize records. Anything
 // else is read as none and noted in unknown, naming the buffer's open scope and what the index stood for.
@@ -35,7 +35,7 @@ std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16str
 template <class Table>
 void readResolvedReference(ByteBuffer& buffer, std::int32_t& index, RecordId& id, const Table& table) {
     id = buffer.readIdentifier();
-    index = unresolvedRecord;
+    index = UnresolvedRecord;
     resolveReference(index, id, table);
 }
 
@@ -84,7 +84,7 @@ void syncIdentifierReference(FieldWriter& sync, std::int32_t index, const Record
 // none, the kept identifier for an unresolved one. An index past the table raises error 9.
 template <class Table>
 void writeReference(ByteBuffer& buffer, std::int32_t index, const RecordId& id, const Table& table) {
-    if (index == unresolvedRecord) {
+    if (index == UnresolvedRecord) {
         buffer.appendIdentifier(id);
     } else if (index < 0) {
         buffer.appendIdentifier(RecordId{});

@@ -133,9 +133,9 @@ void syncMapItem(Sync& sync, M& m, const MapContext& context) {
     if (sync.stores(ItemCurrencyCountFrom) && !sync.stores(ItemCurrencyCountUntil + 1)) {
         const ByteBuffer& buffer = sync.buffer();
         const auto toCount = [&buffer](Currency count) {
-            return roundToInt32(buffer, static_cast<double>(count.scaled) / Currency::scale);
+            return roundToInt32(buffer, static_cast<double>(count.scaled) / Currency::Scale);
         };
-        const auto toCurrency = [](std::int32_t count) { return Currency{std::int64_t{count} * Currency::scale}; };
+        const auto toCurrency = [](std::int32_t count) { return Currency{std::int64_t{count} * Currency::Scale}; };
         sync.template converted<Currency>(item.count, toCount, toCurrency);
     } else {
         sync.field(item.count);

@@ -15,10 +15,10 @@ constexpr std::int32_t FullProjectileVersion = 100400;
 // A plain index as the projectile holds it (a saved game is written by the runtime, so an index outside its
 // table is damage, error 9): none, or in the table; a look may also be unresolved (copied from its weapon).
 void syncIndex(FieldReader& sync, std::int32_t& index, std::size_t tableSize, std::u16string_view what,
-               std::int32_t lowest = noRecord) {
+               std::int32_t lowest = NoRecord) {
     index = readStoredIndex(sync.buffer(), tableSize, what, lowest);
 }
-void syncIndex(FieldWriter& sync, std::int32_t index, std::size_t, std::u16string_view, std::int32_t = noRecord) {
+void syncIndex(FieldWriter& sync, std::int32_t index, std::size_t, std::u16string_view, std::int32_t = NoRecord) {
     sync.field(index);
 }
 
@@ -39,8 +39,8 @@ void syncProjectile(Sync& sync, P& p, const GameData& data) {
     sync.field(p.speed);
     if (sync.stores(LastZoneVersion)) sync.field(p.lastZone);
     if (!sync.stores(FullProjectileVersion)) return;
-    syncIndex(sync, p.look, data.dynamicObjectTypes.size(), u"Look", unresolvedRecord);
-    syncIndex(sync, p.explosionLook, data.dynamicObjectTypes.size(), u"Look", unresolvedRecord);
+    syncIndex(sync, p.look, data.dynamicObjectTypes.size(), u"Look", UnresolvedRecord);
+    syncIndex(sync, p.explosionLook, data.dynamicObjectTypes.size(), u"Look", UnresolvedRecord);
     sync.field(p.kind);
     sync.field(p.triggerMode);
     // Three bytes no reader looks at: two zeros and the weapon's lowest byte.

@@ -45,7 +45,7 @@ struct DynamicObject : ObjectTint, ObjectShadow {
     float scaleZ = 1.0f;
     std::uint8_t placement = 0;    // bit 0: the position is the corner; bit 1: lifted by -z
     std::int32_t anchor = 0;       // screen edges: 1 left, 2 top, 4 right, 8 bottom
-    std::int32_t look = noRecord;  // DynamicObjectTypes
+    std::int32_t look = NoRecord;  // DynamicObjectTypes
     RecordId lookId;
     std::int32_t animationTime = 0;
     std::uint8_t noDraw = 0;
@@ -55,7 +55,7 @@ struct DynamicObject : ObjectTint, ObjectShadow {
 
 struct Door : ObjectTint, ObjectShadow {
     std::u16string name;
-    std::int32_t doorType = noRecord;  // DoorTypes
+    std::int32_t doorType = NoRecord;  // DoorTypes
     RecordId doorTypeId;
     std::uint8_t tileX = 0;  // cell of the door type's picture sheet
     std::uint8_t tileY = 0;
@@ -71,7 +71,7 @@ struct Door : ObjectTint, ObjectShadow {
     float storedOpenAmount = 0.0f;
     std::array<Script, 10> scripts;
     std::u16string accessCode;        // empty: none
-    std::int32_t keyItem = noRecord;  // ItemTypes
+    std::int32_t keyItem = NoRecord;  // ItemTypes
     RecordId keyItemId;
     float openFuture = 0.0f;  // the opening the door moves toward
     Rect rect;
@@ -101,7 +101,7 @@ struct Vehicle : ObjectTint, ObjectShadow {
     float angle = 0.0f;  // heading, radians
     std::uint8_t flipX = 0;
     std::uint8_t flipY = 0;
-    std::int32_t vehicleType = noRecord;  // VehicleTypes
+    std::int32_t vehicleType = NoRecord;  // VehicleTypes
     RecordId vehicleTypeId;
     std::uint8_t nonExistent = 0;
     std::uint8_t noDraw = 0;
@@ -119,7 +119,7 @@ struct Vehicle : ObjectTint, ObjectShadow {
     std::int32_t wrecked = 0;
     std::int32_t movedByScript = 0;  // bit 0: a script set the position
     std::array<Script, 9> scripts;
-    std::int32_t keyItem = noRecord;  // ItemTypes
+    std::int32_t keyItem = NoRecord;  // ItemTypes
     RecordId keyItemId;
     Rect rect;
     std::uint8_t extensionActive = 0;
@@ -134,7 +134,7 @@ struct Vehicle : ObjectTint, ObjectShadow {
 struct Scenery {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::int32_t sceneryType = noRecord;  // SceneryTypes
+    std::int32_t sceneryType = NoRecord;  // SceneryTypes
     RecordId sceneryTypeId;
     Rect rect;
 };
@@ -151,7 +151,7 @@ struct MapItem : ObjectTint, ObjectShadow {
     std::array<InventoryEntry, 2> items;  // the item given and, for a weapon, its ammunition
     Currency money;
     std::int32_t experience = 0;
-    std::int32_t look = noRecord;  // DynamicObjectTypes; -1: drawn as the item's icon
+    std::int32_t look = NoRecord;  // DynamicObjectTypes; -1: drawn as the item's icon
     RecordId lookId;
     std::int32_t lookClock = 0;  // 0 at rest; 1 or more: opened, its look's animation running
     Rect rect;                   // pick-up rectangle
@@ -203,14 +203,14 @@ struct Turret : ObjectTint, ObjectShadow {
     Rect rect;
     std::uint8_t turFlagA = 0;
     std::uint8_t turFlagB = 0;
-    std::int32_t turretType = noRecord;  // TurretTypes
+    std::int32_t turretType = NoRecord;  // TurretTypes
     RecordId turretTypeId;
     std::uint8_t noDraw = 0;
     std::uint8_t noRect = 0;
     std::uint8_t canMove = 0;
     std::int32_t turValueB = 0;
     std::int32_t turValueC = 0;
-    std::int32_t weapon = noRecord;  // ItemTypes
+    std::int32_t weapon = NoRecord;  // ItemTypes
     RecordId weaponId;
     std::int32_t range = 0;  // pixels an unmanned automatic turret looks along its direction
     std::uint8_t sweepState = 0;
@@ -267,7 +267,7 @@ struct Field {
     Variant value;
     Variant maximum;
     std::uint8_t kind = TextField;  // 0 text or picture, 1 icon bar, 2 gauge, 3 look
-    std::int32_t font = noRecord;   // Fonts
+    std::int32_t font = NoRecord;   // Fonts
     RecordId fontId;
     GlyphCodes glyphs;
     std::int32_t lineCount = 0;
@@ -275,8 +275,8 @@ struct Field {
     std::uint8_t gaugeStyle = 0;
     float gaugeStart = 0.0f;  // radians
     float gaugeEnd = 0.0f;
-    std::int32_t fullLook = noRecord;  // DynamicObjectTypes
-    std::int32_t emptyLook = noRecord;
+    std::int32_t fullLook = NoRecord;  // DynamicObjectTypes
+    std::int32_t emptyLook = NoRecord;
     RecordId fullLookId;
     RecordId emptyLookId;
     std::uint8_t alignX = 0;
@@ -290,11 +290,11 @@ struct Field {
 // change while a game runs.
 struct Projectile {
     float speed = 0.0f;                     // pixels per ms along the angle
-    std::int32_t look = noRecord;           // DynamicObjectTypes
-    std::int32_t explosionLook = noRecord;  // DynamicObjectTypes
+    std::int32_t look = NoRecord;           // DynamicObjectTypes
+    std::int32_t explosionLook = NoRecord;  // DynamicObjectTypes
     std::uint8_t kind = 0;
     std::uint8_t triggerMode = 0;
-    std::int32_t weapon = noRecord;  // ItemTypes
+    std::int32_t weapon = NoRecord;  // ItemTypes
     std::int32_t damage = 0;
     std::int32_t hitInterval = 0;  // ms between hits of the same entry
     std::uint8_t passMode = 0;     // 3 passes through everything it touches

@@ -37,7 +37,7 @@ class LevelTable {
 };
 
 struct PartyMember {
-    std::int32_t character = noRecord;  // in the characters of the player's map (the party slot for a new game)
+    std::int32_t character = NoRecord;  // in the characters of the player's map (the party slot for a new game)
     std::u16string name;
     std::int32_t level = 0;
     std::int32_t minimumLevel = 0;
@@ -53,8 +53,8 @@ struct PartyMember {
 };
 
 struct Player {
-    std::int32_t mapIndex = noRecord;          // Maps; -1 until the party first moves to a map
-    std::int32_t controlledMember = noRecord;  // party index; -1 none
+    std::int32_t mapIndex = NoRecord;          // Maps; -1 until the party first moves to a map
+    std::int32_t controlledMember = NoRecord;  // party index; -1 none
     std::vector<PartyMember> party;
     std::vector<InventoryEntry> inventory;
     Currency money;

@@ -28,8 +28,8 @@ TileAnimation readAnimation(ByteBuffer& buffer) {
 
 // Entries of {picture, tile number, 5 bytes not kept}; a later entry for a tile replaces an earlier one.
 void readLegacyTilePictures(ByteBuffer& buffer, Tileset& tileset) {
-    constexpr std::size_t entryBytes = 4 + 1 + 4 + 1;
-    const std::int32_t upper = buffer.readUpperBound(entryBytes);
+    constexpr std::size_t EntryBytes = 4 + 1 + 4 + 1;
+    const std::int32_t upper = buffer.readUpperBound(EntryBytes);
     for (std::int32_t i = 0; i <= upper; ++i) {
         ImageBytes picture = buffer.readBlob();
         const std::uint8_t tile = buffer.readByte();

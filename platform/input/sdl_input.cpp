@@ -103,16 +103,16 @@ std::unique_ptr<InputDevice> keyboardDevice(std::shared_ptr<SdlInput::Queue> que
 }
 
 std::string buttonName(int button) {
-    static const char* const Names[] = {"Button A",       "Button B", "Button X",   "Button Y",    "Back",
+    static const char* const names[] = {"Button A",       "Button B", "Button X",   "Button Y",    "Back",
                                         "Guide",          "Start",    "Left Stick", "Right Stick", "Left Shoulder",
                                         "Right Shoulder", "D-pad Up", "D-pad Down", "D-pad Left",  "D-pad Right"};
-    return button >= 0 && button < static_cast<int>(std::size(Names)) ? Names[button] : "Button";
+    return button >= 0 && button < static_cast<int>(std::size(names)) ? names[button] : "Button";
 }
 
 std::string axisName(int axis) {
-    static const char* const Names[] = {"Left Stick X",  "Left Stick Y", "Right Stick X",
+    static const char* const names[] = {"Left Stick X",  "Left Stick Y", "Right Stick X",
                                         "Right Stick Y", "Left Trigger", "Right Trigger"};
-    return axis >= 0 && axis < static_cast<int>(std::size(Names)) ? Names[axis] : "Axis";
+    return axis >= 0 && axis < static_cast<int>(std::size(names)) ? names[axis] : "Axis";
 }
 
 std::unique_ptr<InputDevice> controllerDevice(std::shared_ptr<SdlInput::Queue> queue, const ActionBindings& bindings) {

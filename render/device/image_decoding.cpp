@@ -41,17 +41,17 @@ bool isDds(std::span<const std::uint8_t> bytes) {
 // A DDS file: "DDS ", a 124-byte header (height at 12, width at 16, pixel-format four-character code at 84),
 // then the top level's 4 x 4 blocks; only the top level is read, the device builds its own chain.
 Image decodeDxt1Dds(std::span<const std::uint8_t> bytes) {
-    constexpr size_t headerEnd = 128;
-    if (bytes.size() < headerEnd || readU32(bytes, 4) != 124 || readU32(bytes, 84) != fmt::Dxt1)
+    constexpr size_t HeaderEnd = 128;
+    if (bytes.size() < HeaderEnd || readU32(bytes, 4) != 124 || readU32(bytes, 84) != fmt::Dxt1)
         raise(err::InvalidImageData);
     const std::uint32_t height = readU32(bytes, 12), width = readU32(bytes, 16);
     if (width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide) raise(err::InvalidImageData);
     const size_t blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
-    if ((bytes.size() - headerEnd) / 8 < blocksX * blocksY) raise(err::InvalidImageData);
+    if ((bytes.size() - HeaderEnd) / 8 < blocksX * blocksY) raise(err::InvalidImageData);
     Image image(static_cast<int>(width), static_cast<int>(height));
     for (size_t by = 0; by < blocksY; ++by) {
         for (size_t bx = 0; bx < blocksX; ++bx) {
-            const size_t at = headerEnd + (by * blocksX + bx) * 8;
+            const size_t at = HeaderEnd + (by * blocksX + bx) * 8;
             const std::uint32_t c0 = bytes[at] | bytes[at + 1] << 8, c1 = bytes[at + 2] | bytes[at + 3] << 8;
             const std::uint32_t indices = readU32(bytes, at + 4);
             std::uint32_t palette[4] = {expand565(c0), expand565(c1), 0, 0};

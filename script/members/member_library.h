@@ -35,7 +35,7 @@ class MemberLibrary final : public MemberInvoker {
 
   private:
     struct WordHash {
-        using is_transparent = void;
+        using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
         std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>{}(word); }
     };
     using Namespaces = std::unordered_map<std::u16string, MemberHandler, WordHash, std::equal_to<>>;

@@ -75,13 +75,13 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
     const CallFrame& own = frame();
     if (name == u"relate") {
         const std::int32_t related = own.relateCharacter;
-        if (related >= 0 || related == characterReadingZero) {
+        if (related >= 0 || related == CharacterReadingZero) {
             return reference(ScriptValueKind::character, related, own.map);
         }
-        if (related == relatedIsItem) return {ScriptValueKind::item, Variant::fromLong(own.relateItem), Variant()};
+        if (related == RelatedIsItem) return {ScriptValueKind::item, Variant::fromLong(own.relateItem), Variant()};
     } else if (name == u"this") {
         const std::int32_t self = own.thisCharacter;
-        if (self >= 0 || self == characterReadingZero) return reference(ScriptValueKind::character, self, own.map);
+        if (self >= 0 || self == CharacterReadingZero) return reference(ScriptValueKind::character, self, own.map);
     }
     std::int32_t foundMap = -1;
     std::int32_t index = -1;

@@ -42,11 +42,11 @@ struct ScriptEvent {
     std::int32_t ownerIndex = 0;
     std::int32_t event = 0;
     std::int32_t resumeArgument = 0;
-    std::int32_t map = noObject;
-    std::int32_t relateCharacter = noObject;
-    std::int32_t relateVehicle = noObject;
-    std::int32_t relateTurret = noObject;
-    std::int32_t relateItem = noObject;
+    std::int32_t map = NoObject;
+    std::int32_t relateCharacter = NoObject;
+    std::int32_t relateVehicle = NoObject;
+    std::int32_t relateTurret = NoObject;
+    std::int32_t relateItem = NoObject;
 };
 
 class ScriptEngine {

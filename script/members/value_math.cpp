@@ -22,9 +22,9 @@ Variant intPart(const Variant& value) {
             return Variant::fromSingle(std::floor(value.toSingle()));
         case VarType::Currency: {
             const std::int64_t scaled = value.toCurrency().scaled;
-            std::int64_t whole = scaled / Currency::scale;
-            if (scaled % Currency::scale < 0) --whole;
-            return Variant::fromCurrency(Currency{whole * Currency::scale});
+            std::int64_t whole = scaled / Currency::Scale;
+            if (scaled % Currency::Scale < 0) --whole;
+            return Variant::fromCurrency(Currency{whole * Currency::Scale});
         }
         case VarType::Date:
             return Variant::fromDate(std::floor(value.toDate()));

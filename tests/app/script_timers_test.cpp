@@ -39,7 +39,7 @@ struct Timers : ::testing::Test {
 TEST_F(Timers, ActionWaitWithTimerInAllModeUsesUpAnEarlyPressAndNeedsANewOne) {
     WaitRecord& wait = addWait(WaitMode::all, 1);
     wait.waitMs = 100;
-    wait.inputBits = waitInput::action;
+    wait.inputBits = WaitInputAction;
     player().actionButton = -1;
     resumeWaitingScripts(state, 50, services);
     EXPECT_TRUE(resumed.empty());
@@ -56,8 +56,8 @@ TEST_F(Timers, ActionWaitWithTimerInAllModeUsesUpAnEarlyPressAndNeedsANewOne) {
 }
 
 TEST_F(Timers, TwoActionWaitsOnePressResumesOnlyTheNewest) {
-    addWait(WaitMode::any, 1).inputBits = waitInput::action;
-    addWait(WaitMode::any, 2).inputBits = waitInput::action;
+    addWait(WaitMode::any, 1).inputBits = WaitInputAction;
+    addWait(WaitMode::any, 2).inputBits = WaitInputAction;
     player().actionButton = -1;
     resumeWaitingScripts(state, 16, services);
     ASSERT_EQ(resumed.size(), 1u);
@@ -81,15 +81,15 @@ TEST_F(Timers, ConditionsDecideByMode) {
     const Case cases[] = {
         {"no condition in all mode", WaitMode::all, 0, 0, -1, 0, 0, 0, true},
         {"no condition in any mode", WaitMode::any, 0, 0, -1, 0, 0, 0, false},
-        {"held menu", WaitMode::any, waitInput::cancel, 0, -1, -1, 0, 0, true},
-        {"jump meets a direction wait", WaitMode::any, waitInput::direction, 0, -1, 0, 16, 0, true},
-        {"screen open", WaitMode::any, 0, waitCondition::noScreenOpen, -1, 0, 0, 5, false},
-        {"screen closed", WaitMode::any, 0, waitCondition::noScreenOpen, -1, 0, 0, 0, true},
-        {"pan not running", WaitMode::any, 0, waitCondition::panFinished, -1, 0, 0, 0, true},
+        {"held menu", WaitMode::any, WaitInputCancel, 0, -1, -1, 0, 0, true},
+        {"jump meets a direction wait", WaitMode::any, WaitInputDirection, 0, -1, 0, 16, 0, true},
+        {"screen open", WaitMode::any, 0, WaitNoScreenOpen, -1, 0, 0, 5, false},
+        {"screen closed", WaitMode::any, 0, WaitNoScreenOpen, -1, 0, 0, 0, true},
+        {"pan not running", WaitMode::any, 0, WaitPanFinished, -1, 0, 0, 0, true},
         {"idle character", WaitMode::any, 0, 0, 0, 0, 0, 0, true},
         {"walking character", WaitMode::any, 0, 0, 1, 0, 0, 0, false},
         {"character gone", WaitMode::any, 0, 0, 7, 0, 0, 0, true},
-        {"one of two in all mode", WaitMode::all, waitInput::cancel, waitCondition::noScreenOpen, -1, -1, 0, 3, false},
+        {"one of two in all mode", WaitMode::all, WaitInputCancel, WaitNoScreenOpen, -1, -1, 0, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

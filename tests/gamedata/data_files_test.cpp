@@ -154,8 +154,8 @@ TEST_F(DataFiles, OldIndicesOutsideTheirTablesBecomeNoneWithOneLinePerFile) {
                 {"1.yit", writeItemTypeFile(good)},
                 {"STATS.ydt", writeStatsFile(statsNamed(1))}});
     loadAll();
-    EXPECT_EQ(data.itemTypes[0].bulletLook, noRecord);
-    EXPECT_EQ(data.itemTypes[0].ammunition, noRecord);
+    EXPECT_EQ(data.itemTypes[0].bulletLook, NoRecord);
+    EXPECT_EQ(data.itemTypes[0].ammunition, NoRecord);
     EXPECT_EQ(data.itemTypes[1].ammunition, 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], u"0.yit: no such bullet look 4, ammunition 9; the item has none.");

@@ -84,20 +84,20 @@ TEST(ItemTypeFile, ReadsEveryFieldOfTheCurrentVersion) {
     EXPECT_EQ(item.itemValueA, 77);
     EXPECT_EQ(item.kind, WeaponItem);
     EXPECT_EQ(item.weaponKind, AutomaticWeapon);
-    EXPECT_EQ(item.soundIndex, unresolvedRecord);
+    EXPECT_EQ(item.soundIndex, UnresolvedRecord);
     EXPECT_EQ(item.soundId, recordId(makeIdentifier(8)));
     EXPECT_EQ(item.shots, 3);
-    EXPECT_EQ(item.bulletLook, unresolvedRecord);
+    EXPECT_EQ(item.bulletLook, UnresolvedRecord);
     EXPECT_EQ(item.bulletLookId, recordId(makeIdentifier(60)));
     EXPECT_EQ(item.itemValueB, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(item.projectileSpeed, 0.75f);
     EXPECT_EQ(item.range, 640);
-    EXPECT_EQ(item.ammunition, unresolvedRecord);
+    EXPECT_EQ(item.ammunition, UnresolvedRecord);
     EXPECT_EQ(item.ammunitionId, recordId(makeIdentifier(61)));
     EXPECT_EQ(item.silenced, 1);
     EXPECT_EQ(item.passMode, 3);
     EXPECT_EQ(item.verticalSpeed, 0.125f);
-    EXPECT_EQ(item.explosionLook, unresolvedRecord);
+    EXPECT_EQ(item.explosionLook, UnresolvedRecord);
     EXPECT_EQ(item.explosionLookId, recordId(makeIdentifier(62)));
     EXPECT_EQ(item.accuracy, 0.9f);
     EXPECT_EQ(item.interval, 150);
@@ -106,11 +106,11 @@ TEST(ItemTypeFile, ReadsEveryFieldOfTheCurrentVersion) {
     EXPECT_EQ(item.pieceColours[4], 0x11223344);
     EXPECT_EQ(item.pieceColours[0], -1);
     ASSERT_EQ(item.bodyPieces.size(), 2u);
-    EXPECT_EQ(item.bodyPieces[0].pieceIndex[11], noRecord);
-    EXPECT_EQ(item.bodyPieces[1].pieceIndex[8], unresolvedRecord);
+    EXPECT_EQ(item.bodyPieces[0].pieceIndex[11], NoRecord);
+    EXPECT_EQ(item.bodyPieces[1].pieceIndex[8], UnresolvedRecord);
     EXPECT_EQ(item.bodyPieces[1].pieceId[8], recordId(makeIdentifier(70)));
     EXPECT_EQ(item.bodyPieces[1].pieceId[11], recordId(makeIdentifier(71)));
-    EXPECT_EQ(item.bodyPieces[1].pieceIndex[9], noRecord);
+    EXPECT_EQ(item.bodyPieces[1].pieceIndex[9], NoRecord);
     EXPECT_EQ(item.statModifiers, (std::vector<std::int32_t>{0, 0, -4}));  // S2 has seed 140; seed 1 is unknown
     EXPECT_EQ(item.itemFlags, 9);
     EXPECT_EQ(item.useFlags, 1);
@@ -312,8 +312,8 @@ TEST(ItemTypeFile, PiecesServedEveryBodyBefore100403AndArePerBodySince) {
     const ItemType oldItem = readItem(old, tables);
     for (const BodyPieceSet& set : oldItem.bodyPieces) {
         EXPECT_EQ(set.pieceId[8], recordId(makeIdentifier(80)));
-        EXPECT_EQ(set.pieceIndex[8], unresolvedRecord);
-        EXPECT_EQ(set.pieceIndex[9], noRecord);  // arms have no stored piece
+        EXPECT_EQ(set.pieceIndex[8], UnresolvedRecord);
+        EXPECT_EQ(set.pieceIndex[9], NoRecord);  // arms have no stored piece
     }
     ItemTypeSpec perBody = weapon(100403, MeleeWeapon);
     BodyPiecesSpec unknown{makeIdentifier(99), {}};
@@ -324,7 +324,7 @@ TEST(ItemTypeFile, PiecesServedEveryBodyBefore100403AndArePerBodySince) {
     const ItemType item = readItem(perBody, tables);
     EXPECT_EQ(item.bodyPieces[0].pieceIndex, BodyPieceSet{}.pieceIndex);
     EXPECT_EQ(item.bodyPieces[1].pieceId[0], recordId(makeIdentifier(82)));
-    EXPECT_EQ(item.bodyPieces[1].pieceIndex[1], unresolvedRecord);
+    EXPECT_EQ(item.bodyPieces[1].pieceIndex[1], UnresolvedRecord);
     EXPECT_EQ(item.bodyPieces[1].pieceId[1], RecordId{});
 }
 

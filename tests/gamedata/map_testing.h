@@ -68,7 +68,7 @@ struct MapFixture {
         data.itemTypes[1].ammunitionId = recordId(Bullets);
         data.itemTypes[2].id = recordId(Bullets);
         data.itemTypes[2].kind = UsableItem;
-        data.itemTypes[2].ammunition = noRecord;
+        data.itemTypes[2].ammunition = NoRecord;
         data.fonts.resize(1);
         data.fonts[0].id = recordId(FontA);
         data.soundResources.resize(1);

@@ -37,47 +37,47 @@ GameData smallGame() {
 TEST(ItemTypeReferences, SettleLooksSoundPiecesAndAmmunition) {
     GameData data = smallGame();
     ItemType& item = data.itemTypes[1];
-    item.bulletLook = unresolvedRecord;
+    item.bulletLook = UnresolvedRecord;
     item.bulletLookId = id(30);
-    item.explosionLook = unresolvedRecord;
+    item.explosionLook = UnresolvedRecord;
     item.explosionLookId = id(99);
-    item.soundIndex = unresolvedRecord;
+    item.soundIndex = UnresolvedRecord;
     item.soundId = id(20);
-    item.ammunition = unresolvedRecord;
+    item.ammunition = UnresolvedRecord;
     item.ammunitionId = id(11);  // its own
     item.bodyPieces.resize(2);
-    item.bodyPieces[1].pieceIndex[BodyPiece] = unresolvedRecord;
+    item.bodyPieces[1].pieceIndex[BodyPiece] = UnresolvedRecord;
     item.bodyPieces[1].pieceId[BodyPiece] = id(2);
-    item.bodyPieces[1].pieceIndex[ShirtPiece] = unresolvedRecord;
+    item.bodyPieces[1].pieceIndex[ShirtPiece] = UnresolvedRecord;
     item.bodyPieces[1].pieceId[ShirtPiece] = id(3);
     item.bodyPieces[1].pieceId[ArmsPiece] = id(1);  // never looked up
-    item.bodyPieces[0].pieceIndex[ShirtPiece] = noRecord;
+    item.bodyPieces[0].pieceIndex[ShirtPiece] = NoRecord;
     item.bodyPieces[0].pieceId[ShirtPiece] = id(3);  // -1 is not examined
 
     resolveItemTypeReferences(data, 1);
     EXPECT_EQ(item.bulletLook, 0);
-    EXPECT_EQ(item.explosionLook, unresolvedRecord);
+    EXPECT_EQ(item.explosionLook, UnresolvedRecord);
     EXPECT_EQ(item.explosionLookId, id(99));
     EXPECT_EQ(item.soundIndex, 0);
     EXPECT_EQ(item.ammunition, 1);
     EXPECT_EQ(item.bodyPieces[1].pieceIndex[BodyPiece], 1);
     EXPECT_EQ(item.bodyPieces[1].pieceIndex[ArmsPiece], 1);
     EXPECT_EQ(item.bodyPieces[1].pieceIndex[SleevesPiece], 0);
-    EXPECT_EQ(item.bodyPieces[0].pieceIndex[ShirtPiece], noRecord);
-    EXPECT_EQ(item.bodyPieces[0].pieceIndex[SleevesPiece], noRecord);
+    EXPECT_EQ(item.bodyPieces[0].pieceIndex[ShirtPiece], NoRecord);
+    EXPECT_EQ(item.bodyPieces[0].pieceIndex[SleevesPiece], NoRecord);
 }
 
 class CharacterReferences : public ::testing::Test {
   protected:
     CharacterReferences() {
         Character& c = maps.append().characters.emplace_back();
-        c.pieces[BodyPiece] = unresolvedRecord;
+        c.pieces[BodyPiece] = UnresolvedRecord;
         c.pieceIds[BodyPiece] = id(2);
         c.pieceIds[ArmsPiece] = id(1);
-        c.pieces[HatPiece] = noRecord;
+        c.pieces[HatPiece] = NoRecord;
         c.pieceIds[HatPiece] = id(1);
-        c.inventory = {{unresolvedRecord, id(11), 100, 3}, {unresolvedRecord, id(77), 100, 1}};
-        c.equipment = {{unresolvedRecord, id(10), 0, 1}, {noRecord, {}, 0, 0}};
+        c.inventory = {{UnresolvedRecord, id(11), 100, 3}, {UnresolvedRecord, id(77), 100, 1}};
+        c.equipment = {{UnresolvedRecord, id(10), 0, 1}, {NoRecord, {}, 0, 0}};
         c.stats = {{10, 9}, {20, 19}, {30, 29}};
     }
     Character& character() { return maps[0].characters[0]; }
@@ -91,14 +91,14 @@ TEST_F(CharacterReferences, SettlePiecesItemsAndEquipmentWithItsBonus) {
     const Character& c = character();
     EXPECT_EQ(c.pieces[BodyPiece], 1);
     EXPECT_EQ(c.pieces[ArmsPiece], 1);
-    EXPECT_EQ(c.pieces[ShirtPiece], noRecord);
-    EXPECT_EQ(c.pieces[SleevesPiece], noRecord);
-    EXPECT_EQ(c.pieces[HatPiece], noRecord);
+    EXPECT_EQ(c.pieces[ShirtPiece], NoRecord);
+    EXPECT_EQ(c.pieces[SleevesPiece], NoRecord);
+    EXPECT_EQ(c.pieces[HatPiece], NoRecord);
     EXPECT_EQ(c.inventory[0].itemType, 1);
-    EXPECT_EQ(c.inventory[1].itemType, unresolvedRecord);
+    EXPECT_EQ(c.inventory[1].itemType, UnresolvedRecord);
     EXPECT_EQ(c.inventory[1].itemId, id(77));
     EXPECT_EQ(c.equipment[0].itemType, 0);
-    EXPECT_EQ(c.equipment[1].itemType, noRecord);
+    EXPECT_EQ(c.equipment[1].itemType, NoRecord);
     EXPECT_EQ(c.stats, (std::vector<StatValue>{{10, 9}, {20, 19}, {35, 34}}));
 }
 
@@ -121,10 +121,10 @@ TEST_F(CharacterReferences, ACharacterThatDoesNotExistIsASubscriptError) {
 TEST(PlayerReferences, SettleTheInventory) {
     const GameData data = smallGame();
     Player player;
-    player.inventory = {{unresolvedRecord, id(11), 0, 1}, {unresolvedRecord, {}, 0, 1}, {4, {}, 0, 1}};
+    player.inventory = {{UnresolvedRecord, id(11), 0, 1}, {UnresolvedRecord, {}, 0, 1}, {4, {}, 0, 1}};
     resolvePlayerReferences(data, player);
     EXPECT_EQ(player.inventory[0].itemType, 1);
-    EXPECT_EQ(player.inventory[1].itemType, noRecord);
+    EXPECT_EQ(player.inventory[1].itemType, NoRecord);
     EXPECT_EQ(player.inventory[2].itemType, 4);  // kept: nothing to look up
 }
 

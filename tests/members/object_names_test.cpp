@@ -66,7 +66,7 @@ TEST_F(ObjectNamesTest, CharactersByNameAndByWord) {
     player.party[2].character = 4;
     frame.map = 2;
     frame.relateCharacter = 5;
-    frame.thisCharacter = characterReadingZero;
+    frame.thisCharacter = CharacterReadingZero;
     struct Case {
         const char* text;
         std::int32_t map;
@@ -91,7 +91,7 @@ TEST_F(ObjectNamesTest, CharactersByNameAndByWord) {
     EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"Party", AllMaps, true); }), "7 0,4,@2");
     EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"nobody", AllMaps, false); }), "6 -1@-1");
 
-    frame.relateCharacter = relatedIsItem;
+    frame.relateCharacter = RelatedIsItem;
     frame.relateItem = 1;
     EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"relate", AllMaps, true); }), "20 1@");
     frame.relateCharacter = -1;

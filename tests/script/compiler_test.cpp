@@ -177,7 +177,7 @@ TEST(CompileScript, RefusesNestingNoScriptUses) {
         script.source = fromUtf8(source);
         EXPECT_THROW(compileScript(script), Error);
     }
-    Script fine = compiled(std::string(maxNesting, '(') + "a" + std::string(maxNesting, ')'));
+    Script fine = compiled(std::string(MaxNesting, '(') + "a" + std::string(MaxNesting, ')'));
     EXPECT_EQ(describe(fine.lines[0]), "Name a");
 }
 

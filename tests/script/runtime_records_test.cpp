@@ -18,7 +18,7 @@ Bound bound(ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event) {
 }
 
 TEST(BindOwner, SetsTheFrameFieldOfTheOwnerKind) {
-    constexpr std::int32_t n = noObject;
+    constexpr std::int32_t n = NoObject;
     EXPECT_EQ(bound(ScriptOwnerKind::zone, 4, 9), (Bound{4, n, n, n, n, n, n}));
     EXPECT_EQ(bound(ScriptOwnerKind::character, 4, 9), (Bound{n, 4, n, n, n, n, n}));
     EXPECT_EQ(bound(ScriptOwnerKind::vehicle, 4, 9), (Bound{n, n, 4, n, n, n, n}));
@@ -32,11 +32,11 @@ TEST(BindOwner, SetsTheFrameFieldOfTheOwnerKind) {
 
 // System scripts about a character or vehicle take it from the event argument; the others get none.
 TEST(BindOwner, SystemScriptsTakeTheirSubjectFromTheEvent) {
-    constexpr std::int32_t n = noObject;
+    constexpr std::int32_t n = NoObject;
     for (std::int32_t number : {2, 3, 5, 8}) {
         EXPECT_EQ(bound(ScriptOwnerKind::system, number, 6), (Bound{n, 6, n, n, n, n, n})) << number;
     }
-    EXPECT_EQ(bound(ScriptOwnerKind::system, 3, characterReadingZero).character, characterReadingZero);
+    EXPECT_EQ(bound(ScriptOwnerKind::system, 3, CharacterReadingZero).character, CharacterReadingZero);
     for (std::int32_t number : {6, 9}) {
         EXPECT_EQ(bound(ScriptOwnerKind::system, number, 6), (Bound{n, n, 6, n, n, n, n})) << number;
     }

@@ -18,13 +18,13 @@ bool readyToResume(WaitRecord& record, std::int32_t frameMs, const WaitInputs& i
         if (record.waitMs < 1) record.waitMs = -1;
         condition(true, record.waitMs == -1);
     }
-    condition((record.inputBits & waitInput::action) != 0, inputs.action);
-    condition((record.inputBits & waitInput::cancel) != 0, inputs.cancel);
-    condition((record.inputBits & waitInput::direction) != 0, inputs.direction);
+    condition((record.inputBits & WaitInputAction) != 0, inputs.action);
+    condition((record.inputBits & WaitInputCancel) != 0, inputs.cancel);
+    condition((record.inputBits & WaitInputDirection) != 0, inputs.direction);
     condition(record.waitCharacter >= 0,
               !inputs.characterIdle || inputs.characterIdle(record.frame.map, record.waitCharacter));
-    condition((record.conditionBits & waitCondition::noScreenOpen) != 0, !inputs.screenOpen);
-    condition((record.conditionBits & waitCondition::panFinished) != 0, !inputs.panRunning);
+    condition((record.conditionBits & WaitNoScreenOpen) != 0, !inputs.screenOpen);
+    condition((record.conditionBits & WaitPanFinished) != 0, !inputs.panRunning);
     return record.mode == WaitMode::any ? met > 0 : met == present;
 }
 
