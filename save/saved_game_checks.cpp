@@ -95,7 +95,10 @@ void checkPlayers(const Checker& check, const GameState& state) {
         const Player& player = state.players[p];
         const std::u16string at = u"players[" + toText(static_cast<long long>(p)) + u"].";
         check.range(at + u"mapIndex", player.mapIndex, std::int64_t{state.maps.upper()} + 1);
-        check.range(at + u"controlledMember", player.controlledMember, sizeOf(player.party));
+        // A player without a party keeps the 0 its game information gave it.
+        if (!(player.party.empty() && player.controlledMember == 0)) {
+            check.range(at + u"controlledMember", player.controlledMember, sizeOf(player.party));
+        }
         // A player not yet on a map keeps its members' characters in the party slot.
         const Map& map = state.maps[player.mapIndex];
         for (std::size_t i = 0; i < player.party.size(); ++i) {
