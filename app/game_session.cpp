@@ -236,6 +236,9 @@ struct GameSession::Parts {
             if (services.playMusic) services.playMusic(music);
         };
         saved.prepareTiles = mapLoader.services.prepareTiles;
+        saved.makeIconTextures = [this](GameData& loaded) {
+            if (graphics.device) makeIconTextures(*graphics.device, loaded);
+        };
         const SavedGames games{data,  state, math, files, mapLoader.readers, mapLoader.world.services,
                                saved, systemFileCalls(), mapLoader.waitScreenCount};
         const LoadResult result = loadGame(games, toPath(path));
