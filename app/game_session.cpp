@@ -16,6 +16,7 @@
 #include "app/view_camera.h"
 #include "app/world_update.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/random_source.h"
 #include "base/text.h"
 #include "data/game/error_log.h"
@@ -30,6 +31,7 @@
 #include "render/frame/render_frame.h"
 #include "render/text/message_log_view.h"
 #include "render/text/text_drawing.h"
+#include "save/saved_games.h"
 #include "script/members/script_engine.h"
 #include "world/tile_grid.h"
 
@@ -222,6 +224,28 @@ struct GameSession::Parts {
         loadNotices.clear();
     }
 
+    // The saved game at path replaces the running one, or the running one stays; a failure's description goes
+    // to the error log, its number to the caller.
+    std::int32_t loadSavedGame(const std::u16string& path) {
+        const DataFileLoading files = fileLoading();
+        SavedGameServices saved;
+        saved.randomDraw = [this] { return random.draw(); };
+        saved.setWaitScreen = mapLoader.services.setWaitScreen;
+        saved.drawLoadingScreen = mapLoader.services.drawLoadingScreen;
+        saved.playMusic = [this](std::int32_t music) {
+            if (services.playMusic) services.playMusic(music);
+        };
+        saved.prepareTiles = mapLoader.services.prepareTiles;
+        saved.makeIconTextures = [this](GameData& loaded) {
+            if (graphics.device) makeIconTextures(*graphics.device, loaded);
+        };
+        const SavedGames games{data,  state, math, files, mapLoader.readers, mapLoader.world.services,
+                               saved, systemFileCalls(), mapLoader.waitScreenCount};
+        const LoadResult result = loadGame(games, toPath(path));
+        if (result.number != 0 && services.logError) services.logError(result.description);
+        return result.number;
+    }
+
     // Every notice of the game goes to the message log.
     void post(std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }
 
@@ -269,6 +293,7 @@ struct GameSession::Parts {
                 headless->pushPass(pass);
             };
         }
+        services.loadGame = [this](const std::u16string& path) { return loadSavedGame(path); };
         GameDriver driver{state, view, boxes, services, options.programFolder};
         driver.windowed = display.windowed != 0;
         driver.tickCount = [this] { return clock.tickCount(); };

@@ -23,6 +23,12 @@ TextureRef textureOf(GraphicsDevice& device, ImageBytes& image) {
     return texture;
 }
 
+// A texture from a picture that is kept: the icons of the statistics and equipment areas are saved with the
+// game, and a loaded game's textures are made again from them.
+TextureRef keptTextureOf(GraphicsDevice& device, const ImageBytes& image) {
+    return image.empty() ? nullptr : loadTextureFromBytes(device, image, 0, 0, ColourKeyMagenta, 0);
+}
+
 struct Steps {
     const ResourceInit& init;
     GraphicsDevice& device;
@@ -182,10 +188,9 @@ struct Steps {
                 loadTextureFromResource(device, init.resources, u"S" + toText(i) + u".bmp", 0, 0, ColourKeyMagenta, 0);
         }
         progress(u"Loading icon statistics...");
-        for (StatDefinition& statistic : data.statDefinitions)
-            statistic.iconTexture = textureOf(device, statistic.icon);
+        for (StatDefinition& statistic : data.statDefinitions) statistic.iconTexture = keptTextureOf(device, statistic.icon);
         progress(u"Loading icon equipment...");
-        for (EquipmentArea& area : data.equipmentAreas) area.iconTexture = textureOf(device, area.icon);
+        for (EquipmentArea& area : data.equipmentAreas) area.iconTexture = keptTextureOf(device, area.icon);
     }
 };
 
@@ -239,6 +244,11 @@ std::int32_t initResources(const ResourceInit& init, bool reloadOnly) {
                          MessageIcon::Error, MessageButtons::Ok});
         return error.number();
     }
+}
+
+void makeIconTextures(GraphicsDevice& device, GameData& data) {
+    for (StatDefinition& statistic : data.statDefinitions) statistic.iconTexture = keptTextureOf(device, statistic.icon);
+    for (EquipmentArea& area : data.equipmentAreas) area.iconTexture = keptTextureOf(device, area.icon);
 }
 
 }  // namespace yeb

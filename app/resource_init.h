@@ -26,6 +26,9 @@ struct ResourceInit {
 
 // 0, or the number of the error that stopped it after the "InitResources Error" box naming the step.
 std::int32_t initResources(const ResourceInit& init, bool reloadOnly);
+// The icon textures of the statistics and equipment areas, made again from their pictures, which stay in
+// memory: after a saved game replaced both tables.
+void makeIconTextures(GraphicsDevice& device, GameData& data);
 
 // Item pictures four to a 256-pixel texture, 2 x 2 cells of 128 on magenta, each picture at its own size from
 // its cell's corner; a picture that cannot be read leaves its cell empty.

@@ -84,10 +84,14 @@ Variant readScalar(ByteBuffer& buffer) {
 }
 
 Variant readArray(ByteBuffer& buffer, std::uint8_t tag) {
-    const bool known = tag == TagStringArray || tag == TagLongArray;
+    if (tag != TagStringArray && tag != TagLongArray) {
+        // An unknown element type is refused for what it is, before its count is weighed against the bytes
+        // left: nothing after it could be read anyway. Only an empty array of it is harmless.
+        if (buffer.readInt32() != -1) unsupportedToRead();
+        return Variant::fromArray(VarType::Variant, {});
+    }
     // A string takes at least its length field, an int32 its four bytes.
     const std::int32_t upper = buffer.readUpperBound(4);
-    if (upper >= 0 && !known) unsupportedToRead();
     std::vector<Variant> elements;
     elements.reserve(static_cast<std::size_t>(upper + 1));
     for (std::int32_t i = 0; i <= upper; ++i) {

@@ -176,21 +176,9 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
     Maps& maps = world.state.maps;
     const std::int32_t map = maps.upper();
     UnknownIndices unknown;
-    MapServices readers = loader.readers;
-    readers.updateCharacterFloor = [](Character& c, const Map& m) { updateCharacterFloor(c, m); };
-    readers.computeDoorRect = [](const Door& d, const Map&, float opening) {
-        Rect rect = d.rect;
-        computeDoorRect(d, opening, rect);
-        return rect;
-    };
+    const MapServices readers = withWorldReaders(loader.readers);
     const MapContext context{world.data, readers, unknown, &maps[map]};
-    readMapHeader(buffer, StoredForm{version, false}, maps[map], context);
-    {
-        // Flat ground until the renderer's preparation shapes it, so floors can be sampled from the start.
-        Map& m = maps[map];
-        if (m.gridWidth >= 0 && m.gridHeight >= 0) m.cornerHeights.resize(m.gridWidth + 1, m.gridHeight + 1);
-    }
-    boundService(services.prepareTiles, u"prepareTiles")(maps, map);
+    readPreparedHeader(buffer, version, maps, map, context, services.prepareTiles);
     readSections(Load{maps, map, buffer, StoredForm{version, false}, context});
     if (unknown.count > 0) boundService(services.postMessage, u"postMessage")(unknownIndicesNotice(buffer, unknown));
 
@@ -253,6 +241,27 @@ struct TempFile {
 };
 
 }  // namespace
+
+MapServices withWorldReaders(MapServices readers) {
+    readers.updateCharacterFloor = [](Character& c, const Map& m) { updateCharacterFloor(c, m); };
+    readers.computeDoorRect = [](const Door& d, const Map&, float opening) {
+        Rect rect = d.rect;
+        computeDoorRect(d, opening, rect);
+        return rect;
+    };
+    return readers;
+}
+
+void readPreparedHeader(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
+                        const MapContext& context, const std::function<void(Maps&, std::int32_t)>& prepareTiles) {
+    readMapHeader(buffer, StoredForm{version, false}, maps[map], context);
+    {
+        // Flat ground until the renderer's preparation shapes it, so floors can be sampled from the start.
+        Map& m = maps[map];
+        if (m.gridWidth >= 0 && m.gridHeight >= 0) m.cornerHeights.resize(m.gridWidth + 1, m.gridHeight + 1);
+    }
+    boundService(prepareTiles, u"prepareTiles")(maps, map);
+}
 
 void checkBound(const MapLoadServices& services) {
     boundService(services.randomDraw, u"randomDraw");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "data/byte_buffer.h"
 #include "data/game/error_log.h"
 #include "data/game/map.h"
 #include "data/resources.h"
@@ -40,6 +41,13 @@ struct MapLoader {
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
 };
 
+// The readers' services with the floor and door services of the world: what every map load reads with.
+MapServices withWorldReaders(MapServices readers);
+// Reads the header of a map file of the given version (buffer after the version) into slot map and readies
+// its ground for the lists: corner heights flat, then the renderer's tile preparation. The lists' readers
+// set characters on that ground.
+void readPreparedHeader(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
+                        const MapContext& context, const std::function<void(Maps&, std::int32_t)>& prepareTiles);
 // Loads the container entry name + ".ymp" (or ".yui" for an interface) as a new last map named name and
 // marks it an interface or not. A file of another version is refused with a message and appends nothing.
 // Error -1 when there is no such entry.

@@ -4,7 +4,9 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/byte_buffer_sync.h"
 #include "data/game/game_information_players.h"
+#include "data/game/map_io.h"
 #include "data/game/references.h"
 #include "data/stored_variant.h"
 #include "script/script_storage.h"
@@ -49,36 +51,53 @@ void readMusic(ByteBuffer& buffer, std::int32_t version, const std::vector<Sound
         }
     }
     if (playMusic) playMusic(music);
+    // Held whatever the music call did with it: an unresolved music stays unresolved with its identifier, so
+    // that a later save keeps it.
+    state.currentMusic = music;
 }
 
-// What a saved game keeps of the running game before its tables.
+// What a saved game keeps of the running game before its tables, in stored order, for both directions.
+// savesMade stands apart from the state: the writer stores the count the save will make, not the one held.
+template <class Sync, class State>
+void syncRunningGame(Sync& sync, State& state, auto& savesMade) {
+    sync.field(state.gameClockMs);
+    sync.field(savesMade);
+    sync.field(state.stepsWalked);
+    if (sync.stores(HudByteFrom)) {
+        sync.field(state.hudWanted);
+    } else {
+        sync.template converted<std::int32_t>(
+            state.hudWanted, [](std::int32_t stored) { return static_cast<std::uint8_t>(stored & 0xFF); },
+            [](std::uint8_t kept) { return std::int32_t{kept}; });
+    }
+    sync.field(state.cameraPanActive);
+    if (sync.stores(FreeCameraAfter + 1)) sync.field(state.freeCamera);
+    sync.field(state.cameraPanStartX);
+    sync.field(state.cameraPanStartY);
+    sync.field(state.cameraPanTargetX);
+    sync.field(state.cameraPanTargetY);
+    sync.field(state.cameraPanElapsed);
+    sync.field(state.cameraPanDuration);
+    sync.field(state.cameraFollowKind);
+    sync.field(state.cameraFollowMap);
+    sync.field(state.cameraFollowIndex);
+    sync.field(state.saveDisabled);
+    sync.field(state.fadeColour);
+    sync.field(state.fadeMode);
+    sync.field(state.fadeKind);
+    sync.field(state.fadeElapsed);
+    sync.field(state.fadeDuration);
+    if (sync.stores(CameraViewFrom)) {
+        sync.field(state.cameraAngle);
+        sync.field(state.cameraDistance);
+    }
+}
+
 void readRunningGame(ByteBuffer& buffer, std::int32_t version, const std::vector<SoundResource>& sounds,
                      GameState& state, const PlayMusic& playMusic) {
-    state.gameClockMs = buffer.readInt32();
-    state.saveCount = buffer.readInt32();
-    state.stepsWalked = buffer.readInt32();
-    state.hudWanted = version >= HudByteFrom ? buffer.readByte() : static_cast<std::uint8_t>(buffer.readInt32() & 0xFF);
-    state.cameraPanActive = buffer.readByte();
-    if (version > FreeCameraAfter) state.freeCamera = buffer.readByte();
-    state.cameraPanStartX = buffer.readInt32();
-    state.cameraPanStartY = buffer.readInt32();
-    state.cameraPanTargetX = buffer.readInt32();
-    state.cameraPanTargetY = buffer.readInt32();
-    state.cameraPanElapsed = buffer.readInt32();
-    state.cameraPanDuration = buffer.readInt32();
-    state.cameraFollowKind = buffer.readInt32();
-    state.cameraFollowMap = buffer.readInt32();
-    state.cameraFollowIndex = buffer.readInt32();
-    state.saveDisabled = buffer.readByte();
-    state.fadeColour = buffer.readInt32();
-    state.fadeMode = buffer.readByte();
-    state.fadeKind = buffer.readInt32();
-    state.fadeElapsed = buffer.readInt32();
-    state.fadeDuration = buffer.readInt32();
-    if (version >= CameraViewFrom) {
-        state.cameraAngle = buffer.readFloat32();
-        state.cameraDistance = buffer.readFloat32();
-    } else {
+    FieldReader sync(buffer, StoredForm{version, true});
+    syncRunningGame(sync, state, state.saveCount);
+    if (version < CameraViewFrom) {
         state.cameraAngle = StartCameraAngle;
         state.cameraDistance = static_cast<float>(OldSaveCameraDistance);
     }
@@ -134,6 +153,47 @@ void readTeams(ByteBuffer& buffer, std::vector<Team>& teams) {
     teams = std::move(read);
 }
 
+void writeEquipmentAreas(ByteBuffer& buffer, const std::vector<EquipmentArea>& areas) {
+    buffer.appendArray(std::span<const EquipmentArea>(areas), [](ByteBuffer& b, const EquipmentArea& area) {
+        b.appendIdentifier(area.id);
+        b.appendBlob(area.icon);
+        b.appendString(area.name);
+    });
+}
+
+void writeSystemScripts(ByteBuffer& buffer, std::span<const int> slots, const GameData& data) {
+    for (int slot : slots) {
+        // Writing may drop an empty chart's blocks: that happens to a copy, not to the game's script.
+        Script copy = data.globalScripts[static_cast<std::size_t>(slot)];
+        writeScript(buffer, copy, true);
+    }
+}
+
+void writeVariables(ByteBuffer& buffer, const std::vector<ScriptVariable>& variables) {
+    buffer.appendArray(std::span<const ScriptVariable>(variables), [](ByteBuffer& b, const ScriptVariable& variable) {
+        b.appendString(variable.name);
+        writeVariant(b, variable.value);
+    });
+}
+
+void writeSwitches(ByteBuffer& buffer, const std::vector<Switch>& switches) {
+    buffer.appendArray(std::span<const Switch>(switches), [](ByteBuffer& b, const Switch& flag) {
+        b.appendString(flag.name);
+        b.appendInt16(flag.value);
+    });
+}
+
+// Each team with as many relations as there are teams: a short list is filled with neutral, a long one cut,
+// so that the reader's count always matches.
+void writeTeams(ByteBuffer& buffer, const std::vector<Team>& teams) {
+    buffer.appendArray(std::span<const Team>(teams), [&teams](ByteBuffer& b, const Team& team) {
+        b.appendString(team.name);
+        for (std::size_t other = 0; other < teams.size(); ++other) {
+            b.appendInt32(other < team.relations.size() ? team.relations[other] : Neutral);
+        }
+    });
+}
+
 void resolveNewGameReferences(GameData& data, GameState& state) {
     for (Player& player : state.players) {
         resolvePlayerReferences(data, player);
@@ -174,6 +234,22 @@ void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData,
         resolveNewGameReferences(data, state);
     }
     for (Player& player : state.players) resolvePlayerReferences(data, player);
+}
+
+void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameState& state) {
+    buffer.appendInt32(SavedGameInformationVersion);
+    FieldWriter sync(buffer, StoredForm{SavedGameInformationVersion, true});
+    const std::int32_t savesMade = state.saveCount + 1;
+    syncRunningGame(sync, state, savesMade);
+    writeReference(buffer, state.currentMusic, state.currentMusicId, data.soundResources);
+    writeEquipmentAreas(buffer, data.equipmentAreas);
+    writeSystemScripts(buffer, std::array{0}, data);
+    writeSystemScripts(buffer, LaterSystemScripts, data);
+    writeSystemScripts(buffer, NewerSystemScripts, data);
+    writePlayers(buffer, data, state.players);
+    writeVariables(buffer, state.variables);
+    writeSwitches(buffer, state.switches);
+    writeTeams(buffer, state.teams);
 }
 
 }  // namespace yeb

@@ -14,6 +14,8 @@ namespace yeb {
 
 inline constexpr std::int32_t OldestGameInformation = 100396;
 inline constexpr std::int32_t OldSaveCameraDistance = 500;  // before the camera view was saved
+// The version of the global block this runtime writes.
+inline constexpr std::int32_t SavedGameInformationVersion = 100445;  // before the camera view was saved
 
 // Plays a sound as music (-1 none); may raise when the sound is not music.
 using PlayMusic = std::function<void(std::int32_t soundIndex)>;
@@ -35,5 +37,12 @@ struct GameInformationLoading {
 // fit the file, or a game without statistics, cannot be given a level table.
 void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data, GameState& state,
                          const GameInformationLoading& loading);
+
+// Appends the global block of a saved game in the current version: the running game's clocks, camera, fade
+// and music, then the tables of the game information in their saved form. The block carries the save count
+// the save makes (one more than held); the state itself is not changed, so a save that fails later leaves
+// the count as it was. The music is stored by the rule of references: the sound's identifier, 16 zero bytes
+// for none, the kept identifier of an unresolved one. Raises -1 for a value no stored form holds.
+void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameState& state);
 
 }  // namespace yeb

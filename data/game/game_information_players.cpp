@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/game/map_io.h"
 #include "data/game/references.h"
 
 namespace yeb {
@@ -97,6 +98,31 @@ void joinParty(Player& player, std::int32_t p, std::int32_t i, std::int32_t char
     }
 }
 
+std::int32_t levelValue(const LevelTable& table, std::int32_t level, std::int32_t statistic) {
+    const bool held = level >= table.firstLevel() && level <= table.lastLevel() && statistic < table.statCount();
+    return held ? table.at(level, statistic) : 0;
+}
+
+void writeMember(ByteBuffer& buffer, const GameData& data, const PartyMember& member) {
+    buffer.appendInt32(member.character);
+    buffer.appendString(member.name);
+    for (std::int32_t value : {member.level, member.minimumLevel, member.maximumLevel, member.experience,
+                               member.experienceBase, member.experienceStep}) {
+        buffer.appendInt32(value);
+    }
+    buffer.appendInt32(upperBound(data.statDefinitions));
+    for (std::size_t s = 0; s < data.statDefinitions.size(); ++s) {
+        buffer.appendIdentifier(data.statDefinitions[s].id);
+        // A 64-bit count: a reversed or huge range writes nothing rather than looping past the ints.
+        for (std::int64_t level = member.minimumLevel; level <= member.maximumLevel; ++level) {
+            buffer.appendInt32(
+                levelValue(member.statTable, static_cast<std::int32_t>(level), static_cast<std::int32_t>(s)));
+        }
+    }
+    buffer.appendArray(std::span<const std::int32_t>(member.valueList),
+                       [](ByteBuffer& b, std::int32_t value) { b.appendInt32(value); });
+}
+
 }  // namespace
 
 void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const GameData& data, GameState& state) {
@@ -136,6 +162,20 @@ void resolvePartyReferences(const GameData& data, GameState& state, const Player
     for (const PartyMember& member : player.party) {
         resolveCharacterReferences(data, state.maps, player.mapIndex, member.character, false);
     }
+}
+
+void writePlayers(ByteBuffer& buffer, const GameData& data, const std::vector<Player>& players) {
+    buffer.appendArray(std::span<const Player>(players), [&data](ByteBuffer& b, const Player& player) {
+        b.appendCurrency(player.money);
+        b.appendArray(std::span<const InventoryEntry>(player.inventory), [&data](ByteBuffer& out, const InventoryEntry& entry) {
+            writeReference(out, entry.itemType, entry.itemId, data.itemTypes);
+            out.appendInt32(entry.count);
+        });
+        b.appendInt32(player.controlledMember);
+        b.appendArray(std::span<const PartyMember>(player.party),
+                      [&data](ByteBuffer& out, const PartyMember& member) { writeMember(out, data, member); });
+        b.appendInt32(player.mapIndex);
+    });
 }
 
 }  // namespace yeb

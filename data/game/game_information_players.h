@@ -19,4 +19,10 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
 // The references of every party member's character, equipment bonuses included.
 void resolvePartyReferences(const GameData& data, GameState& state, const Player& player);
 
+// Appends the players in their saved form: inventories by the rule of references, each member's level table
+// with one row per statistic of the game and a value for every level of the member's range (0 where the
+// table holds none), and each player's map. Members' characters are not written here: they are saved with
+// the characters of the maps.
+void writePlayers(ByteBuffer& buffer, const GameData& data, const std::vector<Player>& players);
+
 }  // namespace yeb

@@ -11,6 +11,8 @@
 #include "app/game_session.h"
 #include "base/message_box.h"
 #include "base/text.h"
+#include "data/game/game_information.h"
+#include "save/saved_games.h"
 #include "support/container_writer.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
@@ -101,7 +103,7 @@ struct HeadlessRun : ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string runInProcess() {
+    std::string runInProcess(const std::u16string& saveFile = {}) {
         Resources resources;
         ConsoleMessageBoxes boxes;
         EXPECT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
@@ -113,6 +115,7 @@ struct HeadlessRun : ::testing::Test {
         options.seed = 7;
         std::istringstream script(Script);
         options.input = readInputScript(script);
+        options.saveFile = saveFile;
         GameSession session(resources, std::move(options), boxes);
         session.run();
         return session.digest();
@@ -143,6 +146,38 @@ TEST_F(HeadlessRun, AChangedLineChangesTheRunFromItsPassOn) {
     EXPECT_EQ(first, 6u) << "the key read in pass 5 shows at the head of pass 6";
     EXPECT_NE(readText(folder / "changed.digest").find("directionBits=4"), std::string::npos);
     EXPECT_NE(readText(folder / "plain.digest"), readText(folder / "changed.digest"));
+}
+
+// A game saved by the runtime from the same container, its clock at 4242 ms.
+void writeSave(const std::filesystem::path& container, const std::filesystem::path& folder,
+               const std::filesystem::path& path) {
+    Resources resources;
+    ConsoleMessageBoxes boxes;
+    ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
+    MathLibrary math{MathLibrary::besideProgram()};
+    std::vector<std::u16string> notices;
+    const DataFileLoading files{resources, entriesThroughTempFile(resources, folder), folder, colourLerpOf(math),
+                                notices};
+    GameData data;
+    GameState state;
+    ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+    loadGameInformation(intro, false, false, data, state, {files, {}});
+    state.gameClockMs = 4242;
+    SavedGameServices services;
+    services.randomDraw = [] { return 0.0f; };
+    services.setWaitScreen = [](std::int32_t) {};
+    services.drawLoadingScreen = [](std::u16string_view) {};
+    saveGame(SavedGames{data, state, math, files, {}, {}, services}, path);
+}
+
+TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {
+    const std::filesystem::path save = folder / "SAVE0.YSV";
+    writeSave(container, folder.path(), save);
+    const std::string loaded = runInProcess(fromUtf8(save.string()));
+    const std::string fresh = runInProcess();
+    EXPECT_EQ(fresh.find("gameClockMs=4"), std::string::npos);
+    EXPECT_NE(loaded.find("gameClockMs=4"), std::string::npos) << loaded.substr(0, 200);
+    EXPECT_NE(loaded.find("saveCount=1 "), std::string::npos);
 }
 
 TEST_F(HeadlessRun, TheDigestOfAKnownRun) {

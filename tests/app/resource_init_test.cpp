@@ -90,6 +90,23 @@ TEST_F(Resources_, WallsStopAtTheFirstGapAndTurretsKeepTheirTopSize) {
     EXPECT_EQ(data.turretTypes[1].topWidth, 0);
 }
 
+TEST_F(Resources_, IconsKeepTheirPicturesSoASavedGameCarriesThemAndALoadRemakesTheTextures) {
+    data.statDefinitions.emplace_back().icon = solid(8, 8, 0xFF102030u);
+    data.equipmentAreas.emplace_back().icon = solid(8, 8, 0xFF405060u);
+    data.equipmentAreas.emplace_back();
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(data.statDefinitions[0].iconTexture);
+    EXPECT_TRUE(data.equipmentAreas[0].iconTexture);
+    EXPECT_FALSE(data.equipmentAreas[0].icon.empty());
+    EXPECT_FALSE(data.equipmentAreas[1].iconTexture);
+
+    // A loaded game's tables come without textures.
+    data.equipmentAreas[0].iconTexture = nullptr;
+    makeIconTextures(*graphics.device, data);
+    EXPECT_TRUE(data.equipmentAreas[0].iconTexture);
+    EXPECT_TRUE(data.statDefinitions[0].iconTexture);
+}
+
 TEST_F(Resources_, NineItemsMakeThreeLargePicturesAndNameTheLaterOnes) {
     std::vector<std::uint32_t> colours;
     for (int i = 0; i < 9; ++i) {

@@ -153,6 +153,8 @@ TEST(StoredVariant, UnknownFormsAreRefused) {
     const std::u16string unsupported = u"-1 Unsupported variant to read.";
     const Case cases[] = {
         {"array tag 12", BufferWriter().byte(12).upperBound(0).int32(0).data(), unsupported},
+        {"array tag 12 with no element behind it", BufferWriter().byte(12).upperBound(0).data(), unsupported},
+        {"array tag 12 with a huge bound", BufferWriter().byte(12).upperBound(0x7FFFFFF0).data(), unsupported},
         {"array tag 2", BufferWriter().byte(2).upperBound(3).int32(0).int32(0).int32(0).int32(0).data(), unsupported},
         {"scalar claiming a string", BufferWriter().variantScalar(code::String, 0x12345678).data(), unsupported},
         {"scalar claiming an object", BufferWriter().variantScalar(9, 0x12345678).data(), unsupported},

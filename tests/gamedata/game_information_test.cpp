@@ -269,6 +269,38 @@ TEST_F(GameInformation, ASavedGameReadsItsGlobalBlockInEveryStoredVersion) {
     }
 }
 
+TEST_F(GameInformation, TheSavedBlockIsWrittenAsItsLayoutGivesIt) {
+    load(writeGameInformation(game(100445)), false);
+    GameInformationSpec saved = game(100445);
+    // One row per statistic of the game, in table order, as the runtime writes them.
+    saved.players[0].party[0].stats = {{statId(0), {10, 20, 30}}, {statId(1), {1, 2, 3}}, {statId(2), {0, 0, 0}}};
+    load(writeSavedGlobalBlock(saved, running()), true);
+
+    ByteBuffer out;
+    writeGameInformation(out, data, state);
+
+    // The block carries the count the save makes; the game keeps its own until the save is done.
+    RunningGameSpec next = running();
+    next.saveCount += 1;
+    EXPECT_EQ(out.bytes(), writeSavedGlobalBlock(saved, next));
+    EXPECT_EQ(state.saveCount, 7);
+}
+
+TEST_F(GameInformation, TheSavedBlockKeepsNoMusicAndAnUnresolvedOneApart) {
+    load(writeGameInformation(game(100445)), false);
+    for (const Identifier& id : {Identifier{}, makeIdentifier(77)}) {
+        RunningGameSpec r = running();
+        r.musicId = id;
+        load(writeSavedGlobalBlock(game(100445), r), true);
+        ByteBuffer out;
+        writeGameInformation(out, data, state);
+        ByteBuffer back(out.takeBytes(), u"SAVE");
+        load(back.bytes(), true);
+        EXPECT_EQ(state.currentMusic, id == Identifier{} ? -1 : -2);
+        EXPECT_EQ(state.currentMusicId, recordId(id));
+    }
+}
+
 TEST_F(GameInformation, MusicThatNoSoundCarriesStopsTheMusic) {
     load(writeGameInformation(game(100445)), false);
     for (const auto& [id, expected] :

@@ -278,9 +278,11 @@ TEST(MapProjectile, FullRecordAndOldSavesThatTakeTheRestFromTheWeapon) {
         const Projectile& p = f.map().projectiles[0];
         const bool full = version >= 100400;
         EXPECT_EQ(p.verticalSpeed, 0.5f);
-        EXPECT_EQ(p.shooter, version >= 100391 ? 3 : 0);
+        // What an old save did not store is none, not entry 0.
+        EXPECT_EQ(p.shooter, version >= 100391 ? 3 : -1);
         EXPECT_EQ(p.range, 300.0f);
-        EXPECT_EQ(p.lastZone, version >= 100375 ? 2 : 0);
+        EXPECT_EQ(p.lastZone, version >= 100375 ? 2 : -1);
+        EXPECT_EQ(p.turret, full ? 1 : -1) << version;
         EXPECT_EQ(p.look, full ? 0 : 1) << version;
         EXPECT_EQ(p.explosionLook, full ? -1 : -2) << version;
         EXPECT_EQ(p.kind, full ? 99 : SingleShotWeapon) << version;

@@ -1,0 +1,221 @@
+// Saving and loading a large game against plain zlib over the same raw stream, each pair timed alternately
+// in every iteration: the save (raw stream, compression, write and sync) against compress2 at level 9, the
+// load (read, inflate, staged parse, checks, grids, lighting, swap) against uncompress. The parts are
+// reported apart: serialise and compress for the save (the synced write is the rest of it); inflate, the
+// grids and the lighting for the load (the parse with its checks and the game information is the rest).
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <string>
+
+#include "base/text.h"
+#include "bench/paired_timing.h"
+#include "data/byte_buffer.h"
+#include "data/game/game_information.h"
+#include "save/saved_game_frame.h"
+#include "save/saved_games.h"
+#include "support/data_file_writer.h"
+#include "support/game_information_writer.h"
+#include "support/map_file_writer.h"
+#include "support/temp_folder.h"
+#include "world/collision_grid.h"
+#include "world/lighting.h"
+#include "world/map_loader.h"
+
+namespace yeb {
+namespace {
+
+constexpr int MapCount = 20;
+constexpr int CharactersPerMap = 100;  // 2,000 in all
+
+std::u16string mapName(int m) {
+    return u"M" + toText(static_cast<long long>(m));
+}
+
+Script scriptWithState(int n) {
+    Script script = test::scriptCalling(u"Step");
+    if (n % 3 == 0) script.staticVariables = {{u"Count", Variant::fromLong(n)}, {u"Tag", Variant::fromString(u"x")}};
+    return script;
+}
+
+struct LargeGame {
+    test::TempFolder folder;
+    Resources resources;
+    MathLibrary math{MathLibrary::besideProgram()};
+    std::vector<std::u16string> notices;
+    DataFileLoading files{resources, entriesThroughTempFile(resources, folder.path()), folder.path(),
+                          colourLerpOf(math), notices};
+    GameData data;
+    GameState state;
+    MapServices readers;
+    std::filesystem::path slot = folder.path() / "SAVE0.YSV";
+
+    LargeGame() {
+        test::ContainerSpec container = test::minimalGame();
+        container.entries.emplace_back("INTRO.yst", test::writeGameInformation(test::GameInformationSpec{}));
+        test::MapFileSpec map;
+        map.header.width = 63;
+        map.header.height = 63;
+        for (int m = 0; m < MapCount; ++m) container.entries.emplace_back(toUtf8(mapName(m)) + ".ymp", test::writeMapFile(map));
+        std::vector<ResourceEntry> table;
+        for (const test::ContainerEntrySpec& entry : container.entries) table.push_back({fromUtf8(entry.name), entry.data});
+        resources.assign(std::move(table));
+        readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
+            return LaidOutText{GlyphCodes(text.size(), 1), 1};
+        };
+        ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+        loadGameInformation(intro, false, false, data, state, {files, {}});
+        MapLoader loader{resources, folder.path(), WorldContext{data, state, math, {}}, readers, {}, -1};
+        loader.services.randomDraw = [] { return 0.0f; };
+        loader.services.setWaitScreen = [](std::int32_t) {};
+        loader.services.drawLoadingScreen = [](std::u16string_view) {};
+        loader.services.postMessage = [](std::u16string_view) {};
+        loader.services.prepareTiles = [](Maps&, std::int32_t) {};
+        loader.services.recalcView = [](bool, bool) {};
+        for (int m = 0; m < MapCount; ++m) loadMapByName(loader, mapName(m), false);
+        for (int m = 0; m < MapCount; ++m) populate(state.maps[m]);
+        for (int w = 0; w < 50; ++w) {
+            WaitRecord wait;
+            wait.ownerKind = ScriptOwnerKind::character;
+            wait.ownerIndex = w;
+            wait.frame.map = w % MapCount;
+            wait.frame.localVariables = {{u"I", Variant::fromLong(w)}, {u"S", Variant::fromString(u"wait")}};
+            state.scripts.waitRecords.push_back(wait);
+        }
+        for (int l = 0; l < 20; ++l) {
+            LerpRecord lerp;
+            lerp.property = u"X";
+            lerp.object = {ScriptValueKind::character, Variant::fromLong(l), Variant::fromLong(l % MapCount)};
+            lerp.startValue = Variant::fromSingle(0.0f);
+            lerp.targetValue = Variant::fromSingle(100.0f);
+            lerp.durationMs = 1000;
+            state.scripts.lerpRecords.push_back(lerp);
+        }
+    }
+
+    static void populate(Map& map) {
+        for (int c = 0; c < CharactersPerMap; ++c) {
+            Character& character = map.characters.emplace_back();
+            character.x = static_cast<float>(32 + (c % 10) * 160);
+            character.y = static_cast<float>(32 + (c / 10) * 160);
+            character.direction = c % 8;
+            for (int s = 0; s < CharacterScriptCount; ++s) {
+                if ((c + s) % 4 == 0) character.scripts[static_cast<std::size_t>(s)] = scriptWithState(c + s);
+            }
+        }
+        map.doors.resize(50);
+        map.mapItems.resize(50);
+        for (int i = 0; i < 20; ++i) {
+            Light& light = map.lights.emplace_back();
+            light.on = 1;
+            light.x = static_cast<float>(100 * i);
+            light.y = static_cast<float>(80 * i);
+            light.radius = 160;
+            light.red = light.green = light.blue = 200;
+        }
+        map.vehicles.resize(10);
+        map.turrets.resize(10);
+        map.spawns.resize(5);
+        map.projectiles.resize(20);
+        for (Projectile& shot : map.projectiles) shot.shooter = shot.turret = shot.lastZone = -1;
+    }
+
+    SavedGames games(GameData& d, GameState& s) {
+        SavedGameServices services;
+        services.randomDraw = [] { return 0.0f; };
+        services.setWaitScreen = [](std::int32_t) {};
+        services.drawLoadingScreen = [](std::u16string_view) {};
+        services.playMusic = [](std::int32_t) {};
+        services.prepareTiles = [](Maps&, std::int32_t) {};
+        return SavedGames{d, s, math, files, readers, {}, services};
+    }
+};
+
+LargeGame& largeGame() {
+    static LargeGame game;
+    return game;
+}
+
+std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+void BM_SaveAgainstCompress(benchmark::State& bench) {
+    LargeGame& game = largeGame();
+    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
+    const std::int32_t count = game.state.saveCount;
+    bench::timeAgainstBaseline(
+        bench, "save",
+        [&] {
+            saveGame(game.games(game.data, game.state), game.slot);
+            game.state.saveCount = count;
+        },
+        "compress2", [&] { benchmark::DoNotOptimize(zlibCompress(raw)); });
+    bench.counters["raw_MB"] = static_cast<double>(raw.size()) / 1e6;
+}
+
+void BM_LoadAgainstUncompress(benchmark::State& bench) {
+    LargeGame& game = largeGame();
+    saveGame(game.games(game.data, game.state), game.slot);
+    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
+    const std::vector<std::uint8_t> compressed = zlibCompress(raw);
+    GameState loaded;
+    bench::timeAgainstBaseline(
+        bench, "load",
+        [&] {
+            if (loadGame(game.games(game.data, loaded), game.slot).number != 0) bench.SkipWithError("load failed");
+        },
+        "uncompress",
+        [&] {
+            std::vector<std::uint8_t> out(raw.size());
+            uLongf size = out.size();
+            uncompress(out.data(), &size, compressed.data(), static_cast<uLong>(compressed.size()));
+            benchmark::DoNotOptimize(out.data());
+        });
+}
+
+// The parts of a save and a load, each timed on its own.
+void BM_SavedGameParts(benchmark::State& bench) {
+    using Clock = std::chrono::steady_clock;
+    LargeGame& game = largeGame();
+    const MapServices readers = withWorldReaders(game.readers);
+    Clock::duration serialise{}, compress{}, inflate{}, grids{}, lighting{};
+    const WorldContext world{game.data, game.state, game.math, {}};
+    for (auto _ : bench) {
+        const auto t0 = Clock::now();
+        std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, readers);
+        const auto t1 = Clock::now();
+        std::vector<std::uint8_t> file = frameSavedGame(raw);
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(unframeSavedGame(std::move(file), u"SAVE0.YSV"));
+        const auto t3 = Clock::now();
+        for (std::int32_t m = 0; m < MapCount; ++m) buildCollisionGrid(game.data, game.state.maps[m]);
+        const auto t4 = Clock::now();
+        for (std::int32_t m = 0; m < MapCount; ++m) buildLightGrid(world, m, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
+        const auto t5 = Clock::now();
+        grids += t4 - t3;
+        lighting += t5 - t4;
+        serialise += t1 - t0;
+        compress += t2 - t1;
+        inflate += t3 - t2;
+    }
+    const double n = static_cast<double>(bench.iterations());
+    const auto ms = [n](Clock::duration d) { return std::chrono::duration<double>(d).count() * 1e3 / n; };
+    bench.counters["serialise_ms"] = ms(serialise);
+    bench.counters["compress_ms"] = ms(compress);
+    bench.counters["inflate_ms"] = ms(inflate);
+    bench.counters["grids_ms"] = ms(grids);
+    bench.counters["lighting_ms"] = ms(lighting);
+}
+
+BENCHMARK(BM_SaveAgainstCompress)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadAgainstUncompress)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SavedGameParts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace yeb

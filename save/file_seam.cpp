@@ -1,0 +1,108 @@
+#include "save/file_seam.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "base/error.h"
+#include "base/text.h"
+
+namespace yeb {
+
+namespace {
+
+[[noreturn]] void failSave(const std::filesystem::path& path, const char* step, int error) {
+    raise(err::PathFileAccess, u"Cannot save " + fromUtf8(path.string()) + u" (" + fromUtf8(step) + u"): " +
+                                   fromUtf8(std::strerror(error)));
+}
+
+// A descriptor closed when it goes out of scope unless released by an explicit, checked close.
+class OpenFile {
+  public:
+    OpenFile(const FileCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0) calls_.close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+    // The result of the close; the descriptor is gone either way.
+    int close() {
+        const int result = calls_.close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    const FileCalls& calls_;
+    int fd_;
+};
+
+void writeAll(const FileCalls& calls, int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long written = calls.write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        // A write that takes nothing would loop forever: the disk is full in all but name.
+        if (written <= 0) failSave(path, "write", written < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+void syncFolder(const FileCalls& calls, const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) failSave(path, "open folder", errno);
+    OpenFile file(calls, fd);
+    if (calls.fsync(fd) != 0) failSave(path, "sync folder", errno);
+    if (file.close() != 0) failSave(path, "close folder", errno);
+}
+
+}  // namespace
+
+FileCalls systemFileCalls() {
+    FileCalls calls;
+    calls.open = [](const char* path, int flags, unsigned mode) { return ::open(path, flags, mode); };
+    calls.write = [](int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); };
+    calls.fsync = [](int fd) { return ::fsync(fd); };
+    calls.close = [](int fd) { return ::close(fd); };
+    calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+    calls.unlink = [](const char* path) { return ::unlink(path); };
+    return calls;
+}
+
+std::filesystem::path partialSavePath(const std::filesystem::path& path) {
+    std::filesystem::path partial = path;
+    partial += ".part";
+    return partial;
+}
+
+void replaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const FileCalls& calls) {
+    const std::filesystem::path partial = partialSavePath(path);
+    // What a killed save left behind; if it cannot go, the exclusive create below says why.
+    calls.unlink(partial.c_str());
+    const int fd = calls.open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) failSave(path, "create", errno);
+    try {
+        OpenFile file(calls, fd);
+        writeAll(calls, fd, bytes, path);
+        if (calls.fsync(fd) != 0) failSave(path, "sync", errno);
+        if (file.close() != 0) failSave(path, "close", errno);
+        // The new file's name is on the disk before it takes the slot's place.
+        syncFolder(calls, path);
+        if (calls.rename(partial.c_str(), path.c_str()) != 0) failSave(path, "rename", errno);
+    } catch (...) {
+        calls.unlink(partial.c_str());
+        throw;
+    }
+    // The new save stands in the slot now; a failure here is still reported, since the rename itself may not
+    // survive a crash.
+    syncFolder(calls, path);
+}
+
+}  // namespace yeb

@@ -1,0 +1,226 @@
+#include "save/saved_game_checks.h"
+
+#include <optional>
+#include <string>
+
+#include "base/error.h"
+#include "base/text.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t DirectionCount = 8;
+
+template <class Table>
+std::int64_t sizeOf(const Table& table) {
+    return static_cast<std::int64_t>(std::size(table));
+}
+
+// Where the index being checked stands, for the error.
+class Checker {
+  public:
+    explicit Checker(const GameState& state) : state_(state) {}
+
+    // Index in -1 .. size - 1 (lowest .. size - 1 where a sentinel below -1 is allowed).
+    void range(std::u16string_view where, std::int64_t index, std::int64_t size, std::int64_t lowest = -1) const {
+        if (index < lowest || index >= size) fail(where, index);
+    }
+    [[noreturn]] void fail(std::u16string_view where, std::int64_t index) const {
+        raise(err::Subscript, u"Saved game: " + std::u16string(where) + u" is " + toText(static_cast<long long>(index)) +
+                                  u", which names nothing");
+    }
+
+    // The list of the map slot, or nothing when the slot does not exist.
+    const Map* map(std::int32_t index) const {
+        return index >= -1 && index <= state_.maps.upper() ? &state_.maps[index] : nullptr;
+    }
+
+  private:
+    const GameState& state_;
+};
+
+std::u16string entryName(std::int32_t map, std::u16string_view list, std::size_t entry, std::u16string_view field) {
+    return u"maps[" + toText(static_cast<long long>(map)) + u"]." + std::u16string(list) + u"[" +
+           toText(static_cast<long long>(entry)) + u"]." + std::u16string(field);
+}
+
+void checkCharacters(const Checker& check, const GameState& state, std::int32_t m) {
+    const Map& map = state.maps[m];
+    for (std::size_t i = 0; i < map.characters.size(); ++i) {
+        const Character& c = map.characters[i];
+        const auto at = [&](std::u16string_view field) { return entryName(m, u"characters", i, field); };
+        check.range(at(u"direction"), c.direction, DirectionCount, 0);
+        // Team 0 is every character's team in a game that defines none.
+        if (c.team != 0) check.range(at(u"team"), c.team, sizeOf(state.teams));
+        check.range(at(u"vehicleIndex"), c.vehicleIndex, sizeOf(map.vehicles));
+        check.range(at(u"turretIndex"), c.turretIndex, sizeOf(map.turrets));
+        check.range(at(u"followTarget"), c.followTarget, sizeOf(map.characters));
+        check.range(at(u"attackTarget"), c.attackTarget, sizeOf(map.characters));
+        check.range(at(u"zoneInside"), c.zoneInside, sizeOf(map.zones));
+        check.range(at(u"spawnIndex"), c.spawnIndex, sizeOf(map.spawns));
+        check.range(at(u"playerIndex"), c.playerIndex, sizeOf(state.players));
+        const std::int64_t party =
+            c.playerIndex >= 0 ? sizeOf(state.players[static_cast<std::size_t>(c.playerIndex)].party) : 0;
+        check.range(at(u"member"), c.member, party);
+    }
+}
+
+void checkMapObjects(const Checker& check, const GameState& state, std::int32_t m) {
+    const Map& map = state.maps[m];
+    const std::int64_t characters = sizeOf(map.characters);
+    for (std::size_t i = 0; i < map.vehicles.size(); ++i) {
+        check.range(entryName(m, u"vehicles", i, u"driver"), map.vehicles[i].driver, characters);
+        check.range(entryName(m, u"vehicles", i, u"vehicleZone"), map.vehicles[i].vehicleZone, sizeOf(map.zones));
+    }
+    for (std::size_t i = 0; i < map.turrets.size(); ++i) {
+        const Turret& t = map.turrets[i];
+        if (t.team != 0) check.range(entryName(m, u"turrets", i, u"team"), t.team, sizeOf(state.teams));
+        check.range(entryName(m, u"turrets", i, u"mannedBy"), t.mannedBy, characters);
+        check.range(entryName(m, u"turrets", i, u"turretTarget"), t.turretTarget, characters);
+    }
+    for (std::size_t i = 0; i < map.spawns.size(); ++i) {
+        check.range(entryName(m, u"spawns", i, u"linkedCharacter"), map.spawns[i].linkedCharacter, characters);
+    }
+    for (std::size_t i = 0; i < map.projectiles.size(); ++i) {
+        const Projectile& p = map.projectiles[i];
+        check.range(entryName(m, u"projectiles", i, u"shooter"), p.shooter, characters);
+        check.range(entryName(m, u"projectiles", i, u"turret"), p.turret, sizeOf(map.turrets));
+        check.range(entryName(m, u"projectiles", i, u"lastZone"), p.lastZone, sizeOf(map.zones));
+    }
+}
+
+void checkPlayers(const Checker& check, const GameState& state) {
+    for (std::size_t p = 0; p < state.players.size(); ++p) {
+        const Player& player = state.players[p];
+        const std::u16string at = u"players[" + toText(static_cast<long long>(p)) + u"].";
+        check.range(at + u"mapIndex", player.mapIndex, std::int64_t{state.maps.upper()} + 1);
+        // A player without a party keeps the 0 its game information gave it.
+        if (!(player.party.empty() && player.controlledMember == 0)) {
+            check.range(at + u"controlledMember", player.controlledMember, sizeOf(player.party));
+        }
+        // A player not yet on a map keeps its members' characters in the party slot.
+        const Map& map = state.maps[player.mapIndex];
+        for (std::size_t i = 0; i < player.party.size(); ++i) {
+            check.range(at + u"party[" + toText(static_cast<long long>(i)) + u"].character",
+                        player.party[i].character, sizeOf(map.characters));
+        }
+    }
+}
+
+// The entries of an owner kind's list on map, or nothing for the kinds that are no map entry.
+std::optional<std::int64_t> ownerCount(const GameData& data, const GameState& state, const Map* map,
+                                       ScriptOwnerKind kind) {
+    switch (kind) {
+        case ScriptOwnerKind::system: return GlobalScriptCount;
+        case ScriptOwnerKind::map: return std::int64_t{state.maps.upper()} + 1;
+        case ScriptOwnerKind::item: return sizeOf(data.itemTypes);
+        default: break;
+    }
+    if (map == nullptr) return 0;
+    switch (kind) {
+        case ScriptOwnerKind::zone: return sizeOf(map->zones);
+        case ScriptOwnerKind::character: return sizeOf(map->characters);
+        case ScriptOwnerKind::vehicle: return sizeOf(map->vehicles);
+        case ScriptOwnerKind::door: return sizeOf(map->doors);
+        case ScriptOwnerKind::turret: return sizeOf(map->turrets);
+        case ScriptOwnerKind::spawn: return sizeOf(map->spawns);
+        case ScriptOwnerKind::field: return sizeOf(map->fields);
+        default: return std::nullopt;
+    }
+}
+
+void checkWaits(const Checker& check, const GameData& data, const GameState& state) {
+    const std::vector<WaitRecord>& waits = state.scripts.waitRecords;
+    for (std::size_t w = 0; w < waits.size(); ++w) {
+        const WaitRecord& wait = waits[w];
+        const std::u16string at = u"waitRecords[" + toText(static_cast<long long>(w)) + u"].";
+        const CallFrame& frame = wait.frame;
+        check.range(at + u"map", frame.map, std::int64_t{state.maps.upper()} + 1);
+        const Map* map = frame.map >= 0 ? check.map(frame.map) : nullptr;
+        const std::optional<std::int64_t> owners = ownerCount(data, state, map, wait.ownerKind);
+        if (!owners) check.fail(at + u"ownerKind", static_cast<std::int32_t>(wait.ownerKind));
+        check.range(at + u"ownerIndex", wait.ownerIndex, *owners, 0);
+        const std::int64_t characters = map ? sizeOf(map->characters) : 0;
+        check.range(at + u"relateCharacter", frame.relateCharacter, characters, relatedIsItem);
+        check.range(at + u"relateVehicle", frame.relateVehicle, map ? sizeOf(map->vehicles) : 0);
+        check.range(at + u"relateTurret", frame.relateTurret, map ? sizeOf(map->turrets) : 0);
+        check.range(at + u"relateItem", frame.relateItem, sizeOf(data.itemTypes));
+        check.range(at + u"waitCharacter", wait.waitCharacter, characters);
+    }
+}
+
+// An index held by a script value: a whole number that fits 32 bits, else one no list holds.
+std::int64_t heldIndex(const Variant& value) {
+    if (value.isArray() || value.isString() || value.isNull() || value.isEmpty()) return -2;
+    try {
+        return value.toLong();
+    } catch (const Error&) {
+        return -2;
+    }
+}
+
+void checkScriptValue(const Checker& check, const GameData& data, const GameState& state, const ScriptValue& value,
+                      const std::u16string& at) {
+    const std::int64_t index = heldIndex(value.value);
+    const auto onMap = [&](auto list) {
+        const std::int64_t owner = heldIndex(value.owner);
+        check.range(at + u".owner", owner, std::int64_t{state.maps.upper()} + 1, 0);
+        check.range(at + u".value", index, sizeOf(state.maps[static_cast<std::int32_t>(owner)].*list), 0);
+    };
+    switch (value.kind) {
+        case ScriptValueKind::value:
+        case ScriptValueKind::characterList:
+        case ScriptValueKind::effect: return;
+        case ScriptValueKind::map: return check.range(at + u".value", index, std::int64_t{state.maps.upper()} + 1, 0);
+        case ScriptValueKind::item: return check.range(at + u".value", index, sizeOf(data.itemTypes), 0);
+        case ScriptValueKind::partyMember: {
+            const std::int64_t player = heldIndex(value.owner);
+            check.range(at + u".owner", player, sizeOf(state.players), 0);
+            return check.range(at + u".value", index,
+                               sizeOf(state.players[static_cast<std::size_t>(player)].party), 0);
+        }
+        case ScriptValueKind::character: return onMap(&Map::characters);
+        case ScriptValueKind::vehicle: return onMap(&Map::vehicles);
+        case ScriptValueKind::door: return onMap(&Map::doors);
+        case ScriptValueKind::turret: return onMap(&Map::turrets);
+        case ScriptValueKind::dynamicObject: return onMap(&Map::dynamicObjects);
+        case ScriptValueKind::light: return onMap(&Map::lights);
+        case ScriptValueKind::zone: return onMap(&Map::zones);
+        case ScriptValueKind::spawn: return onMap(&Map::spawns);
+        case ScriptValueKind::field: return onMap(&Map::fields);
+        default: check.fail(at + u".kind", static_cast<std::int32_t>(value.kind));
+    }
+}
+
+void checkLerps(const Checker& check, const GameData& data, const GameState& state) {
+    const std::vector<LerpRecord>& lerps = state.scripts.lerpRecords;
+    for (std::size_t l = 0; l < lerps.size(); ++l) {
+        const std::u16string at = u"lerpRecords[" + toText(static_cast<long long>(l)) + u"]";
+        checkScriptValue(check, data, state, lerps[l].object, at + u".object");
+        for (std::size_t a = 0; a < lerps[l].arguments.size(); ++a) {
+            checkScriptValue(check, data, state, lerps[l].arguments[a],
+                             at + u".arguments[" + toText(static_cast<long long>(a)) + u"]");
+        }
+    }
+}
+
+}  // namespace
+
+void checkSavedReferences(const GameData& data, const GameState& state) {
+    const Checker check(state);
+    for (std::int32_t m = -1; m <= state.maps.upper(); ++m) {
+        checkCharacters(check, state, m);
+        checkMapObjects(check, state, m);
+    }
+    checkPlayers(check, state);
+    // The map counts only while the camera follows something; the followed entry itself is looked up with
+    // a range check wherever it is used.
+    if (state.cameraFollowIndex >= 0) {
+        check.range(u"cameraFollowMap", state.cameraFollowMap, std::int64_t{state.maps.upper()} + 1);
+    }
+    checkWaits(check, data, state);
+    checkLerps(check, data, state);
+}
+
+}  // namespace yeb

@@ -1,0 +1,281 @@
+#include "save/saved_games.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <span>
+#include <utility>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "data/byte_buffer.h"
+#include "data/game/map_header.h"
+#include "data/game/references.h"
+#include "save/saved_game_checks.h"
+#include "save/saved_game_frame.h"
+#include "save/saved_map_lists.h"
+#include "script/saved_script_state.h"
+#include "world/collision_grid.h"
+#include "world/lighting.h"
+#include "world/map_loader.h"
+#include "world/spatial_index.h"
+
+namespace yeb {
+
+namespace {
+
+void showLoadingPicture(const SavedGames& games, std::u16string_view text) {
+    const SavedGameServices& services = games.services;
+    const float draw = boundService(services.randomDraw, u"randomDraw")();
+    boundService(services.setWaitScreen, u"setWaitScreen")(static_cast<std::int32_t>(
+        std::nearbyint(static_cast<double>(draw) * static_cast<double>(games.waitScreenCount))));
+    boundService(services.drawLoadingScreen, u"drawLoadingScreen")(text);
+}
+
+std::vector<std::uint8_t> readSaveFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        raise(err::FileNotFound, u"File not found: " + fromUtf8(path.string()));
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad()) raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()));
+    return bytes;
+}
+
+// The part of the game data that a game's information fills (display options, statistics, equipment areas,
+// system scripts), set aside while a saved game is read over it and put back unless the load is kept. The
+// type tables are never touched.
+class InformationGuard {
+  public:
+    explicit InformationGuard(GameData& data)
+        : data_(data),
+          display_(data.display),
+          statistics_(std::move(data.statDefinitions)),
+          scripts_(data.globalScripts),
+          areas_(std::move(data.equipmentAreas)) {
+        data.statDefinitions.clear();
+        data.equipmentAreas.clear();
+    }
+    ~InformationGuard() {
+        if (kept_) return;
+        data_.display = display_;
+        data_.statDefinitions = std::move(statistics_);
+        data_.globalScripts = std::move(scripts_);
+        data_.equipmentAreas = std::move(areas_);
+    }
+    InformationGuard(const InformationGuard&) = delete;
+    InformationGuard& operator=(const InformationGuard&) = delete;
+    void keep() { kept_ = true; }
+
+  private:
+    GameData& data_;
+    DisplayOptions display_;
+    std::vector<StatDefinition> statistics_;
+    std::array<Script, GlobalScriptCount> scripts_;
+    std::vector<EquipmentArea> areas_;
+    bool kept_ = false;
+};
+
+// The header of a map comes from its own file in the container, as for a newly loaded map.
+void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, std::int32_t k,
+                const MapContext& context) {
+    const std::u16string name = staged.maps[k].name;
+    const Resources& resources = games.files.resources;
+    int entry = resources.findResource(name + u".ymp");
+    if (entry < 0) entry = resources.findResource(name + u".yui");
+    if (entry < 0) {
+        save.failAt(err::BadFileNameOrNumber,
+                    u"Map \"" + name + u"\" is neither a map nor an interface of the game", save.offset());
+    }
+    ByteBuffer file(resources[entry].data, resources[entry].name);
+    const std::int32_t version = file.readInt32();
+    if (version < OldestMapVersion || version > CurrentMapVersion) {
+        file.failAt(err::Custom, u"Map version " + toText(version) + u" cannot be read", 0);
+    }
+    readPreparedHeader(file, version, staged.maps, k, context, games.services.prepareTiles);
+}
+
+template <class Record, class Read>
+void readRecords(ByteBuffer& buffer, std::vector<Record>& list, std::u16string_view section, Read read) {
+    std::int32_t upper = 0;
+    {
+        const BufferScope scope(buffer, section);
+        upper = buffer.readInt32();
+    }
+    for (std::int32_t index = 0; index <= upper; ++index) {
+        const BufferScope scope(buffer, section, index);
+        if (buffer.remaining() == 0) buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
+        list.push_back(read(buffer));
+    }
+}
+
+// The saved game's maps over the staged state: each slot's name, header and alarm, then its lists and the
+// references of its characters.
+void readMaps(const SavedGames& games, ByteBuffer& buffer, std::int32_t version, GameState& staged) {
+    const MapServices readers = withWorldReaders(games.readers);
+    UnknownIndices unknown;
+    std::int32_t upper = 0;
+    {
+        const BufferScope scope(buffer, u"maps");
+        upper = buffer.readInt32();
+        // Every map slot takes at least its name and fourteen upper bounds.
+        if (upper < -1 || static_cast<std::uint64_t>(std::int64_t{upper} + 1) * 60 > buffer.remaining()) {
+            buffer.failAt(err::InputPastEnd, u"Map count " + toText(upper) + u" does not fit the save",
+                          buffer.offset() - 4);
+        }
+    }
+    staged.maps.clear();
+    for (std::int32_t k = -1; k <= upper; ++k) {
+        const BufferScope scope(buffer, u"maps", k);
+        Map& map = k >= 0 ? staged.maps.append() : staged.maps[-1];
+        const MapContext context{games.data, readers, unknown, &map};
+        if (k >= 0) {
+            map.name = buffer.readString();
+            readHeader(games, buffer, staged, k, context);
+            map.alarm = buffer.readByte();
+        }
+        const MapContext characters{games.data, readers, unknown, k >= 0 ? &map : nullptr};
+        readMapLists(buffer, version, map, {context, characters});
+        for (std::size_t j = 0; j < map.characters.size(); ++j) {
+            resolveCharacterReferences(games.data, staged.maps, k, static_cast<std::int32_t>(j), true);
+        }
+    }
+}
+
+void readSavedGame(const SavedGames& games, ByteBuffer& buffer, GameState& staged) {
+    const std::int32_t version = buffer.readInt32();
+    {
+        const BufferScope scope(buffer, u"globalBlock");
+        loadGameInformation(buffer, true, false, games.data, staged, {games.files, {}});
+    }
+    readMaps(games, buffer, version, staged);
+    ScriptRuntime& scripts = staged.scripts;
+    readRecords(buffer, scripts.waitRecords, u"waitRecords",
+                [version](ByteBuffer& b) { return readWaitRecord(b, version); });
+    if (version >= SavedLerpsFrom) readRecords(buffer, scripts.lerpRecords, u"lerpRecords", readLerpRecord);
+}
+
+// What the player holds on the controls goes on across the load: the saved players have none of it.
+void carryControls(const std::vector<Player>& running, std::vector<Player>& loaded) {
+    for (std::size_t p = 0; p < std::min(running.size(), loaded.size()); ++p) {
+        const Player& from = running[p];
+        Player& to = loaded[p];
+        to.actionButton = from.actionButton;
+        to.menuButton = from.menuButton;
+        to.directionBits = from.directionBits;
+        to.itemSwitchAny = from.itemSwitchAny;
+        to.itemPrevButton = from.itemPrevButton;
+        to.itemNextButton = from.itemNextButton;
+        to.partySwitchAny = from.partySwitchAny;
+        to.partyPrevButton = from.partyPrevButton;
+        to.partyNextButton = from.partyNextButton;
+        to.useItemButton = from.useItemButton;
+        to.remoteMineButton = from.remoteMineButton;
+        to.actionLatch = from.actionLatch;
+        to.menuLatch = from.menuLatch;
+        to.moveLatch = from.moveLatch;
+        to.itemSwitchLatch = from.itemSwitchLatch;
+        to.partySwitchLatch = from.partySwitchLatch;
+        to.useItemLatch = from.useItemLatch;
+        to.remoteMineLatch = from.remoteMineLatch;
+    }
+}
+
+// Builds the saved game in staged, from the game information of a new game to the grids and lighting of
+// every map; raises on anything the save or the container cannot give.
+void buildStagedGame(const SavedGames& games, std::vector<std::uint8_t> raw, const std::u16string& source,
+                     GameState& staged) {
+    resetGameState(staged, games.state.lastTickCount);
+    staged.localPlayer = games.state.localPlayer;
+    {
+        ByteBuffer intro(games.files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+        loadGameInformation(intro, false, true, games.data, staged, {games.files, {}});
+    }
+    ByteBuffer buffer(std::move(raw), source);
+    readSavedGame(games, buffer, staged);
+    checkSavedReferences(games.data, staged);
+    const WorldContext world{games.data, staged, games.math, games.world, nullptr};
+    for (std::int32_t m = 0; m <= staged.maps.upper(); ++m) buildCollisionGrid(games.data, staged.maps[m]);
+    for (std::int32_t m = 0; m <= staged.maps.upper(); ++m) {
+        buildLightGrid(world, m, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
+        reindexMap(world, m);
+    }
+}
+
+// The restored music plays; one the game no longer has stops the music and stays unresolved with its
+// identifier, so the next save keeps it.
+void restoreMusic(const SavedGames& games, std::int32_t restored) {
+    GameState& state = games.state;
+    try {
+        boundService(games.services.playMusic, u"playMusic")(restored);
+    } catch (const Error&) {
+        // The game is loaded; a sound that cannot play as music only leaves it silent.
+        return;
+    }
+    if (restored == unresolvedRecord) state.currentMusic = unresolvedRecord;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameState& state,
+                                               const MapServices& readers) {
+    ByteBuffer out;
+    out.appendInt32(SavedGameVersion);
+    writeGameInformation(out, data, state);
+    out.appendInt32(state.maps.upper());
+    UnknownIndices unknown;
+    for (std::int32_t k = -1; k <= state.maps.upper(); ++k) {
+        const Map& map = state.maps[k];
+        if (k >= 0) {
+            out.appendString(map.name);
+            out.appendByte(map.alarm);
+        }
+        const MapContext list{data, readers, unknown, &map};
+        const MapContext characters{data, readers, unknown, k >= 0 ? &map : nullptr};
+        writeMapLists(out, map, {list, characters});
+    }
+    const ScriptRuntime& scripts = state.scripts;
+    out.appendArray(std::span<const WaitRecord>(scripts.waitRecords), writeWaitRecord);
+    out.appendArray(std::span<const LerpRecord>(scripts.lerpRecords), writeLerpRecord);
+    return out.takeBytes();
+}
+
+void saveGame(const SavedGames& games, const std::filesystem::path& path) {
+    showLoadingPicture(games, u"Saving game, please wait...");
+    std::vector<std::uint8_t> file =
+        frameSavedGame(writeSavedGameStream(games.data, games.state, withWorldReaders(games.readers)));
+    replaceFileAtomically(path, file, games.fileCalls);
+    ++games.state.saveCount;
+}
+
+LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) {
+    const std::u16string source = fromUtf8(path.filename().string());
+    std::int32_t restoredMusic = noRecord;
+    try {
+        showLoadingPicture(games, u"Loading game, please wait...");
+        std::vector<std::uint8_t> raw = unframeSavedGame(readSaveFile(path), source);
+        InformationGuard guard(games.data);
+        auto staged = std::make_unique<GameState>();
+        buildStagedGame(games, std::move(raw), source, *staged);
+        // The music channel still plays the running game's music until the restored one is asked for.
+        restoredMusic = staged->currentMusic;
+        staged->currentMusic = games.state.currentMusic;
+        carryControls(games.state.players, staged->players);
+        std::swap(games.state, *staged);
+        guard.keep();
+    } catch (const Error& e) {
+        // Every failure names the file, whichever part of the load found it.
+        const bool named = e.description().find(source) != std::u16string::npos;
+        return {e.number(), named ? e.description() : source + u": " + e.description()};
+    } catch (const std::bad_alloc&) {
+        return {err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (" + source + u")"};
+    }
+    restoreMusic(games, restoredMusic);
+    if (games.services.makeIconTextures) games.services.makeIconTextures(games.data);
+    return {};
+}
+
+}  // namespace yeb

@@ -1,0 +1,74 @@
+#pragma once
+// Saving the running game to a slot file and loading one back. A save is built whole in memory and replaces
+// the slot atomically, so a failing save leaves the previous one and the running game as they were. A load
+// builds the saved game apart from the running one and swaps it in only when every part of it was read and
+// checked, so a damaged file never touches the running game.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/game/data_files.h"
+#include "data/game/game_data.h"
+#include "data/game/game_information.h"
+#include "data/game/game_state.h"
+#include "data/game/map.h"
+#include "mathlib/binding/math_library.h"
+#include "save/file_seam.h"
+#include "world/world_services.h"
+
+namespace yeb {
+
+// The version of the saved games this runtime writes.
+inline constexpr std::int32_t SavedGameVersion = 100445;
+// Saves from this version on hold the running interpolations.
+inline constexpr std::int32_t SavedLerpsFrom = 100427;
+
+// What saving and loading ask of the shell, the sound and the drawing. Every member but makeIconTextures must
+// be bound: a call through an empty one is an error naming it.
+struct SavedGameServices {
+    std::function<float()> randomDraw;  // the program's random source, [0, 1): the loading picture
+    std::function<void(std::int32_t picture)> setWaitScreen;
+    std::function<void(std::u16string_view text)> drawLoadingScreen;
+    PlayMusic playMusic;
+    std::function<void(Maps&, std::int32_t map)> prepareTiles;  // the renderer's preparation of a map's tiles
+    std::function<void(GameData&)> makeIconTextures;            // from the icon bytes, after a load
+};
+
+// The game objects a save reads and a load replaces, and what they are read and written with.
+struct SavedGames {
+    GameData& data;
+    GameState& state;
+    MathLibrary& math;
+    const DataFileLoading& files;  // the container: "INTRO.yst", the statistics and the map headers
+    MapServices readers;           // the text layout of fields; the floors and doors are the world's own
+    WorldServices world;           // for the lighting of the loaded maps
+    SavedGameServices services;
+    FileCalls fileCalls = systemFileCalls();
+    std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
+};
+
+// The raw stream of the running game: version, global block, every map slot's lists, waits, interpolations.
+// The block carries the save count the save makes.
+std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameState& state,
+                                               const MapServices& readers);
+
+// Writes the running game to path, replacing the file there only once the new one is whole and synced. Raises
+// on failure (error 75 naming the path and the system's reason for the file system, -1 for a value no saved
+// form holds) with the slot, the game and its save count unchanged; on success the save count goes up by one.
+void saveGame(const SavedGames& games, const std::filesystem::path& path);
+
+struct LoadResult {
+    std::int32_t number = 0;   // 0 loaded; else the error that stopped the load (53: no file at path)
+    std::u16string description;  // naming the file and the offset, list, entry or field
+};
+
+// Replaces the running game by the one saved at path, or leaves it exactly as it was: the saved game is read
+// into a game of its own (the game information of "INTRO.yst", then the saved block, maps, waits and
+// interpolations), checked, given its grids and lighting, and only then swapped in; the music restored and
+// the icon textures remade follow. Never raises. The caller recalculates the view.
+LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path);
+
+}  // namespace yeb

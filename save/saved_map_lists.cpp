@@ -1,0 +1,90 @@
+#include "save/saved_map_lists.h"
+
+#include <span>
+#include <string_view>
+
+#include "base/error.h"
+#include "data/game/map_objects.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t SavedVersion = CurrentMapVersion;
+
+template <class Record, class Write>
+void writeList(ByteBuffer& buffer, const std::vector<Record>& list, Write write) {
+    buffer.appendInt32(static_cast<std::int32_t>(list.size()) - 1);
+    for (const Record& entry : list) write(entry);
+}
+
+template <class Record, class Read>
+void readList(ByteBuffer& buffer, std::vector<Record>& list, std::u16string_view section, Read read) {
+    std::int32_t upper = 0;
+    {
+        const BufferScope scope(buffer, section);
+        upper = buffer.readInt32();
+    }
+    for (std::int32_t index = 0; index <= upper; ++index) {
+        const BufferScope scope(buffer, section, index);
+        if (buffer.remaining() == 0) buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
+        list.emplace_back();
+        read(list.back(), index);
+    }
+}
+
+}  // namespace
+
+void writeMapLists(ByteBuffer& buffer, const Map& map, const SlotContexts& contexts) {
+    const StoredForm form{SavedVersion, true};
+    const MapContext& context = contexts.list;
+    // A writer of one entry of the list, as writeList calls it.
+    const auto entry = [&](auto write, const MapContext& own) {
+        return [&buffer, &form, &own, write](const auto& record) { write(buffer, record, form, own); };
+    };
+    writeList(buffer, map.dynamicObjects, entry(writeDynamicObject, context));
+    writeList(buffer, map.doors, entry(writeDoor, context));
+    writeList(buffer, map.zones, entry(writeZone, context));
+    writeList(buffer, map.blockingRects, entry(writeBlockingRect, context));
+    writeList(buffer, map.characters, entry(writeCharacter, contexts.characters));
+    writeList(buffer, map.vehicles, entry(writeVehicle, context));
+    writeList(buffer, map.sceneries, entry(writeScenery, context));
+    writeList(buffer, map.mapItems, entry(writeMapItem, context));
+    writeList(buffer, map.lights, entry(writeLight, context));
+    writeList(buffer, map.projectiles,
+              [&](const Projectile& projectile) { writeProjectile(buffer, projectile, SavedVersion, context); });
+    writeList(buffer, map.wallBlocks, entry(writeWallBlock, context));
+    writeList(buffer, map.turrets, entry(writeTurret, context));
+    writeList(buffer, map.spawns, entry(writeSpawn, context));
+    writeList(buffer, map.fields, entry(writeField, context));
+}
+
+void readMapLists(ByteBuffer& buffer, std::int32_t version, Map& map, const SlotContexts& contexts) {
+    const StoredForm form{version, true};
+    const MapContext& context = contexts.list;
+    const auto entry = [&](auto read, const MapContext& own) {
+        return [&buffer, &form, &own, read](auto& record, std::int32_t) { read(buffer, form, record, own); };
+    };
+    readList(buffer, map.dynamicObjects, u"dynamicObjects", entry(readDynamicObject, context));
+    readList(buffer, map.doors, u"doors", entry(readDoor, context));
+    readList(buffer, map.zones, u"zones", entry(readZone, context));
+    readList(buffer, map.blockingRects, u"blockingRects", [&](BlockingRect& rect, std::int32_t index) {
+        readBlockingRect(buffer, form, rect, index, context);
+    });
+    readList(buffer, map.characters, u"characters", entry(readCharacter, contexts.characters));
+    readList(buffer, map.vehicles, u"vehicles", entry(readVehicle, context));
+    readList(buffer, map.sceneries, u"sceneries", entry(readScenery, context));
+    readList(buffer, map.mapItems, u"mapItems", entry(readMapItem, context));
+    readList(buffer, map.lights, u"lights", [&](Light& light, std::int32_t index) {
+        readLight(buffer, form, light, index, context);
+    });
+    readList(buffer, map.projectiles, u"projectiles", [&](Projectile& projectile, std::int32_t) {
+        readProjectile(buffer, version, projectile, context);
+    });
+    readList(buffer, map.wallBlocks, u"wallBlocks", entry(readWallBlock, context));
+    readList(buffer, map.turrets, u"turrets", entry(readTurret, context));
+    readList(buffer, map.spawns, u"spawns", entry(readSpawn, context));
+    if (version >= SavedFieldsFrom) readList(buffer, map.fields, u"fields", entry(readField, context));
+}
+
+}  // namespace yeb

@@ -1,0 +1,105 @@
+#include <filesystem>
+
+#include "base/text.h"
+#include "data/game/game_state_digest.h"
+#include "saved_game_testing.h"
+
+namespace yeb::test {
+namespace {
+
+class SavedGameRoundTrip : public SavedGameFixture {};
+
+TEST_F(SavedGameRoundTrip, AGameSavedAndLoadedIntoFreshObjectsSavesAgainToTheSameStream) {
+    Game running;
+    startGame(running);
+    playGame(running);
+    saveGame(games(running), slot(0));
+    EXPECT_EQ(running.state.saveCount, 5);
+
+    Game loaded;
+    startGame(loaded);
+    const LoadResult result = loadGame(games(loaded), slot(0));
+    ASSERT_EQ(result.number, 0) << toUtf8(result.description);
+
+    // Every stored field comes back: saving the loaded game gives the same stream, one save later.
+    saveGame(games(loaded), slot(1));
+    const Bytes first = rawStreamOf(slot(0));
+    const Bytes second = rawStreamOf(slot(1));
+    EXPECT_EQ(saveCountOf(first), 5);
+    EXPECT_EQ(saveCountOf(second), 6);
+    EXPECT_EQ(withSaveCount(second, 5), first);
+    saveGame(games(loaded), slot(2));
+    EXPECT_EQ(withSaveCount(rawStreamOf(slot(2)), 6), second);
+
+    // What the digest shows of the two games agrees too, the counts aside.
+    loaded.state.saveCount = running.state.saveCount;
+    EXPECT_EQ(describeGameState(loaded.state, View{}), describeGameState(running.state, View{}));
+}
+
+TEST_F(SavedGameRoundTrip, TheAwkwardValuesComeBackAsTheyWere) {
+    Game running;
+    startGame(running);
+    playGame(running);
+    saveGame(games(running), slot(0));
+    Game loaded;
+    startGame(loaded);
+    ASSERT_EQ(loadGame(games(loaded), slot(0)).number, 0);
+
+    const GameState& state = loaded.state;
+    const Map& town = state.maps[0];
+    EXPECT_EQ(town.name, u"Town");
+    EXPECT_EQ(town.alarm, 1);
+    EXPECT_EQ(state.maps[1].isInterface, -1);
+    EXPECT_EQ(town.doors[0].openAmount, 0.5f);
+    EXPECT_EQ(town.vehicles[0].driver, 0);
+    EXPECT_EQ(town.vehicles[0].steer, 1);
+    EXPECT_EQ(town.vehicles[0].throttle, -1);
+    EXPECT_EQ(town.characters[1].commandQueue, (std::vector<std::int32_t>{3, 4}));
+    EXPECT_EQ(town.characters[1].pieces[0], unresolvedRecord);
+    EXPECT_EQ(town.characters[1].pieceIds[0], RecordId{makeIdentifier(222)});
+    EXPECT_EQ(town.characters[1].inventory[1].itemType, unresolvedRecord);
+    ASSERT_EQ(town.projectiles.size(), 2u);
+    EXPECT_EQ(town.projectiles[1].kind, 99);
+    EXPECT_EQ(town.fields[0].value.stringValue(), u"Score");
+    EXPECT_EQ(town.fields[1].value.toLong(), 42);
+    EXPECT_EQ(state.maps[-1].characters.size(), running.state.maps[-1].characters.size());
+    ASSERT_EQ(state.scripts.waitRecords.size(), 2u);
+    const CallFrame& frame = state.scripts.waitRecords[0].frame;
+    EXPECT_EQ(frame.relateCharacter, relatedIsItem);
+    ASSERT_EQ(frame.localVariables.size(), 7u);
+    EXPECT_EQ(frame.localVariables[3].value.type(), running.state.scripts.waitRecords[0].frame.localVariables[3].value.type());
+    EXPECT_EQ(frame.staticVariables[2].value.type(), VarType::Double);
+    ASSERT_EQ(state.scripts.lerpRecords.size(), 2u);
+    EXPECT_TRUE(state.scripts.lerpRecords[0].arguments.empty());
+    EXPECT_EQ(state.scripts.lerpRecords[1].arguments.size(), 2u);
+    // The music the game no longer has stops the music and stays unresolved, identifier and all.
+    EXPECT_EQ(calls.music, (std::vector<std::int32_t>{unresolvedRecord}));
+    EXPECT_EQ(state.currentMusic, unresolvedRecord);
+    EXPECT_EQ(state.currentMusicId, RecordId{makeIdentifier(77)});
+    // The icons of the areas come back as bytes, and the textures are made from them.
+    EXPECT_EQ(loaded.data.equipmentAreas[0].icon, running.data.equipmentAreas[0].icon);
+    EXPECT_FALSE(loaded.data.equipmentAreas[0].icon.empty());
+    EXPECT_EQ(calls.iconRemakes, 1);
+    // One loading picture for the save and one for the load: 0.5 of 4 pictures.
+    EXPECT_EQ(calls.pictures, (std::vector<std::int32_t>{2, 2}));
+    EXPECT_EQ(calls.screens,
+              (std::vector<std::u16string>{u"Saving game, please wait...", u"Loading game, please wait..."}));
+}
+
+TEST_F(SavedGameRoundTrip, AGameWithOnlyThePartySlotAndEmptyListsRoundTrips) {
+    Game running;
+    startGame(running);
+    running.state.maps.removeLast();
+    running.state.maps.removeLast();
+    saveGame(games(running), slot(0));
+    Game loaded;
+    startGame(loaded);
+    ASSERT_EQ(loadGame(games(loaded), slot(0)).number, 0);
+    EXPECT_EQ(loaded.state.maps.upper(), -1);
+    EXPECT_TRUE(loaded.state.scripts.waitRecords.empty());
+    saveGame(games(loaded), slot(1));
+    EXPECT_EQ(withSaveCount(rawStreamOf(slot(1)), 1), rawStreamOf(slot(0)));
+}
+
+}  // namespace
+}  // namespace yeb::test

@@ -1,0 +1,185 @@
+#include <fstream>
+
+#include "base/text.h"
+#include "data/byte_buffer.h"
+#include "save/saved_game_frame.h"
+#include "saved_game_testing.h"
+#include "script/saved_script_state.h"
+#include "support/data_file_writer.h"
+#include "support/game_information_writer.h"
+#include "support/map_writer.h"
+#include "support/saved_game_writer.h"
+
+namespace yeb::test {
+namespace {
+
+TEST(SavedScriptState, WaitsAndInterpolationsAreWrittenAsTheirLayoutGivesThem) {
+    WaitRecord wait;
+    wait.ownerKind = ScriptOwnerKind::door;
+    wait.ownerIndex = 3;
+    wait.event = 1;
+    wait.resumeLine = 12;
+    wait.mode = WaitMode::all;
+    wait.waitMs = 0;
+    wait.inputBits = 6;
+    wait.waitCharacter = -1;
+    wait.conditionBits = 2;
+    wait.resumeArgument = -9;
+    wait.frame.map = 2;
+    wait.frame.relateCharacter = -3;
+    wait.frame.relateItem = 4;
+    wait.frame.thisDoor = 3;  // not saved
+    wait.frame.localVariables = {{u"Text", Variant::fromString(u"hi")}, {u"", Variant::fromLong(1)}};
+    wait.frame.staticVariables = {
+        {u"N", Variant::fromDouble(2.5)},
+        {u"Texts", Variant::fromArray(VarType::String, {Variant::fromString(u"a")})},
+        {u"Longs", Variant::fromArray(VarType::Long, {Variant::fromLong(3), Variant::fromLong(-4)})}};
+    WaitSpec plan;
+    plan.ownerKind = 5;
+    plan.ownerIndex = 3;
+    plan.event = 1;
+    plan.resumeLine = 12;
+    plan.mode = 1;
+    plan.inputBits = 6;
+    plan.conditionBits = 2;
+    plan.resumeArgument = -9;
+    plan.frame = {2, -3, -1, -1, 4};
+    plan.locals = {{u"Text", BufferWriter().variantString(u"hi").data()}, {u"", BufferWriter().variantLong(1).data()}};
+    plan.statics = {{u"N", BufferWriter().variantDouble(2.5).data()},
+                    {u"Texts", BufferWriter().variantStringArray({u"a"}).data()},
+                    {u"Longs", BufferWriter().variantLongArray({3, -4}).data()}};
+    BufferWriter expected;
+    writeWaitEntry(expected, plan, 100445);
+    ByteBuffer out;
+    writeWaitRecord(out, wait);
+    EXPECT_EQ(out.bytes(), expected.data());
+
+    LerpRecord lerp;
+    lerp.property = u"Alpha";
+    lerp.object = {ScriptValueKind::light, Variant::fromLong(1), Variant::fromLong(0)};
+    lerp.arguments = {ScriptValue::plain(Variant::fromString(u"x"))};
+    lerp.isColour = 1;
+    lerp.startValue = Variant::fromLong(0);
+    lerp.targetValue = Variant::fromDouble(255.0);
+    lerp.elapsedMs = 5;
+    lerp.durationMs = 500;
+    LerpSpec lerpPlan;
+    lerpPlan.property = u"Alpha";
+    lerpPlan.object = {14, BufferWriter().variantLong(1).data(), BufferWriter().variantLong(0).data()};
+    lerpPlan.arguments = {{0, BufferWriter().variantString(u"x").data(), BufferWriter().variantScalar(code::Empty, 0).data()}};
+    lerpPlan.isColour = 1;
+    lerpPlan.start = BufferWriter().variantLong(0).data();
+    lerpPlan.target = BufferWriter().variantDouble(255.0).data();
+    lerpPlan.elapsedMs = 5;
+    lerpPlan.durationMs = 500;
+    BufferWriter lerpExpected;
+    writeLerpEntry(lerpExpected, lerpPlan);
+    ByteBuffer lerpOut;
+    writeLerpRecord(lerpOut, lerp);
+    EXPECT_EQ(lerpOut.bytes(), lerpExpected.data());
+}
+
+TEST(SavedScriptState, WaitsBeforeTheirVariablesWereSavedReadWithNone) {
+    WaitSpec plan;
+    plan.waitMs = 0;
+    plan.locals = {{u"L", BufferWriter().variantLong(1).data()}};
+    for (const std::int32_t version : {100425, 100426}) {
+        BufferWriter stored;
+        writeWaitEntry(stored, plan, version);
+        ByteBuffer buffer(stored.data(), u"SAVE");
+        const WaitRecord wait = readWaitRecord(buffer, version);
+        EXPECT_EQ(buffer.remaining(), 0u) << version;
+        EXPECT_EQ(wait.waitCharacter, -1) << version;
+        EXPECT_EQ(wait.frame.localVariables.size(), version >= 100426 ? 1u : 0u) << version;
+    }
+}
+
+TEST(SavedGameFrame, TheFrameIsTheRawSizeAndTheLevelNineStream) {
+    Bytes raw(5000);
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 7 % 13);
+    const Bytes file = frameSavedGame(raw);
+    EXPECT_EQ(file, writeSavedGameFile(raw));
+    EXPECT_EQ(unframeSavedGame(file, u"SAVE0.YSV"), raw);
+}
+
+// A saved game of the given version holding only the party slot, from the test-side writers: one party
+// character, a field in the slot's field list, a wait with a LOCAL and an interpolation.
+Bytes partySlotSave(std::int32_t version) {
+    BufferWriter out;
+    out.int32(version);
+    GameInformationSpec block;
+    block.version = std::max(version, 100396);
+    MemberSpec member;
+    member.minimumLevel = 1;
+    member.maximumLevel = 1;
+    member.character = 0;
+    PlayerSpec player;
+    player.party = {member};
+    block.players = {player};
+    RunningGameSpec running;
+    running.follow = {0, -1, -1};  // the camera follows nothing
+    out.bytes(writeSavedGlobalBlock(block, running));
+    out.int32(-1);  // only the party slot
+    const MapFormat format{version, true};
+    out.int32(-1).int32(-1).int32(-1).int32(-1);  // dynamic objects, doors, zones, blocking rects
+    out.int32(0);
+    CharacterSpec character;
+    character.player = 0;
+    character.member = 0;
+    writeCharacterEntry(out, character, format);
+    for (int list = 0; list < 8; ++list) out.int32(-1);  // vehicles .. spawns
+    if (version >= 100433) {
+        out.int32(0);
+        writeFieldEntry(out, FieldSpec{}, format);
+    }
+    out.int32(0);
+    WaitSpec wait;
+    wait.locals = {{u"L", BufferWriter().variantLong(7).data()}};
+    writeWaitEntry(out, wait, version);
+    if (version >= 100427) {
+        out.int32(0);
+        LerpSpec lerp;
+        lerp.object = {0, BufferWriter().variantLong(0).data(), BufferWriter().variantLong(0).data()};
+        lerp.start = lerp.target = BufferWriter().variantLong(0).data();
+        writeLerpEntry(out, lerp);
+    }
+    return out.data();
+}
+
+class OldSaves : public SavedGameFixture {};
+
+TEST_F(OldSaves, EachVersionGateReadsWhatTheVersionStored) {
+    struct Case {
+        std::int32_t version;
+        std::size_t locals;
+        std::size_t lerps;
+        std::size_t fields;
+    };
+    const Case cases[] = {
+        {100400, 0, 0, 0}, {100425, 0, 0, 0}, {100426, 1, 0, 0}, {100427, 1, 1, 0},
+        {100432, 1, 1, 0}, {100433, 1, 1, 1}, {100445, 1, 1, 1}, {100500, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const Bytes raw = partySlotSave(c.version);
+        {
+            const Bytes file = writeSavedGameFile(raw);
+            std::ofstream out(slot(0), std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        }
+        Game game;
+        startGame(game);
+        const LoadResult result = loadGame(games(game), slot(0));
+        ASSERT_EQ(result.number, 0) << c.version << ": " << toUtf8(result.description);
+        const GameState& state = game.state;
+        EXPECT_EQ(state.maps.upper(), -1) << c.version;
+        ASSERT_EQ(state.maps[-1].characters.size(), 1u) << c.version;
+        EXPECT_EQ(state.maps[-1].characters[0].member, 0) << c.version;
+        EXPECT_EQ(state.maps[-1].fields.size(), c.fields) << c.version;
+        ASSERT_EQ(state.scripts.waitRecords.size(), 1u) << c.version;
+        EXPECT_EQ(state.scripts.waitRecords[0].frame.localVariables.size(), c.locals) << c.version;
+        EXPECT_EQ(state.scripts.lerpRecords.size(), c.lerps) << c.version;
+    }
+}
+
+}  // namespace
+}  // namespace yeb::test
