@@ -142,7 +142,7 @@ void checkWaits(const Checker& check, const GameData& data, const GameState& sta
         if (!owners) check.fail(at + u"ownerKind", static_cast<std::int32_t>(wait.ownerKind));
         check.range(at + u"ownerIndex", wait.ownerIndex, *owners, 0);
         const std::int64_t characters = map ? sizeOf(map->characters) : 0;
-        check.range(at + u"relateCharacter", frame.relateCharacter, characters, relatedIsItem);
+        check.range(at + u"relateCharacter", frame.relateCharacter, characters, RelatedIsItem);
         check.range(at + u"relateVehicle", frame.relateVehicle, map ? sizeOf(map->vehicles) : 0);
         check.range(at + u"relateTurret", frame.relateTurret, map ? sizeOf(map->turrets) : 0);
         check.range(at + u"relateItem", frame.relateItem, sizeOf(data.itemTypes));

@@ -215,7 +215,7 @@ void restoreMusic(const SavedGames& games, std::int32_t restored) {
         // The game is loaded; a sound that cannot play as music only leaves it silent.
         return;
     }
-    if (restored == unresolvedRecord) state.currentMusic = unresolvedRecord;
+    if (restored == UnresolvedRecord) state.currentMusic = UnresolvedRecord;
 }
 
 }  // namespace
@@ -253,7 +253,7 @@ void saveGame(const SavedGames& games, const std::filesystem::path& path) {
 
 LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) {
     const std::u16string source = fromUtf8(path.filename().string());
-    std::int32_t restoredMusic = noRecord;
+    std::int32_t restoredMusic = NoRecord;
     try {
         showLoadingPicture(games, u"Loading game, please wait...");
         std::vector<std::uint8_t> raw = unframeSavedGame(readSaveFile(path), source);

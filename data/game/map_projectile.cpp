@@ -67,10 +67,10 @@ void readProjectile(ByteBuffer& buffer, std::int32_t version, Projectile& p, con
     syncProjectile(sync, p, data);
     // A save that did not store who fired, the turret or the last zone means none: 0 would blame character,
     // turret or zone 0 for the shot.
-    if (!sync.stores(ShooterVersion)) p.shooter = noRecord;
-    if (!sync.stores(LastZoneVersion)) p.lastZone = noRecord;
+    if (!sync.stores(ShooterVersion)) p.shooter = NoRecord;
+    if (!sync.stores(LastZoneVersion)) p.lastZone = NoRecord;
     if (sync.stores(FullProjectileVersion)) return;
-    p.turret = noRecord;
+    p.turret = NoRecord;
     // Older saves take the rest from the weapon.
     p.scaleX = p.scaleY = p.scaleZ = 1.0f;
     if (p.weapon < 0) return;

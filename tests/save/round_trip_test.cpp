@@ -55,9 +55,9 @@ TEST_F(SavedGameRoundTrip, TheAwkwardValuesComeBackAsTheyWere) {
     EXPECT_EQ(town.vehicles[0].steer, 1);
     EXPECT_EQ(town.vehicles[0].throttle, -1);
     EXPECT_EQ(town.characters[1].commandQueue, (std::vector<std::int32_t>{3, 4}));
-    EXPECT_EQ(town.characters[1].pieces[0], unresolvedRecord);
+    EXPECT_EQ(town.characters[1].pieces[0], UnresolvedRecord);
     EXPECT_EQ(town.characters[1].pieceIds[0], RecordId{makeIdentifier(222)});
-    EXPECT_EQ(town.characters[1].inventory[1].itemType, unresolvedRecord);
+    EXPECT_EQ(town.characters[1].inventory[1].itemType, UnresolvedRecord);
     ASSERT_EQ(town.projectiles.size(), 2u);
     EXPECT_EQ(town.projectiles[1].kind, 99);
     EXPECT_EQ(town.fields[0].value.stringValue(), u"Score");
@@ -65,7 +65,7 @@ TEST_F(SavedGameRoundTrip, TheAwkwardValuesComeBackAsTheyWere) {
     EXPECT_EQ(state.maps[-1].characters.size(), running.state.maps[-1].characters.size());
     ASSERT_EQ(state.scripts.waitRecords.size(), 2u);
     const CallFrame& frame = state.scripts.waitRecords[0].frame;
-    EXPECT_EQ(frame.relateCharacter, relatedIsItem);
+    EXPECT_EQ(frame.relateCharacter, RelatedIsItem);
     ASSERT_EQ(frame.localVariables.size(), 7u);
     EXPECT_EQ(frame.localVariables[3].value.type(), running.state.scripts.waitRecords[0].frame.localVariables[3].value.type());
     EXPECT_EQ(frame.staticVariables[2].value.type(), VarType::Double);
@@ -73,8 +73,8 @@ TEST_F(SavedGameRoundTrip, TheAwkwardValuesComeBackAsTheyWere) {
     EXPECT_TRUE(state.scripts.lerpRecords[0].arguments.empty());
     EXPECT_EQ(state.scripts.lerpRecords[1].arguments.size(), 2u);
     // The music the game no longer has stops the music and stays unresolved, identifier and all.
-    EXPECT_EQ(calls.music, (std::vector<std::int32_t>{unresolvedRecord}));
-    EXPECT_EQ(state.currentMusic, unresolvedRecord);
+    EXPECT_EQ(calls.music, (std::vector<std::int32_t>{UnresolvedRecord}));
+    EXPECT_EQ(state.currentMusic, UnresolvedRecord);
     EXPECT_EQ(state.currentMusicId, RecordId{makeIdentifier(77)});
     // The icons of the areas come back as bytes, and the textures are made from them.
     EXPECT_EQ(loaded.data.equipmentAreas[0].icon, running.data.equipmentAreas[0].icon);

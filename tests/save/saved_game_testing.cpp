@@ -170,7 +170,7 @@ void SavedGameFixture::playGame(Game& game) {
     state.cameraFollowMap = 0;
     state.cameraFollowIndex = 1;
     state.fadeColour = 0x12345678;
-    state.currentMusic = unresolvedRecord;
+    state.currentMusic = UnresolvedRecord;
     state.currentMusicId = RecordId{makeIdentifier(77)};
     state.variables[0].value = Variant::fromLong(500);
     state.variables[1].value = Variant::fromString(u"Ann");
@@ -193,8 +193,8 @@ void SavedGameFixture::playGame(Game& game) {
     Character& packer = town.characters[1];
     packer.commandQueue = {3, 4};
     packer.commandQueueTop = 1;
-    packer.inventory = {{0, data.itemTypes[0].id, 0, 2}, {unresolvedRecord, RecordId{makeIdentifier(201)}, 0, 1}};
-    packer.pieces[0] = unresolvedRecord;
+    packer.inventory = {{0, data.itemTypes[0].id, 0, 2}, {UnresolvedRecord, RecordId{makeIdentifier(201)}, 0, 1}};
+    packer.pieces[0] = UnresolvedRecord;
     packer.pieceIds[0] = RecordId{makeIdentifier(222)};
     town.turrets[0].mannedBy = 2;
     town.turrets[0].turretTarget = 0;
@@ -208,7 +208,7 @@ void SavedGameFixture::playGame(Game& game) {
         shot.turret = 0;
         shot.lastZone = 0;
         shot.weapon = 0;
-        shot.look = unresolvedRecord;
+        shot.look = UnresolvedRecord;
         shot.x = 12.5f;
         shot.angle = 1.25f;
         town.projectiles.push_back(shot);
@@ -222,10 +222,10 @@ void SavedGameFixture::playGame(Game& game) {
     wait.resumeLine = 7;
     wait.mode = WaitMode::all;
     wait.waitMs = 250;
-    wait.inputBits = waitInput::action;
+    wait.inputBits = WaitInputAction;
     wait.waitCharacter = 3;
     wait.frame.map = 0;
-    wait.frame.relateCharacter = relatedIsItem;
+    wait.frame.relateCharacter = RelatedIsItem;
     wait.frame.relateItem = 1;
     wait.frame.localVariables = everyTag(u"L");
     wait.frame.staticVariables = everyTag(u"S");
@@ -253,7 +253,7 @@ SavedGames SavedGameFixture::games(Game& game, FileCalls fileCalls) {
     services.drawLoadingScreen = [this](std::u16string_view text) { calls.screens.emplace_back(text); };
     services.playMusic = [this, &game](std::int32_t music) {
         calls.music.push_back(music);
-        game.state.currentMusic = music < 0 ? noRecord : music;
+        game.state.currentMusic = music < 0 ? NoRecord : music;
     };
     services.prepareTiles = [](Maps&, std::int32_t) {};
     services.makeIconTextures = [this](GameData&) { ++calls.iconRemakes; };
