@@ -4,17 +4,16 @@
 #include <cstdint>
 
 #include "render/frame/frame_context.h"
+#include "render/objects/characters.h"
 
 namespace yeb {
 
-void drawDeadCharacters(FrameContext& frame, std::int32_t map);
 void drawShadows(FrameContext& frame, std::int32_t map);
 void drawDynamicObjects(FrameContext& frame, std::int32_t map);
 void drawFields(FrameContext& frame, std::int32_t map);
 void drawProjectiles(FrameContext& frame, std::int32_t map);
 // Runs with the depth bias 16 the tile layers hand over, and returns it to 0.
 void drawMapItems(FrameContext& frame, std::int32_t map);
-void drawCharacters(FrameContext& frame, std::int32_t map);
 void drawDoors(FrameContext& frame, std::int32_t map);
 void drawSceneryAndWallBlocks(FrameContext& frame, std::int32_t map);
 void drawVehicles(FrameContext& frame, std::int32_t map);
