@@ -5,6 +5,8 @@
 
 #include "render/frame/frame_context.h"
 #include "render/objects/characters.h"
+#include "render/objects/doors.h"
+#include "render/objects/characters.h"
 
 namespace yeb {
 
@@ -14,7 +16,6 @@ void drawFields(FrameContext& frame, std::int32_t map);
 void drawProjectiles(FrameContext& frame, std::int32_t map);
 // Runs with the depth bias 16 the tile layers hand over, and returns it to 0.
 void drawMapItems(FrameContext& frame, std::int32_t map);
-void drawDoors(FrameContext& frame, std::int32_t map);
 void drawSceneryAndWallBlocks(FrameContext& frame, std::int32_t map);
 void drawVehicles(FrameContext& frame, std::int32_t map);
 void drawTurrets(FrameContext& frame, std::int32_t map);
