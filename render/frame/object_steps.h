@@ -6,6 +6,9 @@
 #include "render/frame/frame_context.h"
 #include "render/objects/characters.h"
 #include "render/objects/doors.h"
+#include "render/objects/scenery.h"
+#include "render/objects/characters.h"
+#include "render/objects/doors.h"
 #include "render/objects/characters.h"
 
 namespace yeb {
@@ -16,7 +19,6 @@ void drawFields(FrameContext& frame, std::int32_t map);
 void drawProjectiles(FrameContext& frame, std::int32_t map);
 // Runs with the depth bias 16 the tile layers hand over, and returns it to 0.
 void drawMapItems(FrameContext& frame, std::int32_t map);
-void drawSceneryAndWallBlocks(FrameContext& frame, std::int32_t map);
 void drawVehicles(FrameContext& frame, std::int32_t map);
 void drawTurrets(FrameContext& frame, std::int32_t map);
 void drawOverlays(FrameContext& frame, std::int32_t map);
