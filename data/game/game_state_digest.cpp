@@ -27,6 +27,11 @@ class Writer {
         std::snprintf(buffer, sizeof buffer, " %s=%a", name, static_cast<double>(value));
         text += buffer;
     }
+    void real(const char* name, double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " %s=%a", name, value);
+        text += buffer;
+    }
     void rect(const char* name, const Rect& rect) {
         text += ' ';
         text += name;
@@ -197,6 +202,12 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     out.number("mapItems", static_cast<long long>(map.mapItems.size()));
     for (std::size_t i = 0; i < map.characters.size(); ++i) {
         describeCharacter(out, path + ".character[" + std::to_string(i) + ']', map.characters[i]);
+    }
+    // The spin the drawing keeps for each vehicle's extension.
+    for (std::size_t i = 0; i < map.vehicles.size(); ++i) {
+        out.line(path + ".vehicle[" + std::to_string(i) + ']');
+        out.real("extensionSpeed", map.vehicles[i].extensionSpeed);
+        out.real("extensionAngle", map.vehicles[i].extensionAngle);
     }
 }
 

@@ -9,8 +9,6 @@ void drawProjectiles(FrameContext&, std::int32_t) {}
 void drawMapItems(FrameContext& frame, std::int32_t) {
     frame.device().setRenderState(RenderState::ZBias, 0);
 }
-void drawVehicles(FrameContext&, std::int32_t) {}
-void drawTurrets(FrameContext&, std::int32_t) {}
 void drawOverlays(FrameContext&, std::int32_t) {}
 
 }  // namespace yeb

@@ -7,6 +7,10 @@
 #include "render/objects/characters.h"
 #include "render/objects/doors.h"
 #include "render/objects/scenery.h"
+#include "render/objects/vehicles.h"
+#include "render/objects/characters.h"
+#include "render/objects/doors.h"
+#include "render/objects/scenery.h"
 #include "render/objects/characters.h"
 #include "render/objects/doors.h"
 #include "render/objects/characters.h"
@@ -19,8 +23,6 @@ void drawFields(FrameContext& frame, std::int32_t map);
 void drawProjectiles(FrameContext& frame, std::int32_t map);
 // Runs with the depth bias 16 the tile layers hand over, and returns it to 0.
 void drawMapItems(FrameContext& frame, std::int32_t map);
-void drawVehicles(FrameContext& frame, std::int32_t map);
-void drawTurrets(FrameContext& frame, std::int32_t map);
 void drawOverlays(FrameContext& frame, std::int32_t map);
 
 }  // namespace yeb
