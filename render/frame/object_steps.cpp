@@ -6,9 +6,6 @@ void drawShadows(FrameContext&, std::int32_t) {}
 void drawDynamicObjects(FrameContext&, std::int32_t) {}
 void drawFields(FrameContext&, std::int32_t) {}
 void drawProjectiles(FrameContext&, std::int32_t) {}
-void drawMapItems(FrameContext& frame, std::int32_t) {
-    frame.device().setRenderState(RenderState::ZBias, 0);
-}
 void drawOverlays(FrameContext&, std::int32_t) {}
 
 }  // namespace yeb

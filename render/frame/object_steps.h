@@ -6,6 +6,11 @@
 #include "render/frame/frame_context.h"
 #include "render/objects/characters.h"
 #include "render/objects/doors.h"
+#include "render/objects/map_items.h"
+#include "render/objects/scenery.h"
+#include "render/objects/vehicles.h"
+#include "render/objects/characters.h"
+#include "render/objects/doors.h"
 #include "render/objects/scenery.h"
 #include "render/objects/vehicles.h"
 #include "render/objects/characters.h"
@@ -21,8 +26,6 @@ void drawShadows(FrameContext& frame, std::int32_t map);
 void drawDynamicObjects(FrameContext& frame, std::int32_t map);
 void drawFields(FrameContext& frame, std::int32_t map);
 void drawProjectiles(FrameContext& frame, std::int32_t map);
-// Runs with the depth bias 16 the tile layers hand over, and returns it to 0.
-void drawMapItems(FrameContext& frame, std::int32_t map);
 void drawOverlays(FrameContext& frame, std::int32_t map);
 
 }  // namespace yeb
