@@ -8,6 +8,12 @@
 #include "render/objects/doors.h"
 #include "render/objects/map_items.h"
 #include "render/objects/scenery.h"
+#include "render/objects/shadows.h"
+#include "render/objects/vehicles.h"
+#include "render/objects/characters.h"
+#include "render/objects/doors.h"
+#include "render/objects/map_items.h"
+#include "render/objects/scenery.h"
 #include "render/objects/vehicles.h"
 #include "render/objects/characters.h"
 #include "render/objects/doors.h"
@@ -22,7 +28,6 @@
 
 namespace yeb {
 
-void drawShadows(FrameContext& frame, std::int32_t map);
 void drawDynamicObjects(FrameContext& frame, std::int32_t map);
 void drawFields(FrameContext& frame, std::int32_t map);
 void drawProjectiles(FrameContext& frame, std::int32_t map);
