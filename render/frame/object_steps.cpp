@@ -2,7 +2,6 @@
 
 namespace yeb {
 
-void drawDynamicObjects(FrameContext&, std::int32_t) {}
 void drawFields(FrameContext&, std::int32_t) {}
 void drawProjectiles(FrameContext&, std::int32_t) {}
 void drawOverlays(FrameContext&, std::int32_t) {}

@@ -10,21 +10,6 @@
 #include "render/objects/scenery.h"
 #include "render/objects/shadows.h"
 #include "render/objects/vehicles.h"
-#include "render/objects/characters.h"
-#include "render/objects/doors.h"
-#include "render/objects/map_items.h"
-#include "render/objects/scenery.h"
-#include "render/objects/vehicles.h"
-#include "render/objects/characters.h"
-#include "render/objects/doors.h"
-#include "render/objects/scenery.h"
-#include "render/objects/vehicles.h"
-#include "render/objects/characters.h"
-#include "render/objects/doors.h"
-#include "render/objects/scenery.h"
-#include "render/objects/characters.h"
-#include "render/objects/doors.h"
-#include "render/objects/characters.h"
 
 namespace yeb {
 
