@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/objects/nearest.h"
 #include "render/objects/object_view.h"
 
 namespace yeb {
@@ -58,8 +59,8 @@ DoorLook doorLook(const FrameContext& frame, const Map& map, const Door& door) {
                   door.openAmount};
     std::uint32_t light = 0;
     // The corner at the leaf's left end; a map without a grid leaves the door unlit.
-    const auto column = static_cast<std::int64_t>(std::nearbyint(door.x)) / CellSize;
-    const auto row = static_cast<std::int64_t>(std::nearbyint(door.y)) / CellSize + 2;
+    const std::int64_t column = nearestInt(door.x) / CellSize;
+    const std::int64_t row = static_cast<std::int64_t>(nearestInt(door.y)) / CellSize + 2;
     if (door.face == 0 && gridCorner(map, column, row, light)) {
         look.colour = static_cast<std::uint32_t>(
             frame.math.colorModulate(static_cast<std::int32_t>(colour), static_cast<std::int32_t>(light)));

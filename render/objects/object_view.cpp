@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/objects/nearest.h"
 #include "world/lighting.h"
 
 namespace yeb {
@@ -25,7 +26,7 @@ bool gridCorner(const Map& map, std::int64_t column, std::int64_t row, std::uint
 
 std::uint32_t litColour(const FrameContext& frame, std::int32_t map, float x, float y, std::uint32_t colour) {
     const WorldContext world{frame.data, frame.state, frame.math};
-    const auto px = static_cast<std::int32_t>(std::nearbyint(x)), py = static_cast<std::int32_t>(std::nearbyint(y));
+    const std::int32_t px = nearestInt(x), py = nearestInt(y);
     return static_cast<std::uint32_t>(computeLightColor(world, map, px, py, static_cast<std::int32_t>(colour), 255));
 }
 

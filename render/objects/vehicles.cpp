@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/objects/nearest.h"
 #include "render/objects/object_view.h"
 #include "render/primitives/quads.h"
 #include "world/lighting.h"
@@ -21,8 +22,7 @@ enum ExtensionKind : std::int32_t { NoExtension = 0, SteeredExtension = 1, Spinn
 std::uint32_t lightColour(const FrameContext& frame, std::int32_t map, float x, float y, std::uint32_t colour,
                           std::int32_t alpha) {
     const WorldContext world{frame.data, frame.state, frame.math};
-    const auto px = map < 0 ? 0 : static_cast<std::int32_t>(std::nearbyint(x));
-    const auto py = map < 0 ? 0 : static_cast<std::int32_t>(std::nearbyint(y));
+    const std::int32_t px = map < 0 ? 0 : nearestInt(x), py = map < 0 ? 0 : nearestInt(y);
     return static_cast<std::uint32_t>(computeLightColor(world, map, px, py, static_cast<std::int32_t>(colour), alpha));
 }
 
