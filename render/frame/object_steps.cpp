@@ -3,7 +3,6 @@
 namespace yeb {
 
 void drawFields(FrameContext&, std::int32_t) {}
-void drawProjectiles(FrameContext&, std::int32_t) {}
 void drawOverlays(FrameContext&, std::int32_t) {}
 
 }  // namespace yeb

@@ -7,6 +7,7 @@
 #include "render/objects/characters.h"
 #include "render/objects/doors.h"
 #include "render/objects/map_items.h"
+#include "render/objects/projectiles.h"
 #include "render/objects/scenery.h"
 #include "render/objects/shadows.h"
 #include "render/objects/vehicles.h"
@@ -15,7 +16,6 @@ namespace yeb {
 
 void drawDynamicObjects(FrameContext& frame, std::int32_t map);
 void drawFields(FrameContext& frame, std::int32_t map);
-void drawProjectiles(FrameContext& frame, std::int32_t map);
 void drawOverlays(FrameContext& frame, std::int32_t map);
 
 }  // namespace yeb

@@ -1,5 +1,8 @@
 #include "render/objects/map_items.h"
 
+#include <algorithm>
+
+#include "render/objects/dynamic_objects.h"
 #include "render/objects/object_view.h"
 #include "render/primitives/quads.h"
 
@@ -9,6 +12,7 @@ namespace {
 
 constexpr float PictureSize = 48.0f, PictureLift = 4.0f;
 constexpr std::int32_t ItemsPerTexture = 4;
+constexpr float LookBox = 256.0f;
 
 // A square of the texture from (a, b) with side s, mirrored by the item's flips.
 struct Cell {
@@ -47,14 +51,41 @@ void drawPictureItem(FrameContext& frame, std::int32_t map, const MapItem& item)
     device.setTextureStageState(0, TextureStageState::MinFilter, tss::FilterPoint);
 }
 
+// A container: its look at the time its opening started, seen from both sides. The fixed square around it
+// is widened to the look's own bounds, so that a large look stays while any of it is on screen.
+void drawLookedItem(FrameContext& frame, std::int32_t map, const MapItem& item) {
+    const auto& looks = frame.data.dynamicObjectTypes;
+    if (static_cast<std::size_t>(item.look) >= looks.size()) return;
+    const DynamicObjectType& look = looks[static_cast<std::size_t>(item.look)];
+    const auto x = static_cast<float>(item.x), y = static_cast<float>(item.y);
+    if (!boxOnScreen(frame.view, x + std::min(-LookBox, look.boundsLeft), y + std::min(-LookBox, look.boundsTop),
+                     x + std::max(LookBox, look.boundsRight), y + std::max(LookBox, look.boundsBottom)))
+        return;
+    auto colour = static_cast<std::uint32_t>(item.color);
+    if (item.face == 0) colour = litColour(frame, map, x, y, colour);
+    GraphicsDevice& device = frame.device();
+    device.setRenderState(RenderState::CullMode, rs::CullNone);
+    LookPose pose;
+    pose.timeMs = item.lookClock;
+    pose.x = x;
+    pose.y = y;
+    pose.flipX = item.flipX != 0;
+    pose.flipY = item.flipY != 0;
+    pose.colour = static_cast<std::int32_t>(colour);
+    pose.specular = item.specular;
+    drawDynamicObject(frame, item.look, pose);
+    device.setRenderState(RenderState::CullMode, rs::CullCcw);
+}
+
 }  // namespace
 
 void drawMapItems(FrameContext& frame, std::int32_t map) {
     for (const MapItem& item : frame.state.maps[map].mapItems) {
         if (item.noDraw != 0) continue;
-        if (item.look < 0) {
-            // A picked-up item shown as a picture is gone until it comes back.
-            if (item.respawnCounter > 0) continue;
+        if (item.look >= 0) {
+            drawLookedItem(frame, map, item);
+        } else if (item.respawnCounter <= 0) {
+            // A picked-up item shown as a picture is gone until it comes back; a container stays.
             drawPictureItem(frame, map, item);
         }
     }
