@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/map/tile_pictures.h"
+#include "render/objects/dynamic_objects.h"
 #include "render/objects/doors.h"
 #include "render/objects/object_view.h"
 #include "render/objects/scenery.h"
@@ -90,12 +91,66 @@ void drawDoorShadows(FrameContext& frame, const Map& map) {
     }
 }
 
-void drawItemShadows(FrameContext& frame, const Map& map) {
+const DynamicObjectType* lookOf(const FrameContext& frame, std::int32_t look) {
+    const auto& looks = frame.data.dynamicObjectTypes;
+    if (look < 0 || static_cast<std::size_t>(look) >= looks.size()) return nullptr;
+    return &looks[static_cast<std::size_t>(look)];
+}
+
+// Each object's current frame flat on the floor; with its floor bit the shadow lies z pixels further south.
+void drawObjectShadows(FrameContext& frame, const Map& map) {
     frame.device().setRenderState(RenderState::CullMode, rs::CullNone);
+    for (const DynamicObject& object : map.dynamicObjects) {
+        if (object.shadow == 0 || object.noDraw != 0) continue;
+        const DynamicObjectType* look = lookOf(frame, object.look);
+        if (look == nullptr) continue;
+        float dx = 0.0f, dy = 0.0f;
+        if ((object.placement & 1) != 0) {
+            dx = nearest(-look->boundsLeft);
+            dy = nearest(-look->boundsTop);
+        }
+        if ((object.placement & 2) != 0) dy = nearest(dy + object.z);
+        LookPose pose;
+        pose.timeMs = object.animationTime;
+        pose.x = object.x + dx;
+        pose.y = object.y + dy;
+        pose.scaleX = object.scaleX;
+        pose.scaleY = object.scaleY;
+        pose.scaleZ = object.scaleZ;
+        pose.flipX = object.flipX != 0;
+        pose.flipY = object.flipY != 0;
+        pose.colour = object.shadowColor;
+        pose.specular = object.shadowSecondColour;
+        pose.angle = object.rotation;
+        pose.mode = LookMode::Floor;
+        drawDynamicObject(frame, object.look, pose);
+    }
+}
+
+// A container's look squashed to half its length, mirrored top-bottom, 24 pixels south.
+void drawLookedItemShadow(FrameContext& frame, const MapItem& item) {
+    if (lookOf(frame, item.look) == nullptr) return;
+    LookPose pose;
+    pose.timeMs = item.lookClock;
+    pose.x = static_cast<float>(item.x);
+    pose.y = static_cast<float>(item.y) + 24.0f;
+    pose.scaleY = 0.5f;
+    pose.flipX = item.flipX != 0;
+    pose.colour = item.shadowColor;
+    pose.specular = item.shadowSecondColour;
+    pose.mode = LookMode::Floor;
+    drawDynamicObject(frame, item.look, pose);
+}
+
+void drawItemShadows(FrameContext& frame, const Map& map) {
     const auto& large = frame.data.textures.largeItemTextures;
     const TextureRef& system = frame.data.textures.systemTextures[1];
     for (const MapItem& item : map.mapItems) {
-        if (item.shadow == 0 || item.noDraw != 0 || item.look >= 0) continue;
+        if (item.shadow == 0 || item.noDraw != 0) continue;
+        if (item.look >= 0) {
+            drawLookedItemShadow(frame, item);
+            continue;
+        }
         if (item.respawnCounter > 0) continue;
         const float fx = item.flipX == 1 ? 0.5f : 0.0f, gx = item.flipX == 0 ? 0.5f : 0.0f;
         const float fy = item.flipY == 1 ? 0.5f : 0.0f, gy = item.flipY == 0 ? 0.5f : 0.0f;
@@ -212,6 +267,7 @@ void drawShadows(FrameContext& frame, std::int32_t map) {
     device.setRenderState(RenderState::StencilPass, rs::StencilReplace);
     drawCharacterShadows(frame, m);
     drawDoorShadows(frame, m);
+    drawObjectShadows(frame, m);
     drawItemShadows(frame, m);
     drawVehicleShadows(frame, m);
     drawSceneryShadows(frame, m);

@@ -2,6 +2,7 @@
 // where they fall, how large, and that the stencil lets each floor pixel darken once.
 #include <gtest/gtest.h>
 
+#include "look_fixture.h"
 #include "object_shots.h"
 #include "render/frame_fixture.h"
 #include "render/objects/shadows.h"
@@ -170,6 +171,41 @@ TEST_F(Shadows, WallBlocksAndTallTilesDarkenTheCellsSouthOfThem) {
     place(2, 5, 0);
     place(0, 1, 6);
     EXPECT_EQ(shaded(drawn(256)), (Box{0, 31, 32, 47}));
+}
+
+TEST_F(Shadows, DynamicObjectsAndContainersCastTheirLooksFlat) {
+    DynamicObjectType& look = data.dynamicObjectTypes.emplace_back();
+    DynamicObjectFrame& sprite = look.frames.emplace_back();
+    sprite.texture = texture(Image(16, 16, White));
+    sprite.width = sprite.height = 16;
+    sprite.columns = sprite.rows = sprite.cells = 1;
+    look.expandedFrames.push_back({{test::part(0, 0, 0)}});
+    look.frameMs = 100;
+    look.boundsLeft = look.boundsTop = -8.0f;
+    look.boundsRight = look.boundsBottom = 8.0f;
+    DynamicObject& object = map().dynamicObjects.emplace_back();
+    object.look = 0;
+    object.x = 64;
+    object.y = 64;
+    object.z = 30;
+    object.shadow = 1;
+    object.shadowColor = static_cast<std::int32_t>(HalfRed);
+    EXPECT_EQ(shaded(drawn()), (Box{56, 56, 72, 72}));  // on the floor under it, whatever its height
+    object.placement = 2;
+    EXPECT_EQ(shaded(drawn()), (Box{56, 86, 72, 102}));  // on the floor bit: z further south
+    object.placement = 3;  // and from its corner
+    EXPECT_EQ(shaded(drawn()), (Box{64, 94, 80, 110}));
+    map().dynamicObjects.clear();
+
+    // A container: squashed to half its length, 24 south, and cast even while it waits.
+    MapItem& item = map().mapItems.emplace_back();
+    item.look = 0;
+    item.x = 64;
+    item.y = 40;
+    item.respawnCounter = 100;
+    item.shadow = 1;
+    item.shadowColor = static_cast<std::int32_t>(HalfRed);
+    EXPECT_EQ(shaded(drawn()), (Box{56, 60, 72, 68}));
 }
 
 TEST_F(Shadows, NothingIsTouchedWithShadowsOffOrOnAnInterfaceMap) {
