@@ -80,6 +80,9 @@ struct GameSession::Parts {
     SteppedClock steppedClock;
     Clock& clock;
     RandomSource random;
+    // The drawing's own draws (the canopy's sway): a stream apart from the game's, seeded from it so that a
+    // seeded run draws alike.
+    RandomSource swayRandom;
     GameData data;
     GameState state;
     View view;
@@ -128,7 +131,8 @@ struct GameSession::Parts {
           boxes(boxes),
           steppedClock(0, this->options.step),
           clock(this->options.headless ? static_cast<Clock&>(steppedClock) : static_cast<Clock&>(sdlClock)),
-          random(this->options.seed ? *this->options.seed : clock.tickCount()) {
+          random(this->options.seed ? *this->options.seed : clock.tickCount()),
+          swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au) {
         bindServices();
     }
 
@@ -156,7 +160,9 @@ struct GameSession::Parts {
         services.renderFrame = [this] {
             FrameContext frame{
                 graphics, data, state,
-                view,     math, {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); }, {}}};
+                view,     math,
+                {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); }, {},
+                 [this] { return swayRandom.draw(); }}};
             renderFrame(frame);
         };
         services.runScript = [this](const ScriptCall& call) {

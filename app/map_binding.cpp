@@ -2,6 +2,7 @@
 
 #include "app/view_camera.h"
 #include "render/map/tile_masks.h"
+#include "render/objects/weather.h"
 #include "render/text/message_log_view.h"
 
 namespace yeb {
@@ -9,7 +10,13 @@ namespace yeb {
 MapLoader bindMapLoader(const MapBinding& binding, std::int32_t waitScreenCount) {
     MapLoader loader{binding.resources, binding.programFolder, binding.world, {}, {}, waitScreenCount};
     loader.readers.layoutText = textLayoutService(binding.world.data.glyphTables);
-    loader.services.prepareTiles = tilePreparation(binding.world.data.tilesets[0]);
+    // The weather is spread once the tiles are ready, drawing from the shared sequence as every load does.
+    loader.services.prepareTiles = [tiles = tilePreparation(binding.world.data.tilesets[0]),
+                                    &types = binding.world.data.dynamicObjectTypes,
+                                    &random = binding.random](Maps& maps, std::int32_t map) {
+        tiles(maps, map);
+        placeWeather(maps[map], types, [&random] { return random.draw(); });
+    };
     loader.services.randomDraw = [&random = binding.random] { return random.draw(); };
     loader.services.setWaitScreen = binding.setWaitScreen;
     loader.services.drawLoadingScreen = binding.drawLoadingScreen;

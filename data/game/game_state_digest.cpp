@@ -27,6 +27,11 @@ class Writer {
         std::snprintf(buffer, sizeof buffer, " %s=%a", name, static_cast<double>(value));
         text += buffer;
     }
+    void real(const char* name, double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " %s=%a", name, value);
+        text += buffer;
+    }
     void rect(const char* name, const Rect& rect) {
         text += ' ';
         text += name;
@@ -183,6 +188,33 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.rect("collisionBox", character.collisionBox);
 }
 
+// Every stored particle, those past the upper bound too: a list that grows again reuses their records.
+void describeWeather(Writer& out, const std::string& path, const Map& map) {
+    out.number("cloudParticlesUpper", map.cloudParticlesUpper);
+    for (std::size_t i = 0; i < map.cloudParticles.size(); ++i) {
+        const CloudParticle& c = map.cloudParticles[i];
+        out.line(path + ".cloud[" + std::to_string(i) + ']');
+        out.real("x", c.x);
+        out.real("y", c.y);
+        out.real("speed", c.speed);
+        out.number("animationMs", c.animationMs);
+        out.number("look", c.look);
+        out.number("colour", c.colour);
+        out.number("flipY", c.flipY);
+        out.number("flipX", c.flipX);
+    }
+    out.number("rainParticlesUpper", map.rainParticlesUpper);
+    for (std::size_t i = 0; i < map.rainParticles.size(); ++i) {
+        const RainParticle& r = map.rainParticles[i];
+        out.line(path + ".rain[" + std::to_string(i) + ']');
+        out.real("x", r.x);
+        out.real("y", r.y);
+        out.real("speed", r.speed);
+        out.number("animationMs", r.animationMs);
+        out.number("colour", r.colour);
+    }
+}
+
 void describeMap(Writer& out, std::int32_t index, const Map& map) {
     const std::string path = "map[" + std::to_string(index) + ']';
     out.line(path);
@@ -198,6 +230,13 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     for (std::size_t i = 0; i < map.characters.size(); ++i) {
         describeCharacter(out, path + ".character[" + std::to_string(i) + ']', map.characters[i]);
     }
+    // The spin the drawing keeps for each vehicle's extension.
+    for (std::size_t i = 0; i < map.vehicles.size(); ++i) {
+        out.line(path + ".vehicle[" + std::to_string(i) + ']');
+        out.real("extensionSpeed", map.vehicles[i].extensionSpeed);
+        out.real("extensionAngle", map.vehicles[i].extensionAngle);
+    }
+    describeWeather(out, path, map);
 }
 
 void describeView(Writer& out, const View& view) {

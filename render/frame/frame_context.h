@@ -20,6 +20,9 @@ struct FrameServices {
     std::function<void(std::u16string_view name)> loadInterfaceMap;
     // Draws the shown interface windows with the screen vertex format in force.
     std::function<void()> drawInterfaceWindows;
+    // The drawing's own uniform draws in [0, 1) (the canopy's sway), apart from the game's sequence so that
+    // drawing a frame never changes what the game does next. Absent: every draw is 0.5, no sway.
+    std::function<float()> drawSway;
 };
 
 struct FrameContext {

@@ -4,21 +4,18 @@
 #include <cstdint>
 
 #include "render/frame/frame_context.h"
+#include "render/objects/characters.h"
+#include "render/objects/doors.h"
+#include "render/objects/map_items.h"
+#include "render/objects/projectiles.h"
+#include "render/objects/scenery.h"
+#include "render/objects/shadows.h"
+#include "render/objects/vehicles.h"
 
 namespace yeb {
 
-void drawDeadCharacters(FrameContext& frame, std::int32_t map);
-void drawShadows(FrameContext& frame, std::int32_t map);
 void drawDynamicObjects(FrameContext& frame, std::int32_t map);
 void drawFields(FrameContext& frame, std::int32_t map);
-void drawProjectiles(FrameContext& frame, std::int32_t map);
-// Runs with the depth bias 16 the tile layers hand over, and returns it to 0.
-void drawMapItems(FrameContext& frame, std::int32_t map);
-void drawCharacters(FrameContext& frame, std::int32_t map);
-void drawDoors(FrameContext& frame, std::int32_t map);
-void drawSceneryAndWallBlocks(FrameContext& frame, std::int32_t map);
-void drawVehicles(FrameContext& frame, std::int32_t map);
-void drawTurrets(FrameContext& frame, std::int32_t map);
 void drawOverlays(FrameContext& frame, std::int32_t map);
 
 }  // namespace yeb

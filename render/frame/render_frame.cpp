@@ -5,6 +5,7 @@
 #include "render/frame/object_steps.h"
 #include "render/map/ground_layer.h"
 #include "render/map/tile_layers.h"
+#include "render/objects/weather.h"
 #include "render/text/message_log_view.h"
 
 namespace yeb {
@@ -13,13 +14,6 @@ namespace {
 
 constexpr std::int32_t LocalPlayer = 0;
 constexpr std::u16string_view HudName = u"hud";
-
-// Fog belongs to the map that switched it on; weather and everything after it draw in screen space.
-void drawWeather(FrameContext& frame, std::int32_t map) {
-    if (frame.state.maps[map].fogOn != 0) frame.device().setRenderState(RenderState::FogEnable, 0);
-    frame.graphics.vertexFormat = ScreenVertexFormat;
-    frame.device().setVertexShader(ScreenVertexFormat);
-}
 
 const MapSteps Standard{setMapCamera,
                         drawGround,

@@ -1,0 +1,136 @@
+#include "render/objects/door_leaf.h"
+
+#include <cmath>
+#include <utility>
+
+#include "base/geometry.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr float HalfPi = FullTurn / 4.0f, Pi = FullTurn / 2.0f;
+
+// a moved toward b by d.
+float toward(float a, float b, float d) {
+    return a < b ? a + d : a - d;
+}
+
+struct Edges {
+    float uL, uR, vT, vB;
+};
+
+LeafQuad upright(float xL, float xR, float y, float zB, float zT, const Edges& e) {
+    return {{{xL, y, zB, e.uL, e.vB}, {xL, y, zT, e.uL, e.vT}, {xR, y, zB, e.uR, e.vB}, {xR, y, zT, e.uR, e.vT}}};
+}
+
+enum Corner { BottomLeft, TopLeft, BottomRight, TopRight };
+
+// A leaf turning about its left (left hinge) or right edge by angle a.
+LeafQuad swung(bool leftHinge, float a, float x, float y, float z, float w, float h, const Edges& e) {
+    LeafQuad q = upright(x, x + w, y, z, z + h, e);
+    const float freeX = (leftHinge ? x : x + w) + w * std::cos(a), freeY = y + w * std::sin(a);
+    for (Corner c : leftHinge ? std::array{BottomRight, TopRight} : std::array{BottomLeft, TopLeft}) {
+        q[c].x = freeX;
+        q[c].y = freeY;
+    }
+    return q;
+}
+
+// The one-quad styles 0 to 17.
+LeafQuad singleQuad(std::int32_t style, float o, float x, float y, float z, float w, float h, const Edges& e,
+                    bool shadow) {
+    // Slid leaves cast the shadow of the hidden ones: the part past the frame has nowhere to fall.
+    if (shadow && style >= 15) style -= 4;
+    float xL = x, xR = x + w, zB = z, zT = z + h;
+    switch (style) {
+        case 1: case 3: case 4: return swung(true, HalfPi * o, x, y, z, w, h, e);
+        case 2: case 5: case 6: return swung(false, Pi - HalfPi * o, x, y, z, w, h, e);
+        case 7: case 11: xR = x + w - o * w; break;
+        case 8: case 12: zB = z + o * h; break;
+        case 9: case 13: xL = x + o * w; break;
+        case 10: case 14: zT = z + h - o * h; break;
+        case 15: xL = x - o * w; xR = x + w - o * w; break;
+        case 16: zB = z + o * h; zT = z + h + o * h; break;
+        case 17: xL = x + o * w; xR = x + w + o * w; break;
+        default: break;
+    }
+    LeafQuad q = upright(xL, xR, y, zB, zT, e);
+    // Hiding leaves keep the picture's scale and lose the part gone into the wall, lintel or floor.
+    const float uStep = o / 8.0f, vStep = o / 4.0f;
+    switch (style) {
+        case 11: for (Corner c : {BottomLeft, TopLeft}) q[c].u = toward(q[c].u, e.uR, uStep); break;
+        case 12: for (Corner c : {TopLeft, TopRight}) q[c].v = toward(q[c].v, e.vB, vStep); break;
+        case 13: for (Corner c : {BottomRight, TopRight}) q[c].u = toward(q[c].u, e.uL, uStep); break;
+        case 14: for (Corner c : {BottomLeft, BottomRight}) q[c].v = toward(q[c].v, e.vT, vStep); break;
+        default: break;
+    }
+    return q;
+}
+
+// Style 18: the upper half hides up, the lower half down; flipY mirrors each half within itself.
+std::vector<LeafQuad> splitVertical(float o, float x, float y, float z, float w, float h, const LeafPicture& p,
+                                    const Edges& e) {
+    const float vM = (p.v1 + p.v2) / 2.0f;
+    Edges upper = e, lower = e;
+    upper.vT = p.flipY ? vM : p.v1;
+    upper.vB = p.flipY ? p.v1 : vM;
+    lower.vT = p.flipY ? p.v2 : vM;
+    lower.vB = p.flipY ? vM : p.v2;
+    LeafQuad top = upright(x, x + w, y, z + h / 2.0f + o * h / 2.0f, z + h, upper);
+    LeafQuad bottom = upright(x, x + w, y, z, z + h / 2.0f - o * h / 2.0f, lower);
+    for (Corner c : {TopLeft, TopRight}) top[c].v = toward(top[c].v, upper.vB, o / 8.0f);
+    for (Corner c : {BottomLeft, BottomRight}) bottom[c].v = toward(bottom[c].v, lower.vT, o / 8.0f);
+    return {top, bottom};
+}
+
+// Styles 19 and 20: the halves part left and right, hidden (19) or whole (20); flipX mirrors each half.
+std::vector<LeafQuad> splitHorizontal(bool slide, float o, float x, float y, float z, float w, float h,
+                                      const LeafPicture& p, const Edges& e) {
+    const float uM = (p.u1 + p.u2) / 2.0f;
+    Edges left = e, right = e;
+    left.uL = p.flipX ? uM : p.u1;
+    left.uR = p.flipX ? p.u1 : uM;
+    right.uL = p.flipX ? p.u2 : uM;
+    right.uR = p.flipX ? uM : p.u2;
+    const float half = w / 2.0f, shift = o * w / 2.0f;
+    if (slide) {
+        return {upright(x - shift, x + half - shift, y, z, z + h, left),
+                upright(x + half + shift, x + w + shift, y, z, z + h, right)};
+    }
+    LeafQuad l = upright(x, x + half - shift, y, z, z + h, left);
+    LeafQuad r = upright(x + half + shift, x + w, y, z, z + h, right);
+    for (Corner c : {BottomLeft, TopLeft}) l[c].u = toward(l[c].u, left.uR, o / 16.0f);
+    for (Corner c : {BottomRight, TopRight}) r[c].u = toward(r[c].u, right.uL, o / 16.0f);
+    return {l, r};
+}
+
+}  // namespace
+
+std::vector<LeafQuad> doorLeafQuads(std::int32_t openStyle, float opening, float x, float y, float z, float w, float h,
+                                    const LeafPicture& picture, bool shadow) {
+    Edges e{picture.u1, picture.u2, picture.v1, picture.v2};
+    if (picture.flipX) std::swap(e.uL, e.uR);
+    if (picture.flipY) std::swap(e.vT, e.vB);
+    std::vector<LeafQuad> quads;
+    if (openStyle < 0 || openStyle >= DoorStyleCount) return quads;
+    if (openStyle <= 17) {
+        quads.push_back(singleQuad(openStyle, opening, x, y, z, w, h, e, shadow));
+    } else if (openStyle == 18) {
+        quads = splitVertical(opening, x, y, z, w, h, picture, e);
+    } else {
+        quads = splitHorizontal(openStyle == 20 && !shadow, opening, x, y, z, w, h, picture, e);
+    }
+    if (shadow) {
+        // Laid flat toward the south: each corner as far south of the plane as it stood high, at the base.
+        for (LeafQuad& q : quads) {
+            for (LeafCorner& c : q) {
+                c.y += c.z;
+                c.z = z;
+            }
+        }
+    }
+    return quads;
+}
+
+}  // namespace yeb

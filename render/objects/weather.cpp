@@ -1,0 +1,151 @@
+#include "render/objects/weather.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/objects/dynamic_objects.h"
+
+namespace yeb {
+
+namespace {
+
+bool validLook(const std::vector<DynamicObjectType>& types, std::int32_t look) {
+    return look >= 0 && static_cast<std::size_t>(look) < types.size();
+}
+
+// The upper bound a density gives on a map: -1 for none, at most the cap less one.
+std::int32_t lastParticle(const Map& map, float density) {
+    if (map.gridWidth < 0 || map.gridHeight < 0) return -1;  // interface maps have no cells
+    const double last = std::nearbyint(
+        (static_cast<double>(map.gridWidth) + 1.0) * density * (static_cast<double>(map.gridHeight) + 1.0) - 1.0);
+    if (!(last >= 0.0)) return -1;
+    return last >= MaxWeatherParticles - 1 ? MaxWeatherParticles - 1 : static_cast<std::int32_t>(last);
+}
+
+// Resizes a list to 0..last and returns the first index to place anew; with last -1 only the bound changes.
+template <typename Particle>
+std::int32_t resizeList(std::vector<Particle>& list, std::int32_t& upper, std::int32_t last) {
+    const std::int32_t first = upper + 1;
+    upper = last;
+    if (last < 0) return 0;
+    list.resize(static_cast<std::size_t>(last) + 1);
+    return first;
+}
+
+// The position of a look's origin so that the left (top) edge of its box falls uniformly over the map and
+// one box beyond it.
+struct Spot {
+    float x, y;
+};
+Spot randomSpot(const Map& map, const DynamicObjectType& type, const RandomDraw& draw) {
+    const auto mapWidth = static_cast<float>((map.gridWidth + 1) * CellSize);
+    const auto mapHeight = static_cast<float>((map.gridHeight + 1) * CellSize);
+    Spot s{};
+    s.x = draw() * (mapWidth + type.boundsRight - type.boundsLeft) - type.boundsLeft;
+    s.y = draw() * (mapHeight + type.boundsBottom - type.boundsTop) - type.boundsTop;
+    return s;
+}
+
+float randomSpeed(float least, float most, const RandomDraw& draw) {
+    return least + (most - least) * draw();
+}
+
+// The map's ambient colour with an alpha from least to most.
+std::int32_t randomTint(const Map& map, std::uint8_t least, std::uint8_t most, const RandomDraw& draw) {
+    const float span = static_cast<float>((most - least) & 255) + 1.0f;
+    const auto alpha = static_cast<std::uint32_t>(std::floor(draw() * span + static_cast<float>(least))) & 255u;
+    return static_cast<std::int32_t>((alpha << 24) | (static_cast<std::uint32_t>(map.ambientColour) & 0xFFFFFFu));
+}
+
+std::uint8_t randomFlip(const RandomDraw& draw) {
+    return std::nearbyint(draw()) != 0.0f ? 1 : 0;
+}
+
+void placeClouds(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
+    bool anyLook = false;
+    for (std::int32_t look : map.cloudLooks) anyLook = anyLook || validLook(types, look);
+    const std::int32_t last = anyLook ? lastParticle(map, map.cloudDensity) : -1;
+    const std::int32_t first = resizeList(map.cloudParticles, map.cloudParticlesUpper, last);
+    for (std::int32_t i = first; i <= last; ++i) {
+        CloudParticle& c = map.cloudParticles[static_cast<std::size_t>(i)];
+        do {
+            c.look = map.cloudLooks[static_cast<std::size_t>(std::floor(draw() * 3.0f)) % 3];
+        } while (!validLook(types, c.look));
+        const Spot spot = randomSpot(map, types[static_cast<std::size_t>(c.look)], draw);
+        c.x = spot.x;
+        c.y = spot.y;
+        c.speed = randomSpeed(map.cloudSpeedMin, map.cloudSpeedMax, draw);
+        c.colour = randomTint(map, map.cloudAlphaMin, map.cloudAlphaMax, draw);
+        if (map.cloudRandomFlipH != 0) c.flipX = randomFlip(draw);
+        if (map.cloudRandomFlipV != 0) c.flipY = randomFlip(draw);
+    }
+}
+
+void placeRain(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
+    const bool hasLook = validLook(types, map.rainLook);
+    const std::int32_t last = hasLook ? lastParticle(map, map.rainDensity) : -1;
+    const std::int32_t first = resizeList(map.rainParticles, map.rainParticlesUpper, last);
+    for (std::int32_t i = first; i <= last; ++i) {
+        RainParticle& r = map.rainParticles[static_cast<std::size_t>(i)];
+        const Spot spot = randomSpot(map, types[static_cast<std::size_t>(map.rainLook)], draw);
+        r.x = spot.x;
+        r.y = spot.y;
+        r.speed = randomSpeed(map.rainSpeedMin, map.rainSpeedMax, draw);
+        r.colour = randomTint(map, map.rainAlphaMin, map.rainAlphaMax, draw);
+    }
+}
+
+// Whether a look's box about a screen position overlaps the visible screen.
+bool onScreen(const DynamicObjectType& type, float sx, float sy, const Rect& screen) {
+    return sx + type.boundsLeft < static_cast<float>(screen.right) &&
+           sy + type.boundsTop < static_cast<float>(screen.bottom) &&
+           sx + type.boundsRight > static_cast<float>(screen.left) &&
+           sy + type.boundsBottom > static_cast<float>(screen.top);
+}
+
+// Draws a particle's look when its box meets the screen.
+void drawParticle(FrameContext& frame, std::int32_t look, float x, float y, LookPose pose) {
+    const DynamicObjectType& type = frame.data.dynamicObjectTypes[static_cast<std::size_t>(look)];
+    pose.x = x - static_cast<float>(frame.view.cameraOffsetX);
+    pose.y = y - static_cast<float>(frame.view.cameraOffsetY);
+    if (onScreen(type, pose.x, pose.y, frame.view.screenRect)) drawDynamicObject(frame, look, pose);
+}
+
+}  // namespace
+
+void placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
+    placeClouds(map, types, draw);
+    placeRain(map, types, draw);
+}
+
+void drawWeather(FrameContext& frame, std::int32_t mapIndex) {
+    const Map& map = frame.state.maps[mapIndex];
+    if (map.fogOn != 0) frame.device().setRenderState(RenderState::FogEnable, 0);
+    frame.graphics.vertexFormat = ScreenVertexFormat;
+    frame.device().setVertexShader(ScreenVertexFormat);
+    const auto& types = frame.data.dynamicObjectTypes;
+    LookPose pose;
+    pose.mode = LookMode::Screen;
+    const auto clouds = static_cast<std::size_t>(std::max(map.cloudParticlesUpper + 1, 0));
+    for (std::size_t i = 0; i < clouds && i < map.cloudParticles.size(); ++i) {
+        const CloudParticle& c = map.cloudParticles[i];
+        if (!validLook(types, c.look)) continue;
+        pose.timeMs = c.animationMs;
+        pose.flipX = c.flipX != 0;
+        pose.flipY = c.flipY != 0;
+        pose.colour = c.colour;
+        drawParticle(frame, c.look, c.x, c.y, pose);
+    }
+    if (!validLook(types, map.rainLook)) return;
+    pose.flipX = pose.flipY = false;
+    pose.angle = -std::atan(std::cos(map.cloudDirection));
+    const auto drops = static_cast<std::size_t>(std::max(map.rainParticlesUpper + 1, 0));
+    for (std::size_t i = 0; i < drops && i < map.rainParticles.size(); ++i) {
+        const RainParticle& r = map.rainParticles[i];
+        pose.timeMs = r.animationMs;
+        pose.colour = r.colour;
+        drawParticle(frame, map.rainLook, r.x, r.y, pose);
+    }
+}
+
+}  // namespace yeb

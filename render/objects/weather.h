@@ -1,0 +1,31 @@
+#pragma once
+// Clouds and rain: particles spread over a whole map, each one look with its own position, drift speed,
+// animation time and colour. placeWeather sizes a map's two lists to its densities; the world update moves
+// them; drawWeather draws those that touch the screen, in screen pixels, over the rest of the map.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "data/game/map.h"
+#include "render/frame/frame_context.h"
+
+namespace yeb {
+
+// No list holds more particles than this, whatever density a script sets: far more than fill any screen.
+inline constexpr std::int32_t MaxWeatherParticles = 262144;
+
+// Draws a number uniform in [0, 1) from the program's shared sequence.
+using RandomDraw = std::function<float()>;
+
+// Resizes both lists to round(cells x density - 1) + 1 particles, keeping those already there and placing
+// the new ones at random, in the draw order the replays rely on. A list without a valid look, or whose count
+// is not positive (NaN included), only has its upper bound set to -1: its records stay, so a list that grows
+// again keeps their animation times and the flips its map does not randomise. Cloud looks below 0 or beyond
+// the table count as none.
+void placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw);
+
+// The layer: fog off when the map has it, the screen vertex format set (and left set for the layers after),
+// then the clouds and the drops that overlap the screen, each list in order.
+void drawWeather(FrameContext& frame, std::int32_t map);
+
+}  // namespace yeb
