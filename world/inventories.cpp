@@ -26,11 +26,10 @@ void giveItem(const WorldContext& world, std::int32_t map, std::int32_t characte
     }
     auto entry = findEntry(c.inventory, itemType);
     if (entry == c.inventory.end()) {
-        const std::int32_t count = addWhole(0, delta);
         InventoryEntry added;
         added.itemType = itemType;
         added.dropChance = OwnDropChance;
-        added.count = count;
+        added.count = delta;
         c.inventory.push_back(added);
         return;
     }

@@ -115,6 +115,31 @@ TEST_F(WeaponTest, AmmunitionShortfallStillFiresAndNoEntryRefuses) {
     EXPECT_EQ(state.players[player].useItemLatch, -1) << "the press is used up all the same";
 }
 
+TEST_F(WeaponTest, MeleeWeaponsItemsOfOtherKindsAndCharactersOutsideAPartySpendNothing) {
+    ItemType sword = weaponItem(0);
+    sword.ammunition = ammo;
+    ItemType plain = namedItem(u"Stick");
+    plain.ammunition = ammo;
+    for (const ItemType& held : {sword, plain}) {
+        arm(held);
+        stock(ammo, 4);
+        character(map, shooter).weaponCooldown = 0;
+        hold(true, false);
+        fire();
+        EXPECT_EQ(state.players[player].inventory[0].count, 4) << std::string(held.name.begin(), held.name.end());
+        EXPECT_EQ(character(map, shooter).weaponCooldown, held.interval) << "the shot left";
+    }
+    ItemType gun = weaponItem(1, 2);
+    gun.ammunition = ammo;
+    arm(gun);
+    character(map, shooter).playerIndex = -1;  // outside any party: no button, nothing spent
+    character(map, shooter).weaponCooldown = 0;
+    hold(false, false);
+    fire();
+    EXPECT_EQ(shots(), 2u);
+    EXPECT_EQ(state.players[player].inventory[0].count, 4);
+}
+
 TEST_F(WeaponTest, LastThrowingItemIsUnequippedThrownAndTheSlotStaysEmpty) {
     const std::int32_t knife = arm(weaponItem(3));
     hold(true, false);
