@@ -14,6 +14,5 @@ void drawDoors(FrameContext&, std::int32_t) {}
 void drawSceneryAndWallBlocks(FrameContext&, std::int32_t) {}
 void drawVehicles(FrameContext&, std::int32_t) {}
 void drawTurrets(FrameContext&, std::int32_t) {}
-void drawOverlays(FrameContext&, std::int32_t) {}
 
 }  // namespace yeb
