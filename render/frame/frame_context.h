@@ -20,6 +20,11 @@ struct FrameServices {
     std::function<void(std::u16string_view name)> loadInterfaceMap;
     // Draws the shown interface windows with the screen vertex format in force.
     std::function<void()> drawInterfaceWindows;
+    // Draws the portrait of a map's character into a screen box, tinted (the interface's drawCharacterPortrait);
+    // absent, portraits draw nothing.
+    std::function<void(std::int32_t map, std::int32_t character, std::int32_t x, std::int32_t y, std::int32_t width,
+                       std::int32_t height, std::int32_t colour)>
+        drawCharacterPortrait;
 };
 
 struct FrameContext {

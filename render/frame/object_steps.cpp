@@ -4,7 +4,6 @@ namespace yeb {
 
 void drawDeadCharacters(FrameContext&, std::int32_t) {}
 void drawShadows(FrameContext&, std::int32_t) {}
-void drawFields(FrameContext&, std::int32_t) {}
 void drawProjectiles(FrameContext&, std::int32_t) {}
 void drawMapItems(FrameContext& frame, std::int32_t) {
     frame.device().setRenderState(RenderState::ZBias, 0);
