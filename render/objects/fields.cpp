@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::int32_t PortraitPicture = 10, ItemPicture = 20;
 constexpr std::int32_t PortraitSize = 96, ItemPictureSize = 128;
+constexpr float QuarterTurn = 1.5707964f;  // pi / 2 in single precision
 
 // A script value as a number: numbers, numeric texts and empty (0); arrays and other texts are none.
 std::optional<double> numberOf(const Variant& v) {
@@ -298,7 +299,6 @@ class FieldDrawing {
         const float cy = aligned(f_.alignY, f_.y, h / 2.0f, static_cast<float>(shift_.y));
         const float a = fraction * (f_.gaugeEnd - f_.gaugeStart) + f_.gaugeStart;
         const float w = static_cast<float>(f_.width) / 2.0f, r = h / 2.0f;
-        constexpr float QuarterTurn = 1.5707964f;
         const std::array<ScreenVertex, 3> v{point(cx + w * (std::cos(a - QuarterTurn) - std::cos(a)),
                                                   cy + w * (std::sin(a - QuarterTurn) - std::sin(a)), f_.color1),
                                             point(cx + r * std::cos(a), cy + r * std::sin(a), f_.color2),

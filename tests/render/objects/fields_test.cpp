@@ -149,7 +149,8 @@ TEST_F(Fields, PicturesGetTheirDefaultSizeOnceAndTheItemsQuarter) {
 // Slot i of a single row sits 16 i pixels east of the field; a whole slot is red on the icon's first cell,
 // an empty one blue on its last (grey) cell, a partial one between them half way through the icon's span.
 TEST_F(Fields, IconRowsShowWholePartialAndEmptySlots) {
-    const std::uint32_t Red = 0xFFFF0000u, DimBlue = 0xFF000080u, Half = 0xFF400040u, Black = colours::Black;
+    const std::uint32_t red = 0xFFFF0000u, dimBlue = 0xFF000080u, half = 0xFF400040u, black = colours::Black;
+    const auto blue = static_cast<std::int32_t>(colours::Blue);
     struct Case {
         const char* name;
         double value, maximum;
@@ -158,10 +159,10 @@ TEST_F(Fields, IconRowsShowWholePartialAndEmptySlots) {
         std::array<std::uint32_t, 8> slots;
     };
     const Case cases[] = {
-        {"2.5 of 5 by fill", 2.5, 5, 1, -0xFFFF01, {Red, Red, Half, DimBlue, DimBlue, Black, Black, Black}},
-        {"2.5 of 5 animated", 2.5, 5, 0, -0xFFFF01, {Red, Red, Red, 0xFF0000FFu, 0xFF0000FFu, Black, Black, Black}},
-        {"7 of 5", 7, 5, 0, -0xFFFF01, {Red, Red, Red, Red, Red, Red, Red, Black}},
-        {"empty slots without a colour", 2, 5, 1, 0, {Red, Red, Black, Black, Black, Black, Black, Black}},
+        {"2.5 of 5 by fill", 2.5, 5, 1, blue, {red, red, half, dimBlue, dimBlue, black, black, black}},
+        {"2.5 of 5 animated", 2.5, 5, 0, blue, {red, red, red, 0xFF0000FFu, 0xFF0000FFu, black, black, black}},
+        {"7 of 5", 7, 5, 0, blue, {red, red, red, red, red, red, red, black}},
+        {"empty slots without a colour", 2, 5, 1, 0, {red, red, black, black, black, black, black, black}},
     };
     for (const Case& c : cases) {
         state.maps[0].fields.clear();
