@@ -154,7 +154,7 @@ struct GameSession::Parts {
         services.renderFrame = [this] {
             FrameContext frame{
                 graphics, data, state,
-                view,     math, {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); }, {}}};
+                view,     math, {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); }, {}, {}}};
             renderFrame(frame);
         };
         services.runScript = [this](const ScriptCall& call) {
