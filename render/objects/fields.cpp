@@ -95,7 +95,10 @@ class FieldDrawing {
     void text() {
         const auto& fonts = frame_.data.glyphTables;
         if (f_.font < 0 || static_cast<std::size_t>(f_.font) >= fonts.size() || frame_.data.fonts.empty()) return;
-        if (f_.glyphs.empty() || f_.value.toText().empty()) return;
+        // Empty, Null and the empty text show nothing; every other value has a text.
+        const bool noText =
+            f_.value.isEmpty() || f_.value.isNull() || (f_.value.isString() && f_.value.stringValue().empty());
+        if (f_.glyphs.empty() || noText) return;
         // Lines are spaced by font 0 whatever font the field uses.
         const std::int32_t h = frame_.data.fonts[0].lineHeight;
         const double block = static_cast<double>(h) * f_.lineCount;

@@ -82,6 +82,7 @@ TEST_F(Fields, TextIsRaisedByFontZerosLineHeightAndNeedsAFontAndAText) {
         {"bottom: the last of 3 lines from 30 - 60 shows at 10", 2, 1, number(1.5), 10},
         {"no font", 0, -1, Variant::fromString(u"a"), -1},
         {"empty text", 0, 1, Variant::fromString(u""), -1},
+        {"a Null value", 0, 1, Variant::makeNull(), -1},
         {"font missing", 0, 5, Variant::fromString(u"a"), -1},
     };
     for (const Case& c : cases) {
