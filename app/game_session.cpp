@@ -158,11 +158,15 @@ struct GameSession::Parts {
             return math.intersectArrayRect(mathGrid(state.maps[map].collisionGrid), mathRect(rect), 0.0f, level);
         };
         services.renderFrame = [this] {
-            FrameContext frame{
-                graphics, data, state,
-                view,     math,
-                {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); }, {},
-                 [this] { return swayRandom.draw(); }}};
+            FrameContext frame{graphics,
+                               data,
+                               state,
+                               view,
+                               math,
+                               {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); },
+                                {},
+                                [this] { return swayRandom.draw(); },
+                                {}}};
             renderFrame(frame);
         };
         services.runScript = [this](const ScriptCall& call) {
@@ -245,8 +249,15 @@ struct GameSession::Parts {
         saved.makeIconTextures = [this](GameData& loaded) {
             if (graphics.device) makeIconTextures(*graphics.device, loaded);
         };
-        const SavedGames games{data,  state, math, files, mapLoader.readers, mapLoader.world.services,
-                               saved, systemFileCalls(), mapLoader.waitScreenCount};
+        const SavedGames games{data,
+                               state,
+                               math,
+                               files,
+                               mapLoader.readers,
+                               mapLoader.world.services,
+                               saved,
+                               systemFileCalls(),
+                               mapLoader.waitScreenCount};
         const LoadResult result = loadGame(games, toPath(path));
         if (result.number != 0 && services.logError) services.logError(result.description);
         return result.number;

@@ -329,6 +329,13 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
         describeCharacter(out, path + ".character[" + std::to_string(i) + ']', map.characters[i]);
     }
     describeCombat(out, path, map);
+    for (std::size_t i = 0; i < map.fields.size(); ++i) {
+        const Field& f = map.fields[i];
+        out.line(path + ".field[" + std::to_string(i) + ']');
+        out.number("width", f.width);  // a picture field's default size is written back when drawn
+        out.number("height", f.height);
+        out.number("animationTime", f.animationTime);
+    }
     describeWeather(out, path, map);
 }
 

@@ -249,6 +249,9 @@ struct Spawn {
 
 // Field kinds.
 inline constexpr std::uint8_t TextField = 0;
+inline constexpr std::uint8_t IconRowField = 1;
+inline constexpr std::uint8_t GaugeField = 2;
+inline constexpr std::uint8_t LookMeterField = 3;
 
 struct Field {
     std::u16string name;
@@ -284,6 +287,9 @@ struct Field {
     std::uint8_t direction = 0;
     std::int32_t anchor = 0;
     std::array<Script, 2> scripts;
+
+    // Run time only.
+    std::int32_t animationTime = 0;  // ms, advanced by the world update
 };
 
 // A shot, a placed weapon or an effect (kind 99). Its indices are plain numbers: the type tables do not

@@ -23,6 +23,11 @@ struct FrameServices {
     // The drawing's own uniform draws in [0, 1) (the canopy's sway), apart from the game's sequence so that
     // drawing a frame never changes what the game does next. Absent: every draw is 0.5, no sway.
     std::function<float()> drawSway;
+    // Draws the portrait of a map's character into a screen box, tinted (the interface's drawCharacterPortrait);
+    // absent, portraits draw nothing.
+    std::function<void(std::int32_t map, std::int32_t character, std::int32_t x, std::int32_t y, std::int32_t width,
+                       std::int32_t height, std::int32_t colour)>
+        drawCharacterPortrait;
 };
 
 struct FrameContext {
