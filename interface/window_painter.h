@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "data/game/map.h"
-#include "platform/texture.h"
+#include "data/game/type_common.h"
 #include "render/text/text_drawing.h"
 
 namespace yeb {
