@@ -1,5 +1,7 @@
 #include "interface/main_menu.h"
 
+#include <algorithm>
+
 #include "data/numeric.h"
 #include "interface/screens.h"
 #include "interface/window_text.h"
@@ -25,10 +27,13 @@ void forEachMember(const GameState& state, const Player& player, Visit visit) {
     }
 }
 
-bool anyMemberWears(const GameState& state, const Player& player) {
+bool anyMemberWears(const InterfaceContext& context, const Player& player) {
+    const std::size_t areas = context.data().equipmentAreas.size();
     bool wears = false;
-    forEachMember(state, player, [&](std::int32_t, const Character& character) {
-        for (const InventoryEntry& entry : character.equipment) wears = wears || entry.itemType >= 0;
+    forEachMember(context.state(), player, [&](std::int32_t, const Character& character) {
+        for (std::size_t area = 0; area < std::min(areas, character.equipment.size()); ++area) {
+            wears = wears || character.equipment[area].itemType >= 0;
+        }
     });
     return wears;
 }
@@ -48,7 +53,7 @@ void markEntries(const InterfaceContext& context, const Player& player) {
     const bool carriesNothing = player.inventory.empty();
     menu.items[Items].disabled = carriesNothing ? -1 : 0;
     menu.items[Magic].disabled = -1;
-    menu.items[Equipment].disabled = carriesNothing && !anyMemberWears(context.state(), player) ? -1 : 0;
+    menu.items[Equipment].disabled = carriesNothing && !anyMemberWears(context, player) ? -1 : 0;
     const bool noSaving = context.state().saveDisabled != 0 || anyMemberDown(context.state(), player);
     menu.items[SaveGame].disabled = noSaving ? -1 : 0;
 }

@@ -5,8 +5,8 @@
 namespace yeb {
 
 const GlyphTable& windowFont(const GameData& data) {
-    static const GlyphTable NoFont{};
-    return data.glyphTables.empty() ? NoFont : data.glyphTables.front();
+    static const GlyphTable noFont{};
+    return data.glyphTables.empty() ? noFont : data.glyphTables.front();
 }
 
 GlyphCodes layoutLine(const GameData& data, std::u16string_view text) {
