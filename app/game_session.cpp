@@ -24,6 +24,13 @@
 #include "data/game/game_information.h"
 #include "data/game/game_state_digest.h"
 #include "data/game/release.h"
+#include "interface/builtin_windows.h"
+#include "interface/device_painter.h"
+#include "interface/interface_namespaces.h"
+#include "interface/portrait.h"
+#include "interface/screens.h"
+#include "interface/typed_text.h"
+#include "interface/window_drawing.h"
 #include "mathlib/binding/math_library.h"
 #include "platform/clock.h"
 #include "platform/input/action_map.h"
@@ -121,6 +128,14 @@ struct GameSession::Parts {
     ScriptServices scriptServices;
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
+    // The in-game windows live beside the game's state for a game run; the world reaches them through its
+    // context, the shell through the services bound below.
+    InterfaceWindows windows;
+    MenuScreenHooks menuScreens;
+    InterfaceContext interface {
+        mapLoader.world, view, windows, options.container.parent_path(), DefaultTextInterval, &menuScreens
+    };
+
     std::string stateText;
     std::string digest;
     std::vector<std::string> trace;
@@ -134,6 +149,20 @@ struct GameSession::Parts {
           random(this->options.seed ? *this->options.seed : clock.tickCount()),
           swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au) {
         bindServices();
+        bindInterface();
+    }
+
+    void bindInterface() {
+        mapLoader.world.windows = &windows;
+        mapLoader.world.services.recalcView = [this](bool fill, bool music) {
+            recalcView(state, view, services, fill, music);
+        };
+        mapLoader.world.services.updateCameraTarget = [this] { updateCameraTarget(state, view); };
+        services.updateInterfaceScreens = [this] { updateInterfaceScreens(interface); };
+        services.initBuiltinWindows = [this](bool fill) { initBuiltinWindows(interface, fill); };
+        services.keyPress = [this](std::int32_t key) { typeIntoWindow(interface, key); };
+        registerMsgBoxNamespace(scripts, interface);
+        registerScreenNamespace(scripts, view);
     }
 
     std::string describe() const {
@@ -164,9 +193,17 @@ struct GameSession::Parts {
                                view,
                                math,
                                {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); },
-                                {},
+                                [this] {
+                                    DevicePainter painter(graphics, data);
+                                    drawInterfaceWindows(interface, painter);
+                                },
                                 [this] { return swayRandom.draw(); },
-                                {}}};
+                                [this](std::int32_t map, std::int32_t character, std::int32_t x, std::int32_t y,
+                                       std::int32_t width, std::int32_t height, std::int32_t tint) {
+                                    DevicePainter painter(graphics, data);
+                                    drawCharacterPortrait(interface, painter, map, character, x, y, width, height,
+                                                          tint);
+                                }}};
             renderFrame(frame);
         };
         services.runScript = [this](const ScriptCall& call) {
@@ -319,6 +356,7 @@ struct GameSession::Parts {
         driver.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
         driver.mainLoop = [this] { runFrames(); };
         driver.releaseGameData = [this] { releaseGameData(data, sounds); };
+        driver.resetInterfaceWindows = [this] { windows = InterfaceWindows{}; };
         driver.showCursor = [this](bool visible) { showCursor(cursor, visible); };
         driver.releaseGraphics = [this] {
             releaseD3DX(graphics);

@@ -77,6 +77,7 @@ struct GameState {
 
     std::int32_t messageBoxSpeaker = NoRecord;
     std::int32_t messageBoxSpeakerMap = NoRecord;
+    std::uint8_t messageBoxPortraitRight = 0;  // 1: the speaker's portrait stands at the box's right side
 
     // How a game run ends: the loop stops after its pass; a restart begins a new game from the information.
     std::int16_t quitRequested = 0;  // 16-bit Booleans, -1 set

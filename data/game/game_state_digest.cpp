@@ -376,6 +376,9 @@ std::string describeGameState(const GameState& state, const View& view) {
     out.number("saveDisabled", state.saveDisabled);
     out.number("hudWanted", state.hudWanted);
     out.number("currentMusic", state.currentMusic);
+    out.number("messageBoxSpeaker", state.messageBoxSpeaker);
+    out.number("messageBoxSpeakerMap", state.messageBoxSpeakerMap);
+    out.number("messageBoxPortraitRight", state.messageBoxPortraitRight);
     out.line("camera");
     out.real("cameraAngle", state.cameraAngle);
     out.real("cameraDistance", state.cameraDistance);

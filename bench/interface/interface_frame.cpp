@@ -1,0 +1,273 @@
+// One frame of the windows at 800 x 600, headless: the window update and the window drawing of three scenes
+// (the message box with four choices and a portrait, the main menu, a 60-entry two-column list with icons and a
+// second column) against replaying the very calls that frame made straight through the drawing primitives.
+// Also counts the heap allocations of a frame after the first.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <variant>
+
+#include "bench/paired_timing.h"
+#include "data/game/map_objects.h"
+#include "interface/builtin_windows.h"
+#include "interface/device_painter.h"
+#include "interface/message_box.h"
+#include "interface/screens.h"
+#include "interface/window_drawing.h"
+#include "render/device/standing_states.h"
+#include "render/primitives/quads.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Kept out of line: the compiler would otherwise pair the inlined free with a new it sees elsewhere.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace yeb {
+namespace {
+
+constexpr int Width = 800, Height = 600;
+
+// Draws through the device and keeps every call for the replay.
+class KeepingPainter final : public WindowPainter {
+  public:
+    struct Quad {
+        float x, y, w, h, u0, v0, u1, v1;
+        std::uint32_t colour;
+    };
+    struct Sprite {
+        TextureRef texture;
+        float x, y, w, h, u0, v0, u1, v1;
+        std::uint32_t colour, specular;
+    };
+    struct Skin {};
+    struct Filter {
+        bool linear;
+    };
+    struct Text {
+        TextRun run;
+        int kind;  // 0 block, 1 tail, 2 right
+        std::int32_t maxWidth;
+    };
+    using Call = std::variant<Quad, Sprite, Skin, Filter, Text>;
+
+    KeepingPainter(DevicePainter& device, std::vector<Call>& calls) : device_(device), calls_(calls) {}
+    void setSkin() override {
+        device_.setSkin();
+        calls_.emplace_back(Skin{});
+    }
+    void quad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+              std::uint32_t colour) override {
+        device_.quad(x, y, w, h, u0, v0, u1, v1, colour);
+        calls_.emplace_back(Quad{x, y, w, h, u0, v0, u1, v1, colour});
+    }
+    void sprite(const TextureRef& texture, float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+                std::uint32_t colour, std::uint32_t specular) override {
+        device_.sprite(texture, x, y, w, h, u0, v0, u1, v1, colour, specular);
+        calls_.emplace_back(Sprite{texture, x, y, w, h, u0, v0, u1, v1, colour, specular});
+    }
+    void smoothIcons(bool linear) override {
+        device_.smoothIcons(linear);
+        calls_.emplace_back(Filter{linear});
+    }
+    void text(const TextRun& run) override {
+        device_.text(run);
+        calls_.emplace_back(Text{run, 0, 0});
+    }
+    void textTail(const GlyphCodes& glyphs, std::int32_t x, std::int32_t y, const TextColours& colours,
+                  std::int32_t maxWidth) override {
+        device_.textTail(glyphs, x, y, colours, maxWidth);
+        calls_.emplace_back(Text{TextRun{&glyphs, 0, 0, x, y, colours, 0, 0}, 1, maxWidth});
+    }
+    void textRight(const GlyphCodes& glyphs, std::int32_t x, std::int32_t y, const TextColours& colours) override {
+        device_.textRight(glyphs, x, y, colours);
+        calls_.emplace_back(Text{TextRun{&glyphs, 0, 0, x, y, colours, 0, 0}, 2, 0});
+    }
+
+  private:
+    DevicePainter& device_;
+    std::vector<Call>& calls_;
+};
+
+struct Scene {
+    std::unique_ptr<Window> window;
+    Graphics graphics;
+    GameData data;
+    GameState state;
+    MathLibrary math{MathLibrary::besideProgram()};
+    WorldContext world{data, state, math};
+    View view;
+    InterfaceWindows windows;
+    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, nullptr};
+    std::vector<KeepingPainter::Call> calls;
+
+    Scene() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::abort();
+        window = std::make_unique<Window>("bench", Width, Height);
+        PresentParameters params;
+        params.windowed = 1;
+        params.enableAutoDepthStencil = 1;
+        params.autoDepthStencilFormat = fmt::D24S8;
+        graphics.device = std::make_unique<GraphicsDevice>(*window, params);
+        createD3DX(graphics);
+        setStandingRenderStates(graphics, DetailSettings{});
+
+        Image picture(64, 64, 0xFFFFFFFFu);
+        data.textures.systemTextures[0] = graphics.device->createTexture(picture);
+        data.glyphTables.resize(1);
+        data.glyphTables[0].texture = graphics.device->createTexture(picture);
+        data.glyphTables[0].glyphWidth.fill(8.0f / 256.0f);
+        data.glyphTables[0].glyphHeight.fill(16.0f / 256.0f);
+        data.fonts.resize(1);
+        data.fonts[0].lineHeight = 16;
+        data.display.interfaceColours.fill(-1);
+        data.statDefinitions.resize(3);
+        data.equipmentAreas.resize(5);
+        for (std::size_t kind = 0; kind < PieceKindCount; ++kind) {
+            data.characterPieces[kind].resize(1);
+            data.characterPieces[kind][0].portrait.texture = graphics.device->createTexture(picture);
+        }
+
+        Map& map = state.maps.append();
+        map.characters.resize(1);
+        map.characters[0].pieces.fill(0);
+        map.characters[0].equipment.resize(5);
+        Player& player = state.players.emplace_back();
+        player.mapIndex = 0;
+        player.party.resize(1);
+        player.party[0].character = 0;
+        player.inventory.resize(1);
+        view.screenWidth = Width;
+        view.screenHeight = Height;
+        view.viewLastCellX = Width / 32 - 1;
+        view.frameElapsedMs = 16;
+        initBuiltinWindows(context, true);
+    }
+
+    void hideAll() {
+        for (InterfaceWindow& w : windows.windows) w.shown = 0;
+        state.currentScreen = 0;
+    }
+
+    void messageBox() {
+        hideAll();
+        state.messageBoxSpeakerMap = 0;
+        state.messageBoxSpeaker = 0;
+        InterfaceWindow& box = windows[InterfaceWindowId::messageBox];
+        box.posX = 1.0f;
+        box.posY = 0.1f;
+        box.textRows = -4;
+        showMessageBox(context, u"The gate keeper looks at you for a long while. Which way will you go?",
+                       {u"North", u"East", u"South", u"West"}, false, u"");
+        box.revealClock = Unlimited;
+    }
+
+    void mainMenu() {
+        hideAll();
+        Player& player = state.players[0];
+        player.menuButton = -1;
+        updateInterfaceScreens(context);
+        player.menuButton = 0;
+        player.menuLatch = 0;
+    }
+
+    void itemList() {
+        hideAll();
+        InterfaceWindow& list = windows[InterfaceWindowId::itemList];
+        list.shown = -1;
+        list.items.assign(60, ListItem{});
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            list.items[i].glyphs = GlyphCodes(12, static_cast<std::uint8_t>('a' - 32));
+            list.items[i].secondGlyphs = GlyphCodes(3, static_cast<std::uint8_t>('1' - 32));
+            list.items[i].icon = data.characterPieces[0][0].portrait.texture;
+            list.items[i].iconU1 = list.items[i].iconV1 = 1.0f;
+        }
+        list.itemsUpper = 59;
+        list.selectedItem = 41;  // far down the list: the page scrolls
+    }
+
+    void frame() {
+        updateInterfaceScreens(context);
+        DevicePainter painter(graphics, data);
+        drawInterfaceWindows(context, painter);
+    }
+
+    // The same frame once more, keeping its calls for the replay.
+    void keepFrame() {
+        calls.clear();
+        updateInterfaceScreens(context);
+        DevicePainter device(graphics, data);
+        KeepingPainter painter(device, calls);
+        drawInterfaceWindows(context, painter);
+    }
+
+    void replay() {
+        const GlyphTable& font = data.glyphTables[0];
+        for (const KeepingPainter::Call& call : calls) {
+            if (const auto* q = std::get_if<KeepingPainter::Quad>(&call)) {
+                drawQuad(graphics, q->x, q->y, q->w, q->h, q->u0, q->v0, q->u1, q->v1, q->colour, 0);
+            } else if (const auto* s = std::get_if<KeepingPainter::Sprite>(&call)) {
+                drawSprite(graphics, s->texture, s->x, s->y, s->w, s->h, s->u0, s->v0, s->u1, s->v1, s->colour,
+                           s->specular);
+            } else if (std::holds_alternative<KeepingPainter::Skin>(call)) {
+                graphics.device->setTexture(0, data.textures.systemTextures[0]);
+            } else if (const auto* f = std::get_if<KeepingPainter::Filter>(&call)) {
+                graphics.device->setTextureStageState(0, TextureStageState::MinFilter,
+                                                      f->linear ? tss::FilterLinear : tss::FilterPoint);
+            } else if (const auto* t = std::get_if<KeepingPainter::Text>(&call)) {
+                if (t->kind == 0) {
+                    TextBlockRange range{t->run.first, t->run.last};
+                    drawTextBlock(graphics, font, *t->run.glyphs, range, t->run.x, t->run.y, t->run.colours,
+                                  TextBlockLines{32, t->run.firstLine, t->run.lineCount});
+                } else if (t->kind == 1) {
+                    drawGlyphsTail(graphics, font, *t->run.glyphs, t->run.x, t->run.y, t->run.colours, t->maxWidth);
+                } else {
+                    drawGlyphsRight(graphics, font, *t->run.glyphs, t->run.x, t->run.y, t->run.colours, 32);
+                }
+            }
+        }
+    }
+};
+
+Scene& scene() {
+    static Scene instance;
+    return instance;
+}
+
+template <void (Scene::*Setup)()>
+void interfaceFrame(benchmark::State& state) {
+    Scene& s = scene();
+    (s.*Setup)();
+    for (int i = 0; i < 30; ++i) s.frame();  // the cursor and the scroll come to rest
+    s.keepFrame();
+    const long before = allocations.load();
+    s.frame();
+    const long perFrame = allocations.load() - before;
+    bench::timeAgainstBaseline(
+        state, "interface", [&] { s.frame(); }, "replay", [&] { s.replay(); }, "us");
+    state.counters["allocations_per_frame"] = static_cast<double>(perFrame);
+    state.counters["calls"] = static_cast<double>(s.calls.size());
+}
+
+BENCHMARK(interfaceFrame<&Scene::messageBox>)->Name("MessageBoxWithChoicesAndPortrait");
+BENCHMARK(interfaceFrame<&Scene::mainMenu>)->Name("MainMenu");
+BENCHMARK(interfaceFrame<&Scene::itemList>)->Name("ItemListSixtyEntries");
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,11 @@
+#pragma once
+// The built-in windows' layout, colours, fixed texts and fixed lists, from the screen size and the game's
+// interface colours. A fill call (each game start) also builds every list and text the screens later refill;
+// a layout call (resize, camera moves, party map changes, a load) keeps what the screens put there.
+#include "interface/interface_context.h"
+
+namespace yeb {
+
+void initBuiltinWindows(const InterfaceContext& context, bool fillContents);
+
+}  // namespace yeb

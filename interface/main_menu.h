@@ -1,0 +1,13 @@
+#pragma once
+// The in-game main menu: Menu opens it over the party list and the money, marking what cannot be chosen now;
+// Action runs the chosen entry, Menu closes it again.
+#include "interface/interface_context.h"
+
+namespace yeb {
+
+// Menu pressed with no screen open and no window shown.
+void openMainMenu(const InterfaceContext& context, Player& player);
+// One frame of screen 8.
+void runMainMenu(const InterfaceContext& context, Player& player);
+
+}  // namespace yeb

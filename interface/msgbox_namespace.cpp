@@ -1,0 +1,122 @@
+#include "base/error.h"
+#include "interface/interface_namespaces.h"
+#include "interface/message_box.h"
+#include "script/members/namespaces/namespaces.h"
+#include "script/members/object_names.h"
+#include "script/value_words.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t ActionBit = 1;
+
+// Waits until the typewriter has had time for every character of the stored text and Action is pressed.
+ScriptValue readingWait(const InterfaceContext& context) {
+    const InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
+    const double ms = static_cast<double>(box.text.size()) * box.revealSpeed * context.textInterval;
+    return keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(1), Variant::fromDouble(ms),
+                          Variant::fromLong(ActionBit), Variant::fromLong(-1), Variant::fromLong(0)});
+}
+
+std::vector<std::u16string> splitChoices(std::u16string_view rest) {
+    std::vector<std::u16string> choices;
+    if (rest.empty()) return choices;
+    for (;;) {
+        const std::size_t marker = rest.find(u"\\Q");
+        choices.emplace_back(rest.substr(0, marker));
+        if (marker == std::u16string_view::npos) return choices;
+        rest.remove_prefix(marker + 2);
+    }
+}
+
+void show(const InterfaceContext& context, MemberCall& call) {
+    GameState& state = context.state();
+    state.messageBoxSpeaker = -1;
+    state.messageBoxSpeakerMap = -1;
+    InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
+    const auto& colours = context.data().display.interfaceColours;
+    box.fillColour = colours[0];
+    box.frameColour = colours[1];
+    box.posX = 1.0f;
+    box.posY = 0.1f;
+    box.presetWidth = 0;
+    box.textRows = -4;
+    box.columns = 0;
+    std::u16string text = call.argument(0).toText();
+    std::u16string input;
+    const std::size_t typed = text.find(u"\\T");
+    if (typed != std::u16string::npos) {
+        input = text.substr(typed + 2);
+        text.resize(typed);
+    }
+    std::vector<std::u16string> choices;
+    const std::size_t question = text.find(u"\\Q");
+    if (question != std::u16string::npos) {
+        choices = splitChoices(std::u16string_view(text).substr(question + 2));
+        text.resize(question);
+    }
+    showMessageBox(context, text, choices, typed != std::u16string::npos, input);
+    call.finish(readingWait(context));
+}
+
+void show2(const InterfaceContext& context, const ObjectNames& names, MemberCall& call) {
+    GameState& state = context.state();
+    const std::u16string speaker = call.argument(1).toText();
+    if (!speaker.empty()) {
+        const ScriptValue found = names.resolveCharacter(speaker, AllMaps, true);
+        state.messageBoxSpeaker = found.value.toLong();
+        state.messageBoxSpeakerMap = found.owner.toLong();
+        state.messageBoxPortraitRight = parseBoolean(call.argument(2).toText(), true);
+    } else {
+        state.messageBoxSpeaker = -1;
+        state.messageBoxSpeakerMap = -1;
+    }
+    InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
+    box.posX = call.argument(3).toSingle();
+    box.posY = call.argument(4).toSingle();
+    box.presetWidth = call.argument(5).toLong();
+    box.textRows = call.argument(6).toLong();
+    const auto& colours = context.data().display.interfaceColours;
+    box.frameColour = parseBoolean(call.argument(7).toText(), true) != 0 ? 0 : colours[1];
+    box.fillColour = parseBoolean(call.argument(8).toText(), true) != 0 ? 0 : colours[0];
+    box.columns = call.argument(11).toLong();
+    std::vector<std::u16string> choices;
+    for (std::size_t i = 12; i < call.arguments.size(); ++i) choices.push_back(call.argument(i).toText());
+    showMessageBox(context, call.argument(0).toText(), choices, parseBoolean(call.argument(9).toText(), true) != 0,
+                   call.argument(10).toText());
+    call.finish(readingWait(context));
+}
+
+const ListItem* selectedChoice(const InterfaceWindow& box) {
+    if (box.selectedItem < 0 || static_cast<std::size_t>(box.selectedItem) >= box.items.size()) raise(err::Subscript);
+    return &box.items[static_cast<std::size_t>(box.selectedItem)];
+}
+
+}  // namespace
+
+void registerMsgBoxNamespace(ScriptEngine& engine, const InterfaceContext& context) {
+    const ScriptContext& script = engine.context();
+    const ObjectNames names{script.data, script.state, script.runtime, script.maps};
+    engine.members().addNamespace(u"MsgBox", [&context, names](MemberCall& call) {
+        const std::u16string_view word = call.part(1);
+        InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
+        if (word == u"Hide") {
+            box.shown = 0;
+            const WorldServices& services = context.world.services;
+            if (services.voiceEnabled && services.voiceEnabled() && services.speak)
+                services.speak(u"", SpeakAsyncPurge);
+        } else if (word == u"Input") {
+            call.pending = Variant::fromString(box.inputText);
+        } else if (word == u"SelectedText") {
+            call.pending = Variant::fromString(selectedChoice(box)->text);
+        } else if (word == u"SelectedNumber") {
+            call.pending = Variant::fromLong(selectedChoice(box)->value);
+        } else if (word == u"Show") {
+            show(context, call);
+        } else if (word == u"Show2") {
+            show2(context, names, call);
+        }
+    });
+}
+
+}  // namespace yeb

@@ -1,0 +1,188 @@
+#include <cmath>
+#include <limits>
+
+#include "base/error.h"
+#include "interface/interface_namespaces.h"
+#include "script/members/namespaces/namespaces.h"
+#include "script/members/object_names.h"
+#include "script/value_words.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t FollowTarget = -2147483647;  // a pan back to the followed character
+constexpr std::int32_t PanFinishedBit = 2;
+constexpr std::int32_t FollowPlayer = 0;
+constexpr std::int32_t FollowCharacter = 1;
+constexpr std::int32_t FollowVehicle = 2;
+
+// A length in milliseconds; below 0 counts as 0.
+std::int32_t lengthOf(const Variant& value) {
+    return std::max(value.toLong(), 0);
+}
+
+std::int32_t whole(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max())) {
+        raise(err::Overflow);
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+// The elapsed time of a fade of a new length that keeps the present cover.
+std::int32_t rescaled(std::int32_t elapsed, std::int32_t duration, std::int32_t length, bool sameWay) {
+    const double done = sameWay ? elapsed : duration - elapsed;
+    return whole(done / duration * length);
+}
+
+struct ScreenMembers {
+    const ScriptContext& script;
+    ObjectNames names;
+    View& view;
+
+    GameState& state() const { return script.state; }
+
+    void refreshView() const {
+        state().cameraPanActive = 0;
+        if (script.world.services.recalcView) script.world.services.recalcView(false, true);
+    }
+
+    void followNobody() const {
+        state().cameraFollowKind = FollowPlayer;
+        state().cameraFollowIndex = -1;
+        state().cameraFollowMap = -1;
+    }
+
+    void startPan(std::int32_t targetX, std::int32_t targetY, std::int32_t duration) const {
+        GameState& s = state();
+        s.cameraPanActive = 1;
+        s.cameraPanStartX = whole(view.cameraOffsetX + view.screenWidth / 2.0);
+        s.cameraPanStartY = whole(view.cameraOffsetY + view.screenHeight / 2.0);
+        s.cameraPanTargetX = targetX;
+        s.cameraPanTargetY = targetY;
+        s.cameraPanElapsed = 0;
+        s.cameraPanDuration = duration;
+        if (duration <= 0 && script.world.services.updateCameraTarget) script.world.services.updateCameraTarget();
+    }
+
+    void hide(MemberCall& call) const {
+        GameState& s = state();
+        s.fadeKind = parseScreenTransition(call.argument(0).toText(), true);
+        s.fadeColour = call.argument(1).toLong() & 0xFFFFFF;
+        const std::int32_t length = lengthOf(call.argument(2));
+        if (s.fadeDuration > 0) s.fadeElapsed = rescaled(s.fadeElapsed, s.fadeDuration, length, s.fadeMode == 1);
+        s.fadeDuration = length;
+        s.fadeMode = 1;
+    }
+
+    void show(MemberCall& call) const {
+        GameState& s = state();
+        s.fadeKind = parseScreenTransition(call.argument(0).toText(), true);
+        const std::int32_t length = lengthOf(call.argument(1));
+        if (s.fadeDuration > 0 && s.fadeMode != 0) {
+            s.fadeElapsed = rescaled(s.fadeElapsed, s.fadeDuration, length, s.fadeMode == 2);
+        }
+        s.fadeDuration = length;
+        s.fadeMode = 2;
+    }
+
+    void pan(MemberCall& call) const {
+        GameState& s = state();
+        std::int32_t current = s.cameraFollowMap;
+        if (current < 0) {
+            const auto local = static_cast<std::size_t>(s.localPlayer);
+            current = local < s.players.size() ? s.players[local].mapIndex : -1;
+        }
+        const std::int32_t panMap = names.resolveMap(call.argument(0).toText()).value.toLong();
+        if (panMap != current) {
+            s.cameraFollowKind = FollowPlayer;
+            s.cameraFollowIndex = -1;
+            s.cameraFollowMap = panMap;
+        }
+        startPan(call.argument(1).toLong(), call.argument(2).toLong(), lengthOf(call.argument(3)));
+    }
+
+    void focus(MemberCall& call, std::int32_t kind) const {
+        GameState& s = state();
+        if (!call.assign) {
+            call.pending = Variant::fromString(focusName(kind));
+            return;
+        }
+        const std::u16string text = call.value.toText();
+        if (kind == FollowPlayer) {
+            s.cameraFollowKind = FollowPlayer;
+            s.cameraFollowIndex = -1;
+            s.cameraFollowMap = text.empty() ? -1 : names.resolveMap(text).value.toLong();
+        } else if (text.empty()) {
+            followNobody();
+        } else {
+            const ScriptValue found = kind == FollowCharacter ? names.resolveCharacter(text, AllMaps, true)
+                                                              : names.resolveVehicle(text, AllMaps, true);
+            s.cameraFollowKind = kind;
+            s.cameraFollowIndex = found.value.toLong();
+            s.cameraFollowMap = found.owner.toLong();
+        }
+        refreshView();
+    }
+
+    // The followed object's or the shown map's name; empty while the camera follows the local player.
+    std::u16string focusName(std::int32_t kind) const {
+        const GameState& s = state();
+        if (s.cameraFollowMap < 0 || s.cameraFollowMap > s.maps.upper()) return {};
+        const Map& map = s.maps[s.cameraFollowMap];
+        if (kind == FollowPlayer) return map.name;
+        if (s.cameraFollowKind != kind || s.cameraFollowIndex < 0) return {};
+        const auto index = static_cast<std::size_t>(s.cameraFollowIndex);
+        if (kind == FollowCharacter) return index < map.characters.size() ? map.characters[index].name : u"";
+        return index < map.vehicles.size() ? map.vehicles[index].name : u"";
+    }
+
+    void run(MemberCall& call) const {
+        GameState& s = state();
+        const std::u16string_view word = call.part(1);
+        if (word == u"Free") {
+            call.binding.field = FlagByte{&s.freeCamera};
+        } else if (word == u"Distance") {
+            call.binding.field = &s.cameraDistance;
+        } else if (word == u"Angle") {
+            call.binding.field = &s.cameraAngle;
+        } else if (word == u"Disable") {
+            call.binding.field = FlagByte{&s.cameraPanActive};
+        } else if (word == u"HUD") {
+            call.binding.field = FlagByte{&s.hudWanted};
+        } else if (word == u"X") {
+            call.binding.field = &view.cameraOffsetX;
+        } else if (word == u"Y") {
+            call.binding.field = &view.cameraOffsetY;
+        } else if (word == u"FocusChar") {
+            focus(call, FollowCharacter);
+        } else if (word == u"FocusMap") {
+            focus(call, FollowPlayer);
+        } else if (word == u"FocusVehicle") {
+            focus(call, FollowVehicle);
+        } else if (word == u"Hide") {
+            hide(call);
+        } else if (word == u"Show") {
+            show(call);
+        } else if (word == u"Pan") {
+            pan(call);
+        } else if (word == u"PanReturn") {
+            followNobody();
+            startPan(FollowTarget, FollowTarget, lengthOf(call.argument(0)));
+        } else if (word == u"WaitPan") {
+            call.finish(
+                keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(1), Variant::fromLong(0),
+                               Variant::fromLong(0), Variant::fromLong(-1), Variant::fromLong(PanFinishedBit)}));
+        }
+    }
+};
+
+}  // namespace
+
+void registerScreenNamespace(ScriptEngine& engine, View& view) {
+    const ScriptContext& script = engine.context();
+    const ScreenMembers members{script, ObjectNames{script.data, script.state, script.runtime, script.maps}, view};
+    engine.members().addNamespace(u"Screen", [members](MemberCall& call) { members.run(call); });
+}
+
+}  // namespace yeb

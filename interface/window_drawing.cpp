@@ -1,0 +1,221 @@
+#include "interface/window_drawing.h"
+
+#include <cmath>
+
+#include "interface/message_box.h"
+#include "interface/portrait.h"
+#include "interface/window_reveal.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t Row = 32;
+constexpr std::uint32_t OpaqueWhite = 0xFFFFFFFFu;
+constexpr std::int32_t PortraitSize = 96;
+
+std::int32_t rounded(double value) {
+    return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+struct Palette {
+    const std::array<std::int32_t, InterfaceColourCount>& colours;
+    std::uint32_t at(std::size_t i) const { return static_cast<std::uint32_t>(colours[i]); }
+    TextColours text(std::size_t top, std::size_t bottom) const { return {at(top), at(bottom), at(4)}; }
+};
+
+struct WindowPass {
+    const InterfaceContext& context;
+    WindowPainter& painter;
+    Palette palette;
+    InterfaceWindow& w;
+    std::int32_t number;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t left;    // text left edge
+    std::int32_t offset;  // centres the font's lines in 32-pixel rows
+};
+
+void drawInputLine(WindowPass& pass, std::int32_t& below) {
+    InterfaceWindow& w = pass.w;
+    if (!w.inputText.empty()) {
+        pass.painter.textTail(w.inputGlyphs, pass.left + 8, below + pass.offset, pass.palette.text(2, 2),
+                              w.cols * Row - 16);
+    }
+    if (w.noCursor == 0) {
+        const std::int32_t middle = w.inputKind == 1                                             ? w.cols - 2
+                                    : pass.number == windowNumber(InterfaceWindowId::codeKeypad) ? 4
+                                                                                                 : 2;
+        pass.painter.setSkin();
+        const auto top = static_cast<float>(below);
+        pass.painter.quad(static_cast<float>(pass.left), top, Row, Row, 3 * SkinCell, 3 * SkinCell, 4 * SkinCell,
+                          4 * SkinCell, OpaqueWhite);
+        for (std::int32_t j = 1; j <= middle; ++j) {
+            pass.painter.quad(static_cast<float>(pass.left + Row * j), top, Row, Row, 4 * SkinCell, 3 * SkinCell,
+                              5 * SkinCell, 4 * SkinCell, OpaqueWhite);
+        }
+        pass.painter.quad(static_cast<float>(pass.left + Row * (middle + 1)), top, Row, Row, 5 * SkinCell, 3 * SkinCell,
+                          6 * SkinCell, 4 * SkinCell, OpaqueWhite);
+    }
+    below += Row;
+}
+
+void drawEntryContent(WindowPass& pass, const ListItem& item, std::int32_t index, std::int32_t column,
+                      std::int32_t rowTop, float pitchX) {
+    const InterfaceWindow& w = pass.w;
+    const Palette& p = pass.palette;
+    TextColours colours;
+    std::uint32_t tint = 0;
+    const bool atRest = w.cursorCol == static_cast<float>(w.selectedItem % w.columns) &&
+                        w.cursorRow == static_cast<float>(w.selectedItem / w.columns);
+    if (w.noCursor != 0) {
+        colours = p.text(2, 3);
+        tint = OpaqueWhite;
+    } else if (item.disabled != 0) {
+        colours = p.text(5, 6);
+        tint = p.at(7);
+    } else if (index == w.selectedItem && atRest) {
+        colours = p.text(11, 12);
+        tint = p.at(13);
+    } else {
+        colours = p.text(8, 9);
+        tint = p.at(10);
+    }
+    const bool icon = w.hasIcons != 0 && item.icon != nullptr;
+    const std::int32_t textX = pass.left + column + (icon ? 40 : w.noCursor != 0 ? 0 : 8);
+    if (!item.glyphs.empty()) {
+        pass.painter.text(TextRun{&item.glyphs, 0, static_cast<std::int32_t>(item.glyphs.size()) - 1, textX,
+                                  rowTop + pass.offset, colours, 0, 0});
+    }
+    if (icon) {
+        pass.painter.smoothIcons(true);
+        pass.painter.sprite(item.icon, static_cast<float>(pass.left + column + 4), static_cast<float>(rowTop), Row, Row,
+                            item.iconU0, item.iconV0, item.iconU1, item.iconV1, tint, 0);
+        pass.painter.smoothIcons(false);
+    }
+    if (w.hasSecondColumn != 0) {
+        pass.painter.textRight(item.secondGlyphs, rounded(pass.left + column + pitchX - 8), rowTop + pass.offset,
+                               colours);
+    }
+}
+
+void drawList(WindowPass& pass, std::int32_t top) {
+    InterfaceWindow& w = pass.w;
+    if (w.columns == 0) w.columns = 1;
+    const float pitchY = (w.entryExtraHeight + 1.0f) * Row;
+    const float pitchX = (w.entryWidth + 2.0f) * Row;
+    const float s = w.scrollRow;
+    const double whole = std::floor(s);
+    std::int32_t rowTop = rounded((whole - s - 1.0) * pitchY + top);
+    const float frameAcross = w.entryWidth * 2.0f + 3.0f;
+    const float frameDown = w.entryExtraHeight * 2.0f + 1.0f;
+    const auto upper = std::min<std::int64_t>(w.itemsUpper, static_cast<std::int64_t>(w.items.size()) - 1);
+    for (std::int64_t e = static_cast<std::int64_t>(w.columns) * static_cast<std::int64_t>(whole); e <= upper; ++e) {
+        if (e < 0) continue;
+        const std::int64_t row = e / w.columns;
+        if (w.rowsPerPage != 0 && row - static_cast<std::int64_t>(std::ceil(s)) > w.rowsPerPage) continue;
+        const std::int32_t column = rounded(pitchX * static_cast<float>(e % w.columns));
+        if (column == 0) rowTop = rounded(pitchY + static_cast<float>(rowTop));
+        const ListItem& item = w.items[static_cast<std::size_t>(e)];
+        if (w.listNotText == 0) drawEntryContent(pass, item, static_cast<std::int32_t>(e), column, rowTop, pitchX);
+        if (w.noCursor == 0) {
+            pass.painter.setSkin();
+            drawWindowFrame(pass.painter, static_cast<float>(pass.left + column), static_cast<float>(rowTop),
+                            frameAcross, frameDown, 16, 3 * SkinCell, 0, SkinCell, pass.palette.at(10));
+        }
+    }
+    if (w.noCursor == 0 && w.itemsUpper >= 0) {
+        pass.painter.setSkin();
+        drawWindowFrame(pass.painter, static_cast<float>(rounded(pitchX * w.cursorCol + pass.left)),
+                        static_cast<float>(rounded((w.cursorRow - s) * pitchY + top)), frameAcross, frameDown, 16,
+                        3 * SkinCell, 0, SkinCell, pass.palette.at(13));
+    }
+}
+
+void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::int32_t number) {
+    InterfaceWindow& w = context.window(number);
+    const View& view = context.view;
+    const GameState& state = context.state();
+    const Palette palette{context.data().display.interfaceColours};
+    painter.setSkin();
+    const std::int32_t x = windowLeft(w, view), y = windowTop(w, view);
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const auto across = static_cast<float>(w.cols), down = static_cast<float>(w.rows);
+    drawWindowFrame(painter, fx, fy, across, down, Row, 0, 0, SkinCell, static_cast<std::uint32_t>(w.fillColour));
+    drawWindowFrame(painter, fx, fy, across, down, Row, 3 * SkinCell, 0, SkinCell,
+                    static_cast<std::uint32_t>(w.frameColour));
+
+    const bool speaker = number == windowNumber(InterfaceWindowId::messageBox) && speakerShown(state);
+    const std::int32_t left = speaker && state.messageBoxPortraitRight == 0 ? x + 144 : x + 16;
+    const std::int32_t lineHeight = context.data().fonts.empty() ? 0 : context.data().fonts.front().lineHeight;
+    const std::int32_t offset = rounded(16.0 - lineHeight / 2.0);
+    WindowPass pass{context, painter, palette, w, number, x, y, left, offset};
+
+    std::int32_t below = y + 16;
+    if (w.noText != 0) {
+        w.textComplete = w.waitingForAction = -1;
+    } else {
+        const RevealStep step = advanceReveal(w, context.textInterval, view.frameElapsedMs);
+        const std::int32_t textY = rounded(static_cast<double>(y + 16 + offset) - w.scrollPx);
+        if (step.last >= 0) {
+            painter.text(TextRun{&w.glyphs, 0, step.last, left, textY, palette.text(2, 3), w.firstLine, w.textRows});
+        }
+        below = textY + Row * step.breaks - offset + Row;
+    }
+    if (w.textComplete != 0) {
+        if (w.inputKind != 0) drawInputLine(pass, below);
+        drawList(pass, below);
+    }
+    if (speaker) {
+        const std::int32_t px = state.messageBoxPortraitRight != 0 ? x + (w.cols - 3) * Row : x + Row;
+        drawCharacterPortrait(context, painter, state.messageBoxSpeakerMap, state.messageBoxSpeaker, px, y + Row,
+                              PortraitSize, PortraitSize, -1);
+    }
+    if (number == windowNumber(InterfaceWindowId::partyList) && context.hooks != nullptr &&
+        context.hooks->drawPartyPanel) {
+        context.hooks->drawPartyPanel(x, y);
+    }
+}
+
+}  // namespace
+
+void drawWindowFrame(WindowPainter& painter, float x, float y, float across, float down, float cell, float u, float v,
+                     float t, std::uint32_t colour) {
+    const float right = x + across * cell, bottom = y + down * cell;
+    const auto piece = [&](float px, float py, float pu, float pv) {
+        painter.quad(px, py, cell, cell, pu, pv, pu + t, pv + t, colour);
+    };
+    piece(x, y, u, v);
+    piece(right, y, u + 2 * t, v);
+    piece(x, bottom, u, v + 2 * t);
+    piece(right, bottom, u + 2 * t, v + 2 * t);
+    const auto inner = [](float cells) { return static_cast<std::int32_t>(std::nearbyint(cells)) - 1; };
+    for (std::int32_t i = 1; i <= inner(down); ++i) {
+        piece(x, y + i * cell, u, v + t);
+        piece(right, y + i * cell, u + 2 * t, v + t);
+    }
+    for (std::int32_t i = 1; i <= inner(across); ++i) {
+        piece(x + i * cell, y, u + t, v);
+        piece(x + i * cell, bottom, u + t, v + 2 * t);
+    }
+    for (std::int32_t i = 1; i <= inner(across); ++i) {
+        for (std::int32_t j = 1; j <= inner(down); ++j) piece(x + i * cell, y + j * cell, u + t, v + t);
+    }
+}
+
+std::int32_t windowLeft(const InterfaceWindow& w, const View& view) {
+    if (w.placement == 1) return rounded(w.posX);
+    return rounded((view.screenWidth / 2.0 - (w.cols + 1) * Row / 2.0) * w.posX);
+}
+
+std::int32_t windowTop(const InterfaceWindow& w, const View& view) {
+    if (w.placement == 1) return rounded(w.posY);
+    return rounded((view.screenHeight / 2.0 - (w.rows + 1) * Row / 2.0) * w.posY);
+}
+
+void drawInterfaceWindows(const InterfaceContext& context, WindowPainter& painter) {
+    for (std::int32_t n = 0; n < InterfaceWindowCount; ++n) {
+        if (context.window(n).shown != 0) drawWindow(context, painter, n);
+    }
+}
+
+}  // namespace yeb

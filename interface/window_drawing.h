@@ -1,0 +1,25 @@
+#pragma once
+// Every shown window drawn in number order, a higher number over a lower one: its two-layer nine-slice frame,
+// its text revealed glyph by glyph, and once the text is complete its input line and its list with entry
+// frames and the gliding cursor; the message box adds the speaker's portrait, the party list its panel.
+#include <cstdint>
+
+#include "interface/interface_context.h"
+#include "interface/window_painter.h"
+
+namespace yeb {
+
+inline constexpr float SkinCell = 0.125f;  // one 32-pixel cell of the 256-pixel skin
+
+// A frame of (across + 1) x (down + 1) pieces of cell pixels from the 3 x 3 skin cells at (u, v), with the
+// texture set last.
+void drawWindowFrame(WindowPainter& painter, float x, float y, float across, float down, float cell, float u, float v,
+                     float t, std::uint32_t colour);
+
+void drawInterfaceWindows(const InterfaceContext& context, WindowPainter& painter);
+
+// The top-left pixel of a window's frame on the current screen.
+std::int32_t windowLeft(const InterfaceWindow& window, const View& view);
+std::int32_t windowTop(const InterfaceWindow& window, const View& view);
+
+}  // namespace yeb

@@ -1,0 +1,78 @@
+#include "interface/window_reveal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "render/text/glyph_layout.h"
+
+namespace yeb {
+namespace {
+
+// The index of the line break that ends the last visible line; the last glyph when every line shows.
+std::int32_t visibleEnd(const InterfaceWindow& w) {
+    const auto lastIndex = static_cast<std::int32_t>(w.glyphs.size()) - 1;
+    if (w.textRows <= 0) return lastIndex;
+    const std::int64_t endingBreak = static_cast<std::int64_t>(w.firstLine) + w.textRows;  // counted from 1
+    std::int64_t breaks = 0;
+    for (std::int32_t i = 0; i <= lastIndex; ++i) {
+        if (w.glyphs[static_cast<std::size_t>(i)] == LineBreakCode && ++breaks == endingBreak) return i;
+    }
+    return lastIndex;
+}
+
+bool lineShown(const InterfaceWindow& w, std::int64_t line) {
+    return w.textRows <= 0 || (line >= w.firstLine && line < static_cast<std::int64_t>(w.firstLine) + w.textRows);
+}
+
+std::int64_t roundedGlyph(double clock, double glyphTime) {
+    return static_cast<std::int64_t>(std::nearbyint(clock / glyphTime));
+}
+
+}  // namespace
+
+RevealStep advanceReveal(InterfaceWindow& w, std::int32_t textInterval, std::int32_t frameElapsedMs) {
+    RevealStep step;
+    const auto lastIndex = static_cast<std::int32_t>(w.glyphs.size()) - 1;
+    if (lastIndex < 0) {
+        w.textComplete = w.waitingForAction = -1;
+        return step;
+    }
+    const double glyphTime = static_cast<double>(w.revealSpeed) * textInterval;
+    const std::int64_t clockBefore = w.revealClock;
+    const std::int64_t clock = clockBefore + frameElapsedMs;
+    const bool instant = !(glyphTime > 0.0);
+    const std::int64_t reached = instant ? lastIndex : roundedGlyph(static_cast<double>(clock), glyphTime);
+    const std::int64_t reachedBefore = instant ? lastIndex : roundedGlyph(static_cast<double>(clockBefore), glyphTime);
+    const auto drawTo = static_cast<std::int32_t>(std::min<std::int64_t>({reached, lastIndex, visibleEnd(w)}));
+
+    // The reveal stops at the last glyph drawn or the last line break passed, whichever comes later.
+    std::int32_t k = 0;
+    std::int64_t line = 0;
+    for (std::int32_t i = 0; i <= drawTo; ++i) {
+        const std::uint8_t code = w.glyphs[static_cast<std::size_t>(i)];
+        if (code == LineBreakCode) {
+            ++line;
+            ++step.breaks;
+            k = i;
+        } else if (lineShown(w, line) && code < GlyphCount) {
+            k = i;
+        }
+    }
+    step.last = drawTo;
+
+    if (instant) {
+        w.revealClock = 0;
+    } else if (reached > reachedBefore || k < reached) {
+        w.revealClock = static_cast<std::int32_t>(std::nearbyint(glyphTime * k));
+    } else {
+        w.revealClock =
+            static_cast<std::int32_t>(std::min<std::int64_t>(clock, std::numeric_limits<std::int32_t>::max()));
+    }
+    w.waitingForAction = w.glyphs[static_cast<std::size_t>(k)] == LineBreakCode ? -1 : 0;
+    w.textComplete = k == lastIndex ? -1 : 0;
+    if (w.textComplete != 0) w.waitingForAction = -1;
+    return step;
+}
+
+}  // namespace yeb

@@ -1,0 +1,166 @@
+#include "interface/window_update.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "base/text.h"
+#include "interface/window_text.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t Left = 1;
+constexpr std::int32_t Up = 2;
+constexpr std::int32_t Right = 4;
+constexpr std::int32_t Down = 8;
+
+bool textToPage(const InterfaceWindow& w) {
+    return w.textRows > 0 && static_cast<std::int64_t>(w.textRows) + w.firstLine + 1 < w.lineCount;
+}
+
+// Moves value toward target by step without passing it.
+void glide(float& value, float target, float step) {
+    if (target > value) {
+        value += step;
+        if (value > target) value = target;
+    }
+    if (target < value) {
+        value -= step;
+        if (value < target) value = target;
+    }
+}
+
+// The selection after one press; a list with fewer entries than columns could step outside it, so the result
+// is kept inside the list.
+std::int32_t moveSelection(const InterfaceWindow& w, std::int32_t bits, bool& moved, std::int16_t& moveLatch) {
+    const std::int32_t c = w.columns, upper = w.itemsUpper, n = upper + 1;
+    std::int32_t s = std::clamp(w.selectedItem, 0, upper);
+    if ((bits & (Up | Down)) != 0) {
+        if (c > 0 && (bits & Up) != 0) {
+            s -= c;
+            if (s < 0) s = s % c + upper;
+        } else if (c > 0) {
+            s += c;
+            if (s > upper) s = (s % c + 1) % c;
+        } else if ((bits & Up) != 0) {
+            s = (s + upper) % n;
+        } else {
+            s = (s + 1) % n;
+        }
+        moveLatch = -1;
+        moved = true;
+    } else if (c > 0 && (bits & (Left | Right)) != 0) {
+        s = (bits & Left) != 0 ? (s + upper) % n : (s + 1) % n;
+        moveLatch = -1;
+        moved = true;
+    }
+    return std::clamp(s, 0, upper);
+}
+
+void animateList(InterfaceWindow& w, float elapsed) {
+    const std::int32_t s = w.selectedItem;
+    const float step = elapsed * CursorCellsPerMs;
+    if (w.columns > 0) {
+        glide(w.cursorCol, static_cast<float>(s % w.columns), step);
+        glide(w.cursorRow, static_cast<float>(s / w.columns), step);
+    } else {
+        glide(w.cursorRow, static_cast<float>(s), step);
+    }
+    if (w.rowsPerPage == 0) return;
+    const auto row = static_cast<float>(s / std::max(w.columns, 1));
+    const auto page = static_cast<float>(w.rowsPerPage);
+    if (row > w.scrollRow + page) {
+        w.scrollRow += step;
+        if (row <= w.scrollRow + page) w.scrollRow = row - page;
+    }
+    if (row < w.scrollRow) {
+        w.scrollRow -= step;
+        if (row >= w.scrollRow) w.scrollRow = row;
+    }
+}
+
+// A text that is not a decimal number reads as 0, as an empty field does.
+std::int64_t numberOf(const std::u16string& text) {
+    const std::string digits = toUtf8(text);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc{} && end == digits.data() + digits.size() ? value : 0;
+}
+
+void stepNumber(const InterfaceContext& context, InterfaceWindow& w, std::int32_t bits) {
+    const std::int64_t v = numberOf(w.inputText);
+    std::int64_t next = v;
+    if ((bits & Up) != 0) {
+        if (v < w.maxValue) next = v + 1;
+    } else if ((bits & Down) != 0) {
+        if (v > w.minValue) next = v - 1;
+    } else if ((bits & Left) != 0) {
+        next = std::max<std::int64_t>(v - 10, w.minValue);
+    } else {
+        next = std::min<std::int64_t>(v + 10, w.maxValue);
+    }
+    if (next == v) return;
+    w.inputText = fromUtf8(std::to_string(next));
+    w.inputGlyphs = layoutLine(context.data(), w.inputText);
+}
+
+}  // namespace
+
+Player* localPlayer(GameState& state) {
+    const std::int32_t local = state.localPlayer;
+    if (local < 0 || static_cast<std::size_t>(local) >= state.players.size()) return nullptr;
+    return &state.players[static_cast<std::size_t>(local)];
+}
+
+bool updateInterfaceWindow(const InterfaceContext& context, std::int32_t number) {
+    if (number < 0 || number >= InterfaceWindowCount) return false;
+    InterfaceWindow& w = context.window(number);
+    if (w.shown == 0) return false;
+    const auto elapsed = static_cast<float>(context.view.frameElapsedMs);
+
+    const auto target = static_cast<float>(static_cast<std::int64_t>(w.firstLine) * 32);
+    if (target > w.scrollPx) {
+        w.scrollPx += elapsed * TextScrollPerMs;
+        if (w.scrollPx > target) w.scrollPx = target + 0.1f;
+    }
+    if (w.itemsUpper < 0 && w.inputKind == 0 && !textToPage(w)) return false;
+
+    bool changed = false;
+    if (w.seen == 0) {
+        w.seen = -1;
+        changed = true;
+    }
+    Player* player = localPlayer(context.state());
+    Player idle;  // a game without players presses nothing
+    Player& input = player != nullptr ? *player : idle;
+
+    if (textToPage(w)) {
+        // Action goes to the text until its last page shows; while the visible lines are still being
+        // revealed the press is swallowed.
+        if (w.waitingForAction != 0) {
+            if (input.actionLatch == 0 && input.actionButton != 0) {
+                ++w.firstLine;
+                input.actionLatch = -1;
+            }
+        } else {
+            input.actionLatch = -1;
+        }
+        return changed;
+    }
+
+    const std::int32_t bits = input.moveLatch == 0 ? input.directionBits : 0;
+    if (w.itemsUpper > 0) {
+        w.selectedItem = moveSelection(w, bits, changed, input.moveLatch);
+        animateList(w, elapsed);
+        return changed;
+    }
+    if (w.inputKind == 2 && (bits & (Left | Up | Right | Down)) != 0) {
+        stepNumber(context, w, bits);
+        input.moveLatch = -1;
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace yeb

@@ -1,0 +1,62 @@
+#pragma once
+// A tiny game for the window tests: three statistics, five equipment areas, a font of 8-pixel glyphs, a map
+// with a door that asks for a code, a party of three (the third member no longer exists) carrying and wearing
+// items, on an 800 x 600 screen. The frame driver plays frames as the shell does: buttons read (latches
+// released with their buttons), the screens updated, the windows drawn into a recording painter.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interface/interface_context.h"
+#include "recording_painter.h"
+
+namespace yeb::test {
+
+inline constexpr std::uint8_t Up = 2, Down = 8, Left = 1, Right = 4;
+
+// Buttons held in one frame and its length.
+struct Buttons {
+    bool action = false;
+    bool menu = false;
+    std::int32_t directions = 0;
+    std::int32_t ms = 16;
+};
+
+// A texture that only names itself: the recording painter compares, never draws.
+TextureRef textureToken(std::uintptr_t n);
+
+// The glyph codes of a text in the fixture's font: code-page byte - 32.
+GlyphCodes codesOf(std::string_view text);
+
+struct InterfaceFixture : ::testing::Test {
+    GameData data;
+    GameState state;
+    MathLibrary math{MathLibrary::besideProgram()};
+    std::vector<std::u16string> spoken;
+    WorldContext world{data, state, math};
+    View view;
+    InterfaceWindows windows;
+    RecordingPainter painter;
+    std::vector<ScriptRun> doorScripts;
+    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, nullptr};
+
+    InterfaceFixture();
+
+    Player& player() { return state.players[0]; }
+    InterfaceWindow& window(InterfaceWindowId id) { return windows[id]; }
+    Character& member(std::size_t m) {
+        return state.maps[0].characters[static_cast<std::size_t>(player().party[m].character)];
+    }
+    void resize(std::int32_t width, std::int32_t height);
+
+    // One frame: input read, screens updated, windows drawn.
+    void frame(const Buttons& buttons);
+    // A press and its release, each one frame.
+    void press(const Buttons& buttons);
+    // Numbers of the shown windows, ascending.
+    std::vector<std::int32_t> shownWindows() const;
+};
+
+}  // namespace yeb::test

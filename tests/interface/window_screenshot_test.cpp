@@ -1,0 +1,138 @@
+// The windows drawn headless through the device with a skin, a portrait and colours made here: the message box
+// with choices beside a portrait, and the main menu opened by the player. The pictures are written to the
+// test output folder to be looked at; the checks sample the pixels that tell the layers apart.
+#include <cstdlib>
+
+#include "data/game/map_objects.h"
+#include "interface/builtin_windows.h"
+#include "interface/device_painter.h"
+#include "interface/message_box.h"
+#include "interface/window_drawing.h"
+#include "interface_fixture.h"
+#include "render/device/standing_states.h"
+#include "render/device/texture_loading.h"
+#include "support/screenshot.h"
+
+namespace yeb::test {
+namespace {
+
+using Id = InterfaceWindowId;
+
+constexpr std::uint32_t Magenta = 0xFFFF00FFu;  // the colour key: transparent
+constexpr std::uint32_t FillBlue = 0xFF203060u, FrameGold = 0xFFE0C040u, CursorRed = 0xFFFF2020u;
+
+// Background cells opaque white; border cells an outline around their 3 x 3 block; the input box a white
+// outline around dark grey.
+Image windowSkin() {
+    Image skin(256, 256, Magenta);
+    fillRect(skin, 0, 0, 96, 96, colours::White);
+    fillRect(skin, 96, 0, 192, 96, colours::White);
+    fillRect(skin, 99, 3, 189, 93, Magenta);
+    fillRect(skin, 96, 96, 192, 128, colours::White);
+    fillRect(skin, 98, 98, 190, 126, 0xFF404040u);
+    return skin;
+}
+
+// Every channel within a few steps: the text colours run from top to bottom of each glyph.
+::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 16) {
+            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct ScreenshotFixture : InterfaceFixture {
+    HeadlessScreen screen{640, 480};
+    Graphics graphics;
+
+    ScreenshotFixture() {
+        graphics.device = screen.takeDevice();
+        graphics.presentParams.autoDepthStencilFormat = 75;
+        createD3DX(graphics);
+        setStandingRenderStates(graphics, DetailSettings{});
+        resize(640, 480);
+        auto& c = data.display.interfaceColours;
+        c = {static_cast<std::int32_t>(FillBlue),
+             static_cast<std::int32_t>(FrameGold),
+             -1,
+             static_cast<std::int32_t>(0xFFC0C0C0u),
+             0,
+             static_cast<std::int32_t>(0xFF606060u),
+             static_cast<std::int32_t>(0xFF505050u),
+             -1,
+             static_cast<std::int32_t>(0xFFB0E0FFu),
+             static_cast<std::int32_t>(0xFF80B0D0u),
+             static_cast<std::int32_t>(0xFF808080u),
+             static_cast<std::int32_t>(0xFFFFFF60u),
+             static_cast<std::int32_t>(0xFFE0C000u),
+             static_cast<std::int32_t>(CursorRed)};
+        data.textures.systemTextures[0] = texture(windowSkin());
+        initBuiltinWindows(context, true);
+    }
+    TextureRef texture(const Image& image) {
+        return loadTextureFromBytes(*graphics.device, bmpBytes(image), 0, 0, 0x00FF00FFu, 0);
+    }
+    Image drawScreen(const std::string& name) {
+        graphics.device->clear(ClearTarget | ClearZBuffer | ClearStencil, colours::Black, 1.0f, 0);
+        graphics.device->beginScene();
+        DevicePainter devicePainter(graphics, data);
+        drawInterfaceWindows(context, devicePainter);
+        graphics.device->endScene();
+        Image shot = graphics.device->readBackBuffer();
+        if (const char* folder = std::getenv("YEB_TEST_OUTPUT"))
+            writePng(shot, std::string(folder) + "/" + name + ".png");
+        return shot;
+    }
+};
+
+TEST_F(ScreenshotFixture, MessageBoxWithChoicesBesideAPortrait) {
+    data.characterPieces[0].resize(1);
+    data.characterPieces[0][0].portrait.texture = texture(magentaKeyedSprite(96, colours::Green));
+    member(0).pieces[0] = 0;
+    member(0).pieceColors[0] = -1;
+    state.messageBoxSpeakerMap = 0;
+    state.messageBoxSpeaker = 0;
+    InterfaceWindow& box = window(Id::messageBox);
+    box.fillColour = static_cast<std::int32_t>(FillBlue);
+    box.frameColour = static_cast<std::int32_t>(FrameGold);
+    box.posX = 1.0f;
+    box.posY = 0.1f;
+    box.presetWidth = 8;
+    box.textRows = -4;
+    showMessageBox(context, u"Hello there", {u"Yes", u"No"}, false, u"");
+    box.revealClock = Unlimited;
+    const Image shot = drawScreen("interface-message-box");
+
+    // frame 176..464 x 16..176: the outline in gold over the blue fill
+    EXPECT_TRUE(near(shot.at(177, 100), FrameGold));
+    EXPECT_TRUE(near(shot.at(184, 160), FillBlue));
+    EXPECT_TRUE(near(shot.at(170, 100), colours::Black));
+    // the portrait's green middle at (208, 48)
+    EXPECT_TRUE(near(shot.at(256, 96), colours::Green));
+    // the text at x + 144, the first glyph a white block in the row
+    EXPECT_TRUE(near(shot.at(322, 42), colours::White));
+    // the cursor's outline on the first choice, one row below the text
+    EXPECT_TRUE(near(shot.at(320, 72), CursorRed));
+    // the selected choice in its colours, the other in the entry colours
+    EXPECT_TRUE(near(shot.at(330, 74), 0xFFFFFF60u));
+    EXPECT_TRUE(near(shot.at(330, 106), 0xFFB0E0FFu));
+}
+
+TEST_F(ScreenshotFixture, MainMenuOverThePartyAndTheMoney) {
+    frame(Buttons{false, true, 0, 16});  // Menu
+    for (int f = 0; f < 3; ++f) frame(Buttons{false, false, 0, 16});
+    const Image shot = drawScreen("interface-main-menu");
+    // the menu at the top right, 192 pixels wide beside the party list, its cursor on "Items"
+    EXPECT_TRUE(near(shot.at(449, 100), FrameGold));
+    EXPECT_TRUE(near(shot.at(464, 24), CursorRed));
+    // "Magic" is disabled: its first glyph in the disabled colours
+    EXPECT_TRUE(near(shot.at(474, 58), 0xFF606060u));
+    // the money at the bottom right
+    EXPECT_TRUE(near(shot.at(639 - 1, 479 - 20), FrameGold));
+}
+
+}  // namespace
+}  // namespace yeb::test
