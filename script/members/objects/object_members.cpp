@@ -1,0 +1,10 @@
+#include "script/members/objects/object_members.h"
+
+namespace yeb {
+
+void registerObjectMembers(ScriptEngine& engine) {
+    registerDoorMembers(engine);
+    registerZoneMembers(engine);
+}
+
+}  // namespace yeb
