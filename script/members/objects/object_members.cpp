@@ -3,6 +3,7 @@
 namespace yeb {
 
 void registerObjectMembers(ScriptEngine& engine) {
+    registerCharacterMembers(engine);
     registerDoorMembers(engine);
     registerZoneMembers(engine);
 }

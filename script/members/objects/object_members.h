@@ -5,6 +5,7 @@
 
 namespace yeb {
 
+void registerCharacterMembers(ScriptEngine& engine);  // one character and character lists
 void registerDoorMembers(ScriptEngine& engine);
 void registerZoneMembers(ScriptEngine& engine);
 
