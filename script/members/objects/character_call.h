@@ -30,7 +30,4 @@ struct CharacterMemberEntry {
 // The members of identity, placement and appearance.
 std::span<const CharacterMemberEntry> placementMembers();
 
-// The map that a script names as a destination; a name no map has is refused.
-std::int32_t destinationMap(const ScriptContext& context, const Variant& name);
-
 }  // namespace yeb

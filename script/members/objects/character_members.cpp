@@ -3,7 +3,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "script/members/object_names.h"
 #include "script/members/objects/character_call.h"
 #include "script/members/objects/object_fields.h"
 #include "script/members/objects/object_members.h"
@@ -27,14 +26,6 @@ MemberIndex indexMembers() {
 
 Character& CharacterCall::record() const {
     return objectRecord(context.state.maps[map].characters, call.object);
-}
-
-std::int32_t destinationMap(const ScriptContext& context, const Variant& name) {
-    const ObjectNames names(context.data, context.state, context.runtime, context.maps);
-    const std::u16string text = name.toText();
-    const std::int32_t map = names.resolveMap(text).value.toLong();
-    if (map < 0) raise(err::Custom, u"Map \"" + text + u"\" does not exist.");
-    return map;
 }
 
 void registerCharacterMembers(ScriptEngine& engine) {

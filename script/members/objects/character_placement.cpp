@@ -6,6 +6,7 @@
 #include "base/variant_ops.h"
 #include "script/members/objects/character_call.h"
 #include "script/members/objects/object_fields.h"
+#include "script/members/objects/object_members.h"
 #include "script/members/table_names.h"
 #include "script/value_words.h"
 #include "world/character_steps.h"
