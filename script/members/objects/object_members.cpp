@@ -13,6 +13,7 @@ void registerObjectMembers(ScriptEngine& engine) {
     registerSpawnMembers(engine);
     registerFieldMembers(engine);
     registerItemMembers(engine);
+    registerBoardingCommands(engine);
 }
 
 std::int32_t destinationMap(const ScriptContext& context, const Variant& name) {
