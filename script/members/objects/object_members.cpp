@@ -13,6 +13,7 @@ void registerObjectMembers(ScriptEngine& engine) {
     registerSpawnMembers(engine);
     registerFieldMembers(engine);
     registerItemMembers(engine);
+    registerTurretMembers(engine);
     registerBoardingCommands(engine);
 }
 

@@ -15,6 +15,7 @@ void registerLightMembers(ScriptEngine& engine);
 void registerSpawnMembers(ScriptEngine& engine);
 void registerFieldMembers(ScriptEngine& engine);
 void registerItemMembers(ScriptEngine& engine);
+void registerTurretMembers(ScriptEngine& engine);
 void registerBoardingCommands(ScriptEngine& engine);  // TURRETMAIN, VEHICLEMAIN
 
 // Every table above.
