@@ -11,6 +11,7 @@
 namespace yeb {
 
 struct CharacterCall {
+    ScriptEngine& engine;  // runs the statistics hook
     const ScriptContext& context;
     MemberCall& call;
     std::int32_t map;
@@ -29,5 +30,7 @@ struct CharacterMemberEntry {
 
 // The members of identity, placement and appearance.
 std::span<const CharacterMemberEntry> placementMembers();
+// The members of items, equipment and statistics.
+std::span<const CharacterMemberEntry> inventoryMembers();
 
 }  // namespace yeb

@@ -16,7 +16,7 @@ using MemberIndex = std::unordered_map<std::u16string_view, CharacterMember>;
 
 MemberIndex indexMembers() {
     MemberIndex members;
-    for (const auto& table : {placementMembers()}) {
+    for (const auto& table : {placementMembers(), inventoryMembers()}) {
         for (const CharacterMemberEntry& entry : table) members.emplace(entry.word, entry.serve);
     }
     return members;
@@ -31,7 +31,7 @@ Character& CharacterCall::record() const {
 void registerCharacterMembers(ScriptEngine& engine) {
     const ScriptContext& context = engine.context();
     engine.members().addObjectTable(
-        ScriptValueKind::character, [&context, members = indexMembers()](MemberCall& call) {
+        ScriptValueKind::character, [&engine, &context, members = indexMembers()](MemberCall& call) {
             const std::int32_t index = call.object.value.toLong();
             if (index == NoRelatedCharacter) {
                 if (!call.assign) call.pending = Variant::fromLong(0);
@@ -40,7 +40,7 @@ void registerCharacterMembers(ScriptEngine& engine) {
             if (call.parts.empty()) return;
             const auto member = members.find(call.parts.front());
             if (member == members.end()) return;
-            CharacterCall character{context, call, call.object.owner.toLong(), index};
+            CharacterCall character{engine, context, call, call.object.owner.toLong(), index};
             character.record();  // an index outside the map's list is the subscript fault
             member->second(character);
         });
