@@ -22,7 +22,7 @@ bool readyToResume(WaitRecord& record, std::int32_t frameMs, const WaitInputs& i
     condition((record.inputBits & waitInput::cancel) != 0, inputs.cancel);
     condition((record.inputBits & waitInput::direction) != 0, inputs.direction);
     condition(record.waitCharacter >= 0,
-              !inputs.characterIdle || inputs.characterIdle(record.frame.map, record.waitCharacter));
+              !inputs.characterIdle || inputs.characterIdle(waitedCharacterMap(record), record.waitCharacter));
     condition((record.conditionBits & waitCondition::noScreenOpen) != 0, !inputs.screenOpen);
     condition((record.conditionBits & waitCondition::panFinished) != 0, !inputs.panRunning);
     return record.mode == WaitMode::any ? met > 0 : met == present;

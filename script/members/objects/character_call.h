@@ -32,5 +32,10 @@ struct CharacterMemberEntry {
 std::span<const CharacterMemberEntry> placementMembers();
 // The members of items, equipment and statistics.
 std::span<const CharacterMemberEntry> inventoryMembers();
+// The members of movement, boarding and the automatic behaviour.
+std::span<const CharacterMemberEntry> movementMembers();
+
+// Places the character at the cell corner given (map, x, y, z, direction) and moves it to that map.
+void placeCharacter(CharacterCall& c);
 
 }  // namespace yeb

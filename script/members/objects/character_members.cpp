@@ -16,7 +16,7 @@ using MemberIndex = std::unordered_map<std::u16string_view, CharacterMember>;
 
 MemberIndex indexMembers() {
     MemberIndex members;
-    for (const auto& table : {placementMembers(), inventoryMembers()}) {
+    for (const auto& table : {placementMembers(), inventoryMembers(), movementMembers()}) {
         for (const CharacterMemberEntry& entry : table) members.emplace(entry.word, entry.serve);
     }
     return members;

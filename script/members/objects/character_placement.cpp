@@ -60,17 +60,7 @@ constexpr CharacterMemberEntry Members[] = {
     {u"X", [](CharacterCall& c) { coordinate(c, &Character::x); }},
     {u"Y", [](CharacterCall& c) { coordinate(c, &Character::y); }},
     {u"Z", [](CharacterCall& c) { coordinate(c, &Character::z); }},
-    {u"Position",
-     [](CharacterCall& c) {
-         const MemberCall& call = c.call;
-         const Variant offset = Variant::fromSingle(PlacementOffset);
-         c.record().x = add(call.argument(1), offset).toSingle();
-         c.record().y = add(call.argument(2), offset).toSingle();
-         c.record().z = call.argument(3).toSingle();
-         c.record().direction = parseDirection(call.argument(4).toText(), true);
-         notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
-         moveToNamedMap(c);
-     }},
+    {u"Position", placeCharacter},
     {u"Position2",
      [](CharacterCall& c) {
          const MemberCall& call = c.call;
@@ -173,6 +163,17 @@ constexpr CharacterMemberEntry Members[] = {
 };
 
 }  // namespace
+
+void placeCharacter(CharacterCall& c) {
+    const MemberCall& call = c.call;
+    const Variant offset = Variant::fromSingle(PlacementOffset);
+    c.record().x = add(call.argument(1), offset).toSingle();
+    c.record().y = add(call.argument(2), offset).toSingle();
+    c.record().z = call.argument(3).toSingle();
+    c.record().direction = parseDirection(call.argument(4).toText(), true);
+    notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
+    moveToNamedMap(c);
+}
 
 std::span<const CharacterMemberEntry> placementMembers() {
     return Members;
