@@ -53,12 +53,16 @@ struct Game {
 
 void BM_SetCharacterXByName(benchmark::State& state) {
     Game game;
-    game.data.globalScripts[1] = compiled("LOCAL n\r\n:top\r\nSET Char(\"guard7\").X = Char(\"guard7\").X + 1\r\n"
-                                          "SET n = n + 1\r\nIF n < " +
-                                          std::to_string(Rounds) + "\r\nGOTO top\r\nENDIF");
+    game.data.globalScripts[1] = compiled(
+        "LOCAL n\r\n:top\r\nSET Char(\"guard7\").X = Char(\"guard7\").X + 1\r\n"
+        "SET n = n + 1\r\nIF n < " +
+        std::to_string(Rounds) + "\r\nGOTO top\r\nENDIF");
     float& x = game.characters()[7].x;
     bench::timeAgainstBaseline(
-        state, "script", [&] { benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1})); },
+        state, "script",
+        [&] {
+            benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+        },
         "cpp",
         [&] {
             for (std::int32_t n = 0; n < Rounds; ++n) {
@@ -74,7 +78,10 @@ void BM_SetTeamX(benchmark::State& state) {
     Game game;
     game.data.globalScripts[1] = compiled("SET CharTeam(\"guards\").X = 5");
     bench::timeAgainstBaseline(
-        state, "script", [&] { benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1})); },
+        state, "script",
+        [&] {
+            benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+        },
         "cpp",
         [&] {
             for (Character& c : game.characters()) {

@@ -111,14 +111,14 @@ TEST_F(CharacterInventoryTest, StatisticsAndTheHook) {
     expectCases(*this, {
                            {"SET Char(\"Ann\").CurrentStat(\"HP\") = 500", "Char(\"Ann\").HP", "Long 100"},
                            {"", "Char(\"Ann\").Stat(\"HP\")", "Long 100"},
-                           {"SET Char(\"Ann\").HP = 30", "Seen", "Long 30"},         // during: current
-                           {"SET Char(\"Ann\").MaxHP = 80", "Seen", "Long 80"},      // during: maximum
+                           {"SET Char(\"Ann\").HP = 30", "Seen", "Long 30"},     // during: current
+                           {"SET Char(\"Ann\").MaxHP = 80", "Seen", "Long 80"},  // during: maximum
                            {"SET Char(\"Ann\").Stat(\"HP\") = 90", "Seen", "Long 90"},
                            {"", "Char(\"Ann\").MaxHP", "Long 90"},
                            {"", "Char(\"Ann\").Stat(\"Luck\")", "fault -1: Statistic \"Luck\" does not exist."},
                            {"", "Char(\"Ann\").Stat", "fault 9: Subscript out of range"},
                        });
-    EXPECT_EQ(ann().state, 0);  // the mark is put back
+    EXPECT_EQ(ann().state, 0);                           // the mark is put back
     EXPECT_EQ(ann().damageNumberTimer, DamageFigureMs);  // the HP change of -50 showed
 
     ann().damageNumberTimer = 0;

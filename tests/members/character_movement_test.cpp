@@ -67,25 +67,25 @@ TEST_F(CharacterMovementTest, WaitMoveOnAListWaitsForTheFirstOnly) {
     engine.runScript({ScriptOwnerKind::system, 0, 1});
     ASSERT_EQ(runtime.waitRecords.size(), 1u);
     EXPECT_EQ(runtime.waitRecords[0].waitCharacter, 1);  // the team lists the highest index first
-    EXPECT_EQ(cave().characters[1].name, u"Guard");  // the script waits before its next line
+    EXPECT_EQ(cave().characters[1].name, u"Guard");      // the script waits before its next line
 }
 
 TEST_F(CharacterMovementTest, BoardingAndBehaviour) {
-    expectCases(*this, {
-                           {"", "Char(\"Ann\").InVehicle", "String "},
-                           {"SET Char(\"Ann\").InVehicle = \"cart\"", "Char(\"Ann\").InVehicle", "String Cart"},
-                           {"SET Char(\"Ann\").InVehicle = \"\"", "Char(\"Ann\").InVehicle", "String "},
-                           {"SET Char(\"Ann\").InVehicle = \"Bus\"", "", "fault -1: Vehicle \"Bus\" is not loaded."},
-                           {"SET Char(\"Ann\").InTurret = \"Gun\"", "Char(\"Ann\").InTurret", "String Gun"},
-                           {"SET Char(\"Ann\").InTurret = \"\"", "Char(\"Ann\").InTurret", "String "},
-                           {"SET Char(\"Ann\").AIState = 9", "Char(\"Ann\").AIState", "Long 9"},
-                           {"SET Char(\"Ann\").AutoMoveStyle = 65539", "Char(\"Ann\").AutoMoveStyle", "Long 65539"},
-                           {"SET Char(\"Ann\").AIEnable = \"no\"", "Char(\"Ann\").AIEnable", "Integer 0"},
-                           {"", "Char(\"Ann\").AIState", "Long 0"},
-                           {"SET Char(\"Ann\").AIEnable = \"yes\"", "Char(\"Ann\").AIEnable", "Integer 1"},
-                           {"SET Char(\"Ann\").AIEnable = \"perhaps\"", "",
-                            "fault -1: Boolean \"perhaps\" is invalid."},
-                       });
+    expectCases(*this,
+                {
+                    {"", "Char(\"Ann\").InVehicle", "String "},
+                    {"SET Char(\"Ann\").InVehicle = \"cart\"", "Char(\"Ann\").InVehicle", "String Cart"},
+                    {"SET Char(\"Ann\").InVehicle = \"\"", "Char(\"Ann\").InVehicle", "String "},
+                    {"SET Char(\"Ann\").InVehicle = \"Bus\"", "", "fault -1: Vehicle \"Bus\" is not loaded."},
+                    {"SET Char(\"Ann\").InTurret = \"Gun\"", "Char(\"Ann\").InTurret", "String Gun"},
+                    {"SET Char(\"Ann\").InTurret = \"\"", "Char(\"Ann\").InTurret", "String "},
+                    {"SET Char(\"Ann\").AIState = 9", "Char(\"Ann\").AIState", "Long 9"},
+                    {"SET Char(\"Ann\").AutoMoveStyle = 65539", "Char(\"Ann\").AutoMoveStyle", "Long 65539"},
+                    {"SET Char(\"Ann\").AIEnable = \"no\"", "Char(\"Ann\").AIEnable", "Integer 0"},
+                    {"", "Char(\"Ann\").AIState", "Long 0"},
+                    {"SET Char(\"Ann\").AIEnable = \"yes\"", "Char(\"Ann\").AIEnable", "Integer 1"},
+                    {"SET Char(\"Ann\").AIEnable = \"perhaps\"", "", "fault -1: Boolean \"perhaps\" is invalid."},
+                });
     EXPECT_EQ(cave().vehicles[0].driver, -1);
     EXPECT_EQ(ann().turretIndex, -1);
     EXPECT_EQ(ann().attackTarget, -1);

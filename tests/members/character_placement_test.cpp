@@ -34,27 +34,27 @@ struct CharacterPlacementTest : ObjectFixture {
 TEST_F(CharacterPlacementTest, IdentityAndAppearance) {
     ann().pieces[Body] = 1;
     ann().pieces[Hair] = -1;
-    expectCases(*this, {
-                           {"SET Char(\"Ann\").Name = \"Dee\"", "Char(\"dee\").Name", "String Dee"},
-                           {"", "Char(\"Dee\").Map", "String cave"},
-                           {"SET Char(\"Dee\").Map = \"town\"", "", "fault -1: You cannot change the map this way."},
-                           {"", "Char(\"Dee\").Direction", "String Right"},
-                           {"SET Char(\"Dee\").Direction = \"up\"", "Char(\"Dee\").Direction", "String Up"},
-                           {"SET Char(\"Dee\").Floor = 3", "",
-                            "fault -1: You cannot change the percieved level of the floor."},
-                           {"SET Char(\"Dee\").NoDraw = \"on\"", "Char(\"Dee\").NoDraw", "Byte 1"},
-                           {"SET Char(\"Dee\").CanMove = \"off\"", "Char(\"Dee\").CanMove", "Byte 0"},
-                           {"SET Char(\"Dee\").Specular = -1", "Char(\"Dee\").Specular", "Long -1"},
-                           {"", "Char(\"Dee\").Texture(\"body\")", "String Fancy"},
-                           {"", "Char(\"Dee\").Texture(\"hair\")", "fault 9: Subscript out of range"},
-                           {"SET Char(\"Dee\").Texture(\"hair\") = \"Wig\"", "",
-                            "fault -1: Character texture piece \"Wig\" does not exist. Ensure you picked the correct "
-                            "character texture piece type."},
-                           {"SET Char(\"Dee\").Team = \"blue\"", "Char(\"Dee\").Team", "String Blue"},
-                           {"SET Char(\"Dee\").Team = \"Green\"", "", "fault -1: Team \"Green\" does not exist."},
-                           {"SET Char(\"Dee\").Portrait = 1", "", "fault -1: You cannot alter face graphic this way."},
-                           {"", "Char(\"Dee\").Undefined", "Empty"},
-                       });
+    expectCases(
+        *this, {
+                   {"SET Char(\"Ann\").Name = \"Dee\"", "Char(\"dee\").Name", "String Dee"},
+                   {"", "Char(\"Dee\").Map", "String cave"},
+                   {"SET Char(\"Dee\").Map = \"town\"", "", "fault -1: You cannot change the map this way."},
+                   {"", "Char(\"Dee\").Direction", "String Right"},
+                   {"SET Char(\"Dee\").Direction = \"up\"", "Char(\"Dee\").Direction", "String Up"},
+                   {"SET Char(\"Dee\").Floor = 3", "", "fault -1: You cannot change the percieved level of the floor."},
+                   {"SET Char(\"Dee\").NoDraw = \"on\"", "Char(\"Dee\").NoDraw", "Byte 1"},
+                   {"SET Char(\"Dee\").CanMove = \"off\"", "Char(\"Dee\").CanMove", "Byte 0"},
+                   {"SET Char(\"Dee\").Specular = -1", "Char(\"Dee\").Specular", "Long -1"},
+                   {"", "Char(\"Dee\").Texture(\"body\")", "String Fancy"},
+                   {"", "Char(\"Dee\").Texture(\"hair\")", "fault 9: Subscript out of range"},
+                   {"SET Char(\"Dee\").Texture(\"hair\") = \"Wig\"", "",
+                    "fault -1: Character texture piece \"Wig\" does not exist. Ensure you picked the correct "
+                    "character texture piece type."},
+                   {"SET Char(\"Dee\").Team = \"blue\"", "Char(\"Dee\").Team", "String Blue"},
+                   {"SET Char(\"Dee\").Team = \"Green\"", "", "fault -1: Team \"Green\" does not exist."},
+                   {"SET Char(\"Dee\").Portrait = 1", "", "fault -1: You cannot alter face graphic this way."},
+                   {"", "Char(\"Dee\").Undefined", "Empty"},
+               });
     ann().team = 9;
     EXPECT_EQ(value("Char(\"Dee\").Team"), "fault 9: Subscript out of range");
     const ScriptValue dee{ScriptValueKind::character, Variant::fromLong(0), Variant::fromLong(1)};
@@ -66,8 +66,8 @@ TEST_F(CharacterPlacementTest, IdentityAndAppearance) {
 
 TEST_F(CharacterPlacementTest, DirectionReadsFourWords) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "String Left"}, {1, "String Left"}, {-1, "String Left"}, {3, "String Up"},
-        {5, "String Right"}, {7, "String Down"}, {8, "Type 1"}, {-2, "Type 1"},  // Type 1: Null
+        {0, "String Left"},  {1, "String Left"}, {-1, "String Left"}, {3, "String Up"},
+        {5, "String Right"}, {7, "String Down"}, {8, "Type 1"},       {-2, "Type 1"},  // Type 1: Null
     };
     for (const auto& [direction, outcome] : cases) {
         ann().direction = direction;

@@ -60,17 +60,17 @@ TEST_F(DoorZoneMembersTest, OpeningIsClampedAndRenewsTheRect) {
 TEST_F(DoorZoneMembersTest, StyleTargetAndColumn) {
     gate().openAmount = 0.5f;
     gate().openFuture = 0.5f;
-    expectCases(*this, {
-                           {"SET Door(\"Gate\").OpenStyle = \"slide up\"", "Door(\"Gate\").OpenStyle", "Byte 16"},
-                           {"SET Door(\"Gate\").OpenStyle = \"18\"", "Door(\"Gate\").OpenStyle", "Byte 18"},
-                           {"SET Door(\"Gate\").OpenStyle = \"ajar\"", "",
-                            "fault -1: Door open style \"ajar\" is invalid."},
-                           {"", "Door(\"Gate\").OpenAmount", "Single 0.5"},
-                           {"SET Door(\"Gate\").OpenFuture = 3", "Door(\"Gate\").OpenFuture", "Single 1"},
-                           {"SET Door(\"Gate\").OpenFuture = -0.5", "Door(\"Gate\").OpenFuture", "Single -0.5"},
-                           {"SET Door(\"Gate\").TileX = 9", "Door(\"Gate\").TileX", "Byte 7"},
-                           {"SET Door(\"Gate\").TileX = 300", "", "fault 6: Overflow"},
-                       });
+    expectCases(*this,
+                {
+                    {"SET Door(\"Gate\").OpenStyle = \"slide up\"", "Door(\"Gate\").OpenStyle", "Byte 16"},
+                    {"SET Door(\"Gate\").OpenStyle = \"18\"", "Door(\"Gate\").OpenStyle", "Byte 18"},
+                    {"SET Door(\"Gate\").OpenStyle = \"ajar\"", "", "fault -1: Door open style \"ajar\" is invalid."},
+                    {"", "Door(\"Gate\").OpenAmount", "Single 0.5"},
+                    {"SET Door(\"Gate\").OpenFuture = 3", "Door(\"Gate\").OpenFuture", "Single 1"},
+                    {"SET Door(\"Gate\").OpenFuture = -0.5", "Door(\"Gate\").OpenFuture", "Single -0.5"},
+                    {"SET Door(\"Gate\").TileX = 9", "Door(\"Gate\").TileX", "Byte 7"},
+                    {"SET Door(\"Gate\").TileX = 300", "", "fault 6: Overflow"},
+                });
     EXPECT_EQ(gate().openStyle, 18);
     gate().rect = {};
     ASSERT_EQ(run("SET Door(\"Gate\").OpenStyle = \"none\""), "ok");

@@ -18,9 +18,9 @@ struct ItemMembersTest : ObjectFixture {
             std::int32_t weaponKind;
             std::int32_t ammunition;
         };
-        for (const Plan& plan : {Plan{u"Potion", 2, 0, -1}, Plan{u"Sword", 0, 0, -1}, Plan{u"Pistol", 0, 1, 4},
-                                 Plan{u"Bow", 0, 1, -1}, Plan{u"Rifle", 0, 2, 4}, Plan{u"Grenade", 0, 3, -1},
-                                 Plan{u"Mine", 0, 4, -1}}) {
+        for (const Plan& plan :
+             {Plan{u"Potion", 2, 0, -1}, Plan{u"Sword", 0, 0, -1}, Plan{u"Pistol", 0, 1, 4}, Plan{u"Bow", 0, 1, -1},
+              Plan{u"Rifle", 0, 2, 4}, Plan{u"Grenade", 0, 3, -1}, Plan{u"Mine", 0, 4, -1}}) {
             ItemType& item = data.itemTypes.emplace_back();
             item.name = plan.name;
             item.kind = plan.kind;

@@ -50,7 +50,7 @@ TEST_F(PartyMemberMembersTest, ExperienceAndName) {
     EXPECT_EQ(call(0, u"ExperienceNextLevel"), "Long 20");
     EXPECT_EQ(call(0, u"ExperienceNextLevel", true, Variant::fromLong(5)), "fault -1");
     call(0, u"Experience", true, Variant::fromLong(0));
-    EXPECT_EQ(member(0).level, 1);  // 0 is not below the level
+    EXPECT_EQ(member(0).level, 1);                        // 0 is not below the level
     call(0, u"Experience", true, Variant::fromLong(75));  // 20 to leave level 1, 30 to leave 2, then the top
     EXPECT_EQ(member(0).level, 3);
     EXPECT_EQ(call(0, u"Experience"), "Long 25");

@@ -65,7 +65,7 @@ TEST_F(PlacedObjectMembersTest, LightColourSkipsSmallSteps) {
     const Case cases[] = {
         {"SET Light(\"Lamp\").Color = Color.RGB(104, 100, 100)", "Long -10197916", false},  // distance 16
         {"SET Light(\"Lamp\").Color = Color.RGB(105, 100, 100)", "Long -9870236", true},    // distance 25
-        {"SET Light(\"Lamp\").Color = 16777215", "Long -1", true},                           // alpha ignored
+        {"SET Light(\"Lamp\").Color = 16777215", "Long -1", true},                          // alpha ignored
     };
     for (const Case& c : cases) {
         lamp().on = 1;

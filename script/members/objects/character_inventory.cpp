@@ -95,7 +95,8 @@ void showHurt(CharacterCall& c, std::int64_t change) {
     character.damageNumberTimer = DamageFigureMs;
     character.damageNumberSpeed = DamageFigureSpeed;
     character.damageNumberHeight = 0;
-    const std::int64_t shown = std::llabs(change) > DamageFigureLimit ? (change > 0 ? 1 : -1) * DamageFigureLimit : change;
+    const std::int64_t shown =
+        std::llabs(change) > DamageFigureLimit ? (change > 0 ? 1 : -1) * DamageFigureLimit : change;
     character.damageNumberValue = static_cast<std::int32_t>(-shown);
 }
 
@@ -196,8 +197,9 @@ constexpr CharacterMemberEntry Members[] = {
          if (area < 0 || static_cast<std::size_t>(area) >= equipment.size()) raise(err::Subscript);
          const std::int32_t item = equipment[static_cast<std::size_t>(area)].itemType;
          const auto& items = c.context.data.itemTypes;
-         c.call.pending = Variant::fromString(
-             item < 0 || static_cast<std::size_t>(item) >= items.size() ? u"" : items[static_cast<std::size_t>(item)].name);
+         c.call.pending = Variant::fromString(item < 0 || static_cast<std::size_t>(item) >= items.size()
+                                                  ? u""
+                                                  : items[static_cast<std::size_t>(item)].name);
      }},
     {u"Equip",
      [](CharacterCall& c) {

@@ -13,7 +13,7 @@
 namespace yeb {
 namespace {
 
-constexpr double JumpSpeed = 1.68;  // upward pixels per ms at take-off
+constexpr double JumpSpeed = 1.68;    // upward pixels per ms at take-off
 constexpr std::int32_t AiDriven = 1;  // bit of aiEnabled
 constexpr std::int32_t WaitAll = 1;
 
@@ -91,7 +91,8 @@ constexpr CharacterMemberEntry Members[] = {
          const auto& arguments = c.call.arguments;
          if (arguments.empty()) raise(err::Subscript);
          std::vector<std::int32_t> queue(arguments.size());
-         for (std::size_t k = 0; k < arguments.size(); ++k) queue[arguments.size() - 1 - k] = arguments[k].value.toLong();
+         for (std::size_t k = 0; k < arguments.size(); ++k)
+             queue[arguments.size() - 1 - k] = arguments[k].value.toLong();
          Character& character = c.record();
          character.commandQueue = std::move(queue);
          character.commandQueueTop = static_cast<std::int32_t>(arguments.size()) - 1;

@@ -22,7 +22,18 @@ constexpr std::int32_t PortraitPicture = 10;
 // Piece kinds drawn from one picture share a colour; the arms ride in the body's picture and the sleeves in
 // the shirt's, so a new body or shirt brings its arms or sleeves along.
 constexpr std::array<std::array<std::int32_t, 2>, PieceKindCount> ColourCoupling{{
-    {1, 9}, {0, 9}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {10, -1}, {0, 1}, {8, -1}, {-1, -1},
+    {1, 9},
+    {0, 9},
+    {-1, -1},
+    {-1, -1},
+    {-1, -1},
+    {-1, -1},
+    {-1, -1},
+    {-1, -1},
+    {10, -1},
+    {0, 1},
+    {8, -1},
+    {-1, -1},
 }};
 constexpr std::array<std::int32_t, PieceKindCount> TextureCoupling{9, -1, -1, -1, -1, -1, -1, -1, 10, 0, 8, -1};
 
@@ -31,7 +42,7 @@ void moveToNamedMap(CharacterCall& c) {
     moveCharacterToMap(c.world(), c.index, c.map, to, false);
 }
 
-void coordinate(CharacterCall& c, float Character::* field) {
+void coordinate(CharacterCall& c, float Character::*field) {
     Character& record = c.record();
     if (!c.call.assign) {
         c.call.pending = Variant::fromSingle(record.*field);
@@ -46,7 +57,7 @@ std::int32_t pieceType(const CharacterCall& c) {
     return parseTexturePieceType(c.call.argument(0).toText(), true);
 }
 
-void flag(CharacterCall& c, std::uint8_t Character::* field) {
+void flag(CharacterCall& c, std::uint8_t Character::*field) {
     bindFlag(c.call, c.record().*field);
 }
 
@@ -81,8 +92,8 @@ constexpr CharacterMemberEntry Members[] = {
          }
          static constexpr std::u16string_view Words[] = {u"Left", u"Up", u"Right", u"Down"};
          const std::int32_t choice = c.record().direction / 2 + 1;  // truncated toward zero: -1 reads Left
-         c.call.pending = choice >= 1 && choice <= 4 ? Variant::fromString(std::u16string(Words[choice - 1]))
-                                                     : Variant::makeNull();
+         c.call.pending =
+             choice >= 1 && choice <= 4 ? Variant::fromString(std::u16string(Words[choice - 1])) : Variant::makeNull();
      }},
     {u"Floor",
      [](CharacterCall& c) {

@@ -23,9 +23,8 @@ void serveDoor(const WorldContext& world, MemberCall& call) {
     const std::int32_t map = call.object.owner.toLong();
     Door& door = objectRecord(world.state.maps[map].doors, call.object);
     const std::int32_t index = call.object.value.toLong();
-    const CommonFields fields{&door.name,     &door.color,  &door.specular, &door.shadowColor,
-                              &door.shadow,   &door.face,   &door.noDraw,   &door.noRect,
-                              nullptr,        &door.x,      &door.y,        &door.z};
+    const CommonFields fields{&door.name,   &door.color,  &door.specular, &door.shadowColor, &door.shadow, &door.face,
+                              &door.noDraw, &door.noRect, nullptr,        &door.x,           &door.y,      &door.z};
     bool moved = false;
     if (serveCommon(call, fields, moved)) {
         if (moved) notePlaced(world, map, IndexedKind::Door, index);

@@ -8,7 +8,7 @@ namespace {
 
 void serveDynamicObject(GameState& state, MemberCall& call) {
     DynamicObject& object = objectRecord(state.maps[call.object.owner.toLong()].dynamicObjects, call.object);
-    const CommonFields fields{&object.name,  &object.color, &object.specular, &object.shadowColor,
+    const CommonFields fields{&object.name,   &object.color, &object.specular, &object.shadowColor,
                               &object.shadow, &object.face,  &object.noDraw,   &object.noRect,
                               nullptr,        &object.x,     &object.y,        &object.z};
     bool moved = false;

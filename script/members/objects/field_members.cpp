@@ -8,9 +8,8 @@ namespace {
 
 void serveField(GameState& state, MemberCall& call) {
     Field& field = objectRecord(state.maps[call.object.owner.toLong()].fields, call.object);
-    const CommonFields fields{&field.name,   nullptr,      nullptr,       &field.shadowColor,
-                              &field.shadow, &field.face,  &field.noDraw, nullptr,
-                              nullptr,       &field.x,     &field.y,      &field.z};
+    const CommonFields fields{&field.name,   nullptr, nullptr, &field.shadowColor, &field.shadow, &field.face,
+                              &field.noDraw, nullptr, nullptr, &field.x,           &field.y,      &field.z};
     bool moved = false;
     if (serveCommon(call, fields, moved)) return;
     const std::u16string_view word = call.parts.front();

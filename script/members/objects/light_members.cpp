@@ -54,8 +54,8 @@ void serveLight(const ScriptContext& context, MemberCall& call) {
         if (light.on != was) relight(world, map, light);
     } else if (word == u"Position") {
         const std::int32_t to = destinationMap(context, call.argument(0));
-        moveLight(world, call.object.value.toLong(), map, to, call.argument(1).toSingle(),
-                  call.argument(2).toSingle(), call.argument(3).toSingle());
+        moveLight(world, call.object.value.toLong(), map, to, call.argument(1).toSingle(), call.argument(2).toSingle(),
+                  call.argument(3).toSingle());
     }
 }
 

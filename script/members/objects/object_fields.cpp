@@ -56,9 +56,8 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved) {
         std::u16string_view word;
         std::uint8_t* field;
     };
-    for (const Flag& flag : {Flag{u"Shadow", fields.shadow}, Flag{u"Face", fields.face},
-                             Flag{u"NoDraw", fields.noDraw}, Flag{u"NoRect", fields.noRect},
-                             Flag{u"CanMove", fields.canMove}}) {
+    for (const Flag& flag : {Flag{u"Shadow", fields.shadow}, Flag{u"Face", fields.face}, Flag{u"NoDraw", fields.noDraw},
+                             Flag{u"NoRect", fields.noRect}, Flag{u"CanMove", fields.canMove}}) {
         if (word != flag.word) continue;
         if (!flag.field) return false;
         bindFlag(call, *flag.field);
@@ -80,7 +79,10 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved) {
         textMember(call, *fields.name);
         return true;
     }
-    const BoundField* coordinate = word == u"X" ? &fields.x : word == u"Y" ? &fields.y : word == u"Z" ? &fields.z : nullptr;
+    const BoundField* coordinate = word == u"X"   ? &fields.x
+                                   : word == u"Y" ? &fields.y
+                                   : word == u"Z" ? &fields.z
+                                                  : nullptr;
     if (!coordinate || std::holds_alternative<std::monostate>(*coordinate)) return false;
     call.binding = {*coordinate, std::nullopt, std::nullopt};
     if (call.assign) {

@@ -27,8 +27,7 @@ void bindLong(MemberCall& call, std::int32_t& field, std::optional<double> minim
               std::optional<double> maximum = {});
 void bindByte(MemberCall& call, std::uint8_t& field, std::optional<double> minimum = {},
               std::optional<double> maximum = {});
-void bindSingle(MemberCall& call, float& field, std::optional<double> minimum = {},
-                std::optional<double> maximum = {});
+void bindSingle(MemberCall& call, float& field, std::optional<double> minimum = {}, std::optional<double> maximum = {});
 void bindFlag(MemberCall& call, std::uint8_t& field);
 
 // A text member: an assignment stores the value's text, a read gives the stored text.

@@ -69,7 +69,8 @@ void servePartyMember(const WorldContext& world, MemberCall& call) {
         // Whole 32-bit arithmetic: a threshold past that range is the overflow fault, not a larger number.
         const std::int64_t threshold =
             static_cast<std::int64_t>(member.level) * member.experienceStep + member.experienceBase;
-        if (threshold < std::numeric_limits<std::int32_t>::min() || threshold > std::numeric_limits<std::int32_t>::max())
+        if (threshold < std::numeric_limits<std::int32_t>::min() ||
+            threshold > std::numeric_limits<std::int32_t>::max())
             raise(err::Overflow);
         call.pending = Variant::fromLong(static_cast<std::int32_t>(threshold));
     } else if (word == u"Name") {

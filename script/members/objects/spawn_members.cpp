@@ -20,10 +20,10 @@ void serveSpawn(GameState& state, MemberCall& call) {
         std::u16string_view word;
         std::int32_t* field;
     };
-    for (const Counter& counter : {Counter{u"Born", &spawn.born}, Counter{u"Count", &spawn.count},
-                                   Counter{u"Delay", &spawn.delay}, Counter{u"Died", &spawn.died},
-                                   Counter{u"Interval", &spawn.interval}, Counter{u"Simultaneous", &spawn.simultaneous},
-                                   Counter{u"Time", &spawn.time}}) {
+    for (const Counter& counter :
+         {Counter{u"Born", &spawn.born}, Counter{u"Count", &spawn.count}, Counter{u"Delay", &spawn.delay},
+          Counter{u"Died", &spawn.died}, Counter{u"Interval", &spawn.interval},
+          Counter{u"Simultaneous", &spawn.simultaneous}, Counter{u"Time", &spawn.time}}) {
         if (word != counter.word) continue;
         bindLong(call, *counter.field, 0);
         return;
@@ -35,8 +35,8 @@ void serveSpawn(GameState& state, MemberCall& call) {
         spawn.born = 0;
         spawn.died = 0;
     } else if (word == u"Child") {
-        refuseAssignment(call, u"You cannot change the child of the spawn. This was attempted on spawn \"" +
-                                   spawn.name + u"\".");
+        refuseAssignment(
+            call, u"You cannot change the child of the spawn. This was attempted on spawn \"" + spawn.name + u"\".");
         const std::int32_t linked = spawn.linkedCharacter;
         const bool present = linked >= 0 && static_cast<std::size_t>(linked) < map.characters.size();
         call.pending = Variant::fromString(present ? map.characters[static_cast<std::size_t>(linked)].name : u"");

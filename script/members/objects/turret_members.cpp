@@ -27,9 +27,9 @@ void serveTurret(const ScriptContext& context, MemberCall& call) {
     const std::int32_t index = call.object.value.toLong();
     Map& onMap = context.state.maps[map];
     Turret& turret = objectRecord(onMap.turrets, call.object);
-    const CommonFields fields{&turret.name,   &turret.color, &turret.specular, &turret.shadowColor,
-                              &turret.shadow, &turret.face,  &turret.noDraw,   &turret.noRect,
-                              &turret.canMove, &turret.x,    &turret.y,        &turret.z};
+    const CommonFields fields{&turret.name,    &turret.color, &turret.specular, &turret.shadowColor,
+                              &turret.shadow,  &turret.face,  &turret.noDraw,   &turret.noRect,
+                              &turret.canMove, &turret.x,     &turret.y,        &turret.z};
     bool moved = false;
     if (serveCommon(call, fields, moved)) {
         if (moved) notePlaced(context.world, map, IndexedKind::Turret, index);
