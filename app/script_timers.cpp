@@ -10,9 +10,9 @@ namespace yeb {
 namespace {
 
 // A waited-for character that is gone counts as having finished its walk.
-bool characterIdle(const GameState& state, const CallFrame& frame, std::int32_t index) {
-    if (frame.map < -1 || frame.map > state.maps.upper()) return true;
-    const auto& characters = state.maps[frame.map].characters;
+bool characterIdle(const GameState& state, std::int32_t map, std::int32_t index) {
+    if (map < -1 || map > state.maps.upper()) return true;
+    const auto& characters = state.maps[map].characters;
     if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) return true;
     const Character& character = characters[static_cast<std::size_t>(index)];
     return character.commandQueueTop == -1 && character.stepDistance <= 0.0f;
@@ -52,7 +52,7 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
     }
     if (wait.waitCharacter >= 0) {
         ++total;
-        if (characterIdle(state, wait.frame, wait.waitCharacter)) ++met;
+        if (characterIdle(state, waitedCharacterMap(wait), wait.waitCharacter)) ++met;
     }
     if ((wait.conditionBits & WaitNoScreenOpen) != 0) {
         ++total;

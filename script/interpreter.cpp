@@ -138,6 +138,8 @@ WaitRecord waitRecordOf(const Variant& request) {
     record.waitMs = time.toBoolean() ? time.toLong() : 0;
     record.waitCharacter = request.element(4).toLong();
     record.conditionBits = request.element(5).toLong();
+    // A character's wait names the character's map as well.
+    if (request.upperBound() >= 6) record.waitCharacterMap = request.element(6).toLong();
     return record;
 }
 

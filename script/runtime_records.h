@@ -98,6 +98,8 @@ inline constexpr std::int32_t WaitInputDirection = 4;
 inline constexpr std::int32_t WaitNoScreenOpen = 1;
 inline constexpr std::int32_t WaitPanFinished = 2;
 
+inline constexpr std::int32_t waitOnFrameMap = -2;
+
 struct WaitRecord {
     ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
     std::int32_t ownerIndex = 0;
@@ -106,11 +108,20 @@ struct WaitRecord {
     WaitMode mode = WaitMode::any;
     std::int32_t waitMs = 0;  // 0 none; -1 once run out
     std::int32_t inputBits = 0;
-    std::int32_t waitCharacter = NoObject;  // on the frame's map; its movement must finish
+    std::int32_t waitCharacter = NoObject;  // its movement must finish
     std::int32_t conditionBits = 0;
     std::int32_t resumeArgument = 0;
     CallFrame frame;  // as it was when the run began to wait
+
+    // Run time only: the map of waitCharacter, which need not be the waiting script's (the new game's script
+    // runs on none). waitOnFrameMap, as a record read from a saved game has it: the frame's map.
+    std::int32_t waitCharacterMap = waitOnFrameMap;
 };
+
+// The map on which a waiting record's character is looked up.
+inline std::int32_t waitedCharacterMap(const WaitRecord& record) {
+    return record.waitCharacterMap == waitOnFrameMap ? record.frame.map : record.waitCharacterMap;
+}
 
 struct LerpRecord {
     std::u16string property;  // the member name exactly as the script gave it

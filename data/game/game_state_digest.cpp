@@ -120,6 +120,7 @@ void describeScripts(Writer& out, const ScriptRuntime& scripts) {
         out.number("waitMs", wait.waitMs);
         out.number("inputBits", wait.inputBits);
         out.number("waitCharacter", wait.waitCharacter);
+        out.number("waitCharacterMap", wait.waitCharacterMap);
         out.number("conditionBits", wait.conditionBits);
         out.number("resumeArgument", wait.resumeArgument);
         describeFrame(out, path + ".frame", wait.frame);

@@ -255,6 +255,8 @@ ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
         one.result = std::move(result);
         if (table != objectTables_.end()) table->second(one);
         if (!one.finished) finishMember(one);
+        // A keyword result (a wait) ends the whole call at the first character.
+        if (one.result.kind == ScriptValueKind::keywordResult) return std::move(one.result);
         result = std::move(one.result);
     }
     return result;

@@ -7,6 +7,7 @@
 #include "base/variant_ops.h"
 #include "script/error_report.h"
 #include "script/members/namespaces/namespaces.h"
+#include "script/members/objects/object_members.h"
 
 namespace yeb {
 namespace {
@@ -44,6 +45,7 @@ ScriptEngine::ScriptEngine(ScriptContext context)
           return context_.services.randomDraw ? context_.services.randomDraw() : 0.0f;
       }) {
     registerGeneralNamespaces(*this);
+    registerObjectMembers(*this);
 }
 
 Script* ScriptEngine::findScript(const ScriptEvent& event, CallFrame& frame) {

@@ -22,7 +22,7 @@ bool readyToResume(WaitRecord& record, std::int32_t frameMs, const WaitInputs& i
     condition((record.inputBits & WaitInputCancel) != 0, inputs.cancel);
     condition((record.inputBits & WaitInputDirection) != 0, inputs.direction);
     condition(record.waitCharacter >= 0,
-              !inputs.characterIdle || inputs.characterIdle(record.frame.map, record.waitCharacter));
+              !inputs.characterIdle || inputs.characterIdle(waitedCharacterMap(record), record.waitCharacter));
     condition((record.conditionBits & WaitNoScreenOpen) != 0, !inputs.screenOpen);
     condition((record.conditionBits & WaitPanFinished) != 0, !inputs.panRunning);
     return record.mode == WaitMode::any ? met > 0 : met == present;

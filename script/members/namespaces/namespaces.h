@@ -12,7 +12,8 @@ void registerMathNamespaces(ScriptEngine& engine);     // Math, Geography
 void registerColorNamespace(ScriptEngine& engine);     // Color
 void registerConsoleNamespaces(ScriptEngine& engine);  // Console, Controls, DemoYeb
 void registerObjectNamespaces(ScriptEngine& engine);   // Char, CharTeam, Zone, Command, Door, Field, Interface,
-                                                       // Item, Light, Map, LoadMap, AI
+                                                       // Item, Light, Object, Spawn, Turret, Vehicle, Map,
+                                                       // LoadMap, AI
 
 // Every namespace above.
 void registerGeneralNamespaces(ScriptEngine& engine);

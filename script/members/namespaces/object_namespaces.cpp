@@ -38,6 +38,14 @@ void registerObjectNamespaces(ScriptEngine& engine) {
                   [](const ObjectNames& n, std::u16string_view text) { return n.resolveLight(text, true); });
     addObjectWord(members, u"Item", names,
                   [](const ObjectNames& n, std::u16string_view text) { return n.resolveItem(text, true); });
+    addObjectWord(members, u"Object", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveObject(text, true); });
+    addObjectWord(members, u"Spawn", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveSpawn(text, true); });
+    addObjectWord(members, u"Turret", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveTurret(text, AllMaps, true); });
+    addObjectWord(members, u"Vehicle", names,
+                  [](const ObjectNames& n, std::u16string_view text) { return n.resolveVehicle(text, AllMaps, true); });
     addObjectWord(members, u"Map", names,
                   [](const ObjectNames& n, std::u16string_view text) { return n.resolveMap(text); });
     addObjectWord(members, u"Interface", names,

@@ -1,0 +1,101 @@
+#include "script/members/objects/object_fields.h"
+
+#include "script/members/member_library.h"
+
+namespace yeb {
+namespace {
+
+std::optional<Variant> bound(std::optional<double> limit) {
+    if (!limit) return std::nullopt;
+    return Variant::fromDouble(*limit);
+}
+
+void bindField(MemberCall& call, BoundField field, std::optional<double> minimum, std::optional<double> maximum) {
+    call.binding = {field, bound(minimum), bound(maximum)};
+}
+
+}  // namespace
+
+void bindLong(MemberCall& call, std::int32_t& field, std::optional<double> minimum, std::optional<double> maximum) {
+    bindField(call, &field, minimum, maximum);
+}
+
+void bindByte(MemberCall& call, std::uint8_t& field, std::optional<double> minimum, std::optional<double> maximum) {
+    bindField(call, ByteField{&field}, minimum, maximum);
+}
+
+void bindSingle(MemberCall& call, float& field, std::optional<double> minimum, std::optional<double> maximum) {
+    bindField(call, &field, minimum, maximum);
+}
+
+void bindFlag(MemberCall& call, std::uint8_t& field) {
+    bindField(call, FlagByte{&field}, {}, {});
+}
+
+void textMember(MemberCall& call, std::u16string& field) {
+    if (call.assign) {
+        field = call.value.toText();
+    } else {
+        call.pending = Variant::fromString(field);
+    }
+}
+
+void refuseAssignment(const MemberCall& call, std::u16string_view text) {
+    if (call.assign) raise(err::Custom, std::u16string(text));
+}
+
+void assignNow(MemberCall& call) {
+    finishMember(call);
+    call.finished = true;
+}
+
+bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved) {
+    if (call.parts.empty()) return false;
+    const std::u16string_view word = call.parts.front();
+    struct Flag {
+        std::u16string_view word;
+        std::uint8_t* field;
+    };
+    for (const Flag& flag : {Flag{u"Shadow", fields.shadow}, Flag{u"Face", fields.face}, Flag{u"NoDraw", fields.noDraw},
+                             Flag{u"NoRect", fields.noRect}, Flag{u"CanMove", fields.canMove}}) {
+        if (word != flag.word) continue;
+        if (!flag.field) return false;
+        bindFlag(call, *flag.field);
+        return true;
+    }
+    struct Colour {
+        std::u16string_view word;
+        std::int32_t* field;
+    };
+    for (const Colour& colour : {Colour{u"Color", fields.color}, Colour{u"Specular", fields.specular},
+                                 Colour{u"ShadowColor", fields.shadowColor}}) {
+        if (word != colour.word) continue;
+        if (!colour.field) return false;
+        bindLong(call, *colour.field);
+        return true;
+    }
+    if (word == u"Name") {
+        if (!fields.name) return false;
+        textMember(call, *fields.name);
+        return true;
+    }
+    const BoundField* coordinate = word == u"X"   ? &fields.x
+                                   : word == u"Y" ? &fields.y
+                                   : word == u"Z" ? &fields.z
+                                                  : nullptr;
+    if (!coordinate || std::holds_alternative<std::monostate>(*coordinate)) return false;
+    call.binding = {*coordinate, std::nullopt, std::nullopt};
+    if (call.assign) {
+        assignNow(call);
+        moved = true;
+    }
+    return true;
+}
+
+void placeAt(const MemberCall& call, float& x, float& y, float& z) {
+    x = call.argument(0).toSingle();
+    y = call.argument(1).toSingle();
+    z = call.argument(2).toSingle();
+}
+
+}  // namespace yeb

@@ -1,0 +1,74 @@
+// Turrets: the shared properties on whole-pixel coordinates, the barrel's direction, the side it fights for,
+// and its gunner, who is put at it or taken away through the world's boarding operations.
+#include "script/members/object_names.h"
+#include "script/members/objects/object_fields.h"
+#include "script/members/objects/object_members.h"
+#include "script/members/table_names.h"
+#include "script/value_words.h"
+#include "world/boarding.h"
+#include "world/spatial_index.h"
+
+namespace yeb {
+namespace {
+
+void setGunner(const ScriptContext& context, std::int32_t map, std::int32_t turret, const Variant& value) {
+    const std::u16string text = value.toText();
+    if (text.empty()) {
+        exitTurret(context.world, map, -1, turret);
+        return;
+    }
+    const ObjectNames names(context.data, context.state, context.runtime, context.maps);
+    const std::int32_t character = names.resolveCharacter(text, map, true).value.toLong();
+    enterTurret(context.world, map, character, turret);
+}
+
+void serveTurret(const ScriptContext& context, MemberCall& call) {
+    const std::int32_t map = call.object.owner.toLong();
+    const std::int32_t index = call.object.value.toLong();
+    Map& onMap = context.state.maps[map];
+    Turret& turret = objectRecord(onMap.turrets, call.object);
+    const CommonFields fields{&turret.name,    &turret.color, &turret.specular, &turret.shadowColor,
+                              &turret.shadow,  &turret.face,  &turret.noDraw,   &turret.noRect,
+                              &turret.canMove, &turret.x,     &turret.y,        &turret.z};
+    bool moved = false;
+    if (serveCommon(call, fields, moved)) {
+        if (moved) notePlaced(context.world, map, IndexedKind::Turret, index);
+        return;
+    }
+    const std::u16string_view word = call.parts.front();
+    if (word == u"Direction") {
+        if (call.assign) {
+            turret.direction = parseRotation(call.value.toText(), true);
+        } else {
+            call.pending = Variant::fromSingle(turret.direction);
+        }
+    } else if (word == u"Team") {
+        if (call.assign) {
+            turret.team = findTeam(context.state, call.value.toText(), true);
+            return;
+        }
+        const auto& teams = context.state.teams;
+        if (turret.team < 0 || static_cast<std::size_t>(turret.team) >= teams.size()) raise(err::Subscript);
+        call.pending = Variant::fromString(teams[static_cast<std::size_t>(turret.team)].name);
+    } else if (word == u"Child") {
+        if (call.assign) {
+            setGunner(context, map, index, call.value);
+            return;
+        }
+        const std::int32_t gunner = turret.mannedBy;
+        const bool present = gunner >= 0 && static_cast<std::size_t>(gunner) < onMap.characters.size();
+        call.pending = Variant::fromString(present ? onMap.characters[static_cast<std::size_t>(gunner)].name : u"");
+    } else if (word == u"Exit") {
+        exitTurret(context.world, map, -1, index);
+    }
+}
+
+}  // namespace
+
+void registerTurretMembers(ScriptEngine& engine) {
+    const ScriptContext& context = engine.context();
+    engine.members().addObjectTable(ScriptValueKind::turret,
+                                    [&context](MemberCall& call) { serveTurret(context, call); });
+}
+
+}  // namespace yeb
