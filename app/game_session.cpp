@@ -127,6 +127,12 @@ struct GameSession::Parts {
           steppedClock(0, this->options.step),
           clock(this->options.headless ? static_cast<Clock&>(steppedClock) : static_cast<Clock&>(sdlClock)),
           random(this->options.seed ? *this->options.seed : clock.tickCount()) {
+        display.windowed = this->options.windowed;
+        display.screenFormat = this->options.screenFormat;
+        display.screenRefresh = this->options.screenRefresh;
+        view.screenWidth = this->options.screenWidth;
+        view.screenHeight = this->options.screenHeight;
+        detail = this->options.detail;
         bindServices();
     }
 
