@@ -97,7 +97,8 @@ void FrontEndUi::close(FrontEnd& frontEnd) {
 }
 
 void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
-    if (frontEnd.form() != form_) {
+    newForm_ = frontEnd.form() != form_;
+    if (newForm_) {
         form_ = frontEnd.form();
         focus_ = -1;
         previous_.clear();
@@ -138,7 +139,7 @@ void FrontEndUi::endFrame(const FrontEnd& frontEnd) {
         action_ = nullptr;
         action();
     }
-    formChanged_ = frontEnd.form() != form_;
+    formChanged_ = newForm_ || frontEnd.form() != form_;
 }
 
 int FrontEndUi::addControl(Kind kind, bool enabled) {

@@ -41,8 +41,8 @@ class FrontEndUi {
     // The close box: the current form's close command.
     static void close(FrontEnd& frontEnd);
 
-    // True after a frame whose action changed the form: the new form has to be drawn once before the next
-    // input, so that its controls are known to the keyboard.
+    // True after a form's first frame or a frame whose action changed the form: the form has to be drawn once
+    // more before the next input, so that its controls and its focus are known.
     bool wantsAnotherFrame() const { return formChanged_; }
 
     // The focused control's position in layout order, -1 before the first frame.
@@ -84,6 +84,7 @@ class FrontEndUi {
     ImFont* footerFont_ = nullptr;
     FrontEndForm form_ = FrontEndForm::Closed;
     bool formChanged_ = false;
+    bool newForm_ = false;
     int focus_ = -1;
     std::vector<Control> previous_, current_;
     int defaultId_ = -1;

@@ -16,7 +16,9 @@ FrontEndWindow::FrontEndWindow(FrontEndUi& ui) : ui_(ui) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, MenuWidth, 120,
+    // Made as large as the largest form and then fitted to each: a surface that does not follow the window's
+    // size (SDL's offscreen driver) still holds every form.
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 360,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) raise(err::Custom, u"The start menu's window: " + fromUtf8(SDL_GetError()));
     context_ = SDL_GL_CreateContext(window_);
@@ -69,6 +71,7 @@ Image FrontEndWindow::drawFrame(FrontEnd& frontEnd, bool capture) {
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(static_cast<float>(shown_.width), static_cast<float>(shown_.height));
         io.DisplayFramebufferScale = ImVec2(1, 1);
+        if (mousePosition) io.MousePos = ImVec2(mousePosition->first, mousePosition->second);
         ImGui::NewFrame();
         ui_.draw(frontEnd);
         ImGui::Render();

@@ -2,6 +2,9 @@
 // The front end's own window: one fixed SDL window with an OpenGL context, sized and titled after the current
 // form, centred, hidden while a game runs. It waits for events and draws only when one comes, so a menu left
 // open costs nothing.
+#include <optional>
+#include <utility>
+
 #include "app/frontend/front_end_ui.h"
 #include "platform/image.h"
 
@@ -27,6 +30,9 @@ class FrontEndWindow {
     void hide();
 
     SDL_Window* sdl() const { return window_; }
+
+    // The mouse where the window system cannot report it: an offscreen window never has the focus.
+    std::optional<std::pair<float, float>> mousePosition;
 
   private:
     // Title and client size follow the form; the window shows, centred.
