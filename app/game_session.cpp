@@ -148,6 +148,12 @@ struct GameSession::Parts {
           clock(this->options.headless ? static_cast<Clock&>(steppedClock) : static_cast<Clock&>(sdlClock)),
           random(this->options.seed ? *this->options.seed : clock.tickCount()),
           swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au) {
+        display.windowed = this->options.windowed;
+        display.screenFormat = this->options.screenFormat;
+        display.screenRefresh = this->options.screenRefresh;
+        view.screenWidth = this->options.screenWidth;
+        view.screenHeight = this->options.screenHeight;
+        detail = this->options.detail;
         bindServices();
         bindInterface();
     }

@@ -12,6 +12,7 @@
 #include "app/input_script.h"
 #include "base/message_box.h"
 #include "data/resources.h"
+#include "render/device/standing_states.h"
 
 namespace yeb {
 
@@ -25,6 +26,11 @@ struct SessionOptions {
     InputScript input;
     bool trace = false;  // keep a hash of the state at the head of every pass
     std::u16string saveFile;
+    // The player's choices from the start menu; headless runs keep these defaults.
+    std::int16_t windowed = -1;
+    std::int32_t screenWidth = 800, screenHeight = 600;
+    std::uint32_t screenFormat = 0, screenRefresh = 0;
+    DetailSettings detail;
 };
 
 class GameSession {

@@ -22,21 +22,25 @@ struct IniLine {
     std::string text;  // as stored, without its line break
 };
 
-std::vector<IniLine> readLines(const std::filesystem::path& file) {
+std::vector<IniLine> splitLines(std::string_view bytes) {
     std::vector<IniLine> lines;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return lines;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
+        std::string line(bytes.substr(start, end - start));
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back({std::move(line)});
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<IniLine> readLines(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return splitLines(bytes);
 }
 
 std::u16string_view trimBlanks(std::u16string_view text) {
@@ -101,9 +105,8 @@ std::optional<size_t> findKey(const std::vector<IniLine>& lines, const SectionSp
     return std::nullopt;
 }
 
-std::optional<std::u16string> lookUp(const std::filesystem::path& file, std::u16string_view section,
+std::optional<std::u16string> lookUp(const std::vector<IniLine>& lines, std::u16string_view section,
                                      std::u16string_view key) {
-    const std::vector<IniLine> lines = readLines(file);
     const auto span = findSection(lines, section);
     if (!span) return std::nullopt;
     const auto at = findKey(lines, *span, key);
@@ -129,18 +132,16 @@ void replaceFile(const std::filesystem::path& file, const std::vector<IniLine>& 
     }
 }
 
-}  // namespace
-
-std::u16string iniReadString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
-                             std::u16string_view defaultValue) {
-    std::u16string value = lookUp(file, section, key).value_or(std::u16string(defaultValue));
+std::u16string readString(const std::vector<IniLine>& lines, std::u16string_view section, std::u16string_view key,
+                          std::u16string_view defaultValue) {
+    std::u16string value = lookUp(lines, section, key).value_or(std::u16string(defaultValue));
     if (value.size() > MaxValueLength) value.resize(MaxValueLength);
     return value;
 }
 
-std::int32_t iniReadInt(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
-                        std::int32_t defaultValue) {
-    const auto text = lookUp(file, section, key);
+std::int32_t readInt(const std::vector<IniLine>& lines, std::u16string_view section, std::u16string_view key,
+                     std::int32_t defaultValue) {
+    const auto text = lookUp(lines, section, key);
     if (!text) return defaultValue;
     size_t i = 0;
     const bool negative = i < text->size() && (*text)[i] == u'-';
@@ -150,6 +151,28 @@ std::int32_t iniReadInt(const std::filesystem::path& file, std::u16string_view s
         magnitude = magnitude * 10u + static_cast<std::uint32_t>((*text)[i] - u'0');
     }
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+}  // namespace
+
+std::u16string iniReadString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
+                             std::u16string_view defaultValue) {
+    return readString(readLines(file), section, key, defaultValue);
+}
+
+std::int32_t iniReadInt(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
+                        std::int32_t defaultValue) {
+    return readInt(readLines(file), section, key, defaultValue);
+}
+
+std::u16string iniTextReadString(std::string_view bytes, std::u16string_view section, std::u16string_view key,
+                                 std::u16string_view defaultValue) {
+    return readString(splitLines(bytes), section, key, defaultValue);
+}
+
+std::int32_t iniTextReadInt(std::string_view bytes, std::u16string_view section, std::u16string_view key,
+                            std::int32_t defaultValue) {
+    return readInt(splitLines(bytes), section, key, defaultValue);
 }
 
 void iniWrite(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,

@@ -17,6 +17,12 @@ std::u16string iniReadString(const std::filesystem::path& file, std::u16string_v
 std::int32_t iniReadInt(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
                         std::int32_t defaultValue);
 
+// The same two reads over a file's bytes held in memory, such as an entry of the resource container.
+std::u16string iniTextReadString(std::string_view bytes, std::u16string_view section, std::u16string_view key,
+                                 std::u16string_view defaultValue);
+std::int32_t iniTextReadInt(std::string_view bytes, std::u16string_view section, std::u16string_view key,
+                            std::int32_t defaultValue);
+
 // Sets the key, creating the file, the section and the key as needed. The file is replaced through a
 // temporary file in the same folder, so an interrupted write never loses what was there.
 void iniWrite(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format-14 clang-tidy-14
   libsndfile1-dev libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libespeak-ng-dev
+  libimgui-dev fonts-dejavu-core
 )
 
 missing=()

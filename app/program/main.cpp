@@ -9,6 +9,8 @@
 
 #include "app/command_line.h"
 #include "app/frame_loop.h"
+#include "app/frontend/front_end_window.h"
+#include "app/frontend/program_host.h"
 #include "app/game_session.h"
 #include "base/error.h"
 #include "base/message_box.h"
@@ -16,6 +18,8 @@
 #include "base/text.h"
 #include "data/resources.h"
 #include "platform/sdl_message_boxes.h"
+#include "platform/speech/espeak_engine.h"
+#include "platform/video_subsystem.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ bool writeText(const std::filesystem::path& path, const std::string& text) {
     return static_cast<bool>(out.flush());
 }
 
-int play(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
+SessionOptions sessionOptions(const CommandLine& line) {
     SessionOptions options;
     options.programFolder = programFolder();
     options.container = line.container.empty() ? options.programFolder / "DATA.YRC" : line.container;
@@ -42,6 +46,27 @@ int play(const CommandLine& line, const std::u16string& programName, MessageBoxe
     options.seed = line.seed;
     options.trace = !line.traceFile.empty();
     options.saveFile = fromPath(line.saveFile);
+    return options;
+}
+
+// False after the boxes of a container that could not be read; with a container named on the command line the
+// start menu still opens (on an empty table), without one the program ends.
+bool loadContainer(Resources& resources, const CommandLine& line, const SessionOptions& options,
+                   const std::u16string& programName, MessageBoxes& boxes) {
+    if (loadResourceFile(resources, options.container, 50, boxes) == 0) return true;
+    if (line.container.empty()) {
+        boxes.show({u"Could not load resource file properly.  Make sure DATA.YRC is located in the same folder as " +
+                        programName + u".",
+                    u"Resource File Error", MessageIcon::Error});
+    } else {
+        boxes.show({u"Could not load resource file properly.", u"Resource File Error", MessageIcon::Error});
+    }
+    return false;
+}
+
+// Headless: straight into play, then the digest and the trace.
+int playHeadless(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
+    SessionOptions options = sessionOptions(line);
     if (!line.inputFile.empty()) {
         std::ifstream in(line.inputFile);
         if (!in) {
@@ -50,19 +75,8 @@ int play(const CommandLine& line, const std::u16string& programName, MessageBoxe
         }
         options.input = readInputScript(in);
     }
-
     Resources resources;
-    if (loadResourceFile(resources, options.container, 50, boxes) != 0) {
-        if (line.container.empty()) {
-            boxes.show(
-                {u"Could not load resource file properly.  Make sure DATA.YRC is located in the same folder as " +
-                     programName + u".",
-                 u"Resource File Error", MessageIcon::Error});
-        } else {
-            boxes.show({u"Could not load resource file properly.", u"Resource File Error", MessageIcon::Error});
-        }
-        return 1;
-    }
+    if (!loadContainer(resources, line, options, programName, boxes)) return 1;
     GameSession session(resources, std::move(options), boxes);
     session.run();
     if (!line.digestFile.empty() && !writeText(line.digestFile, session.digest())) {
@@ -74,6 +88,43 @@ int play(const CommandLine& line, const std::u16string& programName, MessageBoxe
         for (const std::string& pass : session.trace()) text += pass + '\n';
         if (!writeText(line.traceFile, text)) return 1;
     }
+    return 0;
+}
+
+// A player's run: the start menu, and from it the games, until the player quits.
+int playFromMenu(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
+    const SessionOptions base = sessionOptions(line);
+    Resources resources;
+    if (!loadContainer(resources, line, base, programName, boxes) && line.container.empty()) return 1;
+    if (!startVideoSubsystem()) {
+        std::fprintf(stderr, "RunTimeYeb: no display: %s\n", SDL_GetError());
+        return 1;
+    }
+    Settings settings;
+    std::error_code failed;
+    settings.gameFolder = chooseGameFolder(line.container, std::filesystem::current_path(failed), base.programFolder);
+    const GameConfig config = GameConfig::fromResources(resources);
+    audio::AudioSystem audio;
+    Voice voice(audio, [] { return std::make_unique<EspeakEngine>(); });
+    ProgramHost host(audio, voice, boxes, false);
+    FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
+    FrontEndUi ui;
+    FrontEndWindow window(ui);
+    host.start = [&](const std::u16string& saveFile) {
+        window.hide();
+        SessionOptions options = base;
+        options.saveFile = saveFile;
+        options.windowed = settings.windowed;
+        options.screenWidth = settings.screenWidth;
+        options.screenHeight = settings.screenHeight;
+        options.screenFormat = static_cast<std::uint32_t>(settings.screenFormat);
+        options.screenRefresh = static_cast<std::uint32_t>(settings.screenRefresh);
+        options.detail = {settings.detailShade != 0, settings.detailTranslucent != 0, settings.detailSpecular != 0};
+        GameSession session(resources, std::move(options), boxes);
+        session.run();
+    };
+    if (!frontEnd.open()) return 1;
+    window.run(frontEnd);
     return 0;
 }
 
@@ -97,7 +148,8 @@ int main(int argc, char** argv) {
     SdlMessageBoxes windowBoxes;
     MessageBoxes& boxes = line.headless ? static_cast<MessageBoxes&>(console) : windowBoxes;
     try {
-        return play(line, fromPath(std::filesystem::path(argv[0]).stem()), boxes);
+        const std::u16string programName = fromPath(std::filesystem::path(argv[0]).stem());
+        return line.headless ? playHeadless(line, programName, boxes) : playFromMenu(line, programName, boxes);
     } catch (const Error& error) {
         boxes.show(frameErrorBox(error.number(), error.description()));
         return 1;

@@ -1,0 +1,87 @@
+#include "app/frontend/front_end.h"
+
+namespace yeb {
+
+bool FrontEnd::open() {
+    if (!menu_.load()) {
+        form_ = FrontEndForm::Closed;
+        return false;
+    }
+    menu_.activate();
+    form_ = FrontEndForm::Menu;
+    return true;
+}
+
+void FrontEnd::showMenu() {
+    video_.reset();
+    detail_.reset();
+    sound_.reset();
+    voice_.reset();
+    loadSavedGame_.reset();
+    open();
+}
+
+void FrontEnd::play(const std::u16string& saveFile) {
+    form_ = FrontEndForm::Game;
+    context_.host.startGame(saveFile);
+    showMenu();
+}
+
+void FrontEnd::pressMenuButton(int index) {
+    if (form_ != FrontEndForm::Menu) return;
+    const FrontEndForm next = menu_.click(index);
+    switch (next) {
+        case FrontEndForm::Game:
+            play(u"");
+            return;
+        case FrontEndForm::VideoOptions:
+            video_.emplace(context_);
+            if (!video_->load()) {
+                showMenu();
+                return;
+            }
+            break;
+        case FrontEndForm::DetailOptions:
+            detail_.emplace(context_);
+            break;
+        case FrontEndForm::SoundOptions:
+            sound_.emplace(context_);
+            break;
+        case FrontEndForm::VoiceOptions:
+            voice_.emplace(context_);
+            break;
+        case FrontEndForm::LoadSavedGame:
+            loadSavedGame_.emplace(context_);
+            break;
+        default:
+            break;
+    }
+    form_ = next;
+}
+
+void FrontEnd::closeMenu() {
+    if (form_ != FrontEndForm::Menu) return;
+    menu_.close();
+    form_ = FrontEndForm::Closed;
+}
+
+void FrontEnd::closeDialog(bool ok) {
+    if (ok) {
+        if (video_ && !video_->ok()) return;  // OK waits for a usable choice
+        if (detail_) detail_->ok();
+        if (sound_) sound_->ok();
+        if (voice_) voice_->ok();
+    }
+    if (form_ == FrontEndForm::Menu || form_ == FrontEndForm::Closed || form_ == FrontEndForm::Game) return;
+    showMenu();
+}
+
+void FrontEnd::pressSlot(int slot) {
+    if (form_ != FrontEndForm::LoadSavedGame || !loadSavedGame_) return;
+    const std::optional<std::u16string> file = loadSavedGame_->click(slot);
+    if (!file) return;
+    loadSavedGame_.reset();
+    play(*file);
+}
+
+}  // namespace yeb

@@ -1,0 +1,50 @@
+#pragma once
+// The sequence of the start menu and its dialogs: one form at a time. Opening a dialog or a game leaves the
+// menu; closing a dialog (OK, Cancel or its close command) or the game's end brings the menu back, loaded and
+// shown afresh.
+#include <optional>
+
+#include "app/frontend/load_saved_game.h"
+#include "app/frontend/option_dialogs.h"
+#include "app/frontend/start_menu.h"
+#include "app/frontend/video_options.h"
+
+namespace yeb {
+
+class FrontEnd {
+  public:
+    explicit FrontEnd(const FrontEndContext& context) : context_(context), menu_(context) {}
+
+    // The menu's first load and showing; false when the set-up failed and the program ends.
+    bool open();
+
+    FrontEndForm form() const { return form_; }
+    StartMenu& menu() { return menu_; }
+    std::optional<VideoOptions>& video() { return video_; }
+    std::optional<DetailOptions>& detail() { return detail_; }
+    std::optional<SoundOptions>& sound() { return sound_; }
+    std::optional<VoiceOptions>& voice() { return voice_; }
+    std::optional<LoadSavedGame>& loadSavedGame() { return loadSavedGame_; }
+
+    void pressMenuButton(int index);
+    // The menu's close command: as Quit.
+    void closeMenu();
+    // An option dialog's OK (when its OK is enabled) or Cancel and close command.
+    void closeDialog(bool ok);
+    void pressSlot(int slot);
+
+  private:
+    void play(const std::u16string& saveFile);
+    void showMenu();
+
+    FrontEndContext context_;
+    StartMenu menu_;
+    FrontEndForm form_ = FrontEndForm::Menu;
+    std::optional<VideoOptions> video_;
+    std::optional<DetailOptions> detail_;
+    std::optional<SoundOptions> sound_;
+    std::optional<VoiceOptions> voice_;
+    std::optional<LoadSavedGame> loadSavedGame_;
+};
+
+}  // namespace yeb

@@ -1,0 +1,384 @@
+#include "app/frontend/front_end_ui.h"
+
+#include <imgui.h>
+
+#include "base/text.h"
+
+namespace yeb {
+
+namespace {
+
+// The fixed footer line under the game's own.
+constexpr char FixedFooter[] = "RunTimeYeb 1.0";
+
+constexpr int VideoWidth = 400, VideoHeight = 161;
+constexpr int DetailWidth = 420, DetailHeight = 224;
+constexpr int SoundWidth = 360, SoundHeight = 105;
+constexpr int VoiceWidth = 360, VoiceHeight = 161;
+constexpr int LabelLeft = 8, ControlLeft = 90;
+
+// Latin-1 and Latin Extended-A: the letters the 8-bit captions of games hold.
+constexpr ImWchar GlyphRanges[] = {0x0020, 0x017F, 0};
+
+bool keyPressed(ImGuiKey key) {
+    const int index = ImGui::GetKeyIndex(key);
+    return index >= 0 && ImGui::IsKeyPressed(index, false);
+}
+
+std::string visible(const std::u16string& caption) {
+    return toUtf8(withoutAccessMarkers(caption));
+}
+
+}  // namespace
+
+FormFrame formFrame(FrontEnd& frontEnd) {
+    switch (frontEnd.form()) {
+        case FrontEndForm::VideoOptions:
+            return {u"Video Options", VideoWidth, VideoHeight};
+        case FrontEndForm::DetailOptions:
+            return {u"Detail Options", DetailWidth, DetailHeight};
+        case FrontEndForm::SoundOptions:
+            return {u"Sound Options", SoundWidth, SoundHeight};
+        case FrontEndForm::VoiceOptions:
+            return {u"Voice Options", VoiceWidth, VoiceHeight};
+        case FrontEndForm::LoadSavedGame:
+            return {u"Load Saved Game", LoadDialogWidth, LoadDialogHeight};
+        default:
+            return {frontEnd.menu().title(), MenuWidth, frontEnd.menu().layout().clientHeight};
+    }
+}
+
+FrontEndUi::FrontEndUi(const std::filesystem::path& fontFile) {
+    context_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the forms have fixed places; nothing to remember
+    io.LogFilename = nullptr;
+    // Our own focus handles the keyboard; the keys are mapped to themselves until a backend maps them.
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
+    std::error_code failed;
+    if (std::filesystem::is_regular_file(fontFile, failed)) {
+        font_ = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 13.0f, nullptr, GlyphRanges);
+        footerFont_ = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 11.0f, nullptr, GlyphRanges);
+    }
+    if (font_ == nullptr || footerFont_ == nullptr) {
+        font_ = footerFont_ = io.Fonts->AddFontDefault();
+    }
+    io.Fonts->Build();
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = ImVec2(0, 0);
+    style.WindowRounding = 0;
+    style.WindowBorderSize = 0;
+    style.FramePadding = ImVec2(4, 3);
+    style.FrameBorderSize = 1;
+    style.Colors[ImGuiCol_WindowBg] = ImVec4(0.83f, 0.82f, 0.78f, 1.0f);
+    style.Colors[ImGuiCol_Button] = ImVec4(0.90f, 0.89f, 0.86f, 1.0f);
+    style.Colors[ImGuiCol_ButtonHovered] = ImVec4(0.96f, 0.95f, 0.92f, 1.0f);
+    style.Colors[ImGuiCol_ButtonActive] = ImVec4(0.70f, 0.69f, 0.66f, 1.0f);
+    style.Colors[ImGuiCol_Border] = ImVec4(0.40f, 0.40f, 0.40f, 1.0f);
+}
+
+FrontEndUi::~FrontEndUi() {
+    ImGui::DestroyContext(context_);
+}
+
+void FrontEndUi::close(FrontEnd& frontEnd) {
+    switch (frontEnd.form()) {
+        case FrontEndForm::Menu:
+            frontEnd.closeMenu();
+            break;
+        case FrontEndForm::Game:
+        case FrontEndForm::Closed:
+            break;
+        default:
+            frontEnd.closeDialog(false);
+            break;
+    }
+}
+
+void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
+    newForm_ = frontEnd.form() != form_;
+    if (newForm_) {
+        form_ = frontEnd.form();
+        focus_ = -1;
+        previous_.clear();
+    }
+    current_.clear();
+    defaultId_ = -1;
+    action_ = nullptr;
+    space_ = keyPressed(ImGuiKey_Space);
+    returnKey_ = keyPressed(ImGuiKey_Enter) || keyPressed(ImGuiKey_KeyPadEnter);
+    escape_ = keyPressed(ImGuiKey_Escape);
+    left_ = keyPressed(ImGuiKey_LeftArrow);
+    right_ = keyPressed(ImGuiKey_RightArrow);
+    const ImGuiIO& io = ImGui::GetIO();
+    int step = 0;
+    if (keyPressed(ImGuiKey_Tab)) step = io.KeyShift ? -1 : 1;
+    if (keyPressed(ImGuiKey_DownArrow)) step = 1;
+    if (keyPressed(ImGuiKey_UpArrow)) step = -1;
+    const int count = static_cast<int>(previous_.size());
+    if (step != 0 && count > 0) {
+        int next = focus_ < 0 ? 0 : focus_;
+        for (int tries = 0; tries < count; ++tries) {
+            next = (next + step + count) % count;
+            if (previous_[static_cast<size_t>(next)].enabled) break;
+        }
+        focus_ = next;
+    }
+    returnToDefault_ =
+        returnKey_ && (focus_ < 0 || focus_ >= count || previous_[static_cast<size_t>(focus_)].kind != Kind::Button);
+}
+
+void FrontEndUi::endFrame(const FrontEnd& frontEnd) {
+    if (focus_ < 0 || focus_ >= static_cast<int>(current_.size()) || !current_[static_cast<size_t>(focus_)].enabled) {
+        focus_ = defaultId_;
+    }
+    previous_ = current_;
+    if (action_) {
+        auto action = std::move(action_);
+        action_ = nullptr;
+        action();
+    }
+    formChanged_ = newForm_ || frontEnd.form() != form_;
+}
+
+int FrontEndUi::addControl(Kind kind, bool enabled) {
+    current_.push_back({kind, enabled});
+    return static_cast<int>(current_.size()) - 1;
+}
+
+void FrontEndUi::outlineFocus(int id) {
+    if (!focused(id)) return;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x + 2, min.y + 2), ImVec2(max.x - 2, max.y - 2),
+                                        IM_COL32(0, 0, 0, 255), 0.0f, 0, 1.0f);
+}
+
+bool FrontEndUi::button(const std::u16string& caption, int left, int top, int width, int height, bool enabled,
+                        bool isDefault, bool isCancel) {
+    const int id = addControl(Kind::Button, enabled);
+    if (isDefault) defaultId_ = id;
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(left), static_cast<float>(top)));
+    ImGui::BeginDisabled(!enabled);
+    const std::string text = visible(caption) + "##" + std::to_string(id);
+    bool pressed = ImGui::Button(text.c_str(), ImVec2(static_cast<float>(width), static_cast<float>(height)));
+    ImGui::EndDisabled();
+    outlineFocus(id);
+    if (!enabled) return false;
+    if (focused(id) && (space_ || returnKey_)) pressed = true;
+    if (isDefault && returnToDefault_) pressed = true;
+    if (isCancel && escape_) pressed = true;
+    if (pressed && action_) pressed = false;  // one action per frame
+    return pressed;
+}
+
+void FrontEndUi::check(const std::u16string& caption, bool& value, int left, int top, bool enabled) {
+    const int id = addControl(Kind::Check, enabled);
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(left), static_cast<float>(top)));
+    ImGui::BeginDisabled(!enabled);
+    const std::string text = visible(caption) + "##" + std::to_string(id);
+    ImGui::Checkbox(text.c_str(), &value);
+    ImGui::EndDisabled();
+    outlineFocus(id);
+    if (enabled && focused(id) && space_) value = !value;
+}
+
+void FrontEndUi::list(const char* id, const std::vector<std::u16string>& entries, int& selected, int left, int top,
+                      int width, bool enabled) {
+    const int control = addControl(Kind::List, enabled);
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(left), static_cast<float>(top)));
+    ImGui::SetNextItemWidth(static_cast<float>(width));
+    ImGui::BeginDisabled(!enabled);
+    const size_t count = entries.size();
+    const std::string preview =
+        selected >= 0 && static_cast<size_t>(selected) < count ? toUtf8(entries[static_cast<size_t>(selected)]) : "";
+    if (ImGui::BeginCombo(id, preview.c_str())) {
+        for (size_t i = 0; i < count; ++i) {
+            const std::string entry = toUtf8(entries[i]) + "##" + std::to_string(i);
+            if (ImGui::Selectable(entry.c_str(), static_cast<int>(i) == selected)) selected = static_cast<int>(i);
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::EndDisabled();
+    outlineFocus(control);
+    if (enabled && focused(control) && count > 0) {
+        if (left_ && selected > 0) --selected;
+        if (right_ && selected + 1 < static_cast<int>(count)) ++selected;
+    }
+}
+
+void FrontEndUi::slider(const char* id, Slider& value, int left, int top, int width) {
+    const int control = addControl(Kind::Slider, true);
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(left), static_cast<float>(top)));
+    ImGui::SetNextItemWidth(static_cast<float>(width));
+    int position = value.position;
+    ImGui::SliderInt(id, &position, value.minimum, value.maximum, "%d", ImGuiSliderFlags_AlwaysClamp);
+    outlineFocus(control);
+    if (focused(control)) position += (right_ ? 1 : 0) - (left_ ? 1 : 0);
+    value.set(position);
+}
+
+void FrontEndUi::textBox(const char* id, std::u16string& text, int left, int top, int width, bool enabled) {
+    const int control = addControl(Kind::Text, enabled);
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(left), static_cast<float>(top)));
+    ImGui::SetNextItemWidth(static_cast<float>(width));
+    ImGui::BeginDisabled(!enabled);
+    char buffer[5] = {};  // at most four characters
+    const std::string current = toUtf8(text).substr(0, 4);
+    current.copy(buffer, 4);
+    if (focused(control) && enabled && !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+    if (ImGui::InputText(id, buffer, sizeof buffer, ImGuiInputTextFlags_CharsDecimal)) text = fromUtf8(buffer);
+    ImGui::EndDisabled();
+    outlineFocus(control);
+}
+
+void FrontEndUi::label(const std::u16string& text, int left, int top, bool enabled) {
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(left), static_cast<float>(top)));
+    ImGui::BeginDisabled(!enabled);
+    ImGui::TextUnformatted(toUtf8(text).c_str());
+    ImGui::EndDisabled();
+}
+
+void FrontEndUi::draw(FrontEnd& frontEnd) {
+    beginFrame(frontEnd);
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushFont(font_);
+    ImGui::Begin("form", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
+    switch (frontEnd.form()) {
+        case FrontEndForm::Menu:
+            drawMenu(frontEnd);
+            break;
+        case FrontEndForm::VideoOptions:
+            drawVideo(frontEnd);
+            break;
+        case FrontEndForm::DetailOptions:
+            drawDetail(frontEnd);
+            break;
+        case FrontEndForm::SoundOptions:
+            drawSound(frontEnd);
+            break;
+        case FrontEndForm::VoiceOptions:
+            drawVoice(frontEnd);
+            break;
+        case FrontEndForm::LoadSavedGame:
+            drawLoadSavedGame(frontEnd);
+            break;
+        default:
+            break;
+    }
+    ImGui::End();
+    ImGui::PopFont();
+    endFrame(frontEnd);
+}
+
+void FrontEndUi::drawMenu(FrontEnd& frontEnd) {
+    StartMenu& menu = frontEnd.menu();
+    for (int i = 0; i < MenuButtonCount; ++i) {
+        const MenuButton& each = menu.buttons()[static_cast<size_t>(i)];
+        if (!each.shown) continue;
+        if (button(each.caption, MenuButtonLeft, each.top, MenuButtonWidth, MenuButtonHeight, each.enabled,
+                   i == StartNewGameButton, i == QuitButton)) {
+            action_ = [&frontEnd, i] { frontEnd.pressMenuButton(i); };
+        }
+    }
+    ImGui::PushFont(footerFont_);
+    const auto footer = [](const std::string& text, int top) {
+        const float width = ImGui::CalcTextSize(text.c_str()).x;
+        ImGui::SetCursorPos(ImVec2(MenuButtonLeft + (MenuButtonWidth - width) / 2, static_cast<float>(top)));
+        ImGui::TextUnformatted(text.c_str());
+    };
+    footer(toUtf8(menu.footer()), menu.layout().footerTop);
+    footer(FixedFooter, menu.layout().fixedFooterTop);
+    ImGui::PopFont();
+}
+
+void FrontEndUi::okCancel(FrontEnd& frontEnd, int width, int height, bool okEnabled) {
+    const int top = height - 33;
+    if (button(u"&OK", width - 196, top, 90, 25, okEnabled, true)) {
+        action_ = [&frontEnd] { frontEnd.closeDialog(true); };
+    }
+    if (button(u"&Cancel", width - 100, top, 90, 25, true, false, true)) {
+        action_ = [&frontEnd] { frontEnd.closeDialog(false); };
+    }
+}
+
+void FrontEndUi::drawVideo(FrontEnd& frontEnd) {
+    VideoOptions& video = *frontEnd.video();
+    const int controlWidth = VideoWidth - ControlLeft - 8;
+    label(u"Adapter :", LabelLeft, 12);
+    const int adapter = video.adapter;
+    list("##adapter", video.adapters, video.adapter, ControlLeft, 8, controlWidth);
+    if (video.adapter != adapter) video.selectAdapter(video.adapter);
+    label(u"Device :", LabelLeft, 40);
+    std::vector<std::u16string> devices;
+    for (const DeviceEntry& each : video.devices) devices.push_back(each.text);
+    list("##device", devices, video.device, ControlLeft, 36, controlWidth);
+    label(u"Window :", LabelLeft, 68);
+    bool windowed = video.windowed();
+    check(u"Enable Windowed Mode", windowed, ControlLeft, 64, video.windowCheckEnabled);
+    video.setWindowed(windowed);
+    label(u"Display :", LabelLeft, 96);
+    if (windowed) {
+        textBox("##width", video.widthText, ControlLeft, 92, 60, video.sizeBoxesEnabled);
+        textBox("##height", video.heightText, ControlLeft + 66, 92, 60, video.sizeBoxesEnabled);
+    } else {
+        list("##mode", video.modes, video.mode, ControlLeft, 92, controlWidth);
+    }
+    okCancel(frontEnd, VideoWidth, VideoHeight, video.okEnabled());
+}
+
+void FrontEndUi::drawDetail(FrontEnd& frontEnd) {
+    DetailOptions& detail = *frontEnd.detail();
+    label(u"Visual :", LabelLeft, 12);
+    check(u"Render translucent and transparent effects.", detail.translucent, ControlLeft, 8);
+    check(u"Render shading (smoother lighting, dials and text).", detail.shade, ControlLeft, 32);
+    check(u"Render high-light effects (object flashing, etc...).", detail.specular, ControlLeft, 56);
+    check(u"Render screen color effects (screen flashing, etc...).", detail.gamma, ControlLeft, 80);
+    label(detail.intervalLabel(), LabelLeft, 110);
+    slider("##interval", detail.textInterval, LabelLeft, 128, DetailWidth - 2 * LabelLeft);
+    label(u"Debug :", LabelLeft, 162, false);
+    bool fps = true;  // shown checked, never read
+    check(u"Render FPS.", fps, ControlLeft, 158, false);
+    okCancel(frontEnd, DetailWidth, DetailHeight);
+}
+
+void FrontEndUi::drawSound(FrontEnd& frontEnd) {
+    SoundOptions& sound = *frontEnd.sound();
+    label(u"Enable :", LabelLeft, 12);
+    check(u"Enable Sound Effects and Music", sound.enabled, ControlLeft, 8);
+    label(u"Volume :", LabelLeft, 40);
+    slider("##volume", sound.volume, ControlLeft, 36, SoundWidth - ControlLeft - 8);
+    okCancel(frontEnd, SoundWidth, SoundHeight);
+}
+
+void FrontEndUi::drawVoice(FrontEnd& frontEnd) {
+    VoiceOptions& voice = *frontEnd.voice();
+    const int controlWidth = VoiceWidth - ControlLeft - 8;
+    label(u"Enable :", LabelLeft, 12);
+    check(u"Enable Voice", voice.enabled, ControlLeft, 8);
+    label(u"Voice :", LabelLeft, 40);
+    list("##voices", voice.voices, voice.selected, ControlLeft, 36, controlWidth);
+    label(u"Speed :", LabelLeft, 68);
+    slider("##rate", voice.rate, ControlLeft, 64, controlWidth);
+    label(u"Volume :", LabelLeft, 96);
+    slider("##volume", voice.volume, ControlLeft, 92, controlWidth);
+    okCancel(frontEnd, VoiceWidth, VoiceHeight);
+}
+
+void FrontEndUi::drawLoadSavedGame(FrontEnd& frontEnd) {
+    const auto& slots = frontEnd.loadSavedGame()->slots;
+    for (int i = 0; i < SaveSlotCount; ++i) {
+        const SlotButton& slot = slots[static_cast<size_t>(i)];
+        if (button(slot.caption, SlotButtonLeft, slotButtonTop(i), SlotButtonWidth, SlotButtonHeight, slot.enabled)) {
+            action_ = [&frontEnd, i] { frontEnd.pressSlot(i); };
+        }
+    }
+    if (escape_ && !action_) action_ = [&frontEnd] { frontEnd.closeDialog(false); };
+}
+
+}  // namespace yeb

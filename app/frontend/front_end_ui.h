@@ -1,0 +1,98 @@
+#pragma once
+// The Dear ImGui views of the start menu and its dialogs: each form drawn at its pixels in one window the size
+// of the form, and the mouse and keyboard turned into the forms' handlers. Tab, Shift+Tab, Up and Down move a
+// visible focus over the shown, enabled controls in layout order (it starts on the default button); Space
+// presses or toggles the focused control; Left and Right step a focused slider or list; Return presses the
+// focused button, else the default one; Escape presses the cancel button.
+//
+// Runs with or without a renderer: the caller brackets draw() with ImGui's frame (and its backends, if any).
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/frontend/front_end.h"
+
+struct ImFont;
+struct ImGuiContext;
+
+namespace yeb {
+
+// The form's window: its title and client size.
+struct FormFrame {
+    std::u16string title;
+    int width = 0, height = 0;
+};
+FormFrame formFrame(FrontEnd& frontEnd);
+
+// The font the views draw with; the built-in one when the file is missing.
+inline constexpr char DialogFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class FrontEndUi {
+  public:
+    // Makes the ImGui context (the current one while the views live) and its fonts.
+    explicit FrontEndUi(const std::filesystem::path& fontFile = DialogFontFile);
+    ~FrontEndUi();
+    FrontEndUi(const FrontEndUi&) = delete;
+    FrontEndUi& operator=(const FrontEndUi&) = delete;
+
+    // One frame of the current form, between ImGui::NewFrame and ImGui::Render.
+    void draw(FrontEnd& frontEnd);
+    // The close box: the current form's close command.
+    static void close(FrontEnd& frontEnd);
+
+    // True after a form's first frame or a frame whose action changed the form: the form has to be drawn once
+    // more before the next input, so that its controls and its focus are known.
+    bool wantsAnotherFrame() const { return formChanged_; }
+
+    // The focused control's position in layout order, -1 before the first frame.
+    int focus() const { return focus_; }
+
+  private:
+    enum class Kind { Button, Check, List, Slider, Text };
+    struct Control {
+        Kind kind;
+        bool enabled;
+    };
+
+    void beginFrame(FrontEnd& frontEnd);
+    void endFrame(const FrontEnd& frontEnd);
+    int addControl(Kind kind, bool enabled);
+    bool focused(int id) const { return id == focus_; }
+    void outlineFocus(int id);
+
+    bool button(const std::u16string& caption, int left, int top, int width, int height, bool enabled,
+                bool isDefault = false, bool isCancel = false);
+    void check(const std::u16string& caption, bool& value, int left, int top, bool enabled = true);
+    void list(const char* id, const std::vector<std::u16string>& entries, int& selected, int left, int top, int width,
+              bool enabled = true);
+    void slider(const char* id, Slider& value, int left, int top, int width);
+    void textBox(const char* id, std::u16string& text, int left, int top, int width, bool enabled);
+    void label(const std::u16string& text, int left, int top, bool enabled = true);
+
+    void drawMenu(FrontEnd& frontEnd);
+    void drawVideo(FrontEnd& frontEnd);
+    void drawDetail(FrontEnd& frontEnd);
+    void drawSound(FrontEnd& frontEnd);
+    void drawVoice(FrontEnd& frontEnd);
+    void drawLoadSavedGame(FrontEnd& frontEnd);
+    // OK and Cancel at the foot of a dialog of the given size; the dialog closes through the front end.
+    void okCancel(FrontEnd& frontEnd, int width, int height, bool okEnabled = true);
+
+    ImGuiContext* context_ = nullptr;
+    ImFont* font_ = nullptr;
+    ImFont* footerFont_ = nullptr;
+    FrontEndForm form_ = FrontEndForm::Closed;
+    bool formChanged_ = false;
+    bool newForm_ = false;
+    int focus_ = -1;
+    std::vector<Control> previous_, current_;
+    int defaultId_ = -1;
+    // This frame's keys, taken once at its start.
+    bool space_ = false, returnKey_ = false, escape_ = false, left_ = false, right_ = false;
+    bool returnToDefault_ = false;
+    // The one action of this frame, run once the frame's drawing no longer reads the form it may change.
+    std::function<void()> action_;
+};
+
+}  // namespace yeb

@@ -1,0 +1,39 @@
+#pragma once
+// The Load Saved Game dialog: four slot buttons named from SETTINGS.INI, each usable only while its saved game
+// exists; a slot's press hands that saved game to the game.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/frontend/start_menu.h"
+
+namespace yeb {
+
+inline constexpr int SaveSlotCount = 4;
+inline constexpr int SlotButtonWidth = 305, SlotButtonHeight = 29, SlotButtonLeft = 4;
+inline constexpr int LoadDialogWidth = 313, LoadDialogHeight = 133;
+
+inline int slotButtonTop(int slot) {
+    return 4 + 32 * slot;
+}
+
+struct SlotButton {
+    std::u16string caption;
+    bool enabled = false;
+    std::filesystem::path file;
+};
+
+class LoadSavedGame {
+  public:
+    explicit LoadSavedGame(const FrontEndContext& context);
+    // The saved game to start, or nothing for a slot that cannot be chosen.
+    std::optional<std::u16string> click(int slot);
+
+    std::array<SlotButton, SaveSlotCount> slots;
+
+  private:
+    FrontEndContext context_;
+};
+
+}  // namespace yeb

@@ -1,0 +1,140 @@
+#include "app/frontend/program_host.h"
+
+#include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "base/error.h"
+#include "base/text.h"
+
+extern char** environ;
+
+namespace yeb {
+
+ProgramHost::ProgramHost(audio::AudioSystem& audio, Voice& voice, MessageBoxes& boxes, bool headless)
+    : audio_(audio), voice_(voice), boxes_(boxes), headless_(headless) {}
+
+int ProgramHost::initDirectX() {
+    return yeb::initDirectX(graphics_);
+}
+
+int ProgramHost::createDirectInput() {
+    // Controllers are SDL's; the keyboard and mouse come with its video subsystem.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return err::NotAvailable;
+    controllers_ = true;
+    return 0;
+}
+
+void ProgramHost::buildActionMap() {
+    // The game's action map is built with its devices each time a game starts; the menu keeps none.
+}
+
+int ProgramHost::createDirect3D() {
+    return yeb::createDirect3D(graphics_);
+}
+
+void ProgramHost::releaseDirect3D() {
+    yeb::releaseDirect3D(graphics_);
+}
+
+void ProgramHost::releaseInputDevices() {
+    // A game releases its own devices when it ends; the menu holds none.
+}
+
+void ProgramHost::releaseDirectInput() {
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllers_ = false;
+}
+
+void ProgramHost::releaseDirectX() {
+    yeb::releaseDirectX(graphics_);
+}
+
+std::vector<std::string> ProgramHost::adapters() {
+    std::vector<std::string> names;
+    if (!graphics_.direct3D) return names;
+    try {
+        enumAdapters(graphics_);
+    } catch (const Error&) {
+        return names;
+    }
+    for (const AdapterIdentifier& each : graphics_.adapters) names.push_back(each.description);
+    return names;
+}
+
+std::vector<DisplayMode> ProgramHost::displayModes(int adapter) {
+    if (!graphics_.direct3D) return {};
+    try {
+        graphics_.displayModes.clear();
+        enumDisplayModes(graphics_, adapter);
+    } catch (const Error&) {
+        return {};
+    }
+    return graphics_.displayModes;
+}
+
+bool ProgramHost::deviceTypeAvailable(int adapter, int deviceType) {
+    if (!graphics_.direct3D) return false;
+    try {
+        graphics_.direct3D->deviceCaps(adapter, static_cast<DeviceType>(deviceType));
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+std::pair<int, int> ProgramHost::desktopSize() {
+    if (headless_) {
+        // No desktop: the largest listed mode, else a generous bound.
+        int width = 0, height = 0;
+        for (const DisplayMode& each : graphics_.displayModes) {
+            width = std::max(width, static_cast<int>(each.width));
+            height = std::max(height, static_cast<int>(each.height));
+        }
+        return width > 0 ? std::pair{width, height} : std::pair{4096, 4096};
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {4096, 4096};
+    return {bounds.w, bounds.h};
+}
+
+std::u16string ProgramHost::voiceDescription(std::int32_t index) {
+    return fromUtf8(voice_.voiceDescription(index));
+}
+
+void ProgramHost::selectVoice(std::int32_t index) {
+    try {
+        voice_.selectVoice(index);
+    } catch (const Error&) {
+        // The menu checked the index against the list; a list that changed since keeps the voice it had.
+    }
+}
+
+void ProgramHost::speak(std::u16string_view text, std::int32_t flags) {
+    voice_.speak(toUtf8(text), flags);
+}
+
+void ProgramHost::configureInput(bool) {
+    boxes_.show({u"The input configuration cannot be shown yet: the controls are in INPUT.INI in the game's folder.",
+                 u"Input Options", MessageIcon::Information});
+}
+
+void ProgramHost::openWebAddress(const std::string& address) {
+    // An argument vector, never a shell; the browser outlives nothing of ours, and a waiter reaps it.
+    const char* arguments[] = {"xdg-open", address.c_str(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0) {
+        std::fprintf(stderr, "RunTimeYeb: cannot open %s\n", address.c_str());
+        return;
+    }
+    std::thread([child] {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }).detach();
+}
+
+}  // namespace yeb

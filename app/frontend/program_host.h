@@ -1,0 +1,66 @@
+#pragma once
+// The front end's host in the program: the graphics objects, SDL's controller subsystem, the mixer with its
+// sound font, the espeak-ng voice, the browser, and the game through the caller's start.
+#include <functional>
+
+#include "app/frontend/front_end_host.h"
+#include "base/message_box.h"
+#include "platform/audio/audio_system.h"
+#include "platform/speech/voice.h"
+#include "render/device/graphics.h"
+
+namespace yeb {
+
+class ProgramHost final : public FrontEndHost {
+  public:
+    ProgramHost(audio::AudioSystem& audio, Voice& voice, MessageBoxes& boxes, bool headless);
+
+    // Plays a game (the caller hides the menu's window around it).
+    std::function<void(const std::u16string& saveFile)> start;
+
+    int initDirectX() override;
+    int createDirectInput() override;
+    void buildActionMap() override;
+    int createDirect3D() override;
+    void releaseDirect3D() override;
+    void releaseInputDevices() override;
+    void releaseDirectInput() override;
+    void releaseDirectX() override;
+
+    std::vector<std::string> adapters() override;
+    std::vector<DisplayMode> displayModes(int adapter) override;
+    bool deviceTypeAvailable(int adapter, int deviceType) override;
+    std::pair<int, int> desktopSize() override;
+
+    int audioCurrentDevice() override { return audio_.currentDevice(); }
+    bool audioInit(int device, int rate, std::uint32_t flags) override { return audio_.init(device, rate, flags); }
+    std::uint32_t audioInitFlags() override { return audio_.info().initFlags; }
+    std::int32_t midiFontInit(const std::filesystem::path& file) override { return audio_.midiFontInit(file, 0); }
+    void midiSetDefaultFont(std::int32_t font) override { audio_.midiStreamSetFonts(0, font, -1, 0); }
+    void midiFontFree(std::int32_t font) override { audio_.midiFontFree(font); }
+    void audioFree() override { audio_.free(); }
+
+    bool voiceExists() override { return voice_.exists(); }
+    std::int32_t createVoice() override { return voice_.createVoice(); }
+    void releaseVoice() override { voice_.releaseVoice(); }
+    std::int32_t getVoices() override { return voice_.getVoices({}, {}); }
+    std::u16string voiceDescription(std::int32_t index) override;
+    void selectVoice(std::int32_t index) override;
+    void setVoiceRate(std::int32_t rate) override { voice_.setVoiceRate(rate); }
+    void setVoiceVolume(std::int32_t volume) override { voice_.setVoiceVolume(volume); }
+    void speak(std::u16string_view text, std::int32_t flags) override;
+
+    void configureInput(bool edit) override;
+    void startGame(const std::u16string& saveFile) override { start(saveFile); }
+    void openWebAddress(const std::string& address) override;
+
+  private:
+    audio::AudioSystem& audio_;
+    Voice& voice_;
+    MessageBoxes& boxes_;
+    bool headless_;
+    Graphics graphics_;
+    bool controllers_ = false;
+};
+
+}  // namespace yeb

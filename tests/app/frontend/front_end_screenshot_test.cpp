@@ -1,0 +1,125 @@
+// The menu and Video Options drawn offscreen through the SDL and OpenGL backends: the layout's rectangles and
+// gaps probed, the whole picture against a stored one, and a click through SDL's events.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+
+#include "app/frontend/front_end_window.h"
+#include "recording_host.h"
+#include "render/device/image_decoding.h"
+#include "support/recording_message_boxes.h"
+#include "support/screenshot.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::uint32_t Background = 0xFFD4D1C7u;  // the dialogs' face
+constexpr std::uint32_t ButtonFace = 0xFFE6E3DBu;
+
+constexpr const char* AllCaptions =
+    "[Main Menu]\nCaption Title=The Brass Key\nFooter=A small original game\nStart New Game=&Start New Game\n"
+    "Load Saved Game=&Load Saved Game\nVideo Options=&Video Options\nDetail Options=&Detail Options\n"
+    "Input Options=&Input Options\nSound Options=S&ound Options\nVoice Options=Voi&ce Options\n"
+    "Website=&Website\nQuit=&Quit\n";
+
+struct ScreenFixture {
+    ScreenFixture() : config(AllCaptions) {
+        settings.gameFolder = folder.path();
+        host.modes = {{800, 600, 60, 22}, {1024, 768, 75, 23}};
+    }
+    test::VideoSession video;
+    test::TempFolder folder;
+    Settings settings;
+    GameConfig config;
+    test::RecordingHost host;
+    test::RecordingMessageBoxes boxes;
+    FrontEnd frontEnd{{settings, config, host, boxes, folder.path()}};
+    FrontEndUi ui;
+    FrontEndWindow window{ui};
+};
+
+// The whole picture against the stored one; a missing stored picture fails, with the actual one written out for
+// a person to look at and keep.
+::testing::AssertionResult matchesStored(const Image& picture, const std::string& name) {
+    const std::filesystem::path stored = std::filesystem::path(YEB_FRONTEND_TEST_DIR) / "golden" / (name + ".png");
+    if (!std::filesystem::exists(stored)) {
+        const char* output = std::getenv("YEB_TEST_OUTPUT");
+        const std::string written = std::string(output != nullptr ? output : ".") + "/" + name + "-actual.png";
+        test::writePng(picture, written);
+        return ::testing::AssertionFailure() << "no stored picture " << stored << "; the actual one is " << written;
+    }
+    return test::imagesMatch(picture, decodeImage(test::readFileBytes(stored)), 2, name);
+}
+
+::testing::AssertionResult probe(const Image& picture, int x, int y, std::uint32_t expected) {
+    const std::uint32_t actual = picture.at(x, y);
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 1) {
+            return ::testing::AssertionFailure()
+                   << "at " << x << "," << y << ": " << std::hex << actual << " not " << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(FrontEndScreenshotTest, TheMenuDrawsItsButtonsAndGapsAtTheLayoutsPixels) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    const Image picture = f.window.drawFrame(f.frontEnd, true);
+    ASSERT_EQ(picture.width, MenuWidth);
+    ASSERT_EQ(picture.height, 302);
+    const StartMenu& menu = f.frontEnd.menu();
+    for (int i = 0; i < MenuButtonCount; ++i) {
+        const MenuButton& button = menu.buttons()[static_cast<size_t>(i)];
+        if (!button.shown) continue;
+        SCOPED_TRACE(i);
+        // Inside the face, clear of the caption and of the focus outline; the column left of it is background.
+        EXPECT_TRUE(probe(picture, MenuButtonLeft + 8, button.top + 5, ButtonFace));
+        EXPECT_TRUE(
+            probe(picture, MenuButtonLeft + MenuButtonWidth - 8, button.top + MenuButtonHeight - 6, ButtonFace));
+        EXPECT_TRUE(probe(picture, MenuButtonLeft - 2, button.top + 12, Background));
+    }
+    // The 4-pixel gaps before the first option, Website and Quit, and the plain ones between buttons.
+    for (const int gapTop : {62, 211, 244, 29}) {
+        for (int y = gapTop; y < gapTop + 4; ++y) EXPECT_TRUE(probe(picture, 40, y, Background)) << y;
+    }
+    EXPECT_TRUE(matchesStored(picture, "start_menu"));
+}
+
+TEST(FrontEndScreenshotTest, VideoOptionsOpensByAClickThroughSdlAndDrawsItsRows) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    f.window.drawFrame(f.frontEnd);
+    // The offscreen window never has the focus, so the mouse goes to ImGui directly.
+    const MenuButton& video = f.frontEnd.menu().buttons()[VideoOptionsButton];
+    f.window.mousePosition = {MenuButtonLeft + MenuButtonWidth / 2.0f, video.top + MenuButtonHeight / 2.0f};
+    f.window.drawFrame(f.frontEnd);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.windowID = SDL_GetWindowID(f.window.sdl());
+    f.window.handleEvent(press, f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    f.window.mousePosition.reset();
+    const Image picture = f.window.drawFrame(f.frontEnd, true);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::VideoOptions);
+    ASSERT_EQ(picture.width, 400);
+    EXPECT_TRUE(probe(picture, 4, 4, Background));
+    EXPECT_TRUE(matchesStored(picture, "video_options"));
+
+    // The close box is the dialog's Cancel.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(f.window.sdl());
+    f.window.handleEvent(close, f.frontEnd);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,178 @@
+// The settings files: what the menu's first load and each showing read, with the game's configuration from the
+// container, and what each dialog's OK writes.
+#include "app/frontend/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "support/container_writer.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The game's configuration as the menu gets it: through a container the test-side writer makes.
+GameConfig configFromContainer(const std::optional<std::string>& dataIni) {
+    test::ContainerSpec plan;
+    plan.entries.emplace_back("INTRO.yst", test::textBytes("x"));
+    if (dataIni) plan.entries.emplace_back("DATA.INI", test::textBytes(*dataIni));
+    Resources resources;
+    resources.assign(parseResourceContainer(test::writeContainer(plan), u"DATA.YRC", 50, 1u << 20));
+    return GameConfig::fromResources(resources);
+}
+
+struct SettingsCase {
+    const char* name;
+    std::optional<std::string> settingsIni;  // nothing: no file
+    std::optional<std::string> dataIni;      // nothing: no entry in the container
+    std::function<void(const Settings&)> check;
+};
+
+TEST(SettingsTest, FirstLoadAndShowingReadTheFilesAsPlayersAndEditorsWriteThem) {
+    const std::string banner = "// Made by the editor\n// banner line\n";
+    const SettingsCase cases[] = {
+        {"no file and no configuration: every default", std::nullopt, std::nullopt,
+         [](const Settings& s) {
+             EXPECT_EQ(s.renderAdapter, 0);
+             EXPECT_EQ(s.renderDeviceType, 1);
+             EXPECT_EQ(s.soundEnabled, -1);
+             EXPECT_EQ(s.soundVolume, 100);
+             EXPECT_EQ(s.voiceEnabled, 0);
+             EXPECT_EQ(s.voiceVolume, 100);
+             EXPECT_EQ(s.detailGamma, -1);
+             EXPECT_EQ(s.textInterval, 15);
+             EXPECT_EQ(s.screenFormat, 23);
+             EXPECT_EQ(s.screenRefresh, 0);
+             EXPECT_EQ(s.windowed, 0);
+             EXPECT_EQ(s.screenWidth, 800);
+             EXPECT_EQ(s.screenHeight, 600);
+         }},
+        {"Fullscreen=0 and no Windowed key: windowed; the game's video size is the screen default", std::nullopt,
+         banner + "[Main Menu]\nFullscreen=0\nVideo Width=640\nVideo Height=480\nVoice=1\n",
+         [](const Settings& s) {
+             EXPECT_EQ(s.windowed, -1);
+             EXPECT_EQ(s.gameVideoWidth, 640);
+             EXPECT_EQ(s.screenWidth, 640);
+             EXPECT_EQ(s.screenHeight, 480);
+             EXPECT_EQ(s.voiceEnabled, -1);  // the game's Voice is the default of the player's
+         }},
+        {"mixed case names, \"1\" Booleans and leading digits",
+         "[render]\nWIDTH=12abc\nwindowed=1\n[SOUND2]\nenable=0\n"
+         "[Detail]\nGamma=0\nShade=1\nTextInterval=abc\n",
+         "[Main Menu]\nFullscreen=1\n",
+         [](const Settings& s) {
+             EXPECT_EQ(s.screenWidth, 12);
+             EXPECT_EQ(s.windowed, -1);
+             EXPECT_EQ(s.soundEnabled, 0);
+             EXPECT_EQ(s.detailGamma, 0);
+             EXPECT_EQ(s.detailShade, -1);
+             EXPECT_EQ(s.textInterval, 0);
+         }},
+        {"the player's keys win over the game's defaults",
+         "[Voice]\nEnable=0\nIndex=3\nRate=-10\n[Render]\nWindowed=0\n", "[Main Menu]\nVoice=-1\nFullscreen=0\n",
+         [](const Settings& s) {
+             EXPECT_EQ(s.voiceEnabled, 0);
+             EXPECT_EQ(s.voiceIndex, 3);
+             EXPECT_EQ(s.voiceRate, -10);
+             EXPECT_EQ(s.windowed, 0);
+         }},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        if (c.settingsIni) writeText(folder / "SETTINGS.INI", *c.settingsIni);
+        Settings settings;
+        settings.gameFolder = folder.path();
+        const GameConfig config = configFromContainer(c.dataIni);
+        readFirstSettings(settings, config);
+        refreshScreenSettings(settings, config);
+        c.check(settings);
+        EXPECT_FALSE(std::filesystem::exists(folder / "TEMP.DAT"));
+    }
+}
+
+TEST(SettingsTest, ConfigurationTextsKeepAtMost254Characters) {
+    test::TempFolder folder;
+    const GameConfig config = configFromContainer("[Main Menu]\nFooter=" + std::string(300, 'f') + "\n");
+    EXPECT_EQ(config.readString(u"Footer", u"#"), std::u16string(254, u'f'));
+}
+
+TEST(SettingsTest, EachOkWritesItsSectionInItsKeyOrder) {
+    test::TempFolder folder;
+    Settings settings;
+    settings.gameFolder = folder.path();
+    settings.renderAdapter = 1;
+    settings.screenWidth = 1024;
+    settings.screenHeight = 768;
+    settings.screenRefresh = 75;
+    settings.windowed = 1;  // any true value is written as -1
+    settings.detailGamma = 0;
+    settings.textInterval = 50;
+    settings.soundTempo = 6.0f;
+    settings.soundVolume = 40;
+    settings.voiceRate = -3;
+    ASSERT_TRUE(writeVideoSettings(settings));
+    ASSERT_TRUE(writeDetailSettings(settings));
+    ASSERT_TRUE(writeSoundSettings(settings));
+    ASSERT_TRUE(writeVoiceSettings(settings));
+    EXPECT_EQ(readText(folder / "SETTINGS.INI"),
+              "[Render]\r\nAdapter=1\r\nDevice=1\r\nWidth=1024\r\nHeight=768\r\nFormat=23\r\nRefresh=75\r\n"
+              "Windowed=-1\r\n[Detail]\r\nTranslucent=-1\r\nShade=-1\r\nSpecular=-1\r\nGamma=0\r\n"
+              "TextInterval=50\r\n[Sound2]\r\nEnable=-1\r\nVolume=40\r\n[Sound]\r\nTempo=6\r\n"
+              "[Voice]\r\nEnable=0\r\nIndex=0\r\nRate=-3\r\nVolume=100\r\n");
+    // Tempo is never read back.
+    Settings again;
+    again.gameFolder = folder.path();
+    readFirstSettings(again, {});
+    EXPECT_EQ(again.soundTempo, 0.0f);
+    EXPECT_EQ(again.textInterval, 50);
+}
+
+TEST(SettingsTest, AWriteThatFailsIsQuietAndMemoryKeepsTheValue) {
+    test::TempFolder folder;
+    writeText(folder / "game", "a file where the game folder should be");  // fails for every user, root too
+    Settings settings;
+    settings.gameFolder = folder / "game";
+    settings.textInterval = 33;
+    EXPECT_FALSE(writeDetailSettings(settings));
+    EXPECT_EQ(settings.textInterval, 33);
+    EXPECT_EQ(readText(folder / "game"), "a file where the game folder should be");
+}
+
+TEST(SettingsTest, SaveSlotsHaveDefaultNamesAndFilesInTheGameFolder) {
+    test::TempFolder folder;
+    writeText(folder / "SETTINGS.INI", "[Save]\nSlot2=Before the bridge\nSlot1= \n");
+    Settings settings;
+    settings.gameFolder = folder.path();
+    EXPECT_EQ(saveSlotName(settings, 0), u"Slot 1");
+    EXPECT_EQ(saveSlotName(settings, 1), u" ");  // saved with an empty name
+    EXPECT_EQ(saveSlotName(settings, 2), u"Before the bridge");
+    EXPECT_EQ(saveSlotFile(settings, 3), folder.path() / "SAVE3.YSV");
+}
+
+TEST(SettingsTest, TheGameFolderIsAlwaysAnAbsoluteFolder) {
+    const std::filesystem::path start = "/home/player/games";
+    const std::filesystem::path program = "/opt/yeb";
+    EXPECT_EQ(chooseGameFolder("/data/brass/DATA.YRC", start, program), "/data/brass");
+    EXPECT_EQ(chooseGameFolder("brass/DATA.YRC", start, program), "/home/player/games/brass");
+    EXPECT_EQ(chooseGameFolder("DATA.YRC", start, program), start);  // never the file system's root
+    EXPECT_EQ(chooseGameFolder("", start, program), program);
+}
+
+}  // namespace
+}  // namespace yeb

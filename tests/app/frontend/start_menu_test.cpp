@@ -1,0 +1,257 @@
+// The start menu's flow against a recording host: set-up order, failures with their boxes and releases, the
+// audio device and the voice at each showing, and what each button does.
+#include "app/frontend/front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "recording_host.h"
+#include "support/recording_message_boxes.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+using Log = std::vector<std::string>;
+
+const Log ReleaseOrder = {"releaseVoice",        "midiFontFree 0",     "audioFree",     "releaseDirect3D",
+                          "releaseInputDevices", "releaseDirectInput", "releaseDirectX"};
+
+struct MenuFixture {
+    explicit MenuFixture(std::string dataIni = "[Main Menu]\n") : config(std::move(dataIni)) {
+        settings.gameFolder = folder.path() / "game";
+        std::filesystem::create_directories(settings.gameFolder);
+    }
+    FrontEndContext context() { return {settings, config, host, boxes, folder.path()}; }
+
+    test::TempFolder folder;
+    Settings settings;
+    GameConfig config;
+    test::RecordingHost host;
+    test::RecordingMessageBoxes boxes;
+};
+
+constexpr const char* AllCaptions =
+    "[Main Menu]\nCaption Title=The Brass Key\nFooter=#\nStart New Game=&Start New Game\nVideo Options=&Video\n"
+    "Detail Options=Detail\nInput Options=Input\nSound Options=Sound\nVoice Options=Voice\nWebsite=Web\n"
+    "Quit=&Quit\nStart Multiplayer Game=Network\nVoice=1\n";
+
+TEST(StartMenuTest, FirstShowingSetsUpDevicesThenAudioThenVoice) {
+    MenuFixture f(AllCaptions);
+    FrontEnd frontEnd(f.context());
+    ASSERT_TRUE(frontEnd.open());
+    EXPECT_EQ(f.host.log,
+              (Log{"initDirectX", "createDirectInput", "buildActionMap", "createDirect3D", "audioInit -1 44100 4",
+                   "midiFontInit CT2MGM.SF2", "midiSetDefaultFont 7", "createVoice", "getVoices", "selectVoice 0",
+                   "setVoiceRate 0", "setVoiceVolume 100", "speak \"Main Menu\" 3"}));
+    EXPECT_EQ(frontEnd.menu().audioInitFlags(), AudioDeviceThreeD);
+    EXPECT_EQ(frontEnd.menu().title(), u"The Brass Key");
+    EXPECT_EQ(frontEnd.menu().footer(), u"");
+    EXPECT_FALSE(frontEnd.menu().buttons()[MultiplayerButton].shown);  // network play is absent
+    EXPECT_TRUE(f.boxes.shown.empty());
+
+    // A dialog's close shows the menu again: no second set-up, no second audio device or font.
+    f.host.log.clear();
+    frontEnd.pressMenuButton(DetailOptionsButton);
+    EXPECT_EQ(frontEnd.form(), FrontEndForm::DetailOptions);
+    frontEnd.closeDialog(false);
+    EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+    EXPECT_EQ(f.host.log, (Log{"speak \"Deetail Options\" 3", "selectVoice 0", "setVoiceRate 0", "setVoiceVolume 100",
+                               "speak \"Main Menu\" 3"}));
+}
+
+TEST(StartMenuTest, ASetUpFailureShowsItsBoxThenReleasesEverythingInOrder) {
+    struct FailureCase {
+        int test::RecordingHost::*result;
+        const char16_t* caption;
+        Log before;
+    };
+    const FailureCase cases[] = {
+        {&test::RecordingHost::directXResult, u"DirectX 8 Initialization Error 5", {"initDirectX"}},
+        {&test::RecordingHost::directInputResult,
+         u"DirectX 8 : DirectInput 8 Initialization Error 5",
+         {"initDirectX", "createDirectInput"}},
+        {&test::RecordingHost::direct3DResult,
+         u"DirectX 8 : Direct3D 8 Initialization Error 5",
+         {"initDirectX", "createDirectInput", "buildActionMap", "createDirect3D"}},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(std::string(c.before.back()));
+        MenuFixture f;
+        f.host.*c.result = 5;
+        FrontEnd frontEnd(f.context());
+        EXPECT_FALSE(frontEnd.open());
+        EXPECT_EQ(frontEnd.form(), FrontEndForm::Closed);
+        ASSERT_EQ(f.boxes.shown.size(), 1u);
+        EXPECT_EQ(f.boxes.shown[0].caption, c.caption);
+        EXPECT_EQ(f.boxes.shown[0].icon, MessageIcon::Error);
+        Log expected = c.before;
+        expected.insert(expected.end(), ReleaseOrder.begin(), ReleaseOrder.end());
+        EXPECT_EQ(f.host.log, expected);
+    }
+}
+
+TEST(StartMenuTest, AudioTriesPositionalThenPlainAndWithoutADeviceDisablesSoundOptions) {
+    struct AudioCase {
+        int succeeding;
+        Log audio;
+        bool soundOn;
+    };
+    const AudioCase cases[] = {
+        {2, {"audioInit -1 44100 4", "audioInit -1 44100 0", "midiFontInit CT2MGM.SF2", "midiSetDefaultFont 7"}, true},
+        {0, {"audioInit -1 44100 4", "audioInit -1 44100 0"}, false},
+    };
+    for (const AudioCase& c : cases) {
+        SCOPED_TRACE(c.succeeding);
+        MenuFixture f("[Main Menu]\nSound Options=Sound\n");
+        f.host.audioInitsThatSucceed = c.succeeding;
+        FrontEnd frontEnd(f.context());
+        ASSERT_TRUE(frontEnd.open());
+        Log audio;
+        for (const std::string& entry : f.host.log) {
+            if (entry.rfind("audio", 0) == 0 || entry.rfind("midi", 0) == 0) audio.push_back(entry);
+        }
+        EXPECT_EQ(audio, c.audio);
+        EXPECT_EQ(f.settings.soundEnabled != 0, c.soundOn);
+        EXPECT_EQ(frontEnd.menu().buttons()[SoundOptionsButton].enabled, c.soundOn);
+        frontEnd.pressMenuButton(SoundOptionsButton);
+        EXPECT_EQ(frontEnd.form(), c.soundOn ? FrontEndForm::SoundOptions : FrontEndForm::Menu);
+    }
+}
+
+TEST(StartMenuTest, TheVoiceFallsBackWhenItCannotSpeakAsStored) {
+    struct VoiceCase {
+        const char* name;
+        bool creates;
+        int count, storedIndex;
+        bool enabledAfter, buttonEnabled;
+        int indexAfter;
+    };
+    const VoiceCase cases[] = {
+        {"no synthesiser", false, 2, 0, false, false, 0},
+        {"no voice installed", true, 0, 0, false, true, 0},
+        {"stored voice beyond the list", true, 3, 5, true, true, 0},
+        {"stored voice present", true, 3, 2, true, true, 2},
+    };
+    for (const VoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuFixture f("[Main Menu]\nVoice=1\nVoice Options=Voice\n");
+        std::ofstream(f.settings.gameFolder / "SETTINGS.INI") << "[Voice]\nIndex=" << c.storedIndex << "\n";
+        f.host.voiceCreates = c.creates;
+        f.host.voiceCount = c.count;
+        FrontEnd frontEnd(f.context());
+        ASSERT_TRUE(frontEnd.open());
+        EXPECT_EQ(f.settings.voiceEnabled != 0, c.enabledAfter);
+        EXPECT_EQ(f.settings.voiceIndex, c.indexAfter);
+        EXPECT_EQ(frontEnd.menu().buttons()[VoiceOptionsButton].enabled, c.buttonEnabled);
+        const bool spoke = !f.host.from("speak \"Main Menu\"").empty();
+        EXPECT_EQ(spoke, c.enabledAfter);
+        if (c.enabledAfter) {
+            EXPECT_EQ(f.host.from("selectVoice")[0], "selectVoice " + std::to_string(c.indexAfter));
+        }
+    }
+}
+
+TEST(StartMenuTest, StartNewGameSpeaksOrReleasesTheVoiceThenPlaysAndComesBack) {
+    for (const bool voiceOn : {true, false}) {
+        SCOPED_TRACE(voiceOn);
+        std::string captions = AllCaptions;
+        if (!voiceOn) captions.replace(captions.find("Voice=1"), 7, "Voice=0");
+        MenuFixture f(captions);
+        std::ofstream(f.folder / "MULTI.TMP") << "x";
+        FrontEnd frontEnd(f.context());
+        ASSERT_TRUE(frontEnd.open());
+        f.host.log.clear();
+        frontEnd.pressMenuButton(StartNewGameButton);
+        EXPECT_FALSE(std::filesystem::exists(f.folder / "MULTI.TMP"));
+        EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+        const Log expected =
+            voiceOn ? Log{"speak \"Start New Game\" 2", "startGame \"\"",       "selectVoice 0", "setVoiceRate 0",
+                          "setVoiceVolume 100",         "speak \"Main Menu\" 3"}
+                    : Log{"releaseVoice", "startGame \"\"", "createVoice", "getVoices"};
+        EXPECT_EQ(f.host.log, expected);
+    }
+}
+
+TEST(StartMenuTest, WebsiteOpensOnlyWebAddresses) {
+    struct WebsiteCase {
+        const char* url;
+        bool opened;
+    };
+    const WebsiteCase cases[] = {
+        {"https://example.org/brass-key", true},
+        {"HTTP://example.org", true},
+        {"about:blank", false},
+        {"file:///etc/passwd", false},
+        {"/usr/bin/xterm", false},
+        {"https://example.org --new-window", false},
+        {"https://", false},
+    };
+    for (const WebsiteCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        MenuFixture f(std::string("[Main Menu]\nVoice=1\nWebsite=Web\nWebsite URL=") + c.url + "\n");
+        FrontEnd frontEnd(f.context());
+        ASSERT_TRUE(frontEnd.open());
+        f.host.log.clear();
+        frontEnd.pressMenuButton(WebsiteButton);
+        Log expected;
+        if (c.opened) expected.push_back(std::string("openWebAddress ") + c.url);
+        expected.push_back("speak \"Loading website.\" 2");
+        EXPECT_EQ(f.host.log, expected);
+        EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+    }
+}
+
+TEST(StartMenuTest, QuitAndTheCloseCommandSpeakThenReleaseInOrder) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        MenuFixture f(AllCaptions);
+        FrontEnd frontEnd(f.context());
+        ASSERT_TRUE(frontEnd.open());
+        f.host.log.clear();
+        if (closeBox) {
+            frontEnd.closeMenu();
+        } else {
+            frontEnd.pressMenuButton(QuitButton);
+        }
+        Log expected{"speak \"Quit\" 2"};
+        expected.insert(expected.end(), ReleaseOrder.begin(), ReleaseOrder.end());
+        expected[2] = "midiFontFree 7";
+        EXPECT_EQ(f.host.log, expected);
+        EXPECT_EQ(frontEnd.form(), FrontEndForm::Closed);
+    }
+}
+
+TEST(StartMenuTest, InputOptionsEditsUnlessTheGameForbidsIt) {
+    for (const char* change : {"", "Input Change=0\n"}) {
+        SCOPED_TRACE(change);
+        MenuFixture f(std::string("[Main Menu]\nInput Options=Input\n") + change);
+        FrontEnd frontEnd(f.context());
+        ASSERT_TRUE(frontEnd.open());
+        f.host.log.clear();
+        frontEnd.pressMenuButton(InputOptionsButton);
+        EXPECT_EQ(f.host.log.front(), *change ? "configureInput view" : "configureInput edit");
+        EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+    }
+}
+
+TEST(StartMenuTest, HiddenAndDisabledButtonsDoNothing) {
+    MenuFixture f;
+    FrontEnd frontEnd(f.context());
+    ASSERT_TRUE(frontEnd.open());
+    f.host.log.clear();
+    for (const int index : {-1, +MultiplayerButton, +VideoOptionsButton, +WebsiteButton, 10}) {
+        frontEnd.pressMenuButton(index);
+        EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+    }
+    EXPECT_TRUE(f.host.log.empty());
+}
+
+TEST(StartMenuTest, AccessMarkersAreNotSpoken) {
+    EXPECT_EQ(withoutAccessMarkers(u"&Start New Game"), u"Start New Game");
+    EXPECT_EQ(withoutAccessMarkers(u"Salt && &Pepper&"), u"Salt & Pepper");
+}
+
+}  // namespace
+}  // namespace yeb
