@@ -284,6 +284,9 @@ struct Field {
     std::uint8_t direction = 0;
     std::int32_t anchor = 0;
     std::array<Script, 2> scripts;
+
+    // Run time only.
+    std::int32_t animationTime = 0;  // ms of its looks' animation, advanced on the field refresh frames
 };
 
 // A shot, a placed weapon or an effect (kind 99). Its indices are plain numbers: the type tables do not
