@@ -183,6 +183,62 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.rect("collisionBox", character.collisionBox);
 }
 
+void describeDoor(Writer& out, const std::string& path, const Door& door) {
+    out.line(path);
+    out.real("openAmount", door.openAmount);
+    out.real("openFuture", door.openFuture);
+    out.number("operatedBy", door.operatedBy);
+    out.rect("rect", door.rect);
+}
+
+void describeLight(Writer& out, const std::string& path, const Light& light) {
+    out.line(path);
+    out.number("on", light.on);
+    out.number("flickerClockMs", light.flickerClockMs);
+    out.real("brightness", light.brightness);
+}
+
+void describeWeather(Writer& out, const std::string& path, const Map& map) {
+    for (std::size_t i = 0; i < map.cloudParticles.size(); ++i) {
+        const CloudParticle& cloud = map.cloudParticles[i];
+        out.line(path + ".cloud[" + std::to_string(i) + ']');
+        out.real("x", cloud.x);
+        out.real("y", cloud.y);
+        out.number("animationMs", cloud.animationMs);
+    }
+    for (std::size_t i = 0; i < map.rainParticles.size(); ++i) {
+        const RainParticle& rain = map.rainParticles[i];
+        out.line(path + ".rain[" + std::to_string(i) + ']');
+        out.real("x", rain.x);
+        out.real("y", rain.y);
+        out.number("animationMs", rain.animationMs);
+    }
+}
+
+void describeMapItem(Writer& out, const std::string& path, const MapItem& item) {
+    out.line(path);
+    out.number("respawnCounter", item.respawnCounter);
+    out.number("lookClock", item.lookClock);
+}
+
+void describeSpawn(Writer& out, const std::string& path, const Spawn& spawn) {
+    out.line(path);
+    out.number("paused", spawn.paused);
+    out.number("time", spawn.time);
+    out.number("born", spawn.born);
+    out.number("died", spawn.died);
+    out.number("linkedCharacter", spawn.linkedCharacter);
+}
+
+void describeField(Writer& out, const std::string& path, const Field& field) {
+    out.line(path);
+    out.number("animationTime", field.animationTime);
+    out.value("value", field.value);
+    out.value("maximum", field.maximum);
+    out.number("lineCount", field.lineCount);
+    out.number("glyphs", static_cast<long long>(field.glyphs.size()));
+}
+
 void describeMap(Writer& out, std::int32_t index, const Map& map) {
     const std::string path = "map[" + std::to_string(index) + ']';
     out.line(path);
@@ -195,6 +251,26 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     out.number("turrets", static_cast<long long>(map.turrets.size()));
     out.number("projectiles", static_cast<long long>(map.projectiles.size()));
     out.number("mapItems", static_cast<long long>(map.mapItems.size()));
+    for (std::size_t i = 0; i < map.doors.size(); ++i) {
+        describeDoor(out, path + ".door[" + std::to_string(i) + ']', map.doors[i]);
+    }
+    for (std::size_t i = 0; i < map.lights.size(); ++i) {
+        describeLight(out, path + ".light[" + std::to_string(i) + ']', map.lights[i]);
+    }
+    describeWeather(out, path, map);
+    for (std::size_t i = 0; i < map.mapItems.size(); ++i) {
+        describeMapItem(out, path + ".mapItem[" + std::to_string(i) + ']', map.mapItems[i]);
+    }
+    for (std::size_t i = 0; i < map.spawns.size(); ++i) {
+        describeSpawn(out, path + ".spawn[" + std::to_string(i) + ']', map.spawns[i]);
+    }
+    for (std::size_t i = 0; i < map.dynamicObjects.size(); ++i) {
+        out.line(path + ".dynamicObject[" + std::to_string(i) + ']');
+        out.number("animationTime", map.dynamicObjects[i].animationTime);
+    }
+    for (std::size_t i = 0; i < map.fields.size(); ++i) {
+        describeField(out, path + ".field[" + std::to_string(i) + ']', map.fields[i]);
+    }
     for (std::size_t i = 0; i < map.characters.size(); ++i) {
         describeCharacter(out, path + ".character[" + std::to_string(i) + ']', map.characters[i]);
     }
