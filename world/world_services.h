@@ -31,6 +31,8 @@ inline constexpr std::int32_t ZoneOwner = 2;
 inline constexpr std::int32_t CharacterOwner = 3;
 inline constexpr std::int32_t VehicleOwner = 4;
 inline constexpr std::int32_t DoorOwner = 5;
+inline constexpr std::int32_t ItemOwner = 6;
+inline constexpr std::int32_t SpawnOwner = 8;
 
 // Speech flags: speak asynchronously, cutting off what the voice was still saying.
 inline constexpr std::int32_t SpeakInterrupting = 3;
@@ -44,8 +46,11 @@ struct WorldServices {
     std::function<void()> updateCameraTarget;
     std::function<void(bool fillWindowContents, bool playMapMusic)> recalcView;
     std::function<void(std::int32_t channel)> playChannel;
+    std::function<void(std::int32_t soundIndex)> playSound;  // SoundResources; a sound not loaded stays silent
     std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> layoutText;
     PostMessage postMessage;
+    std::function<void(std::u16string_view text)> logError;  // a line in the error log and on the screen
+    std::function<std::int32_t()> viewLastCellX;             // whole view cells across minus 1
 };
 
 }  // namespace yeb

@@ -134,12 +134,27 @@ void describeScripts(Writer& out, const ScriptRuntime& scripts) {
     }
 }
 
+void describeEntries(Writer& out, const char* name, const std::vector<InventoryEntry>& entries) {
+    out.text += ' ';
+    out.text += name;
+    out.text += '=';
+    for (const InventoryEntry& e : entries) {
+        out.text += std::to_string(e.itemType) + 'x' + std::to_string(e.count) + '/' + std::to_string(e.dropChance) + ';';
+    }
+}
+
 void describePlayer(Writer& out, std::size_t index, const Player& player) {
     out.line("player[" + std::to_string(index) + ']');
     out.number("mapIndex", player.mapIndex);
     out.number("controlledMember", player.controlledMember);
     out.number("partySize", static_cast<long long>(player.party.size()));
     out.number("money", player.money.scaled);
+    describeEntries(out, "inventory", player.inventory);
+    for (std::size_t m = 0; m < player.party.size(); ++m) {
+        out.line("player[" + std::to_string(index) + "].party[" + std::to_string(m) + ']');
+        out.number("level", player.party[m].level);
+        out.number("experience", player.party[m].experience);
+    }
     out.line("player[" + std::to_string(index) + "].input");
     out.number("actionButton", player.actionButton);
     out.number("menuButton", player.menuButton);
@@ -181,6 +196,86 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.number("aiEnabled", character.aiEnabled);
     out.number("aiBehaviour", character.aiBehaviour);
     out.rect("collisionBox", character.collisionBox);
+    out.line(path + ".combat");
+    for (const StatValue& stat : character.stats) {
+        out.number("max", stat.maximum);
+        out.number("current", stat.current);
+    }
+    out.number("hurtTimer", character.hurtTimer);
+    out.number("aiState", character.aiState);
+    out.number("attackTarget", character.attackTarget);
+    out.number("weaponCooldown", character.weaponCooldown);
+    out.number("damageNumberTimer", character.damageNumberTimer);
+    out.real("damageNumberSpeed", character.damageNumberSpeed);
+    out.real("damageNumberHeight", character.damageNumberHeight);
+    out.number("damageNumberValue", character.damageNumberValue);
+    describeEntries(out, "inventory", character.inventory);
+    describeEntries(out, "equipment", character.equipment);
+}
+
+void describeProjectile(Writer& out, const std::string& path, const Projectile& p) {
+    out.line(path);
+    out.real("speed", p.speed);
+    out.number("look", p.look);
+    out.number("explosionLook", p.explosionLook);
+    out.number("kind", p.kind);
+    out.number("triggerMode", p.triggerMode);
+    out.number("weapon", p.weapon);
+    out.number("damage", p.damage);
+    out.number("hitInterval", p.hitInterval);
+    out.number("passMode", p.passMode);
+    out.number("holdLastFrame", p.holdLastFrame);
+    out.number("ageMs", p.ageMs);
+    out.real("angle", p.angle);
+    out.number("shooter", p.shooter);
+    out.number("turret", p.turret);
+    out.real("x", p.x);
+    out.real("y", p.y);
+    out.real("z", p.z);
+    out.real("scaleX", p.scaleX);
+    out.real("scaleY", p.scaleY);
+    out.real("scaleZ", p.scaleZ);
+    out.number("hitState", p.hitState);
+    out.number("lastZone", p.lastZone);
+    out.real("range", p.range);
+    out.real("verticalSpeed", p.verticalSpeed);
+}
+
+// What fights and pick-ups change on a map besides its characters.
+void describeCombat(Writer& out, const std::string& path, const Map& map) {
+    for (std::size_t i = 0; i < map.mapItems.size(); ++i) {
+        const MapItem& item = map.mapItems[i];
+        out.line(path + ".mapItem[" + std::to_string(i) + ']');
+        out.number("x", item.x);
+        out.number("y", item.y);
+        out.rect("rect", item.rect);
+        describeEntries(out, "items", {item.items.begin(), item.items.end()});
+        out.number("money", item.money.scaled);
+        out.number("experience", item.experience);
+        out.number("respawnCounter", item.respawnCounter);
+        out.number("lookClock", item.lookClock);
+        out.number("passable", item.passable);
+        out.number("look", item.look);
+    }
+    for (std::size_t i = 0; i < map.projectiles.size(); ++i) {
+        describeProjectile(out, path + ".projectile[" + std::to_string(i) + ']', map.projectiles[i]);
+    }
+    for (std::size_t i = 0; i < map.vehicles.size(); ++i) {
+        const Vehicle& v = map.vehicles[i];
+        out.line(path + ".vehicle[" + std::to_string(i) + ']');
+        out.number("hp", v.hp);
+        out.number("wrecked", v.wrecked);
+        out.number("hurtTimer", v.hurtTimer);
+        out.number("driver", v.driver);
+    }
+    for (std::size_t i = 0; i < map.turrets.size(); ++i) {
+        out.line(path + ".turret[" + std::to_string(i) + ']');
+        out.number("cooldown", map.turrets[i].cooldown);
+    }
+    for (std::size_t i = 0; i < map.spawns.size(); ++i) {
+        out.line(path + ".spawn[" + std::to_string(i) + ']');
+        out.number("died", map.spawns[i].died);
+    }
 }
 
 void describeDoor(Writer& out, const std::string& path, const Door& door) {
@@ -274,6 +369,7 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     for (std::size_t i = 0; i < map.characters.size(); ++i) {
         describeCharacter(out, path + ".character[" + std::to_string(i) + ']', map.characters[i]);
     }
+    describeCombat(out, path, map);
 }
 
 void describeView(Writer& out, const View& view) {

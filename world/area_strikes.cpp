@@ -1,0 +1,137 @@
+#include "world/area_strikes.h"
+
+#include <cmath>
+
+#include "base/error.h"
+#include "world/combat_access.h"
+#include "world/damage.h"
+#include "world/object_filters.h"
+#include "world/tile_grid.h"
+#include "world/vehicle_damage.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t DamageScript = 3;
+constexpr std::int32_t VehicleTarget = -2;
+constexpr std::int32_t ItemIsAttacker = -3;
+constexpr std::int32_t HitByPartyEvent = 10;
+constexpr std::int32_t HitByOtherEvent = 11;
+
+struct Strike {
+    std::int32_t map;
+    MathYebRect rect;
+    float angle;
+    std::int32_t byCharacter;
+    std::int32_t byVehicle;
+    std::int32_t byTurret;
+    float z;
+    std::int32_t damage;
+    std::int32_t weapon;
+    std::int32_t projectile;
+    bool hitAll;
+    std::int32_t attackerHeight = 0;
+    std::int32_t attackerTeam = -1;
+};
+
+// The game's damage script decides every hit once an attacker or a weapon is known. What it returns must
+// be a whole number: anything else is logged and the hit does nothing, so a faulty script cannot end the
+// game.
+std::int32_t hitDamage(const WorldContext& world, const Strike& s, std::int32_t target) {
+    if (s.byCharacter < 0 && s.weapon < 0) return s.damage;
+    const std::int32_t related = s.byCharacter >= 0 ? s.byCharacter : ItemIsAttacker;
+    const Variant result = raiseEvent(world, {SystemOwner, DamageScript, target, s.map, related, -1, -1, s.weapon});
+    if (result.isEmpty()) return 0;
+    try {
+        return result.toLong();
+    } catch (const Error&) {
+        logWorldError(world, u"The damage script returned no whole number; the hit does no damage.");
+        return 0;
+    }
+}
+
+bool withinReach(const WorldContext& world, const Strike& s, const Character& c) {
+    const float d = c.z - s.z;
+    if (d >= 0.0f && d <= static_cast<float>(s.attackerHeight)) return true;
+    return -d >= 0.0f && -d <= static_cast<float>(standingHeight(world.data, c));
+}
+
+bool strikeCharacters(const WorldContext& world, const Strike& s) {
+    bool struck = false;
+    const auto count = static_cast<std::int32_t>(world.state.maps[s.map].characters.size());
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Character& c = characterOf(world, s.map, i);
+        if (!s.hitAll && (i == s.byCharacter || (c.team != -1 && c.team == s.attackerTeam))) continue;
+        if (c.nonExistent != 0 || c.noRect != 0 || c.vehicleIndex != -1 || c.state == DeadState) continue;
+        if (!withinReach(world, s, c)) continue;
+        if (!world.math.intersectRectRect(mathRect(c.collisionBox), 0.0f, s.rect, s.angle)) continue;
+        const std::int32_t amount = hitDamage(world, s, i);
+        damageCharacter(world, s.map, i, amount, s.byCharacter, s.byVehicle, s.byTurret, s.weapon);
+        struck = true;
+    }
+    return struck;
+}
+
+bool strikeVehicles(const WorldContext& world, const Strike& s) {
+    bool struck = false;
+    const auto count = static_cast<std::int32_t>(world.state.maps[s.map].vehicles.size());
+    for (std::int32_t v = 0; v < count; ++v) {
+        const Vehicle& vehicle = vehicleOf(world, s.map, v);
+        if (!s.hitAll && v == s.byVehicle) continue;
+        if (!vehicleCounts(world.data, vehicle, s.z)) continue;
+        PlacedOutline outline = placeOutline(*solidVehicleType(world.data, vehicle), vehicle.x, vehicle.y, vehicle.angle);
+        if (!world.math.intersectPolyRect(outline.polygon, outline.angle, outline.left, outline.top, outline.width,
+                                          outline.height, s.rect, s.angle)) {
+            continue;
+        }
+        const std::int32_t amount = hitDamage(world, s, VehicleTarget);
+        damageVehicle(world, s.map, v, amount, s.byCharacter, s.byVehicle, s.byTurret, s.weapon);
+        struck = true;
+    }
+    return struck;
+}
+
+// A zone raises its hit event once per entry of a projectile (again after the projectile left it or the zone
+// was switched off) and at every melee strike.
+void touchZones(const WorldContext& world, const Strike& s) {
+    const auto count = static_cast<std::int32_t>(world.state.maps[s.map].zones.size());
+    auto lastZone = [&]() -> std::int32_t* {
+        if (s.projectile < 0) return nullptr;
+        return &element(world.state.maps[s.map].projectiles, s.projectile).lastZone;
+    };
+    for (std::int32_t j = 0; j < count; ++j) {
+        const Zone& zone = element(world.state.maps[s.map].zones, j);
+        const bool touched = zone.noRect == 0 && world.math.intersectRectRect(mathRect(zone.rect), 0.0f, s.rect, s.angle);
+        std::int32_t* last = lastZone();
+        if (!touched) {
+            if (last != nullptr && *last == j) *last = -1;
+            continue;
+        }
+        if (last != nullptr && *last == j) continue;
+        const bool byParty = characterOf(world, s.map, s.byCharacter).playerIndex >= 0;
+        raiseEvent(world, {ZoneOwner, j, byParty ? HitByPartyEvent : HitByOtherEvent, s.map, s.byCharacter,
+                           s.byVehicle, s.byTurret, s.weapon});
+        if (std::int32_t* after = lastZone()) *after = j;
+    }
+}
+
+}  // namespace
+
+std::int16_t strikeArea(const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
+                        std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret, float z,
+                        std::int32_t damage, std::int32_t weapon, std::int32_t projectile, bool hitAll) {
+    Strike s{map, mathRect(rect), angle, byCharacter, byVehicle, byTurret, z, damage, weapon, projectile, hitAll};
+    if (byCharacter >= 0) {
+        const Character& attacker = characterOf(world, map, byCharacter);
+        s.attackerHeight = standingHeight(world.data, attacker);
+        s.attackerTeam = attacker.team;
+        if (s.weapon < 0 && !attacker.equipment.empty()) s.weapon = attacker.equipment[0].itemType;
+    }
+    const bool charactersStruck = strikeCharacters(world, s);
+    const bool vehiclesStruck = strikeVehicles(world, s);
+    if (byCharacter >= 0) touchZones(world, s);
+    return (charactersStruck || vehiclesStruck) ? std::int16_t{-1} : std::int16_t{0};
+}
+
+}  // namespace yeb

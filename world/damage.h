@@ -1,0 +1,27 @@
+#pragma once
+// Hit points changed by the world: weapon hits, hard landings, ramming, a driver trapped in a wreck and the
+// script library. The operation alerts the hostile characters around the victim, takes the amount, raises
+// the hurt events, revives or kills, and shows the floating damage figure.
+#include <cstdint>
+
+#include "data/game/map_objects.h"
+#include "world/world_context.h"
+
+namespace yeb {
+
+inline constexpr std::int32_t HurtTimeMs = 2500;
+inline constexpr float HurtAlertRadius = 96.0f;
+inline constexpr std::int32_t DamageFigureMs = 1500;
+inline constexpr float DamageFigureSpeed = 0.28f;
+inline constexpr std::int32_t DamageFigureLimit = 999999999;
+
+// Takes amount hit points from the character (a negative amount heals, Unlimited kills whatever it has).
+// byCharacter, byVehicle, byTurret and weapon (-1 none) go unchanged to every script raised here and in the
+// death that may follow. A character whose hit-point maximum is below 1 only dies of Unlimited.
+void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t amount,
+                     std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon);
+
+// The driven vehicle ran into the character: |speed| x 20 hit points, credited to the vehicle and its driver.
+void vehicleHitsCharacter(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t vehicle);
+
+}  // namespace yeb

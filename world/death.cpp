@@ -1,0 +1,155 @@
+#include "world/death.h"
+
+#include <cmath>
+
+#include "base/geometry.h"
+#include "world/combat_access.h"
+#include "world/experience.h"
+#include "world/party_leadership.h"
+#include "world/spatial_index.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr float LootAngleStep = 0.3926991f;  // pi / 8
+constexpr float LootRadiusStep = 2.0f;
+constexpr std::int32_t LootHalfWidth = 32;
+constexpr std::int32_t LootHalfHeight = 16;
+constexpr std::uint8_t PlacedChargeKind = 4;
+constexpr std::uint8_t OwnerTriggered = 1;
+constexpr std::int32_t DiedEvent = 3;
+constexpr std::int32_t CharacterDiedScript = 8;
+constexpr std::int32_t PartyDefeatedScript = 10;
+constexpr std::int32_t SpawnCompleteEvent = 3;
+
+// Each entry of the victim's own inventory becomes a map item on a spiral around it, holding the units that
+// passed their drop chance; the inventory itself stays as it was. An entry that names no item drops nothing
+// and draws nothing.
+void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t character) {
+    const std::size_t entries = characterOf(world, map, character).inventory.size();
+    for (std::size_t i = 0; i < entries; ++i) {
+        const Character& victim = characterOf(world, map, character);
+        const InventoryEntry entry = victim.inventory[i];
+        if (entry.itemType < 0) continue;
+        const float turn = static_cast<float>(i) * LootAngleStep;
+        const float radius = LootRadiusStep * static_cast<float>(i);
+        const std::int32_t x = roundPixel(victim.x + radius * std::cos(turn));
+        const std::int32_t y = roundPixel(victim.y + radius * std::sin(turn));
+        std::int32_t dropped = 0;
+        for (std::int32_t unit = 0; unit < entry.count; ++unit) {
+            if (static_cast<float>(entry.dropChance) >= drawRandom(world) * 100.0f) dropped = addWhole(dropped, 1);
+        }
+        if (dropped == 0) continue;
+        MapItem item;
+        item.x = x;
+        item.y = y;
+        item.items[0].itemType = entry.itemType;
+        item.items[0].count = dropped;
+        item.items[1].itemType = -1;
+        item.rect = makeRect(x - LootHalfWidth, y - LootHalfHeight, x + LootHalfWidth, y + LootHalfHeight);
+        item.passable = 1;
+        item.look = -1;
+        item.color = -1;
+        item.face = 1;
+        std::vector<MapItem>& items = world.state.maps[map].mapItems;
+        items.push_back(item);
+        notePlaced(world, map, IndexedKind::MapItem, static_cast<std::int32_t>(items.size()) - 1);
+    }
+}
+
+// The charges the victim would have set off itself end at the next world update.
+void endRemoteCharges(const WorldContext& world, std::int32_t map, std::int32_t character) {
+    std::vector<Projectile>& projectiles = world.state.maps[map].projectiles;
+    for (auto p = projectiles.rbegin(); p != projectiles.rend(); ++p) {
+        if (p->shooter == character && p->kind == PlacedChargeKind && p->triggerMode == OwnerTriggered) p->range = 0.0f;
+    }
+}
+
+// A kill by a member of another Player (or of a Player, of a character outside any party) pays that
+// Player the victim's money and every one of its members in play on this map the whole experience.
+void payKiller(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t byCharacter) {
+    if (byCharacter < 0) return;
+    const std::int32_t killer = characterOf(world, map, byCharacter).playerIndex;
+    const Character& victim = characterOf(world, map, character);
+    if (killer < 0 || killer == victim.playerIndex) return;
+    const std::int32_t experience = victim.experienceValue;
+    Player& paid = playerOf(world, killer);
+    paid.money = addMoney(paid.money, victim.moneyValue);
+    const std::size_t members = paid.party.size();
+    for (std::size_t m = 0; m < members; ++m) {
+        const std::int32_t member = static_cast<std::int32_t>(m);
+        const Character* c = memberCharacter(world, map, element(playerOf(world, killer).party, member).character);
+        if (c != nullptr && c->nonExistent == 0) addExperience(world, killer, member, experience);
+    }
+}
+
+bool inPlay(const Character* c) {
+    return c != nullptr && c->nonExistent == 0;
+}
+
+// The victim leaves its party's chain; the party keeps a leader when one is in play, and when nobody of it
+// is left standing the party-defeated script runs.
+void settleParty(const WorldContext& world, std::int32_t map, std::int32_t character, const ScriptRun& context) {
+    const Character& victim = characterOf(world, map, character);
+    const std::int32_t player = victim.playerIndex;
+    if (player < 0) return;
+    const std::int32_t fallen = victim.member;
+    detachPartyMember(world, player, fallen);
+
+    Player& p = playerOf(world, player);
+    const auto members = static_cast<std::int32_t>(p.party.size());
+    auto characterOfMember = [&](std::int32_t m) { return memberCharacter(world, p.mapIndex, p.party[static_cast<std::size_t>(m)].character); };
+    if (p.controlledMember < 0) {
+        for (std::int32_t m = 0; m < members; ++m) {
+            if (inPlay(characterOfMember(m))) {
+                p.controlledMember = m;
+                break;
+            }
+        }
+    }
+    bool survivor = false;
+    for (std::int32_t step = 1; step < members && !survivor; ++step) {
+        const std::int32_t m = (fallen + step) % members;
+        if (m < 0) continue;
+        const Character* c = characterOfMember(m);
+        survivor = inPlay(c) && !c->stats.empty() && c->stats[0].current > 0;
+    }
+    if (!survivor) {
+        ScriptRun defeated = context;
+        defeated.ownerIndex = PartyDefeatedScript;
+        defeated.event = 0;
+        raiseEvent(world, defeated);
+    }
+}
+
+}  // namespace
+
+void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character,
+                          std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret,
+                          std::int32_t weapon) {
+    {
+        Character& victim = characterOf(world, map, character);
+        victim.state = DyingState;
+        victim.aiState = ReturnHomeAiState;
+        victim.hurtTimer = 0;
+    }
+    dropLoot(world, map, character);
+    endRemoteCharges(world, map, character);
+    payKiller(world, map, character, byCharacter);
+
+    raiseEvent(world, {CharacterOwner, character, DiedEvent, map, byCharacter, byVehicle, byTurret, weapon});
+    const ScriptRun system{SystemOwner, CharacterDiedScript, character, map, byCharacter, byVehicle, byTurret, weapon};
+    raiseEvent(world, system);
+    settleParty(world, map, character, system);
+
+    const std::int32_t spawnIndex = characterOf(world, map, character).spawnIndex;
+    if (spawnIndex < 0) return;
+    Spawn& spawn = element(world.state.maps[map].spawns, spawnIndex);
+    spawn.died = addWhole(spawn.died, 1);
+    if (spawn.died == spawn.count) {
+        raiseEvent(world, {SpawnOwner, spawnIndex, SpawnCompleteEvent, map, byCharacter, byVehicle, byTurret, weapon});
+    }
+}
+
+}  // namespace yeb

@@ -1,0 +1,78 @@
+#include "world/equipment.h"
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "world/combat_access.h"
+#include "world/inventories.h"
+
+namespace yeb {
+
+namespace {
+
+// A worn item of any kind but a usable one adds its modifiers to both the maximum and the current value of
+// each statistic; sign -1 takes them off again.
+void applyModifiers(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t itemType,
+                    std::int32_t sign) {
+    const ItemType& item = itemTypeOf(world, itemType);
+    if (item.kind == UsableItem) return;
+    Character& c = characterOf(world, map, character);
+    for (std::int32_t i = 0; i < statCount(world); ++i) {
+        const std::int32_t change = multiplyWhole(element(item.statModifiers, i), sign);
+        StatValue& stat = element(c.stats, i);
+        const std::int32_t maximum = addWhole(stat.maximum, change);
+        const std::int32_t current = addWhole(stat.current, change);
+        stat.maximum = maximum;
+        stat.current = current;
+    }
+}
+
+bool holds(const WorldContext& world, std::int32_t player, std::int32_t itemType) {
+    const std::vector<InventoryEntry>& inventory = playerOf(world, player).inventory;
+    return std::any_of(inventory.begin(), inventory.end(),
+                       [itemType](const InventoryEntry& e) { return e.itemType == itemType; });
+}
+
+[[noreturn]] void raiseNotHeld(const WorldContext& world, std::int32_t itemType) {
+    raise(err::Custom, u"Player cannot equip the \"" + itemTypeOf(world, itemType).name +
+                           u"\" because the player does not have it.");
+}
+
+void runItemEvent(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t itemType,
+                  std::int32_t event) {
+    raiseEvent(world, {ItemOwner, itemType, event, map, character, -1, -1, -1});
+}
+
+}  // namespace
+
+std::int32_t equipItem(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t slot,
+                       std::int32_t itemType, bool insertFirst) {
+    const std::int32_t old = element(characterOf(world, map, character).equipment, slot).itemType;
+    const std::int32_t owner = characterOf(world, map, character).playerIndex;
+    // The item must be there before anything changes; the unit being taken off counts when it is the same.
+    if (owner >= 0 && itemType >= 0 && !(itemType == old) && !holds(world, owner, itemType)) {
+        raiseNotHeld(world, itemType);
+    }
+
+    if (old >= 0) {
+        applyModifiers(world, map, character, old, -1);
+        if (owner >= 0) changeInventoryCount(world, owner, old, 1, insertFirst);
+        runItemEvent(world, map, character, old, UnequippedScript);
+    }
+
+    const std::int32_t taker = characterOf(world, map, character).playerIndex;
+    if (taker >= 0 && itemType >= 0 && changeInventoryCount(world, taker, itemType, -1, false) == 0) {
+        // The unequipped event took the item away: the old one is already back in the inventory, so the
+        // slot is left empty rather than naming an item that is also carried.
+        element(characterOf(world, map, character).equipment, slot).itemType = -1;
+        raiseNotHeld(world, itemType);
+    }
+    element(characterOf(world, map, character).equipment, slot).itemType = itemType;
+    if (itemType >= 0) {
+        applyModifiers(world, map, character, itemType, 1);
+        runItemEvent(world, map, character, itemType, EquippedScript);
+    }
+    return old;
+}
+
+}  // namespace yeb

@@ -1,0 +1,100 @@
+#include "world/experience.h"
+
+#include <vector>
+
+#include "base/text.h"
+#include "world/combat_access.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t LevelReachedScript = 7;
+
+// The experience that must be exceeded to leave level upward.
+std::int32_t threshold(const PartyMember& m, std::int32_t level) {
+    return addWhole(m.experienceBase, multiplyWhole(m.experienceStep, level));
+}
+
+bool tableHas(const PartyMember& m, std::int32_t level) {
+    return level >= m.statTable.firstLevel() && level <= m.statTable.lastLevel();
+}
+
+// One level step when the experience calls for one and the member's range and table allow it; the new
+// level, or the old one when there is no step.
+std::int32_t stepLevel(PartyMember& m) {
+    const std::int32_t from = m.level;
+    if (!tableHas(m, from)) return from;
+    if (m.experience < 0) {
+        if (from <= m.minimumLevel || !tableHas(m, from - 1)) return from;
+        m.level = from - 1;
+        m.experience = addWhole(m.experience, threshold(m, m.level));
+        return m.level;
+    }
+    const std::int32_t t = threshold(m, from);
+    if (m.experience <= t || from >= m.maximumLevel || !tableHas(m, from + 1)) return from;
+    m.experience = subtractWhole(m.experience, t);
+    m.level = from + 1;
+    return m.level;
+}
+
+void showStatChange(const WorldContext& world, const PartyMember& m, const std::vector<std::int32_t>& changes) {
+    InterfaceWindows* windows = world.windows;
+    if (windows == nullptr) return;
+    std::u16string& text = windows->statChangeText;
+    if (text.empty()) text = u"Congratulations!¶";
+    text += m.name + u" is now at level " + toText(m.level) + u".¶";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::int64_t d = changes[i];
+        if (d == 0) continue;
+        const std::u16string& name = world.data.statDefinitions[i].name;
+        text += name + (d > 0 ? u" has increased by " : u" has decreased by ") + toText(d > 0 ? d : -d) + u".¶";
+    }
+    world.state.currentScreen = StatChangeScreen;
+    InterfaceWindow& window = (*windows)[InterfaceWindowId::statChange];
+    window.shown = -1;
+    window.revealClock = 0;
+    window.firstLine = 0;
+    window.scrollPx = 0.0f;
+    window.waitingForAction = 0;
+    // The frame is sized first, so the text wraps at the width it is shown in.
+    window.cols = world.services.viewLastCellX ? world.services.viewLastCellX() - 2 : 0;
+    if (world.services.layoutText) {
+        LaidOutText laid = world.services.layoutText(0, text, multiplyWhole(window.cols, CellSize));
+        window.glyphs = std::move(laid.glyphs);
+        window.lineCount = laid.lineCount;
+    }
+}
+
+}  // namespace
+
+void addExperience(const WorldContext& world, std::int32_t player, std::int32_t member, std::int32_t amount) {
+    {
+        PartyMember& m = element(playerOf(world, player).party, member);
+        m.experience = addWhole(m.experience, amount);
+    }
+    for (;;) {
+        PartyMember& m = element(playerOf(world, player).party, member);
+        const std::int32_t from = m.level;
+        const std::int32_t to = stepLevel(m);
+        if (to == from) return;
+
+        const std::int32_t mapIndex = playerOf(world, player).mapIndex;
+        const std::int32_t memberCharacterIndex = m.character;
+        Character& c = characterOf(world, mapIndex, memberCharacterIndex);
+        std::vector<std::int32_t> changes(static_cast<std::size_t>(statCount(world)));
+        for (std::int32_t i = 0; i < statCount(world); ++i) {
+            StatValue& stat = element(c.stats, i);
+            const std::int32_t difference = subtractWhole(m.statTable.at(to, i), m.statTable.at(from, i));
+            const std::int32_t maximum = addWhole(stat.maximum, difference);
+            changes[static_cast<std::size_t>(i)] = subtractWhole(maximum, stat.maximum);
+            stat.maximum = maximum;
+        }
+        for (std::int32_t i = 0; i < statCount(world); ++i) c.stats[static_cast<std::size_t>(i)].current = c.stats[static_cast<std::size_t>(i)].maximum;
+
+        raiseEvent(world, {SystemOwner, LevelReachedScript, memberCharacterIndex, mapIndex, -1, -1, -1, -1});
+        showStatChange(world, element(playerOf(world, player).party, member), changes);
+    }
+}
+
+}  // namespace yeb

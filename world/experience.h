@@ -1,0 +1,16 @@
+#pragma once
+// Party members' experience and levels: every level step sets the statistics from the member's table, runs
+// the level event and adds its lines to the stat-change window.
+#include <cstdint>
+
+#include "world/world_context.h"
+
+namespace yeb {
+
+inline constexpr std::int32_t StatChangeScreen = 7;
+
+// Adds amount (negative takes away) to the member's experience and steps its level up or down while the
+// experience lies beyond the level's threshold or below 0, within its level range and the rows of its table.
+void addExperience(const WorldContext& world, std::int32_t player, std::int32_t member, std::int32_t amount);
+
+}  // namespace yeb

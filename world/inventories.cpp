@@ -1,0 +1,61 @@
+#include "world/inventories.h"
+
+#include <algorithm>
+
+#include "world/combat_access.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::uint8_t OwnDropChance = 100;
+
+std::vector<InventoryEntry>::iterator findEntry(std::vector<InventoryEntry>& inventory, std::int32_t itemType) {
+    return std::find_if(inventory.begin(), inventory.end(),
+                        [itemType](const InventoryEntry& e) { return e.itemType == itemType; });
+}
+
+}  // namespace
+
+void giveItem(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t itemType,
+              std::int32_t delta) {
+    Character& c = characterOf(world, map, character);
+    if (c.playerIndex >= 0) {
+        changeInventoryCount(world, c.playerIndex, itemType, delta, false);
+        return;
+    }
+    auto entry = findEntry(c.inventory, itemType);
+    if (entry == c.inventory.end()) {
+        InventoryEntry added;
+        added.itemType = itemType;
+        added.dropChance = OwnDropChance;
+        added.count = delta;
+        c.inventory.push_back(added);
+        return;
+    }
+    entry->count = addWhole(entry->count, delta);
+}
+
+std::int32_t changeInventoryCount(const WorldContext& world, std::int32_t player, std::int32_t itemType,
+                                  std::int32_t delta, bool insertFirst) {
+    std::vector<InventoryEntry>& inventory = playerOf(world, player).inventory;
+    auto entry = findEntry(inventory, itemType);
+    if (entry == inventory.end()) {
+        if (delta <= 0) return 0;
+        InventoryEntry added;
+        added.itemType = itemType;
+        added.count = delta;
+        inventory.insert(insertFirst ? inventory.begin() : inventory.end(), added);
+        return delta;
+    }
+    const std::int32_t count = addWhole(entry->count, delta);
+    if (count > 0) {
+        entry->count = count;
+        return delta;
+    }
+    const std::int32_t result = addWhole(delta, count);
+    inventory.erase(entry);
+    return result;
+}
+
+}  // namespace yeb

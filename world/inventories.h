@@ -1,0 +1,22 @@
+#pragma once
+// The two kinds of inventory: one per Player, shared by its party, and a character's own, which counts while
+// it belongs to no party and is what it drops when it dies.
+#include <cstdint>
+
+#include "world/world_context.h"
+
+namespace yeb {
+
+// A gain or loss (delta, signed) of an item for a character: its Player's inventory when it has one, else its
+// own, where a missing entry is added with drop chance 100 and nothing is ever removed.
+void giveItem(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t itemType,
+              std::int32_t delta);
+
+// Changes the count of an item in a Player's inventory. A new item (delta above 0) is appended, or put
+// first with insertFirst; an entry left at 0 or below is removed. Returns 0 when nothing was taken or
+// added, delta when the entry stays, delta plus the new count when it went. A count beyond 32 bits is
+// error 6 and changes nothing.
+std::int32_t changeInventoryCount(const WorldContext& world, std::int32_t player, std::int32_t itemType,
+                                  std::int32_t delta, bool insertFirst);
+
+}  // namespace yeb

@@ -1,0 +1,106 @@
+#include "world/vehicle_damage.h"
+
+#include <cmath>
+
+#include "base/geometry.h"
+#include "world/collision_queries.h"
+#include "world/combat_access.h"
+#include "world/damage.h"
+#include "world/spatial_index.h"
+#include "world/vehicle_exit.h"
+
+namespace yeb {
+
+namespace {
+
+constexpr std::int32_t VehicleHurtScript = 6;
+constexpr std::int32_t VehicleDestroyedScript = 9;
+constexpr std::int32_t DestroyedEvent = 2;
+constexpr std::int32_t HitByPartyEvent = 7;
+constexpr std::int32_t HitByOtherEvent = 8;
+constexpr std::int32_t ExitRoom = 24;
+
+// Whether the driver has room to get out: a 24 x 24 box at the vehicle, tested against what stands still.
+bool driverHasRoom(const WorldContext& world, std::int32_t map, std::int32_t vehicle, std::int32_t driver, float x,
+                   float y) {
+    const Rect room = makeRectWH(roundPixel(x - 12.0f), roundPixel(y - 12.0f), ExitRoom, ExitRoom);
+    std::int32_t character = -1, door = -1, hitVehicle = -1, scenery = -1, mapItem = -1, turret = -1, zone = -1;
+    return !findRectCollision(world, map, room, 0.0f, driver, character, -1, door, vehicle, hitVehicle, -1, scenery,
+                              -1, mapItem, -1, turret, zone, 0.0f, false);
+}
+
+// The wreck: the driver gets out, or dies in its seat when there is no room.
+void wreck(const WorldContext& world, std::int32_t map, std::int32_t vehicle, const ScriptRun& context) {
+    const Vehicle& v = vehicleOf(world, map, vehicle);
+    const float x = v.x;
+    const float y = v.y;
+    const float z = v.z;
+    const std::int32_t driver = v.driver;
+    if (driver >= 0) {
+        if (driverHasRoom(world, map, vehicle, driver, x, y)) {
+            exitVehicle(world, map, -1, vehicle, true);
+        } else {
+            Character& d = characterOf(world, map, driver);
+            d.x = x;
+            d.y = y;
+            d.z = z;
+            notePlaced(world, map, IndexedKind::Character, driver);
+            damageCharacter(world, map, driver, element(d.stats, 0).current, driver, context.relateVehicle,
+                            context.relateTurret, context.relateItem);
+        }
+    }
+    Vehicle& wrecked = vehicleOf(world, map, vehicle);
+    wrecked.hurtTimer = 0;
+    wrecked.wrecked = 1;
+    notePlaced(world, map, IndexedKind::Vehicle, vehicle);
+    ScriptRun destroyed = context;
+    destroyed.ownerKind = VehicleOwner;
+    destroyed.ownerIndex = vehicle;
+    destroyed.event = DestroyedEvent;
+    raiseEvent(world, destroyed);
+    ScriptRun system = context;
+    system.ownerIndex = VehicleDestroyedScript;
+    system.event = vehicle;
+    raiseEvent(world, system);
+}
+
+}  // namespace
+
+void damageVehicle(const WorldContext& world, std::int32_t map, std::int32_t vehicle, std::int32_t amount,
+                   std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon) {
+    {
+        Vehicle& v = vehicleOf(world, map, vehicle);
+        if (v.maxHp <= 0) return;
+        const std::int32_t left = subtractWhole(v.hp, amount);
+        v.hp = left <= 0 ? 0 : left;
+    }
+    const ScriptRun context{SystemOwner, VehicleHurtScript, vehicle, map, byCharacter, byVehicle, byTurret, weapon};
+    raiseEvent(world, context);
+    if (byCharacter >= 0) {
+        const bool byParty = characterOf(world, map, byCharacter).playerIndex >= 0;
+        raiseEvent(world, {VehicleOwner, vehicle, byParty ? HitByPartyEvent : HitByOtherEvent, map, byCharacter,
+                           byVehicle, byTurret, weapon});
+    }
+
+    // The hurt scripts may have repaired or wrecked it: decide on what they left.
+    Vehicle& v = vehicleOf(world, map, vehicle);
+    if (v.hp > 0) {
+        if (amount != 0) v.hurtTimer = HurtTimeMs;
+        if (v.wrecked == 1) {
+            v.wrecked = 0;
+            notePlaced(world, map, IndexedKind::Vehicle, vehicle);
+        }
+        return;
+    }
+    if (v.wrecked == 1) return;
+    wreck(world, map, vehicle, context);
+}
+
+void vehicleHitsVehicle(const WorldContext& world, std::int32_t map, std::int32_t vehicle, std::int32_t other) {
+    const Vehicle& o = vehicleOf(world, map, other);
+    const float height = o.z > 0.0f ? o.z : 0.0f;
+    const std::int32_t amount = roundPixel(height / 32.0f + std::fabs(o.velocity) * 10.0f);
+    damageVehicle(world, map, vehicle, amount, o.driver, other, -1, -1);
+}
+
+}  // namespace yeb
