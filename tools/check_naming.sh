@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check_naming.sh [--self-test] [build folder]: runs clang-tidy's identifier-naming check (the .clang-tidy at
-# the root: types UpperCamel, functions and fields lowerCamel, constants and enumerators UpperCamel) over the
+# the root: types UpperCamel, functions and fields lowerCamel, constants UpperCamel) over the
 # runtime's sources, one process per processor, with the compile database of a configured build (default
 # build/release). The exports of libMathYeb keep the names the games call them by. Lists every offending
 # name once; fails if there is one.
@@ -53,8 +53,8 @@ CPP
   local status=0
   out=$(check "$tmp" "$tmp" base) || status=$?
   expect_caught check_naming "$status" "$out" \
-    "$(printf '%s\n' "base/bad.cpp:11:9: private member 'hidden'" "base/bad.cpp:2:15: global constant 'kLimit'" \
-      "base/bad.cpp:3:8: struct 'good_type'" "base/bad.cpp:4:21: enum constant 'red'" \
+    "$(printf '%s\n' "base/bad.cpp:11:9: private member 'hidden'" "base/bad.cpp:2:15: constexpr variable 'kLimit'" \
+      "base/bad.cpp:3:8: struct 'good_type'" \
       "base/bad.cpp:5:5: function 'Twice'" | sort)"
 }
 

@@ -1,6 +1,7 @@
 #include "world/character_steps.h"
 
 #include "world/collision_queries.h"
+#include "world/spatial_index.h"
 #include "world/world_numbers.h"
 
 namespace yeb {
@@ -67,10 +68,12 @@ void updateCharacterFloor(Maps& maps, std::int32_t map, std::int32_t character) 
         Character& c = element(maps[map].characters, character);
         c.floorHeight = 0.0f;
         c.collisionBox = c.reservedBox = characterBox(c.x, c.y);
+        notePlaced(maps[map], IndexedKind::Character, character);
         return;
     }
     if (map < PartySlot || map > maps.upper()) return;
     updateCharacterFloor(element(maps[map].characters, character), maps[map]);
+    notePlaced(maps[map], IndexedKind::Character, character);
 }
 
 void updateCharacterFloor(Character& c, const Map& m) {

@@ -5,6 +5,7 @@
 #include "world/object_filters.h"
 #include "world/query_reach.h"
 #include "world/query_scan.h"
+#include "world/spatial_index.h"
 #include "world/tile_grid.h"
 #include "world/world_numbers.h"
 #include "world/world_objects.h"
@@ -66,7 +67,7 @@ bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
 
     if (!q.excluded && !skipMovers) {
         outCharacter = firstHit(
-            m.characters, querier,
+            m.characters, candidates(m, IndexedKind::Character, reach), querier,
             [&](const Character& c) {
                 if (!reach.mayMeet(c.collisionBox) && !(q.aiDriven && reach.mayMeet(c.reservedBox))) return false;
                 if (c.team != -1 && c.team == q.team) return false;
@@ -78,11 +79,12 @@ bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
             [&](const Character& c) { return (q.aiDriven && hitsBox(c.reservedBox)) || hitsBox(c.collisionBox); });
         if (z >= DoorFloor && z <= MoverReach) {
             outDoor = firstHit(
-                m.doors, skipDoor, [&](const Door& d) { return doorCounts(data, d); },
-                [&](const Door& d) { return hitsBox(d.rect); });
+                m.doors, candidates(m, IndexedKind::Door, reach), skipDoor,
+                [&](const Door& d) { return doorCounts(data, d); }, [&](const Door& d) { return hitsBox(d.rect); });
         }
         outVehicle = firstHit(
-            m.vehicles, skipVehicle, [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
+            m.vehicles, candidates(m, IndexedKind::Vehicle, reach), skipVehicle,
+            [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
             [&](const Vehicle& v) {
                 const PlacedOutline o = placeOutline(*solidVehicleType(data, v), v.x, v.y, v.angle);
                 return reach.mayMeet(centreX(o), centreY(o), outlineRadius(o)) &&
@@ -91,26 +93,27 @@ bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
         result = outCharacter >= 0 || outDoor >= 0 || outVehicle >= 0;
     }
     outScenery = firstHit(
-        m.sceneries, skipScenery, [&](const Scenery& s) { return sceneryCounts(data, s, z); },
-        [&](const Scenery& s) { return hitsBox(s.rect); });
+        m.sceneries, candidates(m, IndexedKind::Scenery, reach), skipScenery,
+        [&](const Scenery& s) { return sceneryCounts(data, s, z); }, [&](const Scenery& s) { return hitsBox(s.rect); });
     outMapItem = firstHit(
-        m.mapItems, skipMapItem, [&](const MapItem& item) { return mapItemCounts(item, z); },
+        m.mapItems, candidates(m, IndexedKind::MapItem, reach), skipMapItem,
+        [&](const MapItem& item) { return mapItemCounts(item, z); },
         [&](const MapItem& item) { return hitsBox(item.rect); });
     outTurret = firstHit(
-        m.turrets, skipTurret, [&](const Turret& t) { return turretCounts(data, t, z); },
-        [&](const Turret& t) { return hitsBox(t.rect); });
+        m.turrets, candidates(m, IndexedKind::Turret, reach), skipTurret,
+        [&](const Turret& t) { return turretCounts(data, t, z); }, [&](const Turret& t) { return hitsBox(t.rect); });
     result = result || outScenery >= 0 || outMapItem >= 0 || outTurret >= 0;
 
-    for (const BlockingRect& blocker : m.blockingRects) {
-        if (hitsBox(blocker.rect)) {
+    for (const std::int32_t i : candidates(m, IndexedKind::BlockingRect, reach)) {
+        if (hitsBox(m.blockingRects[static_cast<std::size_t>(i)].rect)) {
             result = true;
             break;
         }
     }
-    for (std::size_t i = 0; i < m.zones.size(); ++i) {
-        const Zone& zone = m.zones[i];
+    for (const std::int32_t i : candidates(m, IndexedKind::Zone, reach)) {
+        const Zone& zone = m.zones[static_cast<std::size_t>(i)];
         if (zone.noRect != 0 || !hitsBox(zone.rect)) continue;
-        outZone = static_cast<std::int32_t>(i);
+        outZone = i;
         if (zone.block != 0) {
             result = true;
             break;
@@ -148,7 +151,7 @@ bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
     if (z <= MoverReach) {
         scan(outCharacter, [&] {
             return firstHit(
-                m.characters, skipCharacter,
+                m.characters, candidates(m, IndexedKind::Character, reach), skipCharacter,
                 [&](const Character& c) {
                     const auto index = static_cast<std::int32_t>(&c - m.characters.data());
                     return index != skipCharacter2 && c.team != skipTeam && c.nonExistent == 0 && c.noRect == 0 &&
@@ -158,13 +161,14 @@ bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
         });
         scan(outDoor, [&] {
             return firstHit(
-                m.doors, skipDoor, [&](const Door& d) { return doorCounts(data, d); },
-                [&](const Door& d) { return touches(d.rect); });
+                m.doors, candidates(m, IndexedKind::Door, reach), skipDoor,
+                [&](const Door& d) { return doorCounts(data, d); }, [&](const Door& d) { return touches(d.rect); });
         });
     }
     scan(outVehicle, [&] {
         return firstHit(
-            m.vehicles, skipVehicle, [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
+            m.vehicles, candidates(m, IndexedKind::Vehicle, reach), skipVehicle,
+            [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
             [&](const Vehicle& v) {
                 const PlacedOutline o = placeOutline(*solidVehicleType(data, v), v.x, v.y, v.angle);
                 return reach.mayMeet(centreX(o), centreY(o), outlineRadius(o)) &&
@@ -173,22 +177,26 @@ bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
     });
     scan(outScenery, [&] {
         return firstHit(
-            m.sceneries, skipScenery, [&](const Scenery& s) { return sceneryCounts(data, s, z); },
+            m.sceneries, candidates(m, IndexedKind::Scenery, reach), skipScenery,
+            [&](const Scenery& s) { return sceneryCounts(data, s, z); },
             [&](const Scenery& s) { return touches(s.rect); });
     });
     scan(outMapItem, [&] {
         return firstHit(
-            m.mapItems, skipMapItem, [&](const MapItem& item) { return mapItemCounts(item, z); },
+            m.mapItems, candidates(m, IndexedKind::MapItem, reach), skipMapItem,
+            [&](const MapItem& item) { return mapItemCounts(item, z); },
             [&](const MapItem& item) { return touches(item.rect); });
     });
     scan(outTurret, [&] {
         return firstHit(
-            m.turrets, skipTurret, [&](const Turret& t) { return turretCounts(data, t, z); },
+            m.turrets, candidates(m, IndexedKind::Turret, reach), skipTurret,
+            [&](const Turret& t) { return turretCounts(data, t, z); },
             [&](const Turret& t) { return touches(t.rect); });
     });
     if (walls < -1 && zones < -1) return result;
     if (zones >= -1) {
-        for (const Zone& zone : m.zones) {
+        for (const std::int32_t i : candidates(m, IndexedKind::Zone, reach)) {
+            const Zone& zone = m.zones[static_cast<std::size_t>(i)];
             if (zone.noRect == 0 && zone.block != 0 && touches(zone.rect)) {
                 result = true;
                 break;
@@ -196,8 +204,8 @@ bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t 
         }
     }
     if (walls < -1) return result;
-    for (const BlockingRect& blocker : m.blockingRects) {
-        if (touches(blocker.rect)) {
+    for (const std::int32_t i : candidates(m, IndexedKind::BlockingRect, reach)) {
+        if (touches(m.blockingRects[static_cast<std::size_t>(i)].rect)) {
             walls = -1;
             return true;
         }

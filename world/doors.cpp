@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "world/spatial_index.h"
 #include "world/world_numbers.h"
 
 namespace yeb {
@@ -80,6 +81,8 @@ void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t doo
 
 void computeDoorRect(Maps& maps, std::int32_t map, std::int32_t door, float t, Rect& rect) {
     computeDoorRect(element(maps[map].doors, door), t, rect);
+    // Callers pass the door's own rectangle: file it where it now lies.
+    notePlaced(maps[map], IndexedKind::Door, door);
 }
 
 void computeDoorRect(const Door& d, float t, Rect& rect) {

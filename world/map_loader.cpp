@@ -17,6 +17,7 @@
 #include "world/collision_grid.h"
 #include "world/doors.h"
 #include "world/lighting.h"
+#include "world/spatial_index.h"
 #include "world/world_numbers.h"
 
 namespace yeb {
@@ -200,6 +201,7 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
     }
     if (version < WallHeightsVersion) computeWallHeights(m);
     buildCollisionGrid(world.data, m);
+    reindexMap(m);
     const std::vector<Player>& players = world.state.players;
     if (const Player* local = entryOrNull(players, world.state.localPlayer);
         local != nullptr && local->mapIndex == map) {

@@ -39,13 +39,15 @@ inline bool doorCounts(const GameData& data, const Door& d) {
     return d.noRect == 0 && entryOrNull(data.doorTypes, d.doorType) != nullptr;
 }
 
-// The first index of list, other than skip, whose entry counts and is hit; -1 none.
+// The first of the candidate indices (ascending) of list, other than skip, whose entry counts and is hit;
+// -1 none.
 template <class T, class Counts, class Hit>
-std::int32_t firstHit(const std::vector<T>& list, std::int32_t skip, Counts counts, Hit hit) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto index = static_cast<std::int32_t>(i);
-        if (index == skip || !counts(list[i])) continue;
-        if (hit(list[i])) return index;
+std::int32_t firstHit(const std::vector<T>& list, const std::vector<std::int32_t>& among, std::int32_t skip,
+                      Counts counts, Hit hit) {
+    for (const std::int32_t index : among) {
+        const T& entry = list[static_cast<std::size_t>(index)];
+        if (index == skip || !counts(entry)) continue;
+        if (hit(entry)) return index;
     }
     return -1;
 }

@@ -5,6 +5,7 @@
 #include "world/object_filters.h"
 #include "world/query_reach.h"
 #include "world/query_scan.h"
+#include "world/spatial_index.h"
 #include "world/tile_grid.h"
 #include "world/world_numbers.h"
 #include "world/world_objects.h"
@@ -39,17 +40,18 @@ bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32
 
     if (z >= LowestReach && z <= MoverReach) {
         outCharacter = firstHit(
-            m.characters, skipCharacter,
+            m.characters, candidates(m, IndexedKind::Character, reach), skipCharacter,
             [](const Character& c) {
                 return c.nonExistent == 0 && c.noRect == 0 && c.vehicleIndex == -1 && c.state != DeadState;
             },
             [&](const Character& c) { return crosses(c.collisionBox); });
         outDoor = firstHit(
-            m.doors, skipDoor, [&](const Door& d) { return doorCounts(data, d); },
-            [&](const Door& d) { return crosses(d.rect); });
+            m.doors, candidates(m, IndexedKind::Door, reach), skipDoor,
+            [&](const Door& d) { return doorCounts(data, d); }, [&](const Door& d) { return crosses(d.rect); });
     }
     outVehicle = firstHit(
-        m.vehicles, vehicle, [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
+        m.vehicles, candidates(m, IndexedKind::Vehicle, reach), vehicle,
+        [&](const Vehicle& v) { return vehicleCounts(data, v, z); },
         [&](const Vehicle& v) {
             const PlacedOutline other = placeOutline(*solidVehicleType(data, v), v.x, v.y, v.angle);
             return reach.mayMeet(centreX(other), centreY(other), outlineRadius(other)) &&
@@ -57,21 +59,24 @@ bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32
                                           other.angle, other.left, other.top, other.width, other.height);
         });
     outScenery = firstHit(
-        m.sceneries, skipScenery, [&](const Scenery& s) { return sceneryCounts(data, s, z); },
-        [&](const Scenery& s) { return crosses(s.rect); });
+        m.sceneries, candidates(m, IndexedKind::Scenery, reach), skipScenery,
+        [&](const Scenery& s) { return sceneryCounts(data, s, z); }, [&](const Scenery& s) { return crosses(s.rect); });
     outMapItem = firstHit(
-        m.mapItems, skipMapItem, [&](const MapItem& item) { return mapItemCounts(item, z); },
+        m.mapItems, candidates(m, IndexedKind::MapItem, reach), skipMapItem,
+        [&](const MapItem& item) { return mapItemCounts(item, z); },
         [&](const MapItem& item) { return crosses(item.rect); });
     outTurret = firstHit(
-        m.turrets, skipTurret, [&](const Turret& t) { return turretCounts(data, t, z); },
-        [&](const Turret& t) { return crosses(t.rect); });
+        m.turrets, candidates(m, IndexedKind::Turret, reach), skipTurret,
+        [&](const Turret& t) { return turretCounts(data, t, z); }, [&](const Turret& t) { return crosses(t.rect); });
     if (outCharacter >= 0 || outDoor >= 0 || outVehicle >= 0 || outScenery >= 0 || outMapItem >= 0 || outTurret >= 0) {
         return true;
     }
-    for (const BlockingRect& blocker : m.blockingRects) {
+    for (const std::int32_t i : candidates(m, IndexedKind::BlockingRect, reach)) {
+        const BlockingRect& blocker = m.blockingRects[static_cast<std::size_t>(i)];
         if (!(z > blocker.height) && crosses(blocker.rect)) return true;
     }
-    for (const Zone& zone : m.zones) {
+    for (const std::int32_t i : candidates(m, IndexedKind::Zone, reach)) {
+        const Zone& zone = m.zones[static_cast<std::size_t>(i)];
         if (zone.block != 0 && zone.noRect == 0 && crosses(zone.rect)) return true;
     }
     if (map < 0 || !hasCells(m)) return false;

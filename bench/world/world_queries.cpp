@@ -1,7 +1,7 @@
 // World queries on a crowded 256 x 256 map (800 characters, 100 vehicles with 8-vertex outlines, 200 doors,
 // 500 sceneries, 250 items, 50 turrets, 50 blocking rectangles, 50 zones): each query within its reach
-// against the full scan of every object, in the same run; and a whole path request against the path
-// finder alone on the grid the request builds.
+// (through the kept index) against the full scan of every object, in the same run; the index upkeep of a
+// step; and a whole path request against the path finder alone on the grid the request builds.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -11,6 +11,7 @@
 #include "world/path_grid.h"
 #include "world/path_requests.h"
 #include "world/query_scan.h"
+#include "world/spatial_index.h"
 #include "world/tile_grid.h"
 
 namespace yeb {
@@ -193,12 +194,30 @@ void BM_FinderAlone(benchmark::State& bench) {
     }
 }
 
+// The index's share of a step: a character's box moves one cell (now and then into another bucket) and the
+// index is told.
+void BM_IndexUpkeepPerStep(benchmark::State& bench) {
+    CrowdedMap& m = crowded();
+    Map& map = m.state.maps[0];
+    candidates(map, IndexedKind::Character, QueryReach{});  // the index exists before the first step
+    std::int32_t next = 0;
+    std::int32_t side = 32;
+    for (auto _ : bench) {
+        const std::int32_t c = next++ % 800;
+        if (c == 0) side = -side;
+        Character& ch = map.characters[static_cast<std::size_t>(c)];
+        ch.collisionBox = ch.reservedBox = makeRectWH(ch.collisionBox.left + side, ch.collisionBox.top, 24, 24);
+        notePlaced(map, IndexedKind::Character, c);
+    }
+}
+
 BENCHMARK(BM_RectStepWithinReach);
 BENCHMARK(BM_RectStepFullScan);
 BENCHMARK(BM_TurnedRectWithinReach);
 BENCHMARK(BM_TurnedRectFullScan);
 BENCHMARK(BM_SegmentWithinReach);
 BENCHMARK(BM_SegmentFullScan);
+BENCHMARK(BM_IndexUpkeepPerStep);
 BENCHMARK(BM_WalkCharacterTo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FinderAlone)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,25 @@ struct TileLayer {
     // 2 south-west, 3 south-east) which neighbours hold another slot: 1 the horizontal one, 2 the vertical
     // one, 3 both, 4 only the diagonal one.
     std::array<ByteGrid, 4> edgeMasks;
+};
+
+struct MapIndex;  // the world's spatial index of a map's objects
+
+// Where a map keeps the world's index of its objects. The index is derived from the lists: a copied map starts
+// without one, and the world builds it again at its next query.
+class SpatialIndexSlot {
+  public:
+    SpatialIndexSlot() = default;
+    SpatialIndexSlot(const SpatialIndexSlot&) {}
+    SpatialIndexSlot& operator=(const SpatialIndexSlot&) {
+        index.reset();
+        return *this;
+    }
+    SpatialIndexSlot(SpatialIndexSlot&&) noexcept = default;
+    SpatialIndexSlot& operator=(SpatialIndexSlot&&) noexcept = default;
+    ~SpatialIndexSlot() = default;
+
+    std::unique_ptr<MapIndex, void (*)(MapIndex*)> index{nullptr, nullptr};
 };
 
 // Weather particles: run time only, placed when a map is read and moved by the world update.
@@ -148,6 +168,8 @@ struct Map {
     std::int32_t cloudParticlesUpper = -1;
     std::vector<RainParticle> rainParticles;
     std::int32_t rainParticlesUpper = -1;
+
+    SpatialIndexSlot spatialIndex;
 };
 
 // The loaded maps from index 0, and slot -1 holding the party's characters.

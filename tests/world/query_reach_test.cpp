@@ -3,6 +3,8 @@
 #include <random>
 
 #include "world/character_steps.h"
+#include "world/doors.h"
+#include "world/spatial_index.h"
 #include "world_testing.h"
 
 namespace yeb::test {
@@ -49,11 +51,12 @@ struct QueryReachTest : WorldFixture {
         for (std::int32_t i = 0; i < 10; ++i) addZone(0, anyRect(120), below(3) == 0);
         for (std::int32_t i = 0; i < 6; ++i) state.maps[0].blockingRects.push_back(BlockingRect{anyRect(60), 32.0f});
     }
+
+    void expectSameAsScan(int rounds);
 };
 
-TEST_F(QueryReachTest, RectanglesSegmentsAndOutlinesMeetTheSameThingsWithinTheirReach) {
-    buildWorld();
-    for (int i = 0; i < 3000; ++i) {
+void QueryReachTest::expectSameAsScan(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
         const Rect rect = anyRect(below(4) == 0 ? 200 : 40);
         const float angle = below(2) == 0 ? 0.0f : between(-3.2f, 3.2f);
         const std::int32_t querier = below(3) == 0 ? -1 : below(60);
@@ -69,7 +72,7 @@ TEST_F(QueryReachTest, RectanglesSegmentsAndOutlinesMeetTheSameThingsWithinTheir
         ASSERT_EQ(a, b) << "rect " << i;
         ASSERT_EQ(reach, full) << "rect " << i;
     }
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         const std::int32_t x = below(640) - 64;
         const std::int32_t y = below(640) - 64;
         const MathYebLineSegment segment{x, y, x + below(400) - 200, y + below(400) - 200};
@@ -86,7 +89,7 @@ TEST_F(QueryReachTest, RectanglesSegmentsAndOutlinesMeetTheSameThingsWithinTheir
         ASSERT_EQ(a, b) << "segment " << i;
         ASSERT_EQ(reach, full) << "segment " << i;
     }
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         const std::int32_t vehicle = below(20);
         const float x = between(0.0f, 512.0f);
         const float y = between(0.0f, 512.0f);
@@ -99,6 +102,43 @@ TEST_F(QueryReachTest, RectanglesSegmentsAndOutlinesMeetTheSameThingsWithinTheir
                                               full[1], full[2], -1, full[3], -1, full[4], -1, full[5]);
         ASSERT_EQ(a, b) << "outline " << i;
         ASSERT_EQ(reach, full) << "outline " << i;
+    }
+}
+
+TEST_F(QueryReachTest, RectanglesSegmentsAndOutlinesMeetTheSameThingsWithinTheirReach) {
+    buildWorld();
+    expectSameAsScan(3000);
+}
+
+// The kept index follows every writer that tells it: characters walking (also across the map's edge and
+// far beyond it), doors swinging, objects appended, the whole map replaced.
+TEST_F(QueryReachTest, TheIndexFollowsObjectsThatMoveAppearAndAreReplaced) {
+    buildWorld();
+    expectSameAsScan(200);
+    Map& m = state.maps[0];
+    for (int round = 0; round < 20; ++round) {
+        for (int move = 0; move < 30; ++move) {
+            const std::int32_t c = below(static_cast<std::int32_t>(m.characters.size()));
+            Character& ch = character(0, c);
+            ch.x = below(10) == 0 ? between(-3000.0f, 3000.0f) : between(0.0f, 512.0f);
+            ch.y = between(-40.0f, 560.0f);
+            updateCharacterFloor(state.maps, 0, c);
+        }
+        for (int swing = 0; swing < 5; ++swing) {
+            const std::int32_t d = below(static_cast<std::int32_t>(m.doors.size()));
+            m.doors[static_cast<std::size_t>(d)].x = between(0.0f, 480.0f);
+            computeDoorRect(state.maps, 0, d, between(-1.0f, 1.0f), m.doors[static_cast<std::size_t>(d)].rect);
+        }
+        if (round % 5 == 0) {
+            addCharacter(0, between(0.0f, 512.0f), between(0.0f, 512.0f));
+            addMapItem(0, anyRect(30));
+            addZone(0, anyRect(300), true);
+        }
+        if (round == 10) {
+            for (Scenery& scenery : m.sceneries) scenery.rect = anyRect(80);
+            reindexMap(m);
+        }
+        expectSameAsScan(100);
     }
 }
 
