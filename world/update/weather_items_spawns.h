@@ -8,7 +8,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t SpawnOwner = 8;
 inline constexpr std::int32_t SpawnFirstEvent = 0;
 inline constexpr std::int32_t SpawnEachEvent = 1;
 inline constexpr std::int32_t SpawnLastEvent = 2;
