@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "world/spatial_index.h"
+#include "world/update/local_character.h"
 
 namespace yeb {
 namespace {
@@ -77,18 +78,11 @@ void advanceLook(const WorldContext& world, MapItem& item, std::int32_t elapsedM
 }
 
 bool playerNear(const WorldContext& world, std::int32_t map, const Spawn& spawn) {
-    const GameState& state = world.state;
-    const auto p = static_cast<std::size_t>(state.localPlayer);
-    if (state.localPlayer < 0 || p >= state.players.size()) return false;
-    const Player& player = state.players[p];
-    if (player.mapIndex != map || player.controlledMember < 0) return false;
-    const auto member = static_cast<std::size_t>(player.controlledMember);
-    if (member >= player.party.size()) return false;
-    const std::int32_t c = player.party[member].character;
-    const auto& characters = state.maps[map].characters;
-    if (c < 0 || static_cast<std::size_t>(c) >= characters.size()) return false;
-    const double dx = static_cast<double>(characters[static_cast<std::size_t>(c)].x) - spawn.x;
-    const double dy = static_cast<double>(characters[static_cast<std::size_t>(c)].y) - spawn.y;
+    const std::int32_t c = localCharacterOn(world, map);
+    if (c < 0) return false;
+    const Character& player = world.state.maps[map].characters[static_cast<std::size_t>(c)];
+    const double dx = static_cast<double>(player.x) - spawn.x;
+    const double dy = static_cast<double>(player.y) - spawn.y;
     const double radius = spawn.activationRadius;
     return dx * dx + dy * dy <= radius * radius;
 }
