@@ -192,7 +192,13 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.number("vehicleIndex", character.vehicleIndex);
     out.number("turretIndex", character.turretIndex);
     out.number("commandQueueTop", character.commandQueueTop);
+    for (const std::int32_t word : character.commandQueue) out.number("command", word);
+    out.number("movePathIndex", character.movePathIndex);
+    out.number("aiTimer", character.aiTimer);
+    out.number("walkFrame", character.walkFrame);
+    out.number("stepDirection", character.stepDirection);
     out.real("stepDistance", character.stepDistance);
+    out.rect("reservedBox", character.reservedBox);
     out.number("aiEnabled", character.aiEnabled);
     out.number("aiBehaviour", character.aiBehaviour);
     out.rect("collisionBox", character.collisionBox);
