@@ -147,8 +147,7 @@ void queueBackOff(Character& c, std::int32_t direction, std::int32_t openStyle) 
 // the first once more at the end. Gives the direction taken, NoStep when every try was refused.
 std::int32_t startStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t word,
                        std::int32_t direction) {
-    const bool searches =
-        (word & (command::RandomFacing | command::RandomNewFacing | command::AwayFromPlayer)) != 0;
+    const bool searches = (word & (command::RandomFacing | command::RandomNewFacing | command::AwayFromPlayer)) != 0;
     const bool leash = (word & command::Leash) != 0;
     const bool forced = (word & command::Force) != 0;
     std::int32_t firstTried = NoStep;

@@ -17,7 +17,6 @@ void updateMapDynamicObjects(const WorldContext& world, std::int32_t map, std::i
 // Only when cycle40Ms is 0: adds the frame's time to every field's animation time, runs both scripts of each
 // visible field and, when what they RETURN differs from what the field holds, takes it and lays the field's
 // text out again. A RETURN of nothing leaves its value alone; a failed script empties it.
-void refreshMapFields(const WorldContext& world, std::int32_t map, std::int32_t frameElapsedMs,
-                      std::int32_t cycle40Ms);
+void refreshMapFields(const WorldContext& world, std::int32_t map, std::int32_t frameElapsedMs, std::int32_t cycle40Ms);
 
 }  // namespace yeb

@@ -53,15 +53,15 @@ void wrap(float& x, float& y, const Extent& e, float width, float height) {
 std::int32_t addClamped(std::int32_t value, std::int32_t by) {
     const std::int64_t sum = static_cast<std::int64_t>(value) + by;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // The end of the look's animation, where a container's clock stays until the item returns.
 std::int32_t lastLookClock(const DynamicObjectType& type) {
     if (!type.keyAnimations.empty()) {
-        return static_cast<std::int32_t>(std::min<std::int64_t>(
-            static_cast<std::int64_t>(type.keyAnimations.size() - 1) * type.frameMs,
-            std::numeric_limits<std::int32_t>::max()));
+        return static_cast<std::int32_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(type.keyAnimations.size() - 1) * type.frameMs,
+                                   std::numeric_limits<std::int32_t>::max()));
     }
     const DynamicObjectFrame& first = type.frames.front();
     return static_cast<std::int32_t>(static_cast<std::int64_t>(first.cells) * first.cellMs - 1);

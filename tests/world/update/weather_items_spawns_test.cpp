@@ -142,14 +142,10 @@ TEST_F(MapItemTest, AnOpenedLookPlaysOnceAndHoldsItsLastStep) {
         std::int32_t clockAfter;
     };
     const Case cases[] = {
-        {"cells: still playing", 0, 1, 150, 151},
-        {"cells: held on the last cell", 0, 151, 250, 299},
-        {"cells: exactly at the end", 0, 100, 200, 300},
-        {"keyframes: held at the last key", 1, 151, 250, 200},
-        {"at rest it does not start", 0, 0, 100, 0},
-        {"drawn as an icon", -1, 5, 100, 5},
-        {"a look with no pictures is over", 2, 5, 100, 5},
-        {"a look of no type is over", 9, 5, 100, 5},
+        {"cells: still playing", 0, 1, 150, 151},          {"cells: held on the last cell", 0, 151, 250, 299},
+        {"cells: exactly at the end", 0, 100, 200, 300},   {"keyframes: held at the last key", 1, 151, 250, 200},
+        {"at rest it does not start", 0, 0, 100, 0},       {"drawn as an icon", -1, 5, 100, 5},
+        {"a look with no pictures is over", 2, 5, 100, 5}, {"a look of no type is over", 9, 5, 100, 5},
     };
     for (const Case& c : cases) {
         item().look = c.look;
