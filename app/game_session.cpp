@@ -14,6 +14,7 @@
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
 #include "app/view_camera.h"
+#include "app/world_stage_binding.h"
 #include "app/world_update.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -232,6 +233,17 @@ struct GameSession::Parts {
             return fromUtf8(controlNamesFor(devices, action));
         };
         scriptServices.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
+        // The world raises its events in the script engine and draws from the program's one source; the
+        // engine and the frame's stages share that world.
+        WorldServices& world = mapLoader.world.services;
+        world.runScript = [this](const ScriptRun& run) {
+            return scripts.runScript({static_cast<ScriptOwnerKind>(run.ownerKind), 0, run.ownerIndex, run.event, -1,
+                                      run.map, run.relateCharacter, run.relateVehicle, run.relateTurret,
+                                      run.relateItem});
+        };
+        world.random = [this] { return random.draw(); };
+        world.layoutText = textLayoutService(data.glyphTables);
+        stages = bindWorldStages(mapLoader.world, view);
     }
 
     DataFileLoading fileLoading() {

@@ -199,7 +199,13 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.number("vehicleIndex", character.vehicleIndex);
     out.number("turretIndex", character.turretIndex);
     out.number("commandQueueTop", character.commandQueueTop);
+    for (const std::int32_t word : character.commandQueue) out.number("command", word);
+    out.number("movePathIndex", character.movePathIndex);
+    out.number("aiTimer", character.aiTimer);
+    out.number("walkFrame", character.walkFrame);
+    out.number("stepDirection", character.stepDirection);
     out.real("stepDistance", character.stepDistance);
+    out.rect("reservedBox", character.reservedBox);
     out.number("aiEnabled", character.aiEnabled);
     out.number("aiBehaviour", character.aiBehaviour);
     out.rect("collisionBox", character.collisionBox);
@@ -281,10 +287,6 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
         out.line(path + ".turret[" + std::to_string(i) + ']');
         out.number("cooldown", map.turrets[i].cooldown);
     }
-    for (std::size_t i = 0; i < map.spawns.size(); ++i) {
-        out.line(path + ".spawn[" + std::to_string(i) + ']');
-        out.number("died", map.spawns[i].died);
-    }
 }
 
 // Every stored particle, those past the upper bound too: a list that grows again reuses their records.
@@ -314,6 +316,41 @@ void describeWeather(Writer& out, const std::string& path, const Map& map) {
     }
 }
 
+void describeDoor(Writer& out, const std::string& path, const Door& door) {
+    out.line(path);
+    out.real("openAmount", door.openAmount);
+    out.real("openFuture", door.openFuture);
+    out.number("operatedBy", door.operatedBy);
+    out.rect("rect", door.rect);
+}
+
+void describeLight(Writer& out, const std::string& path, const Light& light) {
+    out.line(path);
+    out.number("on", light.on);
+    out.number("flickerClockMs", light.flickerClockMs);
+    out.real("brightness", light.brightness);
+}
+
+void describeSpawn(Writer& out, const std::string& path, const Spawn& spawn) {
+    out.line(path);
+    out.number("paused", spawn.paused);
+    out.number("time", spawn.time);
+    out.number("born", spawn.born);
+    out.number("died", spawn.died);
+    out.number("linkedCharacter", spawn.linkedCharacter);
+}
+
+void describeField(Writer& out, const std::string& path, const Field& field) {
+    out.line(path);
+    out.number("width", field.width);  // a picture field's default size is written back when drawn
+    out.number("height", field.height);
+    out.number("animationTime", field.animationTime);
+    out.value("value", field.value);
+    out.value("maximum", field.maximum);
+    out.number("lineCount", field.lineCount);
+    out.number("glyphs", static_cast<long long>(field.glyphs.size()));
+}
+
 void describeMap(Writer& out, std::int32_t index, const Map& map) {
     const std::string path = "map[" + std::to_string(index) + ']';
     out.line(path);
@@ -326,17 +363,26 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     out.number("turrets", static_cast<long long>(map.turrets.size()));
     out.number("projectiles", static_cast<long long>(map.projectiles.size()));
     out.number("mapItems", static_cast<long long>(map.mapItems.size()));
+    for (std::size_t i = 0; i < map.doors.size(); ++i) {
+        describeDoor(out, path + ".door[" + std::to_string(i) + ']', map.doors[i]);
+    }
+    for (std::size_t i = 0; i < map.lights.size(); ++i) {
+        describeLight(out, path + ".light[" + std::to_string(i) + ']', map.lights[i]);
+    }
+    for (std::size_t i = 0; i < map.spawns.size(); ++i) {
+        describeSpawn(out, path + ".spawn[" + std::to_string(i) + ']', map.spawns[i]);
+    }
+    for (std::size_t i = 0; i < map.dynamicObjects.size(); ++i) {
+        out.line(path + ".dynamicObject[" + std::to_string(i) + ']');
+        out.number("animationTime", map.dynamicObjects[i].animationTime);
+    }
+    for (std::size_t i = 0; i < map.fields.size(); ++i) {
+        describeField(out, path + ".field[" + std::to_string(i) + ']', map.fields[i]);
+    }
     for (std::size_t i = 0; i < map.characters.size(); ++i) {
         describeCharacter(out, path + ".character[" + std::to_string(i) + ']', map.characters[i]);
     }
     describeCombat(out, path, map);
-    for (std::size_t i = 0; i < map.fields.size(); ++i) {
-        const Field& f = map.fields[i];
-        out.line(path + ".field[" + std::to_string(i) + ']');
-        out.number("width", f.width);  // a picture field's default size is written back when drawn
-        out.number("height", f.height);
-        out.number("animationTime", f.animationTime);
-    }
     describeWeather(out, path, map);
 }
 

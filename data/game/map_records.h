@@ -289,7 +289,7 @@ struct Field {
     std::array<Script, 2> scripts;
 
     // Run time only.
-    std::int32_t animationTime = 0;  // ms, advanced by the world update
+    std::int32_t animationTime = 0;  // ms of its looks' animation, advanced on the field refresh frames
 };
 
 // A shot, a placed weapon or an effect (kind 99). Its indices are plain numbers: the type tables do not

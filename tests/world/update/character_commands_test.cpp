@@ -1,0 +1,301 @@
+#include "world/update/character_commands.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "world/command_word.h"
+#include "world/world_testing.h"
+
+namespace yeb::test {
+namespace {
+
+using namespace command;
+
+constexpr std::int32_t West = 0;
+constexpr std::int32_t North = 2;
+constexpr std::int32_t East = 4;
+constexpr std::int32_t South = 6;
+constexpr std::int32_t NorthOnly = 17;
+constexpr std::int32_t SouthOnly = 257;
+
+// A walker in the middle of an open 10 x 10 map, facing north, with scripted random draws.
+struct CommandStageTest : WorldFixture {
+    std::int32_t walker = -1;
+    std::vector<float> draws;
+    std::size_t drawsTaken = 0;
+
+    void SetUp() override {
+        addMap(9, 9);
+        walker = addCharacter(0, 144.0f, 144.0f);
+        me().direction = North;
+        me().canMove = 1;
+        world.services.random = [this] { return drawsTaken < draws.size() ? draws[drawsTaken++] : 0.0f; };
+    }
+    Character& me() { return character(0, walker); }
+    void queue(std::vector<std::int32_t> words) {  // the first word given is used first
+        me().commandQueue.assign(words.rbegin(), words.rend());
+        me().commandQueueTop = static_cast<std::int32_t>(words.size()) - 1;
+    }
+    void run(std::int32_t elapsedMs = 16) { runCharacterCommand(world, 0, walker, elapsedMs); }
+    bool stepping() { return me().stepDistance == 32.0f; }
+    // A wall on the neighbouring cell in PathDirection d.
+    void wallToward(std::int32_t d) {
+        static constexpr std::int32_t dx[] = {-1, -1, 0, 1, 1, 1, 0, -1};
+        static constexpr std::int32_t dy[] = {0, -1, -1, -1, 0, 1, 1, 1};
+        const std::int32_t left = 128 + 32 * dx[d];
+        const std::int32_t top = 128 + 32 * dy[d];
+        addScenery(0, makeRect(left, top, left + 32, top + 32), 200);
+    }
+};
+
+struct WalkCase {
+    const char* name;
+    std::int32_t word;
+    std::int32_t facing;
+    std::vector<float> draws;
+    std::int32_t step;
+    std::int32_t facingAfter;
+};
+
+TEST_F(CommandStageTest, WalkingWordsStepWhereTheirFirstDirectionBitSays) {
+    const WalkCase cases[] = {
+        {"path step east", pathStepWord(East), North, {}, East, East},
+        {"walk north without turning", NorthOnly, South, {}, North, South},
+        {"two absolute bits round log2 to the nearer", Walk | Face | 4 | 16, East, {}, North, North},
+        {"absolute beats the turns", Walk | Face | (1 << 8) | TurnLeft, North, {}, South, South},
+        {"turn left", Walk | Face | TurnLeft, North, {}, West, West},
+        {"turn right", Walk | Face | TurnRight | Back, North, {}, East, East},
+        {"straight on", Walk | Face | Ahead | Back, 5, {}, 5, 5},
+        {"turn back", Walk | Face | Back, 1, {}, 5, 5},
+        {"random", Walk | Face | RandomFacing, North, {0.6f}, East, East},
+        {"random new redraws the facing", Walk | Face | RandomNewFacing, South, {0.8f, 0.9f, 0.1f}, West, West},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        me().x = 144.0f;
+        me().y = 144.0f;
+        me().stepDistance = 0.0f;
+        me().direction = c.facing;
+        draws = c.draws;
+        drawsTaken = 0;
+        queue({c.word, 99});
+        run();
+        EXPECT_TRUE(stepping());
+        EXPECT_EQ(me().stepDirection, c.step);
+        EXPECT_EQ(me().direction, c.facingAfter);
+        EXPECT_EQ(drawsTaken, c.draws.size());
+        EXPECT_EQ(me().commandQueue, std::vector<std::int32_t>{99}) << "a started step uses its word up";
+        EXPECT_EQ(me().commandQueueTop, 0);
+    }
+}
+
+TEST_F(CommandStageTest, TheQueueRunsAlwaysButBehavioursAndTheRouteNeedLeaveAndNoConversation) {
+    me().aiBehaviour = pathStepWord(East);
+    me().autoMoveStyle = pathStepWord(South);
+    me().movePath = {pathStepWord(West)};
+    me().canMove = 0;
+    queue({NorthOnly});
+    run();
+    EXPECT_EQ(me().stepDirection, North) << "queued words run even when the character may not move";
+    EXPECT_EQ(me().commandQueueTop, -1);
+    EXPECT_TRUE(me().commandQueue.empty());
+
+    me().stepDistance = 0.0f;
+    run();
+    EXPECT_FALSE(stepping()) << "canMove 0 stops behaviours and the route";
+
+    me().canMove = 1;
+    me().scripts[0].running = 255;
+    run();
+    EXPECT_FALSE(stepping()) << "a running event-0 script pauses them";
+
+    me().scripts[0].running = 0;
+    const std::int32_t expected[] = {East, South, West};
+    for (std::int32_t step : expected) {
+        me().stepDistance = 0.0f;
+        run();
+        EXPECT_EQ(me().stepDirection, step);
+        if (step == East) me().aiBehaviour = 0;
+        if (step == South) me().autoMoveStyle = 0;
+    }
+    EXPECT_EQ(me().movePathIndex, 0) << "a one-word route wraps to its start";
+}
+
+TEST_F(CommandStageTest, TheRouteAdvancesPerWordDoneAndRepeats) {
+    me().movePath = {finalFacingWord(East), 0, pathStepWord(South)};
+    run();
+    EXPECT_EQ(me().direction, East);
+    EXPECT_EQ(me().movePathIndex, 1) << "a face word is done on the frame it is read";
+    run();
+    EXPECT_EQ(me().movePathIndex, 2) << "a word of 0 does nothing and is used up";
+    EXPECT_FALSE(stepping());
+    run();
+    EXPECT_TRUE(stepping());
+    EXPECT_EQ(me().movePathIndex, 0);
+}
+
+TEST_F(CommandStageTest, DuringTheRetryDelayWalkingWordsAreUsedUpWithoutAStep) {
+    me().aiTimer = 500;
+    queue({pathStepWord(East)});
+    run(16);
+    EXPECT_FALSE(stepping());
+    EXPECT_EQ(me().direction, North) << "as if the step had started where it faces";
+    EXPECT_EQ(me().aiTimer, 484);
+    EXPECT_EQ(me().commandQueueTop, -1);
+
+    me().aiBehaviour = pathStepWord(East);
+    run(16);
+    EXPECT_FALSE(stepping()) << "a behaviour is not walked while the delay runs";
+    EXPECT_EQ(me().aiTimer, 468);
+    EXPECT_EQ(me().aiBehaviour, pathStepWord(East));
+}
+
+TEST_F(CommandStageTest, ABlockedStepWaitsWithItsWordUnlessForced) {
+    wallToward(East);
+    me().walkFrame = 5;
+    queue({pathStepWord(East)});
+    run();
+    EXPECT_FALSE(stepping());
+    EXPECT_EQ(me().walkFrame, 0);
+    EXPECT_EQ(me().direction, North) << "no step, no turn";
+    EXPECT_EQ(me().commandQueueTop, 0) << "the word is tried again next frame";
+
+    queue({pathStepWord(East) | Force});
+    run();
+    EXPECT_TRUE(stepping());
+    EXPECT_EQ(me().direction, East);
+}
+
+TEST_F(CommandStageTest, ASearchingWordGoesRoundClockwiseFromItsDraw) {
+    for (std::int32_t d = 0; d < 8; ++d) {
+        if (d != 1) wallToward(d);
+    }
+    draws = {0.9f};  // south first: 7, 0, then north-west is free
+    queue({Walk | Face | RandomFacing});
+    run();
+    EXPECT_TRUE(stepping());
+    EXPECT_EQ(me().stepDirection, 1);
+    EXPECT_EQ(me().direction, 1);
+
+    wallToward(1);
+    me().stepDistance = 0.0f;
+    draws = {0.9f};
+    drawsTaken = 0;
+    queue({Walk | Face | RandomFacing});
+    run();
+    EXPECT_FALSE(stepping()) << "every direction refused, the first twice";
+    EXPECT_EQ(me().stepDirection, South);
+    EXPECT_EQ(me().commandQueueTop, 0);
+}
+
+TEST_F(CommandStageTest, ADoorThatSwingsTowardTheWalkerSendsItBackThreeCellsAndOnce) {
+    const std::int32_t door = addDoor(0, makeRect(128, 100, 160, 120));
+    state.maps[0].doors[0].openStyle = 4;
+    queue({pathStepWord(North)});
+    run();
+    EXPECT_FALSE(stepping());
+    ASSERT_EQ(recorder.scripts.size(), 1u);
+    EXPECT_EQ(recorder.scripts[0].ownerKind, DoorOwner);
+    EXPECT_EQ(recorder.scripts[0].ownerIndex, door);
+    EXPECT_EQ(recorder.scripts[0].relateCharacter, walker);
+    const std::vector<std::int32_t> queued = {pathStepWord(North), NorthOnly, NorthOnly, NorthOnly,
+                                              SouthOnly,           SouthOnly, SouthOnly};
+    EXPECT_EQ(me().commandQueue, queued);
+    EXPECT_EQ(me().commandQueueTop, 6);
+}
+
+TEST_F(CommandStageTest, AnyOtherDoorIsPushedAgainEveryFrame) {
+    addDoor(0, makeRect(128, 100, 160, 120));
+    state.maps[0].doors[0].openStyle = 3;  // swings toward a walker heading south only
+    queue({pathStepWord(North)});
+    run();
+    run();
+    EXPECT_EQ(recorder.scripts.size(), 2u);
+    EXPECT_EQ(me().commandQueue, std::vector<std::int32_t>{pathStepWord(North)});
+}
+
+TEST_F(CommandStageTest, FollowingStopsNearTheFollowedButAnArmedAttackerKeepsOn) {
+    const std::int32_t other = addCharacter(0, 144.0f + 48.0f, 144.0f - 48.0f);
+    me().followTarget = other;
+    me().aiBehaviour = Follow;
+    run();
+    EXPECT_FALSE(stepping()) << "48 px on both axes is near enough";
+    EXPECT_EQ(me().aiTimer, 0) << "being near is no failed search";
+
+    me().attackTarget = addCharacter(0, 144.0f, 272.0f);
+    me().equipment = {InventoryEntry{}};
+    me().equipment[0].itemType = 0;
+    run();
+    EXPECT_TRUE(stepping());
+    EXPECT_EQ(me().stepDirection, South) << "toward the attack target, not the followed";
+}
+
+TEST_F(CommandStageTest, AFollowerWithoutATargetWalksTowardThePlayersCharacter) {
+    const std::int32_t hero = addCharacter(0, 272.0f, 144.0f);
+    me().aiBehaviour = Follow;
+    run();
+    EXPECT_FALSE(stepping()) << "no party on the map: no target";
+    addParty(0, {hero});
+    run();
+    EXPECT_EQ(me().stepDirection, East);
+
+    me().stepDistance = 0.0f;
+    me().aiBehaviour = Walk | Face | AwayFromPlayer;
+    run();
+    EXPECT_EQ(me().stepDirection, West);
+}
+
+TEST_F(CommandStageTest, ANoWaySearchWaitsASecondBeforeTheNext) {
+    me().homeCellX = 4;  // the cell it stands in: no step toward it
+    me().homeCellY = 4;
+    me().aiBehaviour = ReturnHome;
+    run();
+    EXPECT_FALSE(stepping());
+    EXPECT_EQ(me().aiTimer, PathRetryDelayMs);
+}
+
+struct FaceCase {
+    const char* name;
+    std::int32_t word;
+    std::int32_t facing;
+    std::int32_t facingAfter;
+};
+
+TEST_F(CommandStageTest, FaceWordsTurnWithoutStepping) {
+    const std::int32_t hero = addCharacter(0, 144.0f, 272.0f);
+    addParty(0, {hero});
+    me().homeCellX = 0;
+    me().homeCellY = 4;
+    const FaceCase cases[] = {
+        {"absolute", finalFacingWord(5), North, 5},
+        {"face words pass over straight on", Face | Ahead | Back, North, South},
+        {"toward the player's character", AttackInPlace, North, South},
+        {"away from the player's character", Face | AwayFromPlayer, East, North},
+        {"toward the home cell", Face | Home, East, West},
+        {"no turn at all", Face | Ahead, East, East},
+    };
+    for (const FaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        me().direction = c.facing;
+        me().walkFrame = 3;
+        queue({c.word});
+        run();
+        EXPECT_FALSE(stepping());
+        EXPECT_EQ(me().direction, c.facingAfter);
+        EXPECT_EQ(me().walkFrame, 0);
+        EXPECT_EQ(me().commandQueueTop, -1);
+    }
+}
+
+TEST_F(CommandStageTest, AFaceWordTurnsTowardTheVehicleItsTargetSitsIn) {
+    const std::int32_t target = addCharacter(0, 144.0f, 272.0f);
+    const std::int32_t vehicle = addVehicle(0, addVehicleType(32, 32), 16.0f, 144.0f);
+    character(0, target).vehicleIndex = vehicle;
+    me().attackTarget = target;
+    queue({AttackInPlace});
+    run();
+    EXPECT_EQ(me().direction, West);
+}
+
+}  // namespace
+}  // namespace yeb::test
