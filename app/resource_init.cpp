@@ -188,7 +188,8 @@ struct Steps {
                 loadTextureFromResource(device, init.resources, u"S" + toText(i) + u".bmp", 0, 0, ColourKeyMagenta, 0);
         }
         progress(u"Loading icon statistics...");
-        for (StatDefinition& statistic : data.statDefinitions) statistic.iconTexture = keptTextureOf(device, statistic.icon);
+        for (StatDefinition& statistic : data.statDefinitions)
+            statistic.iconTexture = keptTextureOf(device, statistic.icon);
         progress(u"Loading icon equipment...");
         for (EquipmentArea& area : data.equipmentAreas) area.iconTexture = keptTextureOf(device, area.icon);
     }
@@ -247,7 +248,8 @@ std::int32_t initResources(const ResourceInit& init, bool reloadOnly) {
 }
 
 void makeIconTextures(GraphicsDevice& device, GameData& data) {
-    for (StatDefinition& statistic : data.statDefinitions) statistic.iconTexture = keptTextureOf(device, statistic.icon);
+    for (StatDefinition& statistic : data.statDefinitions)
+        statistic.iconTexture = keptTextureOf(device, statistic.icon);
     for (EquipmentArea& area : data.equipmentAreas) area.iconTexture = keptTextureOf(device, area.icon);
 }
 

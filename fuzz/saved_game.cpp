@@ -44,7 +44,7 @@ std::vector<std::uint8_t> intro() {
     out.appendInt32(100445);
     for (int i = 0; i < 4; ++i) out.appendInt16(0);
     for (int i = 0; i < 14; ++i) out.appendInt32(0);
-    out.appendInt32(-1);                           // equipment areas
+    out.appendInt32(-1);                                 // equipment areas
     for (int i = 0; i < 7; ++i) appendEmptyScript(out);  // system scripts 0, 8 to 10, 5 to 7
     for (int i = 0; i < 4; ++i) out.appendInt32(-1);     // players, variables, switches, teams
     return out.takeBytes();

@@ -15,8 +15,8 @@ namespace yeb {
 namespace {
 
 [[noreturn]] void failSave(const std::filesystem::path& path, const char* step, int error) {
-    raise(err::PathFileAccess, u"Cannot save " + fromUtf8(path.string()) + u" (" + fromUtf8(step) + u"): " +
-                                   fromUtf8(std::strerror(error)));
+    raise(err::PathFileAccess,
+          u"Cannot save " + fromUtf8(path.string()) + u" (" + fromUtf8(step) + u"): " + fromUtf8(std::strerror(error)));
 }
 
 // A descriptor closed when it goes out of scope unless released by an explicit, checked close.

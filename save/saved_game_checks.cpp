@@ -27,8 +27,8 @@ class Checker {
         if (index < lowest || index >= size) fail(where, index);
     }
     [[noreturn]] void fail(std::u16string_view where, std::int64_t index) const {
-        raise(err::Subscript, u"Saved game: " + std::u16string(where) + u" is " + toText(static_cast<long long>(index)) +
-                                  u", which names nothing");
+        raise(err::Subscript, u"Saved game: " + std::u16string(where) + u" is " +
+                                  toText(static_cast<long long>(index)) + u", which names nothing");
     }
 
     // The list of the map slot, or nothing when the slot does not exist.
@@ -102,8 +102,8 @@ void checkPlayers(const Checker& check, const GameState& state) {
         // A player not yet on a map keeps its members' characters in the party slot.
         const Map& map = state.maps[player.mapIndex];
         for (std::size_t i = 0; i < player.party.size(); ++i) {
-            check.range(at + u"party[" + toText(static_cast<long long>(i)) + u"].character",
-                        player.party[i].character, sizeOf(map.characters));
+            check.range(at + u"party[" + toText(static_cast<long long>(i)) + u"].character", player.party[i].character,
+                        sizeOf(map.characters));
         }
     }
 }
@@ -112,21 +112,33 @@ void checkPlayers(const Checker& check, const GameState& state) {
 std::optional<std::int64_t> ownerCount(const GameData& data, const GameState& state, const Map* map,
                                        ScriptOwnerKind kind) {
     switch (kind) {
-        case ScriptOwnerKind::system: return GlobalScriptCount;
-        case ScriptOwnerKind::map: return std::int64_t{state.maps.upper()} + 1;
-        case ScriptOwnerKind::item: return sizeOf(data.itemTypes);
-        default: break;
+        case ScriptOwnerKind::system:
+            return GlobalScriptCount;
+        case ScriptOwnerKind::map:
+            return std::int64_t{state.maps.upper()} + 1;
+        case ScriptOwnerKind::item:
+            return sizeOf(data.itemTypes);
+        default:
+            break;
     }
     if (map == nullptr) return 0;
     switch (kind) {
-        case ScriptOwnerKind::zone: return sizeOf(map->zones);
-        case ScriptOwnerKind::character: return sizeOf(map->characters);
-        case ScriptOwnerKind::vehicle: return sizeOf(map->vehicles);
-        case ScriptOwnerKind::door: return sizeOf(map->doors);
-        case ScriptOwnerKind::turret: return sizeOf(map->turrets);
-        case ScriptOwnerKind::spawn: return sizeOf(map->spawns);
-        case ScriptOwnerKind::field: return sizeOf(map->fields);
-        default: return std::nullopt;
+        case ScriptOwnerKind::zone:
+            return sizeOf(map->zones);
+        case ScriptOwnerKind::character:
+            return sizeOf(map->characters);
+        case ScriptOwnerKind::vehicle:
+            return sizeOf(map->vehicles);
+        case ScriptOwnerKind::door:
+            return sizeOf(map->doors);
+        case ScriptOwnerKind::turret:
+            return sizeOf(map->turrets);
+        case ScriptOwnerKind::spawn:
+            return sizeOf(map->spawns);
+        case ScriptOwnerKind::field:
+            return sizeOf(map->fields);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -171,25 +183,37 @@ void checkScriptValue(const Checker& check, const GameData& data, const GameStat
     switch (value.kind) {
         case ScriptValueKind::value:
         case ScriptValueKind::characterList:
-        case ScriptValueKind::effect: return;
-        case ScriptValueKind::map: return check.range(at + u".value", index, std::int64_t{state.maps.upper()} + 1, 0);
-        case ScriptValueKind::item: return check.range(at + u".value", index, sizeOf(data.itemTypes), 0);
+        case ScriptValueKind::effect:
+            return;
+        case ScriptValueKind::map:
+            return check.range(at + u".value", index, std::int64_t{state.maps.upper()} + 1, 0);
+        case ScriptValueKind::item:
+            return check.range(at + u".value", index, sizeOf(data.itemTypes), 0);
         case ScriptValueKind::partyMember: {
             const std::int64_t player = heldIndex(value.owner);
             check.range(at + u".owner", player, sizeOf(state.players), 0);
-            return check.range(at + u".value", index,
-                               sizeOf(state.players[static_cast<std::size_t>(player)].party), 0);
+            return check.range(at + u".value", index, sizeOf(state.players[static_cast<std::size_t>(player)].party), 0);
         }
-        case ScriptValueKind::character: return onMap(&Map::characters);
-        case ScriptValueKind::vehicle: return onMap(&Map::vehicles);
-        case ScriptValueKind::door: return onMap(&Map::doors);
-        case ScriptValueKind::turret: return onMap(&Map::turrets);
-        case ScriptValueKind::dynamicObject: return onMap(&Map::dynamicObjects);
-        case ScriptValueKind::light: return onMap(&Map::lights);
-        case ScriptValueKind::zone: return onMap(&Map::zones);
-        case ScriptValueKind::spawn: return onMap(&Map::spawns);
-        case ScriptValueKind::field: return onMap(&Map::fields);
-        default: check.fail(at + u".kind", static_cast<std::int32_t>(value.kind));
+        case ScriptValueKind::character:
+            return onMap(&Map::characters);
+        case ScriptValueKind::vehicle:
+            return onMap(&Map::vehicles);
+        case ScriptValueKind::door:
+            return onMap(&Map::doors);
+        case ScriptValueKind::turret:
+            return onMap(&Map::turrets);
+        case ScriptValueKind::dynamicObject:
+            return onMap(&Map::dynamicObjects);
+        case ScriptValueKind::light:
+            return onMap(&Map::lights);
+        case ScriptValueKind::zone:
+            return onMap(&Map::zones);
+        case ScriptValueKind::spawn:
+            return onMap(&Map::spawns);
+        case ScriptValueKind::field:
+            return onMap(&Map::fields);
+        default:
+            check.fail(at + u".kind", static_cast<std::int32_t>(value.kind));
     }
 }
 

@@ -87,8 +87,8 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
     int entry = resources.findResource(name + u".ymp");
     if (entry < 0) entry = resources.findResource(name + u".yui");
     if (entry < 0) {
-        save.failAt(err::BadFileNameOrNumber,
-                    u"Map \"" + name + u"\" is neither a map nor an interface of the game", save.offset());
+        save.failAt(err::BadFileNameOrNumber, u"Map \"" + name + u"\" is neither a map nor an interface of the game",
+                    save.offset());
     }
     ByteBuffer file(resources[entry].data, resources[entry].name);
     const std::int32_t version = file.readInt32();
@@ -107,7 +107,8 @@ void readRecords(ByteBuffer& buffer, std::vector<Record>& list, std::u16string_v
     }
     for (std::int32_t index = 0; index <= upper; ++index) {
         const BufferScope scope(buffer, section, index);
-        if (buffer.remaining() == 0) buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
+        if (buffer.remaining() == 0)
+            buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
         list.push_back(read(buffer));
     }
 }

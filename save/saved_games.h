@@ -61,7 +61,7 @@ std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameS
 void saveGame(const SavedGames& games, const std::filesystem::path& path);
 
 struct LoadResult {
-    std::int32_t number = 0;   // 0 loaded; else the error that stopped the load (53: no file at path)
+    std::int32_t number = 0;     // 0 loaded; else the error that stopped the load (53: no file at path)
     std::u16string description;  // naming the file and the offset, list, entry or field
 };
 

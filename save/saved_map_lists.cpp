@@ -27,7 +27,8 @@ void readList(ByteBuffer& buffer, std::vector<Record>& list, std::u16string_view
     }
     for (std::int32_t index = 0; index <= upper; ++index) {
         const BufferScope scope(buffer, section, index);
-        if (buffer.remaining() == 0) buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
+        if (buffer.remaining() == 0)
+            buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
         list.emplace_back();
         read(list.back(), index);
     }
@@ -68,19 +69,16 @@ void readMapLists(ByteBuffer& buffer, std::int32_t version, Map& map, const Slot
     readList(buffer, map.dynamicObjects, u"dynamicObjects", entry(readDynamicObject, context));
     readList(buffer, map.doors, u"doors", entry(readDoor, context));
     readList(buffer, map.zones, u"zones", entry(readZone, context));
-    readList(buffer, map.blockingRects, u"blockingRects", [&](BlockingRect& rect, std::int32_t index) {
-        readBlockingRect(buffer, form, rect, index, context);
-    });
+    readList(buffer, map.blockingRects, u"blockingRects",
+             [&](BlockingRect& rect, std::int32_t index) { readBlockingRect(buffer, form, rect, index, context); });
     readList(buffer, map.characters, u"characters", entry(readCharacter, contexts.characters));
     readList(buffer, map.vehicles, u"vehicles", entry(readVehicle, context));
     readList(buffer, map.sceneries, u"sceneries", entry(readScenery, context));
     readList(buffer, map.mapItems, u"mapItems", entry(readMapItem, context));
-    readList(buffer, map.lights, u"lights", [&](Light& light, std::int32_t index) {
-        readLight(buffer, form, light, index, context);
-    });
-    readList(buffer, map.projectiles, u"projectiles", [&](Projectile& projectile, std::int32_t) {
-        readProjectile(buffer, version, projectile, context);
-    });
+    readList(buffer, map.lights, u"lights",
+             [&](Light& light, std::int32_t index) { readLight(buffer, form, light, index, context); });
+    readList(buffer, map.projectiles, u"projectiles",
+             [&](Projectile& projectile, std::int32_t) { readProjectile(buffer, version, projectile, context); });
     readList(buffer, map.wallBlocks, u"wallBlocks", entry(readWallBlock, context));
     readList(buffer, map.turrets, u"turrets", entry(readTurret, context));
     readList(buffer, map.spawns, u"spawns", entry(readSpawn, context));

@@ -9,7 +9,7 @@ namespace yeb {
 namespace {
 
 // The least bytes a stored entry can take, to weigh a stored count against what is left.
-constexpr std::size_t VariableMinimumBytes = 9;  // an empty name, then an empty stored string
+constexpr std::size_t VariableMinimumBytes = 9;             // an empty name, then an empty stored string
 constexpr std::size_t ScriptValueMinimumBytes = 4 + 2 * 5;  // the kind, two empty stored strings
 
 void writeVariables(ByteBuffer& buffer, std::span<const ScriptVariable> variables) {

@@ -5,8 +5,8 @@
 
 #include "world/combat_access.h"
 #include "world/death.h"
-#include "world/world_objects.h"
 #include "world/projectiles.h"
+#include "world/world_objects.h"
 
 namespace yeb {
 
@@ -32,7 +32,8 @@ void showDamageFigure(Character& c, std::int32_t amount) {
     c.damageNumberSpeed = DamageFigureSpeed;
     c.damageNumberHeight = 0.0f;
     const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(amount));
-    c.damageNumberValue = magnitude <= DamageFigureLimit ? amount : (amount < 0 ? -DamageFigureLimit : DamageFigureLimit);
+    c.damageNumberValue =
+        magnitude <= DamageFigureLimit ? amount : (amount < 0 ? -DamageFigureLimit : DamageFigureLimit);
 }
 
 }  // namespace

@@ -99,7 +99,9 @@ void settleParty(const WorldContext& world, std::int32_t map, std::int32_t chara
 
     Player& p = playerOf(world, player);
     const auto members = static_cast<std::int32_t>(p.party.size());
-    auto characterOfMember = [&](std::int32_t m) { return memberCharacter(world, p.mapIndex, p.party[static_cast<std::size_t>(m)].character); };
+    auto characterOfMember = [&](std::int32_t m) {
+        return memberCharacter(world, p.mapIndex, p.party[static_cast<std::size_t>(m)].character);
+    };
     if (p.controlledMember < 0) {
         for (std::int32_t m = 0; m < members; ++m) {
             if (inPlay(characterOfMember(m))) {
@@ -125,9 +127,8 @@ void settleParty(const WorldContext& world, std::int32_t map, std::int32_t chara
 
 }  // namespace
 
-void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character,
-                          std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret,
-                          std::int32_t weapon) {
+void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t byCharacter,
+                          std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon) {
     {
         Character& victim = characterOf(world, map, character);
         victim.state = DyingState;

@@ -90,7 +90,8 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
             changes[static_cast<std::size_t>(i)] = subtractWhole(maximum, stat.maximum);
             stat.maximum = maximum;
         }
-        for (std::int32_t i = 0; i < statCount(world); ++i) c.stats[static_cast<std::size_t>(i)].current = c.stats[static_cast<std::size_t>(i)].maximum;
+        for (std::int32_t i = 0; i < statCount(world); ++i)
+            c.stats[static_cast<std::size_t>(i)].current = c.stats[static_cast<std::size_t>(i)].maximum;
 
         raiseEvent(world, {SystemOwner, LevelReachedScript, memberCharacterIndex, mapIndex, -1, -1, -1, -1});
         showStatChange(world, element(playerOf(world, player).party, member), changes);

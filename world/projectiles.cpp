@@ -82,9 +82,9 @@ void alertHostiles(const WorldContext& world, std::int32_t map, std::int32_t cha
     }
 }
 
-void spawnProjectiles(const WorldContext& world, std::int32_t itemType, float angle, std::int32_t map,
-                      std::int32_t x, std::int32_t y, std::int32_t z, float intervalFactor, bool exact,
-                      std::int32_t shooter, std::int32_t turret) {
+void spawnProjectiles(const WorldContext& world, std::int32_t itemType, float angle, std::int32_t map, std::int32_t x,
+                      std::int32_t y, std::int32_t z, float intervalFactor, bool exact, std::int32_t shooter,
+                      std::int32_t turret) {
     const ItemType& w = itemTypeOf(world, itemType);
     const std::int64_t n = projectileCount(world, w, intervalFactor);
     if (w.kind == WeaponItem && shooter >= 0) {
@@ -92,8 +92,8 @@ void spawnProjectiles(const WorldContext& world, std::int32_t itemType, float an
         if (radius > 0.0f) alertHostiles(world, map, shooter, static_cast<float>(x), static_cast<float>(y), radius);
     }
     useItem(world, itemType, map, shooter, -1, turret, -1);
-    const bool firesAmmunition = w.kind == WeaponItem &&
-                                 (w.weaponKind == SingleShotWeapon || w.weaponKind == AutomaticWeapon);
+    const bool firesAmmunition =
+        w.kind == WeaponItem && (w.weaponKind == SingleShotWeapon || w.weaponKind == AutomaticWeapon);
     if (firesAmmunition && w.ammunition >= 0) useItem(world, w.ammunition, map, shooter, -1, turret, itemType);
 
     for (std::int64_t made = 0; made < n; ++made) {

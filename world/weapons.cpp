@@ -28,8 +28,7 @@ std::optional<Offset> muzzleOffset(const WorldContext& world, const Character& c
     const std::int32_t block = c.state == SoftFallState ? SouthBlock : c.direction / 2;
     const CharacterPiece* arms = entryOrNull(world.data.characterPieces[ArmsPiece], c.pieces[ArmsPiece]);
     if (arms == nullptr || block < 0 || block > SouthBlock) return std::nullopt;
-    const FramePoint& point =
-        arms->directions[static_cast<std::size_t>(block)].frames[AimingFrame].points[MuzzlePoint];
+    const FramePoint& point = arms->directions[static_cast<std::size_t>(block)].frames[AimingFrame].points[MuzzlePoint];
     if (block == 1 || block == SouthBlock) return Offset{static_cast<float>(point.x - MuzzleCentre), 0.0f};
     return Offset{0.0f, static_cast<float>(point.y - MuzzleCentre)};
 }
@@ -60,8 +59,8 @@ bool spend(const WorldContext& world, std::int32_t map, std::int32_t character, 
         equipItem(world, map, character, 0, -1, false);
         return changeInventoryCount(world, player, weaponIndex, -1, false) != 0;
     }
-    const bool firesAmmunition = w.kind == WeaponItem &&
-                                 (w.weaponKind == SingleShotWeapon || w.weaponKind == AutomaticWeapon);
+    const bool firesAmmunition =
+        w.kind == WeaponItem && (w.weaponKind == SingleShotWeapon || w.weaponKind == AutomaticWeapon);
     if (firesAmmunition && w.ammunition >= 0) {
         return changeInventoryCount(world, player, w.ammunition, subtractWhole(0, w.shots), false) != 0;
     }

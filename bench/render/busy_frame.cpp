@@ -9,14 +9,16 @@ namespace yeb::bench {
 namespace {
 
 constexpr int Characters = 200, Objects = 100, Doors = 50, Vehicles = 30, Items = 200;
-constexpr std::array PieceSlots{BodyPiece,  FacePiece,  HairPiece,  ShoesPiece,
-                                PantsPiece, ShirtPiece, ArmsPiece,  SleevesPiece};
+constexpr std::array PieceSlots{BodyPiece,  FacePiece,  HairPiece, ShoesPiece,
+                                PantsPiece, ShirtPiece, ArmsPiece, SleevesPiece};
 
 struct BusyScene : FrameScene {
     BusyScene() {
         GraphicsDevice& d = *graphics.device;
         std::mt19937 random(7);
-        const auto anywhere = [&random](int size) { return static_cast<float>(random() % static_cast<unsigned>(size)); };
+        const auto anywhere = [&random](int size) {
+            return static_cast<float>(random() % static_cast<unsigned>(size));
+        };
         data.display.showShadows = -1;
         Map& map = state.maps[0];
         map.ambientColour = static_cast<std::int32_t>(0xFFC0C0C0u);
@@ -33,7 +35,8 @@ struct BusyScene : FrameScene {
             CharacterPiece piece;
             for (PieceDirection& direction : piece.directions) {
                 for (PieceFrame& pose : direction.frames) {
-                    pose.texture = d.createTexture(patterned(0xFF806040u + static_cast<std::uint32_t>(slot) * 0x101010u));
+                    pose.texture =
+                        d.createTexture(patterned(0xFF806040u + static_cast<std::uint32_t>(slot) * 0x101010u));
                     pose.sliceWidth = 32;
                     pose.sliceHeight = 64;
                     for (FramePoint& hand : pose.points) hand = {20, 36, 0.5f};
@@ -52,7 +55,8 @@ struct BusyScene : FrameScene {
         data.itemTypes = {gun, coat};
         data.textures.weaponHoldTextures = {d.createTexture(patterned(0xFF404040u)), {}};
         data.textures.largeItemTextures = {d.createTexture(patterned(0xFFC08040u))};
-        data.textures.systemTextures = {d.createTexture(patterned(0xFFFFFFFFu)), d.createTexture(patterned(0xFFE0E000u))};
+        data.textures.systemTextures = {d.createTexture(patterned(0xFFFFFFFFu)),
+                                        d.createTexture(patterned(0xFFE0E000u))};
         for (int i = 0; i < Characters; ++i) {
             Character& c = map.characters.emplace_back();
             c.x = anywhere(Width);

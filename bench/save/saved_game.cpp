@@ -57,9 +57,11 @@ struct LargeGame {
         test::MapFileSpec map;
         map.header.width = 63;
         map.header.height = 63;
-        for (int m = 0; m < MapCount; ++m) container.entries.emplace_back(toUtf8(mapName(m)) + ".ymp", test::writeMapFile(map));
+        for (int m = 0; m < MapCount; ++m)
+            container.entries.emplace_back(toUtf8(mapName(m)) + ".ymp", test::writeMapFile(map));
         std::vector<ResourceEntry> table;
-        for (const test::ContainerEntrySpec& entry : container.entries) table.push_back({fromUtf8(entry.name), entry.data});
+        for (const test::ContainerEntrySpec& entry : container.entries)
+            table.push_back({fromUtf8(entry.name), entry.data});
         resources.assign(std::move(table));
         readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
             return LaidOutText{GlyphCodes(text.size(), 1), 1};
@@ -196,7 +198,8 @@ void BM_SavedGameParts(benchmark::State& bench) {
         const auto t3 = Clock::now();
         for (std::int32_t m = 0; m < MapCount; ++m) buildCollisionGrid(game.data, game.state.maps[m]);
         const auto t4 = Clock::now();
-        for (std::int32_t m = 0; m < MapCount; ++m) buildLightGrid(world, m, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
+        for (std::int32_t m = 0; m < MapCount; ++m)
+            buildLightGrid(world, m, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
         const auto t5 = Clock::now();
         grids += t4 - t3;
         lighting += t5 - t4;

@@ -67,7 +67,8 @@ struct Battlefield {
         }
         std::uniform_real_distribution<float> turn(0.0f, 6.28f);
         while (misses.size() < StrikeCount) {
-            const Rect r = makeRectWH(static_cast<std::int32_t>(anywhere()), static_cast<std::int32_t>(anywhere()), 24, 8);
+            const Rect r =
+                makeRectWH(static_cast<std::int32_t>(anywhere()), static_cast<std::int32_t>(anywhere()), 24, 8);
             const float a = turn(rng);
             if (plainScanHits(r, a) == 0) misses.emplace_back(r, a);
         }
@@ -79,7 +80,8 @@ struct Battlefield {
         const Map& m = state.maps[0];
         const MathYebRect shape = mathRect(rect);
         std::int32_t hits = 0;
-        for (const Character& c : m.characters) hits += math.intersectRectRect(mathRect(c.collisionBox), 0.0f, shape, angle);
+        for (const Character& c : m.characters)
+            hits += math.intersectRectRect(mathRect(c.collisionBox), 0.0f, shape, angle);
         for (const Vehicle& v : m.vehicles) {
             const PlacedOutline o = placeOutline(data.vehicleTypes[0], v.x, v.y, v.angle);
             hits += math.intersectPolyRect(o.polygon, o.angle, o.left, o.top, o.width, o.height, shape, angle);

@@ -167,10 +167,11 @@ void resolvePartyReferences(const GameData& data, GameState& state, const Player
 void writePlayers(ByteBuffer& buffer, const GameData& data, const std::vector<Player>& players) {
     buffer.appendArray(std::span<const Player>(players), [&data](ByteBuffer& b, const Player& player) {
         b.appendCurrency(player.money);
-        b.appendArray(std::span<const InventoryEntry>(player.inventory), [&data](ByteBuffer& out, const InventoryEntry& entry) {
-            writeReference(out, entry.itemType, entry.itemId, data.itemTypes);
-            out.appendInt32(entry.count);
-        });
+        b.appendArray(std::span<const InventoryEntry>(player.inventory),
+                      [&data](ByteBuffer& out, const InventoryEntry& entry) {
+                          writeReference(out, entry.itemType, entry.itemId, data.itemTypes);
+                          out.appendInt32(entry.count);
+                      });
         b.appendInt32(player.controlledMember);
         b.appendArray(std::span<const PartyMember>(player.party),
                       [&data](ByteBuffer& out, const PartyMember& member) { writeMember(out, data, member); });

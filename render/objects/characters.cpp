@@ -77,13 +77,12 @@ void drawDead(FrameContext& frame, std::int32_t map, const Character& c) {
 // What stands in one place of the drawing order: a piece slot, or the held item.
 constexpr int HeldItem = -1;
 using DrawOrder = std::array<int, 13>;
-constexpr DrawOrder SouthOrder{BodyPiece,  FacePiece,    HairPiece,  MaskPiece,    HatPiece, ShoesPiece,     PantsPiece,
-                               BeltPiece,  ShirtPiece,   ArmsPiece,  SleevesPiece, HeldItem, AccessoryPiece};
-constexpr DrawOrder SideOrder{BodyPiece, FacePiece, MaskPiece,    HatPiece,       ShoesPiece,
-                              PantsPiece, BeltPiece, ShirtPiece,  HeldItem,       ArmsPiece,
-                              SleevesPiece, AccessoryPiece, HairPiece};
-constexpr DrawOrder NorthOrder{HeldItem,   BodyPiece, FacePiece, MaskPiece,    HatPiece,       ShoesPiece, PantsPiece,
-                               BeltPiece,  ShirtPiece, ArmsPiece, SleevesPiece, AccessoryPiece, HairPiece};
+constexpr DrawOrder SouthOrder{BodyPiece, FacePiece,  HairPiece, MaskPiece,    HatPiece, ShoesPiece,    PantsPiece,
+                               BeltPiece, ShirtPiece, ArmsPiece, SleevesPiece, HeldItem, AccessoryPiece};
+constexpr DrawOrder SideOrder{BodyPiece,  FacePiece, MaskPiece, HatPiece,     ShoesPiece,     PantsPiece, BeltPiece,
+                              ShirtPiece, HeldItem,  ArmsPiece, SleevesPiece, AccessoryPiece, HairPiece};
+constexpr DrawOrder NorthOrder{HeldItem,  BodyPiece,  FacePiece, MaskPiece,    HatPiece,       ShoesPiece, PantsPiece,
+                               BeltPiece, ShirtPiece, ArmsPiece, SleevesPiece, AccessoryPiece, HairPiece};
 
 const DrawOrder& orderFor(int facing) {
     if (facing == SouthFacing) return SouthOrder;
@@ -173,9 +172,9 @@ class LivingCharacter {
         const float left = static_cast<float>(f) / 8.0f, right = static_cast<float>(f + 1) / 8.0f;
         const float vTop = c_.flipY == 1 ? 1.0f : 0.0f, vBottom = c_.flipY == 0 ? 1.0f : 0.0f;
         if (c_.face == 0) colour = litColour(frame_, map_, c_.x, c_.y, colour);
-        drawSprite3D(frame_.graphics, pose->texture, std::floor(c_.x) - static_cast<float>(hw), std::floor(c_.y) + 16.0f,
-                     c_.z, static_cast<float>(2 * hw), 0.0f, static_cast<float>(ch), mirror ? right : left, vTop,
-                     mirror ? left : right, vBottom, colour, specular);
+        drawSprite3D(frame_.graphics, pose->texture, std::floor(c_.x) - static_cast<float>(hw),
+                     std::floor(c_.y) + 16.0f, c_.z, static_cast<float>(2 * hw), 0.0f, static_cast<float>(ch),
+                     mirror ? right : left, vTop, mirror ? left : right, vBottom, colour, specular);
     }
 
     void drawHeldItem() {

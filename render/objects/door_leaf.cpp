@@ -44,26 +44,63 @@ LeafQuad singleQuad(std::int32_t style, float o, float x, float y, float z, floa
     if (shadow && style >= 15) style -= 4;
     float xL = x, xR = x + w, zB = z, zT = z + h;
     switch (style) {
-        case 1: case 3: case 4: return swung(true, HalfPi * o, x, y, z, w, h, e);
-        case 2: case 5: case 6: return swung(false, Pi - HalfPi * o, x, y, z, w, h, e);
-        case 7: case 11: xR = x + w - o * w; break;
-        case 8: case 12: zB = z + o * h; break;
-        case 9: case 13: xL = x + o * w; break;
-        case 10: case 14: zT = z + h - o * h; break;
-        case 15: xL = x - o * w; xR = x + w - o * w; break;
-        case 16: zB = z + o * h; zT = z + h + o * h; break;
-        case 17: xL = x + o * w; xR = x + w + o * w; break;
-        default: break;
+        case 1:
+        case 3:
+        case 4:
+            return swung(true, HalfPi * o, x, y, z, w, h, e);
+        case 2:
+        case 5:
+        case 6:
+            return swung(false, Pi - HalfPi * o, x, y, z, w, h, e);
+        case 7:
+        case 11:
+            xR = x + w - o * w;
+            break;
+        case 8:
+        case 12:
+            zB = z + o * h;
+            break;
+        case 9:
+        case 13:
+            xL = x + o * w;
+            break;
+        case 10:
+        case 14:
+            zT = z + h - o * h;
+            break;
+        case 15:
+            xL = x - o * w;
+            xR = x + w - o * w;
+            break;
+        case 16:
+            zB = z + o * h;
+            zT = z + h + o * h;
+            break;
+        case 17:
+            xL = x + o * w;
+            xR = x + w + o * w;
+            break;
+        default:
+            break;
     }
     LeafQuad q = upright(xL, xR, y, zB, zT, e);
     // Hiding leaves keep the picture's scale and lose the part gone into the wall, lintel or floor.
     const float uStep = o / 8.0f, vStep = o / 4.0f;
     switch (style) {
-        case 11: for (Corner c : {BottomLeft, TopLeft}) q[c].u = toward(q[c].u, e.uR, uStep); break;
-        case 12: for (Corner c : {TopLeft, TopRight}) q[c].v = toward(q[c].v, e.vB, vStep); break;
-        case 13: for (Corner c : {BottomRight, TopRight}) q[c].u = toward(q[c].u, e.uL, uStep); break;
-        case 14: for (Corner c : {BottomLeft, BottomRight}) q[c].v = toward(q[c].v, e.vT, vStep); break;
-        default: break;
+        case 11:
+            for (Corner c : {BottomLeft, TopLeft}) q[c].u = toward(q[c].u, e.uR, uStep);
+            break;
+        case 12:
+            for (Corner c : {TopLeft, TopRight}) q[c].v = toward(q[c].v, e.vB, vStep);
+            break;
+        case 13:
+            for (Corner c : {BottomRight, TopRight}) q[c].u = toward(q[c].u, e.uL, uStep);
+            break;
+        case 14:
+            for (Corner c : {BottomLeft, BottomRight}) q[c].v = toward(q[c].v, e.vT, vStep);
+            break;
+        default:
+            break;
     }
     return q;
 }

@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::uint32_t AlphaBits = 0xFF000000u, ColourBits = 0x00FFFFFFu;
 
-void drawQuads(FrameContext& frame, const std::vector<LeafQuad>& quads, std::uint32_t diffuse,
-               std::uint32_t specular) {
+void drawQuads(FrameContext& frame, const std::vector<LeafQuad>& quads, std::uint32_t diffuse, std::uint32_t specular) {
     for (const LeafQuad& q : quads) {
         std::array<WorldVertex, 4> corners{};
         for (std::size_t i = 0; i < 4; ++i) corners[i] = {q[i].x, q[i].y, q[i].z, diffuse, specular, q[i].u, q[i].v};
@@ -25,7 +24,8 @@ void drawQuads(FrameContext& frame, const std::vector<LeafQuad>& quads, std::uin
 void drawDoor(FrameContext& frame, const DoorLook& look, float x, float y, float z, bool shadow, float w, float h) {
     if (look.doorType < 0 || static_cast<std::size_t>(look.doorType) >= frame.data.doorTypes.size()) return;
     const DoorType& type = frame.data.doorTypes[static_cast<std::size_t>(look.doorType)];
-    const std::vector<LeafQuad> quads = doorLeafQuads(look.openStyle, look.opening, x, y, z, w, h, look.picture, shadow);
+    const std::vector<LeafQuad> quads =
+        doorLeafQuads(look.openStyle, look.opening, x, y, z, w, h, look.picture, shadow);
     if (quads.empty()) return;
     if (shadow) {
         if (!type.shadowTexture) return;

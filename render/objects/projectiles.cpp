@@ -18,7 +18,8 @@ bool projectileOnScreen(const View& view, const Projectile& p, const DynamicObje
     const float top = look.boundsTop * p.scaleY, bottom = look.boundsBottom * p.scaleY;
     const float c = std::cos(p.angle), s = std::sin(p.angle);
     float minX = left, maxX = right, minY = top - std::max(p.z, 0.0f), maxY = bottom;
-    for (const auto& [cx, cy] : std::array<std::array<float, 2>, 4>{{{left, top}, {right, top}, {left, bottom}, {right, bottom}}}) {
+    for (const auto& [cx, cy] :
+         std::array<std::array<float, 2>, 4>{{{left, top}, {right, top}, {left, bottom}, {right, bottom}}}) {
         const float tx = cx * c - cy * s, ty = cx * s + cy * c;
         minX = std::min(minX, tx);
         maxX = std::max(maxX, tx);

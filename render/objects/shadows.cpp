@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "render/map/tile_pictures.h"
-#include "render/objects/dynamic_objects.h"
 #include "render/objects/doors.h"
+#include "render/objects/dynamic_objects.h"
 #include "render/objects/object_view.h"
 #include "render/objects/scenery.h"
 #include "render/primitives/quads.h"
@@ -32,7 +32,8 @@ void drawCharacterShadow(FrameContext& frame, const Character& c) {
     const std::int32_t f = c.walkFrame;
     if (d < 0 || d > 3 || f < 0 || f > 7) return;
     const auto off = static_cast<float>(bodies[static_cast<std::size_t>(c.pieces[BodyPiece])].shadowOffset);
-    const auto colour = static_cast<std::uint32_t>(c.shadowColor), specular = static_cast<std::uint32_t>(c.shadowSecondColour);
+    const auto colour = static_cast<std::uint32_t>(c.shadowColor),
+               specular = static_cast<std::uint32_t>(c.shadowSecondColour);
     for (int slot = 0; slot < PieceKindCount; ++slot) {
         const std::int32_t index = c.pieces[static_cast<std::size_t>(slot)];
         const auto& kind = frame.data.characterPieces[static_cast<std::size_t>(slot)];

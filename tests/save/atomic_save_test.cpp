@@ -67,7 +67,7 @@ TEST_F(AtomicSave, AFailingStepLeavesTheOldSaveTheGameAndItsCount) {
         int reason;
     };
     const Case cases[] = {
-        {"create", Step::create, EACCES},  {"write", Step::write, ENOSPC},  {"sync", Step::sync, EIO},
+        {"create", Step::create, EACCES},       {"write", Step::write, ENOSPC},  {"sync", Step::sync, EIO},
         {"folder sync", Step::folderSync, EIO}, {"rename", Step::rename, EXDEV},
     };
     for (const Case& c : cases) {

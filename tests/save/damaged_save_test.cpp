@@ -113,8 +113,8 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
         } else {
             EXPECT_EQ(result.number, c.number) << c.what << ": " << toUtf8(result.description);
         }
-        EXPECT_NE(result.description.find(u"SAVE0.YSV"), std::u16string::npos) << c.what << ": "
-                                                                                << toUtf8(result.description);
+        EXPECT_NE(result.description.find(u"SAVE0.YSV"), std::u16string::npos)
+            << c.what << ": " << toUtf8(result.description);
         EXPECT_TRUE(calls.music.empty()) << c.what;
         EXPECT_EQ(calls.iconRemakes, 0) << c.what;
         saveGame(games(running), slot(1));

@@ -67,7 +67,8 @@ TEST_F(SavedGameRoundTrip, TheAwkwardValuesComeBackAsTheyWere) {
     const CallFrame& frame = state.scripts.waitRecords[0].frame;
     EXPECT_EQ(frame.relateCharacter, RelatedIsItem);
     ASSERT_EQ(frame.localVariables.size(), 7u);
-    EXPECT_EQ(frame.localVariables[3].value.type(), running.state.scripts.waitRecords[0].frame.localVariables[3].value.type());
+    EXPECT_EQ(frame.localVariables[3].value.type(),
+              running.state.scripts.waitRecords[0].frame.localVariables[3].value.type());
     EXPECT_EQ(frame.staticVariables[2].value.type(), VarType::Double);
     ASSERT_EQ(state.scripts.lerpRecords.size(), 2u);
     EXPECT_TRUE(state.scripts.lerpRecords[0].arguments.empty());

@@ -66,7 +66,8 @@ TEST(SavedScriptState, WaitsAndInterpolationsAreWrittenAsTheirLayoutGivesThem) {
     LerpSpec lerpPlan;
     lerpPlan.property = u"Alpha";
     lerpPlan.object = {14, BufferWriter().variantLong(1).data(), BufferWriter().variantLong(0).data()};
-    lerpPlan.arguments = {{0, BufferWriter().variantString(u"x").data(), BufferWriter().variantScalar(code::Empty, 0).data()}};
+    lerpPlan.arguments = {
+        {0, BufferWriter().variantString(u"x").data(), BufferWriter().variantScalar(code::Empty, 0).data()}};
     lerpPlan.isColour = 1;
     lerpPlan.start = BufferWriter().variantLong(0).data();
     lerpPlan.target = BufferWriter().variantDouble(255.0).data();

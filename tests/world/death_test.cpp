@@ -135,8 +135,8 @@ TEST_F(DeathTest, NoRewardWithoutAKillerOfAnotherPlayer) {
     const std::int32_t mate = addFighter(220.0f, 100.0f);
     const std::int32_t stranger = addFighter(240.0f, 100.0f);
     const std::int32_t player = addParty(map, {member, mate});
-    for (auto [dead, killer] : {std::pair{mate, member}, std::pair{victim, stranger}, std::pair{victim, -1},
-                                std::pair{victim, victim}}) {
+    for (auto [dead, killer] :
+         {std::pair{mate, member}, std::pair{victim, stranger}, std::pair{victim, -1}, std::pair{victim, victim}}) {
         Character& c = character(map, dead);
         c.state = 0;
         c.stats[0].current = 5;

@@ -111,7 +111,11 @@ TEST_F(ExperienceTest, ExperienceBeyondThirtyTwoBitsIsAnError) {
 TEST_F(ExperienceTest, ScriptSeesTheNewLevelAndStatisticsBeforeTheText) {
     std::vector<std::int32_t> seen;
     recorder.onScript = [&](const ScriptRun& run) {
-        seen = {run.event, run.map, run.relateCharacter, member().level, stat(hero, 0).maximum,
+        seen = {run.event,
+                run.map,
+                run.relateCharacter,
+                member().level,
+                stat(hero, 0).maximum,
                 static_cast<std::int32_t>(windows.statChangeText.size())};
     };
     addExperience(world, player, 0, 120);

@@ -65,7 +65,8 @@ TEST_F(InventoryTest, ChangeInventoryCountAddsChangesAndRemovesEntries) {
 }
 
 TEST_F(InventoryTest, CountBeyondThirtyTwoBitsIsAnErrorAndChangesNothing) {
-    for (auto [count, delta] : {std::pair{2147483000, 1000}, std::pair{-2147483000, -1000}, std::pair{1, -2147483647}}) {
+    for (auto [count, delta] :
+         {std::pair{2147483000, 1000}, std::pair{-2147483000, -1000}, std::pair{1, -2147483647}}) {
         state.players[player].inventory = inventoryOf({{1, count}});
         EXPECT_THROW(changeInventoryCount(world, player, 1, delta, false), Error) << count << " " << delta;
         EXPECT_EQ(countsOf(state.players[player].inventory), (Counts{{1, count}}));
@@ -137,7 +138,8 @@ TEST_F(EquipmentTest, ReequippingTheSameItemEndsAsItWas) {
     EXPECT_EQ(equipItem(world, map, wearer, 0, sword, false), sword) << "the returned unit is taken again";
     EXPECT_EQ(stats(), worn);
     EXPECT_TRUE(state.players[player].inventory.empty());
-    EXPECT_EQ(scriptTriples(), (std::vector<std::array<std::int32_t, 3>>{{ItemOwner, sword, 2}, {ItemOwner, sword, 0}}));
+    EXPECT_EQ(scriptTriples(),
+              (std::vector<std::array<std::int32_t, 3>>{{ItemOwner, sword, 2}, {ItemOwner, sword, 0}}));
 }
 
 TEST_F(EquipmentTest, EmptyingAnEmptySlotDoesNothingAndUsableItemsChangeNoStatistic) {

@@ -25,13 +25,22 @@ TEST_F(ItemUseTest, UseFlagsChooseWhatRisesAndTheFirstTwoStatisticsStayWithinThe
         std::vector<StatValue> after;
     };
     const std::vector<Case> cases{
-        {"current only, held at the maximum", {50, 0, 50}, 1, {{100, 80}, {10, 10}, {100, 80}},
+        {"current only, held at the maximum",
+         {50, 0, 50},
+         1,
+         {{100, 80}, {10, 10}, {100, 80}},
          {{100, 100}, {10, 10}, {100, 130}}},
         {"both", {20, 0, 0}, 3, {{100, 90}, {10, 10}, {5, 5}}, {{120, 110}, {10, 10}, {5, 5}}},
         {"maximum only", {20, 0, 0}, 2, {{100, 90}, {10, 10}, {5, 5}}, {{120, 90}, {10, 10}, {5, 5}}},
-        {"nothing, but the first two come down to their maximum", {20, 20, 20}, 0, {{100, 130}, {10, 12}, {5, 9}},
+        {"nothing, but the first two come down to their maximum",
+         {20, 20, 20},
+         0,
+         {{100, 130}, {10, 12}, {5, 9}},
          {{100, 100}, {10, 10}, {5, 9}}},
-        {"a negative modifier stays negative", {-20, 0, 0}, 1, {{100, 5}, {10, 10}, {5, 5}},
+        {"a negative modifier stays negative",
+         {-20, 0, 0},
+         1,
+         {{100, 5}, {10, 10}, {5, 5}},
          {{100, -15}, {10, 10}, {5, 5}}},
     };
     for (const Case& k : cases) {
@@ -75,12 +84,13 @@ TEST_F(ItemUseTest, ScriptRunsFirstThenTheSoundAndOnlyUsableItemsOnACharacterCha
 
 TEST(ArticleTest, NamesTakeTheArticleTheirFirstLettersAsk) {
     const std::vector<std::pair<std::u16string, std::u16string>> cases{
-        {u"HP Potion", u"an "}, {u"MP Ring", u"an "}, {u"X", u"an "},     {u"Unicorn", u"an "},
-        {u"Sword", u"a "},      {u"Hammer", u"a "},   {u"", u"a "},       {u"7 Keys", u"a "},
-        {u"8", u"a "},          {u"apple", u"an "},   {u"Apple", u"an "}, {u"USB Key", u"a "},
+        {u"HP Potion", u"an "}, {u"MP Ring", u"an "},  {u"X", u"an "},       {u"Unicorn", u"an "},
+        {u"Sword", u"a "},      {u"Hammer", u"a "},    {u"", u"a "},         {u"7 Keys", u"a "},
+        {u"8", u"a "},          {u"apple", u"an "},    {u"Apple", u"an "},   {u"USB Key", u"a "},
         {u"elixir", u"an "},    {u"FBI File", u"an "}, {u"Émeraude", u"a "}, {u"émeraude", u"a "},
     };
-    for (const auto& [name, article] : cases) EXPECT_EQ(articleFor(name), article) << std::string(name.begin(), name.end());
+    for (const auto& [name, article] : cases)
+        EXPECT_EQ(articleFor(name), article) << std::string(name.begin(), name.end());
 }
 
 struct PickUpTest : CombatFixture {

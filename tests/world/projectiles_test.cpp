@@ -6,8 +6,8 @@
 #include "combat_testing.h"
 #include "world/command_word.h"
 #include "world/death.h"
-#include "world/world_objects.h"
 #include "world/projectiles.h"
+#include "world/world_objects.h"
 
 namespace yeb::test {
 namespace {

@@ -35,7 +35,9 @@ TEST_F(StrikeTest, MeleeSparesTheAttackerAndItsTeamAndExplosionsDoNot) {
     character(map, attacker).team = 1;
     character(map, mate).team = 1;
     character(map, foe).team = 2;
-    scriptResult = [](const ScriptRun& run) { return run.ownerKind == SystemOwner && run.ownerIndex == 3 ? Variant::fromLong(10) : Variant{}; };
+    scriptResult = [](const ScriptRun& run) {
+        return run.ownerKind == SystemOwner && run.ownerIndex == 3 ? Variant::fromLong(10) : Variant{};
+    };
     const Rect area = makeRect(80, 80, 320, 120);
     EXPECT_EQ(strike(area, attacker), -1);
     EXPECT_EQ((std::vector<std::int32_t>{hp(attacker), hp(mate), hp(foe), hp(loner)}),
@@ -106,7 +108,7 @@ TEST_F(StrikeTest, VerticalReachUsesTheAttackersAndTheTargetsHeights) {
         bool struck;
     };
     const std::vector<Case> cases{
-        {0.0f, 64, 64, true}, {40.0f, 40, 64, true},  {40.0f, 39, 64, false},
+        {0.0f, 64, 64, true},  {40.0f, 40, 64, true},  {40.0f, 39, 64, false},
         {-10.0f, 0, 10, true}, {-10.0f, 64, 9, false}, {-0.5f, 64, 0, false},
     };
     for (const Case& k : cases) {
@@ -267,8 +269,8 @@ TEST_F(VehicleDamageTest, AttackerChoosesTheVehicleEventAndAHurtScriptCanPrevent
     addParty(map, {member});
     damageVehicle(world, map, car, 1, member, -1, -1, -1);
     damageVehicle(world, map, car, 1, driver, -1, -1, -1);
-    EXPECT_EQ(scriptTriples(), (Triples{{SystemOwner, 6, car}, {VehicleOwner, car, 7}, {SystemOwner, 6, car},
-                                        {VehicleOwner, car, 8}}));
+    EXPECT_EQ(scriptTriples(),
+              (Triples{{SystemOwner, 6, car}, {VehicleOwner, car, 7}, {SystemOwner, 6, car}, {VehicleOwner, car, 8}}));
     recorder.onScript = [this](const ScriptRun& run) {
         if (run.ownerIndex == 6) vehicle(car).hp = 30;
     };
@@ -296,8 +298,9 @@ TEST_F(VehicleDamageTest, DriverWithRoomGetsOutAndAgainstAWallDiesInItsSeat) {
     const auto died = std::find_if(recorder.scripts.begin(), recorder.scripts.end(),
                                    [](const ScriptRun& r) { return r.ownerKind == SystemOwner && r.ownerIndex == 8; });
     ASSERT_NE(died, recorder.scripts.end());
-    EXPECT_EQ((std::array<std::int32_t, 4>{died->relateCharacter, died->relateVehicle, died->relateTurret, died->relateItem}),
-              (std::array<std::int32_t, 4>{driver, 4, 5, 6}));
+    EXPECT_EQ(
+        (std::array<std::int32_t, 4>{died->relateCharacter, died->relateVehicle, died->relateTurret, died->relateItem}),
+        (std::array<std::int32_t, 4>{driver, 4, 5, 6}));
     EXPECT_EQ(vehicle(car).wrecked, 1);
 }
 

@@ -245,8 +245,8 @@ TEST_F(TurretFireTest, MuzzleHalvesGoToTheEvenNeighbourAndCooldownGates) {
 }
 
 TEST_F(TurretFireTest, PlayerTurretFollowsTheButtonAndAutomaticWeaponsIgnoreTheLatch) {
-    for (auto [weaponKind, latch, fires] : {std::tuple{1, false, true}, std::tuple{1, true, false},
-                                            std::tuple{2, true, true}}) {
+    for (auto [weaponKind, latch, fires] :
+         {std::tuple{1, false, true}, std::tuple{1, true, false}, std::tuple{2, true, true}}) {
         ItemType w = weaponItem(weaponKind);
         w.bulletLook = 0;
         gun().weapon = addItem(w);

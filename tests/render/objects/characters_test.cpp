@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "render/frame_fixture.h"
 #include "object_shots.h"
+#include "render/frame_fixture.h"
 #include "render/objects/characters.h"
 
 namespace yeb {
@@ -115,8 +115,8 @@ TEST_F(Characters, EachFacingStacksItsLayersInItsOwnOrder) {
         {4, {BodyPiece, HairPiece, AccessoryPiece}, false, false, 60, HairPiece},
         {2, {BodyPiece, HairPiece, AccessoryPiece}, false, false, 60, HairPiece},
         {1, {BodyPiece, HairPiece, AccessoryPiece}, false, false, 60, HairPiece},  // north-west falls to west
-        {0, {BodyPiece, HairPiece, HatPiece}, false, false, 60, HatPiece},        // a hat hides the hair
-        {0, {BodyPiece, HairPiece}, true, false, 60, HatPiece},                   // so does a worn helmet's
+        {0, {BodyPiece, HairPiece, HatPiece}, false, false, 60, HatPiece},         // a hat hides the hair
+        {0, {BodyPiece, HairPiece}, true, false, 60, HatPiece},                    // so does a worn helmet's
         {6, {BodyPiece, ArmsPiece}, false, true, 60, -1},
         {6, {BodyPiece, ArmsPiece, AccessoryPiece}, false, true, 60, AccessoryPiece},
         {0, {BodyPiece, ArmsPiece}, false, true, 60, ArmsPiece},
@@ -125,7 +125,8 @@ TEST_F(Characters, EachFacingStacksItsLayersInItsOwnOrder) {
     };
     std::array<std::int32_t, PieceKindCount> pieces{};
     for (int slot = 0; slot < PieceKindCount; ++slot)
-        pieces[static_cast<std::size_t>(slot)] = addPiece(slot, 32, 64, slot == ArmsPiece ? Fill::TopHalf : Fill::Whole);
+        pieces[static_cast<std::size_t>(slot)] =
+            addPiece(slot, 32, 64, slot == ArmsPiece ? Fill::TopHalf : Fill::Whole);
     data.itemTypes[2].bodyPieces.resize(1);
     data.itemTypes[2].bodyPieces[0].pieceIndex[HatPiece] = pieces[HatPiece];
     for (const Case& c : cases) {
@@ -199,9 +200,9 @@ TEST_F(Characters, WhoIsDrawnStandingAndWhoLying) {
         bool standing, lying;
     };
     const Case cases[] = {
-        {0, 0, 0, -1, -1, true, false}, {2, 0, 0, -1, -1, true, false}, {3, 0, 0, -1, -1, false, true},
+        {0, 0, 0, -1, -1, true, false},  {2, 0, 0, -1, -1, true, false},  {3, 0, 0, -1, -1, false, true},
         {0, 1, 0, -1, -1, false, false}, {3, 1, 0, -1, -1, false, false}, {0, 0, 1, -1, -1, false, false},
-        {3, 0, 1, -1, -1, false, false}, {0, 0, 0, 2, -1, false, false}, {0, 0, 0, -1, 1, true, false},
+        {3, 0, 1, -1, -1, false, false}, {0, 0, 0, 2, -1, false, false},  {0, 0, 0, -1, 1, true, false},
     };
     for (const Case& c : cases) {
         map().characters.clear();
@@ -243,13 +244,14 @@ TEST_F(Characters, TheDeadLieFlatAndShowHalfTransparentBelowTheFloor) {
         const std::uint32_t colour = frameColour(BodyPiece, 3, 0, 0);
         const std::uint32_t seen = image.at(32, 78);
         if (c.faint) {
-            EXPECT_NEAR(static_cast<int>((seen >> 16) & 0xFF), static_cast<int>(((colour >> 16) & 0xFF) * 0x7F / 0xFF), 2);
+            EXPECT_NEAR(static_cast<int>((seen >> 16) & 0xFF), static_cast<int>(((colour >> 16) & 0xFF) * 0x7F / 0xFF),
+                        2);
         } else {
             EXPECT_EQ(seen, colour) << "case " << &c - cases;
         }
-        EXPECT_EQ(image.at(8, 78), Black);    // beyond its head
-        EXPECT_EQ(image.at(32, 56), Black);   // north of it
-        EXPECT_EQ(image.at(86, 78), Black);   // beyond its feet
+        EXPECT_EQ(image.at(8, 78), Black);   // beyond its head
+        EXPECT_EQ(image.at(32, 56), Black);  // north of it
+        EXPECT_EQ(image.at(86, 78), Black);  // beyond its feet
         if (c.faint) test::keepShot(image, "characters-dead-below-floor");
     }
 }
@@ -342,7 +344,8 @@ TEST_F(Characters, TheDepthBiasRisesAtEachSizeChangeUpTo16) {
         data.itemTypes[2].bodyPieces.assign(1, {});
         if (c.worn) {
             for (int slot = 1; slot < PieceKindCount; ++slot)
-                data.itemTypes[2].bodyPieces[0].pieceIndex[static_cast<std::size_t>(slot)] = addPiece(slot, 32, 30 - slot);
+                data.itemTypes[2].bodyPieces[0].pieceIndex[static_cast<std::size_t>(slot)] =
+                    addPiece(slot, 32, 30 - slot);
             for (std::size_t area = 2; area < 6; ++area) ch.equipment[area].itemType = 2;
         }
         drawn();

@@ -95,10 +95,10 @@ TEST_F(Doors, WhatIsDrawnOfADoor) {
         std::uint64_t draws;
     };
     const Case cases[] = {
-        {0, 0, 0, 32, true, true, 2},   {19, 0, 0, 32, true, true, 4},  {20, 0, 0, 32, true, false, 2},
-        {21, 0, 0, 32, true, true, 0},  {0, 1, 0, 32, true, true, 0},   {0, 2, 0, 32, true, true, 2},
-        {0, 0, -2, 32, true, true, 0},  {0, 0, 5, 32, true, true, 0},   {0, 0, 0, 32, false, false, 0},
-        {0, 0, 0, 160, true, true, 0},  {0, 0, 0, 159.5f, true, true, 2}, {0, 0, 0, -64, true, true, 0},
+        {0, 0, 0, 32, true, true, 2},     {19, 0, 0, 32, true, true, 4},    {20, 0, 0, 32, true, false, 2},
+        {21, 0, 0, 32, true, true, 0},    {0, 1, 0, 32, true, true, 0},     {0, 2, 0, 32, true, true, 2},
+        {0, 0, -2, 32, true, true, 0},    {0, 0, 5, 32, true, true, 0},     {0, 0, 0, 32, false, false, 0},
+        {0, 0, 0, 160, true, true, 0},    {0, 0, 0, 159.5f, true, true, 2}, {0, 0, 0, -64, true, true, 0},
         {0, 0, 0, -63.5f, true, true, 2},
     };
     const DoorType full = data.doorTypes[0];
@@ -119,15 +119,15 @@ TEST_F(Doors, LitDoorsTakeTheNearestGridCornerClampedToTheGrid) {
     for (std::int32_t j = 0; j < map.lightGrid.rows; ++j)
         for (std::int32_t i = 0; i < map.lightGrid.columns; ++i)
             map.lightGrid.at(i, j) = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(16 * i) << 8 |
-                                                              static_cast<std::uint32_t>(16 * j));
+                                                               static_cast<std::uint32_t>(16 * j));
     const auto corner = [](std::uint32_t i, std::uint32_t j) { return 0xFF000000u | (16 * i) << 8 | 16 * j; };
     struct Case {
         float x, y;
         std::uint32_t light;
     };
     const Case cases[] = {
-        {40, 10, corner(1, 2)},       {47.5f, 0, corner(1, 2)},  {48.5f, -40, corner(1, 1)},
-        {1000, 1000, corner(4, 4)},   {-50, -200, corner(0, 0)},  {96, 96, corner(3, 4)},
+        {40, 10, corner(1, 2)},     {47.5f, 0, corner(1, 2)},  {48.5f, -40, corner(1, 1)},
+        {1000, 1000, corner(4, 4)}, {-50, -200, corner(0, 0)}, {96, 96, corner(3, 4)},
     };
     constexpr std::uint32_t Colour = 0x80FFFFFFu;
     for (const Case& c : cases) {

@@ -87,8 +87,10 @@ TEST_F(MapItems, TheOrbThenTheCoinLieOverThePicture) {
         std::uint32_t seen;
     };
     const Case cases[] = {
-        {6, 0, 0, 0, 0, cellColour(6)}, {6, 1, 0, 0, 0, Orb},   {6, 1, 1, 0, 0, Coin},  {-1, 0, 1, 0, 0, Coin},
-        {-1, 5, 0, 0, 0, Orb},          {-1, 0, 0, 0, 0, Black}, {6, 0, 0, 1, 0, Black}, {6, 0, 0, -5, 0, cellColour(6)},
+        {6, 0, 0, 0, 0, cellColour(6)}, {6, 1, 0, 0, 0, Orb},
+        {6, 1, 1, 0, 0, Coin},          {-1, 0, 1, 0, 0, Coin},
+        {-1, 5, 0, 0, 0, Orb},          {-1, 0, 0, 0, 0, Black},
+        {6, 0, 0, 1, 0, Black},         {6, 0, 0, -5, 0, cellColour(6)},
         {6, 0, 0, 0, 2, Black},         {9, 0, 0, 0, 0, Black},
     };
     for (const Case& c : cases) {

@@ -70,10 +70,10 @@ TEST_F(ObjectFrame, EveryObjectLayerDrawsInItsPlace) {
     renderFrame(frame);
     const Image image = shot();
     test::keepShot(image, "objects-in-a-frame");
-    EXPECT_EQ(image.at(48, 80), cellColour(1));    // the character, standing in the plane 16 south
+    EXPECT_EQ(image.at(48, 80), cellColour(1));  // the character, standing in the plane 16 south
     EXPECT_EQ(image.at(48, 70), cellColour(1));
-    EXPECT_EQ(image.at(112, 64), cellColour(2));  // the door's leaf, 64 south of its place
-    EXPECT_EQ(image.at(176, 32), cellColour(3));  // the scenery on its footprint
+    EXPECT_EQ(image.at(112, 64), cellColour(2));   // the door's leaf, 64 south of its place
+    EXPECT_EQ(image.at(176, 32), cellColour(3));   // the scenery on its footprint
     EXPECT_EQ(image.at(200, 140), cellColour(4));  // the vehicle, lifted 10
     EXPECT_EQ(image.at(120, 156), cellColour(5));  // the item, lifted 4
     EXPECT_EQ(device().renderState(RenderState::ZBias), 0u);

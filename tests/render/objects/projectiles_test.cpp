@@ -64,10 +64,10 @@ TEST_F(LookedObjects, AShotStaysWhileItsTurnedLookReachesTheScreen) {
     };
     const float quarter = 1.5707964f;
     const Case cases[] = {
-        {longLook, 64, 64, 0, 0, 1},        {longLook, -70, 64, 0, 0, 0},     {longLook, -60, 64, 0, 0, 1},
+        {longLook, 64, 64, 0, 0, 1},        {longLook, -70, 64, 0, 0, 0},  {longLook, -60, 64, 0, 0, 1},
         {longLook, 64, -40, quarter, 0, 1},  // turned north to south, its tip reaches row 24
-        {longLook, 64, -70, quarter, 0, 0},  {longLook, 64, 140, 0, 20, 1},  // raised 20: it shows 20 rows up
-        {look + 5, 64, 64, 0, 0, 0},         {-1, 64, 64, 0, 0, 0},
+        {longLook, 64, -70, quarter, 0, 0}, {longLook, 64, 140, 0, 20, 1},  // raised 20: it shows 20 rows up
+        {look + 5, 64, 64, 0, 0, 0},        {-1, 64, 64, 0, 0, 0},
     };
     for (const Case& c : cases) {
         map().projectiles.clear();
@@ -89,8 +89,8 @@ TEST_F(LookedObjects, AContainerShowsItsLookEvenWhileItWaits) {
         std::int32_t look, x, respawn;
         std::uint64_t draws;
     };
-    const Case cases[] = {{look, 64, 0, 1},    {look, 64, 500, 1},  {look, -255, 0, 1}, {look, -256, 0, 0},
-                          {wide, -300, 0, 1},  {wide, -400, 0, 0},  {look + 7, 64, 0, 0}};
+    const Case cases[] = {{look, 64, 0, 1},   {look, 64, 500, 1}, {look, -255, 0, 1},  {look, -256, 0, 0},
+                          {wide, -300, 0, 1}, {wide, -400, 0, 0}, {look + 7, 64, 0, 0}};
     for (const Case& c : cases) {
         map().mapItems.clear();
         MapItem& item = map().mapItems.emplace_back();

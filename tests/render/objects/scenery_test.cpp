@@ -74,7 +74,7 @@ TEST_F(SceneryAndWalls, AtTheDefaultTiltEachCoversItsFootprintRaisedByItsHeight)
     fillRect(expected, 16, 24, 64, 44, dimmed(Red));
     fillRect(expected, 16, 44, 64, 64, dimmed(Blue));
     fillRect(expected, 64, 0, 96, 32, dimmed(cellColour(1)));  // the top in the ambient light alone
-    fillRect(expected, 64, 32, 96, 64, cellColour(26));          // the grid corners are white
+    fillRect(expected, 64, 32, 96, 64, cellColour(26));        // the grid corners are white
     const Image image = shot();
     test::keepShot(image, "scenery-and-wall");
     EXPECT_TRUE(test::imagesMatch(image, expected, 1, "scenery-and-wall"));
@@ -87,8 +87,13 @@ TEST_F(SceneryAndWalls, ABlockDrawsItsTopTwoSideFacesPerStoreyAndItsDrawnSouthFa
         std::uint64_t draws;
     };
     const Case cases[] = {
-        {0, 0, true, 1},  {0, 3, true, 1},   {3, 1, true, 8},  {3, 0, true, 7},
-        {3, 5, true, 10}, {3, 1, false, 0},  {2147483647, 2147483647, true, 1 + 3 * 1024},
+        {0, 0, true, 1},
+        {0, 3, true, 1},
+        {3, 1, true, 8},
+        {3, 0, true, 7},
+        {3, 5, true, 10},
+        {3, 1, false, 0},
+        {2147483647, 2147483647, true, 1 + 3 * 1024},
     };
     const TextureRef wall = data.textures.wallTextures[0];
     for (const Case& c : cases) {
@@ -108,8 +113,8 @@ TEST_F(SceneryAndWalls, ASceneryStaysWhileAnyOfItsPictureIsOnScreen) {
         std::uint64_t draws;
     };
     const Case cases[] = {
-        {0, 0, 0, 1},     {-128, 0, 0, 0},  {-127, 0, 0, 1},   {0, -128, 0, 0},  {127, 0, 0, 1}, {128, 0, 0, 0},
-        {-199, 0, 1, 1},  {-200, 0, 1, 0},  {0, -159, 1, 1},   {0, -160, 1, 0},  {0, 0, -1, 0},  {0, 0, 2, 0},
+        {0, 0, 0, 1},    {-128, 0, 0, 0}, {-127, 0, 0, 1}, {0, -128, 0, 0}, {127, 0, 0, 1}, {128, 0, 0, 0},
+        {-199, 0, 1, 1}, {-200, 0, 1, 0}, {0, -159, 1, 1}, {0, -160, 1, 0}, {0, 0, -1, 0},  {0, 0, 2, 0},
     };
     for (const Case& c : cases) {
         map().sceneries = {{c.x, c.y, c.type, {}, {}}};
@@ -122,7 +127,8 @@ TEST_F(SceneryAndWalls, UnderTheFreeCameraTheFacesTowardTheEyeShow) {
     // south, the left one shows its east face and the right one its west face; no north face shows.
     for (std::int32_t j = 0; j < map().lightGrid.rows; ++j)
         for (std::int32_t i = 0; i < map().lightGrid.columns; ++i)
-            map().lightGrid.at(i, j) = static_cast<std::int32_t>(0xFF000000u | 0x010101u * static_cast<std::uint32_t>(255 - 50 * i));
+            map().lightGrid.at(i, j) =
+                static_cast<std::int32_t>(0xFF000000u | 0x010101u * static_cast<std::uint32_t>(255 - 50 * i));
     map().wallBlocks = {block(0, 64, 3, 1), block(96, 64, 3, 1)};
     state.freeCamera = 1;
     state.cameraDistance = 200.0f;

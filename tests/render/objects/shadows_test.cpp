@@ -110,8 +110,8 @@ TEST_F(Shadows, ACharactersShadowShrinksAsItRisesAndShortensAsItSinks) {
     };
     // From (64, 64): short 48 to 80 by 48 to 80; long 48 to 80 by 16 to 80.
     const Case cases[] = {
-        {0.0f, 0, {48, 48, 80, 80}},   {75.0f, 0, {56, 56, 72, 72}},  {-10.0f, 0, {48, 48, 80, 75}},
-        {0.0f, 1, {48, 16, 80, 80}},   {75.0f, 1, {56, 24, 72, 72}},
+        {0.0f, 0, {48, 48, 80, 80}}, {75.0f, 0, {56, 56, 72, 72}}, {-10.0f, 0, {48, 48, 80, 75}},
+        {0.0f, 1, {48, 16, 80, 80}}, {75.0f, 1, {56, 24, 72, 72}},
     };
     for (const Case& c : cases) {
         map().characters.clear();
@@ -193,7 +193,7 @@ TEST_F(Shadows, DynamicObjectsAndContainersCastTheirLooksFlat) {
     EXPECT_EQ(shaded(drawn()), (Box{56, 56, 72, 72}));  // on the floor under it, whatever its height
     object.placement = 2;
     EXPECT_EQ(shaded(drawn()), (Box{56, 86, 72, 102}));  // on the floor bit: z further south
-    object.placement = 3;  // and from its corner
+    object.placement = 3;                                // and from its corner
     EXPECT_EQ(shaded(drawn()), (Box{64, 94, 80, 110}));
     map().dynamicObjects.clear();
 

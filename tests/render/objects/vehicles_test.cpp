@@ -74,8 +74,8 @@ TEST_F(Vehicles, AVehicleIsLiftedTenPixelsAndFadesAsItSinks) {
         std::uint32_t grey;
     };
     // At -30 the alpha of 15 is below the alpha test's 32: nothing shows.
-    const Case cases[] = {{0.0f, 10, 255}, {2.5f, 12, 255}, {3.5f, 14, 255}, {-10.0f, 10, 155},
-                          {-20.0f, 10, 55}, {-30.0f, 10, 0}};
+    const Case cases[] = {{0.0f, 10, 255},   {2.5f, 12, 255},  {3.5f, 14, 255},
+                          {-10.0f, 10, 155}, {-20.0f, 10, 55}, {-30.0f, 10, 0}};
     for (const Case& c : cases) {
         state.maps[0].vehicles.clear();
         addVehicle(0).z = c.z;
@@ -155,10 +155,17 @@ TEST_F(Vehicles, AVehicleStaysWhileAnyOfItIsOnScreen) {
         std::uint64_t draws;
     };
     const Case cases[] = {
-        {3, -299, 64, 0, 1},  {3, -300, 64, 0, 0},  {3, 427, 64, 0, 1},   {3, 428, 64, 0, 0},
+        {3, -299, 64, 0, 1},
+        {3, -300, 64, 0, 0},
+        {3, 427, 64, 0, 1},
+        {3, 428, 64, 0, 0},
         // Long north to south: the fixed square of its width would drop it while half of it still shows.
-        {4, 64, -140, 0, 1},  {4, 64, 250, 0, 1},    {4, 64, 300, 0, 0},
-        {0, 64, 64, 0, 1},    {5, 64, 64, 0, 0},     {-1, 64, 64, 0, 0},
+        {4, 64, -140, 0, 1},
+        {4, 64, 250, 0, 1},
+        {4, 64, 300, 0, 0},
+        {0, 64, 64, 0, 1},
+        {5, 64, 64, 0, 0},
+        {-1, 64, 64, 0, 0},
     };
     for (const Case& c : cases) {
         state.maps[0].vehicles.clear();
@@ -214,7 +221,7 @@ TEST_F(Vehicles, TurretsLieFlatOrStandOnABase) {
         std::uint8_t noDraw;
         std::uint64_t draws;
     };
-    const Case cases[] = {{0, 48, 0, 1}, {1, 48, 0, 2}, {0, 48, 1, 0}, {-1, 48, 0, 0}, {2, 48, 0, 0},
+    const Case cases[] = {{0, 48, 0, 1},  {1, 48, 0, 2},  {0, 48, 1, 0},   {-1, 48, 0, 0}, {2, 48, 0, 0},
                           {0, 255, 0, 1}, {0, 256, 0, 0}, {0, -511, 0, 1}, {0, -512, 0, 0}};
     for (const Case& c : cases) {
         turret.turretType = c.type;
