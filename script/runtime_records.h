@@ -98,7 +98,7 @@ inline constexpr std::int32_t WaitInputDirection = 4;
 inline constexpr std::int32_t WaitNoScreenOpen = 1;
 inline constexpr std::int32_t WaitPanFinished = 2;
 
-inline constexpr std::int32_t waitOnFrameMap = -2;
+inline constexpr std::int32_t WaitOnFrameMap = -2;
 
 struct WaitRecord {
     ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
@@ -114,13 +114,13 @@ struct WaitRecord {
     CallFrame frame;  // as it was when the run began to wait
 
     // Run time only: the map of waitCharacter, which need not be the waiting script's (the new game's script
-    // runs on none). waitOnFrameMap, as a record read from a saved game has it: the frame's map.
-    std::int32_t waitCharacterMap = waitOnFrameMap;
+    // runs on none). WaitOnFrameMap, as a record read from a saved game has it: the frame's map.
+    std::int32_t waitCharacterMap = WaitOnFrameMap;
 };
 
 // The map on which a waiting record's character is looked up.
 inline std::int32_t waitedCharacterMap(const WaitRecord& record) {
-    return record.waitCharacterMap == waitOnFrameMap ? record.frame.map : record.waitCharacterMap;
+    return record.waitCharacterMap == WaitOnFrameMap ? record.frame.map : record.waitCharacterMap;
 }
 
 struct LerpRecord {

@@ -196,19 +196,20 @@ class LivingCharacter {
         const auto item = static_cast<std::size_t>(equipped(c_, HeldArea));
         if (item >= holds.size() || !holds[item]) return;
         const TextureRef& hold = holds[item];
-        const auto W = static_cast<float>(hold->width()), H = static_cast<float>(hold->height());
+        const auto width = static_cast<float>(hold->width()), height = static_cast<float>(hold->height());
         const std::uint32_t colour = c_.z < SunkenItemDepth ? SunkenItemColour : White;
         const float handX = c_.x - 16.0f + static_cast<float>(hand.x), planeY = std::floor(c_.y) + 16.0f;
         const float handZ = c_.z + static_cast<float>(arms->sliceHeight) - static_cast<float>(hand.y);
         const auto d = static_cast<float>(facing_);
         if (isMelee(held_)) {
-            drawSprite3DRotated(frame_.graphics, hold, handX - W / 8.0f, planeY, handZ + H / 2.0f, W / 4.0f, 0.0f, H,
-                                d / 4.0f, 0.0f, (d + 1.0f) / 4.0f, 1.0f, colour, 0, hand.angle);
+            drawSprite3DRotated(frame_.graphics, hold, handX - width / 8.0f, planeY, handZ + height / 2.0f,
+                                width / 4.0f, 0.0f, height, d / 4.0f, 0.0f, (d + 1.0f) / 4.0f, 1.0f, colour, 0,
+                                hand.angle);
         } else {
             // The picture lies along the arm; facing north or south it turns a further quarter.
             const float angle = facing_ == 1 || facing_ == SouthFacing ? hand.angle - Pi / 2.0f : hand.angle;
-            drawSprite3DRotated(frame_.graphics, hold, handX - W / 2.0f, planeY, handZ + H / 8.0f, W, 0.0f, H / 4.0f,
-                                0.0f, d / 4.0f, 1.0f, (d + 1.0f) / 4.0f, colour, 0, angle);
+            drawSprite3DRotated(frame_.graphics, hold, handX - width / 2.0f, planeY, handZ + height / 8.0f, width, 0.0f,
+                                height / 4.0f, 0.0f, d / 4.0f, 1.0f, (d + 1.0f) / 4.0f, colour, 0, angle);
         }
     }
 

@@ -182,17 +182,18 @@ void drawVehicleShadows(FrameContext& frame, const Map& map) {
         if (v.vehicleType < 0 || static_cast<std::size_t>(v.vehicleType) >= types.size()) continue;
         const VehicleType& t = types[static_cast<std::size_t>(v.vehicleType)];
         if (!t.shadowTexture) continue;
-        const auto W = static_cast<float>(t.width), H = static_cast<float>(t.height);
+        const auto width = static_cast<float>(t.width), height = static_cast<float>(t.height);
         // The square of its height, widened to the turned picture so that no shadow on screen is dropped.
         const float c = std::abs(std::cos(v.angle)), s = std::abs(std::sin(v.angle));
-        const float ex = W / 2.0f * c + H / 2.0f * s, ey = W / 2.0f * s + H / 2.0f * c;
-        if (!boxOnScreen(frame.view, std::min(v.x - H / 2.0f, v.x - ex), std::min(v.y + 10.0f - H / 2.0f, v.y - ey),
-                         std::max(v.x + H, v.x + ex), std::max(v.y + 10.0f + H, v.y + ey)))
+        const float ex = width / 2.0f * c + height / 2.0f * s, ey = width / 2.0f * s + height / 2.0f * c;
+        if (!boxOnScreen(frame.view, std::min(v.x - height / 2.0f, v.x - ex),
+                         std::min(v.y + 10.0f - height / 2.0f, v.y - ey), std::max(v.x + height, v.x + ex),
+                         std::max(v.y + 10.0f + height, v.y + ey)))
             continue;
         const float shrink = 1.0f - 75.0f / (v.z + 75.0f);
-        const float sw = shrink * W / 2.0f, sh = shrink * H / 2.0f;
-        drawSprite3DRotated(frame.graphics, t.shadowTexture, v.x - W / 2.0f + sw, v.y - H / 2.0f + sh, 0.0f,
-                            W - 2.0f * sw, H - 2.0f * sh, 0.0f, 0.0f, 0.0f, t.textureU, t.textureV,
+        const float sw = shrink * width / 2.0f, sh = shrink * height / 2.0f;
+        drawSprite3DRotated(frame.graphics, t.shadowTexture, v.x - width / 2.0f + sw, v.y - height / 2.0f + sh, 0.0f,
+                            width - 2.0f * sw, height - 2.0f * sh, 0.0f, 0.0f, 0.0f, t.textureU, t.textureV,
                             static_cast<std::uint32_t>(v.shadowColor), static_cast<std::uint32_t>(v.shadowSecondColour),
                             v.angle);
     }

@@ -57,7 +57,7 @@ TEST_F(CharacterMovementTest, WaitMoveFromTheNewGameScriptWatchesTheCharactersMa
     EXPECT_EQ(waitedCharacterMap(wait), 1);
 
     WaitRecord saved = wait;  // as a saved game gives it back: the frame's map
-    saved.waitCharacterMap = waitOnFrameMap;
+    saved.waitCharacterMap = WaitOnFrameMap;
     EXPECT_EQ(waitedCharacterMap(saved), -1);
 }
 
