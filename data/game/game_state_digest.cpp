@@ -27,6 +27,11 @@ class Writer {
         std::snprintf(buffer, sizeof buffer, " %s=%a", name, static_cast<double>(value));
         text += buffer;
     }
+    void real64(const char* name, double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " %s=%a", name, value);
+        text += buffer;
+    }
     void rect(const char* name, const Rect& rect) {
         text += ' ';
         text += name;
@@ -140,7 +145,8 @@ void describeEntries(Writer& out, const char* name, const std::vector<InventoryE
     out.text += name;
     out.text += '=';
     for (const InventoryEntry& e : entries) {
-        out.text += std::to_string(e.itemType) + 'x' + std::to_string(e.count) + '/' + std::to_string(e.dropChance) + ';';
+        out.text +=
+            std::to_string(e.itemType) + 'x' + std::to_string(e.count) + '/' + std::to_string(e.dropChance) + ';';
     }
 }
 
@@ -264,10 +270,26 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
     for (std::size_t i = 0; i < map.vehicles.size(); ++i) {
         const Vehicle& v = map.vehicles[i];
         out.line(path + ".vehicle[" + std::to_string(i) + ']');
+        out.real("x", v.x);
+        out.real("y", v.y);
+        out.real("z", v.z);
+        out.real("angle", v.angle);
+        out.number("nonExistent", v.nonExistent);
+        out.number("canMove", v.canMove);
         out.number("hp", v.hp);
+        out.number("maxHp", v.maxHp);
+        out.real("gas", v.gas);
+        out.real("maxGas", v.maxGas);
+        out.number("steer", v.steer);
+        out.number("throttle", v.throttle);
+        out.number("climb", v.climb);
         out.number("wrecked", v.wrecked);
+        out.number("movedByScript", v.movedByScript);
         out.number("hurtTimer", v.hurtTimer);
         out.number("driver", v.driver);
+        out.real("velocity", v.velocity);
+        out.number("extensionActive", v.extensionActive);
+        out.real64("extensionSpeed", v.extensionSpeed);
     }
     for (std::size_t i = 0; i < map.turrets.size(); ++i) {
         out.line(path + ".turret[" + std::to_string(i) + ']');

@@ -14,6 +14,7 @@ void registerObjectMembers(ScriptEngine& engine) {
     registerFieldMembers(engine);
     registerItemMembers(engine);
     registerTurretMembers(engine);
+    registerVehicleMembers(engine);
     registerPartyMemberMembers(engine);
     registerBoardingCommands(engine);
 }
