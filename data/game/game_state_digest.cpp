@@ -308,6 +308,14 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     out.number("gridWidth", map.gridWidth);
     out.number("gridHeight", map.gridHeight);
     out.number("isInterface", map.isInterface);
+    out.number("shown", map.shown);
+    out.real("cloudDensity", map.cloudDensity);
+    out.real("rainDensity", map.rainDensity);
+    out.number("fogOn", map.fogOn);
+    out.number("fogColour", map.fogColour);
+    out.real("fogStart", map.fogStart);
+    out.real("fogEnd", map.fogEnd);
+    out.number("alarm", map.alarm);
     out.number("doors", static_cast<long long>(map.doors.size()));
     out.number("vehicles", static_cast<long long>(map.vehicles.size()));
     out.number("turrets", static_cast<long long>(map.turrets.size()));

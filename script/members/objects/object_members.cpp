@@ -15,6 +15,7 @@ void registerObjectMembers(ScriptEngine& engine) {
     registerItemMembers(engine);
     registerTurretMembers(engine);
     registerVehicleMembers(engine);
+    registerMapMembers(engine);
     registerPartyMemberMembers(engine);
     registerBoardingCommands(engine);
 }

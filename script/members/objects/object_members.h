@@ -17,6 +17,7 @@ void registerFieldMembers(ScriptEngine& engine);
 void registerItemMembers(ScriptEngine& engine);
 void registerTurretMembers(ScriptEngine& engine);
 void registerVehicleMembers(ScriptEngine& engine);
+void registerMapMembers(ScriptEngine& engine);
 void registerPartyMemberMembers(ScriptEngine& engine);
 void registerBoardingCommands(ScriptEngine& engine);  // TURRETMAIN, VEHICLEMAIN
 
