@@ -37,6 +37,7 @@
 #include "platform/input/action_map.h"
 #include "render/device/standing_states.h"
 #include "render/frame/render_frame.h"
+#include "render/objects/weather.h"
 #include "render/text/message_log_view.h"
 #include "render/text/text_drawing.h"
 #include "save/saved_games.h"
@@ -165,6 +166,10 @@ struct GameSession::Parts {
             recalcView(state, view, services, fill, music);
         };
         mapLoader.world.services.updateCameraTarget = [this] { updateCameraTarget(state, view); };
+        // A script that changes a map's clouds or rain spreads them anew from the shared sequence.
+        mapLoader.world.services.placeWeather = [this](std::int32_t map) {
+            placeWeather(state.maps[map], data.dynamicObjectTypes, [this] { return random.draw(); });
+        };
         services.updateInterfaceScreens = [this] { updateInterfaceScreens(interface); };
         services.initBuiltinWindows = [this](bool fill) { initBuiltinWindows(interface, fill); };
         services.keyPress = [this](std::int32_t key) { typeIntoWindow(interface, key); };

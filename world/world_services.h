@@ -51,6 +51,8 @@ struct WorldServices {
     PostMessage postMessage;
     std::function<void(std::u16string_view text)> logError;  // a line in the error log and on the screen
     std::function<std::int32_t()> viewLastCellX;             // whole view cells across minus 1
+    // Adds or drops the map's cloud and rain particles to match its densities; empty: not called.
+    std::function<void(std::int32_t map)> placeWeather;
 };
 
 }  // namespace yeb

@@ -276,10 +276,25 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
     for (std::size_t i = 0; i < map.vehicles.size(); ++i) {
         const Vehicle& v = map.vehicles[i];
         out.line(path + ".vehicle[" + std::to_string(i) + ']');
+        out.real("x", v.x);
+        out.real("y", v.y);
+        out.real("z", v.z);
+        out.real("angle", v.angle);
+        out.number("nonExistent", v.nonExistent);
+        out.number("canMove", v.canMove);
         out.number("hp", v.hp);
+        out.number("maxHp", v.maxHp);
+        out.real("gas", v.gas);
+        out.real("maxGas", v.maxGas);
+        out.number("steer", v.steer);
+        out.number("throttle", v.throttle);
+        out.number("climb", v.climb);
         out.number("wrecked", v.wrecked);
+        out.number("movedByScript", v.movedByScript);
         out.number("hurtTimer", v.hurtTimer);
         out.number("driver", v.driver);
+        out.real("velocity", v.velocity);
+        out.number("extensionActive", v.extensionActive);
         out.real("extensionSpeed", v.extensionSpeed);  // the spin the drawing keeps
         out.real("extensionAngle", v.extensionAngle);
     }
@@ -358,6 +373,14 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     out.number("gridWidth", map.gridWidth);
     out.number("gridHeight", map.gridHeight);
     out.number("isInterface", map.isInterface);
+    out.number("shown", map.shown);
+    out.real("cloudDensity", map.cloudDensity);
+    out.real("rainDensity", map.rainDensity);
+    out.number("fogOn", map.fogOn);
+    out.number("fogColour", map.fogColour);
+    out.real("fogStart", map.fogStart);
+    out.real("fogEnd", map.fogEnd);
+    out.number("alarm", map.alarm);
     out.number("doors", static_cast<long long>(map.doors.size()));
     out.number("vehicles", static_cast<long long>(map.vehicles.size()));
     out.number("turrets", static_cast<long long>(map.turrets.size()));

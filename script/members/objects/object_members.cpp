@@ -14,6 +14,8 @@ void registerObjectMembers(ScriptEngine& engine) {
     registerFieldMembers(engine);
     registerItemMembers(engine);
     registerTurretMembers(engine);
+    registerVehicleMembers(engine);
+    registerMapMembers(engine);
     registerPartyMemberMembers(engine);
     registerBoardingCommands(engine);
 }

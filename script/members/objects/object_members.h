@@ -16,6 +16,8 @@ void registerSpawnMembers(ScriptEngine& engine);
 void registerFieldMembers(ScriptEngine& engine);
 void registerItemMembers(ScriptEngine& engine);
 void registerTurretMembers(ScriptEngine& engine);
+void registerVehicleMembers(ScriptEngine& engine);
+void registerMapMembers(ScriptEngine& engine);
 void registerPartyMemberMembers(ScriptEngine& engine);
 void registerBoardingCommands(ScriptEngine& engine);  // TURRETMAIN, VEHICLEMAIN
 
