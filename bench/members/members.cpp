@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/text.h"
+#include "bench/engine_game.h"
 #include "bench/paired_timing.h"
 #include "script/compiler.h"
 #include "script/members/script_engine.h"
@@ -17,26 +18,7 @@ constexpr std::int32_t Rounds = 100'000;
 constexpr int Crowd = 300;
 constexpr int TeamSize = 100;
 
-Script compiled(const std::string& source) {
-    Script script;
-    script.source = fromUtf8(source);
-    compileScript(script);
-    return script;
-}
-
-struct Game {
-    test::TempFolder folder;
-    GameData data;
-    GameState state;
-    ScriptRuntime runtime;
-    MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
-    Resources resources;
-    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
-    ErrorLog log{folder.path(), {}};
-    ScriptServices services;
-    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
-
+struct Game : EngineGame {
     Game() {
         state.teams = {{u"guards", {}}, {u"others", {}}};
         Map& map = state.maps.append();

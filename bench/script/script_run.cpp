@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/variant_ops.h"
+#include "bench/engine_game.h"
 #include "script/compiler.h"
 #include "support/script_stepper.h"
 #include "support/temp_folder.h"
@@ -17,26 +18,7 @@ constexpr std::int32_t LoopRounds = 333'334;  // three lines a round
 constexpr std::int64_t LoopLines = 3LL * LoopRounds;
 constexpr int WaitingScripts = 1000;
 
-Script compiled(const std::string& source) {
-    Script script;
-    script.source = fromUtf8(source);
-    compileScript(script);
-    return script;
-}
-
-struct Game {
-    test::TempFolder folder;
-    GameData data;
-    GameState state;
-    ScriptRuntime runtime;
-    MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
-    Resources resources;
-    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
-    ErrorLog log{folder.path(), {}};
-    ScriptServices services;
-    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
-};
+using Game = EngineGame;
 
 void BM_LoopScript(benchmark::State& state) {
     Game game;

@@ -1,0 +1,34 @@
+#pragma once
+// A game held in memory with the real script engine and member library, for the benchmarks that run whole
+// scripts through it.
+#include <string>
+
+#include "base/text.h"
+#include "script/compiler.h"
+#include "script/members/script_engine.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+
+inline Script compiled(const std::string& source) {
+    Script script;
+    script.source = fromUtf8(source);
+    compileScript(script);
+    return script;
+}
+
+struct EngineGame {
+    test::TempFolder folder;
+    GameData data;
+    GameState state;
+    ScriptRuntime runtime;
+    MathLibrary math{MathLibrary::besideProgram()};
+    WorldContext world{data, state, math};
+    Resources resources;
+    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    ErrorLog log{folder.path(), {}};
+    ScriptServices services;
+    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
+};
+
+}  // namespace yeb
