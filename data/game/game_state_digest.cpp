@@ -186,6 +186,15 @@ void describePlayer(Writer& out, std::size_t index, const Player& player) {
     out.number("farProbeValid", player.farProbeValid);
 }
 
+// Describes each entry of a list under path.list[i], in list order.
+template <class T, class Describe>
+void describeEach(Writer& out, const std::string& path, const char* list, const std::vector<T>& entries,
+                  Describe describe) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        describe(out, path + '.' + list + '[' + std::to_string(i) + ']', entries[i]);
+    }
+}
+
 void describeCharacter(Writer& out, const std::string& path, const Character& character) {
     out.line(path);
     out.text16("name", character.name);
@@ -256,9 +265,8 @@ void describeProjectile(Writer& out, const std::string& path, const Projectile& 
 
 // What fights, pick-ups and the drawing change on a map besides its characters.
 void describeCombat(Writer& out, const std::string& path, const Map& map) {
-    for (std::size_t i = 0; i < map.mapItems.size(); ++i) {
-        const MapItem& item = map.mapItems[i];
-        out.line(path + ".mapItem[" + std::to_string(i) + ']');
+    describeEach(out, path, "mapItem", map.mapItems, [](Writer& out, const std::string& at, const MapItem& item) {
+        out.line(at);
         out.number("x", item.x);
         out.number("y", item.y);
         out.rect("rect", item.rect);
@@ -269,13 +277,10 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
         out.number("lookClock", item.lookClock);
         out.number("passable", item.passable);
         out.number("look", item.look);
-    }
-    for (std::size_t i = 0; i < map.projectiles.size(); ++i) {
-        describeProjectile(out, path + ".projectile[" + std::to_string(i) + ']', map.projectiles[i]);
-    }
-    for (std::size_t i = 0; i < map.vehicles.size(); ++i) {
-        const Vehicle& v = map.vehicles[i];
-        out.line(path + ".vehicle[" + std::to_string(i) + ']');
+    });
+    describeEach(out, path, "projectile", map.projectiles, describeProjectile);
+    describeEach(out, path, "vehicle", map.vehicles, [](Writer& out, const std::string& at, const Vehicle& v) {
+        out.line(at);
         out.real("x", v.x);
         out.real("y", v.y);
         out.real("z", v.z);
@@ -297,38 +302,37 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
         out.number("extensionActive", v.extensionActive);
         out.real("extensionSpeed", v.extensionSpeed);  // the spin the drawing keeps
         out.real("extensionAngle", v.extensionAngle);
-    }
-    for (std::size_t i = 0; i < map.turrets.size(); ++i) {
-        out.line(path + ".turret[" + std::to_string(i) + ']');
-        out.number("cooldown", map.turrets[i].cooldown);
-    }
+    });
+    describeEach(out, path, "turret", map.turrets, [](Writer& out, const std::string& at, const Turret& t) {
+        out.line(at);
+        out.number("cooldown", t.cooldown);
+    });
 }
 
 // Every stored particle, those past the upper bound too: a list that grows again reuses their records.
 void describeWeather(Writer& out, const std::string& path, const Map& map) {
     out.number("cloudParticlesUpper", map.cloudParticlesUpper);
-    for (std::size_t i = 0; i < map.cloudParticles.size(); ++i) {
-        const CloudParticle& c = map.cloudParticles[i];
-        out.line(path + ".cloud[" + std::to_string(i) + ']');
-        out.real("x", c.x);
-        out.real("y", c.y);
-        out.real("speed", c.speed);
-        out.number("animationMs", c.animationMs);
-        out.number("look", c.look);
-        out.number("colour", c.colour);
-        out.number("flipY", c.flipY);
-        out.number("flipX", c.flipX);
-    }
+    describeEach(out, path, "cloud", map.cloudParticles,
+                 [](Writer& out, const std::string& at, const CloudParticle& c) {
+                     out.line(at);
+                     out.real("x", c.x);
+                     out.real("y", c.y);
+                     out.real("speed", c.speed);
+                     out.number("animationMs", c.animationMs);
+                     out.number("look", c.look);
+                     out.number("colour", c.colour);
+                     out.number("flipY", c.flipY);
+                     out.number("flipX", c.flipX);
+                 });
     out.number("rainParticlesUpper", map.rainParticlesUpper);
-    for (std::size_t i = 0; i < map.rainParticles.size(); ++i) {
-        const RainParticle& r = map.rainParticles[i];
-        out.line(path + ".rain[" + std::to_string(i) + ']');
+    describeEach(out, path, "rain", map.rainParticles, [](Writer& out, const std::string& at, const RainParticle& r) {
+        out.line(at);
         out.real("x", r.x);
         out.real("y", r.y);
         out.real("speed", r.speed);
         out.number("animationMs", r.animationMs);
         out.number("colour", r.colour);
-    }
+    });
 }
 
 void describeDoor(Writer& out, const std::string& path, const Door& door) {
@@ -386,25 +390,16 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     out.number("turrets", static_cast<long long>(map.turrets.size()));
     out.number("projectiles", static_cast<long long>(map.projectiles.size()));
     out.number("mapItems", static_cast<long long>(map.mapItems.size()));
-    for (std::size_t i = 0; i < map.doors.size(); ++i) {
-        describeDoor(out, path + ".door[" + std::to_string(i) + ']', map.doors[i]);
-    }
-    for (std::size_t i = 0; i < map.lights.size(); ++i) {
-        describeLight(out, path + ".light[" + std::to_string(i) + ']', map.lights[i]);
-    }
-    for (std::size_t i = 0; i < map.spawns.size(); ++i) {
-        describeSpawn(out, path + ".spawn[" + std::to_string(i) + ']', map.spawns[i]);
-    }
-    for (std::size_t i = 0; i < map.dynamicObjects.size(); ++i) {
-        out.line(path + ".dynamicObject[" + std::to_string(i) + ']');
-        out.number("animationTime", map.dynamicObjects[i].animationTime);
-    }
-    for (std::size_t i = 0; i < map.fields.size(); ++i) {
-        describeField(out, path + ".field[" + std::to_string(i) + ']', map.fields[i]);
-    }
-    for (std::size_t i = 0; i < map.characters.size(); ++i) {
-        describeCharacter(out, path + ".character[" + std::to_string(i) + ']', map.characters[i]);
-    }
+    describeEach(out, path, "door", map.doors, describeDoor);
+    describeEach(out, path, "light", map.lights, describeLight);
+    describeEach(out, path, "spawn", map.spawns, describeSpawn);
+    describeEach(out, path, "dynamicObject", map.dynamicObjects,
+                 [](Writer& out, const std::string& at, const DynamicObject& object) {
+                     out.line(at);
+                     out.number("animationTime", object.animationTime);
+                 });
+    describeEach(out, path, "field", map.fields, describeField);
+    describeEach(out, path, "character", map.characters, describeCharacter);
     describeCombat(out, path, map);
     describeWeather(out, path, map);
 }
