@@ -224,6 +224,7 @@ void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std
         return;
     }
     Maps& maps = loader.world.state.maps;
+    checkMapTableMayGrow(loader.world.state);
     maps.append().name = std::u16string(name);
     try {
         readAndFinish(loader, buffer, version, name);

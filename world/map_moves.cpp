@@ -120,6 +120,7 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
         return 0;
     }
     (void)maps[toMap];  // a target that does not exist fails before anything changes
+    checkListMayGrow(state, toMap, HeldList::Characters);
     exitVehicle(world, fromMap, character, -1, true);
     exitTurret(world, fromMap, character, -1);
     {

@@ -1,5 +1,7 @@
 #include "data/game/game_state.h"
 
+#include "base/error.h"
+
 namespace yeb {
 
 void resetGameState(GameState& state, std::int32_t tickCount) {
@@ -28,6 +30,23 @@ void resetGameState(GameState& state, std::int32_t tickCount) {
     state.frameTicks = 0;
     state.cycle40Ms = 0;
     state.scripts.reset();
+    state.listHold = {};
+}
+
+namespace {
+
+[[noreturn]] void raiseListInUse() {
+    raise(err::ArrayLocked, u"The list is in use and cannot grow now.");
+}
+
+}  // namespace
+
+void checkMapTableMayGrow(const GameState& state) {
+    if (state.listHold.list != HeldList::None) raiseListInUse();
+}
+
+void checkListMayGrow(const GameState& state, std::int32_t map, HeldList list) {
+    if (state.listHold.list == list && state.listHold.map == map) raiseListInUse();
 }
 
 }  // namespace yeb

@@ -34,6 +34,15 @@ struct Team {
     friend bool operator==(const Team&, const Team&) = default;
 };
 
+// The list of a map a world stage walks, by index, while the scripts it raises run.
+enum class HeldList : std::int32_t { None, Characters, Turrets };
+
+// While a stage holds a list, neither that list nor the map table may grow under it.
+struct ListHold {
+    std::int32_t map = NoRecord;
+    HeldList list = HeldList::None;
+};
+
 inline constexpr float StartCameraAngle = 0.7853982f;  // pi / 4
 inline constexpr float StartCameraDistance = 1000.0f;
 
@@ -88,6 +97,7 @@ struct GameState {
     std::int32_t tickRemainderMs = 0;
     std::int32_t frameTicks = 0;
     std::int32_t cycle40Ms = 0;
+    ListHold listHold;  // not saved: a stage lets go before the frame ends
 
     ScriptRuntime scripts;  // running, waiting and interpolating scripts
     MessageLog messageLog;  // not saved
@@ -99,5 +109,23 @@ struct GameState {
 // lock, the fade's colour, mode and times and the pan points keep their values: the next game's information replaces
 // what needs replacing. No screen is open, the frame clocks start again and no script runs, waits or interpolates.
 void resetGameState(GameState& state, std::int32_t tickCount);
+
+// Scripts that would grow a held list or the map table fail with error 10 and the stage goes on.
+void checkMapTableMayGrow(const GameState& state);
+void checkListMayGrow(const GameState& state, std::int32_t map, HeldList list);
+
+// Holds a map's list for the life of the scope (a stage's pass over one object).
+class ListHoldScope {
+  public:
+    ListHoldScope(GameState& state, std::int32_t map, HeldList list) : state_(state) {
+        state_.listHold = {map, list};
+    }
+    ~ListHoldScope() { state_.listHold = {}; }
+    ListHoldScope(const ListHoldScope&) = delete;
+    ListHoldScope& operator=(const ListHoldScope&) = delete;
+
+  private:
+    GameState& state_;
+};
 
 }  // namespace yeb

@@ -207,6 +207,16 @@ TEST_F(MapLoaderTest, MissingEmptyAndTruncatedFilesRaiseErrors) {
     EXPECT_THROW(loadMap(loader, folder / "absent.ymp", u"absent"), Error);
 }
 
+TEST_F(MapLoaderTest, NoMapLoadsWhileAStageHoldsAList) {
+    store(u"Town.ymp", writeMapFile(smallMap()));
+    {
+        const ListHoldScope hold(state, 0, HeldList::Turrets);
+        EXPECT_EQ(loadError(u"town"), u"The list is in use and cannot grow now.");
+        EXPECT_EQ(state.maps.upper(), -1);
+    }
+    EXPECT_EQ(loadError(u"town"), u"");
+}
+
 TEST_F(MapLoaderTest, OldVersionsStoreAFillerAndNoSpawnsAndGetTheirWallHeightsDerived) {
     for (std::int32_t version : {100306, 100307, 100351}) {
         MapFileSpec plan = smallMap(version);

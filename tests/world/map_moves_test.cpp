@@ -36,6 +36,21 @@ TEST_F(MapMoveTest, MovingWithinItsMapOnlyRenewsHomeAndFloor) {
     EXPECT_EQ(state.maps[0].characters.size(), 4u);
 }
 
+TEST_F(MapMoveTest, NoCharacterArrivesOnAListAStageHolds) {
+    {
+        const ListHoldScope hold(state, 1, HeldList::Characters);
+        try {
+            moveCharacterToMap(world, stranger, 0, 1, false);
+            ADD_FAILURE() << "the move went through";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.number(), err::ArrayLocked);
+        }
+        EXPECT_EQ(state.maps[1].characters.size(), 1u);
+        EXPECT_EQ(character(0, stranger).nonExistent, 0);
+    }
+    EXPECT_EQ(moveCharacterToMap(world, stranger, 0, 1, false), 1);
+}
+
 TEST_F(MapMoveTest, AStrangerIsCopiedAndItsOldSlotRetiredWithItsForwardIndex) {
     character(0, stranger).zoneInside = 3;
     character(0, stranger).state = 1;
