@@ -117,9 +117,7 @@ void checkListMayGrow(const GameState& state, std::int32_t map, HeldList list);
 // Holds a map's list for the life of the scope (a stage's pass over one object).
 class ListHoldScope {
   public:
-    ListHoldScope(GameState& state, std::int32_t map, HeldList list) : state_(state) {
-        state_.listHold = {map, list};
-    }
+    ListHoldScope(GameState& state, std::int32_t map, HeldList list) : state_(state) { state_.listHold = {map, list}; }
     ~ListHoldScope() { state_.listHold = {}; }
     ListHoldScope(const ListHoldScope&) = delete;
     ListHoldScope& operator=(const ListHoldScope&) = delete;
