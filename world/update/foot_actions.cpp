@@ -1,0 +1,98 @@
+#include "world/update/foot_actions.h"
+
+#include "world/doors.h"
+#include "world/pickup.h"
+#include "world/weapons.h"
+
+namespace yeb {
+namespace {
+
+// A facing (PathDirection) as an angle in single precision: west -pi, north -pi/2, east 0, south pi/2.
+constexpr float EighthTurn = 0.7853982f;
+constexpr float SinglePi = 3.1415927f;
+
+bool carriesKey(const Player& player, std::int32_t key) {
+    const std::size_t count = player.inventory.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (player.inventory[i].itemType == key && player.inventory[i].count >= 0) return true;
+    }
+    return false;
+}
+
+bool blankCode(const std::u16string& code) {
+    return code.find_first_not_of(u' ') == std::u16string::npos;
+}
+
+void showLockedPopup(const WorldContext& world) {
+    if (world.windows == nullptr) return;
+    InterfaceWindow& popup = (*world.windows)[InterfaceWindowId::locked];
+    popup.shown = -1;
+    popup.revealClock = 0;
+}
+
+// The keypad asks for this door's code, starting empty on its default key.
+void openKeypad(const LocalControl& control, std::int32_t door) {
+    Player& player = control.localPlayer();
+    player.keypadMap = control.map;
+    player.keypadDoor = door;
+    if (control.world.windows == nullptr) return;
+    InterfaceWindow& keypad = (*control.world.windows)[InterfaceWindowId::codeKeypad];
+    keypad.shown = -1;
+    keypad.inputText.clear();
+    keypad.inputGlyphs.clear();  // the digits shown are the entered text's
+    keypad.selectedItem = keypad.defaultItem;
+    keypad.cursorCol = 0.0f;
+    keypad.cursorRow = 0.0f;
+    keypad.revealClock = 0;
+}
+
+// The door's Action script runs first and may hand out the key or change the door: the lock is read after it.
+void operateDoor(const LocalControl& control, std::int32_t index) {
+    if (hasEventScript(
+            control.world.state.maps[control.map].doors[static_cast<std::size_t>(index)].scripts[DoorActionEvent])) {
+        raiseControlEvent(control, DoorOwner, index, DoorActionEvent);
+    }
+    const Door& door = element(control.world.state.maps[control.map].doors, index);
+    if (door.keyItem >= 0 && !carriesKey(control.localPlayer(), door.keyItem)) {
+        showLockedPopup(control.world);
+        return;
+    }
+    if (!blankCode(door.accessCode)) {
+        openKeypad(control, index);
+        return;
+    }
+    setDoorMotion(control.world, control.map, index, control.controlled().direction, control.character);
+}
+
+bool freshAction(const Player& player) {
+    return player.actionButton != 0 && player.actionLatch == 0;
+}
+
+}  // namespace
+
+void serveDoorsAndContainers(const LocalControl& control) {
+    if (!freshAction(control.localPlayer())) return;
+    const std::size_t doorCount = control.world.state.maps[control.map].doors.size();
+    for (std::size_t i = 0; i < doorCount; ++i) {
+        if (!control.partyStillHere()) return;
+        const Player& player = control.localPlayer();
+        const std::vector<Door>& doors = control.world.state.maps[control.map].doors;
+        if (i >= doors.size() || doors[i].noRect != 0 || !rectsMeet(doors[i].rect, player.probeRect)) continue;
+        operateDoor(control, static_cast<std::int32_t>(i));
+    }
+    const std::size_t itemCount = control.world.state.maps[control.map].mapItems.size();
+    for (std::size_t i = 0; i < itemCount; ++i) {
+        if (!control.partyStillHere()) return;
+        const std::vector<MapItem>& items = control.world.state.maps[control.map].mapItems;
+        if (i >= items.size() || items[i].look < 0 || items[i].respawnCounter > 0) continue;
+        if (!rectsMeet(items[i].rect, control.localPlayer().probeRect)) continue;
+        pickUpMapItem(control.world, control.map, control.character, static_cast<std::int32_t>(i));
+    }
+}
+
+void fireOnFoot(const LocalControl& control) {
+    const float angle = static_cast<float>(control.controlled().direction) * EighthTurn - SinglePi;
+    fireCharacterWeapon(control.world, control.map, control.character, angle, false, 1.0f);
+}
+
+}  // namespace yeb

@@ -1,0 +1,102 @@
+#include "world/update/weapon_leader_cycling.h"
+
+#include <algorithm>
+
+#include "world/combat_access.h"
+#include "world/equipment.h"
+#include "world/party_leadership.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t CyclesLikeWeapon = 1;  // bit of a usable item's itemFlags
+constexpr std::int32_t WeaponSlot = 0;
+constexpr std::int32_t HitPoints = 0;
+
+bool weaponCandidate(const GameData& data, const InventoryEntry& entry, std::int32_t held) {
+    const ItemType* type = entryOrNull(data.itemTypes, entry.itemType);
+    if (type == nullptr || entry.itemType == held) return false;
+    return type->kind == WeaponItem || (type->kind == UsableItem && (type->itemFlags & CyclesLikeWeapon) != 0);
+}
+
+std::int32_t heldWeapon(const Character& c) {
+    return c.equipment.empty() ? -1 : c.equipment[WeaponSlot].itemType;
+}
+
+bool fitToLead(const Character* c) {
+    return c != nullptr && c->nonExistent == 0 && !c->stats.empty() && c->stats[HitPoints].current > 0;
+}
+
+}  // namespace
+
+void keepRemoteMineLatch(const LocalControl& control) {
+    Player& player = control.localPlayer();
+    if (player.remoteMineButton != 0 && player.remoteMineLatch == 0) {
+        player.remoteMineLatch = -1;
+    } else if (player.remoteMineButton == 0) {
+        player.remoteMineLatch = 0;
+    }
+}
+
+void cycleWeapon(const LocalControl& control) {
+    std::int32_t found = -1;
+    bool insertFirst = false;
+    {
+        Player& player = control.localPlayer();
+        const bool forward = player.itemNextButton != 0;
+        if (player.itemSwitchLatch != 0 || (!forward && player.itemPrevButton == 0) || player.inventory.empty()) {
+            return;
+        }
+        insertFirst = player.itemPrevButton != 0;
+        const std::int32_t held = heldWeapon(control.controlled());
+        std::vector<InventoryEntry>& inventory = player.inventory;
+        // At most one full turn: an inventory without a candidate ends in the order it started.
+        for (std::size_t tries = inventory.size(); tries > 0; --tries) {
+            const InventoryEntry& entry = forward ? inventory.front() : inventory.back();
+            if (weaponCandidate(control.world.data, entry, held)) {
+                found = entry.itemType;
+                break;
+            }
+            if (forward) {
+                std::rotate(inventory.begin(), inventory.begin() + 1, inventory.end());
+            } else {
+                std::rotate(inventory.rbegin(), inventory.rbegin() + 1, inventory.rend());
+            }
+        }
+    }
+    if (found >= 0) {
+        const WorldServices& services = control.world.services;
+        if (services.speak && services.voiceEnabled && services.voiceEnabled()) {
+            services.speak(itemTypeOf(control.world, found).name, SpeakInterrupting);
+        }
+        equipItem(control.world, control.map, control.character, WeaponSlot, found, insertFirst);
+    }
+    control.localPlayer().itemSwitchLatch = -1;
+}
+
+void cycleLeader(const LocalControl& control) {
+    {
+        const Player& player = control.localPlayer();
+        const bool forward = player.partyNextButton != 0;
+        if (player.partySwitchLatch != 0 || (!forward && player.partyPrevButton == 0) || player.party.size() < 2) {
+            return;
+        }
+        const auto members = static_cast<std::int32_t>(player.party.size());
+        const std::int32_t current = player.controlledMember;
+        std::int32_t m = current;
+        // Every other member in turn, the controlled one last.
+        for (std::int32_t tries = 0; tries < members; ++tries) {
+            m = forward ? (m + 1) % members : (members - 1 + m) % members;
+            const std::int32_t character = player.party[static_cast<std::size_t>(m)].character;
+            if (fitToLead(memberCharacter(control.world, player.mapIndex, character))) {
+                setPartyLeader(control.world, control.player, m);
+                if (control.world.services.updateCameraTarget) control.world.services.updateCameraTarget();
+                break;
+            }
+            if (m == current) break;
+        }
+    }
+    control.localPlayer().partySwitchLatch = -1;
+}
+
+}  // namespace yeb
