@@ -181,6 +181,8 @@ void describePlayer(Writer& out, std::size_t index, const Player& player) {
     out.number("partySwitchLatch", player.partySwitchLatch);
     out.number("useItemLatch", player.useItemLatch);
     out.number("remoteMineLatch", player.remoteMineLatch);
+    out.number("keypadMap", player.keypadMap);
+    out.number("keypadDoor", player.keypadDoor);
     out.rect("probeRect", player.probeRect);
     out.rect("farProbeRect", player.farProbeRect);
     out.number("farProbeValid", player.farProbeValid);
@@ -212,6 +214,8 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.number("movePathIndex", character.movePathIndex);
     out.number("aiTimer", character.aiTimer);
     out.number("walkFrame", character.walkFrame);
+    out.real("verticalSpeed", character.verticalSpeed);
+    out.real("floorHeight", character.floorHeight);
     out.number("stepDirection", character.stepDirection);
     out.real("stepDistance", character.stepDistance);
     out.rect("reservedBox", character.reservedBox);
@@ -305,6 +309,8 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
     });
     describeEach(out, path, "turret", map.turrets, [](Writer& out, const std::string& at, const Turret& t) {
         out.line(at);
+        out.real("direction", t.direction);
+        out.number("sweepState", t.sweepState);
         out.number("cooldown", t.cooldown);
     });
 }
