@@ -1,13 +1,23 @@
 #include "app/world_stage_binding.h"
 
+#include <memory>
+
 #include "world/update/dynamic_objects_and_fields.h"
 #include "world/update/lights_and_doors.h"
+#include "world/update/player_control.h"
 #include "world/update/weather_items_spawns.h"
 
 namespace yeb {
 
 WorldStages bindWorldStages(const WorldContext& world, const View& view) {
     WorldStages stages;
+    // What player control found this frame, for the action targets that follow it in the same frame. The
+    // stages are copied about as values, so the frame lives in one shared record that every copy of both
+    // lambdas reaches; the frame head skips both stages together, so the targets never read a stale frame.
+    auto playerFrame = std::make_shared<PlayerFrame>();
+    stages.playerControl = [&world, &view, playerFrame] {
+        *playerFrame = controlLocalPlayer(world, view.frameElapsedMs, world.state.frameTicks);
+    };
     stages.lightsAndDoors = [&world, &view](std::int32_t map) {
         updateMapLights(world, map, view.frameElapsedMs);
         updateMapDoors(world, map, view.frameElapsedMs);
