@@ -37,12 +37,6 @@ bool hasScript(const Script& script) {
     return !script.lines.empty();
 }
 
-// Two rectangles overlap when they share some area; an empty one meets nothing.
-bool rectsMeet(const Rect& a, const Rect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 template <typename T>
 const T* element(const std::vector<T>& list, std::int32_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)]
