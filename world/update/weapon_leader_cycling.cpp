@@ -50,17 +50,20 @@ void cycleWeapon(const LocalControl& control) {
         insertFirst = player.itemPrevButton != 0;
         const std::int32_t held = heldWeapon(control.controlled());
         std::vector<InventoryEntry>& inventory = player.inventory;
-        // At most one full turn: an inventory without a candidate ends in the order it started.
-        for (std::size_t tries = inventory.size(); tries > 0; --tries) {
-            const InventoryEntry& entry = forward ? inventory.front() : inventory.back();
-            if (weaponCandidate(control.world.data, entry, held)) {
-                found = entry.itemType;
-                break;
+        // The entries passed over go to the other end in one rotation; without a candidate a full turn
+        // would restore the order, so nothing moves. One pass, however long the inventory.
+        const auto candidate = [&](const InventoryEntry& e) { return weaponCandidate(control.world.data, e, held); };
+        if (forward) {
+            const auto first = std::find_if(inventory.begin(), inventory.end(), candidate);
+            if (first != inventory.end()) {
+                found = first->itemType;
+                std::rotate(inventory.begin(), first, inventory.end());
             }
-            if (forward) {
-                std::rotate(inventory.begin(), inventory.begin() + 1, inventory.end());
-            } else {
-                std::rotate(inventory.rbegin(), inventory.rbegin() + 1, inventory.rend());
+        } else {
+            const auto last = std::find_if(inventory.rbegin(), inventory.rend(), candidate);
+            if (last != inventory.rend()) {
+                found = last->itemType;
+                std::rotate(inventory.begin(), last.base(), inventory.end());
             }
         }
     }

@@ -331,6 +331,10 @@ TEST_F(PlayerControlTest, WhatLiesUnderfootIsPickedUpWithinItsHeights) {
         run();
         ASSERT_EQ(me().x, 340.0f);
         EXPECT_EQ(local().money.scaled, k.taken ? 50000 : 0);
+        for (InterfaceWindow& w : windows.windows) w.shown = 0;
+        run();  // still over it: a taken item waits for its return
+        ASSERT_EQ(me().x, 360.0f);
+        EXPECT_EQ(local().money.scaled, k.taken ? 50000 : 0);
     }
 }
 

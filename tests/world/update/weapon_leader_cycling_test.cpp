@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "control_testing.h"
+#include "world/update/walking.h"
 #include "world/update/weapon_leader_cycling.h"
 
 namespace yeb::test {
@@ -114,6 +115,21 @@ TEST_F(WeaponCyclingTest, AHeldKeySwitchesOnce) {
     run();
     EXPECT_EQ(me().equipment[0].itemType, rifle);
     EXPECT_EQ(inventoryTypes(), (std::vector<std::int32_t>{shotgun, pistol}));
+}
+
+TEST_F(WeaponCyclingTest, ACharacterThatStartsDyingInItsStepCyclesNothing) {
+    const std::int32_t other = addFighter(320.0f, 290.0f);
+    giveScript(character(map, other).scripts[TouchEvent]);
+    recorder.onScript = [this](const ScriptRun&) { me().state = 2; };
+    me().equipment[0].itemType = pistol;
+    stock({rifle});
+    local().directionBits = 2;  // up, into the other character
+    local().itemNextButton = -1;
+    local().remoteMineButton = -1;
+    run();
+    EXPECT_EQ(me().equipment[0].itemType, pistol);
+    EXPECT_EQ(local().itemSwitchLatch, 0);
+    EXPECT_EQ(local().remoteMineLatch, -1) << "the latch is kept before the life test";
 }
 
 struct LeaderCyclingTest : ControlFixture {
