@@ -33,6 +33,14 @@ constexpr Rect makeRect(std::int32_t left, std::int32_t top, std::int32_t right,
 constexpr Rect makeRectWH(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     return {x, y, x + width, y + height};
 }
+// The platform rectangle intersection: the two share at least one pixel. An empty rectangle meets nothing.
+constexpr bool rectsMeet(const Rect& a, const Rect& b) {
+    const std::int32_t left = a.left > b.left ? a.left : b.left;
+    const std::int32_t right = a.right < b.right ? a.right : b.right;
+    const std::int32_t top = a.top > b.top ? a.top : b.top;
+    const std::int32_t bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
+    return left < right && top < bottom;
+}
 constexpr ColorValue makeColorValue(float r, float g, float b, float a) {
     return {r, g, b, a};
 }
