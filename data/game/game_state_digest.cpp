@@ -218,6 +218,7 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.number("aiEnabled", character.aiEnabled);
     out.number("aiBehaviour", character.aiBehaviour);
     out.rect("collisionBox", character.collisionBox);
+    out.number("zoneInside", character.zoneInside);
     out.line(path + ".combat");
     for (const StatValue& stat : character.stats) {
         out.number("max", stat.maximum);
