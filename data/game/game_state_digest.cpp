@@ -299,6 +299,7 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
         out.number("movedByScript", v.movedByScript);
         out.number("hurtTimer", v.hurtTimer);
         out.number("driver", v.driver);
+        out.number("vehicleZone", v.vehicleZone);
         out.real("velocity", v.velocity);
         out.number("extensionActive", v.extensionActive);
         out.real("extensionSpeed", v.extensionSpeed);  // the spin the drawing keeps
