@@ -1,6 +1,5 @@
 #include "render/objects/overlays.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -35,12 +34,6 @@ constexpr MarkerCell TurretMarker{0.75f, 0.25f, 0.875f, 0.375f};
 
 bool hasScript(const Script& script) {
     return !script.lines.empty();
-}
-
-// Two rectangles overlap when they share some area; an empty one meets nothing.
-bool rectsMeet(const Rect& a, const Rect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
 template <typename T>
