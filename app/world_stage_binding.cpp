@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "world/update/action_targets.h"
 #include "world/update/dynamic_objects_and_fields.h"
 #include "world/update/lights_and_doors.h"
 #include "world/update/player_control.h"
+#include "world/update/vehicle_simulation.h"
 #include "world/update/weather_items_spawns.h"
 
 namespace yeb {
@@ -27,6 +29,8 @@ WorldStages bindWorldStages(const WorldContext& world, const View& view) {
         updateMapItems(world, map, view.frameElapsedMs);
         updateMapSpawns(world, map, view.frameElapsedMs);
     };
+    stages.actionTargets = [&world, playerFrame] { updateActionTargets(world, *playerFrame); };
+    stages.vehicles = [&world, &view](std::int32_t map) { updateMapVehicles(world, map, view.frameElapsedMs); };
     stages.dynamicObjectsAndFields = [&world, &view](std::int32_t map) {
         updateMapDynamicObjects(world, map, view.frameElapsedMs);
         refreshMapFields(world, map, view.frameElapsedMs, world.state.cycle40Ms);

@@ -222,6 +222,7 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.number("aiEnabled", character.aiEnabled);
     out.number("aiBehaviour", character.aiBehaviour);
     out.rect("collisionBox", character.collisionBox);
+    out.number("zoneInside", character.zoneInside);
     out.line(path + ".combat");
     for (const StatValue& stat : character.stats) {
         out.number("max", stat.maximum);
@@ -302,6 +303,7 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
         out.number("movedByScript", v.movedByScript);
         out.number("hurtTimer", v.hurtTimer);
         out.number("driver", v.driver);
+        out.number("vehicleZone", v.vehicleZone);
         out.real("velocity", v.velocity);
         out.number("extensionActive", v.extensionActive);
         out.real("extensionSpeed", v.extensionSpeed);  // the spin the drawing keeps

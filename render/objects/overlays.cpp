@@ -1,6 +1,5 @@
 #include "render/objects/overlays.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 

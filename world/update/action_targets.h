@@ -1,0 +1,26 @@
+#pragma once
+// The stage after the local player's control: the controlled character's own zone entries and exits, and one
+// press of Action served on every zone, character, vehicle and turret in front of it. Nothing is boarded or
+// opened here; the stage only runs the targets' event scripts.
+#include <cstdint>
+
+#include "world/update/player_frame.h"
+#include "world/world_context.h"
+
+namespace yeb {
+
+// Zone events of the controlled character and of Action.
+inline constexpr std::int32_t ZoneActionInFrontEvent = 0;
+inline constexpr std::int32_t ZoneActionInsideEvent = 1;
+inline constexpr std::int32_t ZonePartyEntersEvent = 2;
+inline constexpr std::int32_t ZonePartyLeavesEvent = 4;
+// Action events of characters, vehicles and turrets.
+inline constexpr std::int32_t ActionEvent = 0;
+inline constexpr std::int32_t CorpseActionEvent = 4;
+
+// Skipped while the character cannot move, is dying or dead, drives or mans a turret, or a message box is up.
+// Zone tracking runs on frames with a step; the targets on a fresh press of Action while the party is still on
+// frame.map. Each target's event runs at most once per press, however many probes reach it.
+void updateActionTargets(const WorldContext& world, const PlayerFrame& frame);
+
+}  // namespace yeb
