@@ -32,6 +32,7 @@ inline constexpr std::int32_t CharacterOwner = 3;
 inline constexpr std::int32_t VehicleOwner = 4;
 inline constexpr std::int32_t DoorOwner = 5;
 inline constexpr std::int32_t ItemOwner = 6;
+inline constexpr std::int32_t TurretOwner = 7;
 inline constexpr std::int32_t SpawnOwner = 8;
 
 // Speech flags: speak asynchronously, cutting off what the voice was still saying.

@@ -305,6 +305,9 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
     });
     describeEach(out, path, "turret", map.turrets, [](Writer& out, const std::string& at, const Turret& t) {
         out.line(at);
+        out.real("direction", t.direction);
+        out.number("sweepState", t.sweepState);
+        out.number("turretTarget", t.turretTarget);
         out.number("cooldown", t.cooldown);
     });
 }
