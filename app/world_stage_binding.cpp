@@ -6,6 +6,8 @@
 #include "world/update/dynamic_objects_and_fields.h"
 #include "world/update/lights_and_doors.h"
 #include "world/update/player_control.h"
+#include "world/update/projectiles_and_effects.h"
+#include "world/update/turret_simulation.h"
 #include "world/update/vehicle_simulation.h"
 #include "world/update/weather_items_spawns.h"
 
@@ -24,6 +26,7 @@ WorldStages bindWorldStages(const WorldContext& world, const View& view) {
         updateMapLights(world, map, view.frameElapsedMs);
         updateMapDoors(world, map, view.frameElapsedMs);
     };
+    stages.projectiles = [&world, &view](std::int32_t map) { updateMapProjectiles(world, map, view.frameElapsedMs); };
     stages.weatherItemsSpawns = [&world, &view](std::int32_t map) {
         updateMapWeather(world, map, view.frameElapsedMs);
         updateMapItems(world, map, view.frameElapsedMs);
@@ -35,6 +38,7 @@ WorldStages bindWorldStages(const WorldContext& world, const View& view) {
         updateMapDynamicObjects(world, map, view.frameElapsedMs);
         refreshMapFields(world, map, view.frameElapsedMs, world.state.cycle40Ms);
     };
+    stages.turrets = [&world, &view](std::int32_t map) { updateMapTurrets(world, map, view.frameElapsedMs); };
     return stages;
 }
 

@@ -83,6 +83,14 @@ float normaliseAngle(float a) {
     return static_cast<float>(value);
 }
 
+float reduceHeading(float a) {
+    const double turn = FullTurn;
+    const double value = static_cast<double>(a);
+    const auto reduced = static_cast<float>(value - std::floor(value / turn) * turn);
+    // Just below a whole turn the double may round up to it in single precision.
+    return reduced >= FullTurn ? 0.0f : reduced;
+}
+
 std::u16string formatMoney(std::int64_t amount) {
     // Whole cents, rounded half to even from the four decimals of the currency.
     const std::uint64_t magnitude =

@@ -25,6 +25,10 @@ bool angleWithinDirection(float a, std::int32_t d, float tolerance);
 // a brought into [-3.1415927, 3.1415927] by whole turns of 6.2831855; error 5 for an infinity or NaN.
 float normaliseAngle(float a);
 
+// A heading that turns without limits, kept within [0, 6.2831855) by whole turns of that constant. The turns
+// are taken off in double so a heading that has gone round for hours keeps the precision of one turn.
+float reduceHeading(float a);
+
 // An amount of currency (1/10000 units) as "$" + whole + "." + two digits; cents are rounded half to even and
 // a negative amount reads "$-1.25".
 std::u16string formatMoney(std::int64_t amount);

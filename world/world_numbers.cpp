@@ -32,6 +32,14 @@ std::int32_t roundPixel(float v) {
     return checked(std::nearbyint(static_cast<double>(v)));
 }
 
+std::int32_t roundWhole(double v) {
+    return checked(std::nearbyint(v));
+}
+
+std::int32_t addHeld(std::int32_t value, std::int32_t by) {
+    return held(static_cast<double>(value) + static_cast<double>(by));
+}
+
 std::int32_t cellOf(float v) {
     return roundPixel(v) / CellSize;
 }

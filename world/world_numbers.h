@@ -10,6 +10,10 @@ namespace yeb {
 
 std::int32_t floorPixel(float v);
 std::int32_t roundPixel(float v);  // nearest, halves to even
+std::int32_t roundWhole(double v);  // nearest, halves to even
+
+// value + by held within the 32-bit range: a clock that keeps running stops at the end instead of wrapping.
+std::int32_t addHeld(std::int32_t value, std::int32_t by);
 
 // The cell of a position along one axis: round(v) div 32 (the quotient truncated toward zero).
 std::int32_t cellOf(float v);

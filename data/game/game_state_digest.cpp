@@ -313,6 +313,7 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
         out.line(at);
         out.real("direction", t.direction);
         out.number("sweepState", t.sweepState);
+        out.number("turretTarget", t.turretTarget);
         out.number("cooldown", t.cooldown);
     });
 }

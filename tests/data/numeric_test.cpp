@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/error.h"
+#include "base/geometry.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -68,6 +69,22 @@ TEST(NormaliseAngle, BringsAnglesIntoOneTurn) {
             EXPECT_EQ(e.number(), err::InvalidArgument);
         }
     }
+}
+
+TEST(ReduceHeading, KeepsHeadingsWithinOneTurnOfTheGamesConstant) {
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f},
+        {1.0f, 1.0f},
+        {FullTurn, 0.0f},
+        {-0.011f, 6.2721855f},
+        {-FullTurn, 0.0f},
+        {std::nextafter(0.0f, -1.0f), 0.0f},  // a whole turn less a speck rounds up to the turn: 0
+        {FullTurn + 1.0f, 1.0f},
+    };
+    for (const auto& [heading, reduced] : cases) EXPECT_NEAR(reduceHeading(heading), reduced, 1e-6f) << heading;
+    const float far = reduceHeading(-1.0e7f);  // hours of turning one way
+    EXPECT_GE(far, 0.0f);
+    EXPECT_LT(far, FullTurn);
 }
 
 TEST(AngleToFacing, SharedBoundariesGoWestThenNorthThenEast) {

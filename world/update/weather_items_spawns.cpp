@@ -6,17 +6,10 @@
 
 #include "world/spatial_index.h"
 #include "world/update/local_character.h"
+#include "world/update/looks.h"
 
 namespace yeb {
 namespace {
-
-// A look that names no type, or one with no pictures, has no extent and no animation.
-const DynamicObjectType* lookOf(const WorldContext& world, std::int32_t look) {
-    const auto& types = world.data.dynamicObjectTypes;
-    if (look < 0 || static_cast<std::size_t>(look) >= types.size()) return nullptr;
-    const DynamicObjectType& type = types[static_cast<std::size_t>(look)];
-    return type.frames.empty() ? nullptr : &type;
-}
 
 struct Extent {
     float left = 0.0f;
@@ -50,12 +43,6 @@ void wrap(float& x, float& y, const Extent& e, float width, float height) {
     }
 }
 
-std::int32_t addClamped(std::int32_t value, std::int32_t by) {
-    const std::int64_t sum = static_cast<std::int64_t>(value) + by;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // The end of the look's animation, where a container's clock stays until the item returns.
 std::int32_t lastLookClock(const DynamicObjectType& type) {
     if (!type.keyAnimations.empty()) {
@@ -71,7 +58,7 @@ void advanceLook(const WorldContext& world, MapItem& item, std::int32_t elapsedM
     if (item.lookClock < 1 || item.look < 0) return;
     const DynamicObjectType* type = lookOf(world, item.look);
     if (type == nullptr) return;  // nothing to play: the animation is over as it starts
-    item.lookClock = addClamped(item.lookClock, elapsedMs);
+    item.lookClock = addHeld(item.lookClock, elapsedMs);
     const std::int32_t last = lastLookClock(*type);
     const bool keyed = !type->keyAnimations.empty();
     if (keyed ? item.lookClock > last : item.lookClock > last + 1) item.lookClock = last;
@@ -141,7 +128,7 @@ bool due(const Spawn& spawn) {
 void runSpawn(const WorldContext& world, std::int32_t map, std::int32_t index, std::int32_t elapsedMs) {
     Spawn* spawn = spawnAt(world, map, index);
     if (!counting(world, map, *spawn)) return;
-    spawn->time = addClamped(spawn->time, elapsedMs);
+    spawn->time = addHeld(spawn->time, elapsedMs);
     if (spawn->time <= spawn->delay) return;
     const bool oneAFrame = spawn->interval < 1 && spawn->count == 0;
     for (std::int32_t made = 0; !(oneAFrame && made == 1); ++made) {
@@ -172,7 +159,7 @@ void updateMapWeather(const WorldContext& world, std::int32_t map, std::int32_t 
     const float sinWind = std::sin(m.cloudDirection);
     for (std::size_t i = 0; i < inUse(m.cloudParticles, m.cloudParticlesUpper); ++i) {
         CloudParticle& cloud = m.cloudParticles[i];
-        cloud.animationMs = addClamped(cloud.animationMs, frameElapsedMs);
+        cloud.animationMs = addHeld(cloud.animationMs, frameElapsedMs);
         if (cloud.speed == 0.0f) continue;
         cloud.x += cosWind * cloud.speed * elapsed;
         cloud.y += sinWind * cloud.speed * elapsed;
@@ -181,7 +168,7 @@ void updateMapWeather(const WorldContext& world, std::int32_t map, std::int32_t 
     const Extent drop = extentOf(lookOf(world, m.rainLook));
     for (std::size_t i = 0; i < inUse(m.rainParticles, m.rainParticlesUpper); ++i) {
         RainParticle& rain = m.rainParticles[i];
-        rain.animationMs = addClamped(rain.animationMs, frameElapsedMs);
+        rain.animationMs = addHeld(rain.animationMs, frameElapsedMs);
         if (rain.speed == 0.0f) continue;
         rain.x += cosWind * rain.speed * RainFallFactor * elapsed;
         rain.y += rain.speed * RainFallFactor * elapsed;
