@@ -6,6 +6,7 @@
 #include "world/command_word.h"
 #include "world/death.h"
 #include "world/item_use.h"
+#include "world/team_relations.h"
 #include "world/world_objects.h"
 
 namespace yeb {
@@ -42,13 +43,6 @@ float alertRadius(const ItemType& w) {
         return w.silenced != 0 ? SilencedAlertRadius : LoudAlertRadius;
     }
     return 0.0f;
-}
-
-bool hostileTowards(const std::vector<Team>& teams, std::int32_t team, std::int32_t towards) {
-    const Team* own = entryOrNull(teams, team);
-    if (own == nullptr || entryOrNull(teams, towards) == nullptr) return false;
-    const std::int32_t* relation = entryOrNull(own->relations, towards);
-    return relation != nullptr && *relation < 0;
 }
 
 bool noticesAlert(const WorldContext& world, const Character& c, std::int32_t targetTeam, float x, float y,

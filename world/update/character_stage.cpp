@@ -3,6 +3,7 @@
 #include "world/character_steps.h"
 #include "world/combat_access.h"
 #include "world/spatial_index.h"
+#include "world/update/character_ai.h"
 #include "world/update/character_commands.h"
 #include "world/update/character_physics.h"
 #include "world/update/local_character.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::int32_t Dying = 2;
 constexpr std::int32_t Dead = 3;
+constexpr std::int32_t NoAi = 5;
 constexpr std::int32_t WalkFrames = 8;
 constexpr std::int32_t FollowsCharacter = 1;  // cameraFollowKind
 
@@ -71,6 +73,10 @@ void recordHome(Character& c) {
     c.homeCellY = cellOf(c.y);
 }
 
+bool aiGatePasses(const Character& c) {
+    return c.canMove == 1 && (c.aiEnabled & 1) != 0 && c.scripts[0].running == 0 && c.aiState != NoAi;
+}
+
 // The part of a character's update that runs while the map's characters are held; gives the melee swing
 // that is due and whether the character moved.
 MeleeSwing updateHeld(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t frameElapsedMs,
@@ -87,6 +93,7 @@ MeleeSwing updateHeld(const WorldContext& world, std::int32_t map, std::int32_t 
         c.reservedBox = c.collisionBox;
         notePlaced(world, map, IndexedKind::Character, character);
         recordHome(c);
+        if (aiGatePasses(c)) runCharacterAi(world, map, character);
         runCharacterCommand(world, map, character, frameElapsedMs);
     }
     const MeleeSwing swing = coolCharacterWeapon(world, map, character, frameElapsedMs);

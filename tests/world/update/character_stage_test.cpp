@@ -1,6 +1,7 @@
 #include "world/update/character_stage.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/error.h"
@@ -176,6 +177,38 @@ TEST_F(CharacterStageTest, OnlyACharacterWithJustARouteRecordsItsHome) {
     me().autoMoveStyle = 65539;
     runStage();
     EXPECT_EQ(me().homeCellX, 6);
+}
+
+TEST_F(CharacterStageTest, TheAiDecidesOnlyBetweenStepsAndWhenItsGateIsOpen) {
+    state.teams = {Team{u"blue", {Friendly, Hostile}}, Team{u"red", {Hostile, Friendly}}};
+    const std::int32_t enemy = addCharacter(0, 300.0f, 144.0f);
+    character(0, enemy).team = 1;
+    const struct {
+        const char* name;
+        std::function<void(Character&)> close;
+        bool decides;
+    } cases[] = {
+        {"open", [](Character&) {}, true},
+        {"cannot move", [](Character& c) { c.canMove = 2; }, false},
+        {"not AI-driven", [](Character& c) { c.aiEnabled = 2; }, false},
+        {"its Action script runs", [](Character& c) { c.scripts[0].running = 255; }, false},
+        {"no AI", [](Character& c) { c.aiState = 5; }, false},
+        {"a step in progress", [](Character& c) { c.stepDistance = 32.0f, c.stepDirection = 8; }, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        me().team = 0;
+        me().canMove = 1;
+        me().aiEnabled = 1;
+        me().aiState = 0;
+        me().attackTarget = -1;
+        me().direction = East;
+        me().stepDistance = 0.0f;
+        me().scripts[0].running = 0;
+        k.close(me());
+        runStage(0);
+        EXPECT_EQ(me().attackTarget, k.decides ? enemy : -1);
+    }
 }
 
 TEST_F(CharacterStageTest, TheDeadOnlyCountTheirTimersAndTheDyingFallToo) {
