@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "world/update/action_targets.h"
+#include "world/update/character_stage.h"
 #include "world/update/dynamic_objects_and_fields.h"
 #include "world/update/lights_and_doors.h"
 #include "world/update/player_control.h"
@@ -39,6 +40,9 @@ WorldStages bindWorldStages(const WorldContext& world, const View& view) {
         refreshMapFields(world, map, view.frameElapsedMs, world.state.cycle40Ms);
     };
     stages.turrets = [&world, &view](std::int32_t map) { updateMapTurrets(world, map, view.frameElapsedMs); };
+    stages.characters = [&world, &view](std::int32_t map) {
+        updateMapCharacters(world, map, view.frameElapsedMs, world.state.frameTicks);
+    };
     return stages;
 }
 

@@ -203,8 +203,11 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.real("x", character.x);
     out.real("y", character.y);
     out.real("z", character.z);
+    out.real("floorHeight", character.floorHeight);
+    out.real("verticalSpeed", character.verticalSpeed);
     out.number("direction", character.direction);
     out.number("state", character.state);
+    out.number("characterFlags", character.characterFlags);
     out.number("nonExistent", character.nonExistent);
     out.number("canMove", character.canMove);
     out.number("vehicleIndex", character.vehicleIndex);
@@ -222,6 +225,9 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.number("aiEnabled", character.aiEnabled);
     out.number("aiBehaviour", character.aiBehaviour);
     out.rect("collisionBox", character.collisionBox);
+    out.number("homeCellX", character.homeCellX);
+    out.number("homeCellY", character.homeCellY);
+    out.number("homeDirection", character.homeDirection);
     out.number("zoneInside", character.zoneInside);
     out.line(path + ".combat");
     for (const StatValue& stat : character.stats) {

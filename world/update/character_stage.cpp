@@ -1,0 +1,150 @@
+#include "world/update/character_stage.h"
+
+#include "world/character_steps.h"
+#include "world/combat_access.h"
+#include "world/spatial_index.h"
+#include "world/update/character_ai.h"
+#include "world/update/character_commands.h"
+#include "world/update/character_physics.h"
+#include "world/update/local_character.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t Dying = 2;
+constexpr std::int32_t Dead = 3;
+constexpr std::int32_t NoAi = 5;
+constexpr std::int32_t WalkFrames = 8;
+constexpr std::int32_t FollowsCharacter = 1;  // cameraFollowKind
+
+void shift(Character& c, float move) {
+    switch (c.stepDirection) {
+        case 0:
+            c.x -= move;
+            break;
+        case 1:
+            c.x -= move;
+            c.y -= move;
+            break;
+        case 2:
+            c.y -= move;
+            break;
+        case 3:
+            c.x += move;
+            c.y -= move;
+            break;
+        case 4:
+            c.x += move;
+            break;
+        case 5:
+            c.x += move;
+            c.y += move;
+            break;
+        case 6:
+            c.y += move;
+            break;
+        case 7:
+            c.x -= move;
+            c.y += move;
+            break;
+        default:
+            break;
+    }
+}
+
+bool hasSomethingToDo(const Character& c) {
+    return c.stepDistance > 0.0f || c.commandQueueTop >= 0 || c.autoMoveStyle != 0 || c.aiBehaviour != 0 ||
+           !c.movePath.empty();
+}
+
+bool cameraFollows(const WorldContext& world, std::int32_t map, std::int32_t character) {
+    const GameState& state = world.state;
+    if (state.cameraFollowKind == FollowsCharacter) {
+        return state.cameraFollowMap == map && state.cameraFollowIndex == character;
+    }
+    return localCharacterOn(world, map) == character;
+}
+
+// A character that walks its route and nothing else makes the cell it reached its home.
+void recordHome(Character& c) {
+    if (c.commandQueueTop >= 0 || c.autoMoveStyle != 0 || c.aiBehaviour != 0 || c.movePath.empty()) return;
+    c.homeDirection = c.direction;
+    c.homeCellX = cellOf(c.x);
+    c.homeCellY = cellOf(c.y);
+}
+
+bool aiGatePasses(const Character& c) {
+    return c.canMove == 1 && (c.aiEnabled & 1) != 0 && c.scripts[0].running == 0 && c.aiState != NoAi;
+}
+
+// The part of a character's update that runs while the map's characters are held; gives the melee swing
+// that is due and whether the character moved.
+MeleeSwing updateHeld(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t frameElapsedMs,
+                      std::int32_t frameTicks, bool& moved) {
+    const std::int32_t life = characterOf(world, map, character).state;
+    if (life == Dead) return {};
+    if (life == Dying) {
+        fallAndLandCharacter(world, map, character, frameElapsedMs);
+        return {};
+    }
+    if (advanceCharacterStep(world, map, character, frameElapsedMs, frameTicks)) moved = true;
+    Character& c = characterOf(world, map, character);
+    if (c.stepDistance <= 0.0f) {
+        c.reservedBox = c.collisionBox;
+        notePlaced(world, map, IndexedKind::Character, character);
+        recordHome(c);
+        if (aiGatePasses(c)) runCharacterAi(world, map, character);
+        runCharacterCommand(world, map, character, frameElapsedMs);
+    }
+    const MeleeSwing swing = coolCharacterWeapon(world, map, character, frameElapsedMs);
+    fallAndLandCharacter(world, map, character, frameElapsedMs);
+    return swing;
+}
+
+}  // namespace
+
+bool advanceCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t character,
+                          std::int32_t frameElapsedMs, std::int32_t frameTicks) {
+    const Character& before = characterOf(world, map, character);
+    if (before.stepDistance <= 0.0f) return false;
+    float move = before.speed * static_cast<float>(frameElapsedMs);
+    const float rest = before.stepDistance - move;
+    if (rest < 0.0f) move = move + rest;
+    Rect rect{};
+    std::int32_t door = -1;
+    if (testCharacterStep(world, map, character, before.stepDirection, move, rect, door, false)) {
+        characterOf(world, map, character).walkFrame = 0;
+        return false;
+    }
+    Character& c = characterOf(world, map, character);
+    c.stepDistance = rest;
+    shift(c, move);
+    c.walkFrame = hasSomethingToDo(c) ? (c.walkFrame + frameTicks) % WalkFrames : 0;
+    updateCharacterFloor(world.state.maps, map, character);
+    Character& placed = characterOf(world, map, character);
+    if (placed.z < placed.floorHeight) placed.z = placed.floorHeight;
+    if (cameraFollows(world, map, character) && world.services.updateCameraTarget) {
+        world.services.updateCameraTarget();
+    }
+    return true;
+}
+
+void updateMapCharacters(const WorldContext& world, std::int32_t map, std::int32_t frameElapsedMs,
+                         std::int32_t frameTicks) {
+    const std::int32_t upper = upperBound(world.state.maps[map].characters);
+    for (std::int32_t i = 0; i <= upper; ++i) {
+        const Character& c = characterOf(world, map, i);
+        if (c.nonExistent != 0 || c.turretIndex != -1 || c.vehicleIndex != -1) continue;
+        bool moved = (c.characterFlags & BoxChanged) != 0;
+        MeleeSwing swing;
+        {
+            const ListHoldScope hold(world.state, map, HeldList::Characters);
+            swing = updateHeld(world, map, i, frameElapsedMs, frameTicks, moved);
+        }
+        advanceCharacterTimers(characterOf(world, map, i), frameElapsedMs);
+        strikeCharacterSwing(world, map, i, swing);
+        if (moved) trackCharacterZones(world, map, i);
+    }
+}
+
+}  // namespace yeb
