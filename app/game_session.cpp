@@ -28,6 +28,7 @@
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
 #include "interface/interface_namespaces.h"
+#include "interface/menu_screens/party_screens.h"
 #include "interface/portrait.h"
 #include "interface/screens.h"
 #include "interface/typed_text.h"
@@ -175,6 +176,7 @@ struct GameSession::Parts {
         services.keyPress = [this](std::int32_t key) { typeIntoWindow(interface, key); };
         registerMsgBoxNamespace(scripts, interface);
         registerScreenNamespace(scripts, view);
+        addPartyScreens(menuScreens, interface);
     }
 
     std::string describe() const {

@@ -114,23 +114,18 @@ char16_t ansiToUnicode(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? AnsiHigh[byte - 0x80] : byte;
 }
 
+unsigned char unicodeToAnsi(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+    for (size_t k = 0; k < AnsiHigh.size(); ++k) {
+        if (AnsiHigh[k] == c) return static_cast<unsigned char>(0x80 + k);
+    }
+    return '?';
+}
+
 std::string toAnsi(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char16_t c : text) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char byte = '?';
-        for (size_t k = 0; k < AnsiHigh.size(); ++k) {
-            if (AnsiHigh[k] == c) {
-                byte = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        out.push_back(byte);
-    }
+    for (char16_t c : text) out.push_back(static_cast<char>(unicodeToAnsi(c)));
     return out;
 }
 

@@ -13,6 +13,8 @@ std::u16string fromUtf8(std::string_view text);
 std::string toAnsi(std::u16string_view text);
 std::u16string fromAnsi(std::string_view bytes);
 char16_t ansiToUnicode(unsigned char byte);
+// One character's byte, '?' when it has none: for text formatted into a buffer that is kept.
+unsigned char unicodeToAnsi(char16_t c);
 
 // One fixed, locale-independent lower-casing (Latin, Greek and Cyrillic letters).
 char16_t lowerChar(char16_t c);

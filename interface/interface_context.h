@@ -12,6 +12,8 @@
 
 namespace yeb {
 
+class WindowPainter;
+
 inline constexpr std::int32_t DefaultTextInterval = 15;  // ms per revealed glyph
 
 // The screens behind the main menu and what they add to the drawing, filled by the menu screens. An empty
@@ -20,8 +22,8 @@ struct MenuScreenHooks {
     std::array<std::function<void()>, InterfaceWindowCount> screenSteps;  // by currentScreen
     // Fills the item list from the inventory after the main menu opened the item screen.
     std::function<void()> openItemsScreen;
-    // The party status panel over window 9, at its frame's top-left pixel.
-    std::function<void(std::int32_t x, std::int32_t y)> drawPartyPanel;
+    // The party status panel over window 9, in screen pixels (its bands do not follow the window's place).
+    std::function<void(WindowPainter& painter)> drawPartyPanel;
 };
 
 struct InterfaceContext {

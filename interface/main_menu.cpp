@@ -76,23 +76,6 @@ void closeMenuWindows(const InterfaceContext& context) {
     context.window(Id::partyList).shown = 0;
 }
 
-void openItemScreen(const InterfaceContext& context, const Player& player) {
-    closeMenuWindows(context);
-    InterfaceWindow& itemText = context.window(Id::itemText);
-    itemText.glyphs = layoutLine(context.data(), u"");
-    showWindow(itemText);
-    context.state().currentScreen = windowNumber(Id::itemList);
-    InterfaceWindow& list = context.window(Id::itemList);
-    list.shown = -1;
-    list.seen = 0;
-    list.selectedItem = list.defaultItem;
-    list.cursorCol = 0.0f;
-    list.cursorRow = 0.0f;
-    list.itemsUpper = static_cast<std::int32_t>(player.inventory.size()) - 1;
-    list.items.resize(player.inventory.size());
-    if (context.hooks != nullptr && context.hooks->openItemsScreen) context.hooks->openItemsScreen();
-}
-
 void openSlotScreen(const InterfaceContext& context, Id id) {
     context.state().currentScreen = windowNumber(id);
     InterfaceWindow& window = context.window(id);
@@ -105,7 +88,7 @@ void openSlotScreen(const InterfaceContext& context, Id id) {
 void runEntry(const InterfaceContext& context, const Player& player, std::int32_t entry) {
     switch (entry) {
         case Items:
-            openItemScreen(context, player);
+            openItemsScreen(context, player);
             break;
         case Magic:
         case Equipment:
@@ -133,6 +116,23 @@ void runEntry(const InterfaceContext& context, const Player& player, std::int32_
 }
 
 }  // namespace
+
+void openItemsScreen(const InterfaceContext& context, const Player& player) {
+    closeMenuWindows(context);
+    InterfaceWindow& itemText = context.window(Id::itemText);
+    itemText.glyphs = layoutLine(context.data(), u"");
+    showWindow(itemText);
+    context.state().currentScreen = windowNumber(Id::itemList);
+    InterfaceWindow& list = context.window(Id::itemList);
+    list.shown = -1;
+    list.seen = 0;
+    list.selectedItem = list.defaultItem;
+    list.cursorCol = 0.0f;
+    list.cursorRow = 0.0f;
+    list.itemsUpper = static_cast<std::int32_t>(player.inventory.size()) - 1;
+    list.items.resize(player.inventory.size());
+    if (context.hooks != nullptr && context.hooks->openItemsScreen) context.hooks->openItemsScreen();
+}
 
 void openMainMenu(const InterfaceContext& context, Player& player) {
     if (player.menuLatch != 0 || player.menuButton == 0) return;

@@ -9,5 +9,8 @@ namespace yeb {
 void openMainMenu(const InterfaceContext& context, Player& player);
 // One frame of screen 8.
 void runMainMenu(const InterfaceContext& context, Player& player);
+// The item screen takes the focus from the main menu or the party screen: the menu's windows hide, the item
+// list and the item text show, and the menu screens' hook fills the list from the inventory.
+void openItemsScreen(const InterfaceContext& context, const Player& player);
 
 }  // namespace yeb

@@ -172,7 +172,7 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
     }
     if (number == windowNumber(InterfaceWindowId::partyList) && context.hooks != nullptr &&
         context.hooks->drawPartyPanel) {
-        context.hooks->drawPartyPanel(x, y);
+        context.hooks->drawPartyPanel(painter);
     }
 }
 

@@ -1,7 +1,7 @@
 // One frame of the windows at 800 x 600, headless: the window update and the window drawing of three scenes
 // (the message box with four choices and a portrait, the main menu, a 60-entry two-column list with icons and a
-// second column) against replaying the very calls that frame made straight through the drawing primitives.
-// Also counts the heap allocations of a frame after the first.
+// second column, the main menu over a party of four in the status panel) against replaying the very calls that frame
+// made straight through the drawing primitives. Also counts the heap allocations of a frame after the first.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -15,6 +15,7 @@
 #include "data/game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
+#include "interface/menu_screens/party_screens.h"
 #include "interface/message_box.h"
 #include "interface/screens.h"
 #include "interface/window_drawing.h"
@@ -63,6 +64,7 @@ class KeepingPainter final : public WindowPainter {
         TextRun run;
         int kind;  // 0 block, 1 tail, 2 right
         std::int32_t maxWidth;
+        GlyphCodes glyphs;  // a copy: the party panel formats every text into one buffer
     };
     using Call = std::variant<Quad, Sprite, Skin, Filter, Text>;
 
@@ -87,16 +89,16 @@ class KeepingPainter final : public WindowPainter {
     }
     void text(const TextRun& run) override {
         device_.text(run);
-        calls_.emplace_back(Text{run, 0, 0});
+        calls_.emplace_back(Text{run, 0, 0, *run.glyphs});
     }
     void textTail(const GlyphCodes& glyphs, std::int32_t x, std::int32_t y, const TextColours& colours,
                   std::int32_t maxWidth) override {
         device_.textTail(glyphs, x, y, colours, maxWidth);
-        calls_.emplace_back(Text{TextRun{&glyphs, 0, 0, x, y, colours, 0, 0}, 1, maxWidth});
+        calls_.emplace_back(Text{TextRun{&glyphs, 0, 0, x, y, colours, 0, 0}, 1, maxWidth, glyphs});
     }
     void textRight(const GlyphCodes& glyphs, std::int32_t x, std::int32_t y, const TextColours& colours) override {
         device_.textRight(glyphs, x, y, colours);
-        calls_.emplace_back(Text{TextRun{&glyphs, 0, 0, x, y, colours, 0, 0}, 2, 0});
+        calls_.emplace_back(Text{TextRun{&glyphs, 0, 0, x, y, colours, 0, 0}, 2, 0, glyphs});
     }
 
   private:
@@ -113,7 +115,8 @@ struct Scene {
     WorldContext world{data, state, math};
     View view;
     InterfaceWindows windows;
-    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, nullptr};
+    MenuScreenHooks hooks;
+    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, &hooks};
     std::vector<KeepingPainter::Call> calls;
 
     Scene() {
@@ -157,6 +160,7 @@ struct Scene {
         view.screenHeight = Height;
         view.viewLastCellX = Width / 32 - 1;
         view.frameElapsedMs = 16;
+        addPartyScreens(hooks, context);
         initBuiltinWindows(context, true);
     }
 
@@ -185,6 +189,26 @@ struct Scene {
         updateInterfaceScreens(context);
         player.menuButton = 0;
         player.menuLatch = 0;
+    }
+
+    // Four members in the panel beside the menu, each with a portrait, six texts and their statistics.
+    void partyPanel() {
+        const char16_t* names[] = {u"Ann", u"Bartholomew", u"Cy", u"Dorothea"};
+        for (std::size_t i = 0; i < data.statDefinitions.size(); ++i) data.statDefinitions[i].name = u"Stat";
+        Map& map = state.maps[0];
+        map.characters.resize(4, map.characters[0]);
+        Player& player = state.players[0];
+        player.party.resize(4);
+        for (std::size_t m = 0; m < 4; ++m) {
+            map.characters[m].stats.assign(3, StatValue{120, static_cast<std::int32_t>(40 * m)});
+            player.party[m].character = static_cast<std::int32_t>(m);
+            player.party[m].name = names[m];
+            player.party[m].level = 12;
+            player.party[m].experience = 1234;
+            player.party[m].experienceBase = 100;
+            player.party[m].experienceStep = 250;
+        }
+        mainMenu();
     }
 
     void itemList() {
@@ -236,9 +260,9 @@ struct Scene {
                     drawTextBlock(graphics, font, *t->run.glyphs, range, t->run.x, t->run.y, t->run.colours,
                                   TextBlockLines{32, t->run.firstLine, t->run.lineCount});
                 } else if (t->kind == 1) {
-                    drawGlyphsTail(graphics, font, *t->run.glyphs, t->run.x, t->run.y, t->run.colours, t->maxWidth);
+                    drawGlyphsTail(graphics, font, t->glyphs, t->run.x, t->run.y, t->run.colours, t->maxWidth);
                 } else {
-                    drawGlyphsRight(graphics, font, *t->run.glyphs, t->run.x, t->run.y, t->run.colours, 32);
+                    drawGlyphsRight(graphics, font, t->glyphs, t->run.x, t->run.y, t->run.colours, 32);
                 }
             }
         }
@@ -268,6 +292,7 @@ void interfaceFrame(benchmark::State& state) {
 BENCHMARK(interfaceFrame<&Scene::messageBox>)->Name("MessageBoxWithChoicesAndPortrait");
 BENCHMARK(interfaceFrame<&Scene::mainMenu>)->Name("MainMenu");
 BENCHMARK(interfaceFrame<&Scene::itemList>)->Name("ItemListSixtyEntries");
+BENCHMARK(interfaceFrame<&Scene::partyPanel>)->Name("MainMenuWithFourMemberPanel");
 
 }  // namespace
 }  // namespace yeb

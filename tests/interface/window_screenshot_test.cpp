@@ -6,6 +6,7 @@
 #include "data/game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
+#include "interface/menu_screens/party_screens.h"
 #include "interface/message_box.h"
 #include "interface/window_drawing.h"
 #include "interface_fixture.h"
@@ -132,6 +133,35 @@ TEST_F(ScreenshotFixture, MainMenuOverThePartyAndTheMoney) {
     EXPECT_TRUE(near(shot.at(474, 58), 0xFF606060u));
     // the money at the bottom right
     EXPECT_TRUE(near(shot.at(639 - 1, 479 - 20), FrameGold));
+}
+
+TEST_F(ScreenshotFixture, PartyPanelWithTheChosenMember) {
+    MenuScreenHooks hooks;
+    addPartyScreens(hooks, context);
+    context.hooks = &hooks;
+    data.statDefinitions[0].name = u"HP";
+    data.statDefinitions[1].name = u"MP";
+    data.characterPieces[0].resize(1);
+    data.characterPieces[0][0].portrait.texture = texture(magentaKeyedSprite(96, colours::Green));
+    for (std::size_t m = 0; m < 2; ++m) {
+        member(m).pieces[0] = 0;
+        member(m).pieceColors[0] = -1;
+        player().party[m].name = m == 0 ? u"Ann" : u"Bob";
+    }
+    frame(Buttons{false, true, 0, 16});     // Menu
+    window(Id::mainMenu).selectedItem = 3;  // Status: the party list takes the focus with its cursor
+    window(Id::mainMenu).cursorRow = 3.0f;
+    frame(Buttons{true, false, 0, 16});
+    frame(Buttons{false, false, 8, 16});  // down to Bob
+    for (int f = 0; f < 8; ++f) frame(Buttons{false, false, 0, 16});
+    ASSERT_EQ(state.currentScreen, 9);
+    const Image shot = drawScreen("interface-party-panel");
+    // Ann's portrait at (24, 24) tinted by the entry grey; Bob's band 112 pixels lower, by the cursor's red
+    EXPECT_TRUE(near(shot.at(72, 72), 0xFF008000u));
+    EXPECT_TRUE(near(shot.at(72, 184), 0xFF002000u));
+    // the names in the entry colours and in the selected colours
+    EXPECT_TRUE(near(shot.at(146, 30), 0xFFB0E0FFu));
+    EXPECT_TRUE(near(shot.at(146, 142), 0xFFFFFF60u));
 }
 
 }  // namespace

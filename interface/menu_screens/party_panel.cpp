@@ -1,0 +1,102 @@
+#include "interface/menu_screens/party_panel.h"
+
+#include <charconv>
+
+#include "base/text.h"
+#include "interface/menu_screens/menu_lookup.h"
+#include "interface/menu_screens/menu_texts.h"
+#include "interface/portrait.h"
+#include "interface/window_update.h"
+#include "render/text/glyph_layout.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t PortraitX = 24;
+constexpr std::int32_t FirstColumn = 144;
+constexpr std::int32_t SecondColumn = 272;
+constexpr std::int32_t Rows[] = {28, 60, 92};
+constexpr std::int32_t PortraitSize = 96;
+
+struct BandColours {
+    TextColours text;
+    std::int32_t tint;
+};
+
+BandColours bandColours(const InterfaceContext& context, std::int32_t band) {
+    const auto& colours = context.data().display.interfaceColours;
+    const auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(colours[i]); };
+    const InterfaceWindow& party = context.window(InterfaceWindowId::partyList);
+    if (party.noCursor != 0) return {{at(2), at(3), at(4)}, -1};
+    if (band == party.selectedItem && party.cursorRow == static_cast<float>(party.selectedItem)) {
+        return {{at(11), at(12), at(4)}, colours[13]};
+    }
+    return {{at(8), at(9), at(4)}, colours[10]};
+}
+
+// A statistic the game defines and the character has, with a maximum above 0.
+bool shows(const GameData& data, const Character& character, std::int32_t statistic) {
+    return static_cast<std::size_t>(statistic) < data.statDefinitions.size() &&
+           statOf(character, statistic).maximum > 0;
+}
+
+}  // namespace
+
+PartyPanel& PartyPanel::text(std::u16string_view text) {
+    for (const char16_t c : text) line_.push_back(glyphOfByte(unicodeToAnsi(c)));
+    return *this;
+}
+
+PartyPanel& PartyPanel::number(std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char* d = digits; d != end; ++d) line_.push_back(glyphOfByte(static_cast<std::uint8_t>(*d)));
+    return *this;
+}
+
+void PartyPanel::drawLine(WindowPainter& painter, std::int32_t x, std::int32_t y, const TextColours& colours) {
+    if (!line_.empty()) {
+        painter.text(TextRun{&line_, 0, static_cast<std::int32_t>(line_.size()) - 1, x, y, colours, 0, 0});
+    }
+    line_.clear();
+}
+
+void PartyPanel::draw(const InterfaceContext& context, WindowPainter& painter) {
+    const GameData& data = context.data();
+    const Player* player = localPlayer(context.state());
+    if (player == nullptr) return;
+    line_.clear();
+    std::int32_t band = -1;
+    for (std::int32_t m = 0; m <= upperOf(player->party.size()); ++m) {
+        const Character* character = characterOfMember(context.state(), *player, m);
+        // A member without a character of the party's map is not listed, as one out of the world.
+        if (character == nullptr || character->nonExistent != 0) continue;
+        ++band;
+        const PartyMember& member = player->party[static_cast<std::size_t>(m)];
+        const BandColours colours = bandColours(context, band);
+        const std::int32_t top = PartyBandHeight * band;
+        drawCharacterPortrait(context, painter, player->mapIndex, member.character, PortraitX, top + 24, PortraitSize,
+                              PortraitSize, colours.tint);
+        text(member.name).drawLine(painter, FirstColumn, top + Rows[0], colours.text);
+        text(u"Level: ").number(member.level).drawLine(painter, FirstColumn, top + Rows[1], colours.text);
+        number(member.experience)
+            .text(u" / ")
+            .number(wrapAdd(member.experienceBase, wrapMultiply(member.experienceStep, member.level)))
+            .drawLine(painter, FirstColumn, top + Rows[2], colours.text);
+        for (std::int32_t i = 0; i <= 1; ++i) {
+            if (!shows(data, *character, i)) continue;
+            const StatValue stat = statOf(*character, i);
+            text(data.statDefinitions[static_cast<std::size_t>(i)].name)
+                .text(u": ")
+                .number(stat.current)
+                .text(u" / ")
+                .number(stat.maximum)
+                .drawLine(painter, SecondColumn, top + Rows[i + 1], colours.text);
+            if (i == 0)
+                text(stat.current <= 0 ? u"Dead" : u"Normal")
+                    .drawLine(painter, SecondColumn, top + Rows[0], colours.text);
+        }
+    }
+}
+
+}  // namespace yeb
