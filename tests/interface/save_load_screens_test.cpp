@@ -63,7 +63,9 @@ TEST_F(SlotFixture, ASaveNamesTheSlotOnlyOnceTheGameIsInIt) {
         window(Id::slotName).inputText = c.typed;
         press(Action);
         EXPECT_EQ(state.currentScreen, c.screen);
-        if (c.fails) EXPECT_EQ(window(Id::saveFailed).glyphs, layoutLine(data, u"Game could not be saved."));
+        if (c.fails) {
+            EXPECT_EQ(window(Id::saveFailed).glyphs, layoutLine(data, u"Game could not be saved."));
+        }
         EXPECT_EQ(saves, std::vector<std::filesystem::path>{folder.path() / "SAVE2.YSV"});
         EXPECT_EQ(slotName(2), c.stored);
         const GlyphCodes shown = c.shown.empty() ? before : layoutLine(data, c.shown);
@@ -110,7 +112,8 @@ TEST_F(SlotFixture, ALoadThatFailsLeavesTheGameAndSaysSo) {
         window(Id::loadSlots).cursorRow = 1.0f;
         frame(Action);
         EXPECT_EQ(state.currentScreen, c.screen);
-        EXPECT_EQ(loads.size(), c.fileThere ? 1u : 0u);
+        EXPECT_EQ(loads.size(), c.fileThere ? 1u : 0u);  // no backup loaded back
+        EXPECT_TRUE(saves.empty());                      // nor written first
         EXPECT_EQ(state.saveCount, c.saveCount);
         EXPECT_EQ(failures.size(), c.reports);
         using Recalcs = std::vector<std::pair<bool, bool>>;
