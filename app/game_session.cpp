@@ -29,6 +29,7 @@
 #include "interface/device_painter.h"
 #include "interface/interface_namespaces.h"
 #include "interface/menu_screens/party_screens.h"
+#include "interface/menu_screens/shop_inn_save_screens.h"
 #include "interface/portrait.h"
 #include "interface/screens.h"
 #include "interface/typed_text.h"
@@ -135,6 +136,7 @@ struct GameSession::Parts {
     // context, the shell through the services bound below.
     InterfaceWindows windows;
     MenuScreenHooks menuScreens;
+    SaveLoadCalls saveLoadCalls;
     InterfaceContext interface {
         mapLoader.world, view, windows, options.container.parent_path(), DefaultTextInterval, &menuScreens
     };
@@ -174,9 +176,19 @@ struct GameSession::Parts {
         services.updateInterfaceScreens = [this] { updateInterfaceScreens(interface); };
         services.initBuiltinWindows = [this](bool fill) { initBuiltinWindows(interface, fill); };
         services.keyPress = [this](std::int32_t key) { typeIntoWindow(interface, key); };
+        saveLoadCalls.save = [this](const std::filesystem::path& path) { saveRunningGame(path); };
+        saveLoadCalls.load = [this](const std::filesystem::path& path) { return loadSavedGameFile(path); };
+        saveLoadCalls.reportFailure = [this](std::u16string_view text) {
+            if (services.logError) services.logError(text);
+            post(text);
+        };
+        addShopInnSaveScreens(menuScreens, interface, saveLoadCalls);
         registerMsgBoxNamespace(scripts, interface);
         registerScreenNamespace(scripts, view);
         addPartyScreens(menuScreens, interface);
+        registerMainNamespace(scripts, interface);
+        registerInnNamespace(scripts, interface);
+        registerShopNamespace(scripts, interface);
     }
 
     std::string describe() const {
@@ -296,10 +308,8 @@ struct GameSession::Parts {
         loadNotices.clear();
     }
 
-    // The saved game at path replaces the running one, or the running one stays; a failure's description goes
-    // to the error log, its number to the caller.
-    std::int32_t loadSavedGame(const std::u16string& path) {
-        const DataFileLoading files = fileLoading();
+    // The running game's saves and loads; files (the container's) must outlive the result.
+    SavedGames savedGames(const DataFileLoading& files) {
         SavedGameServices saved;
         saved.randomDraw = [this] { return random.draw(); };
         saved.setWaitScreen = mapLoader.services.setWaitScreen;
@@ -311,16 +321,31 @@ struct GameSession::Parts {
         saved.makeIconTextures = [this](GameData& loaded) {
             if (graphics.device) makeIconTextures(*graphics.device, loaded);
         };
-        const SavedGames games{data,
-                               state,
-                               math,
-                               files,
-                               mapLoader.readers,
-                               mapLoader.world.services,
-                               saved,
-                               systemFileCalls(),
-                               mapLoader.waitScreenCount};
-        const LoadResult result = loadGame(games, toPath(path));
+        return {data,
+                state,
+                math,
+                files,
+                mapLoader.readers,
+                mapLoader.world.services,
+                saved,
+                systemFileCalls(),
+                mapLoader.waitScreenCount};
+    }
+
+    void saveRunningGame(const std::filesystem::path& path) {
+        const DataFileLoading files = fileLoading();
+        saveGame(savedGames(files), path);
+    }
+
+    // The saved game at path replaces the running one, or the running one stays.
+    LoadResult loadSavedGameFile(const std::filesystem::path& path) {
+        const DataFileLoading files = fileLoading();
+        return loadGame(savedGames(files), path);
+    }
+
+    // The start's load: a failure's description goes to the error log, its number to the caller.
+    std::int32_t loadSavedGame(const std::u16string& path) {
+        const LoadResult result = loadSavedGameFile(toPath(path));
         if (result.number != 0 && services.logError) services.logError(result.description);
         return result.number;
     }

@@ -186,6 +186,8 @@ void layoutSaveWindows(const Layout& layout) {
 
     layout.place(Id::saved, 0, 1.0f, 1.0f, 7, 1);
     layout.text(Id::saved, u"Game saved successfully.");
+    layout.place(Id::saveFailed, 0, 1.0f, 1.0f, 14, 1);  // placed as the failed load
+    layout.text(Id::saveFailed, u"Game could not be saved.");
     layout.place(Id::loaded, 0, 1.0f, 1.0f, 7, 1);
     layout.text(Id::loaded, u"Game loaded successfully.");
     layout.place(Id::loadFailed, 0, 1.0f, 1.0f, 14, 1);

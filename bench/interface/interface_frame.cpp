@@ -1,7 +1,8 @@
-// One frame of the windows at 800 x 600, headless: the window update and the window drawing of three scenes
+// One frame of the windows at 800 x 600, headless: the window update and the window drawing of five scenes
 // (the message box with four choices and a portrait, the main menu, a 60-entry two-column list with icons and a
-// second column, the main menu over a party of four in the status panel) against replaying the very calls that frame
-// made straight through the drawing primitives. Also counts the heap allocations of a frame after the first.
+// second column, the main menu over a party of four in the status panel, the shop's 60-entry buy list with its
+// panels and the money) against replaying the very calls that frame made straight through the drawing
+// primitives. Also counts the heap allocations of a frame after the first.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -16,6 +17,7 @@
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
 #include "interface/menu_screens/party_screens.h"
+#include "interface/menu_screens/shop_inn_save_screens.h"
 #include "interface/message_box.h"
 #include "interface/screens.h"
 #include "interface/window_drawing.h"
@@ -116,6 +118,7 @@ struct Scene {
     View view;
     InterfaceWindows windows;
     MenuScreenHooks hooks;
+    SaveLoadCalls saveLoad;  // the shop saves nothing
     InterfaceContext context{world, view, windows, {}, DefaultTextInterval, &hooks};
     std::vector<KeepingPainter::Call> calls;
 
@@ -162,6 +165,7 @@ struct Scene {
         view.frameElapsedMs = 16;
         addPartyScreens(hooks, context);
         initBuiltinWindows(context, true);
+        addShopInnSaveScreens(hooks, context, saveLoad);
     }
 
     void hideAll() {
@@ -224,6 +228,42 @@ struct Scene {
         }
         list.itemsUpper = 59;
         list.selectedItem = 41;  // far down the list: the page scrolls
+    }
+
+    // The buy list after a purchase, as the shop screens keep it frame after frame.
+    void buyList() {
+        hideAll();
+        constexpr std::size_t Goods = 60;
+        data.itemTypes.resize(Goods);
+        data.textures.largeItemTextures.assign(Goods / 4, data.characterPieces[0][0].portrait.texture);
+        state.players[0].money = Currency{12345678};
+        InterfaceWindow& list = windows[InterfaceWindowId::buyList];
+        list.items.assign(Goods, ListItem{});
+        for (std::size_t i = 0; i < Goods; ++i) {
+            data.itemTypes[i].name = u"Item number " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+            data.itemTypes[i].description = u"Something worth having, at a fair price.";
+            data.itemTypes[i].price = Currency{static_cast<std::int64_t>(i) * 12500};
+            ListItem& entry = list.items[i];
+            entry.value = static_cast<std::int32_t>(i);
+            entry.glyphs = GlyphCodes(13, static_cast<std::uint8_t>('a' - 32));
+            entry.secondGlyphs = GlyphCodes(7, static_cast<std::uint8_t>('1' - 32));
+            entry.icon = data.textures.largeItemTextures[i / 4];
+            entry.iconU0 = static_cast<float>(i % 2) * 0.5f;
+            entry.iconV0 = static_cast<float>(i % 4 / 2) * 0.5f;
+            entry.iconU1 = entry.iconU0 + 0.5f;
+            entry.iconV1 = entry.iconV0 + 0.5f;
+        }
+        list.itemsUpper = static_cast<std::int32_t>(Goods) - 1;
+        list.selectedItem = 41;
+        list.seen = 0;
+        for (const InterfaceWindowId id : {InterfaceWindowId::buyList, InterfaceWindowId::shopItemText,
+                                           InterfaceWindowId::boughtPanel, InterfaceWindowId::moneyBox}) {
+            showWindow(windows[id]);
+            windows[id].revealClock = Unlimited;
+        }
+        windows[InterfaceWindowId::boughtPanel].glyphs = GlyphCodes(30, static_cast<std::uint8_t>('t' - 32));
+        windows[InterfaceWindowId::moneyBox].glyphs = GlyphCodes(10, static_cast<std::uint8_t>('9' - 32));
+        state.currentScreen = windowNumber(InterfaceWindowId::buyList);
     }
 
     void frame() {
@@ -293,6 +333,7 @@ BENCHMARK(interfaceFrame<&Scene::messageBox>)->Name("MessageBoxWithChoicesAndPor
 BENCHMARK(interfaceFrame<&Scene::mainMenu>)->Name("MainMenu");
 BENCHMARK(interfaceFrame<&Scene::itemList>)->Name("ItemListSixtyEntries");
 BENCHMARK(interfaceFrame<&Scene::partyPanel>)->Name("MainMenuWithFourMemberPanel");
+BENCHMARK(interfaceFrame<&Scene::buyList>)->Name("ShopBuyListSixtyEntries");
 
 }  // namespace
 }  // namespace yeb

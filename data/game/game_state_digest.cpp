@@ -156,6 +156,8 @@ void describePlayer(Writer& out, std::size_t index, const Player& player) {
     out.number("controlledMember", player.controlledMember);
     out.number("partySize", static_cast<long long>(player.party.size()));
     out.number("money", player.money.scaled);
+    out.real("buyPriceFactor", player.buyPriceFactor);
+    out.real("sellPriceFactor", player.sellPriceFactor);
     describeEntries(out, "inventory", player.inventory);
     for (std::size_t m = 0; m < player.party.size(); ++m) {
         out.line("player[" + std::to_string(index) + "].party[" + std::to_string(m) + ']');

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/variant.h"
 #include "data/game/map_records.h"
 #include "data/game/type_common.h"
 
@@ -123,6 +124,13 @@ constexpr std::int32_t windowNumber(InterfaceWindowId id) {
 struct InterfaceWindows {
     std::array<InterfaceWindow, InterfaceWindowCount> windows{};
     std::u16string statChangeText;  // the stat-change message still to show, page by page
+    // -1 while a save or load screen opened by a script is up: leaving it returns to the game, not the menu.
+    std::int16_t screenOpenedByScript = 0;
+    Currency unitPrice;  // the shop's price of one unit of the chosen item, its factor applied
+    // Set by a purchase or sale, by a stay at the inn; cleared when the shop or the inn opens. What the
+    // scripts ask after the visit, whatever the messages' reveal did.
+    std::int16_t shopDealMade = 0;
+    std::int16_t innStayMade = 0;
 
     InterfaceWindow& operator[](InterfaceWindowId id) { return windows.at(static_cast<std::size_t>(id)); }
     const InterfaceWindow& operator[](InterfaceWindowId id) const { return windows.at(static_cast<std::size_t>(id)); }

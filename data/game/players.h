@@ -58,6 +58,10 @@ struct Player {
     std::vector<PartyMember> party;
     std::vector<InventoryEntry> inventory;
     Currency money;
+    // The last shop's price factors on an item type's price: what the party pays, what it is paid. Set by the
+    // shop's opener, never saved.
+    float buyPriceFactor = 0.0f;
+    float sellPriceFactor = 0.0f;
 
     // What the player's controls say this frame, read every frame and never saved. Buttons are 16-bit
     // Booleans (-1 held); a latch marks a press already used and is released once its button is up.

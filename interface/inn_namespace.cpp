@@ -1,0 +1,56 @@
+#include "base/error.h"
+#include "data/numeric.h"
+#include "interface/interface_namespaces.h"
+#include "interface/menu_screens/menu_support.h"
+#include "interface/screen_wait.h"
+#include "interface/window_text.h"
+#include "interface/window_update.h"
+
+namespace yeb {
+namespace {
+
+using Id = InterfaceWindowId;
+
+// Every argument is read and converted before anything changes, so a bad call leaves no half-open inn.
+void show(const InterfaceContext& context, MemberCall& call) {
+    const GameData& data = context.data();
+    Player* player = localPlayer(context.state());
+    if (player == nullptr) raise(err::Subscript);
+    std::u16string texts[6];
+    for (std::size_t i = 0; i < 6; ++i) texts[i] = call.argument(i).toText();
+    // The price is held in ten-thousandths in a 32-bit entry value.
+    const std::int32_t price = Variant::fromDouble(call.argument(1).toDouble() * 10000.0).toLong();
+
+    context.state().currentScreen = windowNumber(Id::inn);
+    InterfaceWindow& inn = context.window(Id::inn);
+    openAtDefault(inn);
+    inn.glyphs = layoutLine(data, texts[0]);
+    if (inn.items.size() < 2) inn.items.resize(2);
+    inn.itemsUpper = 1;
+    inn.items[0].value = price;
+    inn.items[0].glyphs = layoutLine(data, texts[2]);
+    inn.items[1].glyphs = layoutLine(data, texts[3]);
+    context.window(Id::innStayed).glyphs = layoutLine(data, texts[4]);
+    context.window(Id::innPoor).glyphs = layoutLine(data, texts[5]);
+    InterfaceWindow& money = context.window(Id::moneyBox);
+    money.shown = -1;
+    money.glyphs = layoutLine(data, formatMoney(player->money.scaled));
+    context.window(Id::innStayed).revealClock = 0;
+    context.windows.innStayMade = 0;
+    call.finish(untilScreensClose());
+}
+
+}  // namespace
+
+void registerInnNamespace(ScriptEngine& engine, const InterfaceContext& context) {
+    engine.members().addNamespace(u"Inn", [&context](MemberCall& call) {
+        const std::u16string_view word = call.part(1);
+        if (word == u"Show") {
+            show(context, call);
+        } else if (word == u"Transaction" && !call.assign) {
+            call.pending = Variant::fromBoolean(context.windows.innStayMade != 0);
+        }
+    });
+}
+
+}  // namespace yeb

@@ -1,0 +1,71 @@
+#include "interface/menu_screens/inn_screens.h"
+
+#include "interface/menu_screens/menu_support.h"
+#include "interface/menu_screens/shop_money.h"
+#include "interface/screens.h"
+#include "interface/window_update.h"
+
+namespace yeb {
+namespace {
+
+using Id = InterfaceWindowId;
+
+// The money box goes on showing the amount from the inn's opening until it closes.
+void stayAtInn(const InterfaceContext& context, Player& player, Currency price) {
+    player.money = moneyPlus(player.money, Currency{-price.scaled});
+    context.windows.innStayMade = -1;
+    GameState& state = context.state();
+    if (player.mapIndex < -1 || player.mapIndex > state.maps.upper()) return;
+    auto& characters = state.maps[player.mapIndex].characters;
+    for (const PartyMember& member : player.party) {
+        if (member.character < 0 || static_cast<std::size_t>(member.character) >= characters.size()) continue;
+        Character& character = characters[static_cast<std::size_t>(member.character)];
+        // A character without statistics has no hit points to restore.
+        if (character.nonExistent != 0 || character.stats.empty()) continue;
+        character.stats.front().current = character.stats.front().maximum;
+    }
+}
+
+void closeInn(const InterfaceContext& context, Player& player, InterfaceWindow& focused) {
+    focused.shown = 0;
+    context.window(Id::moneyBox).shown = 0;
+    context.state().currentScreen = 0;
+    releaseControlledMember(context.state(), player);
+}
+
+}  // namespace
+
+void runInnOffer(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    updateInterfaceWindow(context, windowNumber(Id::inn));
+    InterfaceWindow& inn = context.window(Id::inn);
+    if (menuPressed(player)) {
+        closeInn(context, player, inn);
+        player.menuLatch = -1;
+        return;
+    }
+    if (!cursorSettled(inn) || !actionPressed(player)) return;
+    inn.shown = 0;
+    if (inn.selectedItem == 0 && !inn.items.empty()) {
+        const Currency price{inn.items.front().value};
+        const Id message = player.money < price ? Id::innPoor : Id::innStayed;
+        if (message == Id::innStayed) stayAtInn(context, player, price);
+        context.state().currentScreen = windowNumber(message);
+        showWindow(context.window(message));
+    } else {
+        closeInn(context, player, inn);
+    }
+    player.actionLatch = -1;
+}
+
+void runInnMessage(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    const std::int32_t screen = context.state().currentScreen;
+    updateInterfaceWindow(context, screen);
+    if (!actionPressed(player)) return;
+    closeInn(context, player, context.window(screen));
+    player.actionLatch = -1;
+    player.menuLatch = -1;
+}
+
+}  // namespace yeb

@@ -1,0 +1,210 @@
+#include "interface/menu_screens/save_load_screens.h"
+
+#include <system_error>
+
+#include "base/error.h"
+#include "data/ini_file.h"
+#include "interface/menu_screens/menu_support.h"
+#include "interface/screens.h"
+#include "interface/window_text.h"
+#include "interface/window_update.h"
+
+namespace yeb {
+namespace {
+
+using Id = InterfaceWindowId;
+
+std::u16string digit(std::int32_t n) {
+    return std::u16string(1, static_cast<char16_t>(u'0' + n));
+}
+
+std::filesystem::path settingsFile(const InterfaceContext& context) {
+    return context.gameFolder / "SETTINGS.INI";
+}
+
+std::int32_t chosenSlot(const InterfaceWindow& slots) {
+    return slots.selectedItem >= 0 && slots.selectedItem < SlotCount ? slots.selectedItem : -1;
+}
+
+void returnToMenu(const InterfaceContext& context) {
+    context.state().currentScreen = windowNumber(Id::mainMenu);
+    context.window(Id::partyList).shown = -1;
+}
+
+// Back to the game when a script opened the screen, else back to the main menu.
+void goBack(const InterfaceContext& context) {
+    if (context.windows.screenOpenedByScript != 0) {
+        context.windows.screenOpenedByScript = 0;
+        context.state().currentScreen = 0;
+    } else {
+        returnToMenu(context);
+    }
+}
+
+void openOutcome(const InterfaceContext& context, Id id) {
+    context.state().currentScreen = windowNumber(id);
+    showWindow(context.window(id));
+}
+
+void latchBoth(Player& player) {
+    player.actionLatch = -1;
+    player.menuLatch = -1;
+}
+
+// The slot keeps its new name only once the game is in it; a name that cannot be stored leaves the save.
+void nameSlot(const InterfaceContext& context, const SaveLoadCalls& calls, std::int32_t slot,
+              const std::u16string& name) {
+    try {
+        iniWrite(settingsFile(context), u"Save", u"Slot" + digit(slot), name);
+    } catch (const Error& e) {
+        calls.reportFailure(e.description());
+    }
+    for (const Id id : {Id::saveSlots, Id::loadSlots}) {
+        InterfaceWindow& slots = context.window(id);
+        if (static_cast<std::size_t>(slot) < slots.items.size()) {
+            slots.items[static_cast<std::size_t>(slot)].glyphs = layoutLine(context.data(), name);
+        }
+    }
+}
+
+bool saveInto(const InterfaceContext& context, const SaveLoadCalls& calls, std::int32_t slot) {
+    try {
+        calls.save(slotFile(context, slot));
+        return true;
+    } catch (const Error& e) {
+        calls.reportFailure(e.description());
+        return false;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slot) {
+    return context.gameFolder / ("SAVE" + std::to_string(slot) + ".YSV");
+}
+
+void runSaveSlots(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    updateInterfaceWindow(context, windowNumber(Id::saveSlots));
+    InterfaceWindow& slots = context.window(Id::saveSlots);
+    if (menuPressed(player)) {
+        goBack(context);
+        slots.shown = 0;
+        player.menuLatch = -1;
+        return;
+    }
+    if (!cursorSettled(slots) || !actionPressed(player)) return;
+    player.actionLatch = -1;
+    const std::int32_t slot = chosenSlot(slots);
+    if (slot < 0) return;
+    openOutcome(context, Id::slotName);
+    InterfaceWindow& name = context.window(Id::slotName);
+    name.glyphs = layoutLine(context.data(), u"New name for slot " + digit(slot + 1) + u":");
+    name.inputText = iniReadString(settingsFile(context), u"Save", u"Slot" + digit(slot), u"Slot " + digit(slot + 1));
+    name.inputGlyphs = layoutLine(context.data(), name.inputText);
+}
+
+void runSlotName(const InterfaceContext& context, const SaveLoadCalls& calls) {
+    Player& player = *localPlayer(context.state());
+    InterfaceWindow& nameWindow = context.window(Id::slotName);
+    if (menuPressed(player)) {
+        context.state().currentScreen = windowNumber(Id::saveSlots);
+        nameWindow.shown = 0;
+        player.menuLatch = -1;
+        return;
+    }
+    if (!actionPressed(player)) return;
+    player.actionLatch = -1;
+    const std::int32_t slot = chosenSlot(context.window(Id::saveSlots));
+    if (slot < 0) return;
+    const std::u16string name = nameWindow.inputText.empty() ? u" " : nameWindow.inputText;
+    if (!saveInto(context, calls, slot)) {
+        openOutcome(context, Id::saveFailed);
+        return;
+    }
+    nameSlot(context, calls, slot, name);
+    openOutcome(context, Id::saved);
+}
+
+void runSaveOutcome(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    if (!actionPressed(player) && !menuPressed(player)) return;
+    const std::int32_t screen = context.state().currentScreen;
+    context.window(screen).shown = 0;
+    context.window(Id::slotName).shown = 0;
+    if (screen == windowNumber(Id::saved)) {
+        goBack(context);
+        context.window(Id::saveSlots).shown = 0;
+    } else {
+        context.state().currentScreen = windowNumber(Id::saveSlots);  // the slots again, to try another
+    }
+    latchBoth(player);
+}
+
+void runLoadSlots(const InterfaceContext& context, const SaveLoadCalls& calls) {
+    Player& player = *localPlayer(context.state());
+    updateInterfaceWindow(context, windowNumber(Id::loadSlots));
+    InterfaceWindow& slots = context.window(Id::loadSlots);
+    if (menuPressed(player)) {
+        goBack(context);
+        slots.shown = 0;
+        player.menuLatch = -1;
+        return;
+    }
+    if (!cursorSettled(slots) || !actionPressed(player)) return;
+    player.actionLatch = -1;
+    const std::int32_t slot = chosenSlot(slots);
+    if (slot < 0) return;
+    const std::filesystem::path file = slotFile(context, slot);
+    std::error_code missing;
+    if (std::filesystem::exists(file, missing)) {
+        const LoadResult result = calls.load(file);
+        if (result.number == 0) {
+            // The loaded game brought players of its own, with the controls carried over.
+            const WorldServices& services = context.world.services;
+            if (services.recalcView) services.recalcView(false, false);
+            openOutcome(context, Id::loaded);
+            if (Player* loaded = localPlayer(context.state())) loaded->actionLatch = -1;
+            return;
+        }
+        calls.reportFailure(result.description);
+    }
+    openOutcome(context, Id::loadFailed);
+}
+
+void runLoadOutcome(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    if (!actionPressed(player) && !menuPressed(player)) return;
+    const std::int32_t screen = context.state().currentScreen;
+    context.window(screen).shown = 0;
+    if (screen == windowNumber(Id::loaded)) {
+        context.windows.screenOpenedByScript = 0;
+        context.state().currentScreen = 0;
+        for (const Id id : {Id::loadSlots, Id::moneyBox, Id::mainMenu}) context.window(id).shown = 0;
+    } else {
+        context.state().currentScreen = windowNumber(Id::loadSlots);
+    }
+    latchBoth(player);
+}
+
+void runQuitConfirm(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    updateInterfaceWindow(context, windowNumber(Id::quitConfirm));
+    InterfaceWindow& confirm = context.window(Id::quitConfirm);
+    if (menuPressed(player)) {
+        returnToMenu(context);
+        confirm.shown = 0;
+        player.menuLatch = -1;
+        return;
+    }
+    if (!cursorSettled(confirm) || !actionPressed(player)) return;
+    if (confirm.selectedItem == 0) {
+        context.state().quitRequested = -1;
+    } else {
+        returnToMenu(context);
+        confirm.shown = 0;
+    }
+    player.actionLatch = -1;
+}
+
+}  // namespace yeb

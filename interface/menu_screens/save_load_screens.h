@@ -1,0 +1,24 @@
+#pragma once
+// The slot screens behind the main menu and Main.Save / Main.Load: choose one of four slots, name it and
+// save into it; choose one and load it; confirm the end of the game. A save or load that fails leaves the
+// slot file, its name and the running game as they were and says so.
+#include "interface/interface_context.h"
+#include "interface/menu_screens/save_load_calls.h"
+
+namespace yeb {
+
+inline constexpr std::int32_t SlotCount = 4;
+
+// gameFolder/SAVE<slot>.YSV
+std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slot);
+
+// One frame of the screen: 16 and 17 choose and name a slot, 18 says saved, 19 says the save failed; 20
+// chooses a slot to load, 21 says loaded, 22 says the load failed; 23 asks whether to quit.
+void runSaveSlots(const InterfaceContext& context);
+void runSlotName(const InterfaceContext& context, const SaveLoadCalls& calls);
+void runSaveOutcome(const InterfaceContext& context);
+void runLoadSlots(const InterfaceContext& context, const SaveLoadCalls& calls);
+void runLoadOutcome(const InterfaceContext& context);
+void runQuitConfirm(const InterfaceContext& context);
+
+}  // namespace yeb

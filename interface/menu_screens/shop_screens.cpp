@@ -1,0 +1,255 @@
+#include "interface/menu_screens/shop_screens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/text.h"
+#include "data/game/map_objects.h"
+#include "data/numeric.h"
+#include "interface/menu_screens/menu_support.h"
+#include "interface/menu_screens/shop_money.h"
+#include "interface/screens.h"
+#include "interface/window_text.h"
+#include "interface/window_update.h"
+#include "world/inventories.h"
+
+namespace yeb {
+namespace {
+
+using Id = InterfaceWindowId;
+
+enum MenuChoice : std::int32_t { Buy = 0, Sell = 1, Leave = 2 };
+
+const ListItem* selectedEntry(const InterfaceWindow& list) {
+    const std::int32_t s = list.selectedItem;
+    if (s < 0 || s > list.itemsUpper || static_cast<std::size_t>(s) >= list.items.size()) return nullptr;
+    return &list.items[static_cast<std::size_t>(s)];
+}
+
+std::int64_t carried(const Player& player, std::int32_t itemType) {
+    for (const InventoryEntry& entry : player.inventory) {
+        if (entry.itemType == itemType) return entry.count;
+    }
+    return 0;
+}
+
+// The most units one deal may move: what the money buys, within what one inventory entry may hold; for a sale
+// what is carried, within what the money may still grow by.
+std::int32_t buyLimit(const Player& player, std::int32_t itemType, Currency unit) {
+    std::int64_t units = Unlimited;
+    if (unit.scaled > 0) {
+        const double quotient = std::floor(static_cast<double>(player.money.scaled) / static_cast<double>(unit.scaled));
+        units = quotient < static_cast<double>(Unlimited) ? static_cast<std::int64_t>(quotient) : Unlimited;
+    }
+    return static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min(units, Unlimited - carried(player, itemType))));
+}
+
+std::int32_t sellLimit(const Player& player, std::int32_t count, Currency unit) {
+    std::int64_t units = count;
+    if (unit.scaled > 0) {
+        units = std::min(units, (std::numeric_limits<std::int64_t>::max() - player.money.scaled) / unit.scaled);
+    }
+    return static_cast<std::int32_t>(std::max<std::int64_t>(0, units));
+}
+
+void refreshBuyList(const InterfaceContext& context, const Player& player) {
+    InterfaceWindow& list = context.window(Id::buyList);
+    for (ListItem& entry : list.items) {
+        const ItemType* type = knownItemType(context.data(), entry.value);
+        bool offered = type != nullptr;
+        if (offered) {
+            const Currency unit = priceTimes(type->price, player.buyPriceFactor);
+            offered = unit <= player.money && buyLimit(player, entry.value, unit) >= 1;
+        }
+        entry.disabled = offered ? 0 : -1;
+    }
+}
+
+// One entry per inventory entry, so an entry's index is its inventory index; an unresolved one shows nothing
+// and cannot be chosen.
+void fillSellList(const InterfaceContext& context, const Player& player) {
+    InterfaceWindow& list = context.window(Id::sellList);
+    list.items.assign(player.inventory.size(), ListItem{});
+    list.itemsUpper = static_cast<std::int32_t>(player.inventory.size()) - 1;
+    for (std::size_t i = 0; i < player.inventory.size(); ++i) {
+        const InventoryEntry& carriedEntry = player.inventory[i];
+        ListItem& entry = list.items[i];
+        entry.value = carriedEntry.itemType;
+        const ItemType* type = knownItemType(context.data(), carriedEntry.itemType);
+        entry.disabled = type != nullptr ? 0 : -1;
+        if (type == nullptr) continue;
+        entry.glyphs = layoutLine(context.data(), type->name);
+        entry.secondGlyphs = layoutLine(context.data(), fromUtf8(std::to_string(carriedEntry.count)));
+        setItemIcon(context.data(), entry, carriedEntry.itemType);
+    }
+}
+
+void showShopList(const InterfaceContext& context, Player& player, InterfaceWindow& list) {
+    list.shown = -1;
+    if (context.window(Id::boughtPanel).shown == 0) {
+        list.seen = 0;
+        list.selectedItem = list.defaultItem;
+        list.cursorRow = static_cast<float>(list.defaultItem);
+        list.scrollRow = 0.0f;
+    }
+    InterfaceWindow& itemText = context.window(Id::shopItemText);
+    itemText.shown = -1;
+    itemText.glyphs = layoutLine(context.data(), u" ");
+    player.actionLatch = -1;
+}
+
+void closeShop(const InterfaceContext& context, Player& player, InterfaceWindow& menu, bool byCancel) {
+    menu.shown = 0;
+    context.window(Id::moneyBox).shown = 0;
+    context.state().currentScreen = 0;
+    (byCancel ? player.menuLatch : player.actionLatch) = -1;
+    releaseControlledMember(context.state(), player);
+}
+
+void showMoney(const InterfaceContext& context, const Player& player) {
+    context.window(Id::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
+}
+
+void openQuantity(const InterfaceContext& context, Player& player, bool buying, const ListItem& entry,
+                  const ItemType& type) {
+    InterfaceWindows& windows = context.windows;
+    const Id id = buying ? Id::buyQuantity : Id::sellQuantity;
+    const Currency unit = priceTimes(type.price, buying ? player.buyPriceFactor : player.sellPriceFactor);
+    windows.unitPrice = unit;
+    context.state().currentScreen = windowNumber(id);
+    InterfaceWindow& quantity = context.window(id);
+    showWindow(quantity);
+    quantity.glyphs = layoutLine(context.data(), quantity.text + formatMoney(unit.scaled));
+    quantity.inputText = u"1";
+    quantity.inputGlyphs = layoutLine(context.data(), quantity.inputText);
+    if (buying) {
+        quantity.maxValue = buyLimit(player, entry.value, unit);
+    } else {
+        const std::size_t index = static_cast<std::size_t>(context.window(Id::sellList).selectedItem);
+        quantity.maxValue = sellLimit(player, player.inventory.at(index).count, unit);
+    }
+}
+
+std::int32_t quantityOf(const InterfaceWindow& window) {
+    std::int32_t n = 0;
+    for (const char16_t c : window.inputText) {
+        if (c < u'0' || c > u'9' || n > (Unlimited - (c - u'0')) / 10) return 0;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// A number typed past the spinner's bounds is held to them.
+void makeDeal(const InterfaceContext& context, Player& player, bool buying, const InterfaceWindow& quantity) {
+    InterfaceWindows& windows = context.windows;
+    const InterfaceWindow& list = context.window(buying ? Id::buyList : Id::sellList);
+    const ListItem* entry = selectedEntry(list);
+    const std::int32_t n = std::min(quantityOf(quantity), quantity.maxValue);
+    if (entry == nullptr || n < 1) return;
+    const std::int32_t itemType = entry->value;
+    const Currency total = unitsCost(n, windows.unitPrice);
+    const Currency money = moneyPlus(player.money, buying ? Currency{-total.scaled} : total);
+    changeInventoryCount(context.world, context.state().localPlayer, itemType, buying ? n : -n, false);
+    player.money = money;
+    windows.shopDealMade = -1;
+    context.window(buying ? Id::buyPanel : Id::sellPanel).shown = 0;
+    showWindow(context.window(buying ? Id::boughtPanel : Id::soldPanel));
+}
+
+}  // namespace
+
+void runShopMenu(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    const std::int32_t screen = context.state().currentScreen;
+    updateInterfaceWindow(context, screen);
+    InterfaceWindow& menu = context.window(screen);
+    if (menuPressed(player)) {
+        closeShop(context, player, menu, true);
+        return;
+    }
+    if (!cursorSettled(menu) || !actionPressed(player)) return;
+    const ListItem* entry = selectedEntry(menu);
+    if (entry == nullptr) {
+        player.actionLatch = -1;  // an empty menu only takes the press
+        return;
+    }
+    menu.shown = 0;
+    switch (entry->value) {
+        case Buy:
+            context.state().currentScreen = windowNumber(Id::buyList);
+            showWindow(context.window(Id::buyPanel));
+            refreshBuyList(context, player);
+            showShopList(context, player, context.window(Id::buyList));
+            break;
+        case Sell:
+            context.state().currentScreen = windowNumber(Id::sellList);
+            showWindow(context.window(Id::sellPanel));
+            fillSellList(context, player);
+            showShopList(context, player, context.window(Id::sellList));
+            break;
+        default:
+            closeShop(context, player, menu, false);
+            break;
+    }
+}
+
+void runShopList(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    const std::int32_t screen = context.state().currentScreen;
+    const bool buying = screen == windowNumber(Id::buyList);
+    InterfaceWindow& list = context.window(screen);
+    if (updateInterfaceWindow(context, screen)) {
+        const ListItem* entry = selectedEntry(list);
+        const ItemType* type = entry != nullptr ? knownItemType(context.data(), entry->value) : nullptr;
+        const std::u16string description = type != nullptr ? type->description : u"";
+        context.window(Id::shopItemText).glyphs = layoutLine(context.data(), description.empty() ? u" " : description);
+    }
+    if (menuPressed(player)) {
+        list.shown = 0;
+        context.state().currentScreen = windowNumber(Id::shopMenuAgain);
+        openAtDefault(context.window(Id::shopMenuAgain));
+        for (const Id id : {Id::buyPanel, Id::sellPanel, Id::boughtPanel, Id::soldPanel, Id::shopItemText}) {
+            context.window(id).shown = 0;
+        }
+        player.menuLatch = -1;
+        return;
+    }
+    if (!cursorSettled(list) || !actionPressed(player)) return;
+    const ListItem* entry = selectedEntry(list);
+    const ItemType* type = entry != nullptr ? knownItemType(context.data(), entry->value) : nullptr;
+    if (type != nullptr && entry->disabled == 0) openQuantity(context, player, buying, *entry, *type);
+    player.actionLatch = -1;
+}
+
+void runShopQuantity(const InterfaceContext& context) {
+    Player& player = *localPlayer(context.state());
+    const std::int32_t screen = context.state().currentScreen;
+    const bool buying = screen == windowNumber(Id::buyQuantity);
+    InterfaceWindow& quantity = context.window(screen);
+    if (updateInterfaceWindow(context, screen)) {
+        const Currency total = unitsCost(quantityOf(quantity), context.windows.unitPrice);
+        quantity.glyphs = layoutLine(context.data(), quantity.text + formatMoney(total.scaled));
+    }
+    if (menuPressed(player)) {
+        quantity.shown = 0;
+        context.state().currentScreen = windowNumber(buying ? Id::buyList : Id::sellList);
+        player.menuLatch = -1;
+        return;
+    }
+    if (!actionPressed(player)) return;
+    quantity.shown = 0;
+    makeDeal(context, player, buying, quantity);
+    context.state().currentScreen = windowNumber(buying ? Id::buyList : Id::sellList);
+    showMoney(context, player);
+    player.actionLatch = -1;
+    if (buying) {
+        refreshBuyList(context, player);
+        showShopList(context, player, context.window(Id::buyList));
+    } else {
+        fillSellList(context, player);
+        showShopList(context, player, context.window(Id::sellList));
+    }
+}
+
+}  // namespace yeb

@@ -1,0 +1,51 @@
+#pragma once
+// The tiny game with the shop, inn and slot screens bound and the Main, Inn and Shop namespaces registered:
+// item types of every price kind, an unresolved inventory entry, a script engine to call the openers
+// through the member dispatch, and saving and loading that record their calls and succeed or fail on demand.
+#include <optional>
+
+#include "interface/menu_screens/shop_inn_save_screens.h"
+#include "interface_fixture.h"
+#include "script/members/script_engine.h"
+#include "support/temp_folder.h"
+
+namespace yeb::test {
+
+// Item types of the fixture, by index.
+enum FixtureItem : std::int32_t { Herb = 0, Sword = 1, Gem = 2, Pebble = 3 };
+
+struct MenuScreensFixture : InterfaceFixture {
+    TempFolder folder;
+    ScriptRuntime runtime;
+    Resources resources;
+    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    ErrorLog log{folder.path(), {}};
+    ScriptServices services;
+    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
+    MenuScreenHooks hooks;
+    SaveLoadCalls calls;
+    std::vector<std::filesystem::path> saves;
+    std::vector<std::filesystem::path> loads;
+    std::vector<std::u16string> failures;
+    std::vector<std::pair<bool, bool>> viewRecalcs;
+    std::optional<Error> saveFails;  // raised by the next saves
+    LoadResult loadResult;           // what loads give; a success also raises the save count to 40
+
+    MenuScreensFixture();
+
+    ScriptValue call(std::u16string_view name, std::vector<Variant> arguments = {});
+    Variant get(std::u16string_view name) { return call(name).value; }
+    void set(std::u16string_view name, Variant value);
+    // Puts the focused list's cursor at rest on an entry and presses Action.
+    void choose(InterfaceWindowId list, std::int32_t entry);
+    std::int32_t carried(std::int32_t itemType) const;
+};
+
+Variant text(std::u16string value);
+Variant number(double value);
+
+inline constexpr Buttons Action{true, false, 0, 16};
+inline constexpr Buttons Menu{false, true, 0, 16};
+inline constexpr Buttons Idle{false, false, 0, 16};
+
+}  // namespace yeb::test
