@@ -112,7 +112,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     const GameConfig config = GameConfig::fromResources(resources);
     audio::AudioSystem audio;
     Voice voice(audio, [] { return std::make_unique<EspeakEngine>(); });
-    ProgramHost host(audio, voice, boxes, false);
+    ProgramHost host(audio, voice, false);
     FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
     FrontEndUi ui;
     FrontEndWindow window(ui);
