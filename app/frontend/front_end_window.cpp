@@ -131,8 +131,11 @@ void FrontEndWindow::run(FrontEnd& frontEnd) {
     drawFrame(frontEnd);
     SDL_Event event;
     while (frontEnd.form() != FrontEndForm::Closed && SDL_WaitEvent(&event) != 0) {
+        // ImGui of this version keeps no queue of key and button changes: a press and its release handled
+        // before one frame would never be seen, so a press ends the batch and its frame comes first.
         do {
             handleEvent(event, frontEnd);
+            if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) break;
         } while (SDL_PollEvent(&event) != 0);
         // A second frame lets hover and press states settle after the events.
         drawFrame(frontEnd);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/frontend/front_end_window.h"
@@ -157,6 +158,20 @@ TEST(FrontEndScreenshotTest, AltIOpensInputOptionsWhoseWaitingActionTakesTheNext
     ASSERT_EQ(picture.height, 340);
     EXPECT_TRUE(probe(picture, 4, 4, Background));
     EXPECT_TRUE(matchesStored(picture, "input_options"));
+}
+
+TEST(FrontEndScreenshotTest, AKeyPressedAndReleasedBetweenTwoFramesStillCounts) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    SDL_Event release = keyDown(f.window, SDL_SCANCODE_RETURN);
+    release.type = SDL_KEYUP;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // Queued together, as a quick typist's keys arrive while the menu sleeps.
+    for (SDL_Event event : {keyDown(f.window, SDL_SCANCODE_RETURN), release, quit}) SDL_PushEvent(&event);
+    f.window.run(f.frontEnd);
+    EXPECT_NE(std::find(f.host.log.begin(), f.host.log.end(), "startGame \"\""), f.host.log.end());
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Closed);
 }
 
 }  // namespace
