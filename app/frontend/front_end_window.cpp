@@ -69,14 +69,12 @@ void FrontEndWindow::hide() {
 }
 
 void FrontEndWindow::handleEvent(const SDL_Event& event, FrontEnd& frontEnd) {
-    // While an action of the controls dialog waits, the next key or control pressed is its new control, not a
-    // command to the dialog (so Return and Escape can be bound too).
+    // While an action of the controls dialog waits, the next key or control pressed that fits it is its new
+    // control, not a command to the dialog (so Return and Escape can be bound too). One that does not fit goes
+    // on to the dialog: a keyboard alone can still leave an action waiting for a controller.
     std::optional<InputOptions>& input = frontEnd.inputOptions();
     if (frontEnd.form() == FrontEndForm::InputOptions && input && input->waiting() >= 0) {
-        if (const std::uint32_t control = pressedControl(event); control != 0) {
-            input->pressed(control);
-            return;
-        }
+        if (const std::uint32_t control = pressedControl(event); control != 0 && input->pressed(control)) return;
     }
     ImGui_ImplSDL2_ProcessEvent(&event);
     const bool closeBox = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&

@@ -152,7 +152,13 @@ TEST(FrontEndScreenshotTest, AltIOpensInputOptionsWhoseWaitingActionTakesTheNext
         EXPECT_EQ(dialog.controlOf(slot), fromUtf8(SDL_GetScancodeName(scancode)));
         ASSERT_EQ(f.frontEnd.form(), FrontEndForm::InputOptions);
     }
-    dialog.choose(2);
+    // A key cannot serve a controller's action: Escape goes on to the dialog's Cancel.
+    dialog.choose(8);
+    f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_ESCAPE), f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    f.frontEnd.pressMenuButton(InputOptionsButton);
+    f.frontEnd.inputOptions()->choose(2);
     const Image picture = f.window.drawFrame(f.frontEnd, true);
     ASSERT_EQ(picture.width, 400);
     ASSERT_EQ(picture.height, 340);
