@@ -4,12 +4,14 @@
 
 #include <cstdio>
 
+#include "app/audio/audio_release.h"
 #include "app/device_startup.h"
 #include "app/frame_loop.h"
+#include "app/frontend/input_settings.h"
 #include "app/game_driver.h"
+#include "app/game_sound.h"
 #include "app/headless_input.h"
 #include "app/input_reading.h"
-#include "app/input_settings.h"
 #include "app/map_binding.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
@@ -48,14 +50,6 @@
 
 namespace yeb {
 namespace {
-
-// Sounds are not loaded yet, so nothing is given back.
-class SilentSounds final : public SoundRelease {
-  public:
-    void freeSample(std::int32_t) override {}
-    void freeMusic(std::int32_t) override {}
-    void freeStream(std::int32_t) override {}
-};
 
 // Boxes go on to the real answerer and are kept for the digest: a replay that shows another box differs.
 class KeptBoxes final : public MessageBoxes {
@@ -102,7 +96,8 @@ struct GameSession::Parts {
     LoadingScreen loadingScreen;
     std::vector<std::u16string> loadNotices;
     MathLibrary math{MathLibrary::besideProgram()};
-    SilentSounds sounds;
+    AudioRelease sounds;
+    GameSound sound;
 
     Graphics graphics;
     SdlCursor cursor;
@@ -145,14 +140,17 @@ struct GameSession::Parts {
     std::string digest;
     std::vector<std::string> trace;
 
-    Parts(const Resources& resources, SessionOptions options, MessageBoxes& boxes)
+    Parts(const Resources& resources, SessionOptions options, MessageBoxes& boxes, audio::AudioSystem& audio,
+          Voice* voice)
         : resources(resources),
           options(std::move(options)),
           boxes(boxes),
           steppedClock(0, this->options.step),
           clock(this->options.headless ? static_cast<Clock&>(steppedClock) : static_cast<Clock&>(sdlClock)),
           random(this->options.seed ? *this->options.seed : clock.tickCount()),
-          swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au) {
+          swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au),
+          sounds(audio),
+          sound{audio, voice, this->options.sound, data, state} {
         display.windowed = this->options.windowed;
         display.screenFormat = this->options.screenFormat;
         display.screenRefresh = this->options.screenRefresh;
@@ -247,7 +245,6 @@ struct GameSession::Parts {
         };
         scriptServices.randomDraw = [this] { return random.draw(); };
         scriptServices.requestQuit = [this] { state.quitRequested = -1; };
-        scriptServices.soundEnabled = [] { return false; };  // silent until the game's sounds are bound
         scriptServices.controlNamesFor = [this](std::int32_t action) {
             return fromUtf8(controlNamesFor(devices, action));
         };
@@ -262,6 +259,7 @@ struct GameSession::Parts {
         };
         world.random = [this] { return random.draw(); };
         world.layoutText = textLayoutService(data.glyphTables);
+        bindGameSound(sound, services, scriptServices, world);
         stages = bindWorldStages(mapLoader.world, view);
     }
 
@@ -370,7 +368,9 @@ struct GameSession::Parts {
 
     std::int32_t initResources(bool reloadOnly) {
         const std::int32_t result =
-            yeb::initResources({graphics, detail, data, resources, view, boxes, loadingScreen, random, {}}, reloadOnly);
+            yeb::initResources({graphics, detail, data, resources, view, boxes, loadingScreen, random,
+                                [this](std::int32_t index) { loadGameSound(sound, index); }},
+                               reloadOnly);
         if (!reloadOnly) mapLoader.waitScreenCount = waitScreenCount(data);
         return result;
     }
@@ -425,8 +425,9 @@ struct GameSession::Parts {
     }
 };
 
-GameSession::GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes)
-    : parts_(std::make_unique<Parts>(resources, std::move(options), boxes)) {}
+GameSession::GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes,
+                         audio::AudioSystem& audio, Voice* voice)
+    : parts_(std::make_unique<Parts>(resources, std::move(options), boxes, audio, voice)) {}
 
 GameSession::~GameSession() = default;
 

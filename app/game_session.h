@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/audio_settings.h"
 #include "app/input_script.h"
 #include "base/message_box.h"
 #include "data/resources.h"
+#include "platform/audio/audio_system.h"
+#include "platform/speech/voice.h"
 #include "render/device/standing_states.h"
 
 namespace yeb {
@@ -31,11 +34,14 @@ struct SessionOptions {
     std::int32_t screenWidth = 800, screenHeight = 600;
     std::uint32_t screenFormat = 0, screenRefresh = 0;
     DetailSettings detail;
+    AudioSettings sound;  // the player's sound and voice choices
 };
 
 class GameSession {
   public:
-    GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes);
+    // The game plays on the program's mixer (its device open or not) and speaks with its voice (none: silent).
+    GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes, audio::AudioSystem& audio,
+                Voice* voice);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

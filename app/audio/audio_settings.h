@@ -1,6 +1,6 @@
 #pragma once
-// The player's sound and voice choices as the audio code reads them. A plain record until the settings file
-// owns these fields.
+// The player's sound and voice choices as a game run reads them: the program copies them from its settings
+// when a game starts (the menu is hidden while it plays, so they cannot change under it).
 #include <cstdint>
 
 namespace yeb {

@@ -53,6 +53,9 @@ void FrontEnd::pressMenuButton(int index) {
         case FrontEndForm::LoadSavedGame:
             loadSavedGame_.emplace(context_);
             break;
+        case FrontEndForm::InputOptions:
+            inputOptions_.emplace(context_.settings.gameFolder, context_.config.readInt(u"Input Change", -1) != 0);
+            break;
         default:
             break;
     }
@@ -71,6 +74,15 @@ void FrontEnd::closeDialog(bool ok) {
         if (detail_) detail_->ok();
         if (sound_) sound_->ok();
         if (voice_) voice_->ok();
+        if (inputOptions_) inputOptions_->ok();  // a file that cannot be written keeps the choices in memory
+    }
+    if (inputOptions_) {
+        // Back to the menu it opened over; the devices are mapped anew either way.
+        inputOptions_.reset();
+        context_.host.buildActionMap();
+        form_ = FrontEndForm::Menu;
+        menu_.activate();
+        return;
     }
     if (form_ == FrontEndForm::Menu || form_ == FrontEndForm::Closed || form_ == FrontEndForm::Game) return;
     showMenu();

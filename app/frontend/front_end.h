@@ -4,6 +4,7 @@
 // shown afresh.
 #include <optional>
 
+#include "app/frontend/input_options.h"
 #include "app/frontend/load_saved_game.h"
 #include "app/frontend/option_dialogs.h"
 #include "app/frontend/start_menu.h"
@@ -25,6 +26,7 @@ class FrontEnd {
     std::optional<SoundOptions>& sound() { return sound_; }
     std::optional<VoiceOptions>& voice() { return voice_; }
     std::optional<LoadSavedGame>& loadSavedGame() { return loadSavedGame_; }
+    std::optional<InputOptions>& inputOptions() { return inputOptions_; }
 
     void pressMenuButton(int index);
     // The menu's close command: as Quit.
@@ -45,6 +47,7 @@ class FrontEnd {
     std::optional<SoundOptions> sound_;
     std::optional<VoiceOptions> voice_;
     std::optional<LoadSavedGame> loadSavedGame_;
+    std::optional<InputOptions> inputOptions_;
 };
 
 }  // namespace yeb

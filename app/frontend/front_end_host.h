@@ -1,6 +1,6 @@
 #pragma once
 // Everything the start menu and its dialogs ask of the rest of the program: the graphics and input objects, the
-// audio device and sound font, the speech voice, the input configuration, the web page and the game itself.
+// audio device and sound font, the speech voice, the web page and the game itself.
 // The program binds the real devices; tests stand in recorders that can fail.
 #include <cstdint>
 #include <filesystem>
@@ -58,8 +58,6 @@ class FrontEndHost {
     // Flags 3 returns at once; 2 returns when the words are spoken.
     virtual void speak(std::u16string_view text, std::int32_t flags) = 0;
 
-    // Returns when the player closes the input configuration.
-    virtual void configureInput(bool edit) = 0;
     // Plays a game to its window's close: saveFile empty starts a new game, else loads it.
     virtual void startGame(const std::u16string& saveFile) = 0;
     // Opens a web address the caller has checked in the player's browser.

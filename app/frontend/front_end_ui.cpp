@@ -15,6 +15,8 @@ constexpr int VideoWidth = 400, VideoHeight = 161;
 constexpr int DetailWidth = 420, DetailHeight = 224;
 constexpr int SoundWidth = 360, SoundHeight = 105;
 constexpr int VoiceWidth = 360, VoiceHeight = 161;
+constexpr int InputWidth = 400, InputHeight = 340;
+constexpr int InputRowHeight = 17;
 constexpr int LabelLeft = 8, ControlLeft = 90;
 
 // Latin-1 and Latin Extended-A: the letters the 8-bit captions of games hold.
@@ -31,6 +33,12 @@ std::string visible(const std::u16string& caption) {
 
 }  // namespace
 
+int accessKeyIndex(char16_t key) {
+    if (key >= u'a' && key <= u'z') return 4 + (key - u'a');
+    if (key >= u'1' && key <= u'9') return 30 + (key - u'1');
+    return key == u'0' ? 39 : -1;
+}
+
 FormFrame formFrame(FrontEnd& frontEnd) {
     switch (frontEnd.form()) {
         case FrontEndForm::VideoOptions:
@@ -43,6 +51,8 @@ FormFrame formFrame(FrontEnd& frontEnd) {
             return {u"Voice Options", VoiceWidth, VoiceHeight};
         case FrontEndForm::LoadSavedGame:
             return {u"Load Saved Game", LoadDialogWidth, LoadDialogHeight};
+        case FrontEndForm::InputOptions:
+            return {u"Input Options", InputWidth, InputHeight};
         default:
             return {frontEnd.menu().title(), MenuWidth, frontEnd.menu().layout().clientHeight};
     }
@@ -53,8 +63,9 @@ FrontEndUi::FrontEndUi(const std::filesystem::path& fontFile) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the forms have fixed places; nothing to remember
     io.LogFilename = nullptr;
-    // Our own focus handles the keyboard; the keys are mapped to themselves until a backend maps them.
-    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
+    // Our own focus handles the keyboard. Until a backend maps them, ImGui's named keys stand above the
+    // window system's key range, where the access letters are.
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = 256 + key;
     std::error_code failed;
     if (std::filesystem::is_regular_file(fontFile, failed)) {
         font_ = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 13.0f, nullptr, GlyphRanges);
@@ -112,11 +123,21 @@ void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
     left_ = keyPressed(ImGuiKey_LeftArrow);
     right_ = keyPressed(ImGuiKey_RightArrow);
     const ImGuiIO& io = ImGui::GetIO();
+    accelerator_ = 0;
+    if (io.KeyAlt) {
+        for (const char16_t key : u"abcdefghijklmnopqrstuvwxyz0123456789") {
+            const int index = accessKeyIndex(key);
+            if (index >= 0 && ImGui::IsKeyPressed(index, false)) accelerator_ = key;
+        }
+    }
+    const int count = static_cast<int>(previous_.size());
+    const bool onTable = focus_ >= 0 && focus_ < count && previous_[static_cast<size_t>(focus_)].kind == Kind::Table;
+    up_ = onTable && keyPressed(ImGuiKey_UpArrow);
+    down_ = onTable && keyPressed(ImGuiKey_DownArrow);
     int step = 0;
     if (keyPressed(ImGuiKey_Tab)) step = io.KeyShift ? -1 : 1;
-    if (keyPressed(ImGuiKey_DownArrow)) step = 1;
-    if (keyPressed(ImGuiKey_UpArrow)) step = -1;
-    const int count = static_cast<int>(previous_.size());
+    if (!onTable && keyPressed(ImGuiKey_DownArrow)) step = 1;
+    if (!onTable && keyPressed(ImGuiKey_UpArrow)) step = -1;
     if (step != 0 && count > 0) {
         int next = focus_ < 0 ? 0 : focus_;
         for (int tries = 0; tries < count; ++tries) {
@@ -125,8 +146,8 @@ void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
         }
         focus_ = next;
     }
-    returnToDefault_ =
-        returnKey_ && (focus_ < 0 || focus_ >= count || previous_[static_cast<size_t>(focus_)].kind != Kind::Button);
+    returnToDefault_ = returnKey_ && !onTable &&
+                       (focus_ < 0 || focus_ >= count || previous_[static_cast<size_t>(focus_)].kind != Kind::Button);
 }
 
 void FrontEndUi::endFrame(const FrontEnd& frontEnd) {
@@ -169,6 +190,7 @@ bool FrontEndUi::button(const std::u16string& caption, int left, int top, int wi
     if (focused(id) && (space_ || returnKey_)) pressed = true;
     if (isDefault && returnToDefault_) pressed = true;
     if (isCancel && escape_) pressed = true;
+    if (accelerator_ != 0 && accessKey(caption) == accelerator_) pressed = true;
     if (pressed && action_) pressed = false;  // one action per frame
     return pressed;
 }
@@ -181,7 +203,9 @@ void FrontEndUi::check(const std::u16string& caption, bool& value, int left, int
     ImGui::Checkbox(text.c_str(), &value);
     ImGui::EndDisabled();
     outlineFocus(id);
-    if (enabled && focused(id) && space_) value = !value;
+    if (enabled && ((focused(id) && space_) || (accelerator_ != 0 && accessKey(caption) == accelerator_))) {
+        value = !value;
+    }
 }
 
 void FrontEndUi::list(const char* id, const std::vector<std::u16string>& entries, int& selected, int left, int top,
@@ -267,6 +291,9 @@ void FrontEndUi::draw(FrontEnd& frontEnd) {
             break;
         case FrontEndForm::LoadSavedGame:
             drawLoadSavedGame(frontEnd);
+            break;
+        case FrontEndForm::InputOptions:
+            drawInput(frontEnd);
             break;
         default:
             break;
@@ -379,6 +406,52 @@ void FrontEndUi::drawLoadSavedGame(FrontEnd& frontEnd) {
         }
     }
     if (escape_ && !action_) action_ = [&frontEnd] { frontEnd.closeDialog(false); };
+}
+
+void FrontEndUi::inputTable(InputOptions& dialog, int left, int top, int width, int height) {
+    const int id = addControl(Kind::Table, true);
+    const int rows = static_cast<int>(InputActionCount);
+    if (newForm_) tableRow_ = 0;
+    const bool moved = up_ || down_;
+    if (up_ && tableRow_ > 0) --tableRow_;
+    if (down_ && tableRow_ + 1 < rows) ++tableRow_;
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(left), static_cast<float>(top)));
+    ImGui::BeginChild("##controls", ImVec2(static_cast<float>(width), static_cast<float>(height)), true);
+    const float controlColumn = static_cast<float>(width) * 0.5f;
+    for (int row = 0; row < rows; ++row) {
+        const bool waiting = dialog.waiting() == row;
+        const bool cursor = focused(id) && row == tableRow_;
+        const std::string entry = toUtf8(InputOptions::actionName(row)) + "##row" + std::to_string(row);
+        ImGui::SetCursorPos(ImVec2(4, static_cast<float>(4 + row * InputRowHeight)));
+        if (ImGui::Selectable(entry.c_str(), waiting || cursor, ImGuiSelectableFlags_None,
+                              ImVec2(0, static_cast<float>(InputRowHeight - 2))) &&
+            dialog.editable() && !action_) {
+            tableRow_ = row;
+            action_ = [&dialog, row] { dialog.choose(row); };
+        }
+        if (cursor && moved) ImGui::SetScrollHereY();
+        ImGui::SameLine(controlColumn);
+        const std::u16string control = waiting ? u"Press a key or button..." : dialog.controlOf(row);
+        ImGui::TextUnformatted(toUtf8(control).c_str());
+    }
+    ImGui::EndChild();
+    outlineFocus(id);
+    if (focused(id) && (space_ || returnKey_) && dialog.editable() && !action_) {
+        const int row = tableRow_;
+        action_ = [&dialog, row] { dialog.choose(row); };
+    }
+}
+
+void FrontEndUi::drawInput(FrontEnd& frontEnd) {
+    InputOptions& dialog = *frontEnd.inputOptions();
+    label(dialog.editable() ? u"Choose an action, then press its new key or button."
+                            : u"The game's controls (this game keeps them as they are).",
+          LabelLeft, 8);
+    inputTable(dialog, LabelLeft, 28, InputWidth - 2 * LabelLeft, InputHeight - 28 - 43);
+    if (button(u"&Defaults", LabelLeft, InputHeight - 33, 90, 25, dialog.editable())) {
+        action_ = [&dialog] { dialog.restoreDefaults(); };
+    }
+    okCancel(frontEnd, InputWidth, InputHeight);
 }
 
 }  // namespace yeb

@@ -5,6 +5,8 @@
 // presses or toggles the focused control; Left and Right step a focused slider or list; Return presses the
 // focused button, else the default one; Escape presses the cancel button.
 //
+// Alt and a caption's access letter ("&Video" and Alt+V) presses that button or toggles that check box.
+//
 // Runs with or without a renderer: the caller brackets draw() with ImGui's frame (and its backends, if any).
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,11 @@ struct FormFrame {
     int width = 0, height = 0;
 };
 FormFrame formFrame(FrontEnd& frontEnd);
+
+// The index in ImGui's key state of a letter or digit key, as the window's backend fills it (the keyboard's
+// usage order: a at 4, 1 at 30, 0 at 39); -1 for any other character. ImGui's own named keys sit above 256
+// until a backend maps them, so that the two never meet.
+int accessKeyIndex(char16_t key);
 
 // The font the views draw with; the built-in one when the file is missing.
 inline constexpr char DialogFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -49,7 +56,7 @@ class FrontEndUi {
     int focus() const { return focus_; }
 
   private:
-    enum class Kind { Button, Check, List, Slider, Text };
+    enum class Kind { Button, Check, List, Slider, Text, Table };
     struct Control {
         Kind kind;
         bool enabled;
@@ -76,6 +83,9 @@ class FrontEndUi {
     void drawSound(FrontEnd& frontEnd);
     void drawVoice(FrontEnd& frontEnd);
     void drawLoadSavedGame(FrontEnd& frontEnd);
+    void drawInput(FrontEnd& frontEnd);
+    // The rows of the controls dialog; Up and Down move its cursor while it has the focus.
+    void inputTable(InputOptions& dialog, int left, int top, int width, int height);
     // OK and Cancel at the foot of a dialog of the given size; the dialog closes through the front end.
     void okCancel(FrontEnd& frontEnd, int width, int height, bool okEnabled = true);
 
@@ -91,6 +101,9 @@ class FrontEndUi {
     // This frame's keys, taken once at its start.
     bool space_ = false, returnKey_ = false, escape_ = false, left_ = false, right_ = false;
     bool returnToDefault_ = false;
+    bool up_ = false, down_ = false;  // for a focused table
+    char16_t accelerator_ = 0;        // the access letter pressed with Alt this frame
+    int tableRow_ = 0;
     // The one action of this frame, run once the frame's drawing no longer reads the form it may change.
     std::function<void()> action_;
 };

@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "platform/input/sdl_input.h"
 
 namespace yeb {
 
@@ -31,6 +32,7 @@ FrontEndWindow::FrontEndWindow(FrontEndUi& ui) : ui_(ui) {
 }
 
 FrontEndWindow::~FrontEndWindow() {
+    listenToControllers(false);
     SDL_GL_MakeCurrent(window_, context_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -49,11 +51,31 @@ void FrontEndWindow::followForm(FrontEnd& frontEnd) {
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) SDL_ShowWindow(window_);
 }
 
+void FrontEndWindow::listenToControllers(bool wanted) {
+    if (wanted == !controllers_.empty()) return;
+    if (wanted) {
+        for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+            if (!SDL_IsGameController(index)) continue;
+            if (SDL_GameController* controller = SDL_GameControllerOpen(index)) controllers_.push_back(controller);
+        }
+    } else {
+        for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
+        controllers_.clear();
+    }
+}
+
 void FrontEndWindow::hide() {
     SDL_HideWindow(window_);
 }
 
 void FrontEndWindow::handleEvent(const SDL_Event& event, FrontEnd& frontEnd) {
+    // While an action of the controls dialog waits, the next key or control pressed that fits it is its new
+    // control, not a command to the dialog (so Return and Escape can be bound too). One that does not fit goes
+    // on to the dialog: a keyboard alone can still leave an action waiting for a controller.
+    std::optional<InputOptions>& input = frontEnd.inputOptions();
+    if (frontEnd.form() == FrontEndForm::InputOptions && input && input->waiting() >= 0) {
+        if (const std::uint32_t control = pressedControl(event); control != 0 && input->pressed(control)) return;
+    }
     ImGui_ImplSDL2_ProcessEvent(&event);
     const bool closeBox = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                           event.window.windowID == SDL_GetWindowID(window_);
@@ -65,6 +87,7 @@ Image FrontEndWindow::drawFrame(FrontEnd& frontEnd, bool capture) {
     do {
         if (frontEnd.form() == FrontEndForm::Closed) return picture;
         followForm(frontEnd);
+        listenToControllers(frontEnd.form() == FrontEndForm::InputOptions);
         SDL_GL_MakeCurrent(window_, context_);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -95,7 +118,10 @@ Image FrontEndWindow::drawFrame(FrontEnd& frontEnd, bool capture) {
         }
         SDL_GL_SwapWindow(window_);
     } while (ui_.wantsAnotherFrame());
-    if (frontEnd.form() == FrontEndForm::Game || frontEnd.form() == FrontEndForm::Closed) hide();
+    if (frontEnd.form() == FrontEndForm::Game || frontEnd.form() == FrontEndForm::Closed) {
+        listenToControllers(false);
+        hide();
+    }
     return picture;
 }
 
@@ -103,8 +129,11 @@ void FrontEndWindow::run(FrontEnd& frontEnd) {
     drawFrame(frontEnd);
     SDL_Event event;
     while (frontEnd.form() != FrontEndForm::Closed && SDL_WaitEvent(&event) != 0) {
+        // ImGui of this version keeps no queue of key and button changes: a press and its release handled
+        // before one frame would never be seen, so a press ends the batch and its frame comes first.
         do {
             handleEvent(event, frontEnd);
+            if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) break;
         } while (SDL_PollEvent(&event) != 0);
         // A second frame lets hover and press states settle after the events.
         drawFrame(frontEnd);

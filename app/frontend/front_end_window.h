@@ -1,9 +1,12 @@
 #pragma once
 // The front end's own window: one fixed SDL window with an OpenGL context, sized and titled after the current
 // form, centred, hidden while a game runs. It waits for events and draws only when one comes, so a menu left
-// open costs nothing.
+// open costs nothing. The controls dialog takes the key or controller control pressed for the action it waits on.
+#include <SDL2/SDL_gamecontroller.h>
+
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/frontend/front_end_ui.h"
 #include "platform/image.h"
@@ -37,11 +40,15 @@ class FrontEndWindow {
   private:
     // Title and client size follow the form; the window shows, centred.
     void followForm(FrontEnd& frontEnd);
+    // The controllers present are open only while the controls dialog listens for their buttons: SDL cannot
+    // sleep in its event wait while a controller is open, and a menu left open must not spin.
+    void listenToControllers(bool wanted);
 
     FrontEndUi& ui_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     FormFrame shown_;
+    std::vector<SDL_GameController*> controllers_;
 };
 
 }  // namespace yeb

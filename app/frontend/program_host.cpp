@@ -15,8 +15,8 @@ extern char** environ;
 
 namespace yeb {
 
-ProgramHost::ProgramHost(audio::AudioSystem& audio, Voice& voice, MessageBoxes& boxes, bool headless)
-    : audio_(audio), voice_(voice), boxes_(boxes), headless_(headless) {}
+ProgramHost::ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless)
+    : audio_(audio), voice_(voice), headless_(headless) {}
 
 int ProgramHost::initDirectX() {
     return yeb::initDirectX(graphics_);
@@ -116,11 +116,6 @@ void ProgramHost::selectVoice(std::int32_t index) {
 
 void ProgramHost::speak(std::u16string_view text, std::int32_t flags) {
     voice_.speak(toUtf8(text), flags);
-}
-
-void ProgramHost::configureInput(bool) {
-    boxes_.show({u"The input configuration cannot be shown yet: the controls are in INPUT.INI in the game's folder.",
-                 u"Input Options", MessageIcon::Information});
 }
 
 void ProgramHost::openWebAddress(const std::string& address) {

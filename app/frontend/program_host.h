@@ -13,7 +13,7 @@ namespace yeb {
 
 class ProgramHost final : public FrontEndHost {
   public:
-    ProgramHost(audio::AudioSystem& audio, Voice& voice, MessageBoxes& boxes, bool headless);
+    ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless);
 
     // Plays a game (the caller hides the menu's window around it).
     std::function<void(const std::u16string& saveFile)> start;
@@ -50,14 +50,12 @@ class ProgramHost final : public FrontEndHost {
     void setVoiceVolume(std::int32_t volume) override { voice_.setVoiceVolume(volume); }
     void speak(std::u16string_view text, std::int32_t flags) override;
 
-    void configureInput(bool edit) override;
     void startGame(const std::u16string& saveFile) override { start(saveFile); }
     void openWebAddress(const std::string& address) override;
 
   private:
     audio::AudioSystem& audio_;
     Voice& voice_;
-    MessageBoxes& boxes_;
     bool headless_;
     Graphics graphics_;
     bool controllers_ = false;

@@ -66,6 +66,20 @@ std::u16string withoutAccessMarkers(std::u16string_view caption) {
     return text;
 }
 
+char16_t accessKey(std::u16string_view caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        const char16_t next = caption[i + 1];
+        if (next == u'&') {
+            ++i;
+            continue;
+        }
+        if (next >= u'A' && next <= u'Z') return static_cast<char16_t>(next - u'A' + u'a');
+        return (next >= u'a' && next <= u'z') || (next >= u'0' && next <= u'9') ? next : 0;
+    }
+    return 0;
+}
+
 bool StartMenu::load() {
     const GameConfig& config = context_.config;
     title_ = noneToEmpty(config.readString(u"Caption Title", u"Title"));
@@ -182,10 +196,9 @@ FrontEndForm StartMenu::click(int index) {
             unload();
             return FrontEndForm::VoiceOptions;
         case InputOptionsButton:
+            // The controls dialog opens over the menu, which stays loaded.
             speakIfOn(u"Input Options", 3);
-            host.configureInput(context_.config.readInt(u"Input Change", -1) != 0);
-            activate();
-            return FrontEndForm::Menu;
+            return FrontEndForm::InputOptions;
         case WebsiteButton:
             if (isWebAddress(websiteUrl_)) host.openWebAddress(toUtf8(websiteUrl_));
             speakIfOn(u"Loading website.", 2);

@@ -16,7 +16,17 @@
 namespace yeb {
 
 // What the front end shows next.
-enum class FrontEndForm { Menu, Game, LoadSavedGame, VideoOptions, DetailOptions, SoundOptions, VoiceOptions, Closed };
+enum class FrontEndForm {
+    Menu,
+    Game,
+    LoadSavedGame,
+    VideoOptions,
+    DetailOptions,
+    SoundOptions,
+    VoiceOptions,
+    InputOptions,
+    Closed
+};
 
 // The menu's buttons.
 enum MenuButtonIndex : int {
@@ -44,6 +54,8 @@ bool isWebAddress(std::u16string_view address);
 
 // The caption with its access-key markers removed ("&&" stays as one "&").
 std::u16string withoutAccessMarkers(std::u16string_view caption);
+// The letter or digit after the caption's single "&", lower-cased ("&Video" gives u'v'); 0 without one.
+char16_t accessKey(std::u16string_view caption);
 
 struct FrontEndContext {
     Settings& settings;

@@ -17,6 +17,7 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "data/resources.h"
+#include "platform/audio/midi_font.h"
 #include "platform/sdl_message_boxes.h"
 #include "platform/speech/espeak_engine.h"
 #include "platform/video_subsystem.h"
@@ -77,7 +78,12 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     }
     Resources resources;
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
-    GameSession session(resources, std::move(options), boxes);
+    // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud. No voice speaks.
+    audio::AudioSystem audio;
+    if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);
+    audio::loadMidiFont(audio, options.programFolder);
+    options.sound.voiceEnabled = 0;
+    GameSession session(resources, std::move(options), boxes, audio, nullptr);
     session.run();
     if (!line.digestFile.empty() && !writeText(line.digestFile, session.digest())) {
         std::fprintf(stderr, "RunTimeYeb: cannot write the digest %s\n", line.digestFile.string().c_str());
@@ -106,7 +112,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     const GameConfig config = GameConfig::fromResources(resources);
     audio::AudioSystem audio;
     Voice voice(audio, [] { return std::make_unique<EspeakEngine>(); });
-    ProgramHost host(audio, voice, boxes, false);
+    ProgramHost host(audio, voice, false);
     FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
     FrontEndUi ui;
     FrontEndWindow window(ui);
@@ -120,7 +126,9 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         options.screenFormat = static_cast<std::uint32_t>(settings.screenFormat);
         options.screenRefresh = static_cast<std::uint32_t>(settings.screenRefresh);
         options.detail = {settings.detailShade != 0, settings.detailTranslucent != 0, settings.detailSpecular != 0};
-        GameSession session(resources, std::move(options), boxes);
+        options.sound = {settings.soundEnabled, settings.soundVolume, settings.voiceEnabled,
+                         settings.voiceIndex,   settings.voiceRate,   settings.voiceVolume};
+        GameSession session(resources, std::move(options), boxes, audio, &voice);
         session.run();
     };
     if (!frontEnd.open()) return 1;

@@ -134,6 +134,41 @@ std::unique_ptr<InputDevice> controllerDevice(std::shared_ptr<SdlInput::Queue> q
 
 }  // namespace
 
+std::string controlName(std::uint32_t control) {
+    const int number = static_cast<int>(control & 0xFF);
+    switch (control & 0xF000) {
+        case KeyboardKey:
+            return keyName(static_cast<std::uint8_t>(number));
+        case ControllerButton:
+            return buttonName(number);
+        case ControllerAxis:
+            return axisName(number);
+        case ControllerHat:
+            return "D-pad";
+        default:
+            return {};
+    }
+}
+
+std::uint32_t pressedControl(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            const std::uint8_t code = keyCodeOfScancode(event.key.keysym.scancode);
+            return code == 0 || event.key.repeat != 0 ? 0 : KeyboardKey | code;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            return padBit(event.cbutton.button) != 0
+                       ? ControllerHat
+                       : ControllerButton | static_cast<std::uint32_t>(event.cbutton.button);
+        case SDL_CONTROLLERAXISMOTION:
+            return std::abs(int{event.caxis.value}) > 16384
+                       ? ControllerAxis | static_cast<std::uint32_t>(event.caxis.axis)
+                       : 0;
+        default:
+            return 0;
+    }
+}
+
 struct SdlInput::Controller {
     SDL_GameController* handle = nullptr;
     std::int32_t instance = -1;

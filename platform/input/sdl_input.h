@@ -18,6 +18,12 @@ namespace yeb {
 
 using KeyStates = std::array<std::uint8_t, 256>;  // by key code; bit 7 set while down
 
+// The name of a key or controller control ("Left Shift", "Button A", "D-pad", "Left Stick X"); empty for none.
+std::string controlName(std::uint32_t control);
+// The control a key press, a controller button press or an axis pushed past half its way names; 0 for any
+// other event. The D-pad's buttons are its one hat.
+std::uint32_t pressedControl(const SDL_Event& event);
+
 class SdlInput final : public InputSystem {
   public:
     SdlInput();

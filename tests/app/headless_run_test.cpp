@@ -116,7 +116,8 @@ struct HeadlessRun : ::testing::Test {
         std::istringstream script(Script);
         options.input = readInputScript(script);
         options.saveFile = saveFile;
-        GameSession session(resources, std::move(options), boxes);
+        audio::AudioSystem audio;
+        GameSession session(resources, std::move(options), boxes, audio, nullptr);
         session.run();
         return session.digest();
     }

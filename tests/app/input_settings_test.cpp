@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "app/input_settings.h"
+#include "app/frontend/input_settings.h"
 #include "data/ini_file.h"
 #include "platform/input/sdl_input.h"
 #include "support/temp_folder.h"

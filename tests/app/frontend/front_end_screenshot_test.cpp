@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/frontend/front_end_window.h"
+#include "base/text.h"
 #include "recording_host.h"
 #include "render/device/image_decoding.h"
 #include "support/recording_message_boxes.h"
@@ -119,6 +121,63 @@ TEST(FrontEndScreenshotTest, VideoOptionsOpensByAClickThroughSdlAndDrawsItsRows)
     close.window.windowID = SDL_GetWindowID(f.window.sdl());
     f.window.handleEvent(close, f.frontEnd);
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
+SDL_Event keyDown(FrontEndWindow& window, SDL_Scancode scancode) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = scancode;
+    event.key.windowID = SDL_GetWindowID(window.sdl());
+    return event;
+}
+
+TEST(FrontEndScreenshotTest, AltIOpensInputOptionsWhoseWaitingActionTakesTheNextKey) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    f.window.drawFrame(f.frontEnd);
+    // Pushed key events leave SDL's modifier state alone: hold Alt the way the window system would.
+    SDL_SetModState(KMOD_LALT);
+    f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_I), f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::InputOptions);
+    InputOptions& dialog = *f.frontEnd.inputOptions();
+    // Return and Escape go to the waiting action, not to the dialog's OK and Cancel.
+    const std::pair<int, SDL_Scancode> presses[] = {
+        {29, SDL_SCANCODE_SPACE}, {30, SDL_SCANCODE_RETURN}, {36, SDL_SCANCODE_ESCAPE}};
+    for (const auto& [slot, scancode] : presses) {
+        dialog.choose(slot);
+        f.window.handleEvent(keyDown(f.window, scancode), f.frontEnd);
+        f.window.drawFrame(f.frontEnd);
+        EXPECT_EQ(dialog.controlOf(slot), fromUtf8(SDL_GetScancodeName(scancode)));
+        ASSERT_EQ(f.frontEnd.form(), FrontEndForm::InputOptions);
+    }
+    // A key cannot serve a controller's action: Escape goes on to the dialog's Cancel.
+    dialog.choose(8);
+    f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_ESCAPE), f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    f.frontEnd.pressMenuButton(InputOptionsButton);
+    f.frontEnd.inputOptions()->choose(2);
+    const Image picture = f.window.drawFrame(f.frontEnd, true);
+    ASSERT_EQ(picture.width, 400);
+    ASSERT_EQ(picture.height, 340);
+    EXPECT_TRUE(probe(picture, 4, 4, Background));
+    EXPECT_TRUE(matchesStored(picture, "input_options"));
+}
+
+TEST(FrontEndScreenshotTest, AKeyPressedAndReleasedBetweenTwoFramesStillCounts) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    SDL_Event release = keyDown(f.window, SDL_SCANCODE_RETURN);
+    release.type = SDL_KEYUP;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // Queued together, as a quick typist's keys arrive while the menu sleeps.
+    for (SDL_Event event : {keyDown(f.window, SDL_SCANCODE_RETURN), release, quit}) SDL_PushEvent(&event);
+    f.window.run(f.frontEnd);
+    EXPECT_NE(std::find(f.host.log.begin(), f.host.log.end(), "startGame \"\""), f.host.log.end());
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Closed);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "app/frontend/input_settings.h"
 #include "recording_host.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
@@ -45,10 +46,20 @@ struct UiFixture {
     void press(ImGuiKey key, bool shift = false) {
         ImGuiIO& io = ImGui::GetIO();
         io.KeyShift = shift;
-        io.KeysDown[key] = true;
+        io.KeysDown[io.KeyMap[key]] = true;
         frame();
-        io.KeysDown[key] = false;
+        io.KeysDown[io.KeyMap[key]] = false;
         io.KeyShift = false;
+        frame();
+    }
+    // A letter or digit key as the window's backend reports it, with Alt held or not.
+    void pressLetter(char16_t letter, bool alt = true) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyAlt = alt;
+        io.KeysDown[accessKeyIndex(letter)] = true;
+        frame();
+        io.KeysDown[accessKeyIndex(letter)] = false;
+        io.KeyAlt = false;
         frame();
     }
     void click(float x, float y) {
@@ -180,6 +191,70 @@ TEST(FrontEndUiTest, LoadSavedGameStartsAPresentSlotByMouseAndClosesWithEscape) 
     f.click(SlotButtonLeft + SlotButtonWidth / 2.0f, slotButtonTop(2) + SlotButtonHeight / 2.0f);
     EXPECT_TRUE(f.started());
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
+TEST(FrontEndUiTest, AltAndAnAccessLetterPressesThatControl) {
+    struct Case {
+        const char* name;
+        int openFirst;  // a menu button clicked first, -1 none
+        char16_t letter;
+        bool alt;
+        FrontEndForm expected;
+    };
+    const Case cases[] = {
+        {"Alt+V opens &Video Options", -1, u'v', true, FrontEndForm::VideoOptions},
+        {"V alone is no command", -1, u'v', false, FrontEndForm::Menu},
+        {"Alt+Q quits", -1, u'q', true, FrontEndForm::Closed},
+        {"a letter no caption marks", -1, u'z', true, FrontEndForm::Menu},
+        {"Alt+S on the disabled &Sound", -1, u's', true, FrontEndForm::Menu},
+        {"Alt+C cancels a dialog", DetailOptionsButton, u'c', true, FrontEndForm::Menu},
+        {"Alt+O presses OK", DetailOptionsButton, u'o', true, FrontEndForm::Menu},
+        {"Alt+D in a dialog without it", DetailOptionsButton, u'd', true, FrontEndForm::DetailOptions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiFixture f(std::string(AllCaptions) + "Sound Options=&Sound\n");
+        f.host.audioInitsThatSucceed = 0;  // Sound Options disabled
+        f.open();
+        if (c.openFirst >= 0) f.clickMenuButton(c.openFirst);
+        f.pressLetter(c.letter, c.alt);
+        EXPECT_EQ(f.frontEnd.form(), c.expected);
+    }
+}
+
+TEST(FrontEndUiTest, InputOptionsByKeyboardThenByMouse) {
+    UiFixture f;
+    f.open();
+    f.clickMenuButton(InputOptionsButton);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::InputOptions);
+    InputOptions* dialog = &*f.frontEnd.inputOptions();
+    // From OK back over Defaults to the table; its cursor starts on the first row.
+    f.press(ImGuiKey_Tab, true);
+    f.press(ImGuiKey_Tab, true);
+    f.press(ImGuiKey_DownArrow);
+    f.press(ImGuiKey_DownArrow);
+    f.press(ImGuiKey_Space);
+    EXPECT_EQ(dialog->waiting(), 2) << "the arrows move the table's cursor, not the focus";
+    f.press(ImGuiKey_Enter);
+    EXPECT_EQ(dialog->waiting(), -1) << "choosing the waiting row again stops waiting";
+    f.press(ImGuiKey_UpArrow);
+    f.press(ImGuiKey_Enter);
+    EXPECT_EQ(dialog->waiting(), 1);
+    EXPECT_TRUE(dialog->pressed(ControllerAxis | 3));
+    EXPECT_EQ(dialog->controlOf(1), u"Right Stick Y");
+    f.press(ImGuiKey_Escape);  // Cancel: nothing written
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    EXPECT_FALSE(std::filesystem::exists(f.folder / InputSettingsName));
+
+    f.clickMenuButton(InputOptionsButton);
+    dialog = &*f.frontEnd.inputOptions();
+    f.click(40, 28 + 4 + 8 * 17 + 8);  // the row of Move Left on a controller
+    EXPECT_EQ(dialog->waiting(), 8);
+    EXPECT_TRUE(dialog->pressed(ControllerButton | 0));
+    EXPECT_EQ(dialog->controlOf(12), u"") << "Button A left Action";
+    f.click(400 - 196 + 45, 340 - 33 + 12);  // OK
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    EXPECT_EQ(readInputSettings(f.folder.path()).controls[8], ControllerButton | 0);
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ class RecordingHost final : public FrontEndHost {
         note("speak \"" + toUtf8(text) + "\" " + std::to_string(flags));
     }
 
-    void configureInput(bool edit) override { note(edit ? "configureInput edit" : "configureInput view"); }
     void startGame(const std::u16string& saveFile) override { note("startGame \"" + toUtf8(saveFile) + "\""); }
     void openWebAddress(const std::string& address) override { note("openWebAddress " + address); }
 

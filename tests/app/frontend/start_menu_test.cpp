@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "app/frontend/input_settings.h"
 #include "recording_host.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
@@ -223,7 +224,7 @@ TEST(StartMenuTest, QuitAndTheCloseCommandSpeakThenReleaseInOrder) {
     }
 }
 
-TEST(StartMenuTest, InputOptionsEditsUnlessTheGameForbidsIt) {
+TEST(StartMenuTest, InputOptionsEditsUnlessTheGameForbidsItAndReturnsToTheLoadedMenu) {
     for (const char* change : {"", "Input Change=0\n"}) {
         SCOPED_TRACE(change);
         MenuFixture f(std::string("[Main Menu]\nInput Options=Input\n") + change);
@@ -231,8 +232,15 @@ TEST(StartMenuTest, InputOptionsEditsUnlessTheGameForbidsIt) {
         ASSERT_TRUE(frontEnd.open());
         f.host.log.clear();
         frontEnd.pressMenuButton(InputOptionsButton);
-        EXPECT_EQ(f.host.log.front(), *change ? "configureInput view" : "configureInput edit");
+        ASSERT_EQ(frontEnd.form(), FrontEndForm::InputOptions);
+        InputOptions& dialog = *frontEnd.inputOptions();
+        EXPECT_EQ(dialog.editable(), !*change);
+        dialog.choose(29);  // Action's key
+        EXPECT_EQ(dialog.pressed(KeyboardKey | 0x39), !*change);
+        frontEnd.closeDialog(true);
         EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+        EXPECT_EQ(f.host.log, Log{"buildActionMap"}) << "the menu is not loaded again";
+        EXPECT_EQ(readInputSettings(f.settings.gameFolder).keys[29], *change ? 0x1C : 0x39);
     }
 }
 

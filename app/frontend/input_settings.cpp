@@ -1,4 +1,4 @@
-#include "app/input_settings.h"
+#include "app/frontend/input_settings.h"
 
 #include "base/text.h"
 #include "data/ini_file.h"

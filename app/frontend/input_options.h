@@ -1,0 +1,41 @@
+#pragma once
+// The Input Options dialog: the game's 39 actions with the key or controller control bound to each, as the
+// game folder's INPUT.INI keeps them. With changes allowed, the player chooses an action and the next key or
+// control pressed moves to it (taken from any action that had it); Defaults brings back the default controls;
+// OK writes the file, Cancel forgets the changes. Otherwise the dialog only shows the controls.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/input/action_bindings.h"
+
+namespace yeb {
+
+class InputOptions {
+  public:
+    InputOptions(std::filesystem::path gameFolder, bool edit);
+
+    bool editable() const { return edit_; }
+    // The action of a slot and the name of what is bound to it ("" for nothing).
+    static std::u16string actionName(int slot);
+    std::u16string controlOf(int slot) const;
+
+    // The slot waiting for the next control pressed, -1 none. Choosing again, or an unknown slot, stops waiting.
+    void choose(int slot);
+    int waiting() const { return configuration_.chosenAction(); }
+    // A key (KeyboardKey | key code) or controller control pressed while a slot waits: true when it moved to the
+    // slot. A control of another kind than the action's leaves the slot waiting.
+    bool pressed(std::uint32_t control);
+    void restoreDefaults();
+    // Writes INPUT.INI; false when it could not be written (the choices then last until the menu closes).
+    bool ok();
+
+    const ActionBindings& bindings() const { return configuration_.bindings(); }
+
+  private:
+    std::filesystem::path gameFolder_;
+    bool edit_;
+    InputConfiguration configuration_;
+};
+
+}  // namespace yeb

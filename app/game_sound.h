@@ -1,0 +1,35 @@
+#pragma once
+// A game run's sound and speech, bound into the seams that reach them: the game's sounds made into handles of
+// the program's mixer as the resources load, the map's and the scripts' music, item and script sounds on new
+// channels at the player's volume, and the voice that speaks the windows' texts. With sound off nothing plays
+// (the handles are still made, so that switching it on for the next game needs nothing more); with the voice
+// off or not started nothing is said.
+#include <cstdint>
+
+#include "app/audio/audio_settings.h"
+#include "app/shell_services.h"
+#include "data/game/game_data.h"
+#include "data/game/game_state.h"
+#include "platform/audio/audio_system.h"
+#include "platform/speech/voice.h"
+#include "script/members/script_services.h"
+#include "world/world_services.h"
+
+namespace yeb {
+
+struct GameSound {
+    audio::AudioSystem& audio;
+    Voice* voice;  // none: the game is silent
+    const AudioSettings& settings;
+    GameData& data;
+    GameState& state;
+};
+
+// The shell's map music (left empty while sound is off), the scripts' sound switch, music and samples, and the
+// world's sounds, channels and speech.
+void bindGameSound(const GameSound& sound, ShellServices& shell, ScriptServices& scripts, WorldServices& world);
+
+// Resource initialisation's sound step: sound index of the game's sounds made into a handle.
+void loadGameSound(const GameSound& sound, std::int32_t index);
+
+}  // namespace yeb
