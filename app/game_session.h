@@ -12,6 +12,7 @@
 #include "app/input_script.h"
 #include "base/message_box.h"
 #include "data/resources.h"
+#include "platform/image.h"
 #include "render/device/standing_states.h"
 
 namespace yeb {
@@ -25,12 +26,24 @@ struct SessionOptions {
     std::optional<std::uint32_t> seed;
     InputScript input;
     bool trace = false;  // keep a hash of the state at the head of every pass
+    // Headless: the passes at whose head the state's text and the frame drawn last are kept, for a test to
+    // check a run at its milestones without replaying it to each.
+    std::vector<std::int64_t> snapshotPasses;
     std::u16string saveFile;
     // The player's choices from the start menu; headless runs keep these defaults.
     std::int16_t windowed = -1;
     std::int32_t screenWidth = 800, screenHeight = 600;
     std::uint32_t screenFormat = 0, screenRefresh = 0;
     DetailSettings detail;
+};
+
+// The game at the head of a pass: the state's text (as the digest writes it), the frame on the screen and the
+// drawing's cost so far.
+struct SessionSnapshot {
+    std::int64_t pass = 0;
+    std::string state;
+    Image screen;
+    std::uint64_t drawCalls = 0;  // OpenGL draw calls the device has made so far
 };
 
 class GameSession {
@@ -47,6 +60,8 @@ class GameSession {
     const std::string& digest() const;
     // "<pass> <hash>" per pass when tracing.
     const std::vector<std::string>& trace() const;
+    // One per snapshot pass the run reached, in pass order.
+    const std::vector<SessionSnapshot>& snapshots() const;
 
   private:
     struct Parts;
