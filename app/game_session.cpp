@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/audio/audio_release.h"
@@ -139,6 +140,7 @@ struct GameSession::Parts {
     std::string stateText;
     std::string digest;
     std::vector<std::string> trace;
+    std::vector<SessionSnapshot> snapshots;
 
     Parts(const Resources& resources, SessionOptions options, MessageBoxes& boxes, audio::AudioSystem& audio,
           Voice* voice)
@@ -375,6 +377,16 @@ struct GameSession::Parts {
         return result;
     }
 
+    // The back buffer still holds the frame the last pass drew: the offscreen surface keeps it after present.
+    void keepSnapshot(std::uint32_t pass) {
+        const auto& wanted = options.snapshotPasses;
+        if (std::find(wanted.begin(), wanted.end(), static_cast<std::int64_t>(pass)) == wanted.end()) return;
+        SessionSnapshot& kept = snapshots.emplace_back(SessionSnapshot{pass, describe(), {}, 0});
+        if (!graphics.device) return;
+        kept.screen = graphics.device->readBackBuffer();
+        kept.drawCalls = graphics.device->drawCalls();
+    }
+
     void run() {
         if (initDirectX(graphics) != 0 || createDirect3D(graphics) != 0) {
             boxes.show({u"Could not start the graphics system.", u"Direct3D Device 8 Error", MessageIcon::Error});
@@ -393,6 +405,7 @@ struct GameSession::Parts {
                                   static_cast<unsigned long long>(hashText(describe())));
                     trace.emplace_back(line);
                 }
+                keepSnapshot(pass);
                 if (options.frames >= 0 && pass >= options.frames) state.quitRequested = -1;
                 headless->pushPass(pass);
             };
@@ -441,6 +454,10 @@ const std::string& GameSession::digest() const {
 
 const std::vector<std::string>& GameSession::trace() const {
     return parts_->trace;
+}
+
+const std::vector<SessionSnapshot>& GameSession::snapshots() const {
+    return parts_->snapshots;
 }
 
 }  // namespace yeb

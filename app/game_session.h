@@ -15,6 +15,7 @@
 #include "data/resources.h"
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
+#include "platform/image.h"
 #include "render/device/standing_states.h"
 
 namespace yeb {
@@ -28,6 +29,9 @@ struct SessionOptions {
     std::optional<std::uint32_t> seed;
     InputScript input;
     bool trace = false;  // keep a hash of the state at the head of every pass
+    // Headless: the passes at whose head the state's text and the frame drawn last are kept, for a test to
+    // check a run at its milestones without replaying it to each.
+    std::vector<std::int64_t> snapshotPasses;
     std::u16string saveFile;
     // The player's choices from the start menu; headless runs keep these defaults.
     std::int16_t windowed = -1;
@@ -35,6 +39,15 @@ struct SessionOptions {
     std::uint32_t screenFormat = 0, screenRefresh = 0;
     DetailSettings detail;
     AudioSettings sound;  // the player's sound and voice choices
+};
+
+// The game at the head of a pass: the state's text (as the digest writes it), the frame on the screen and the
+// drawing's cost so far.
+struct SessionSnapshot {
+    std::int64_t pass = 0;
+    std::string state;
+    Image screen;
+    std::uint64_t drawCalls = 0;  // OpenGL draw calls the device has made so far
 };
 
 class GameSession {
@@ -53,6 +66,8 @@ class GameSession {
     const std::string& digest() const;
     // "<pass> <hash>" per pass when tracing.
     const std::vector<std::string>& trace() const;
+    // One per snapshot pass the run reached, in pass order.
+    const std::vector<SessionSnapshot>& snapshots() const;
 
   private:
     struct Parts;

@@ -1,14 +1,16 @@
 // One busy frame of the bench map: 200 characters of eight pieces, each wearing an item and holding a gun,
-// 100 dynamic objects, 50 doors, 30 vehicles with spinning rotors, 200 items lying about and every shadow.
+// 100 dynamic objects, 50 doors, 30 vehicles with spinning rotors, 200 items lying about, every shadow,
+// 200 clouds and 400 rain drops, and a hud of ten fields (texts, icon rows, gauges and a look meter).
 // Reports the OpenGL draw calls against the quads the layers submit, and the frame time against the same
 // number of quads handed over as one vertex array with one texture in one draw call.
 #include "base/quaternion.h"
 #include "frame_scene.h"
+#include "render/objects/weather.h"
 
 namespace yeb::bench {
 namespace {
 
-constexpr int Characters = 200, Objects = 100, Doors = 50, Vehicles = 30, Items = 200;
+constexpr int Characters = 200, Objects = 100, Doors = 50, Vehicles = 30, Items = 200, Clouds = 200, Drops = 400;
 constexpr std::array PieceSlots{BodyPiece,  FacePiece,  HairPiece, ShoesPiece,
                                 PantsPiece, ShirtPiece, ArmsPiece, SleevesPiece};
 
@@ -152,8 +154,108 @@ struct BusyScene : FrameScene {
             item.shadow = 1;
             item.shadowColor = static_cast<std::int32_t>(0x80000000u);
         }
+        addWeather(random);
+        addHud();
         view.frameElapsedMs = 16;
         countQuads();
+    }
+
+    // A look of one frame: a single sheet cell of the given size, centred on its position.
+    std::int32_t addLook(std::uint32_t colour, int width, int height) {
+        DynamicObjectType& look = data.dynamicObjectTypes.emplace_back();
+        DynamicObjectFrame& sheet = look.frames.emplace_back();
+        sheet.texture = graphics.device->createTexture(patterned(colour));
+        sheet.width = width;
+        sheet.height = height;
+        sheet.columns = sheet.rows = sheet.cells = 1;
+        AnimationStep step;
+        step.colour = -1;
+        step.scale = 1.0f;
+        step.orientation = identityQuaternion();
+        look.expandedFrames.push_back({{step}});
+        look.boundsLeft = static_cast<float>(-width / 2);
+        look.boundsTop = static_cast<float>(-height / 2);
+        look.boundsRight = static_cast<float>(width / 2);
+        look.boundsBottom = static_cast<float>(height / 2);
+        return static_cast<std::int32_t>(data.dynamicObjectTypes.size() - 1);
+    }
+
+    // The densities give exactly the particle counts over the map's cells, placed as a map load places them.
+    void addWeather(std::mt19937& random) {
+        Map& map = state.maps[0];
+        const auto cells = static_cast<float>(Columns * Rows);
+        map.cloudLooks = {addLook(0xFFE0E0F0u, 128, 64), addLook(0xFFC0C0D0u, 96, 48), NoRecord};
+        map.cloudDensity = static_cast<float>(Clouds) / cells;
+        map.cloudSpeedMin = 0.01f;
+        map.cloudSpeedMax = 0.03f;
+        map.cloudAlphaMin = 60;
+        map.cloudAlphaMax = 160;
+        map.rainLook = addLook(0xFFA0B0FFu, 4, 16);
+        map.rainDensity = static_cast<float>(Drops) / cells;
+        map.rainSpeedMin = 0.4f;
+        map.rainSpeedMax = 0.6f;
+        map.rainAlphaMin = 100;
+        map.rainAlphaMax = 200;
+        std::uniform_real_distribution<float> uniform(0.0f, 0.99999f);
+        placeWeather(map, data.dynamicObjectTypes, [&] { return uniform(random); });
+        if (map.cloudParticlesUpper + 1 != Clouds || map.rainParticlesUpper + 1 != Drops) std::abort();
+    }
+
+    // The hud: an interface map over the world of ten fields of every kind, as a game's screen shows them.
+    void addHud() {
+        Map& hud = state.maps.append();
+        hud.name = u"hud";
+        hud.isInterface = -1;
+        hud.shown = 1;
+        const std::int32_t icon = addLook(0xFFFF4040u, 16, 16);
+        const auto number = [](double v) { return Variant::fromDouble(v); };
+        const auto add = [&hud](std::uint8_t kind, float x, float y, int width, int height) -> Field& {
+            Field& f = hud.fields.emplace_back();
+            f.kind = kind;
+            f.x = x;
+            f.y = y;
+            f.width = width;
+            f.height = height;
+            f.color1 = static_cast<std::int32_t>(0xFFFFFFFFu);
+            f.color2 = static_cast<std::int32_t>(0xFF404040u);
+            return f;
+        };
+        for (const char* text : {"Silver: 125", "Ayla  Level 4", "Find the brass key"}) {
+            Field& f = add(TextField, 16.0f, 16.0f + 20.0f * static_cast<float>(hud.fields.size()), 0, 0);
+            f.font = 0;
+            f.value = Variant::fromString(u"text");
+            for (const char* c = text; *c != 0; ++c) f.glyphs.push_back(static_cast<std::uint8_t>(*c));
+            f.lineCount = 1;
+        }
+        for (int row = 0; row < 2; ++row) {
+            Field& f = add(IconRowField, 16.0f, 100.0f + 20.0f * static_cast<float>(row), 0, 0);
+            f.fullLook = icon;
+            f.value = number(row == 0 ? 3.5 : 7.0);
+            f.maximum = number(10.0);
+            f.fillMode = static_cast<std::uint8_t>(row);
+        }
+        Field& pie = add(GaugeField, 1200.0f, 80.0f, 96, 96);
+        pie.alignX = pie.alignY = 1;
+        pie.gaugeEnd = 6.2831855f;
+        pie.value = number(2.0);
+        pie.maximum = number(3.0);
+        for (int bar = 0; bar < 2; ++bar) {
+            Field& f = add(GaugeField, 900.0f, 900.0f + 24.0f * static_cast<float>(bar), 300, 16);
+            f.gaugeStyle = 1;
+            f.value = number(bar == 0 ? 40.0 : 75.0);
+            f.maximum = number(100.0);
+        }
+        Field& needle = add(GaugeField, 1200.0f, 880.0f, 8, 64);
+        needle.gaugeStyle = 2;
+        needle.alignX = needle.alignY = 1;
+        needle.gaugeEnd = 3.1415927f;
+        needle.value = number(30.0);
+        needle.maximum = number(100.0);
+        Field& meter = add(LookMeterField, 640.0f, 920.0f, 256, 32);
+        meter.fullLook = icon;
+        meter.emptyLook = icon;
+        meter.value = number(6.0);
+        meter.maximum = number(10.0);
     }
 };
 

@@ -138,7 +138,7 @@ struct FrameScene {
         frame.cameraTileX = frame.cameraTileY = 0;
         {
             SceneScope scene(d);
-            for (MapStep step : standardMapSteps()) step(frame, 0);
+            for (const std::int32_t map : mapsToDraw(state)) yeb::drawMap(frame, standardMapSteps(), map);
             drawMessageLog(graphics, state.messageLog, data.fonts, data.glyphTables, Height);
         }
         return d.readBackBuffer();

@@ -45,17 +45,6 @@ std::int32_t localPlayerMap(const GameState& state) {
     return state.players.size() > LocalPlayer ? state.players[LocalPlayer].mapIndex : -1;
 }
 
-void drawMap(FrameContext& frame, const MapSteps& steps, std::int32_t map) {
-    const Map& m = frame.state.maps[map];
-    const bool interfaceMap = m.isInterface != 0;
-    for (std::size_t step = 0; step < steps.size(); ++step) {
-        if (step == ShadowStep && (interfaceMap || !frame.data.display.showShadows)) continue;
-        if (step == FieldStep && !interfaceMap) continue;
-        if (step == OverlayStep && map != localPlayerMap(frame.state)) continue;
-        steps[step](frame, map);
-    }
-}
-
 // The first map named exactly "hud" that is an interface map; -1 when none.
 std::int32_t findHud(const Maps& maps) {
     for (std::int32_t m = 0; m <= maps.upper(); ++m) {
@@ -112,6 +101,17 @@ std::vector<std::int32_t> mapsToDraw(const GameState& state) {
         if (m != active && isShownInterface(maps[m])) order.push_back(m);
     }
     return order;
+}
+
+void drawMap(FrameContext& frame, const MapSteps& steps, std::int32_t map) {
+    const Map& m = frame.state.maps[map];
+    const bool interfaceMap = m.isInterface != 0;
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        if (step == ShadowStep && (interfaceMap || !frame.data.display.showShadows)) continue;
+        if (step == FieldStep && !interfaceMap) continue;
+        if (step == OverlayStep && map != localPlayerMap(frame.state)) continue;
+        steps[step](frame, map);
+    }
 }
 
 void renderFrame(FrameContext& frame) {

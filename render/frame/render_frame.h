@@ -21,6 +21,9 @@ std::uint32_t frameClearFlags(std::uint32_t depthFormat);
 std::int32_t activeMap(const GameState& state);
 // The active map when it is one, then every shown interface map in ascending order, each once.
 std::vector<std::int32_t> mapsToDraw(const GameState& state);
+// One map's layers as a frame runs them: shadows only on world maps with shadows shown, fields only on
+// interface maps, overlays only on the local player's map.
+void drawMap(FrameContext& frame, const MapSteps& steps, std::int32_t map);
 
 void renderFrame(FrameContext& frame);
 // With the given layers in place of the standard ones.

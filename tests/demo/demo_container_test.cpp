@@ -91,6 +91,13 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     ASSERT_EQ(village.characters.size(), 1u);
     EXPECT_EQ(village.characters[0].name, u"Elder");
     EXPECT_EQ(village.characters[0].team, 1);
+    // Untinted pieces: a colour of 0 draws a character fully transparent.
+    EXPECT_EQ(village.characters[0].pieceColors[BodyPiece], -1);
+    // Only the water moves: the runtime plays animation n on tile n.
+    const std::vector<TileAnimation>& animations = game.data.tilesets[0][0].animations;
+    ASSERT_EQ(animations.size(), 5u);
+    EXPECT_TRUE(animations[0].frames.empty());
+    EXPECT_EQ(animations[4].frames, (std::vector<std::uint8_t>{4, 5, 6, 7}));
     EXPECT_FALSE(village.characters[0].scripts[0].lines.empty());
     EXPECT_EQ(village.zones.size(), 2u);
     EXPECT_EQ(village.mapItems.size(), 3u);

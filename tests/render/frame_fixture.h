@@ -15,10 +15,12 @@ namespace yeb::test {
 
 class FrameFixture : public ::testing::Test {
   protected:
-    explicit FrameFixture(int width = 128, int height = 96, DetailSettings detail = DetailSettings{})
-        : screen(width, height) {
+    // depthFormat: the screen's depth buffer, 75 with 8 stencil bits, 80 depth alone.
+    explicit FrameFixture(int width = 128, int height = 96, DetailSettings detail = DetailSettings{},
+                          std::uint32_t depthFormat = 75)
+        : screen(width, height, depthFormat) {
         graphics.device = screen.takeDevice();
-        graphics.presentParams.autoDepthStencilFormat = 75;
+        graphics.presentParams.autoDepthStencilFormat = depthFormat;
         createD3DX(graphics);
         setStandingRenderStates(graphics, detail);
         view.screenWidth = width;

@@ -39,9 +39,17 @@ Box shaded(const Image& image) {
     return b;
 }
 
+// Each channel within 2 of the wanted one.
+bool near(std::uint32_t seen, std::uint32_t want) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((seen >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 2)
+            return false;
+    return true;
+}
+
 class Shadows : public test::FrameFixture {
   protected:
-    Shadows() : FrameFixture(128, 128) {
+    explicit Shadows(std::uint32_t depthFormat = 75) : FrameFixture(128, 128, DetailSettings{}, depthFormat) {
         data.display.showShadows = -1;
         addWorldMap(4, 6);
         CharacterPiece body;
@@ -86,12 +94,6 @@ TEST_F(Shadows, OverlappingShadowsDarkenOnceInTheEarlierColour) {
     addCharacter(72, 64, HalfBlue);
     const Image image = drawn();
     test::keepShot(image, "shadows-overlap");
-    const auto near = [](std::uint32_t seen, std::uint32_t want) {
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((seen >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 2)
-                return false;
-        return true;
-    };
     EXPECT_TRUE(near(image.at(44, 60), 0xFFFF7F7Fu));  // red alone
     EXPECT_TRUE(near(image.at(64, 60), 0xFFFF7F7Fu));  // both: red, once
     EXPECT_TRUE(near(image.at(84, 60), 0xFF7F7FFFu));  // blue alone
@@ -100,6 +102,25 @@ TEST_F(Shadows, OverlappingShadowsDarkenOnceInTheEarlierColour) {
     EXPECT_EQ(device().renderState(RenderState::ZWriteEnable), 1u);
     EXPECT_EQ(device().renderState(RenderState::StencilEnable), 0u);
     EXPECT_EQ(device().renderState(RenderState::CullMode), rs::CullCcw);
+}
+
+// A depth buffer without stencil bits (a device that fell back to 16-bit depth) cannot keep a floor pixel from
+// darkening twice: where two shadows overlap the floor takes both, the later one over the earlier.
+class ShadowsWithoutStencil : public Shadows {
+  protected:
+    ShadowsWithoutStencil() : Shadows(80) {}
+};
+
+TEST_F(ShadowsWithoutStencil, OverlappingShadowsDarkenTwice) {
+    addCharacter(56, 64, HalfRed);
+    addCharacter(72, 64, HalfRed);
+    const Image image = drawn();
+    test::keepShot(image, "shadows-overlap-depth-only");
+    EXPECT_TRUE(near(image.at(44, 60), 0xFFFF7F7Fu));  // the first alone
+    EXPECT_TRUE(near(image.at(64, 60), 0xFFFF3F3Fu));  // both: red over red
+    EXPECT_TRUE(near(image.at(84, 60), 0xFFFF7F7Fu));  // the second alone
+    EXPECT_EQ(shaded(image), (Box{40, 48, 88, 80}));
+    EXPECT_EQ(device().renderState(RenderState::StencilEnable), 0u);
 }
 
 TEST_F(Shadows, ACharactersShadowShrinksAsItRisesAndShortensAsItSinks) {

@@ -53,7 +53,10 @@ test::CharacterSpec characterSpec(const DemoSources& sources, const Json& record
     plan.speed = field(record, "speed", 0.1f);
     if (record.contains("team")) plan.team = sources.indexOf("team", record.at("team").get<std::string>(), file);
     plan.aiEnabled = field(record, "ai", false) ? 1 : 0;
+    // Pieces untinted (a colour of 0 would draw them fully transparent) and a half-dark shadow.
+    plan.pieceColors.fill(-1);
     plan.shadow = 1;
+    plan.shadowColor = static_cast<std::int32_t>(0x80000000u);
     plan.moneyValue = currencyField(record, "money");
     plan.experienceValue = field(record, "experience", 0);
     for (const auto& [name, value] : objectField(record, "stats").items())

@@ -66,12 +66,18 @@ void packTilesets(DemoSources& sources, PackedEntries& out, const std::string& f
             entry.sinkDivisor = field(tile, "depth", 0.0f);
             entry.image = cutTile(tiles.image, number, sheetName);
         }
+        // The runtime plays animation n on tile n: each animation names its tile, and the tiles before it
+        // without one get an empty animation.
         for (const Json& animation : field(record, "animations", Json::array())) {
-            TileAnimationSpec animationPlan;
+            const int tile = required<int>(animation, "tile");
+            if (tile < 0 || tile > 63)
+                throw SourceError(file + ": the animation of tile " + std::to_string(tile) + " is not on a sheet");
+            if (tiles.animations.size() <= static_cast<std::size_t>(tile))
+                tiles.animations.resize(static_cast<std::size_t>(tile) + 1);
+            TileAnimationSpec& animationPlan = tiles.animations[static_cast<std::size_t>(tile)];
             animationPlan.frameMs = required<std::int32_t>(animation, "frameMs");
             for (int frame : required<std::vector<int>>(animation, "frames"))
                 animationPlan.frames.push_back(static_cast<std::uint8_t>(frame));
-            tiles.animations.push_back(animationPlan);
         }
         const int number = counts[static_cast<std::size_t>(layer)]++;
         out.add(std::to_string(number) + ".yt" + std::to_string(layer), writeTilesetFile(tiles));

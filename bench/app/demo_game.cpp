@@ -1,0 +1,107 @@
+// The demo game as a player meets it, headless on llvmpipe with the stepped clock:
+// - start-up: from the program's start (reading the container) to the first drawn frame of the village,
+//   against reading the container and loading the game information with every data file alone;
+// - the busiest scene: a frame of the village under the hud, with the elder's message box open, lights
+//   flickering and fog, as the time of a loop pass against a 60 Hz frame, and its OpenGL draw calls.
+// Both play the DATA.YRC the build packs beside the program.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/game_session.h"
+#include "base/message_box.h"
+#include "base/paths.h"
+#include "bench/paired_timing.h"
+#include "data/byte_buffer.h"
+#include "data/game/game_information.h"
+#include "mathlib/binding/math_library.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::uint32_t Seed = 2026;
+// The village is drawn from the first pass; the elder's box is open from the first pass until answered.
+constexpr std::int64_t FirstFrame = 1, SceneStart = 120, ScenePasses = 60;
+constexpr double FrameMs60Hz = 1000.0 / 60.0;
+
+const std::filesystem::path& container() {
+    static const std::filesystem::path path = programFolder() / "DATA.YRC";
+    return path;
+}
+
+// A headless play of the given passes, with snapshots at the given passes: offscreen and silent, as the
+// program's headless runs are.
+std::vector<SessionSnapshot> play(const std::filesystem::path& folder, std::int64_t passes,
+                                  std::vector<std::int64_t> snapshots = {}) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Resources resources;
+    ConsoleMessageBoxes boxes;
+    if (loadResourceFile(resources, container(), 50, boxes) != 0) std::abort();
+    SessionOptions options;
+    options.container = container();
+    options.programFolder = folder;
+    options.headless = true;
+    options.seed = Seed;
+    options.frames = passes;
+    options.snapshotPasses = std::move(snapshots);
+    GameSession session(resources, std::move(options), boxes);
+    session.run();
+    return session.snapshots();
+}
+
+// What the start cannot do without: the container read, the game information and every data file loaded.
+void loadGameAlone(const std::filesystem::path& folder) {
+    Resources resources;
+    ConsoleMessageBoxes boxes;
+    if (loadResourceFile(resources, container(), 50, boxes) != 0) std::abort();
+    MathLibrary math{MathLibrary::besideProgram()};
+    std::vector<std::u16string> notices;
+    const DataFileLoading files{resources, entriesThroughTempFile(resources, folder), folder, colourLerpOf(math),
+                                notices};
+    GameData data;
+    GameState state;
+    ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+    loadGameInformation(intro, false, false, data, state, {files, {}});
+    benchmark::DoNotOptimize(data);
+}
+
+void BM_DemoStartUp(benchmark::State& state) {
+    test::TempFolder folder;
+    // The first frame must show the village: a start that drew nothing would measure too little.
+    const auto first = play(folder.path(), FirstFrame, {FirstFrame});
+    if (first.empty() || first[0].drawCalls == 0 || first[0].state.find("name=\"village\"") == std::string::npos)
+        std::abort();
+    bench::timeAgainstBaseline(
+        state, "start", [&] { play(folder.path(), FirstFrame); }, "load", [&] { loadGameAlone(folder.path()); });
+}
+BENCHMARK(BM_DemoStartUp)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// The scene's passes are the difference between a run to the scene's end and one to its start, timed in turn.
+void BM_DemoBusiestScene(benchmark::State& state) {
+    test::TempFolder folder;
+    const auto ends = play(folder.path(), SceneStart + ScenePasses, {SceneStart, SceneStart + ScenePasses});
+    if (ends.size() != 2) std::abort();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration whole{}, start{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        play(folder.path(), SceneStart + ScenePasses);
+        const auto t1 = Clock::now();
+        play(folder.path(), SceneStart);
+        whole += t1 - t0;
+        start += Clock::now() - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double passMs = std::chrono::duration<double, std::milli>(whole - start).count() / n / ScenePasses;
+    state.counters["pass_ms"] = passMs;
+    state.counters["of_60hz_frame"] = passMs / FrameMs60Hz;
+    state.counters["draw_calls"] =
+        static_cast<double>(ends[1].drawCalls - ends[0].drawCalls) / static_cast<double>(ScenePasses);
+}
+BENCHMARK(BM_DemoBusiestScene)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+}  // namespace
+}  // namespace yeb
