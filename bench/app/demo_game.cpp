@@ -47,7 +47,8 @@ std::vector<SessionSnapshot> play(const std::filesystem::path& folder, std::int6
     options.seed = Seed;
     options.frames = passes;
     options.snapshotPasses = std::move(snapshots);
-    GameSession session(resources, std::move(options), boxes);
+    audio::AudioSystem audio;  // closed: the game plays silently
+    GameSession session(resources, std::move(options), boxes, audio, nullptr);
     session.run();
     return session.snapshots();
 }

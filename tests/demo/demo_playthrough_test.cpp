@@ -123,7 +123,8 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     for (const Milestone& m : milestones) options.snapshotPasses.push_back(m.pass);
     options.frames = milestones.back().pass;
     ConsoleMessageBoxes boxes;
-    GameSession session(game.resources, std::move(options), boxes);
+    audio::AudioSystem audio;  // closed: the game plays silently
+    GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
     session.run();
 
     const std::vector<SessionSnapshot>& shots = session.snapshots();
