@@ -10,10 +10,11 @@ using namespace test;
 
 const std::string File = "game.json";
 
-// The interface colours in their stored order.
+// The interface colours in their stored order; a tint modulates an entry's icon and frame, and the entry
+// colours' tint is also the colour of every entry frame (opaque black would hide the entries' text).
 constexpr const char* ColourRoles[14] = {
-    "windowFill",     "windowFrame", "textTop",     "textBottom",  "textShadow",  "disabledTop",    "disabledBottom",
-    "disabledShadow", "entryTop",    "entryBottom", "entryShadow", "selectedTop", "selectedBottom", "selectedShadow"};
+    "windowFill",   "windowFrame", "textTop",     "textBottom", "textShadow",  "disabledTop",    "disabledBottom",
+    "disabledTint", "entryTop",    "entryBottom", "entryTint",  "selectedTop", "selectedBottom", "selectedTint"};
 
 std::int32_t relationValue(const std::string& word) {
     if (word == "friendly") return 1;
