@@ -169,6 +169,19 @@ TEST_F(ItemsFixture, APotionHealsUpToTheMaximumAndTheLastUnitReturnsToTheList) {
     EXPECT_EQ(window(Id::partyList).noCursor, -1);
 }
 
+TEST_F(ItemsFixture, AfterAnItemsScriptTheScreenStaysOnTheItemInUse) {
+    // The potion's script puts an entry in front of the inventory: the potion moves down by one.
+    world.services.runScript = [this](const ScriptRun& run) {
+        if (run.ownerKind == ItemOwner) player().inventory.insert(player().inventory.begin(), InventoryEntry{});
+        return Variant{};
+    };
+    useFromItems(entryOf(Potion));
+    restOn(Id::partyList, 0);
+    press(Action);
+    EXPECT_EQ(window(Id::itemList).selectedItem, 2);
+    EXPECT_EQ(window(Id::itemInUse).glyphs, laid(u"Potion\u00B6Quantity: 1"));
+}
+
 TEST_F(ItemsFixture, TheChosenEntryNamesItsMemberByValue) {
     member(1).nonExistent = 1;
     member(2).nonExistent = 0;
