@@ -1,5 +1,7 @@
 // The start menu left open: it waits for events and draws only when one comes, so five seconds of waiting should
-// cost about as much processor time as five seconds of sleep. Reports both as a share of one core.
+// cost about as much processor time as five seconds of sleep. Reports both as a share of one core. On a display
+// that can wait (X11: run it under xvfb-run with SDL_VIDEODRIVER=x11) the wait sleeps in the window system;
+// SDL's offscreen driver cannot wait, and SDL polls it every millisecond instead.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -50,6 +52,9 @@ void startMenuIdle(benchmark::State& state) {
         FrontEndUi ui;
         FrontEndWindow window(ui);
         frontEnd.open();
+        // The first frame makes the font texture and the shaders (a tenth of a second on llvmpipe): start-up,
+        // not waiting, so it is drawn before the clocks start.
+        window.drawFrame(frontEnd);
         const SDL_TimerID timer = SDL_AddTimer(IdleMs, quitLater, nullptr);
         const auto wall0 = std::chrono::steady_clock::now();
         const double cpu0 = processSeconds();
