@@ -14,8 +14,8 @@
 #include "base/message_box.h"
 #include "data/resources.h"
 #include "platform/audio/audio_system.h"
-#include "platform/speech/voice.h"
 #include "platform/image.h"
+#include "platform/speech/voice.h"
 #include "render/device/standing_states.h"
 
 namespace yeb {

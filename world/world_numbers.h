@@ -9,7 +9,7 @@
 namespace yeb {
 
 std::int32_t floorPixel(float v);
-std::int32_t roundPixel(float v);  // nearest, halves to even
+std::int32_t roundPixel(float v);   // nearest, halves to even
 std::int32_t roundWhole(double v);  // nearest, halves to even
 
 // value + by held within the 32-bit range: a clock that keeps running stops at the end instead of wrapping.

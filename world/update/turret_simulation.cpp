@@ -38,7 +38,7 @@ Pivot pivotOf(const Rect& r) {
 }
 
 void raiseTurretEvent(const WorldContext& world, std::int32_t map, std::int32_t turret, std::int32_t event,
-           std::int32_t character) {
+                      std::int32_t character) {
     raiseEvent(world, {TurretOwner, turret, event, map, character, -1, turret, -1});
 }
 
@@ -76,8 +76,8 @@ bool sightBlocked(const WorldContext& world, std::int32_t map, std::int32_t turr
     const Character& c = characterOf(world, map, candidate);
     const MathYebLineSegment sight{pivot.x, pivot.y, roundPixel(c.x), roundPixel(c.y)};
     std::int32_t walls = -1, character = 0, door = 0, vehicle = 0, scenery = 0, mapItem = 0, other = 0;
-    return findLineCollision(world, map, sight, walls, candidate, -1, -1, character, -1, door, -1, vehicle, -1,
-                             scenery, -1, mapItem, turret, other, NotTested, TurretSightHeight);
+    return findLineCollision(world, map, sight, walls, candidate, -1, -1, character, -1, door, -1, vehicle, -1, scenery,
+                             -1, mapItem, turret, other, NotTested, TurretSightHeight);
 }
 
 // The character on the ray becomes the target when it is in clear sight, hostile and alive, and is fired at.

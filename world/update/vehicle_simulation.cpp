@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "mathlib/binding/poly_rect_meeting.h"
-#include "world/damage.h"
 #include "world/combat_access.h"
+#include "world/damage.h"
 #include "world/tile_grid.h"
 #include "world/update/event_scripts.h"
 #include "world/update/local_character.h"
@@ -174,9 +174,9 @@ Collision testMove(const WorldContext& world, std::int32_t map, std::int32_t ind
     std::int32_t scenery = -1;
     std::int32_t mapItem = -1;
     std::int32_t turret = -1;
-    c.hit = findVehicleCollision(world, map, reducedHeading(p.angle), static_cast<float>(p.x), static_cast<float>(p.y),
-                                 height, index, -1, c.character, -1, door, c.vehicle, -1, scenery, -1, mapItem, -1,
-                                 turret);
+    c.hit =
+        findVehicleCollision(world, map, reducedHeading(p.angle), static_cast<float>(p.x), static_cast<float>(p.y),
+                             height, index, -1, c.character, -1, door, c.vehicle, -1, scenery, -1, mapItem, -1, turret);
     return c;
 }
 

@@ -68,8 +68,8 @@ struct ActionTargetsTest : WorldFixture {
 TEST_F(ActionTargetsTest, OnePressServesZonesCharactersVehiclesAndTurretsInOrderOnce) {
     buildScene();
     updateActionTargets(world, frame());
-    const std::vector<Call> expected{{ZoneOwner, 0, 1}, {ZoneOwner, 0, 0}, {CharacterOwner, 1, 0},
-                                     {VehicleOwner, 0, 0}, {TurretOwner, 0, 0}};
+    const std::vector<Call> expected{
+        {ZoneOwner, 0, 1}, {ZoneOwner, 0, 0}, {CharacterOwner, 1, 0}, {VehicleOwner, 0, 0}, {TurretOwner, 0, 0}};
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(player().actionLatch, -1);
     for (const ScriptRun& run : recorder.scripts) {
@@ -100,8 +100,8 @@ TEST_F(ActionTargetsTest, NothingIsServedWhileTheGateIsShut) {
         {"dead", [](ActionTargetsTest& t) { t.character(0, t.c).state = 3; }, 0},
         {"driving", [](ActionTargetsTest& t) { t.character(0, t.c).vehicleIndex = 0; }, 0},
         {"manning a turret", [](ActionTargetsTest& t) { t.character(0, t.c).turretIndex = 0; }, 0},
-        {"a message box is shown",
-         [](ActionTargetsTest& t) { t.windows[InterfaceWindowId::messageBox].shown = -1; }, 0},
+        {"a message box is shown", [](ActionTargetsTest& t) { t.windows[InterfaceWindowId::messageBox].shown = -1; },
+         0},
         {"Action not held", [](ActionTargetsTest& t) { t.player().actionButton = 0; }, 0},
         {"the press was served", [](ActionTargetsTest& t) { t.player().actionLatch = -1; }, -1},
         {"the party went to another map", [](ActionTargetsTest& t) { t.player().mapIndex = 1; }, 0},
@@ -197,10 +197,8 @@ TEST_F(ActionTargetsTest, VehiclesAreReachedWithinTheirHeightByTheirOutline) {
         bool reached;
     };
     const Case cases[] = {
-        {"54 pixels above", 32, 32, 150.0f, 54.0f, 0, true},
-        {"55 pixels above", 32, 32, 150.0f, 55.0f, 0, false},
-        {"54 pixels below", 32, 32, 150.0f, -54.0f, 0, true},
-        {"wrecked", 32, 32, 150.0f, 0.0f, 1, false},
+        {"54 pixels above", 32, 32, 150.0f, 54.0f, 0, true},  {"55 pixels above", 32, 32, 150.0f, 55.0f, 0, false},
+        {"54 pixels below", 32, 32, 150.0f, -54.0f, 0, true}, {"wrecked", 32, 32, 150.0f, 0.0f, 1, false},
         {"out of reach", 32, 32, 200.0f, 0.0f, 0, false},
     };
     for (const Case& k : cases) {
@@ -249,8 +247,8 @@ TEST_F(ActionTargetsTest, StepsRaiseZoneEntriesAndExits) {
     };
     for (const Step& s : steps) {
         character(0, c).x = s.x;
-        character(0, c).collisionBox = makeRect(static_cast<std::int32_t>(s.x) - 12, 92,
-                                                static_cast<std::int32_t>(s.x) + 12, 116);
+        character(0, c).collisionBox =
+            makeRect(static_cast<std::int32_t>(s.x) - 12, 92, static_cast<std::int32_t>(s.x) + 12, 116);
         recorder.scripts.clear();
         updateActionTargets(world, frame(s.stepped));
         EXPECT_EQ(calls(), s.events) << s.what;

@@ -300,7 +300,7 @@ TEST_F(ProjectileStageTest, ChargesGoOffByProximityRemoteOrFuse) {
     struct Case {
         const char* what;
         std::uint8_t trigger;
-        float speed;  // arming delay or fuse
+        float speed;                            // arming delay or fuse
         std::function<std::int32_t()> arrange;  // gives the charge's shooter
         std::uint8_t hitState;
         float speedAfter;
@@ -318,23 +318,59 @@ TEST_F(ProjectileStageTest, ChargesGoOffByProximityRemoteOrFuse) {
     };
     const Case cases[] = {
         {"nobody near", ProximityCharge, -1.0f, [] { return -1; }, 0, -1.0f},
-        {"someone near while arming", ProximityCharge, 100.0f, [&] { near(30.0f); return -1; }, 0, 84.0f},
-        {"armed in this frame", ProximityCharge, 10.0f, [&] { near(30.0f); return -1; }, SetOffNearby, -6.0f},
-        {"someone near once armed", ProximityCharge, -1.0f, [&] { near(30.0f); return -1; }, SetOffNearby, -1.0f},
-        {"exactly at the radius", ProximityCharge, -1.0f, [&] { near(50.0f); return -1; }, 0, -1.0f},
+        {"someone near while arming", ProximityCharge, 100.0f,
+         [&] {
+             near(30.0f);
+             return -1;
+         },
+         0, 84.0f},
+        {"armed in this frame", ProximityCharge, 10.0f,
+         [&] {
+             near(30.0f);
+             return -1;
+         },
+         SetOffNearby, -6.0f},
+        {"someone near once armed", ProximityCharge, -1.0f,
+         [&] {
+             near(30.0f);
+             return -1;
+         },
+         SetOffNearby, -1.0f},
+        {"exactly at the radius", ProximityCharge, -1.0f,
+         [&] {
+             near(50.0f);
+             return -1;
+         },
+         0, -1.0f},
         {"its own shooter once armed", ProximityCharge, -1.0f, [&] { return near(0.0f); }, SetOffNearby, -1.0f},
         {"without a rectangle", ProximityCharge, -1.0f,
-         [&] { character(map, near(0.0f)).noRect = 1; return -1; }, 0, -1.0f},
-        {"in a vehicle", ProximityCharge, -1.0f, [&] { character(map, near(0.0f)).vehicleIndex = 0; return -1; }, 0,
-         -1.0f},
-        {"dead", ProximityCharge, -1.0f, [&] { character(map, near(0.0f)).state = 3; return -1; }, SetOffNearby,
-         -1.0f},
+         [&] {
+             character(map, near(0.0f)).noRect = 1;
+             return -1;
+         },
+         0, -1.0f},
+        {"in a vehicle", ProximityCharge, -1.0f,
+         [&] {
+             character(map, near(0.0f)).vehicleIndex = 0;
+             return -1;
+         },
+         0, -1.0f},
+        {"dead", ProximityCharge, -1.0f,
+         [&] {
+             character(map, near(0.0f)).state = 3;
+             return -1;
+         },
+         SetOffNearby, -1.0f},
         {"its placer holds Remote Mine", RemoteCharge, 0.0f, [&] { return placer(0, 1, 1, true); }, SetOffByOwner,
          0.0f},
         {"the button without its latch", RemoteCharge, 0.0f, [&] { return placer(0, 1, 0, true); }, 0, 0.0f},
         {"the placer's player is on another map", RemoteCharge, 0.0f, [&] { return placer(1, 1, 1, true); }, 0, 0.0f},
         {"the placer is not controlled", RemoteCharge, 0.0f, [&] { return placer(0, 1, 1, false); }, 0, 0.0f},
-        {"another player's character holds it", RemoteCharge, 0.0f, [&] { placer(0, 1, 1, true); return near(200.0f); },
+        {"another player's character holds it", RemoteCharge, 0.0f,
+         [&] {
+             placer(0, 1, 1, true);
+             return near(200.0f);
+         },
          0, 0.0f},
         {"the fuse burns", FuseCharge, 20.0f, [] { return -1; }, 0, 4.0f},
         {"the fuse burns out", FuseCharge, 16.0f, [] { return -1; }, SetOffNearby, 0.0f},

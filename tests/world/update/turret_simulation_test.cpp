@@ -55,7 +55,8 @@ struct TurretStageTest : CombatFixture {
     std::int32_t enemy(float x = 216.0f, float y = 116.0f) { return addOfTeam(1, x, y); }
     // A character 100 pixels from the pivot, angle radians off the barrel's east.
     std::int32_t enemyAtAngle(float angle) {
-        return enemy(std::nearbyint(116.0f + 100.0f * std::cos(angle)), std::nearbyint(116.0f + 100.0f * std::sin(angle)));
+        return enemy(std::nearbyint(116.0f + 100.0f * std::cos(angle)),
+                     std::nearbyint(116.0f + 100.0f * std::sin(angle)));
     }
     void cover() { addScenery(map, makeRect(160, 100, 170, 132), 64); }
     Events events() const {
@@ -90,10 +91,14 @@ TEST_F(TurretStageTest, TargetsAreGainedAndLostInOrder) {
         {"a hostile in sight on the ray is gained and held on", [&] { enemy(); }, {{1, 0}}, 0, HoldingOnTarget},
         {"a friend on the ray is not", [&] { addOfTeam(0, 216.0f, 116.0f); }, {}, -1, TurningUp},
         {"a dead hostile is not", [&] { character(map, enemy()).state = 3; }, {}, -1, TurningUp},
-        {"a hostile behind cover is not", [&] {
+        {"a hostile behind cover is not",
+         [&] {
              enemy();
              cover();
-         }, {}, -1, TurningUp},
+         },
+         {},
+         -1,
+         TurningUp},
         {"only the first of the list on the ray counts",
          [&] {
              addOfTeam(0, 266.0f, 116.0f);
@@ -102,10 +107,14 @@ TEST_F(TurretStageTest, TargetsAreGainedAndLostInOrder) {
          {},
          -1,
          TurningUp},
-        {"a target behind cover is lost", [&] {
+        {"a target behind cover is lost",
+         [&] {
              aimAt(enemy());
              cover();
-         }, {{2, 0}}, -1, TurningUp},
+         },
+         {{2, 0}},
+         -1,
+         TurningUp},
         {"a new target: the old one is lost first",
          [&] {
              aimAt(enemy(216.0f, 150.0f));
@@ -114,10 +123,14 @@ TEST_F(TurretStageTest, TargetsAreGainedAndLostInOrder) {
          {{2, 0}, {1, 1}},
          1,
          HoldingOnTarget},
-        {"a dying target is lost", [&] {
+        {"a dying target is lost",
+         [&] {
              aimAt(enemy());
              character(map, 0).state = 2;
-         }, {{2, 0}}, -1, TurningUp},
+         },
+         {{2, 0}},
+         -1,
+         TurningUp},
         {"a target beyond the tolerance is lost", [&] { aimAt(enemyAtAngle(1.0f)); }, {{2, 0}}, -1, TurningUp},
         {"a target off the ray turns the barrel up", [&] { aimAt(enemyAtAngle(0.2f)); }, {}, 0, TurningUp},
         {"and down", [&] { aimAt(enemyAtAngle(-0.2f)); }, {}, 0, TurningDown},
