@@ -83,12 +83,13 @@ float normaliseAngle(float a) {
     return static_cast<float>(value);
 }
 
-float reduceHeading(float a) {
+float reduceHeading(double a) {
     const double turn = FullTurn;
-    const double value = static_cast<double>(a);
-    const auto reduced = static_cast<float>(value - std::floor(value / turn) * turn);
+    double reduced = std::fmod(a, turn);
+    if (reduced < 0.0) reduced += turn;
+    const auto single = static_cast<float>(reduced);
     // Just below a whole turn the double may round up to it in single precision.
-    return reduced >= FullTurn ? 0.0f : reduced;
+    return single >= FullTurn ? 0.0f : single;
 }
 
 std::u16string formatMoney(std::int64_t amount) {

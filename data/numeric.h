@@ -26,8 +26,8 @@ bool angleWithinDirection(float a, std::int32_t d, float tolerance);
 float normaliseAngle(float a);
 
 // A heading that turns without limits, kept within [0, 6.2831855) by whole turns of that constant. The turns
-// are taken off in double so a heading that has gone round for hours keeps the precision of one turn.
-float reduceHeading(float a);
+// are taken off exactly in double so a heading that has gone round for hours keeps the precision of one turn.
+float reduceHeading(double a);
 
 // An amount of currency (1/10000 units) as "$" + whole + "." + two digits; cents are rounded half to even and
 // a negative amount reads "$-1.25".

@@ -77,6 +77,22 @@ bool saveInto(const InterfaceContext& context, const SaveLoadCalls& calls, std::
     }
 }
 
+// The slot chosen on a slot list this frame, -1 while none is; Menu leaves the list.
+std::int32_t slotChosenOn(const InterfaceContext& context, Id list) {
+    Player& player = *localPlayer(context.state());
+    updateInterfaceWindow(context, windowNumber(list));
+    InterfaceWindow& slots = context.window(list);
+    if (menuPressed(player)) {
+        goBack(context);
+        slots.shown = 0;
+        player.menuLatch = -1;
+        return -1;
+    }
+    if (!cursorSettled(slots) || !actionPressed(player)) return -1;
+    player.actionLatch = -1;
+    return chosenSlot(slots);
+}
+
 }  // namespace
 
 std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slot) {
@@ -84,18 +100,7 @@ std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slo
 }
 
 void runSaveSlots(const InterfaceContext& context) {
-    Player& player = *localPlayer(context.state());
-    updateInterfaceWindow(context, windowNumber(Id::saveSlots));
-    InterfaceWindow& slots = context.window(Id::saveSlots);
-    if (menuPressed(player)) {
-        goBack(context);
-        slots.shown = 0;
-        player.menuLatch = -1;
-        return;
-    }
-    if (!cursorSettled(slots) || !actionPressed(player)) return;
-    player.actionLatch = -1;
-    const std::int32_t slot = chosenSlot(slots);
+    const std::int32_t slot = slotChosenOn(context, Id::saveSlots);
     if (slot < 0) return;
     openOutcome(context, Id::slotName);
     InterfaceWindow& name = context.window(Id::slotName);
@@ -142,18 +147,7 @@ void runSaveOutcome(const InterfaceContext& context) {
 }
 
 void runLoadSlots(const InterfaceContext& context, const SaveLoadCalls& calls) {
-    Player& player = *localPlayer(context.state());
-    updateInterfaceWindow(context, windowNumber(Id::loadSlots));
-    InterfaceWindow& slots = context.window(Id::loadSlots);
-    if (menuPressed(player)) {
-        goBack(context);
-        slots.shown = 0;
-        player.menuLatch = -1;
-        return;
-    }
-    if (!cursorSettled(slots) || !actionPressed(player)) return;
-    player.actionLatch = -1;
-    const std::int32_t slot = chosenSlot(slots);
+    const std::int32_t slot = slotChosenOn(context, Id::loadSlots);
     if (slot < 0) return;
     const std::filesystem::path file = slotFile(context, slot);
     std::error_code missing;

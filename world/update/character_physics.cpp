@@ -1,6 +1,5 @@
 #include "world/update/character_physics.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "data/game/map_objects.h"
@@ -112,11 +111,6 @@ bool hasLines(const Zone& zone, std::int32_t event) {
     return !zone.scripts[static_cast<std::size_t>(event)].lines.empty();
 }
 
-bool meet(const Rect& a, const Rect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 void raiseZoneEvent(const WorldContext& world, std::int32_t map, std::int32_t zone, std::int32_t event,
                     std::int32_t character) {
     ScriptRun run;
@@ -215,7 +209,7 @@ void trackCharacterZones(const WorldContext& world, std::int32_t map, std::int32
         const Zone& zone = world.state.maps[map].zones[static_cast<std::size_t>(z)];
         if (!hasLines(zone, enter) && !hasLines(zone, leave)) continue;
         Character& c = characterOf(world, map, character);
-        const bool inside = zone.noRect == 0 && meet(zone.rect, c.collisionBox);
+        const bool inside = zone.noRect == 0 && rectsMeet(zone.rect, c.collisionBox);
         if (inside && c.zoneInside != z) {
             c.zoneInside = z;
             raiseZoneEvent(world, map, z, enter, character);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/numeric.h"
 #include "mathlib/binding/poly_rect_meeting.h"
 #include "world/combat_access.h"
 #include "world/damage.h"
@@ -123,16 +124,6 @@ double floorRule(double z, std::int32_t flags) {
     return z;
 }
 
-// A heading brought into [0, 2 pi) by the single-precision full turn, so that steering one way for hours never
-// coarsens the stored angle.
-float reducedHeading(double angle) {
-    const double turn = FullTurn;
-    double reduced = std::fmod(angle, turn);
-    if (reduced < 0.0) reduced += turn;
-    const auto stored = static_cast<float>(reduced);
-    return stored >= FullTurn ? 0.0f : stored;
-}
-
 // The place the controls ask for this frame.
 struct Proposal {
     double x;
@@ -175,7 +166,7 @@ Collision testMove(const WorldContext& world, std::int32_t map, std::int32_t ind
     std::int32_t mapItem = -1;
     std::int32_t turret = -1;
     c.hit =
-        findVehicleCollision(world, map, reducedHeading(p.angle), static_cast<float>(p.x), static_cast<float>(p.y),
+        findVehicleCollision(world, map, reduceHeading(p.angle), static_cast<float>(p.x), static_cast<float>(p.y),
                              height, index, -1, c.character, -1, door, c.vehicle, -1, scenery, -1, mapItem, -1, turret);
     return c;
 }
@@ -263,7 +254,7 @@ void updateVehicle(const WorldContext& world, std::int32_t map, std::int32_t ind
             v.x = static_cast<float>(p.x);
             v.y = static_cast<float>(p.y);
             v.z = static_cast<float>(p.z);
-            v.angle = reducedHeading(p.angle);
+            v.angle = reduceHeading(p.angle);
             followWithCamera(world, map, index, v);
         }
     }

@@ -1,8 +1,7 @@
 #include "world/update/vehicle_turret_control.h"
 
-#include <cmath>
-
 #include "base/geometry.h"
+#include "data/numeric.h"
 #include "world/boarding.h"
 #include "world/vehicle_exit.h"
 #include "world/weapons.h"
@@ -37,15 +36,6 @@ bool canClimb(const GameData& data, const Vehicle& vehicle) {
     return type != nullptr && (type->movementFlags & ClimbingTypes) != 0;
 }
 
-// A barrel free to turn all round keeps its heading within one turn, so that long turning does not eat
-// the precision of a float; the reduction is exact in double.
-float withinOneTurn(float angle) {
-    double reduced = std::fmod(static_cast<double>(angle), static_cast<double>(FullTurn));
-    if (reduced < 0.0) reduced += static_cast<double>(FullTurn);
-    const auto single = static_cast<float>(reduced);
-    return single < FullTurn ? single : 0.0f;
-}
-
 void turnBarrel(Turret& turret, std::int32_t keys, std::int32_t elapsedMs) {
     const bool limited = !(turret.angleMin == NoLimitMin && turret.angleMax == NoLimitMax);
     const float turn = turret.rotationSpeed * static_cast<float>(elapsedMs);
@@ -62,7 +52,7 @@ void turnBarrel(Turret& turret, std::int32_t keys, std::int32_t elapsedMs) {
             turret.sweepState = 1;
         }
     }
-    if (!limited) turret.direction = withinOneTurn(turret.direction);
+    if (!limited) turret.direction = reduceHeading(turret.direction);
 }
 
 }  // namespace
