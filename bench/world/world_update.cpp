@@ -1,23 +1,22 @@
-// One frame of a simulated map with its stages in their fixed order, on a battlefield of AI characters of
-// two hostile teams (unarmed: they scan, chase and follow without dying; half walk patrol routes), 16-ms
-// frames with a fixed seed; the mean of frames 100 to 700. Then ten times the characters on ten times the
-// area, whose ratio to the first shows how the frame grows with the world (linear is 10), and ten times the
-// characters on the first area. The stages here: lights and doors, weather, map items and spawns, dynamic
-// objects and fields, characters (AI, commands, physics).
+// One frame of the world update through the frame head (player control, action targets and the seven map
+// stages in their fixed order) on a walled battlefield of AI characters of two hostile teams (unarmed: they
+// scan, chase and follow without dying; half walk patrol routes), 50 shots bouncing between the walls, 20
+// vehicles driving circles and a player walking to and fro; 16-ms frames with a fixed seed; the mean of
+// frames 100 to 700. Then ten times the characters on ten times the area, whose ratio to the first shows how
+// the frame grows with the world (linear is 10), and ten times the characters on the first area.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
 #include <random>
 
+#include "app/world_stage_binding.h"
+#include "app/world_update.h"
 #include "world/character_steps.h"
 #include "world/command_word.h"
 #include "world/spatial_index.h"
 #include "world/tile_grid.h"
-#include "world/update/character_stage.h"
-#include "world/update/dynamic_objects_and_fields.h"
-#include "world/update/lights_and_doors.h"
-#include "world/update/weather_items_spawns.h"
+#include "world/update/projectiles_and_effects.h"
 
 namespace yeb {
 namespace {
@@ -25,6 +24,9 @@ namespace {
 constexpr std::int32_t FrameMs = 16;
 constexpr int WarmFrames = 100;
 constexpr int TimedFrames = 600;
+constexpr int Shots = 50;
+constexpr int Vehicles = 20;
+constexpr float Unlimited = 2147483136.0f;
 
 struct Battlefield {
     GameData data;
@@ -32,6 +34,12 @@ struct Battlefield {
     MathLibrary math{MathLibrary::besideProgram()};
     WorldContext world{data, state, math};
     std::mt19937 rng{11};
+    View view;
+    DisplayOptions display;
+    ShellServices shell;
+    WorldStages stages = bindWorldStages(world, view);
+    int frameNumber = 0;
+    WorldUpdate update{state, view, display, shell, stages, [this] { walkToAndFro(); }};
 
     Battlefield(int characters, std::int32_t lastCell) {
         world.services.random = [this] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
@@ -41,7 +49,16 @@ struct Battlefield {
         m.collisionGrid.resize(lastCell, lastCell);
         m.pathGrid.resize(lastCell, lastCell);
         m.cornerHeights.resize(lastCell + 1, lastCell + 1);
-        m.blockingRects.resize(4);
+        // The border walls, as the map loader puts them round every map.
+        const std::int32_t edge = lastCell * CellSize;
+        for (const Rect& wall :
+             {makeRect(-CellSize, -CellSize, 0, edge + CellSize), makeRect(-CellSize, -CellSize, edge + CellSize, 0),
+              makeRect(edge, -CellSize, edge + CellSize, edge + CellSize),
+              makeRect(-CellSize, edge, edge + CellSize, edge + CellSize)}) {
+            BlockingRect& blocking = m.blockingRects.emplace_back();
+            blocking.rect = wall;
+            blocking.height = Unlimited;
+        }
         CharacterPiece body;
         body.directions[3].frames[0].sliceHeight = 64;
         data.characterPieces[0].push_back(body);
@@ -71,25 +88,81 @@ struct Battlefield {
             }
             updateCharacterFloor(state.maps, 0, static_cast<std::int32_t>(m.characters.size()) - 1);
         }
+        addPlayer(m);
+        addShots(m, lastCell);
+        addVehicles(m, lastCell);
         reindexMap(world, 0);
+        view.screenWidth = 800;
+        view.screenHeight = 600;
+        view.frameElapsedMs = FrameMs;
+    }
+
+    // The player's character, in the first free cell's corner: it walks east and back.
+    void addPlayer(Map& m) {
+        Character& c = m.characters.emplace_back();
+        c.x = c.y = 1.5f * CellSize;
+        c.pieces[0] = 0;
+        c.canMove = 1;
+        c.speed = 0.1f;
+        c.stats = {StatValue{100, 100}};
+        Player& player = state.players.emplace_back();
+        player.mapIndex = 0;
+        player.controlledMember = 0;
+        PartyMember& member = player.party.emplace_back();
+        member.character = static_cast<std::int32_t>(m.characters.size()) - 1;
+        c.playerIndex = 0;
+        updateCharacterFloor(state.maps, 0, member.character);
+    }
+
+    void walkToAndFro() {
+        Player& player = state.players[0];
+        player.directionBits = (frameNumber / 120) % 2 == 0 ? 4 : 1;
+    }
+
+    // Shots that turn back at the walls and never run out of range.
+    void addShots(Map& m, std::int32_t lastCell) {
+        std::uniform_real_distribution<float> across(CellSize, static_cast<float>((lastCell - 1) * CellSize));
+        std::uniform_real_distribution<float> heading(0.0f, FullTurn);
+        for (int k = 0; k < Shots; ++k) {
+            Projectile& shot = m.projectiles.emplace_back();
+            shot.x = across(rng);
+            shot.y = across(rng);
+            shot.z = 24.0f;
+            shot.angle = heading(rng);
+            shot.speed = 0.3f;
+            shot.passMode = TurnsBack;
+            shot.range = Unlimited;
+            shot.shooter = -1;
+            shot.turret = -1;
+        }
+    }
+
+    // Vehicles at full throttle with the wheel turned: each drives its own circle.
+    void addVehicles(Map& m, std::int32_t lastCell) {
+        VehicleType& type = data.vehicleTypes.emplace_back();
+        type.width = 64;
+        type.height = 32;
+        type.forwardLimit = 0.2f;
+        type.reverseLimit = 0.1f;
+        type.acceleration = 0.001f;
+        type.turnRate = 0.002f;
+        type.movementFlags = 1;
+        std::uniform_real_distribution<float> across(4.0f * CellSize, static_cast<float>((lastCell - 4) * CellSize));
+        for (int k = 0; k < Vehicles; ++k) {
+            Vehicle& v = m.vehicles.emplace_back();
+            v.vehicleType = 0;
+            v.x = across(rng);
+            v.y = across(rng);
+            v.hp = v.maxHp = 100;
+            v.canMove = 1;
+            v.throttle = 1;
+            v.steer = 1;
+        }
     }
 
     void frame() {
-        state.tickRemainderMs += FrameMs;
-        state.frameTicks = 0;
-        if (state.tickRemainderMs > 100) {
-            state.frameTicks = state.tickRemainderMs / 100;
-            state.tickRemainderMs %= 100;
-        }
-        state.cycle40Ms = (state.cycle40Ms + FrameMs) % 40;
-        updateMapLights(world, 0, FrameMs);
-        updateMapDoors(world, 0, FrameMs);
-        updateMapWeather(world, 0, FrameMs);
-        updateMapItems(world, 0, FrameMs);
-        updateMapSpawns(world, 0, FrameMs);
-        updateMapDynamicObjects(world, 0, FrameMs);
-        refreshMapFields(world, 0, FrameMs, state.cycle40Ms);
-        updateMapCharacters(world, 0, FrameMs, state.frameTicks);
+        updateWorld(update);
+        ++frameNumber;
     }
 
     // The mean milliseconds of the timed frames, in the thread's processor time: a machine busy with other
