@@ -3,12 +3,14 @@
 #include "font_sheet.h"
 #include "pictures.h"
 #include "sounds.h"
+#include "system_pictures.h"
 
 namespace yeb::demo {
 
 void writeDemoAssets(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     writePictures(folder);
+    writeSystemPictures(folder);
     writeFontSheet(folder, "font_plain");
     writeSounds(folder);
 }

@@ -82,6 +82,18 @@ void Canvas::blit(const Canvas& source, int x, int y) {
             if (source.at(sx, sy) != Transparent) set(x + sx, y + sy, source.at(sx, sy));
 }
 
+void Canvas::saveBmp(const std::filesystem::path& path) const {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels_.size() * 3);
+    for (std::uint32_t p : pixels_) {
+        rgb.push_back(static_cast<std::uint8_t>(p >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(p >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(p));
+    }
+    if (!stbi_write_bmp(path.string().c_str(), width_, height_, 3, rgb.data()))
+        throw std::runtime_error("cannot write " + path.string());
+}
+
 void Canvas::savePng(const std::filesystem::path& path) const {
     std::vector<std::uint8_t> rgba;
     rgba.reserve(pixels_.size() * 4);

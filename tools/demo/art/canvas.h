@@ -40,6 +40,8 @@ class Canvas {
     void blit(const Canvas& source, int x, int y);
 
     void savePng(const std::filesystem::path& path) const;
+    // 24 bits without alpha: transparency is the magenta colour key.
+    void saveBmp(const std::filesystem::path& path) const;
 
   private:
     int width_, height_;

@@ -15,6 +15,7 @@ std::vector<std::uint8_t> packDemo(const std::filesystem::path& sourceFolder, co
     packDataFiles(sources, packed);
     packGameInformation(sources, packed);
     packMaps(sources, packed);
+    for (const char* picture : {"S0.bmp", "S1.bmp"}) packed.add(picture, sources.asset(picture));
     // The start menu reads DATA.INI in the 8-bit code page; the source is UTF-8 like every other.
     packed.add("DATA.INI", test::textBytes(toAnsi(utf16(sources.text("DATA.INI")))));
     test::ContainerSpec container;
