@@ -10,11 +10,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int32_t Left = 1;
-constexpr std::int32_t Up = 2;
-constexpr std::int32_t Right = 4;
-constexpr std::int32_t Down = 8;
-constexpr std::int32_t Jump = 16;
 constexpr std::int32_t ExitLeftSide = 1;
 
 struct VehicleControlTest : ControlFixture {
