@@ -42,16 +42,6 @@ MenuScreensFixture::MenuScreensFixture() {
     registerShopNamespace(engine, context);
 }
 
-ScriptValue MenuScreensFixture::call(std::u16string_view name, std::vector<Variant> arguments) {
-    std::vector<ScriptValue> values;
-    for (Variant& a : arguments) values.push_back(ScriptValue::plain(std::move(a)));
-    return engine.members().invokeMember(name, ScriptValue{}, std::move(values), false, Variant{});
-}
-
-void MenuScreensFixture::set(std::u16string_view name, Variant value) {
-    engine.members().invokeMember(name, ScriptValue{}, {}, true, value);
-}
-
 void MenuScreensFixture::choose(InterfaceWindowId list, std::int32_t entry) {
     InterfaceWindow& w = window(list);
     w.selectedItem = entry;

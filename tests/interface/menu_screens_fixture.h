@@ -5,23 +5,14 @@
 #include <optional>
 
 #include "interface/menu_screens/shop_inn_save_screens.h"
-#include "interface_fixture.h"
-#include "script/members/script_engine.h"
-#include "support/temp_folder.h"
+#include "scripted_interface_fixture.h"
 
 namespace yeb::test {
 
 // Item types of the fixture, by index.
 enum FixtureItem : std::int32_t { Herb = 0, Sword = 1, Gem = 2, Pebble = 3 };
 
-struct MenuScreensFixture : InterfaceFixture {
-    TempFolder folder;
-    ScriptRuntime runtime;
-    Resources resources;
-    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
-    ErrorLog log{folder.path(), {}};
-    ScriptServices services;
-    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
+struct MenuScreensFixture : ScriptedInterfaceFixture {
     MenuScreenHooks hooks;
     SaveLoadCalls calls;
     std::vector<std::filesystem::path> saves;
@@ -33,9 +24,6 @@ struct MenuScreensFixture : InterfaceFixture {
 
     MenuScreensFixture();
 
-    ScriptValue call(std::u16string_view name, std::vector<Variant> arguments = {});
-    Variant get(std::u16string_view name) { return call(name).value; }
-    void set(std::u16string_view name, Variant value);
     // Puts the focused list's cursor at rest on an entry and presses Action.
     void choose(InterfaceWindowId list, std::int32_t entry);
     std::int32_t carried(std::int32_t itemType) const;

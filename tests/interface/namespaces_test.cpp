@@ -2,22 +2,14 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "interface/interface_namespaces.h"
-#include "interface_fixture.h"
-#include "support/temp_folder.h"
+#include "scripted_interface_fixture.h"
 
 namespace yeb::test {
 namespace {
 
 using Id = InterfaceWindowId;
 
-struct NamespaceFixture : InterfaceFixture {
-    TempFolder folder;
-    ScriptRuntime runtime;
-    Resources resources;
-    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
-    ErrorLog log{folder.path(), {}};
-    ScriptServices services;
-    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
+struct NamespaceFixture : ScriptedInterfaceFixture {
     std::int32_t viewRecalcs = 0;
     std::int32_t cameraUpdates = 0;
 
@@ -31,15 +23,6 @@ struct NamespaceFixture : InterfaceFixture {
         state.maps.append().name = u"Cave";
     }
 
-    ScriptValue call(std::u16string_view name, std::vector<Variant> arguments = {}) {
-        std::vector<ScriptValue> values;
-        for (Variant& a : arguments) values.push_back(ScriptValue::plain(std::move(a)));
-        return engine.members().invokeMember(name, ScriptValue{}, std::move(values), false, Variant{});
-    }
-    Variant get(std::u16string_view name) { return call(name).value; }
-    void set(std::u16string_view name, Variant value) {
-        engine.members().invokeMember(name, ScriptValue{}, {}, true, value);
-    }
     InterfaceWindow& box() { return window(Id::messageBox); }
     std::vector<std::u16string> choiceTexts() {
         std::vector<std::u16string> texts;

@@ -1,0 +1,30 @@
+#pragma once
+// The tiny game of the window tests with a script engine over it, so that a test calls the namespaces'
+// members as a script line reaches them through the member dispatch.
+#include "interface_fixture.h"
+#include "script/members/script_engine.h"
+#include "support/temp_folder.h"
+
+namespace yeb::test {
+
+struct ScriptedInterfaceFixture : InterfaceFixture {
+    TempFolder folder;
+    ScriptRuntime runtime;
+    Resources resources;
+    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    ErrorLog log{folder.path(), {}};
+    ScriptServices services;
+    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
+
+    ScriptValue call(std::u16string_view name, std::vector<Variant> arguments = {}) {
+        std::vector<ScriptValue> values;
+        for (Variant& a : arguments) values.push_back(ScriptValue::plain(std::move(a)));
+        return engine.members().invokeMember(name, ScriptValue{}, std::move(values), false, Variant{});
+    }
+    Variant get(std::u16string_view name) { return call(name).value; }
+    void set(std::u16string_view name, Variant value) {
+        engine.members().invokeMember(name, ScriptValue{}, {}, true, value);
+    }
+};
+
+}  // namespace yeb::test
