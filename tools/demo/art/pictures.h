@@ -2,9 +2,29 @@
 // Every picture of the demo game, drawn in code: the tile sheets, the character pieces with their portrait,
 // the door, the items, the statistics and equipment areas. File names are what the demo's sources refer to.
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "canvas.h"
 
 namespace yeb::demo {
+
+inline constexpr int TileTexels = 32;
+
+// Draws one tile with its top-left corner at (x, y) of a sheet.
+using TileDrawing = std::function<void(Canvas&, int x, int y)>;
+
+// A 256 x 256 sheet of 8 x 8 tiles; tile n is drawn at column n % 8, row n / 8.
+void writeSheet(const std::filesystem::path& path, const std::vector<std::pair<int, TileDrawing>>& tiles);
+
+// A figure 32 texels wide and 48 high, facing direction (0 south, 1 west, 2 north, 3 east) in walk frame
+// frame (0 standing, 1 and 2 the two steps). What it shows depends on the piece.
+using FigureDrawing = std::function<void(Canvas&, int direction, int frame)>;
+
+// Every frame of a character piece, named after stem.
+void writePiece(const std::filesystem::path& folder, const std::string& stem, const FigureDrawing& draw);
 
 // Writes every picture as PNG into folder.
 void writePictures(const std::filesystem::path& folder);
