@@ -12,19 +12,11 @@
 //   it back from the load screen (the menu screens).
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/game_session.h"
-#include "base/message_box.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
-#include "render/device/image_decoding.h"
-#include "support/screenshot.h"
 
 namespace yeb::test {
 namespace {
-
-constexpr std::uint32_t Seed = 2026;
 
 // The player's side of the run. A box reveals about a glyph a pass, and Return pressed before its text is all
 // shown is swallowed, so each answer waits until its box is complete; typed text goes to the answer line.
@@ -67,19 +59,6 @@ struct Milestone {
     const char* picture;  // the reviewed screen at this milestone, or none
 };
 
-// The stored picture of name, within the screenshot harness's tolerance; a missing or different one writes the
-// actual screen for a person to look at.
-::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name) {
-    const std::filesystem::path stored = std::filesystem::path(YEB_DEMO_TEST_DIR) / "golden" / (name + ".png");
-    if (!std::filesystem::exists(stored)) {
-        const char* output = std::getenv("YEB_TEST_OUTPUT");
-        const std::string written = std::string(output != nullptr ? output : ".") + "/" + name + "-actual.png";
-        writePng(screen, written);
-        return ::testing::AssertionFailure() << "no reviewed picture " << stored << "; the actual one is " << written;
-    }
-    return imagesMatch(screen, decodeImage(readFileBytes(stored)), 2, name);
-}
-
 TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     const std::vector<Check> unchanged = {
         {"player[0]", "mapIndex", "0"},
@@ -111,24 +90,11 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
         {360, "Escape opens the main menu over the party and the purse", with({}), "main-menu"},
     };
 
-    DemoGame game;
-    game.pack();
-    SessionOptions options;
-    options.container = game.folder / "DATA.YRC";
-    options.programFolder = game.folder.path();
-    options.headless = true;
-    options.seed = Seed;
-    std::istringstream input(Input);
-    options.input = readInputScript(input);
-    for (const Milestone& m : milestones) options.snapshotPasses.push_back(m.pass);
-    options.frames = milestones.back().pass;
-    ConsoleMessageBoxes boxes;
-    audio::AudioSystem audio;  // closed: the game plays silently
-    GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
-    session.run();
-
-    const std::vector<SessionSnapshot>& shots = session.snapshots();
-    ASSERT_EQ(shots.size(), milestones.size()) << "the run ended early:\n" << session.digest();
+    std::vector<std::int64_t> passes;
+    for (const Milestone& m : milestones) passes.push_back(m.pass);
+    const DemoRun run = playDemo(DemoSources, Input, passes);
+    const std::vector<SessionSnapshot>& shots = run.snapshots;
+    ASSERT_EQ(shots.size(), milestones.size()) << "the run ended early:\n" << run.lastDigest;
     for (std::size_t i = 0; i < milestones.size(); ++i) {
         const Milestone& m = milestones[i];
         SCOPED_TRACE(m.what);
