@@ -25,7 +25,9 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     EXPECT_TRUE(game.messages.empty()) << toUtf8(game.messages.front());
 
     EXPECT_EQ(data.soundResources.size(), 5u);
-    for (const auto& kind : data.tilesets) EXPECT_EQ(kind.size(), 1u);
+    EXPECT_EQ(data.tilesets[0].size(), 1u);
+    EXPECT_EQ(data.tilesets[1].size(), 2u);  // the walls and the market's stall and inn
+    EXPECT_EQ(data.tilesets[2].size(), 1u);
     EXPECT_EQ(data.characterPieces[0].size(), 1u);  // the body
     EXPECT_EQ(data.characterPieces[2].size(), 3u);  // three hair styles
     EXPECT_EQ(data.characterPieces[2][0].allowedBodies, std::vector<std::uint8_t>{1});
@@ -35,7 +37,7 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     ASSERT_EQ(data.statDefinitions.size(), 3u);
     EXPECT_EQ(data.statDefinitions[0].name, u"HP");
 
-    ASSERT_EQ(data.itemTypes.size(), 5u);
+    ASSERT_EQ(data.itemTypes.size(), 6u);
     const ItemType& sling = data.itemTypes[static_cast<std::size_t>(indexNamed(data.itemTypes, u"Sling"))];
     EXPECT_EQ(sling.ammunition, indexNamed(data.itemTypes, u"Stone"));
     EXPECT_EQ(sling.soundIndex, indexNamed(data.soundResources, u"Throw"));
@@ -84,11 +86,13 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.gridHeight, 17);
     EXPECT_EQ(village.musicIndex, indexNamed(game.data.soundResources, u"Village tune"));
     EXPECT_EQ(village.fogOn, 1);
-    for (const TileLayer& layer : village.layers) EXPECT_EQ(layer.tilesetIndices, std::vector<std::int32_t>{0});
+    EXPECT_EQ(village.layers[0].tilesetIndices, std::vector<std::int32_t>{0});
+    EXPECT_EQ(village.layers[1].tilesetIndices, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(village.layers[2].tilesetIndices, std::vector<std::int32_t>{0});
     ASSERT_EQ(village.doors.size(), 2u);
     EXPECT_EQ(village.doors[0].keyItem, indexNamed(game.data.itemTypes, u"Brass key"));
     EXPECT_EQ(village.doors[1].accessCode, u"1207");
-    ASSERT_EQ(village.characters.size(), 1u);
+    ASSERT_EQ(village.characters.size(), 3u);
     EXPECT_EQ(village.characters[0].name, u"Elder");
     EXPECT_EQ(village.characters[0].team, 1);
     // Untinted pieces: a colour of 0 draws a character fully transparent.
@@ -102,6 +106,13 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.zones.size(), 2u);
     EXPECT_EQ(village.mapItems.size(), 3u);
     EXPECT_EQ(village.lights.size(), 2u);
+    // Light clouds drift over the village: every slot names a look of the container, none so opaque that the
+    // village cannot be read through it.
+    EXPECT_EQ(village.cloudLooks[0], indexNamed(game.data.dynamicObjectTypes, u"Wide cloud"));
+    EXPECT_EQ(village.cloudLooks[1], indexNamed(game.data.dynamicObjectTypes, u"Small cloud"));
+    EXPECT_GE(village.cloudLooks[2], 0);
+    EXPECT_GT(village.cloudDensity, 0.0f);
+    EXPECT_LE(village.cloudAlphaMax, 128);
     // A wall of the middle layer stops the party; an open cell of the same row does not.
     EXPECT_GT(village.collisionGrid.at(0, 12), 0);
     EXPECT_EQ(village.collisionGrid.at(8, 12), 0);
@@ -116,6 +127,46 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(hud.fields[0].font, 0);
     EXPECT_EQ(hud.fields[0].value.stringValue(), u"The Brass Key");
     EXPECT_TRUE(game.messages.empty());
+}
+
+// The shop and the inn north-east of the square: keepers who answer Action and stay where they stand, the
+// counter that lets Action reach across it, and the goods the equipment screen shows.
+TEST(DemoContainer, TheVillageMarketResolves) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const GameData& data = game.data;
+    const Map& village = game.state.maps[game.loadMap(u"village")];
+    EXPECT_TRUE(game.messages.empty());
+
+    struct Keeper {
+        const char16_t* name;
+        std::size_t pieceKind;
+        const char16_t* piece;
+    };
+    for (const Keeper& keeper : {Keeper{u"Shopkeeper", 4, u"Red cap"}, Keeper{u"Innkeeper", 8, u"Apron"}}) {
+        SCOPED_TRACE(toUtf8(keeper.name));
+        const std::int32_t index = indexNamed(village.characters, keeper.name);
+        ASSERT_GE(index, 0);
+        const Character& character = village.characters[static_cast<std::size_t>(index)];
+        EXPECT_FALSE(character.scripts[0].lines.empty());  // the Action script was compiled
+        EXPECT_EQ(character.aiEnabled, 0);                 // keepers never wander off
+        EXPECT_EQ(character.pieces[keeper.pieceKind], indexNamed(data.characterPieces[keeper.pieceKind], keeper.piece));
+        EXPECT_GE(character.pieces[keeper.pieceKind], 0);
+    }
+    // The counter stops a walker below the height Action reaches over; the stall's shelves and the inn's front
+    // stop everything a walker reaches.
+    EXPECT_EQ(village.collisionGrid.at(11, 3), 2);
+    EXPECT_EQ(village.collisionGrid.at(12, 1), 4);
+    EXPECT_EQ(village.collisionGrid.at(14, 2), 6);
+
+    const std::int32_t jerkin = indexNamed(data.itemTypes, u"Leather jerkin");
+    ASSERT_GE(jerkin, 0);
+    const ItemType& worn = data.itemTypes[static_cast<std::size_t>(jerkin)];
+    EXPECT_EQ(worn.kind, 1);
+    EXPECT_EQ(worn.weaponKind, indexNamed(data.equipmentAreas, u"Body"));
+    EXPECT_EQ(worn.statModifiers.at(static_cast<std::size_t>(indexNamed(data.statDefinitions, u"Guard"))), 2);
+    EXPECT_EQ(worn.price.scaled, 30 * 10000);
 }
 
 TEST(DemoContainer, TheBuildPacksTheSourcesAsTheyAre) {
@@ -175,6 +226,12 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
              Fault{"game.json", "#E0182436", "#E018243", "game.json: colour \"#E018243\" is not #RRGGBB or #AARRGGBB"},
              Fault{"data/items.json", "\"ammunition\": \"Stone\"", "\"ammunition\": \"Pebble\"",
                    "data/items.json: no item named \"Pebble\""},
+             Fault{"data/items.json", "\"area\": \"Body\"", "\"area\": \"Head\"",
+                   "data/items.json: no equipment area is called \"Head\""},
+             Fault{"maps/village.json", "[\"Wide cloud\"", "[\"Storm cloud\"",
+                   "maps/village.json: no look named \"Storm cloud\""},
+             Fault{"maps/village.json", "\"opacity\": [50, 85]", "\"opacity\": [85, 50]",
+                   "maps/village.json: \"opacity\" is the least and the most, in that order"},
              Fault{"data/sounds.json", "\"maxPlaybacks\": 2", "\"maxPlaybacks\": \"two\"",
                    "data/sounds.json: field \"maxPlaybacks\": [json.exception.type_error.302] type must be number, "
                    "but is string"},

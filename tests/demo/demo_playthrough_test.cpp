@@ -66,12 +66,12 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
         {"player[0]", "money", "250000"},  // 25 silver
         {"player[0]", "inventory", "1x2/0;4x12/0;"},
         {"map[0]", "name", "village"},
-        {"map[0].character[1]", "name", "P0"},
-        {"map[0].character[1]", "x", "0x1p+8"},  // the road, cell (8, 9)
-        {"map[0].character[1]", "y", "0x1.2p+8"},
-        {"map[0].character[1].combat", "current", "30"},  // hit points: full
-        {"map[0].character[2]", "name", "P1"},
-        {"map[0].character[2].combat", "current", "40"},
+        {"map[0].character[3]", "name", "P0"},
+        {"map[0].character[3]", "x", "0x1p+8"},  // the road, cell (8, 9)
+        {"map[0].character[3]", "y", "0x1.2p+8"},
+        {"map[0].character[3].combat", "current", "30"},  // hit points: full
+        {"map[0].character[4]", "name", "P1"},
+        {"map[0].character[4].combat", "current", "40"},
     };
     const auto with = [&unchanged](std::vector<Check> checks) {
         checks.insert(checks.begin(), unchanged.begin(), unchanged.end());

@@ -6,6 +6,7 @@
 #include "base/geometry.h"
 #include "base/text.h"
 #include "pack_characters.h"
+#include "pack_weather.h"
 #include "script/value_words.h"
 #include "support/map_file_writer.h"
 
@@ -210,7 +211,7 @@ Bytes mapFile(const DemoSources& sources, const Json& map, bool isInterface, con
         header.fogEnd = field(fog, "end", 800.0f);
     }
     header.rainAlpha = {255, 255};
-    header.cloudBytes = {255, 255, 0, 0};
+    packClouds(sources, map, header, file);
     header.mapScript = sources.script(field<std::string>(map, "script", ""));
     plan.doors = list<DoorSpec>(map, "doors", [&](const Json& r) { return door(sources, r, file); });
     plan.zones = list<ZoneSpec>(map, "zones", [&](const Json& r) { return zone(sources, r, file); });

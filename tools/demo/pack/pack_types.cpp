@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "../art/pictures.h"
+#include "pack_weather.h"
 #include "picture_cutting.h"
 #include "support/data_file_writer.h"
 
@@ -152,6 +153,16 @@ void packStatistics(DemoSources& sources, PackedEntries& out, const std::string&
     out.add("STATS.ydt", writeStatsFile(stats));
 }
 
+// Something worn goes into one equipment area, which the stored item names by the area's place in the game
+// information's list; the areas are declared only when that is packed, so the list is read here by name.
+std::int32_t equipmentAreaIndex(const DemoSources& sources, const Json& area, const std::string& file) {
+    const auto name = area.get<std::string>();
+    const Json areas = field(sources.document("game.json"), "equipmentAreas", Json::array());
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        if (field<std::string>(areas[i], "name", "") == name) return static_cast<std::int32_t>(i);
+    throw SourceError(file + ": no equipment area is called \"" + name + "\"");
+}
+
 void packItems(DemoSources& sources, PackedEntries& out, const std::string& file) {
     const Json records = sources.document(file);
     // Declared before any is written: a weapon names its ammunition, which may come later in the file.
@@ -164,10 +175,12 @@ void packItems(DemoSources& sources, PackedEntries& out, const std::string& file
         item.name = utf16(name);
         item.description = utf16(field<std::string>(record, "description", ""));
         item.image = sources.asset(field<std::string>(record, "icon", ""));
-        item.kind = choice(record, "kind", {{"weapon", 0}, {"plain", 1}, {"usable", 2}, {"ammunition", 5}}, 1, file);
+        item.kind = choice(record, "kind",
+                           {{"weapon", 0}, {"plain", 1}, {"equipment", 1}, {"usable", 2}, {"ammunition", 5}}, 1, file);
         item.weaponKind =
             choice(record, "weaponKind", {{"melee", 0}, {"single", 1}, {"automatic", 2}, {"thrown", 3}, {"placed", 4}},
                    0, file);
+        if (record.contains("area")) item.weaponKind = equipmentAreaIndex(sources, record.at("area"), file);
         item.price = currencyField(record, "price");
         if (record.contains("sound")) item.soundId = sources.idOf("sound", record.at("sound").get<std::string>(), file);
         if (record.contains("ammunition"))
@@ -232,7 +245,7 @@ void packDataFiles(DemoSources& sources, PackedEntries& out) {
     static const std::pair<const char*, Packer> kinds[] = {
         {"data/sounds.json", packSounds}, {"data/tilesets.json", packTilesets}, {"data/pieces.json", packPieces},
         {"data/doors.json", packDoors},   {"data/stats.json", packStatistics},  {"data/items.json", packItems},
-        {"data/fonts.json", packFonts}};
+        {"data/fonts.json", packFonts},   {"data/looks.json", packLooks}};
     for (const auto& [file, pack] : kinds) inFile(file, [&] { pack(sources, out, file); });
 }
 
