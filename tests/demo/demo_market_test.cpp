@@ -1,7 +1,8 @@
 // The village's market corner played headless as a player would use it: Action on the shopkeeper across his
-// counter opens the shop, and a draught bought there costs its price and joins the party's things; Action on
-// the innkeeper offers a night's rest, and paying for it restores the party's hit points. Each run starts from
-// a new game whose script places the party before the keeper, facing him, with both members hurt.
+// counter opens the shop, a draught bought there costs its price and joins the party's things, and a stone sold
+// back pays half of its price; Action on the innkeeper offers a night's rest, and paying for it restores the
+// party's hit points. Each run starts from a new game whose script places the party before the keeper, facing
+// him, with both members hurt.
 #include <gtest/gtest.h>
 
 #include "demo_digest.h"
@@ -67,7 +68,7 @@ void playAndCheck(int x, int y, const std::string& input, const std::vector<Mile
 }
 
 // Return is Action and Escape the menu key; each press waits until the window before it has settled.
-TEST(DemoMarket, TheShopSellsADraughtForItsPrice) {
+TEST(DemoMarket, TheShopSellsADraughtAndBuysBackAStone) {
     const std::string input = R"(# pass event
 # Action across the counter: the shopkeeper opens his stall.
 10 key Return down
@@ -79,11 +80,24 @@ TEST(DemoMarket, TheShopSellsADraughtForItsPrice) {
 112 key Return up
 160 key Return down
 162 key Return up
-# Back to the stall's menu, then away.
+# Back to the stall's menu; Sell, the stones, one of them.
 210 key Escape down
 212 key Escape up
-260 key Escape down
-262 key Escape up
+250 key Down down
+252 key Down up
+280 key Return down
+282 key Return up
+320 key Down down
+322 key Down up
+350 key Return down
+352 key Return up
+390 key Return down
+392 key Return up
+# Back to the stall's menu, then away.
+440 key Escape down
+442 key Escape up
+480 key Escape down
+482 key Escape up
 )";
     const std::vector<Milestone> milestones = {
         {8, "a new game before the counter: 25 silver, two draughts and twelve stones",
@@ -93,8 +107,10 @@ TEST(DemoMarket, TheShopSellsADraughtForItsPrice) {
         {100, "the goods and their prices", {{"player[0]", "money", "250000"}}, "market-shop-goods"},
         {200, "one draught bought: 15 silver paid, three draughts carried",
          {{"player[0]", "money", "100000"}, {"player[0]", "inventory", "1x3/0;4x12/0;"}}, nullptr},
-        {300, "the shop closed, the purse as the deal left it, clouds drifting over the market",
-         {{"player[0]", "money", "100000"}, {"player[0]", "inventory", "1x3/0;4x12/0;"}, {"game", "currentScreen", "0"}},
+        {430, "one stone sold back at half its price",
+         {{"player[0]", "money", "105000"}, {"player[0]", "inventory", "1x3/0;4x11/0;"}}, nullptr},
+        {520, "the shop closed, the purse as the deals left it, clouds drifting over the market",
+         {{"player[0]", "money", "105000"}, {"player[0]", "inventory", "1x3/0;4x11/0;"}, {"game", "currentScreen", "0"}},
          "market-after-shopping"},
     };
     playAndCheck(384, 128, input, milestones);
@@ -112,14 +128,22 @@ TEST(DemoMarket, ANightAtTheInnRestoresThePartyForItsFee) {
 152 key Return up
 )";
     const std::vector<Milestone> milestones = {
-        {8, "a new game before the innkeeper, Ayla and Bram hurt",
-         {{"player[0]", "money", "250000"}, {"P0.combat", "current", "9"}, {"P1.combat", "current", "12"}}, nullptr},
+        {8, "a new game before the innkeeper, Ayla and Bram hurt, five clouds over the village",
+         {{"player[0]", "money", "250000"},
+          {"P0.combat", "current", "9"},
+          {"P1.combat", "current", "12"},
+          {"map[0].cloud[4]", "flipY", "0"}},  // the fifth cloud, never turned upside down
+         nullptr},
         {70, "the innkeeper's offer", {{"player[0]", "money", "250000"}, {"P1.combat", "current", "12"}},
          "market-inn-offer"},
         {140, "the night paid: 5 silver gone, every hit point back",
          {{"player[0]", "money", "200000"}, {"P0.combat", "current", "30"}, {"P1.combat", "current", "40"}}, nullptr},
-        {200, "the morning's word answered, the inn closed",
-         {{"player[0]", "money", "200000"}, {"game", "currentScreen", "0"}}, nullptr},
+        {200, "the morning's word answered, the inn closed, the clouds drifting on east-south-east",
+         {{"player[0]", "money", "200000"},
+          {"game", "currentScreen", "0"},
+          {"map[0].cloud[0]", "x", "0x1.de0bbcp+8"},  // 0x1.d3aab4p+8 while the inn held the world still
+          {"map[0].cloud[0]", "y", "0x1.244a16p+9"}},
+         nullptr},
     };
     playAndCheck(448, 128, input, milestones);
 }
