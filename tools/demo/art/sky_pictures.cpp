@@ -1,8 +1,8 @@
 #include "sky_pictures.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <vector>
 
 #include "canvas.h"
 

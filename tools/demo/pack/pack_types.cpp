@@ -175,6 +175,7 @@ void packItems(DemoSources& sources, PackedEntries& out, const std::string& file
         item.name = utf16(name);
         item.description = utf16(field<std::string>(record, "description", ""));
         item.image = sources.asset(field<std::string>(record, "icon", ""));
+        // Things worn and plain things are one kind to the runtime; a worn one names its area.
         item.kind = choice(record, "kind",
                            {{"weapon", 0}, {"plain", 1}, {"equipment", 1}, {"usable", 2}, {"ammunition", 5}}, 1, file);
         item.weaponKind =

@@ -1,5 +1,8 @@
 #include "pack_weather.h"
 
+#include <utility>
+#include <vector>
+
 #include "support/data_file_writer.h"
 
 namespace yeb::demo {
