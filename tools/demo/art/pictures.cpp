@@ -127,10 +127,6 @@ void writeTileSheets(const std::filesystem::path& folder) {
     writeSheet(folder / "tiles_top.png", {{0, canopy}, {1, roof}});
 }
 
-// A figure 32 texels wide and 48 high, facing direction (0 south, 1 west, 2 north, 3 east) in walk frame
-// frame (0 standing, 1 and 2 the two steps). What it shows depends on the piece.
-using FigureDrawing = std::function<void(Canvas&, int direction, int frame)>;
-
 void body(Canvas& c, int direction, int frame) {
     const std::uint32_t skin = rgb(232, 190, 150), tunic = rgb(70, 100, 160), legs = rgb(60, 50, 40);
     const int stride = frame == 0 ? 0 : (frame == 1 ? 3 : -3);
@@ -154,19 +150,6 @@ FigureDrawing hair(std::uint32_t colour, bool longHair) {
         if (longHair && direction != 1 && direction != 3)
             c.fillRect(8, 8, 11, 22, colour), c.fillRect(21, 8, 24, 22, colour);
     };
-}
-
-// Each frame picture holds eight slices of the figure side by side.
-void writePiece(const std::filesystem::path& folder, const std::string& stem, const FigureDrawing& draw) {
-    for (int direction = 0; direction < 4; ++direction) {
-        for (int frame = 0; frame < 3; ++frame) {
-            Canvas figure(32, 48);
-            draw(figure, direction, frame);
-            Canvas strip(8 * 32, 48);
-            for (int slice = 0; slice < 8; ++slice) strip.blit(figure, slice * 32, 0);
-            strip.savePng(folder / pieceFrameName(stem, direction, frame));
-        }
-    }
 }
 
 void writePortrait(const std::filesystem::path& path, std::uint32_t hairColour) {
@@ -248,6 +231,19 @@ void writeIcons(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+void writePiece(const std::filesystem::path& folder, const std::string& stem, const FigureDrawing& draw) {
+    for (int direction = 0; direction < 4; ++direction) {
+        for (int frame = 0; frame < 3; ++frame) {
+            Canvas figure(32, 48);
+            draw(figure, direction, frame);
+            Canvas strip(8 * 32, 48);
+            for (int slice = 0; slice < 8; ++slice) strip.blit(figure, slice * 32, 0);
+            strip.savePng(folder / pieceFrameName(stem, direction, frame));
+        }
+    }
+}
+
 
 std::string pieceFrameName(const std::string& stem, int direction, int frame) {
     return stem + "_d" + std::to_string(direction) + "_f" + std::to_string(frame) + ".png";

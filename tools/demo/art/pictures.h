@@ -2,12 +2,23 @@
 // Every picture of the demo game, drawn in code: the tile sheets, the character pieces with their portrait,
 // the door, the items, the statistics and equipment areas. File names are what the demo's sources refer to.
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "canvas.h"
 
 namespace yeb::demo {
 
 // Writes every picture as PNG into folder.
 void writePictures(const std::filesystem::path& folder);
+
+// A figure 32 texels wide and 48 high, facing direction (0 south, 1 west, 2 north, 3 east) in walk frame
+// frame (0 standing, 1 and 2 the two steps). What it shows depends on the piece.
+using FigureDrawing = std::function<void(Canvas&, int direction, int frame)>;
+
+// Writes the twelve frame pictures of a character piece drawn as stem; each holds eight slices of the figure
+// side by side.
+void writePiece(const std::filesystem::path& folder, const std::string& stem, const FigureDrawing& draw);
 
 // The name of the file holding frame f of facing d of a character piece drawn as stem.
 std::string pieceFrameName(const std::string& stem, int direction, int frame);
