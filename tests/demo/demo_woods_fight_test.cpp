@@ -35,30 +35,49 @@ std::int32_t itemNamed(const GameData& data, std::u16string_view name) {
     return -1;
 }
 
+// Whether any projectile in flight has the value under name: "shooter" a character, "turret" a turret.
+bool anyProjectile(const SessionSnapshot& shot, const std::string& name, const std::string& value) {
+    for (int k = 0;; ++k) {
+        const auto found = digestValue(shot.state, "map[0].projectile[" + std::to_string(k) + "]", name);
+        if (!found) return false;
+        if (*found == value) return true;
+    }
+}
+
+bool shotBy(const SessionSnapshot& shot, const std::string& shooter) {
+    return anyProjectile(shot, "shooter", shooter);
+}
+
+// A copy of the demo whose new game starts the party on the woods road, played for passes with the input,
+// its state kept every SnapEvery passes.
+std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& script, std::int64_t passes) {
+    const DemoSourcesCopy copy;
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 240, 272, 0, \"north\")",
+                             "Position(\"woods\", 224, 32, 0, \"south\")"));
+    game.pack(copy.path);
+    game.startNewGame();  // the item table, to name the items the run's state counts by index
+    SessionOptions options;
+    options.container = game.folder / "DATA.YRC";
+    options.programFolder = game.folder.path();
+    options.headless = true;
+    options.seed = Seed;
+    std::istringstream input(script);
+    options.input = readInputScript(input);
+    for (std::int64_t pass = 1; pass <= passes; pass += SnapEvery) options.snapshotPasses.push_back(pass);
+    options.frames = passes;
+    ConsoleMessageBoxes boxes;
+    audio::AudioSystem audio;  // closed: the woods are silent
+    GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
+    session.run();
+    return session.snapshots();
+}
+
 struct WoodsFight : ::testing::Test {
     DemoGame game;
     std::vector<SessionSnapshot> shots;
 
     void SetUp() override {
-        const DemoSourcesCopy copy;
-        ASSERT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 240, 272, 0, \"north\")",
-                                 "Position(\"woods\", 224, 32, 0, \"south\")"));
-        game.pack(copy.path);
-        game.startNewGame();  // the item table, to name the items the run's state counts by index
-        SessionOptions options;
-        options.container = game.folder / "DATA.YRC";
-        options.programFolder = game.folder.path();
-        options.headless = true;
-        options.seed = Seed;
-        std::istringstream input(fightingInput());
-        options.input = readInputScript(input);
-        for (std::int64_t pass = 1; pass <= Passes; pass += SnapEvery) options.snapshotPasses.push_back(pass);
-        options.frames = Passes;
-        ConsoleMessageBoxes boxes;
-        audio::AudioSystem audio;  // closed: the fight is silent
-        GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
-        session.run();
-        shots = session.snapshots();
+        shots = playInTheWoods(game, fightingInput(), Passes);
         ASSERT_FALSE(shots.empty());
     }
 
@@ -70,15 +89,6 @@ struct WoodsFight : ::testing::Test {
         for (const SessionSnapshot& shot : shots)
             if (holds(shot)) return shot.pass;
         return -1;
-    }
-    // Whether any projectile in flight was shot by the character.
-    static bool shotBy(const SessionSnapshot& shot, const std::string& shooter) {
-        for (int k = 0; k < 16; ++k) {
-            const auto found = digestValue(shot.state, "map[0].projectile[" + std::to_string(k) + "]", "shooter");
-            if (!found) return false;
-            if (*found == shooter) return true;
-        }
-        return false;
     }
     int hitPoints(const SessionSnapshot& shot, int character) const {
         return std::stoi(value(shot, "map[0].character[" + std::to_string(character) + "].combat", "current"));
@@ -126,6 +136,35 @@ TEST_F(WoodsFight, TheBanditShootsIsBeatenAndLeavesItsLoot) {
     const std::int32_t arrow = itemNamed(game.data, u"Arrow");
     EXPECT_EQ(value(after, "map[0].mapItem[0]", "items"), std::to_string(bow) + "x1/0;-1x0/0;");
     EXPECT_EQ(value(after, "map[0].mapItem[1]", "items"), std::to_string(arrow) + "x6/0;-1x0/0;");
+}
+
+// Ayla walks off the road to the cart and takes its handles with Action; on another run she walks to the
+// crossbow post, mans it and shoots. The state shows her aboard each and the post's bolt in flight.
+TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
+    const std::string toTheCart =
+        "# pass event\n10 key Down down\n48 key Down up\n50 key Right down\n95 key Right up\n"
+        "100 key Return down\n104 key Return up\n";
+    {
+        DemoGame game;
+        const std::vector<SessionSnapshot> shots = playInTheWoods(game, toTheCart, 150);
+        ASSERT_FALSE(shots.empty());
+        const SessionSnapshot& before = shots.front();
+        EXPECT_EQ(digestValue(before.state, "map[0].vehicle[0]", "driver"), "-1");
+        const SessionSnapshot& after = shots.back();
+        EXPECT_EQ(digestValue(after.state, "map[0].vehicle[0]", "driver"), "1");
+        EXPECT_EQ(digestValue(after.state, "map[0].character[1]", "vehicleIndex"), "0");
+    }
+    const std::string toThePost =
+        "# pass event\n10 key Down down\n48 key Down up\n50 key Left down\n110 key Left up\n"
+        "120 key Return down\n124 key Return up\n130 key Left Ctrl down\n134 key Left Ctrl up\n";
+    DemoGame game;
+    const std::vector<SessionSnapshot> shots = playInTheWoods(game, toThePost, 200);
+    ASSERT_FALSE(shots.empty());
+    EXPECT_EQ(digestValue(shots.front().state, "map[0].character[1]", "turretIndex"), "-1");
+    EXPECT_EQ(digestValue(shots.back().state, "map[0].character[1]", "turretIndex"), "0");
+    bool boltFlew = false;
+    for (const SessionSnapshot& shot : shots) boltFlew = boltFlew || anyProjectile(shot, "turret", "0");
+    EXPECT_TRUE(boltFlew) << "the crossbow post never shot";
 }
 
 }  // namespace
