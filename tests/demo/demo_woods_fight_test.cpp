@@ -1,7 +1,8 @@
 // The fight in the woods, played headless on the stepped clock with a fixed seed: a copy of the demo whose
 // new game starts the party on the woods road, where the bandit waits a few cells south. The state the run
 // keeps shows the bandit noticing the party and shooting, the party hurt, the party's sling and sword
-// answering, the bandit's death, the money it was worth and the loot it leaves on the map.
+// answering, the bandit's death, the money it was worth and the loot it leaves on the map. Other runs board
+// the hand cart and man the crossbow post.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,13 +12,12 @@
 #include "base/message_box.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
-#include "support/screenshot.h"
 
 namespace yeb::test {
 namespace {
 
 constexpr std::uint32_t Seed = 2026;
-constexpr std::int64_t Passes = 900;    // 14.4 s of play: the fight takes a few seconds of it
+constexpr std::int64_t Passes = 900;  // 14.4 s of play: the fight takes a few seconds of it
 constexpr std::int64_t SnapEvery = 5;
 
 // Ayla steps south from Bram's side, then throws a stone each time Left Ctrl goes down: the sling fires once

@@ -51,8 +51,9 @@ Sample lute() {
     for (int i = 0; i < 6000; ++i) {
         const float t = 2.0f * Pi * static_cast<float>(i) / CycleSamples;
         const float time = static_cast<float>(i) / 8287.0f;
-        const float value = std::exp(-3.0f * time) * (0.6f * std::sin(t) + 0.3f * std::exp(-6.0f * time) * std::sin(2.0f * t) +
-                                                      0.15f * std::exp(-10.0f * time) * std::sin(3.0f * t));
+        const float value =
+            std::exp(-3.0f * time) * (0.6f * std::sin(t) + 0.3f * std::exp(-6.0f * time) * std::sin(2.0f * t) +
+                                      0.15f * std::exp(-10.0f * time) * std::sin(3.0f * t));
         s.data.push_back(level(value));
     }
     return s;
@@ -97,9 +98,8 @@ Pattern pattern(const std::vector<Note>& melody, const std::array<int, 4>& chord
     for (const Note& n : melody) p[static_cast<std::size_t>(n.row)][0] = {Flute, n.semitone, 0, 0};
     constexpr std::array<int, 4> Walk{0, 7, 12, 7};
     for (int row = 0; row < Rows; row += 4)
-        p[static_cast<std::size_t>(row)][1] = {Lute, chordRoots[static_cast<std::size_t>(row / 16)] +
-                                                         Walk[static_cast<std::size_t>(row / 4 % 4)],
-                                               0, 0};
+        p[static_cast<std::size_t>(row)][1] = {
+            Lute, chordRoots[static_cast<std::size_t>(row / 16)] + Walk[static_cast<std::size_t>(row / 4 % 4)], 0, 0};
     for (int row = 0; row < Rows; row += 8) p[static_cast<std::size_t>(row)][2] = {Drum, 0, 0, 0};
     p[0][3] = {0, 0, 0xF, 7};  // seven ticks a row: an unhurried walk
     return p;
@@ -150,12 +150,11 @@ std::vector<std::uint8_t> module(const std::vector<Sample>& samples, const std::
 
 void writeWoodsTune(const std::filesystem::path& path) {
     // A minor, over A, F, C and G; the second half climbs and comes home.
-    const Pattern first = pattern({{0, 9}, {8, 12}, {12, 16}, {16, 14}, {24, 12}, {28, 11}, {32, 9}, {40, 7},
-                                   {44, 4}, {48, 9}},
-                                  {-3, -7, 0, -5});
-    const Pattern second = pattern({{0, 16}, {8, 14}, {12, 12}, {16, 11}, {24, 12}, {28, 14}, {32, 16}, {40, 19},
-                                    {44, 16}, {48, 9}},
-                                   {-3, -7, -5, -3});
+    const Pattern first = pattern(
+        {{0, 9}, {8, 12}, {12, 16}, {16, 14}, {24, 12}, {28, 11}, {32, 9}, {40, 7}, {44, 4}, {48, 9}}, {-3, -7, 0, -5});
+    const Pattern second =
+        pattern({{0, 16}, {8, 14}, {12, 12}, {16, 11}, {24, 12}, {28, 14}, {32, 16}, {40, 19}, {44, 16}, {48, 9}},
+                {-3, -7, -5, -3});
     const std::vector<std::uint8_t> bytes = module({flute(), lute(), drum()}, {first, second}, {0, 1, 0, 1});
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -16,8 +16,7 @@ std::array<std::int32_t, 2> sizeField(const Json& record, const std::string& fil
 }
 
 // A list of pictures under key, exactly count of them.
-std::vector<std::string> pictureNames(const Json& record, const char* key, std::size_t count,
-                                      const std::string& file) {
+std::vector<std::string> pictureNames(const Json& record, const char* key, std::size_t count, const std::string& file) {
     const auto names = required<std::vector<std::string>>(record, key);
     if (names.size() != count)
         throw SourceError(file + ": \"" + key + "\" names " + std::to_string(count) + " pictures (\"\" for none)");
