@@ -154,6 +154,7 @@ TEST(DemoContainer, TheWoodsHoldAnArmedBanditACartACrossbowPostRainAndTheirTune)
     ASSERT_EQ(woods.vehicles.size(), 1u);
     EXPECT_EQ(woods.vehicles[0].vehicleType, indexNamed(data.vehicleTypes, u"Hand cart"));
     EXPECT_EQ(data.vehicleTypes.at(0).outline.size(), 4u);
+    EXPECT_EQ(data.vehicleTypes.at(0).movementFlags, 1);  // rolls on land; without it the cart could only float
     EXPECT_FALSE(woods.vehicles[0].scripts[0].lines.empty());
     ASSERT_EQ(woods.turrets.size(), 1u);
     const Turret& post = woods.turrets[0];

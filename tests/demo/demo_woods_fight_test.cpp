@@ -138,21 +138,24 @@ TEST_F(WoodsFight, TheBanditShootsIsBeatenAndLeavesItsLoot) {
     EXPECT_EQ(value(after, "map[0].mapItem[1]", "items"), std::to_string(arrow) + "x6/0;-1x0/0;");
 }
 
-// Ayla walks off the road to the cart and takes its handles with Action; on another run she walks to the
+// Ayla walks off the road to the cart, takes its handles with Action and drives; on another run she walks to the
 // crossbow post, mans it and shoots. The state shows her aboard each and the post's bolt in flight.
 TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
     const std::string toTheCart =
         "# pass event\n10 key Down down\n48 key Down up\n50 key Right down\n95 key Right up\n"
-        "100 key Return down\n104 key Return up\n";
+        "100 key Return down\n104 key Return up\n110 key Up down\n170 key Up up\n";
     {
         DemoGame game;
-        const std::vector<SessionSnapshot> shots = playInTheWoods(game, toTheCart, 150);
+        const std::vector<SessionSnapshot> shots = playInTheWoods(game, toTheCart, 180);
         ASSERT_FALSE(shots.empty());
         const SessionSnapshot& before = shots.front();
         EXPECT_EQ(digestValue(before.state, "map[0].vehicle[0]", "driver"), "-1");
         const SessionSnapshot& after = shots.back();
         EXPECT_EQ(digestValue(after.state, "map[0].vehicle[0]", "driver"), "1");
         EXPECT_EQ(digestValue(after.state, "map[0].character[1]", "vehicleIndex"), "0");
+        // Up drives it off: a cart that only floats would stay where it stood.
+        EXPECT_NE(digestValue(after.state, "map[0].vehicle[0]", "y"),
+                  digestValue(before.state, "map[0].vehicle[0]", "y"));
     }
     const std::string toThePost =
         "# pass event\n10 key Down down\n48 key Down up\n50 key Left down\n110 key Left up\n"

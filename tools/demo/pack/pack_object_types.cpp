@@ -61,6 +61,8 @@ void packVehicleTypes(DemoSources& sources, PackedEntries& out, const std::strin
         vehicle.forwardLimit = field(record, "forwardLimit", 0.15f);
         vehicle.reverseLimit = field(record, "reverseLimit", -0.05f);
         vehicle.turnRate = field(record, "turnRate", 0.002f);
+        // A land vehicle rolls on the ground and keeps out of water; without it a vehicle only floats.
+        vehicle.movementFlags = field(record, "onLand", false) ? 1 : 0;
         // The outline the cart collides with, in pixels from the top-left corner of its picture.
         for (const auto& point : field(record, "outline", std::vector<std::vector<std::int32_t>>{})) {
             if (point.size() != 2) throw SourceError(file + ": an outline point is x and y");
