@@ -7,6 +7,7 @@
 #include "demo_testing.h"
 #include "pack/demo_sources.h"
 #include "pack/packer.h"
+#include "platform/audio/module_source.h"
 
 namespace yeb::test {
 namespace {
@@ -24,12 +25,12 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     const GameData& data = game.data;
     EXPECT_TRUE(game.messages.empty()) << toUtf8(game.messages.front());
 
-    EXPECT_EQ(data.soundResources.size(), 5u);
+    EXPECT_EQ(data.soundResources.size(), 6u);
     EXPECT_EQ(data.tilesets[0].size(), 1u);
     EXPECT_EQ(data.tilesets[1].size(), 2u);  // the walls and the market's stall and inn
     EXPECT_EQ(data.tilesets[2].size(), 1u);
     EXPECT_EQ(data.characterPieces[0].size(), 1u);  // the body
-    EXPECT_EQ(data.characterPieces[2].size(), 3u);  // three hair styles
+    EXPECT_EQ(data.characterPieces[2].size(), 4u);  // three hair styles and the bandit's hood
     EXPECT_EQ(data.characterPieces[2][0].allowedBodies, std::vector<std::uint8_t>{1});
     EXPECT_EQ(data.doorTypes.size(), 1u);
     ASSERT_EQ(data.fonts.size(), 1u);
@@ -37,7 +38,7 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     ASSERT_EQ(data.statDefinitions.size(), 3u);
     EXPECT_EQ(data.statDefinitions[0].name, u"HP");
 
-    ASSERT_EQ(data.itemTypes.size(), 6u);
+    ASSERT_EQ(data.itemTypes.size(), 9u);
     const ItemType& sling = data.itemTypes[static_cast<std::size_t>(indexNamed(data.itemTypes, u"Sling"))];
     EXPECT_EQ(sling.ammunition, indexNamed(data.itemTypes, u"Stone"));
     EXPECT_EQ(sling.soundIndex, indexNamed(data.soundResources, u"Throw"));
@@ -169,6 +170,66 @@ TEST(DemoContainer, TheVillageMarketResolves) {
     EXPECT_EQ(worn.price.scaled, 30 * 10000);
 }
 
+TEST(DemoContainer, TheWoodsHoldAnArmedBanditACartACrossbowPostRainAndTheirTune) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const GameData& data = game.data;
+    const Map& woods = game.state.maps[game.loadMap(u"woods")];
+    EXPECT_TRUE(game.messages.empty()) << toUtf8(game.messages.front());
+
+    // The bandit: hostile to the party, its own AI, a bow that shoots arrows it can see fly, and loot.
+    ASSERT_EQ(woods.characters.size(), 1u);
+    const Character& bandit = woods.characters[0];
+    EXPECT_EQ(bandit.team, 2);
+    EXPECT_EQ(game.state.teams[2].relations[0], -1);
+    EXPECT_EQ(bandit.aiEnabled, 1);
+    EXPECT_EQ(bandit.pieces[HairPiece], indexNamed(data.characterPieces[HairPiece], u"Bandit hood"));
+    const std::int32_t bow = indexNamed(data.itemTypes, u"Hunting bow");
+    ASSERT_GE(bow, 0);
+    ASSERT_FALSE(bandit.equipment.empty());
+    EXPECT_EQ(bandit.equipment[0].itemType, bow);
+    const ItemType& bowType = data.itemTypes[static_cast<std::size_t>(bow)];
+    EXPECT_EQ(bowType.weaponKind, SingleShotWeapon);
+    EXPECT_EQ(bowType.ammunition, indexNamed(data.itemTypes, u"Arrow"));
+    EXPECT_EQ(bowType.bulletLook, indexNamed(data.dynamicObjectTypes, u"Arrow"));
+    ASSERT_EQ(bandit.inventory.size(), 2u);
+    EXPECT_EQ(bandit.inventory[0].dropChance, 100);
+    EXPECT_GT(bandit.moneyValue.scaled, 0);
+    // Every shot the party fires has a look too, and hits do damage: the game has its damage rule.
+    const ItemType& sling = data.itemTypes[static_cast<std::size_t>(indexNamed(data.itemTypes, u"Sling"))];
+    EXPECT_EQ(sling.bulletLook, indexNamed(data.dynamicObjectTypes, u"Sling stone"));
+    EXPECT_FALSE(data.globalScripts[3].lines.empty());
+
+    // The cart to drive and the crossbow to man, each with its type and an Action script that boards it.
+    ASSERT_EQ(woods.vehicles.size(), 1u);
+    EXPECT_EQ(woods.vehicles[0].vehicleType, indexNamed(data.vehicleTypes, u"Hand cart"));
+    EXPECT_EQ(data.vehicleTypes.at(0).outline.size(), 4u);
+    EXPECT_EQ(data.vehicleTypes.at(0).movementFlags, 1);  // rolls on land; without it the cart could only float
+    EXPECT_FALSE(woods.vehicles[0].scripts[0].lines.empty());
+    ASSERT_EQ(woods.turrets.size(), 1u);
+    const Turret& post = woods.turrets[0];
+    EXPECT_EQ(post.turretType, indexNamed(data.turretTypes, u"Crossbow post"));
+    EXPECT_EQ(post.weapon, indexNamed(data.itemTypes, u"Post crossbow"));
+    EXPECT_EQ(post.playerUsable, 1);
+    EXPECT_EQ(post.automatic, 0);
+    EXPECT_EQ(post.rect, makeRect(96, 96, 128, 128));
+    EXPECT_FALSE(post.scripts[0].lines.empty());
+
+    // Rain and clouds with looks that exist.
+    EXPECT_EQ(woods.rainLook, indexNamed(data.dynamicObjectTypes, u"Raindrop"));
+    EXPECT_GT(woods.rainDensity, 0.0f);
+    EXPECT_LE(woods.rainSpeedMin, woods.rainSpeedMax);
+    for (std::int32_t look : woods.cloudLooks) EXPECT_EQ(look, indexNamed(data.dynamicObjectTypes, u"Cloud shadow"));
+    EXPECT_GT(woods.cloudDensity, 0.0f);
+
+    // The woods' own tune: a tracker module the music player can open.
+    ASSERT_EQ(woods.musicIndex, indexNamed(data.soundResources, u"Woods tune"));
+    const SoundResource& tune = data.soundResources[static_cast<std::size_t>(woods.musicIndex)];
+    EXPECT_EQ(tune.kind, SoundModule);
+    EXPECT_NE(audio::openModule(tune.data, 22050, true, false), nullptr);
+}
+
 TEST(DemoContainer, TheBuildPacksTheSourcesAsTheyAre) {
     DemoGame game;
     const std::vector<std::uint8_t> built = readFileBytes(programFolder() / "DATA.YRC");
@@ -189,7 +250,9 @@ TEST(DemoContainer, EveryKindOfSourceChangeReachesTheContainer) {
     for (const Change& change :
          {Change{"game.json", "\"money\": 25", "\"money\": 26"},
           Change{"maps/village.json", "\"radius\": 150", "\"radius\": 151"},
-          Change{"scripts/pond.txt", "glints", "shines"}, Change{"DATA.INI", "Start a New Journey", "Begin"}}) {
+          Change{"scripts/pond.txt", "glints", "shines"},
+          Change{"data/looks.json", "\"size\": [24, 6]", "\"size\": [24, 7]"},
+          Change{"maps/woods.json", "\"density\": 0.6", "\"density\": 0.7"}, Change{"DATA.INI", "Start a New Journey", "Begin"}}) {
         SCOPED_TRACE(change.file);
         ASSERT_TRUE(copy.replace(change.file, change.from, change.to));
         EXPECT_NE(demo::packDemo(copy.path, game.assets), original);
@@ -230,8 +293,14 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "data/items.json: no equipment area is called \"Head\""},
              Fault{"maps/village.json", "[\"Wide cloud\"", "[\"Storm cloud\"",
                    "maps/village.json: no look named \"Storm cloud\""},
-             Fault{"maps/village.json", "\"opacity\": [50, 85]", "\"opacity\": [85, 50]",
-                   "maps/village.json: \"opacity\" is the least and the most, in that order"},
+             Fault{"maps/village.json", "\"alpha\": [50, 85]", "\"alpha\": [85, 50]",
+                   "maps/village.json: a weather alpha is [least, most], 0 to 255"},
+             Fault{"maps/woods.json", "\"weapon\": \"Post crossbow\"", "\"weapon\": \"Ballista\"",
+                   "maps/woods.json: no item named \"Ballista\""},
+             Fault{"maps/woods.json", "\"density\": 0.6", "\"density\": 9",
+                   "maps/woods.json: a weather density is 0 to 4 per cell"},
+             Fault{"data/vehicles.json", "\"cart_body.png\", \"\", \"\"", "\"cart_body.png\"",
+                   "data/vehicles.json: \"images\" names 4 pictures (\"\" for none)"},
              Fault{"data/sounds.json", "\"maxPlaybacks\": 2", "\"maxPlaybacks\": \"two\"",
                    "data/sounds.json: field \"maxPlaybacks\": [json.exception.type_error.302] type must be number, "
                    "but is string"},

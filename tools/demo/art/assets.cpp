@@ -6,6 +6,8 @@
 #include "sky_pictures.h"
 #include "sounds.h"
 #include "system_pictures.h"
+#include "woods_pictures.h"
+#include "woods_tune.h"
 
 namespace yeb::demo {
 
@@ -17,6 +19,8 @@ void writeDemoAssets(const std::filesystem::path& folder) {
     writeSystemPictures(folder);
     writeFontSheet(folder, "font_plain");
     writeSounds(folder);
+    writeWoodsPictures(folder);
+    writeWoodsTune(folder / "woods.mod");
 }
 
 }  // namespace yeb::demo

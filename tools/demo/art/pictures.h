@@ -19,15 +19,16 @@ using TileDrawing = std::function<void(Canvas&, int x, int y)>;
 // A 256 x 256 sheet of 8 x 8 tiles; tile n is drawn at column n % 8, row n / 8.
 void writeSheet(const std::filesystem::path& path, const std::vector<std::pair<int, TileDrawing>>& tiles);
 
+// Writes every picture as PNG into folder.
+void writePictures(const std::filesystem::path& folder);
+
 // A figure 32 texels wide and 48 high, facing direction (0 south, 1 west, 2 north, 3 east) in walk frame
 // frame (0 standing, 1 and 2 the two steps). What it shows depends on the piece.
 using FigureDrawing = std::function<void(Canvas&, int direction, int frame)>;
 
-// Every frame of a character piece, named after stem.
+// Writes the twelve frame pictures of a character piece drawn as stem; each holds eight slices of the figure
+// side by side.
 void writePiece(const std::filesystem::path& folder, const std::string& stem, const FigureDrawing& draw);
-
-// Writes every picture as PNG into folder.
-void writePictures(const std::filesystem::path& folder);
 
 // The name of the file holding frame f of facing d of a character piece drawn as stem.
 std::string pieceFrameName(const std::string& stem, int direction, int frame);

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "../art/pictures.h"
-#include "pack_weather.h"
+#include "pack_object_types.h"
 #include "picture_cutting.h"
 #include "support/data_file_writer.h"
 
@@ -184,6 +184,8 @@ void packItems(DemoSources& sources, PackedEntries& out, const std::string& file
         if (record.contains("area")) item.weaponKind = equipmentAreaIndex(sources, record.at("area"), file);
         item.price = currencyField(record, "price");
         if (record.contains("sound")) item.soundId = sources.idOf("sound", record.at("sound").get<std::string>(), file);
+        if (record.contains("projectile"))
+            item.bulletLookId = sources.idOf("look", record.at("projectile").get<std::string>(), file);
         if (record.contains("ammunition"))
             item.ammunitionId = sources.idOf("item", record.at("ammunition").get<std::string>(), file);
         item.range = field(record, "range", 100);
@@ -245,8 +247,9 @@ void packDataFiles(DemoSources& sources, PackedEntries& out) {
     using Packer = void (*)(DemoSources&, PackedEntries&, const std::string&);
     static const std::pair<const char*, Packer> kinds[] = {
         {"data/sounds.json", packSounds}, {"data/tilesets.json", packTilesets}, {"data/pieces.json", packPieces},
-        {"data/doors.json", packDoors},   {"data/stats.json", packStatistics},  {"data/items.json", packItems},
-        {"data/fonts.json", packFonts},   {"data/looks.json", packLooks}};
+        {"data/doors.json", packDoors},   {"data/stats.json", packStatistics},  {"data/looks.json", packLooks},
+        {"data/items.json", packItems},   {"data/fonts.json", packFonts},       {"data/vehicles.json", packVehicleTypes},
+        {"data/turrets.json", packTurretTypes}};
     for (const auto& [file, pack] : kinds) inFile(file, [&] { pack(sources, out, file); });
 }
 
