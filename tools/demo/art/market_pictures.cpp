@@ -105,7 +105,7 @@ void writeMarketIcons(const std::filesystem::path& folder) {
     jerkin.fillRect(15, 11, 17, 28, shade(hide, 0.6f));
     for (int lace = 13; lace < 27; lace += 4) jerkin.fillRect(13, lace, 19, lace + 1, rgb(230, 210, 160));
     jerkin.speckle(4, 7, 28, 28, 0.1f, 23);
-    jerkin.savePng(folder / "item_jerkin.png");
+    saveItemPicture(jerkin, folder / "item_jerkin.png");
 }
 
 }  // namespace

@@ -187,31 +187,37 @@ void writeIcon(const std::filesystem::path& path, int size, const std::function<
     c.savePng(path);
 }
 
+void writeItemPicture(const std::filesystem::path& path, const std::function<void(Canvas&)>& draw) {
+    Canvas c(32, 32);
+    draw(c);
+    saveItemPicture(c, path);
+}
+
 void writeIcons(const std::filesystem::path& folder) {
-    writeIcon(folder / "item_key.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_key.png", [](Canvas& c) {
         c.fillEllipse(10.0f, 16.0f, 7.0f, 7.0f, rgb(214, 170, 60));
         c.fillEllipse(10.0f, 16.0f, 3.0f, 3.0f, Transparent);
         c.fillRect(16, 15, 30, 18, rgb(214, 170, 60));
         c.fillRect(24, 18, 26, 23, rgb(214, 170, 60));
         c.fillRect(28, 18, 30, 22, rgb(214, 170, 60));
     });
-    writeIcon(folder / "item_potion.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_potion.png", [](Canvas& c) {
         c.fillRect(13, 4, 19, 11, rgb(200, 200, 210));
         c.fillEllipse(16.0f, 20.0f, 10.0f, 10.0f, rgb(200, 40, 60));
         c.fillEllipse(12.0f, 16.0f, 2.0f, 3.0f, rgb(255, 170, 180));
     });
-    writeIcon(folder / "item_sword.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_sword.png", [](Canvas& c) {
         for (int i = 0; i < 20; ++i) c.fillRect(8 + i, 22 - i, 11 + i, 25 - i, rgb(200, 204, 214));
         c.fillRect(4, 24, 12, 27, rgb(140, 100, 50));
         c.fillRect(6, 20, 9, 30, rgb(170, 130, 60));
     });
-    writeIcon(folder / "item_sling.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_sling.png", [](Canvas& c) {
         c.fillRect(14, 16, 18, 30, rgb(120, 80, 40));
         c.line(16, 16, 6, 4, rgb(120, 80, 40));
         c.line(16, 16, 26, 4, rgb(120, 80, 40));
         c.line(6, 4, 26, 4, rgb(200, 180, 150));
     });
-    writeIcon(folder / "item_stone.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_stone.png", [](Canvas& c) {
         c.fillEllipse(16.0f, 18.0f, 7.0f, 6.0f, rgb(130, 128, 124));
         c.speckle(8, 11, 24, 25, 0.2f, 11);
     });
@@ -243,6 +249,15 @@ void writePiece(const std::filesystem::path& folder, const std::string& stem, co
             strip.savePng(folder / pieceFrameName(stem, direction, frame));
         }
     }
+}
+
+void saveItemPicture(const Canvas& drawing, const std::filesystem::path& path) {
+    constexpr int Cell = 128;
+    const int scale = Cell / drawing.width();
+    Canvas large(Cell, Cell);
+    for (int y = 0; y < Cell; ++y)
+        for (int x = 0; x < Cell; ++x) large.set(x, y, drawing.at(x / scale, y / scale));
+    large.savePng(path);
 }
 
 std::string pieceFrameName(const std::string& stem, int direction, int frame) {

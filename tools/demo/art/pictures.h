@@ -30,6 +30,11 @@ using FigureDrawing = std::function<void(Canvas&, int direction, int frame)>;
 // side by side.
 void writePiece(const std::filesystem::path& folder, const std::string& stem, const FigureDrawing& draw);
 
+// An item's picture drawn on 32 x 32 texels. The game lays each item picture out at its own size in a cell of
+// 128 x 128 of its item sheets, which lists and the map show shrunk to their size, so the drawing is saved four
+// times as large.
+void saveItemPicture(const Canvas& drawing, const std::filesystem::path& path);
+
 // The name of the file holding frame f of facing d of a character piece drawn as stem.
 std::string pieceFrameName(const std::string& stem, int direction, int frame);
 

@@ -37,7 +37,7 @@ void writeIcons(const std::filesystem::path& folder) {
     }
     bow.line(9, 3, 9, 28, rgb(230, 226, 210));
     bow.fillRect(14, 13, 19, 18, DarkWood);
-    bow.savePng(folder / "item_bow.png");
+    saveItemPicture(bow, folder / "item_bow.png");
     Canvas arrows(32, 32);
     for (int k = 0; k < 3; ++k) {
         const int x = 9 + 6 * k;
@@ -45,7 +45,7 @@ void writeIcons(const std::filesystem::path& folder) {
         arrows.fillRect(x - 1, 4, x + 3, 8, Iron);
         arrows.fillRect(x - 2, 24, x + 4, 29, rgb(220, 60, 50));
     }
-    arrows.savePng(folder / "item_arrows.png");
+    saveItemPicture(arrows, folder / "item_arrows.png");
 }
 
 // Looks are drawn about their centre; a shot's look points east, the way an angle of 0 flies.
