@@ -175,9 +175,10 @@ void packItems(DemoSources& sources, PackedEntries& out, const std::string& file
         item.name = utf16(name);
         item.description = utf16(field<std::string>(record, "description", ""));
         item.image = sources.asset(field<std::string>(record, "icon", ""));
-        // Things worn and plain things are one kind to the runtime; a worn one names its area.
+        // A worn thing names its area in the weapon kind's place; a plain thing (a key) has a kind of its own, or
+        // it would fit the first area.
         item.kind = choice(record, "kind",
-                           {{"weapon", 0}, {"plain", 1}, {"equipment", 1}, {"usable", 2}, {"ammunition", 5}}, 1, file);
+                           {{"weapon", 0}, {"equipment", 1}, {"usable", 2}, {"plain", 3}, {"ammunition", 5}}, 3, file);
         item.weaponKind =
             choice(record, "weaponKind", {{"melee", 0}, {"single", 1}, {"automatic", 2}, {"thrown", 3}, {"placed", 4}},
                    0, file);
