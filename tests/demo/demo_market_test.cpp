@@ -141,8 +141,8 @@ TEST(DemoMarket, ANightAtTheInnRestoresThePartyForItsFee) {
         {200, "the morning's word answered, the inn closed, the clouds drifting on east-south-east",
          {{"player[0]", "money", "200000"},
           {"game", "currentScreen", "0"},
-          {"map[0].cloud[0]", "x", "0x1.de0bbcp+8"},  // 0x1.d3aab4p+8 while the inn held the world still
-          {"map[0].cloud[0]", "y", "0x1.244a16p+9"}},
+          {"map[0].cloud[0]", "x", "0x1.de0cbp+8"},  // 0x1.d3aab4p+8 while the inn held the world still
+          {"map[0].cloud[0]", "y", "0x1.2448a8p+9"}},
          nullptr},
     };
     playAndCheck(448, 128, input, milestones);

@@ -96,7 +96,9 @@ void packWeather(const DemoSources& sources, const Json& map, MapHeaderSpec& hea
         header.cloudSpeedMin = least;
         header.cloudSpeedMax = most;
         const auto [alphaLeast, alphaMost] = alphaField(clouds, file);
-        header.cloudBytes = {alphaLeast, alphaMost, 1, 1};  // flipped at random both ways, so no two look alike
+        // Flipped at random so no two look alike; a look lit from above may keep its way up.
+        header.cloudBytes = {alphaLeast, alphaMost, static_cast<std::uint8_t>(field(clouds, "flipDown", true) ? 1 : 0),
+                             static_cast<std::uint8_t>(field(clouds, "flipAcross", true) ? 1 : 0)};
     }
     const Json& rain = objectField(weather, "rain");
     if (!rain.empty()) {
