@@ -116,7 +116,9 @@ void packPieces(DemoSources& sources, PackedEntries& out, const std::string& fil
                 piece.wearables.push_back({sources.idOf("body piece", body, file), 1});
             piece.pictures = piecePictures(sources, record);
             if (record.contains("trailing")) piece.trailing = piecePictures(sources, record.at("trailing"));
-            piece.shadowOffset = field(record, "height", 0);
+            // How far south of the character's centre its piece shadows start: its feet, for a figure standing
+            // on its cell.
+            piece.shadowOffset = field(record, "shadowOffset", 32);
             out.add(std::to_string(counts[static_cast<std::size_t>(kind)]++) + ".yc" + std::to_string(kind),
                     writeCharacterPieceFile(piece));
         }
