@@ -18,7 +18,8 @@ void stallShelves(Canvas& c, int x, int y) {
                       i % 2 == 0 ? rgb(214, 190, 130) : rgb(170, 200, 110));
     }
     for (int stripe = 0; stripe < 4; ++stripe)
-        c.fillRect(x + stripe * 8, y, x + stripe * 8 + 8, y + 7, stripe % 2 == 0 ? rgb(196, 50, 46) : rgb(240, 230, 204));
+        c.fillRect(x + stripe * 8, y, x + stripe * 8 + 8, y + 7,
+                   stripe % 2 == 0 ? rgb(196, 50, 46) : rgb(240, 230, 204));
     for (int scallop = 0; scallop < 4; ++scallop)
         c.fillEllipse(static_cast<float>(x + scallop * 8 + 4), static_cast<float>(y + 7), 4.0f, 2.0f,
                       scallop % 2 == 0 ? rgb(196, 50, 46) : rgb(240, 230, 204));

@@ -249,10 +249,11 @@ int pieceKindOf(const std::string& word) {
 void packDataFiles(DemoSources& sources, PackedEntries& out) {
     using Packer = void (*)(DemoSources&, PackedEntries&, const std::string&);
     static const std::pair<const char*, Packer> kinds[] = {
-        {"data/sounds.json", packSounds}, {"data/tilesets.json", packTilesets}, {"data/pieces.json", packPieces},
-        {"data/doors.json", packDoors},   {"data/stats.json", packStatistics},  {"data/looks.json", packLooks},
-        {"data/items.json", packItems},   {"data/fonts.json", packFonts},       {"data/vehicles.json", packVehicleTypes},
-        {"data/turrets.json", packTurretTypes}};
+        {"data/sounds.json", packSounds},         {"data/tilesets.json", packTilesets},
+        {"data/pieces.json", packPieces},         {"data/doors.json", packDoors},
+        {"data/stats.json", packStatistics},      {"data/looks.json", packLooks},
+        {"data/items.json", packItems},           {"data/fonts.json", packFonts},
+        {"data/vehicles.json", packVehicleTypes}, {"data/turrets.json", packTurretTypes}};
     for (const auto& [file, pack] : kinds) inFile(file, [&] { pack(sources, out, file); });
 }
 
