@@ -8,8 +8,8 @@
 #include "data/game/game_information.h"
 #include "pack/packer.h"
 #include "render/device/image_decoding.h"
-#include "support/screenshot.h"
 #include "support/map_load_stand_ins.h"
+#include "support/screenshot.h"
 #include "world/map_loader.h"
 
 namespace yeb::test {
