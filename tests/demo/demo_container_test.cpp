@@ -247,12 +247,12 @@ TEST(DemoContainer, EveryKindOfSourceChangeReachesTheContainer) {
         const char* from;
         const char* to;
     };
-    for (const Change& change :
-         {Change{"game.json", "\"money\": 25", "\"money\": 26"},
-          Change{"maps/village.json", "\"radius\": 150", "\"radius\": 151"},
-          Change{"scripts/pond.txt", "glints", "shines"},
-          Change{"data/looks.json", "\"size\": [24, 6]", "\"size\": [24, 7]"},
-          Change{"maps/woods.json", "\"density\": 0.6", "\"density\": 0.7"}, Change{"DATA.INI", "Start a New Journey", "Begin"}}) {
+    for (const Change& change : {Change{"game.json", "\"money\": 25", "\"money\": 26"},
+                                 Change{"maps/village.json", "\"radius\": 150", "\"radius\": 151"},
+                                 Change{"scripts/pond.txt", "glints", "shines"},
+                                 Change{"data/looks.json", "\"size\": [24, 6]", "\"size\": [24, 7]"},
+                                 Change{"maps/woods.json", "\"density\": 0.6", "\"density\": 0.7"},
+                                 Change{"DATA.INI", "Start a New Journey", "Begin"}}) {
         SCOPED_TRACE(change.file);
         ASSERT_TRUE(copy.replace(change.file, change.from, change.to));
         EXPECT_NE(demo::packDemo(copy.path, game.assets), original);

@@ -17,11 +17,10 @@ struct MarketSources {
     DemoSourcesCopy copy;
 
     MarketSources(int x, int y) {
-        const std::string place = "Char(\"P0\").Position(\"village\", " + std::to_string(x) + ", " +
-                                  std::to_string(y) + ", 0, \"north\")\nSET Char(\"P0\").HP = 9\n" +
-                                  "SET Char(\"P1\").HP = 12";
-        EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\").Position(\"village\", 240, 272, 0, \"north\")",
-                                 place));
+        const std::string place = "Char(\"P0\").Position(\"village\", " + std::to_string(x) + ", " + std::to_string(y) +
+                                  ", 0, \"north\")\nSET Char(\"P0\").HP = 9\n" + "SET Char(\"P1\").HP = 12";
+        EXPECT_TRUE(
+            copy.replace("scripts/new_game.txt", "Char(\"P0\").Position(\"village\", 240, 272, 0, \"north\")", place));
         EXPECT_TRUE(copy.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
     }
 };
@@ -100,17 +99,27 @@ TEST(DemoMarket, TheShopSellsADraughtAndBuysBackAStone) {
 482 key Escape up
 )";
     const std::vector<Milestone> milestones = {
-        {8, "a new game before the counter: 25 silver, two draughts and twelve stones",
-         {{"player[0]", "money", "250000"}, {"player[0]", "inventory", "1x2/0;4x12/0;"}, {"game", "currentScreen", "0"}},
+        {8,
+         "a new game before the counter: 25 silver, two draughts and twelve stones",
+         {{"player[0]", "money", "250000"},
+          {"player[0]", "inventory", "1x2/0;4x12/0;"},
+          {"game", "currentScreen", "0"}},
          nullptr},
         {50, "the stall's menu is open", {{"player[0]", "money", "250000"}}, nullptr},
         {100, "the goods and their prices", {{"player[0]", "money", "250000"}}, "market-shop-goods"},
-        {200, "one draught bought: 15 silver paid, three draughts carried",
-         {{"player[0]", "money", "100000"}, {"player[0]", "inventory", "1x3/0;4x12/0;"}}, nullptr},
-        {430, "one stone sold back at half its price",
-         {{"player[0]", "money", "105000"}, {"player[0]", "inventory", "1x3/0;4x11/0;"}}, nullptr},
-        {520, "the shop closed, the purse as the deals left it, clouds drifting over the market",
-         {{"player[0]", "money", "105000"}, {"player[0]", "inventory", "1x3/0;4x11/0;"}, {"game", "currentScreen", "0"}},
+        {200,
+         "one draught bought: 15 silver paid, three draughts carried",
+         {{"player[0]", "money", "100000"}, {"player[0]", "inventory", "1x3/0;4x12/0;"}},
+         nullptr},
+        {430,
+         "one stone sold back at half its price",
+         {{"player[0]", "money", "105000"}, {"player[0]", "inventory", "1x3/0;4x11/0;"}},
+         nullptr},
+        {520,
+         "the shop closed, the purse as the deals left it, clouds drifting over the market",
+         {{"player[0]", "money", "105000"},
+          {"player[0]", "inventory", "1x3/0;4x11/0;"},
+          {"game", "currentScreen", "0"}},
          "market-after-shopping"},
     };
     playAndCheck(384, 128, input, milestones);
@@ -128,17 +137,23 @@ TEST(DemoMarket, ANightAtTheInnRestoresThePartyForItsFee) {
 152 key Return up
 )";
     const std::vector<Milestone> milestones = {
-        {8, "a new game before the innkeeper, Ayla and Bram hurt, five clouds over the village",
+        {8,
+         "a new game before the innkeeper, Ayla and Bram hurt, five clouds over the village",
          {{"player[0]", "money", "250000"},
           {"P0.combat", "current", "9"},
           {"P1.combat", "current", "12"},
           {"map[0].cloud[4]", "flipY", "0"}},  // the fifth cloud, never turned upside down
          nullptr},
-        {70, "the innkeeper's offer", {{"player[0]", "money", "250000"}, {"P1.combat", "current", "12"}},
+        {70,
+         "the innkeeper's offer",
+         {{"player[0]", "money", "250000"}, {"P1.combat", "current", "12"}},
          "market-inn-offer"},
-        {140, "the night paid: 5 silver gone, every hit point back",
-         {{"player[0]", "money", "200000"}, {"P0.combat", "current", "30"}, {"P1.combat", "current", "40"}}, nullptr},
-        {200, "the morning's word answered, the inn closed, the clouds drifting on east-south-east",
+        {140,
+         "the night paid: 5 silver gone, every hit point back",
+         {{"player[0]", "money", "200000"}, {"P0.combat", "current", "30"}, {"P1.combat", "current", "40"}},
+         nullptr},
+        {200,
+         "the morning's word answered, the inn closed, the clouds drifting on east-south-east",
          {{"player[0]", "money", "200000"},
           {"game", "currentScreen", "0"},
           {"map[0].cloud[0]", "x", "0x1.de0cbp+8"},  // 0x1.d3aab4p+8 while the inn held the world still
