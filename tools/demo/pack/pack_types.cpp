@@ -25,21 +25,17 @@ std::int32_t choice(const Json& record, const char* key,
 }
 
 void packSounds(DemoSources& sources, PackedEntries& out, const std::string& file) {
-    int index = 0;
-    for (const Json& record : sources.document(file)) {
-        const auto name = required<std::string>(record, "name");
-        sources.declare("sound", name, file);
-        SoundSpec sound;
-        sound.id = recordId("sound", name);
-        sound.name = utf16(name);
-        sound.data = sources.asset(required<std::string>(record, "file"));
-        sound.kind = static_cast<std::uint8_t>(
-            choice(record, "kind", {{"sample", 0}, {"stream", 1}, {"module", 2}, {"midi", 3}}, 0, file));
-        sound.maxPlaybacks = field(record, "maxPlaybacks", 4);
-        sound.loop = field(record, "loop", false) ? 1 : 0;
-        sound.positional = field(record, "positional", sound.kind == 0) ? 1 : 0;
-        out.add(std::to_string(index++) + ".yso", writeSoundFile(sound));
-    }
+    packNumbered<SoundSpec>(
+        sources, out, file, "sound", ".yso",
+        [&](const Json& record, SoundSpec& sound) {
+            sound.data = sources.asset(required<std::string>(record, "file"));
+            sound.kind = static_cast<std::uint8_t>(
+                choice(record, "kind", {{"sample", 0}, {"stream", 1}, {"module", 2}, {"midi", 3}}, 0, file));
+            sound.maxPlaybacks = field(record, "maxPlaybacks", 4);
+            sound.loop = field(record, "loop", false) ? 1 : 0;
+            sound.positional = field(record, "positional", sound.kind == 0) ? 1 : 0;
+        },
+        writeSoundFile);
 }
 
 void packTilesets(DemoSources& sources, PackedEntries& out, const std::string& file) {
@@ -126,19 +122,15 @@ void packPieces(DemoSources& sources, PackedEntries& out, const std::string& fil
 }
 
 void packDoors(DemoSources& sources, PackedEntries& out, const std::string& file) {
-    int index = 0;
-    for (const Json& record : sources.document(file)) {
-        const auto name = required<std::string>(record, "name");
-        sources.declare("door", name, file);
-        DoorTypeSpec door;
-        door.id = recordId("door", name);
-        door.name = utf16(name);
-        const auto images = required<std::vector<std::string>>(record, "images");
-        if (images.size() != door.images.size())
-            throw SourceError(file + ": a door type has three pictures: front, side and top");
-        for (std::size_t i = 0; i < images.size(); ++i) door.images[i] = sources.asset(images[i]);
-        out.add(std::to_string(index++) + ".ydo", writeDoorTypeFile(door));
-    }
+    packNumbered<DoorTypeSpec>(
+        sources, out, file, "door", ".ydo",
+        [&](const Json& record, DoorTypeSpec& door) {
+            const auto images = required<std::vector<std::string>>(record, "images");
+            if (images.size() != door.images.size())
+                throw SourceError(file + ": a door type has three pictures: front, side and top");
+            for (std::size_t i = 0; i < images.size(); ++i) door.images[i] = sources.asset(images[i]);
+        },
+        writeDoorTypeFile);
 }
 
 void packStatistics(DemoSources& sources, PackedEntries& out, const std::string& file) {
@@ -208,32 +200,28 @@ void packItems(DemoSources& sources, PackedEntries& out, const std::string& file
 }
 
 void packFonts(DemoSources& sources, PackedEntries& out, const std::string& file) {
-    int index = 0;
-    for (const Json& record : sources.document(file)) {
-        const auto name = required<std::string>(record, "name");
-        sources.declare("font", name, file);
-        FontSpec font;
-        font.id = recordId("font", name);
-        font.name = utf16(name);
-        font.face = utf16(field<std::string>(record, "face", name));
-        font.size = field(record, "size", 12);
-        font.image = sources.asset(required<std::string>(record, "sheet"));
-        // The metrics the art generator wrote: code, left, top, width, height in texels of the 256-texel sheet.
-        const Bytes metrics = sources.asset(required<std::string>(record, "metrics"));
-        std::istringstream lines(std::string(metrics.begin(), metrics.end()));
-        int code = 0;
-        float left = 0, top = 0, width = 0, height = 0;
-        while (lines >> code >> left >> top >> width >> height) {
-            if (code < 32 || code > 255)
-                throw SourceError(file + ": glyph code " + std::to_string(code) + " out of range");
-            const auto at = static_cast<std::size_t>(code - 32);
-            font.glyphs[0][at] = left / 256.0f;
-            font.glyphs[1][at] = top / 256.0f;
-            font.glyphs[2][at] = width / 256.0f;
-            font.glyphs[3][at] = height / 256.0f;
-        }
-        out.add(std::to_string(index++) + ".yfo", writeFontFile(font));
-    }
+    packNumbered<FontSpec>(
+        sources, out, file, "font", ".yfo",
+        [&](const Json& record, FontSpec& font) {
+            font.face = record.contains("face") ? utf16(required<std::string>(record, "face")) : font.name;
+            font.size = field(record, "size", 12);
+            font.image = sources.asset(required<std::string>(record, "sheet"));
+            // The metrics the art generator wrote: code, left, top, width, height in texels of the 256-texel sheet.
+            const Bytes metrics = sources.asset(required<std::string>(record, "metrics"));
+            std::istringstream lines(std::string(metrics.begin(), metrics.end()));
+            int code = 0;
+            float left = 0, top = 0, width = 0, height = 0;
+            while (lines >> code >> left >> top >> width >> height) {
+                if (code < 32 || code > 255)
+                    throw SourceError(file + ": glyph code " + std::to_string(code) + " out of range");
+                const auto at = static_cast<std::size_t>(code - 32);
+                font.glyphs[0][at] = left / 256.0f;
+                font.glyphs[1][at] = top / 256.0f;
+                font.glyphs[2][at] = width / 256.0f;
+                font.glyphs[3][at] = height / 256.0f;
+            }
+        },
+        writeFontFile);
 }
 
 }  // namespace
