@@ -23,10 +23,12 @@ namespace yeb::test {
 namespace {
 
 constexpr std::uint32_t Seed = 2026;
-constexpr std::uint32_t StepMs = 16;     // the headless clock's step
-constexpr float PartySpeed = 0.12f;      // pixels a millisecond, as the party's characters walk
+constexpr std::uint32_t StepMs = 16;  // the headless clock's step
+constexpr float PartySpeed = 0.12f;   // pixels a millisecond, as the party's characters walk
 
-// A value of the state's text: the line at path, its name.
+// A value of the state's text: the line at path, its name. A path that starts with a party character's name
+// ("P0.combat") is that character's line on the party's map: a character that changes maps leaves an
+// unnamed copy behind and lives on at a new index.
 struct Check {
     std::string path;
     std::string name;
@@ -69,10 +71,23 @@ float cells(float count) {
     return imagesMatch(screen, decodeImage(readFileBytes(stored)), 2, name);
 }
 
+// The path of the party's character named who on the party's map, or none.
+std::optional<std::string> partyCharacter(const std::string& state, const std::string& who) {
+    const std::string map = "map[" + digestValue(state, "player[0]", "mapIndex").value_or("?") + "].character[";
+    return digestPathNamed(state, map, who);
+}
+
+std::optional<std::string> valueOf(const std::string& state, const Check& c) {
+    if (c.path.empty() || c.path.front() != 'P') return digestValue(state, c.path, c.name);
+    const std::size_t dot = c.path.find('.');
+    const std::optional<std::string> character = partyCharacter(state, c.path.substr(0, dot));
+    if (!character) return std::nullopt;
+    return digestValue(state, *character + (dot == std::string::npos ? "" : c.path.substr(dot)), c.name);
+}
+
 // The cell of the middle of a character's collision box ("left,top,right,bottom"), on the party's map.
 ::testing::AssertionResult standsIn(const std::string& state, const Standing& s) {
-    const std::string map = "map[" + digestValue(state, "player[0]", "mapIndex").value_or("?") + "].character[";
-    const std::optional<std::string> path = digestPathNamed(state, map, s.who);
+    const std::optional<std::string> path = partyCharacter(state, s.who);
     if (!path) return ::testing::AssertionFailure() << s.who << " is not on the party's map";
     const std::string box = digestValue(state, *path, "collisionBox").value_or("");
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -96,8 +111,8 @@ std::vector<Step> story() {
                       {"player[0]", "money", "250000"},  // 25 silver
                       {"player[0]", "inventory", "1x2/0;4x12/0;"},
                       {"map[0]", "name", "village"},
-                      {"map[0].character[1].combat", "current", "30"},  // hit points: full
-                      {"map[0].character[2].combat", "current", "40"},
+                      {"P0.combat", "current", "30"},  // hit points: full
+                      {"P1.combat", "current", "40"},
                       {"variable[0]", "name", "TalkedToElder"},
                       {"variable[0]", "value", "3:0"},
                       {"wait[0]", "mode", "1"}},
@@ -132,19 +147,21 @@ std::vector<Step> story() {
     // leader raises the zone's message once more.
     steps.push_back({"the brass key picked up by the pond",
                      keys().press("Return").wait(5).walk("Right", 30).wait(40).press("Return").wait(5),
-                     {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"}, {"map[0].mapItem[0]", "items", "0x1/0;-1x0/0;"},
-                      {"map[0].mapItem[0]", "respawnCounter", "2147483135"}, {"scripts", "callFrames", "0"}},
+                     {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
+                      {"map[0].mapItem[0]", "items", "0x1/0;-1x0/0;"},
+                      {"map[0].mapItem[0]", "respawnCounter", "2147483135"},
+                      {"scripts", "callFrames", "0"}},
                      {{"P0", 16, 11}}});
     steps.push_back({"back west and down the road to the gate, which is shut",
                      keys().walk("Left", 260).walk("Down", 80),
                      {{"switch[0]", "value", "0"}, {"map[0].door[0]", "openAmount", "0x0p+0"}},
                      {{"P0", 8, 12}}});
-    steps.push_back({"Action at the gate: the brass key opens it",
-                     keys().press("Return").wait(60),
-                     {{"switch[0]", "name", "GateOpen"}, {"switch[0]", "value", "-1"},
-                      {"map[0].door[0]", "openAmount", "0x1p+0"}},
-                     {{"P0", 8, 12}},
-                     "the-gate-open"});
+    steps.push_back(
+        {"Action at the gate: the brass key opens it",
+         keys().press("Return").wait(60),
+         {{"switch[0]", "name", "GateOpen"}, {"switch[0]", "value", "-1"}, {"map[0].door[0]", "openAmount", "0x1p+0"}},
+         {{"P0", 8, 12}},
+         "the-gate-open"});
     // The cottage door asks for its code on a keypad of three columns (1 2 3 / 4 5 6 / 7 8 9 / OK 0 Exit!),
     // walked with the direction keys from 1: 1, 2, 0, 7 and OK.
     steps.push_back({"up the road and west to the cottage door: Action brings up its keypad",
@@ -184,6 +201,110 @@ std::vector<Step> story() {
                      keys().walk("Left", cells(2)).walk("Up", cells(4)).wait(20),
                      {{"player[0]", "mapIndex", "0"}},
                      {{"P0", 7, 16}}});
+    // The main menu and the screens behind it. A list takes Return only once its cursor has glided to rest.
+    steps.push_back({"Escape opens the main menu over the party and the purse",
+                     keys().press("Escape").wait(20),
+                     {{"game", "currentScreen", "8"}},
+                     {},
+                     "main-menu"});
+    steps.push_back({"Items: what the party carries, the draught first",
+                     keys().press("Return").wait(20),
+                     {{"game", "currentScreen", "10"}},
+                     {},
+                     "the-items-screen"});
+    steps.push_back({"a healing draught given to Ayla",
+                     keys().press("Return").wait(20).press("Return").wait(20),
+                     {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"}, {"P0.combat", "current", "30"}},
+                     {}});
+    steps.push_back({"Status: Bram's level, statistics and what he wears",
+                     keys()
+                         .press("Escape")
+                         .wait(10)
+                         .press("Escape")
+                         .wait(10)
+                         .press("Down", 3)
+                         .wait(20)
+                         .press("Return")
+                         .wait(20)
+                         .press("Down")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20),
+                     {{"game", "currentScreen", "12"}},
+                     {},
+                     "the-status-screen"});
+    steps.push_back({"Equipment: Bram's slots and the statistics they give",
+                     keys()
+                         .press("Escape")
+                         .wait(10)
+                         .press("Escape")
+                         .wait(10)
+                         .press("Up")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20),
+                     {{"game", "currentScreen", "14"}},
+                     {},
+                     "the-equipment-screen"});
+    steps.push_back({"Save Game: slot 2 named and the game saved into it",
+                     keys()
+                         .press("Escape")
+                         .wait(10)
+                         .press("Escape")
+                         .wait(10)
+                         .press("Down", 3)
+                         .wait(20)
+                         .press("Return")
+                         .wait(20)
+                         .press("Down")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20)
+                         .press("Backspace", 6, 1, 1)
+                         .type("By the south wall")
+                         .wait(5)
+                         .press("Return")
+                         .wait(20),
+                     {{"game", "currentScreen", "18"}, {"game", "saveCount", "1"}},
+                     {},
+                     "the-game-saved"});
+    steps.push_back({"back to the game and a few steps north",
+                     keys().press("Return").wait(10).press("Escape").wait(10).walk("Up", cells(2)).wait(10),
+                     {{"game", "currentScreen", "0"}},
+                     {{"P0", 7, 14}}});
+    steps.push_back({"Load Game: slot 2 loaded back",
+                     keys()
+                         .press("Escape")
+                         .wait(10)
+                         .press("Down", 6)
+                         .wait(30)
+                         .press("Return")
+                         .wait(20)
+                         .press("Down")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20),
+                     {{"game", "currentScreen", "21"},
+                      {"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
+                      {"switch[0]", "value", "-1"},
+                      {"map[0].door[0]", "openAmount", "0x1p+0"},
+                      {"map[0].door[1]", "openAmount", "0x1p+0"},
+                      {"variable[1]", "value", "8:\"Wren\""}},
+                     {{"P0", 7, 16}},
+                     "the-game-loaded"});
+    steps.push_back(
+        {"back to the game, then Quit Game from the main menu asks first",
+         keys().press("Return").wait(10).press("Escape").wait(10).press("Down", 7).wait(40).press("Return").wait(45),
+         {{"game", "currentScreen", "23"}, {"game", "quitRequested", "0"}},
+         {{"P0", 7, 16}},
+         "the-quit-question"});
+    // The last step quits the game: its end is never reached.
+    steps.push_back({"yes (the question offers No first): the game ends",
+                     keys().press("Up").wait(20).press("Return").wait(60),
+                     {},
+                     {}});
     return steps;
 }
 
@@ -214,14 +335,14 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
     session.run();
 
+    // The run ends by the player's quit within the last step, before its passes run out.
     const std::vector<SessionSnapshot>& shots = session.snapshots();
-    ASSERT_EQ(shots.size(), steps.size()) << "the run ended early:\n" << session.digest();
-    for (std::size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << session.digest();
+    EXPECT_EQ(digestValue(session.digest(), "game", "quitRequested"), "-1");
+    for (std::size_t i = 0; i < shots.size(); ++i) {
         const Step& s = steps[i];
         SCOPED_TRACE(std::string(s.what) + " (pass " + std::to_string(ends[i]) + ")");
-        for (const Check& c : s.checks) {
-            EXPECT_EQ(digestValue(shots[i].state, c.path, c.name), c.value) << c.path << ' ' << c.name;
-        }
+        for (const Check& c : s.checks) EXPECT_EQ(valueOf(shots[i].state, c), c.value) << c.path << ' ' << c.name;
         for (const Standing& where : s.standing) EXPECT_TRUE(standsIn(shots[i].state, where));
         if (s.picture != nullptr) {
             EXPECT_TRUE(matchesReviewed(shots[i].screen, s.picture));
