@@ -15,9 +15,7 @@
 #include "base/message_box.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
-#include "render/device/image_decoding.h"
 #include "story_keys.h"
-#include "support/screenshot.h"
 
 namespace yeb::test {
 namespace {
@@ -56,19 +54,6 @@ StoryKeys keys() {
 
 float cells(float count) {
     return count * static_cast<float>(CellSize);
-}
-
-// The stored picture of name, within the screenshot harness's tolerance; a missing or different one writes the
-// actual screen for a person to look at.
-::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name) {
-    const std::filesystem::path stored = std::filesystem::path(YEB_DEMO_TEST_DIR) / "golden" / (name + ".png");
-    if (!std::filesystem::exists(stored)) {
-        const char* output = std::getenv("YEB_TEST_OUTPUT");
-        const std::string written = std::string(output != nullptr ? output : ".") + "/" + name + "-actual.png";
-        writePng(screen, written);
-        return ::testing::AssertionFailure() << "no reviewed picture " << stored << "; the actual one is " << written;
-    }
-    return imagesMatch(screen, decodeImage(readFileBytes(stored)), 2, name);
 }
 
 // The path of the party's character named who on the party's map, or none.

@@ -4,7 +4,9 @@
 #include "data/byte_buffer.h"
 #include "data/game/game_information.h"
 #include "pack/packer.h"
+#include "render/device/image_decoding.h"
 #include "support/map_load_stand_ins.h"
+#include "support/screenshot.h"
 #include "world/map_loader.h"
 
 namespace yeb::test {
@@ -34,6 +36,17 @@ std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
     loadMapByName(loader, name, isInterface);
     return state.maps.upper();
+}
+
+::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name) {
+    const std::filesystem::path stored = std::filesystem::path(YEB_DEMO_TEST_DIR) / "golden" / (name + ".png");
+    if (!std::filesystem::exists(stored)) {
+        const char* output = std::getenv("YEB_TEST_OUTPUT");
+        const std::string written = std::string(output != nullptr ? output : ".") + "/" + name + "-actual.png";
+        writePng(screen, written);
+        return ::testing::AssertionFailure() << "no reviewed picture " << stored << "; the actual one is " << written;
+    }
+    return imagesMatch(screen, decodeImage(readFileBytes(stored)), 2, name);
 }
 
 DemoSourcesCopy::DemoSourcesCopy() {

@@ -10,6 +10,7 @@
 #include "data/game/game_state.h"
 #include "data/resources.h"
 #include "mathlib/binding/math_library.h"
+#include "platform/image.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
 
@@ -36,6 +37,10 @@ struct DemoGame {
     // Loads the map or interface map by name into a new slot and returns its index.
     std::int32_t loadMap(std::u16string_view name, bool isInterface = false);
 };
+
+// The screen against the stored picture of name in the demo's reviewed pictures, within the screenshot
+// harness's tolerance; a missing or different one writes the actual screen for a person to look at.
+::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name);
 
 // A copy of the demo's sources in a temporary folder, to be changed by a test.
 struct DemoSourcesCopy {
