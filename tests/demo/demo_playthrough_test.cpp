@@ -233,7 +233,7 @@ std::vector<Step> story() {
                      {{"game", "currentScreen", "14"}},
                      {},
                      "the-equipment-screen"});
-    steps.push_back({"Save Game: slot 2 named and the game saved into it",
+    steps.push_back({"Save Game: slot 1 named and the game saved into it",
                      keys()
                          .press("Escape")
                          .wait(10)
@@ -242,8 +242,6 @@ std::vector<Step> story() {
                          .press("Down", 3)
                          .wait(20)
                          .press("Return")
-                         .wait(20)
-                         .press("Down")
                          .wait(20)
                          .press("Return")
                          .wait(20)
@@ -259,15 +257,13 @@ std::vector<Step> story() {
                      keys().press("Return").wait(10).press("Escape").wait(10).walk("Up", cells(2)).wait(10),
                      {{"game", "currentScreen", "0"}},
                      {{"P0", 7, 14}}});
-    steps.push_back({"Load Game: slot 2 loaded back",
+    steps.push_back({"Load Game: slot 1 loaded back",
                      keys()
                          .press("Escape")
                          .wait(10)
                          .press("Down", 6)
                          .wait(30)
                          .press("Return")
-                         .wait(20)
-                         .press("Down")
                          .wait(20)
                          .press("Return")
                          .wait(20),
@@ -277,7 +273,7 @@ std::vector<Step> story() {
                       {"map[0].door[0]", "openAmount", "0x1p+0"},
                       {"map[0].door[1]", "openAmount", "0x1p+0"},
                       {"variable[1]", "value", "8:\"Wren\""}},
-                     {{"P0", 7, 16}},
+                     {{"P0", 7, 16}, {"P1", 7, 16}},
                      "the-game-loaded"});
     steps.push_back(
         {"back to the game, then Quit Game from the main menu asks first",
