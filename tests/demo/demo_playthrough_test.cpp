@@ -257,24 +257,17 @@ std::vector<Step> story() {
                      keys().press("Return").wait(10).press("Escape").wait(10).walk("Up", cells(2)).wait(10),
                      {{"game", "currentScreen", "0"}},
                      {{"P0", 7, 14}}});
-    steps.push_back({"Load Game: slot 1 loaded back",
-                     keys()
-                         .press("Escape")
-                         .wait(10)
-                         .press("Down", 6)
-                         .wait(30)
-                         .press("Return")
-                         .wait(20)
-                         .press("Return")
-                         .wait(20),
-                     {{"game", "currentScreen", "21"},
-                      {"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
-                      {"switch[0]", "value", "-1"},
-                      {"map[0].door[0]", "openAmount", "0x1p+0"},
-                      {"map[0].door[1]", "openAmount", "0x1p+0"},
-                      {"variable[1]", "value", "8:\"Wren\""}},
-                     {{"P0", 7, 16}, {"P1", 7, 16}},
-                     "the-game-loaded"});
+    steps.push_back(
+        {"Load Game: slot 1 loaded back",
+         keys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(20),
+         {{"game", "currentScreen", "21"},
+          {"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
+          {"switch[0]", "value", "-1"},
+          {"map[0].door[0]", "openAmount", "0x1p+0"},
+          {"map[0].door[1]", "openAmount", "0x1p+0"},
+          {"variable[1]", "value", "8:\"Wren\""}},
+         {{"P0", 7, 16}, {"P1", 7, 16}},
+         "the-game-loaded"});
     steps.push_back(
         {"back to the game, then Quit Game from the main menu asks first",
          keys().press("Return").wait(10).press("Escape").wait(10).press("Down", 7).wait(40).press("Return").wait(45),
