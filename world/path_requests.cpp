@@ -7,6 +7,7 @@
 #include "world/character_steps.h"
 #include "world/command_word.h"
 #include "world/path_grid.h"
+#include "world/path_reach.h"
 #include "world/tile_grid.h"
 #include "world/world_numbers.h"
 #include "world/world_objects.h"
@@ -23,8 +24,14 @@ constexpr float BoardingReach = 32.0f;  // beyond half the vehicle's length
                            whole(32.0 * goalCol) + u", " + whole(32.0 * goalRow) + u").");
 }
 
-std::uint8_t firstStep(const WorldContext& world, Map& m, const Character& from, float toX, float toY) {
-    return world.math.aiFindNext(mathGrid(m.pathGrid), cellOf(from.x), cellOf(from.y), cellOf(toX), cellOf(toY));
+std::int32_t firstStep(const WorldContext& world, Map& m, std::int32_t fromCol, std::int32_t fromRow,
+                       std::int32_t toCol, std::int32_t toRow) {
+    if (goalSealedOff(m.pathGrid, fromCol, fromRow, toCol, toRow)) return NoStep;
+    return world.math.aiFindNext(mathGrid(m.pathGrid), fromCol, fromRow, toCol, toRow);
+}
+
+std::int32_t firstStep(const WorldContext& world, Map& m, const Character& from, float toX, float toY) {
+    return firstStep(world, m, cellOf(from.x), cellOf(from.y), cellOf(toX), cellOf(toY));
 }
 
 }  // namespace
@@ -46,11 +53,12 @@ std::int32_t walkCharacterTo(const WorldContext& world, std::int32_t map, std::i
     const std::int32_t cx = cellOf(c.x);
     const std::int32_t cy = cellOf(c.y);
     if (stepOnly) {
-        return paths ? world.math.aiFindNext(mathGrid(m.pathGrid), cx, cy, goalCol, goalRow) : NoStep;
+        return paths ? firstStep(world, m, cx, cy, goalCol, goalRow) : NoStep;
     }
     if (cx == goalCol && cy == goalRow) return 0;
+    const bool searched = paths && !goalSealedOff(m.pathGrid, cx, cy, goalCol, goalRow);
     const std::vector<std::uint8_t> path =
-        paths ? world.math.aiFindPath(mathGrid(m.pathGrid), cx, cy, goalCol, goalRow) : std::vector<std::uint8_t>{};
+        searched ? world.math.aiFindPath(mathGrid(m.pathGrid), cx, cy, goalCol, goalRow) : std::vector<std::uint8_t>{};
     if (path.empty()) cannotWalk(c, goalCol, goalRow);
     const auto last = static_cast<std::int32_t>(path.size()) - 1;
     const std::int32_t top = last + (finalFacing != NoFinalFacing ? 1 : 0);

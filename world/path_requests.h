@@ -1,7 +1,8 @@
 #pragma once
 // Path requests: a character sent to a cell along a planned path (filling its command queue) or given the
 // first step toward a cell, a vehicle or another character. Each rebuilds the map's path grid first. A map
-// without cells has no paths: single steps give 8 and whole paths the cannot-walk error.
+// without cells has no paths: single steps give 8 and whole paths the cannot-walk error. A goal sealed off in a
+// small closed region gets the search's "no path" without a search (world/path_reach.h).
 #include <cstdint>
 
 #include "world/world_context.h"

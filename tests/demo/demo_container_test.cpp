@@ -10,6 +10,7 @@
 #include "demo_testing.h"
 #include "pack/demo_sources.h"
 #include "pack/packer.h"
+#include "platform/audio/module_source.h"
 
 namespace yeb::test {
 namespace {
@@ -27,10 +28,12 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     const GameData& data = game.data;
     EXPECT_TRUE(game.messages.empty()) << toUtf8(game.messages.front());
 
-    EXPECT_EQ(data.soundResources.size(), 5u);
-    for (const auto& kind : data.tilesets) EXPECT_EQ(kind.size(), 1u);
+    EXPECT_EQ(data.soundResources.size(), 6u);
+    EXPECT_EQ(data.tilesets[0].size(), 1u);
+    EXPECT_EQ(data.tilesets[1].size(), 2u);  // the walls and the market's stall and inn
+    EXPECT_EQ(data.tilesets[2].size(), 1u);
     EXPECT_EQ(data.characterPieces[0].size(), 1u);  // the body
-    EXPECT_EQ(data.characterPieces[2].size(), 3u);  // three hair styles
+    EXPECT_EQ(data.characterPieces[2].size(), 4u);  // three hair styles and the bandit's hood
     EXPECT_EQ(data.characterPieces[2][0].allowedBodies, std::vector<std::uint8_t>{1});
     EXPECT_EQ(data.doorTypes.size(), 1u);
     ASSERT_EQ(data.fonts.size(), 1u);
@@ -38,7 +41,7 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     ASSERT_EQ(data.statDefinitions.size(), 3u);
     EXPECT_EQ(data.statDefinitions[0].name, u"HP");
 
-    ASSERT_EQ(data.itemTypes.size(), 5u);
+    ASSERT_EQ(data.itemTypes.size(), 9u);
     const ItemType& sling = data.itemTypes[static_cast<std::size_t>(indexNamed(data.itemTypes, u"Sling"))];
     EXPECT_EQ(sling.ammunition, indexNamed(data.itemTypes, u"Stone"));
     EXPECT_EQ(sling.soundIndex, indexNamed(data.soundResources, u"Throw"));
@@ -87,7 +90,9 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.gridHeight, 17);
     EXPECT_EQ(village.musicIndex, indexNamed(game.data.soundResources, u"Village tune"));
     EXPECT_EQ(village.fogOn, 1);
-    for (const TileLayer& layer : village.layers) EXPECT_EQ(layer.tilesetIndices, std::vector<std::int32_t>{0});
+    EXPECT_EQ(village.layers[0].tilesetIndices, std::vector<std::int32_t>{0});
+    EXPECT_EQ(village.layers[1].tilesetIndices, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(village.layers[2].tilesetIndices, std::vector<std::int32_t>{0});
     ASSERT_EQ(village.doors.size(), 2u);
     EXPECT_EQ(village.doors[0].keyItem, indexNamed(game.data.itemTypes, u"Brass key"));
     EXPECT_EQ(village.doors[1].accessCode, u"1207");
@@ -100,7 +105,7 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
         EXPECT_GE(leaf.top, row * CellSize) << door;
         EXPECT_EQ(leaf.bottom, (row + 1) * CellSize) << door;
     }
-    ASSERT_EQ(village.characters.size(), 1u);
+    ASSERT_EQ(village.characters.size(), 3u);
     EXPECT_EQ(village.characters[0].name, u"Elder");
     EXPECT_EQ(village.characters[0].team, 1);
     // Untinted pieces: a colour of 0 draws a character fully transparent.
@@ -114,6 +119,13 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.zones.size(), 2u);
     EXPECT_EQ(village.mapItems.size(), 3u);
     EXPECT_EQ(village.lights.size(), 2u);
+    // Light clouds drift over the village: every slot names a look of the container, none so opaque that the
+    // village cannot be read through it.
+    EXPECT_EQ(village.cloudLooks[0], indexNamed(game.data.dynamicObjectTypes, u"Wide cloud"));
+    EXPECT_EQ(village.cloudLooks[1], indexNamed(game.data.dynamicObjectTypes, u"Small cloud"));
+    EXPECT_GE(village.cloudLooks[2], 0);
+    EXPECT_GT(village.cloudDensity, 0.0f);
+    EXPECT_LE(village.cloudAlphaMax, 128);
     // A wall of the middle layer stops the party; an open cell of the same row does not.
     EXPECT_GT(village.collisionGrid.at(0, 12), 0);
     EXPECT_EQ(village.collisionGrid.at(8, 12), 0);
@@ -128,6 +140,106 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(hud.fields[0].font, 0);
     EXPECT_EQ(hud.fields[0].value.stringValue(), u"The Brass Key");
     EXPECT_TRUE(game.messages.empty());
+}
+
+// The shop and the inn north-east of the square: keepers who answer Action and stay where they stand, the
+// counter that lets Action reach across it, and the goods the equipment screen shows.
+TEST(DemoContainer, TheVillageMarketResolves) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const GameData& data = game.data;
+    const Map& village = game.state.maps[game.loadMap(u"village")];
+    EXPECT_TRUE(game.messages.empty());
+
+    struct Keeper {
+        const char16_t* name;
+        std::size_t pieceKind;
+        const char16_t* piece;
+    };
+    for (const Keeper& keeper : {Keeper{u"Shopkeeper", 4, u"Red cap"}, Keeper{u"Innkeeper", 8, u"Apron"}}) {
+        SCOPED_TRACE(toUtf8(keeper.name));
+        const std::int32_t index = indexNamed(village.characters, keeper.name);
+        ASSERT_GE(index, 0);
+        const Character& character = village.characters[static_cast<std::size_t>(index)];
+        EXPECT_FALSE(character.scripts[0].lines.empty());  // the Action script was compiled
+        EXPECT_EQ(character.aiEnabled, 0);                 // keepers never wander off
+        EXPECT_EQ(character.pieces[keeper.pieceKind], indexNamed(data.characterPieces[keeper.pieceKind], keeper.piece));
+        EXPECT_GE(character.pieces[keeper.pieceKind], 0);
+    }
+    // The counter stops a walker below the height Action reaches over; the stall's shelves and the inn's front
+    // stop everything a walker reaches.
+    EXPECT_EQ(village.collisionGrid.at(11, 3), 2);
+    EXPECT_EQ(village.collisionGrid.at(12, 1), 4);
+    EXPECT_EQ(village.collisionGrid.at(14, 2), 6);
+
+    const std::int32_t jerkin = indexNamed(data.itemTypes, u"Leather jerkin");
+    ASSERT_GE(jerkin, 0);
+    const ItemType& worn = data.itemTypes[static_cast<std::size_t>(jerkin)];
+    EXPECT_EQ(worn.kind, 1);
+    EXPECT_EQ(worn.weaponKind, indexNamed(data.equipmentAreas, u"Body"));
+    EXPECT_EQ(worn.statModifiers.at(static_cast<std::size_t>(indexNamed(data.statDefinitions, u"Guard"))), 2);
+    EXPECT_EQ(worn.price.scaled, 30 * 10000);
+}
+
+TEST(DemoContainer, TheWoodsHoldAnArmedBanditACartACrossbowPostRainAndTheirTune) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const GameData& data = game.data;
+    const Map& woods = game.state.maps[game.loadMap(u"woods")];
+    EXPECT_TRUE(game.messages.empty()) << toUtf8(game.messages.front());
+
+    // The bandit: hostile to the party, its own AI, a bow that shoots arrows it can see fly, and loot.
+    ASSERT_EQ(woods.characters.size(), 1u);
+    const Character& bandit = woods.characters[0];
+    EXPECT_EQ(bandit.team, 2);
+    EXPECT_EQ(game.state.teams[2].relations[0], -1);
+    EXPECT_EQ(bandit.aiEnabled, 1);
+    EXPECT_EQ(bandit.pieces[HairPiece], indexNamed(data.characterPieces[HairPiece], u"Bandit hood"));
+    const std::int32_t bow = indexNamed(data.itemTypes, u"Hunting bow");
+    ASSERT_GE(bow, 0);
+    ASSERT_FALSE(bandit.equipment.empty());
+    EXPECT_EQ(bandit.equipment[0].itemType, bow);
+    const ItemType& bowType = data.itemTypes[static_cast<std::size_t>(bow)];
+    EXPECT_EQ(bowType.weaponKind, SingleShotWeapon);
+    EXPECT_EQ(bowType.ammunition, indexNamed(data.itemTypes, u"Arrow"));
+    EXPECT_EQ(bowType.bulletLook, indexNamed(data.dynamicObjectTypes, u"Arrow"));
+    ASSERT_EQ(bandit.inventory.size(), 2u);
+    EXPECT_EQ(bandit.inventory[0].dropChance, 100);
+    EXPECT_GT(bandit.moneyValue.scaled, 0);
+    // Every shot the party fires has a look too, and hits do damage: the game has its damage rule.
+    const ItemType& sling = data.itemTypes[static_cast<std::size_t>(indexNamed(data.itemTypes, u"Sling"))];
+    EXPECT_EQ(sling.bulletLook, indexNamed(data.dynamicObjectTypes, u"Sling stone"));
+    EXPECT_FALSE(data.globalScripts[3].lines.empty());
+
+    // The cart to drive and the crossbow to man, each with its type and an Action script that boards it.
+    ASSERT_EQ(woods.vehicles.size(), 1u);
+    EXPECT_EQ(woods.vehicles[0].vehicleType, indexNamed(data.vehicleTypes, u"Hand cart"));
+    EXPECT_EQ(data.vehicleTypes.at(0).outline.size(), 4u);
+    EXPECT_EQ(data.vehicleTypes.at(0).movementFlags, 1);  // rolls on land; without it the cart could only float
+    EXPECT_FALSE(woods.vehicles[0].scripts[0].lines.empty());
+    ASSERT_EQ(woods.turrets.size(), 1u);
+    const Turret& post = woods.turrets[0];
+    EXPECT_EQ(post.turretType, indexNamed(data.turretTypes, u"Crossbow post"));
+    EXPECT_EQ(post.weapon, indexNamed(data.itemTypes, u"Post crossbow"));
+    EXPECT_EQ(post.playerUsable, 1);
+    EXPECT_EQ(post.automatic, 0);
+    EXPECT_EQ(post.rect, makeRect(96, 96, 128, 128));
+    EXPECT_FALSE(post.scripts[0].lines.empty());
+
+    // Rain and clouds with looks that exist.
+    EXPECT_EQ(woods.rainLook, indexNamed(data.dynamicObjectTypes, u"Raindrop"));
+    EXPECT_GT(woods.rainDensity, 0.0f);
+    EXPECT_LE(woods.rainSpeedMin, woods.rainSpeedMax);
+    for (std::int32_t look : woods.cloudLooks) EXPECT_EQ(look, indexNamed(data.dynamicObjectTypes, u"Cloud shadow"));
+    EXPECT_GT(woods.cloudDensity, 0.0f);
+
+    // The woods' own tune: a tracker module the music player can open.
+    ASSERT_EQ(woods.musicIndex, indexNamed(data.soundResources, u"Woods tune"));
+    const SoundResource& tune = data.soundResources[static_cast<std::size_t>(woods.musicIndex)];
+    EXPECT_EQ(tune.kind, SoundModule);
+    EXPECT_NE(audio::openModule(tune.data, 22050, true, false), nullptr);
 }
 
 TEST(DemoContainer, TheBuildPacksTheSourcesAsTheyAre) {
@@ -147,10 +259,12 @@ TEST(DemoContainer, EveryKindOfSourceChangeReachesTheContainer) {
         const char* from;
         const char* to;
     };
-    for (const Change& change :
-         {Change{"game.json", "\"money\": 25", "\"money\": 26"},
-          Change{"maps/village.json", "\"radius\": 150", "\"radius\": 151"},
-          Change{"scripts/pond.txt", "glints", "shines"}, Change{"DATA.INI", "Start a New Journey", "Begin"}}) {
+    for (const Change& change : {Change{"game.json", "\"money\": 25", "\"money\": 26"},
+                                 Change{"maps/village.json", "\"radius\": 150", "\"radius\": 151"},
+                                 Change{"scripts/pond.txt", "glints", "shines"},
+                                 Change{"data/looks.json", "\"size\": [24, 6]", "\"size\": [24, 7]"},
+                                 Change{"maps/woods.json", "\"density\": 0.6", "\"density\": 0.7"},
+                                 Change{"DATA.INI", "Start a New Journey", "Begin"}}) {
         SCOPED_TRACE(change.file);
         ASSERT_TRUE(copy.replace(change.file, change.from, change.to));
         EXPECT_NE(demo::packDemo(copy.path, game.assets), original);
@@ -187,6 +301,18 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
              Fault{"game.json", "#E0182436", "#E018243", "game.json: colour \"#E018243\" is not #RRGGBB or #AARRGGBB"},
              Fault{"data/items.json", "\"ammunition\": \"Stone\"", "\"ammunition\": \"Pebble\"",
                    "data/items.json: no item named \"Pebble\""},
+             Fault{"data/items.json", "\"area\": \"Body\"", "\"area\": \"Head\"",
+                   "data/items.json: no equipment area is called \"Head\""},
+             Fault{"maps/village.json", "[\"Wide cloud\"", "[\"Storm cloud\"",
+                   "maps/village.json: no look named \"Storm cloud\""},
+             Fault{"maps/village.json", "\"alpha\": [50, 85]", "\"alpha\": [85, 50]",
+                   "maps/village.json: a weather alpha is [least, most], 0 to 255"},
+             Fault{"maps/woods.json", "\"weapon\": \"Post crossbow\"", "\"weapon\": \"Ballista\"",
+                   "maps/woods.json: no item named \"Ballista\""},
+             Fault{"maps/woods.json", "\"density\": 0.6", "\"density\": 9",
+                   "maps/woods.json: a weather density is 0 to 4 per cell"},
+             Fault{"data/vehicles.json", "\"cart_body.png\", \"\", \"\"", "\"cart_body.png\"",
+                   "data/vehicles.json: \"images\" names 4 pictures (\"\" for none)"},
              Fault{"data/sounds.json", "\"maxPlaybacks\": 2", "\"maxPlaybacks\": \"two\"",
                    "data/sounds.json: field \"maxPlaybacks\": [json.exception.type_error.302] type must be number, "
                    "but is string"},

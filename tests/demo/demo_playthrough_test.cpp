@@ -5,14 +5,15 @@
 // The story is a row of steps laid end to end. Each step holds its keys at passes counted from its own start
 // (walks last as long as the party's speed needs for the distance) and ends in a milestone, so a change to one
 // step shifts only the passes of the steps after it.
+//
+// Still to join the story (each is played on its own by the woods and market tests): Ayla's sling in the fight
+// and the party hurt by the bandit's arrows, driving the hand cart and manning the crossbow post, buying at the
+// shop and resting at the inn, equipping the looted bow from the equipment screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
-#include "app/game_session.h"
 #include "base/geometry.h"
-#include "base/message_box.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
 #include "story_keys.h"
@@ -20,7 +21,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::uint32_t Seed = 2026;
 constexpr std::uint32_t StepMs = 16;  // the headless clock's step
 constexpr float PartySpeed = 0.12f;   // pixels a millisecond, as the party's characters walk
 
@@ -176,16 +176,25 @@ std::vector<Step> story() {
     steps.push_back({"back to the road and south through the open gate, down the road into the woods",
                      keys().walk("Down", 40).walk("Right", 127).walk("Down", 300).wait(20),
                      {{"player[0]", "mapIndex", "2"}, {"map[2]", "name", "woods"}},
-                     {{"P0", 7, 2}, {"P1", 7, 1}}});
-    steps.push_back({"a walk into the woods",
-                     keys().walk("Down", cells(3)).walk("Right", cells(2)).wait(20),
-                     {{"player[0]", "mapIndex", "2"}},
-                     {{"P0", 9, 5}},
-                     "the-woods"});
-    steps.push_back({"back north up the road: the zone at the woods' edge leads to the village",
-                     keys().walk("Left", cells(2)).walk("Up", cells(4)).wait(20),
-                     {{"player[0]", "mapIndex", "0"}},
-                     {{"P0", 7, 16}}});
+                     {{"P0", 7, 2}, {"P1", 7, 3}}});
+    // The woods: the bandit on the road notices the party and comes at it; Bram's sword answers while Ayla
+    // steps aside. Its purse goes to the party, its bow and arrows fall where it dies.
+    steps.push_back({"the bandit comes up the road and falls to Bram's sword",
+                     keys().walk("Down", cells(3)).walk("Right", cells(2)).wait(150),
+                     {{"map[2].character[0]", "name", "Bandit"},
+                      {"map[2].character[0]", "state", "3"},
+                      {"player[0]", "money", "330000"},
+                      {"map[2]", "mapItems", "2"},
+                      {"P0.combat", "current", "30"},
+                      {"P1.combat", "current", "40"}},
+                     {{"P0", 9, 4}},
+                     "the-bandit-falls"});
+    steps.push_back(
+        {"back to the road and north over the loot: the bow and the arrows picked up, the zone at the "
+         "woods' edge leads to the village",
+         keys().walk("Left", cells(2)).walk("Up", cells(4)).wait(20),
+         {{"player[0]", "mapIndex", "0"}, {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}},
+         {{"P0", 7, 16}}});
     // The main menu and the screens behind it. A list takes Return only once its cursor has glided to rest.
     steps.push_back({"Escape opens the main menu over the party and the purse",
                      keys().press("Escape").wait(20),
@@ -199,7 +208,7 @@ std::vector<Step> story() {
                      "the-items-screen"});
     steps.push_back({"a healing draught given to Ayla",
                      keys().press("Return").wait(20).press("Return").wait(20),
-                     {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"}, {"P0.combat", "current", "30"}},
+                     {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"P0.combat", "current", "30"}},
                      {}});
     steps.push_back({"Status: Bram's level, statistics and what he wears",
                      keys()
@@ -261,7 +270,7 @@ std::vector<Step> story() {
         {"Load Game: slot 1 loaded back",
          keys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(20),
          {{"game", "currentScreen", "21"},
-          {"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
+          {"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;7x6/0;6x1/0;"},
           {"switch[0]", "value", "-1"},
           {"map[0].door[0]", "openAmount", "0x1p+0"},
           {"map[0].door[1]", "openAmount", "0x1p+0"},
@@ -293,26 +302,12 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
         ends.push_back(start);
     }
 
-    DemoGame game;
-    game.pack();
-    SessionOptions options;
-    options.container = game.folder / "DATA.YRC";
-    options.programFolder = game.folder.path();
-    options.headless = true;
-    options.seed = Seed;
-    std::istringstream input(script);
-    options.input = readInputScript(input);
-    options.snapshotPasses = ends;
-    options.frames = ends.back();
-    ConsoleMessageBoxes boxes;
-    audio::AudioSystem audio;  // closed: the game plays silently
-    GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
-    session.run();
+    const DemoRun run = playDemo(DemoSources, script, ends);
 
     // The run ends by the player's quit within the last step, before its passes run out.
-    const std::vector<SessionSnapshot>& shots = session.snapshots();
-    ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << session.digest();
-    EXPECT_EQ(digestValue(session.digest(), "game", "quitRequested"), "-1");
+    const std::vector<SessionSnapshot>& shots = run.snapshots;
+    ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << run.lastDigest;
+    EXPECT_EQ(digestValue(run.lastDigest, "game", "quitRequested"), "-1");
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const Step& s = steps[i];
         SCOPED_TRACE(std::string(s.what) + " (pass " + std::to_string(ends[i]) + ")");

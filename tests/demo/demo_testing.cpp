@@ -1,6 +1,9 @@
 #include "demo_testing.h"
 
+#include <sstream>
+
 #include "art/assets.h"
+#include "base/message_box.h"
 #include "data/byte_buffer.h"
 #include "data/game/game_information.h"
 #include "pack/packer.h"
@@ -38,17 +41,6 @@ std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     return state.maps.upper();
 }
 
-::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name) {
-    const std::filesystem::path stored = std::filesystem::path(YEB_DEMO_TEST_DIR) / "golden" / (name + ".png");
-    if (!std::filesystem::exists(stored)) {
-        const char* output = std::getenv("YEB_TEST_OUTPUT");
-        const std::string written = std::string(output != nullptr ? output : ".") + "/" + name + "-actual.png";
-        writePng(screen, written);
-        return ::testing::AssertionFailure() << "no reviewed picture " << stored << "; the actual one is " << written;
-    }
-    return imagesMatch(screen, decodeImage(readFileBytes(stored)), 2, name);
-}
-
 DemoSourcesCopy::DemoSourcesCopy() {
     std::filesystem::copy(DemoSources, path, std::filesystem::copy_options::recursive);
 }
@@ -61,6 +53,37 @@ bool DemoSourcesCopy::replace(const std::string& file, const std::string& from, 
     text.replace(at, from.size(), to);
     writeFileBytes(path / file, std::vector<unsigned char>(text.begin(), text.end()));
     return true;
+}
+
+DemoRun playDemo(const std::filesystem::path& sources, const std::string& input, std::vector<std::int64_t> passes) {
+    constexpr std::uint32_t Seed = 2026;
+    DemoGame game;
+    game.pack(sources);
+    SessionOptions options;
+    options.container = game.folder / "DATA.YRC";
+    options.programFolder = game.folder.path();
+    options.headless = true;
+    options.seed = Seed;
+    std::istringstream script(input);
+    options.input = readInputScript(script);
+    options.frames = passes.empty() ? 0 : passes.back();
+    options.snapshotPasses = std::move(passes);
+    ConsoleMessageBoxes boxes;
+    audio::AudioSystem audio;  // closed: the game plays silently
+    GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
+    session.run();
+    return {session.snapshots(), session.digest()};
+}
+
+::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name) {
+    const std::filesystem::path stored = std::filesystem::path(YEB_DEMO_TEST_DIR) / "golden" / (name + ".png");
+    if (!std::filesystem::exists(stored)) {
+        const char* output = std::getenv("YEB_TEST_OUTPUT");
+        const std::string written = std::string(output != nullptr ? output : ".") + "/" + name + "-actual.png";
+        writePng(screen, written);
+        return ::testing::AssertionFailure() << "no reviewed picture " << stored << "; the actual one is " << written;
+    }
+    return imagesMatch(screen, decodeImage(readFileBytes(stored)), 2, name);
 }
 
 }  // namespace yeb::test

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include "app/game_session.h"
 
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
 #include "data/resources.h"
 #include "mathlib/binding/math_library.h"
-#include "platform/image.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
 
@@ -38,10 +40,6 @@ struct DemoGame {
     std::int32_t loadMap(std::u16string_view name, bool isInterface = false);
 };
 
-// The screen against the stored picture of name in the demo's reviewed pictures, within the screenshot
-// harness's tolerance; a missing or different one writes the actual screen for a person to look at.
-::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name);
-
 // A copy of the demo's sources in a temporary folder, to be changed by a test.
 struct DemoSourcesCopy {
     TempFolder folder;
@@ -51,5 +49,18 @@ struct DemoSourcesCopy {
     // Replaces the first from in the file (relative to the copy) by to; false when the file holds no from.
     bool replace(const std::string& file, const std::string& from, const std::string& to) const;
 };
+
+// One headless run of the demo packed from sources, in the program's own session: the stepped clock, a fixed
+// seed and the input script's keys. It plays until the last of passes and keeps the state and the screen at the
+// head of each of them; a run that ends early keeps fewer.
+struct DemoRun {
+    std::vector<SessionSnapshot> snapshots;
+    std::string lastDigest;  // the state when the run ended, to show what went wrong
+};
+DemoRun playDemo(const std::filesystem::path& sources, const std::string& input, std::vector<std::int64_t> passes);
+
+// The stored picture tests/demo/golden/<name>.png, within the screenshot harness's tolerance; a missing or
+// different one writes the actual screen for a person to look at.
+::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name);
 
 }  // namespace yeb::test

@@ -30,6 +30,10 @@ TEST_F(CollisionGridTest, RectanglesPaintTheCellsTheyCoverOrTheCellOfTheirCorner
         // Partly off the grid: only the cells on it.
         {Rect{96, 96, 200, 200}, {{3, 3}}, {{3, 3}}},
         {Rect{-100, -100, -50, -50}, {}, {}},
+        // Right and bottom edges round up to whole cells, negative ones too, and the largest ones do not overflow.
+        {Rect{0, 0, 1, 1}, {{0, 0}}, {{0, 0}}},
+        {Rect{-64, -64, -32, -33}, {}, {}},
+        {Rect{64, 64, 2147483647, 2147483647}, {{2, 2}, {3, 2}, {2, 3}, {3, 3}}, {{2, 2}, {3, 2}, {2, 3}, {3, 3}}},
     };
     for (const PaintCase& c : cases) {
         state.maps.clear();

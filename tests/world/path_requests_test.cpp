@@ -1,6 +1,8 @@
 #include "world/path_requests.h"
 
 #include "base/error.h"
+#include "support/reference_path_finder.h"
+#include "world/character_steps.h"
 #include "world/command_word.h"
 #include "world/path_grid.h"
 #include "world_testing.h"
@@ -127,6 +129,25 @@ TEST_F(PathRequestTest, ATargetTwoCellsAwayHasItsBoxClearedOnTheGrid) {
     character(0, 2).collisionBox = character(0, 2).reservedBox = makeRect(198, 170, 222, 194);
     EXPECT_EQ(stepTowardCharacter(world, 0, walker, target), NoStep) << "the other character still fills the goal";
     EXPECT_EQ(state.maps[0].pathGrid.at(6, 5), PathCharacter);
+}
+
+// A crowd standing round the target seals it off: every kind of request says there is no path, as the search
+// would; once a gap opens they step the way the search's path begins.
+TEST_F(PathRequestTest, ATargetRingedByACrowdCannotBeReached) {
+    const std::int32_t target = addCharacter(0, 80.0f, 80.0f);  // cell (2, 2)
+    const std::int32_t ring[] = {addCharacter(0, 48.0f, 80.0f), addCharacter(0, 112.0f, 80.0f),
+                                 addCharacter(0, 80.0f, 48.0f), addCharacter(0, 80.0f, 112.0f)};
+    EXPECT_EQ(stepTowardCharacter(world, 0, walker, target), NoStep);
+    EXPECT_EQ(walkCharacterTo(world, 0, walker, true, 2, 2, NoFinalFacing, false), NoStep);
+    EXPECT_EQ(walkError(0, 2, 2, NoFinalFacing), u"\"Bob\" cannot walk from (176, 176) to (64, 64).");
+
+    character(0, ring[3]).x = character(0, ring[3]).y = 272.0f;  // the one south of the target walks off
+    updateCharacterFloor(state.maps, 0, ring[3]);
+    const std::int32_t step = stepTowardCharacter(world, 0, walker, target);
+    const TileGrid& grid = state.maps[0].pathGrid;
+    const std::vector<std::uint8_t> path = referenceFindPath(grid.cells, grid.columns, grid.rows, 5, 5, 2, 2);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(step, path.front());
 }
 
 }  // namespace

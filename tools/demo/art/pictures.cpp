@@ -8,17 +8,17 @@
 #include "canvas.h"
 
 namespace yeb::demo {
-namespace {
 
-constexpr int Tile = 32;
-using TileDrawing = std::function<void(Canvas&, int x, int y)>;
+constexpr int Tile = TileTexels;
 
-// A 256 x 256 sheet of 8 x 8 tiles; tile n is drawn at column n % 8, row n / 8. Unused tiles stay transparent.
+// Unused tiles stay transparent.
 void writeSheet(const std::filesystem::path& path, const std::vector<std::pair<int, TileDrawing>>& tiles) {
     Canvas sheet(8 * Tile, 8 * Tile);
     for (const auto& [number, draw] : tiles) draw(sheet, number % 8 * Tile, number / 8 * Tile);
     sheet.savePng(path);
 }
+
+namespace {
 
 TileDrawing plain(std::uint32_t colour, float roughness, int seed) {
     return [=](Canvas& c, int x, int y) {
@@ -127,10 +127,6 @@ void writeTileSheets(const std::filesystem::path& folder) {
     writeSheet(folder / "tiles_top.png", {{0, canopy}, {1, roof}});
 }
 
-// A figure 32 texels wide and 48 high, facing direction (0 south, 1 west, 2 north, 3 east) in walk frame
-// frame (0 standing, 1 and 2 the two steps). What it shows depends on the piece.
-using FigureDrawing = std::function<void(Canvas&, int direction, int frame)>;
-
 void body(Canvas& c, int direction, int frame) {
     const std::uint32_t skin = rgb(232, 190, 150), tunic = rgb(70, 100, 160), legs = rgb(60, 50, 40);
     const int stride = frame == 0 ? 0 : (frame == 1 ? 3 : -3);
@@ -154,19 +150,6 @@ FigureDrawing hair(std::uint32_t colour, bool longHair) {
         if (longHair && direction != 1 && direction != 3)
             c.fillRect(8, 8, 11, 22, colour), c.fillRect(21, 8, 24, 22, colour);
     };
-}
-
-// Each frame picture holds eight slices of the figure side by side.
-void writePiece(const std::filesystem::path& folder, const std::string& stem, const FigureDrawing& draw) {
-    for (int direction = 0; direction < 4; ++direction) {
-        for (int frame = 0; frame < 3; ++frame) {
-            Canvas figure(32, 48);
-            draw(figure, direction, frame);
-            Canvas strip(8 * 32, 48);
-            for (int slice = 0; slice < 8; ++slice) strip.blit(figure, slice * 32, 0);
-            strip.savePng(folder / pieceFrameName(stem, direction, frame));
-        }
-    }
 }
 
 void writePortrait(const std::filesystem::path& path, std::uint32_t hairColour) {
@@ -204,31 +187,37 @@ void writeIcon(const std::filesystem::path& path, int size, const std::function<
     c.savePng(path);
 }
 
+void writeItemPicture(const std::filesystem::path& path, const std::function<void(Canvas&)>& draw) {
+    Canvas c(32, 32);
+    draw(c);
+    saveItemPicture(c, path);
+}
+
 void writeIcons(const std::filesystem::path& folder) {
-    writeIcon(folder / "item_key.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_key.png", [](Canvas& c) {
         c.fillEllipse(10.0f, 16.0f, 7.0f, 7.0f, rgb(214, 170, 60));
         c.fillEllipse(10.0f, 16.0f, 3.0f, 3.0f, Transparent);
         c.fillRect(16, 15, 30, 18, rgb(214, 170, 60));
         c.fillRect(24, 18, 26, 23, rgb(214, 170, 60));
         c.fillRect(28, 18, 30, 22, rgb(214, 170, 60));
     });
-    writeIcon(folder / "item_potion.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_potion.png", [](Canvas& c) {
         c.fillRect(13, 4, 19, 11, rgb(200, 200, 210));
         c.fillEllipse(16.0f, 20.0f, 10.0f, 10.0f, rgb(200, 40, 60));
         c.fillEllipse(12.0f, 16.0f, 2.0f, 3.0f, rgb(255, 170, 180));
     });
-    writeIcon(folder / "item_sword.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_sword.png", [](Canvas& c) {
         for (int i = 0; i < 20; ++i) c.fillRect(8 + i, 22 - i, 11 + i, 25 - i, rgb(200, 204, 214));
         c.fillRect(4, 24, 12, 27, rgb(140, 100, 50));
         c.fillRect(6, 20, 9, 30, rgb(170, 130, 60));
     });
-    writeIcon(folder / "item_sling.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_sling.png", [](Canvas& c) {
         c.fillRect(14, 16, 18, 30, rgb(120, 80, 40));
         c.line(16, 16, 6, 4, rgb(120, 80, 40));
         c.line(16, 16, 26, 4, rgb(120, 80, 40));
         c.line(6, 4, 26, 4, rgb(200, 180, 150));
     });
-    writeIcon(folder / "item_stone.png", 32, [](Canvas& c) {
+    writeItemPicture(folder / "item_stone.png", [](Canvas& c) {
         c.fillEllipse(16.0f, 18.0f, 7.0f, 6.0f, rgb(130, 128, 124));
         c.speckle(8, 11, 24, 25, 0.2f, 11);
     });
@@ -248,6 +237,28 @@ void writeIcons(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+// Each frame picture holds eight slices of the figure side by side.
+void writePiece(const std::filesystem::path& folder, const std::string& stem, const FigureDrawing& draw) {
+    for (int direction = 0; direction < 4; ++direction) {
+        for (int frame = 0; frame < 3; ++frame) {
+            Canvas figure(32, 48);
+            draw(figure, direction, frame);
+            Canvas strip(8 * 32, 48);
+            for (int slice = 0; slice < 8; ++slice) strip.blit(figure, slice * 32, 0);
+            strip.savePng(folder / pieceFrameName(stem, direction, frame));
+        }
+    }
+}
+
+void saveItemPicture(const Canvas& drawing, const std::filesystem::path& path) {
+    constexpr int Cell = 128;
+    const int scale = Cell / drawing.width();
+    Canvas large(Cell, Cell);
+    for (int y = 0; y < Cell; ++y)
+        for (int x = 0; x < Cell; ++x) large.set(x, y, drawing.at(x / scale, y / scale));
+    large.savePng(path);
+}
 
 std::string pieceFrameName(const std::string& stem, int direction, int frame) {
     return stem + "_d" + std::to_string(direction) + "_f" + std::to_string(frame) + ".png";

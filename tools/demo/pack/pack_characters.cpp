@@ -27,6 +27,7 @@ constexpr EventWord EventWords[] = {
     {"character", "actionDead", 4},  {"character", "touchedByParty", 5},
     {"character", "hurtByParty", 9}, {"door", "action", 0},
     {"door", "operated", 1},         {"door", "opened", 2},
+    {"vehicle", "action", 0},        {"turret", "action", 0},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/geometry.h"
 #include "base/text.h"
 #include "pack_characters.h"
+#include "pack_map_objects.h"
 #include "script/value_words.h"
 #include "support/map_file_writer.h"
 
@@ -213,12 +214,15 @@ Bytes mapFile(const DemoSources& sources, const Json& map, bool isInterface, con
     }
     header.rainAlpha = {255, 255};
     header.cloudBytes = {255, 255, 0, 0};
+    packWeather(sources, map, header, file);
     header.mapScript = sources.script(field<std::string>(map, "script", ""));
     plan.doors = list<DoorSpec>(map, "doors", [&](const Json& r) { return door(sources, r, file); });
     plan.zones = list<ZoneSpec>(map, "zones", [&](const Json& r) { return zone(sources, r, file); });
     plan.characters =
         list<CharacterSpec>(map, "characters", [&](const Json& r) { return characterSpec(sources, r, file); });
     plan.mapItems = list<MapItemSpec>(map, "items", [&](const Json& r) { return mapItem(sources, r, file); });
+    plan.vehicles = list<VehicleSpec>(map, "vehicles", [&](const Json& r) { return vehicleSpec(sources, r, file); });
+    plan.turrets = list<TurretSpec>(map, "turrets", [&](const Json& r) { return turretSpec(sources, r, file); });
     plan.lights = list<LightSpec>(map, "lights", [&](const Json& r) { return light(r, file); });
     plan.fields = list<FieldSpec>(map, "fields", [&](const Json& r) { return interfaceField(sources, r, file); });
     return writeMapFile(plan);

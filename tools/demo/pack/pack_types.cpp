@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "../art/pictures.h"
+#include "pack_object_types.h"
 #include "picture_cutting.h"
 #include "support/data_file_writer.h"
 
@@ -115,7 +116,9 @@ void packPieces(DemoSources& sources, PackedEntries& out, const std::string& fil
                 piece.wearables.push_back({sources.idOf("body piece", body, file), 1});
             piece.pictures = piecePictures(sources, record);
             if (record.contains("trailing")) piece.trailing = piecePictures(sources, record.at("trailing"));
-            piece.shadowOffset = field(record, "height", 0);
+            // How far south of the character's centre its piece shadows start: its feet, for a figure standing
+            // on its cell.
+            piece.shadowOffset = field(record, "shadowOffset", 32);
             out.add(std::to_string(counts[static_cast<std::size_t>(kind)]++) + ".yc" + std::to_string(kind),
                     writeCharacterPieceFile(piece));
         }
@@ -152,6 +155,16 @@ void packStatistics(DemoSources& sources, PackedEntries& out, const std::string&
     out.add("STATS.ydt", writeStatsFile(stats));
 }
 
+// Something worn goes into one equipment area, which the stored item names by the area's place in the game
+// information's list; the areas are declared only when that is packed, so the list is read here by name.
+std::int32_t equipmentAreaIndex(const DemoSources& sources, const Json& area, const std::string& file) {
+    const auto name = area.get<std::string>();
+    const Json areas = field(sources.document("game.json"), "equipmentAreas", Json::array());
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        if (field<std::string>(areas[i], "name", "") == name) return static_cast<std::int32_t>(i);
+    throw SourceError(file + ": no equipment area is called \"" + name + "\"");
+}
+
 void packItems(DemoSources& sources, PackedEntries& out, const std::string& file) {
     const Json records = sources.document(file);
     // Declared before any is written: a weapon names its ammunition, which may come later in the file.
@@ -164,12 +177,18 @@ void packItems(DemoSources& sources, PackedEntries& out, const std::string& file
         item.name = utf16(name);
         item.description = utf16(field<std::string>(record, "description", ""));
         item.image = sources.asset(field<std::string>(record, "icon", ""));
-        item.kind = choice(record, "kind", {{"weapon", 0}, {"plain", 1}, {"usable", 2}, {"ammunition", 5}}, 1, file);
+        // A worn thing names its area in the weapon kind's place; a plain thing (a key) has a kind of its own, or
+        // it would fit the first area.
+        item.kind = choice(record, "kind",
+                           {{"weapon", 0}, {"equipment", 1}, {"usable", 2}, {"plain", 3}, {"ammunition", 5}}, 3, file);
         item.weaponKind =
             choice(record, "weaponKind", {{"melee", 0}, {"single", 1}, {"automatic", 2}, {"thrown", 3}, {"placed", 4}},
                    0, file);
+        if (record.contains("area")) item.weaponKind = equipmentAreaIndex(sources, record.at("area"), file);
         item.price = currencyField(record, "price");
         if (record.contains("sound")) item.soundId = sources.idOf("sound", record.at("sound").get<std::string>(), file);
+        if (record.contains("projectile"))
+            item.bulletLookId = sources.idOf("look", record.at("projectile").get<std::string>(), file);
         if (record.contains("ammunition"))
             item.ammunitionId = sources.idOf("item", record.at("ammunition").get<std::string>(), file);
         item.range = field(record, "range", 100);
@@ -230,9 +249,11 @@ int pieceKindOf(const std::string& word) {
 void packDataFiles(DemoSources& sources, PackedEntries& out) {
     using Packer = void (*)(DemoSources&, PackedEntries&, const std::string&);
     static const std::pair<const char*, Packer> kinds[] = {
-        {"data/sounds.json", packSounds}, {"data/tilesets.json", packTilesets}, {"data/pieces.json", packPieces},
-        {"data/doors.json", packDoors},   {"data/stats.json", packStatistics},  {"data/items.json", packItems},
-        {"data/fonts.json", packFonts}};
+        {"data/sounds.json", packSounds},         {"data/tilesets.json", packTilesets},
+        {"data/pieces.json", packPieces},         {"data/doors.json", packDoors},
+        {"data/stats.json", packStatistics},      {"data/looks.json", packLooks},
+        {"data/items.json", packItems},           {"data/fonts.json", packFonts},
+        {"data/vehicles.json", packVehicleTypes}, {"data/turrets.json", packTurretTypes}};
     for (const auto& [file, pack] : kinds) inFile(file, [&] { pack(sources, out, file); });
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// An early, exact "no path" for a request whose goal lies in a small closed region, such as a character ringed
+// by a crowd. The path finder learns the same only after opening every cell it can reach from the start, often
+// the whole map; flooding from the goal side runs out after a handful of cells.
+#include <cstdint>
+
+#include "data/game/map.h"
+
+namespace yeb {
+
+// The most cells goalSealedOff visits before it gives up and leaves the answer to the search: enough for the
+// pockets crowds leave, small beside a search that does find its goal.
+inline constexpr std::int32_t SealedGoalBudget = 256;
+
+// True when the path finder, searching grid from the start cell, certainly cannot reach the goal cell: the open
+// cells joined side by side to the goal (cells at 0 or below) run out within SealedGoalBudget without one of
+// them lying beside the start. False otherwise, also when either cell is off the grid, they are the same cell
+// or the goal is blocked (the search refuses those itself). The grid is left as it was found.
+bool goalSealedOff(TileGrid& grid, std::int32_t startCol, std::int32_t startRow, std::int32_t goalCol,
+                   std::int32_t goalRow);
+
+}  // namespace yeb
