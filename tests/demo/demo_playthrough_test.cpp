@@ -6,9 +6,9 @@
 // (walks last as long as the party's speed needs for the distance) and ends in a milestone, so a change to one
 // step shifts only the passes of the steps after it.
 //
-// Still to join the story (each is played on its own by the woods and market tests): Ayla's sling in the fight
-// and the party hurt by the bandit's arrows, driving the hand cart and manning the crossbow post, buying at the
-// shop and resting at the inn, equipping the looted bow from the equipment screen.
+// Still to join the story (each is played on its own by the woods tests): Ayla's sling in the fight and the
+// party hurt by the bandit's arrows, driving the hand cart and manning the crossbow post; and equipping the
+// looted bow from the equipment screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -195,6 +195,43 @@ std::vector<Step> story() {
          keys().walk("Left", cells(2)).walk("Up", cells(4)).wait(20),
          {{"player[0]", "mapIndex", "0"}, {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}},
          {{"P0", 7, 16}}});
+    // The market north-east of the square: Action across the counter opens the shop, Action on the innkeeper
+    // offers a bed. Each press waits until the window before it has settled.
+    steps.push_back({"up through the gate to the market: Action across the counter opens the shop",
+                     keys()
+                         .walk("Right", cells(1))
+                         .walk("Up", cells(11))
+                         .walk("Right", cells(4))
+                         .walk("Up", 16)
+                         .press("Return")
+                         .wait(50),
+                     {{"game", "currentScreen", "25"}},
+                     {{"P0", 12, 4}}});
+    steps.push_back({"a healing draught bought for 15 silver, and the shop left",
+                     keys()
+                         .press("Return")
+                         .wait(46)
+                         .press("Return")
+                         .wait(46)
+                         .press("Return")
+                         .wait(46)
+                         .press("Escape")
+                         .wait(36)
+                         .press("Escape")
+                         .wait(36),
+                     {{"game", "currentScreen", "0"},
+                      {"player[0]", "money", "180000"},
+                      {"player[0]", "inventory", "1x4/0;4x12/0;0x1/0;7x6/0;6x1/0;"}},
+                     {}});
+    steps.push_back({"east to the innkeeper: a night's rest for 5 silver",
+                     keys().walk("Right", cells(2)).walk("Up", 16).press("Return").wait(66).press("Return").wait(66),
+                     {{"player[0]", "money", "130000"}, {"P0.combat", "current", "30"}, {"P1.combat", "current", "40"}},
+                     {{"P0", 14, 4}},
+                     "the-inn"});
+    steps.push_back({"the morning's word, and the inn closed",
+                     keys().press("Return").wait(40),
+                     {{"game", "currentScreen", "0"}, {"player[0]", "money", "130000"}},
+                     {}});
     // The main menu and the screens behind it. A list takes Return only once its cursor has glided to rest.
     steps.push_back({"Escape opens the main menu over the party and the purse",
                      keys().press("Escape").wait(20),
@@ -208,7 +245,7 @@ std::vector<Step> story() {
                      "the-items-screen"});
     steps.push_back({"a healing draught given to Ayla",
                      keys().press("Return").wait(20).press("Return").wait(20),
-                     {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"P0.combat", "current", "30"}},
+                     {{"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"P0.combat", "current", "30"}},
                      {}});
     steps.push_back({"Status: Bram's level, statistics and what he wears",
                      keys()
@@ -262,26 +299,26 @@ std::vector<Step> story() {
                      {{"game", "currentScreen", "18"}, {"game", "saveCount", "1"}},
                      {},
                      "the-game-saved"});
-    steps.push_back({"back to the game and a few steps north",
-                     keys().press("Return").wait(10).press("Escape").wait(10).walk("Up", cells(2)).wait(10),
+    steps.push_back({"back to the game and a few steps south",
+                     keys().press("Return").wait(10).press("Escape").wait(10).walk("Down", cells(2)).wait(10),
                      {{"game", "currentScreen", "0"}},
-                     {{"P0", 7, 14}}});
+                     {{"P0", 14, 6}}});
     steps.push_back(
         {"Load Game: slot 1 loaded back",
          keys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(20),
          {{"game", "currentScreen", "21"},
-          {"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;7x6/0;6x1/0;"},
+          {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"},
           {"switch[0]", "value", "-1"},
           {"map[0].door[0]", "openAmount", "0x1p+0"},
           {"map[0].door[1]", "openAmount", "0x1p+0"},
           {"variable[1]", "value", "8:\"Wren\""}},
-         {{"P0", 7, 16}, {"P1", 7, 16}},
+         {{"P0", 14, 4}},
          "the-game-loaded"});
     steps.push_back(
         {"back to the game, then Quit Game from the main menu asks first",
          keys().press("Return").wait(10).press("Escape").wait(10).press("Down", 7).wait(40).press("Return").wait(45),
          {{"game", "currentScreen", "23"}, {"game", "quitRequested", "0"}},
-         {{"P0", 7, 16}},
+         {{"P0", 14, 4}},
          "the-quit-question"});
     // The last step quits the game: its end is never reached.
     steps.push_back({"yes (the question offers No first): the game ends",
