@@ -6,9 +6,9 @@
 // (walks last as long as the party's speed needs for the distance) and ends in a milestone, so a change to one
 // step shifts only the passes of the steps after it.
 //
-// Still to join the story (each is played on its own by the woods tests): Ayla's sling in the fight and the
-// party hurt by the bandit's arrows, driving the hand cart and manning the crossbow post; and equipping the
-// looted bow from the equipment screen.
+// Still to join the story (each is played on its own by the woods tests): Ayla's sling in the fight, the party
+// hurt by the bandit's arrows and manning the crossbow post; and equipping the looted bow from the equipment
+// screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -189,12 +189,30 @@ std::vector<Step> story() {
                       {"P1.combat", "current", "40"}},
                      {{"P0", 9, 4}},
                      "the-bandit-falls"});
+    steps.push_back({"back to the road over the loot: the bow and the arrows picked up",
+                     keys().walk("Left", cells(2)).wait(10),
+                     {{"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"map[2]", "mapItems", "2"}},
+                     {{"P0", 7, 4}}});
+    // The hand cart stands north-east of the fight; Action at its side takes the handles, the direction keys
+    // push it, Action lets go.
+    steps.push_back({"Action at the hand cart: Ayla takes its handles",
+                     keys().walk("Up", 34).walk("Right", 90).press("Return").wait(10),
+                     {{"P0", "vehicleIndex", "0"}, {"map[2].vehicle[0]", "driver", "1"}},
+                     {}});
     steps.push_back(
-        {"back to the road and north over the loot: the bow and the arrows picked up, the zone at the "
-         "woods' edge leads to the village",
-         keys().walk("Left", cells(2)).walk("Up", cells(4)).wait(20),
-         {{"player[0]", "mapIndex", "0"}, {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}},
-         {{"P0", 7, 16}}});
+        {"the cart pushed along",
+         keys().hold("Up", 60).wait(10),
+         {{"map[2].vehicle[0]", "x", "0x1.58p+8"}, {"map[2].vehicle[0]", "y", "0x1.e9e852p+7"}},  // 4 cells south
+         {},
+         "the-hand-cart"});
+    steps.push_back({"Action again: Ayla lets go of the cart",
+                     keys().press("Return").wait(10),
+                     {{"P0", "vehicleIndex", "-1"}, {"map[2].vehicle[0]", "driver", "-1"}},
+                     {{"P0", 12, 7}}});
+    steps.push_back({"north up the road: the zone at the woods' edge leads to the village",
+                     keys().walk("Up", cells(3)).walk("Left", cells(5)).walk("Up", cells(4)).wait(20),
+                     {{"player[0]", "mapIndex", "0"}},
+                     {{"P0", 7, 15}}});
     // The market north-east of the square: Action across the counter opens the shop, Action on the innkeeper
     // offers a bed. Each press waits until the window before it has settled.
     steps.push_back({"up through the gate to the market: Action across the counter opens the shop",
