@@ -6,9 +6,8 @@
 // (walks last as long as the party's speed needs for the distance) and ends in a milestone, so a change to one
 // step shifts only the passes of the steps after it.
 //
-// Still to join the story (each is played on its own by the woods tests): Ayla's sling in the fight, the party
-// hurt by the bandit's arrows and manning the crossbow post; and equipping the looted bow from the equipment
-// screen.
+// Still to join the story (the woods tests play them on their own): Ayla's sling in the fight and the party
+// hurt by the bandit's arrows; and equipping the looted bow from the equipment screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -209,8 +208,14 @@ std::vector<Step> story() {
                      keys().press("Return").wait(10),
                      {{"P0", "vehicleIndex", "-1"}, {"map[2].vehicle[0]", "driver", "-1"}},
                      {{"P0", 12, 7}}});
-    steps.push_back({"north up the road: the zone at the woods' edge leads to the village",
-                     keys().walk("Up", cells(3)).walk("Left", cells(5)).walk("Up", cells(4)).wait(20),
+    // The crossbow post stands west of the road: Action mans it, Left Ctrl shoots a bolt, Action leaves it.
+    steps.push_back({"west to the crossbow post: Action mans it and Left Ctrl shoots a bolt",
+                     keys().walk("Up", 123).walk("Left", 290).press("Return").wait(10).press("Left Ctrl").wait(6),
+                     {{"P0", "turretIndex", "0"}, {"map[2].projectile[0]", "turret", "0"}},
+                     {},
+                     "the-crossbow-post"});
+    steps.push_back({"Action again: the post left, and north up the road to the village",
+                     keys().press("Return").wait(10).walk("Right", 115).walk("Up", cells(4)).wait(20),
                      {{"player[0]", "mapIndex", "0"}},
                      {{"P0", 7, 15}}});
     // The market north-east of the square: Action across the counter opens the shop, Action on the innkeeper
@@ -218,9 +223,9 @@ std::vector<Step> story() {
     steps.push_back({"up through the gate to the market: Action across the counter opens the shop",
                      keys()
                          .walk("Right", cells(1))
-                         .walk("Up", cells(11))
+                         .walk("Up", cells(10))
                          .walk("Right", cells(4))
-                         .walk("Up", 16)
+                         .walk("Up", 80)
                          .press("Return")
                          .wait(50),
                      {{"game", "currentScreen", "25"}},
