@@ -7,7 +7,7 @@
 // step shifts only the passes of the steps after it.
 //
 // Still to join the story (the woods tests play them on their own): Ayla's sling in the fight and the party
-// hurt by the bandit's arrows; and equipping the looted bow from the equipment screen.
+// hurt by the bandit's arrows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -302,6 +302,13 @@ std::vector<Step> story() {
                      {{"game", "currentScreen", "14"}},
                      {},
                      "the-equipment-screen"});
+    steps.push_back({"the looted hunting bow put in Bram's hand from the slot's choices",
+                     keys().press("Return").wait(20).press("Return").wait(20),
+                     {{"game", "currentScreen", "14"},
+                      {"P1.combat", "equipment", "6x0/0;-1x0/0;"},  // the bow; the sword back with the party
+                      {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;2x1/0;"}},
+                     {},
+                     "the-bow-equipped"});
     steps.push_back({"Save Game: slot 1 named and the game saved into it",
                      keys()
                          .press("Escape")
@@ -330,7 +337,8 @@ std::vector<Step> story() {
         {"Load Game: slot 1 loaded back",
          keys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(20),
          {{"game", "currentScreen", "21"},
-          {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"},
+          {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;2x1/0;"},
+          {"P1.combat", "equipment", "6x0/0;-1x0/0;"},
           {"switch[0]", "value", "-1"},
           {"map[0].door[0]", "openAmount", "0x1p+0"},
           {"map[0].door[1]", "openAmount", "0x1p+0"},
