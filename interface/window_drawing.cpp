@@ -35,12 +35,9 @@ struct WindowPass {
     std::int32_t offset;  // centres the font's lines in 32-pixel rows
 };
 
+// The box first, then the typed text over it: the box's middle is opaque.
 void drawInputLine(WindowPass& pass, std::int32_t& below) {
     InterfaceWindow& w = pass.w;
-    if (!w.inputText.empty()) {
-        pass.painter.textTail(w.inputGlyphs, pass.left + 8, below + pass.offset, pass.palette.text(2, 2),
-                              w.cols * Row - 16);
-    }
     if (w.noCursor == 0) {
         const std::int32_t middle = w.inputKind == 1                                             ? w.cols - 2
                                     : pass.number == windowNumber(InterfaceWindowId::codeKeypad) ? 4
@@ -55,6 +52,10 @@ void drawInputLine(WindowPass& pass, std::int32_t& below) {
         }
         pass.painter.quad(static_cast<float>(pass.left + Row * (middle + 1)), top, Row, Row, 5 * SkinCell, 3 * SkinCell,
                           6 * SkinCell, 4 * SkinCell, OpaqueWhite);
+    }
+    if (!w.inputText.empty()) {
+        pass.painter.textTail(w.inputGlyphs, pass.left + 8, below + pass.offset, pass.palette.text(2, 2),
+                              w.cols * Row - 16);
     }
     below += Row;
 }

@@ -58,7 +58,9 @@ void checkCharacters(const Checker& check, const GameState& state, std::int32_t 
         check.range(at(u"followTarget"), c.followTarget, sizeOf(map.characters));
         check.range(at(u"attackTarget"), c.attackTarget, sizeOf(map.characters));
         check.range(at(u"zoneInside"), c.zoneInside, sizeOf(map.zones));
-        check.range(at(u"spawnIndex"), c.spawnIndex, sizeOf(map.spawns));
+        // A slot retired by a move to another map holds the index of its copy there instead; the world reads
+        // the spawn of a character only while it exists.
+        if (c.nonExistent == 0) check.range(at(u"spawnIndex"), c.spawnIndex, sizeOf(map.spawns));
         check.range(at(u"playerIndex"), c.playerIndex, sizeOf(state.players));
         const std::int64_t party =
             c.playerIndex >= 0 ? sizeOf(state.players[static_cast<std::size_t>(c.playerIndex)].party) : 0;

@@ -1,6 +1,9 @@
 // The demo's container as its players would notice a fault in it: it loads through the runtime's readers into
 // a playable new game and its two maps, the build packs the sources as they are, and a change to any kind of
 // source file reaches the container.
+#include <tuple>
+
+#include "base/geometry.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "data/ini_file.h"
@@ -93,6 +96,15 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     ASSERT_EQ(village.doors.size(), 2u);
     EXPECT_EQ(village.doors[0].keyItem, indexNamed(game.data.itemTypes, u"Brass key"));
     EXPECT_EQ(village.doors[1].accessCode, u"1207");
+    // A shut door's leaf lies in the cell its source names, the gap in the wall it closes: a leaf below the gap
+    // would leave a way around it.
+    for (const auto& [door, column, row] : {std::tuple{0, 8, 12}, std::tuple{1, 4, 5}}) {
+        const Rect& leaf = village.doors[static_cast<std::size_t>(door)].rect;
+        EXPECT_EQ(leaf.left, column * CellSize) << door;
+        EXPECT_EQ(leaf.right, (column + 1) * CellSize) << door;
+        EXPECT_GE(leaf.top, row * CellSize) << door;
+        EXPECT_EQ(leaf.bottom, (row + 1) * CellSize) << door;
+    }
     ASSERT_EQ(village.characters.size(), 3u);
     EXPECT_EQ(village.characters[0].name, u"Elder");
     EXPECT_EQ(village.characters[0].team, 1);

@@ -1,108 +1,388 @@
 // The demo played headless from start to finish as a player would play it: one run on the stepped clock with a
-// fixed seed and a scripted input, checked at each milestone through the state the run keeps there and, at a
-// few of them, through the screen against a reviewed picture.
+// fixed seed and the player's own keys, checked at each milestone through the state the run keeps there and, at
+// the important screens, against a reviewed picture.
 //
-// Milestones still to add as the runtime grows (each needs the stage named; the story is in the README):
-// - walking to the elder and talking to him again with Action (the player's control and action targets);
-// - picking up the brass key by the pond, the zone's message (the player's control, map item pick-up);
-// - opening the gate with the key and the cottage door with its code (the player's control);
-// - taking the road south into the woods and back (the player's control walking into the zones);
-// - the fight in the woods, damage, death and loot (the AI and the characters' frame);
-// - the main menu's screens (party, items, equipment) and saving to slot 1 from the save screen, then loading
-//   it back from the load screen (the menu screens).
+// The story is a row of steps laid end to end. Each step holds its keys at passes counted from its own start
+// (walks last as long as the party's speed needs for the distance) and ends in a milestone, so a change to one
+// step shifts only the passes of the steps after it.
+//
+// Still to join the story (the woods tests play them on their own): Ayla's sling in the fight and the party
+// hurt by the bandit's arrows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "base/geometry.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
+#include "story_keys.h"
 
 namespace yeb::test {
 namespace {
 
-// The player's side of the run. A box reveals about a glyph a pass, and Return pressed before its text is all
-// shown is swallowed, so each answer waits until its box is complete; typed text goes to the answer line.
-const std::string Input = R"(# pass event
-# The name: the offered one rubbed out, another typed, the box answered.
-80 key Backspace down
-81 key Backspace up
-82 key Backspace down
-83 key Backspace up
-84 key Backspace down
-85 key Backspace up
-86 key Backspace down
-87 key Backspace up
-88 text Wren
-92 key Return down
-94 key Return up
-# The second choice.
-190 key Down down
-192 key Down up
-196 key Return down
-198 key Return up
-# The last word.
-290 key Return down
-292 key Return up
-# The main menu.
-340 key Escape down
-342 key Escape up
-)";
+constexpr std::uint32_t StepMs = 16;  // the headless clock's step
+constexpr float PartySpeed = 0.12f;   // pixels a millisecond, as the party's characters walk
 
+// A value of the state's text: the line at path, its name. A path that starts with a party character's name
+// ("P0.combat") is that character's line on the party's map: a character that changes maps leaves an
+// unnamed copy behind and lives on at a new index.
 struct Check {
     std::string path;
     std::string name;
     std::string value;
 };
 
-struct Milestone {
-    std::int64_t pass;
-    const char* what;
-    std::vector<Check> checks;
-    const char* picture;  // the reviewed screen at this milestone, or none
+// Where a character of the party's map stands: the cell under the middle of its collision box.
+struct Standing {
+    std::string who;
+    int cellX;
+    int cellY;
 };
 
-TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
-    const std::vector<Check> unchanged = {
-        {"player[0]", "mapIndex", "0"},
-        {"player[0]", "partySize", "2"},
-        {"player[0]", "money", "250000"},  // 25 silver
-        {"player[0]", "inventory", "1x2/0;4x12/0;"},
-        {"map[0]", "name", "village"},
-        {"map[0].character[3]", "name", "P0"},
-        {"map[0].character[3]", "x", "0x1p+8"},  // the road, cell (8, 9)
-        {"map[0].character[3]", "y", "0x1.2p+8"},
-        {"map[0].character[3].combat", "current", "30"},  // hit points: full
-        {"map[0].character[4]", "name", "P1"},
-        {"map[0].character[4].combat", "current", "40"},
-    };
-    const auto with = [&unchanged](std::vector<Check> checks) {
-        checks.insert(checks.begin(), unchanged.begin(), unchanged.end());
-        return checks;
-    };
-    const std::vector<Milestone> milestones = {
-        {1, "a new game: the party on the village road, the elder hails them",
-         with({{"variable[0]", "name", "TalkedToElder"}, {"variable[0]", "value", "3:0"}, {"wait[0]", "mode", "1"}}),
-         nullptr},
-        {80, "the elder's question revealed, its answer line waiting", with({{"wait[0]", "resumeLine", "2"}}),
-         "elder-asks-a-name"},
-        {180, "the name typed and taken, the two choices offered",
-         with({{"variable[1]", "name", "TravellerName"}, {"variable[1]", "value", "8:\"Wren\""}}), "elder-offers-help"},
-        {300, "the second choice answered, the talk over and its box hidden",
-         with({{"variable[0]", "value", "5:3ff0000000000000"}, {"scripts", "callFrames", "0"}}), "village-after-talk"},
-        {360, "Escape opens the main menu over the party and the purse", with({}), "main-menu"},
-    };
+struct Step {
+    const char* what;
+    StoryKeys keys;
+    std::vector<Check> checks;
+    std::vector<Standing> standing;
+    const char* picture = nullptr;  // the reviewed screen at the step's end, or none
+};
 
-    std::vector<std::int64_t> passes;
-    for (const Milestone& m : milestones) passes.push_back(m.pass);
-    const DemoRun run = playDemo(DemoSources, Input, passes);
+StoryKeys keys() {
+    return StoryKeys(PartySpeed, StepMs);
+}
+
+float cells(float count) {
+    return count * static_cast<float>(CellSize);
+}
+
+// The path of the party's character named who on the party's map, or none.
+std::optional<std::string> partyCharacter(const std::string& state, const std::string& who) {
+    const std::string map = "map[" + digestValue(state, "player[0]", "mapIndex").value_or("?") + "].character[";
+    return digestPathNamed(state, map, who);
+}
+
+std::optional<std::string> valueOf(const std::string& state, const Check& c) {
+    if (c.path.empty() || c.path.front() != 'P') return digestValue(state, c.path, c.name);
+    const std::size_t dot = c.path.find('.');
+    const std::optional<std::string> character = partyCharacter(state, c.path.substr(0, dot));
+    if (!character) return std::nullopt;
+    return digestValue(state, *character + (dot == std::string::npos ? "" : c.path.substr(dot)), c.name);
+}
+
+// The cell of the middle of a character's collision box ("left,top,right,bottom"), on the party's map.
+::testing::AssertionResult standsIn(const std::string& state, const Standing& s) {
+    const std::optional<std::string> path = partyCharacter(state, s.who);
+    if (!path) return ::testing::AssertionFailure() << s.who << " is not on the party's map";
+    const std::string box = digestValue(state, *path, "collisionBox").value_or("");
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) {
+        return ::testing::AssertionFailure() << s.who << " has no collision box";
+    }
+    const int cellX = (left + right) / 2 / CellSize, cellY = (top + bottom) / 2 / CellSize;
+    if (cellX == s.cellX && cellY == s.cellY) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << s.who << " stands in cell (" << cellX << ", " << cellY << "), not ("
+                                         << s.cellX << ", " << s.cellY << "); its box is " << box;
+}
+
+std::vector<Step> story() {
+    std::vector<Step> steps;
+    // The arrival: the elder hails the party on the village road and asks a name. A box reveals about a glyph a
+    // pass, and Return pressed before its text is all shown is swallowed, so each answer waits for its box.
+    steps.push_back({"a new game: the party on the village road, the elder hails them",
+                     keys(),
+                     {{"player[0]", "mapIndex", "0"},
+                      {"player[0]", "partySize", "2"},
+                      {"player[0]", "money", "250000"},  // 25 silver
+                      {"player[0]", "inventory", "1x2/0;4x12/0;"},
+                      {"map[0]", "name", "village"},
+                      {"P0.combat", "current", "30"},  // hit points: full
+                      {"P1.combat", "current", "40"},
+                      {"variable[0]", "name", "TalkedToElder"},
+                      {"variable[0]", "value", "3:0"},
+                      {"wait[0]", "mode", "1"}},
+                     {{"P0", 8, 9}, {"P1", 8, 9}}});
+    steps.push_back({"the elder's question revealed, its answer line waiting",
+                     keys().wait(79),
+                     {{"wait[0]", "resumeLine", "2"}},
+                     {},
+                     "elder-asks-a-name"});
+    steps.push_back({"the offered name rubbed out and Wren typed; the two choices offered",
+                     keys().press("Backspace", 4, 1, 1).type("Wren").wait(3).press("Return").wait(84),
+                     {{"variable[1]", "name", "TravellerName"}, {"variable[1]", "value", "8:\"Wren\""}},
+                     {},
+                     "elder-offers-help"});
+    steps.push_back({"the second choice answered, the talk over and its box hidden",
+                     keys().wait(10).press("Down").wait(2).press("Return").wait(90).press("Return").wait(6),
+                     {{"variable[0]", "value", "5:3ff0000000000000"}, {"scripts", "callFrames", "0"}},
+                     {{"P0", 8, 9}},
+                     "village-after-talk"});
+    // The elder again: up to his row, east until he is in the way, Action; he points to the pond.
+    steps.push_back({"the elder, spoken to with Action, points to the pond",
+                     keys().walk("Up", cells(1)).walk("Right", cells(1.5f)).press("Return").wait(70),
+                     {{"wait[0]", "ownerKind", "3"}, {"wait[0].frame", "thisCharacter", "0"}},
+                     {{"P0", 9, 8}},
+                     "elder-points-to-the-pond"});
+    steps.push_back({"east to the pond: its zone shows a message",
+                     keys().press("Return").wait(5).walk("Down", 100).walk("Right", 210).wait(50),
+                     {{"wait[0]", "ownerKind", "2"}, {"wait[0].frame", "thisZone", "0"}},
+                     {{"P0", 15, 11}},
+                     "the-pond"});
+    // The key lies beside the pond: walking over it picks it up. The follower stepping into the zone after the
+    // leader raises the zone's message once more.
+    steps.push_back({"the brass key picked up by the pond",
+                     keys().press("Return").wait(5).walk("Right", 30).wait(40).press("Return").wait(5),
+                     {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
+                      {"map[0].mapItem[0]", "items", "0x1/0;-1x0/0;"},
+                      {"map[0].mapItem[0]", "respawnCounter", "2147483135"},
+                      {"scripts", "callFrames", "0"}},
+                     {{"P0", 16, 11}}});
+    steps.push_back({"back west and down the road to the gate, which is shut",
+                     keys().walk("Left", 260).walk("Down", 80),
+                     {{"switch[0]", "value", "0"}, {"map[0].door[0]", "openAmount", "0x0p+0"}},
+                     {{"P0", 8, 12}}});
+    steps.push_back(
+        {"Action at the gate: the brass key opens it",
+         keys().press("Return").wait(60),
+         {{"switch[0]", "name", "GateOpen"}, {"switch[0]", "value", "-1"}, {"map[0].door[0]", "openAmount", "0x1p+0"}},
+         {{"P0", 8, 12}},
+         "the-gate-open"});
+    // The cottage door asks for its code on a keypad of three columns (1 2 3 / 4 5 6 / 7 8 9 / OK 0 Exit!),
+    // walked with the direction keys from 1: 1, 2, 0, 7 and OK.
+    steps.push_back({"up the road and west to the cottage door: Action brings up its keypad",
+                     keys().walk("Up", 150).walk("Left", 127).walk("Up", 50).press("Return").wait(60),
+                     {{"player[0].input", "keypadMap", "0"}, {"player[0].input", "keypadDoor", "1"}},
+                     {{"P0", 4, 6}}});
+    steps.push_back({"the code 1207 typed on the keypad",
+                     keys()
+                         .press("Return")
+                         .press("Right")
+                         .press("Return")
+                         .press("Down", 3)
+                         .press("Return")
+                         .press("Up")
+                         .press("Left")
+                         .press("Return")
+                         .press("Down")
+                         .wait(20),
+                     {{"map[0].door[1]", "openAmount", "0x0p+0"}},
+                     {},
+                     "the-cottage-keypad"});
+    steps.push_back({"OK on the keypad: access granted, the cottage door slides open",
+                     keys().press("Return").wait(10).press("Return").wait(60),
+                     {{"map[0].door[1]", "openAmount", "0x1p+0"}, {"player[0].input", "keypadDoor", "1"}},
+                     {{"P0", 4, 6}},
+                     "the-cottage-door-open"});
+    steps.push_back({"back to the road and south through the open gate, down the road into the woods",
+                     keys().walk("Down", 40).walk("Right", 127).walk("Down", 300).wait(20),
+                     {{"player[0]", "mapIndex", "2"}, {"map[2]", "name", "woods"}},
+                     {{"P0", 7, 2}, {"P1", 7, 3}}});
+    // The woods: the bandit on the road notices the party and comes at it; Bram's sword answers while Ayla
+    // steps aside. Its purse goes to the party, its bow and arrows fall where it dies.
+    steps.push_back({"the bandit comes up the road and falls to Bram's sword",
+                     keys().walk("Down", cells(3)).walk("Right", cells(2)).wait(150),
+                     {{"map[2].character[0]", "name", "Bandit"},
+                      {"map[2].character[0]", "state", "3"},
+                      {"player[0]", "money", "330000"},
+                      {"map[2]", "mapItems", "2"},
+                      {"P0.combat", "current", "30"},
+                      {"P1.combat", "current", "40"}},
+                     {{"P0", 9, 4}},
+                     "the-bandit-falls"});
+    steps.push_back({"back to the road over the loot: the bow and the arrows picked up",
+                     keys().walk("Left", cells(2)).wait(10),
+                     {{"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"map[2]", "mapItems", "2"}},
+                     {{"P0", 7, 4}}});
+    // The hand cart stands north-east of the fight; Action at its side takes the handles, the direction keys
+    // push it, Action lets go.
+    steps.push_back({"Action at the hand cart: Ayla takes its handles",
+                     keys().walk("Up", 34).walk("Right", 90).press("Return").wait(10),
+                     {{"P0", "vehicleIndex", "0"}, {"map[2].vehicle[0]", "driver", "1"}},
+                     {}});
+    steps.push_back(
+        {"the cart pushed along",
+         keys().hold("Up", 60).wait(10),
+         {{"map[2].vehicle[0]", "x", "0x1.58p+8"}, {"map[2].vehicle[0]", "y", "0x1.e9e852p+7"}},  // 4 cells south
+         {},
+         "the-hand-cart"});
+    steps.push_back({"Action again: Ayla lets go of the cart",
+                     keys().press("Return").wait(10),
+                     {{"P0", "vehicleIndex", "-1"}, {"map[2].vehicle[0]", "driver", "-1"}},
+                     {{"P0", 12, 7}}});
+    // The crossbow post stands west of the road: Action mans it, Left Ctrl shoots a bolt, Action leaves it.
+    steps.push_back({"west to the crossbow post: Action mans it and Left Ctrl shoots a bolt",
+                     keys().walk("Up", 123).walk("Left", 290).press("Return").wait(10).press("Left Ctrl").wait(6),
+                     {{"P0", "turretIndex", "0"}, {"map[2].projectile[0]", "turret", "0"}},
+                     {},
+                     "the-crossbow-post"});
+    steps.push_back({"Action again: the post left, and north up the road to the village",
+                     keys().press("Return").wait(10).walk("Right", 115).walk("Up", cells(4)).wait(20),
+                     {{"player[0]", "mapIndex", "0"}},
+                     {{"P0", 7, 15}}});
+    // The market north-east of the square: Action across the counter opens the shop, Action on the innkeeper
+    // offers a bed. Each press waits until the window before it has settled.
+    steps.push_back({"up through the gate to the market: Action across the counter opens the shop",
+                     keys()
+                         .walk("Right", cells(1))
+                         .walk("Up", cells(10))
+                         .walk("Right", cells(4))
+                         .walk("Up", 80)
+                         .press("Return")
+                         .wait(50),
+                     {{"game", "currentScreen", "25"}},
+                     {{"P0", 12, 4}}});
+    steps.push_back({"a healing draught bought for 15 silver, and the shop left",
+                     keys()
+                         .press("Return")
+                         .wait(46)
+                         .press("Return")
+                         .wait(46)
+                         .press("Return")
+                         .wait(46)
+                         .press("Escape")
+                         .wait(36)
+                         .press("Escape")
+                         .wait(36),
+                     {{"game", "currentScreen", "0"},
+                      {"player[0]", "money", "180000"},
+                      {"player[0]", "inventory", "1x4/0;4x12/0;0x1/0;7x6/0;6x1/0;"}},
+                     {}});
+    steps.push_back({"east to the innkeeper: a night's rest for 5 silver",
+                     keys().walk("Right", cells(2)).walk("Up", 16).press("Return").wait(66).press("Return").wait(66),
+                     {{"player[0]", "money", "130000"}, {"P0.combat", "current", "30"}, {"P1.combat", "current", "40"}},
+                     {{"P0", 14, 4}},
+                     "the-inn"});
+    steps.push_back({"the morning's word, and the inn closed",
+                     keys().press("Return").wait(40),
+                     {{"game", "currentScreen", "0"}, {"player[0]", "money", "130000"}},
+                     {}});
+    // The main menu and the screens behind it. A list takes Return only once its cursor has glided to rest.
+    steps.push_back({"Escape opens the main menu over the party and the purse",
+                     keys().press("Escape").wait(20),
+                     {{"game", "currentScreen", "8"}},
+                     {},
+                     "main-menu"});
+    steps.push_back({"Items: what the party carries, the draught first",
+                     keys().press("Return").wait(20),
+                     {{"game", "currentScreen", "10"}},
+                     {},
+                     "the-items-screen"});
+    steps.push_back({"a healing draught given to Ayla",
+                     keys().press("Return").wait(20).press("Return").wait(20),
+                     {{"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"P0.combat", "current", "30"}},
+                     {}});
+    steps.push_back({"Status: Bram's level, statistics and what he wears",
+                     keys()
+                         .press("Escape")
+                         .wait(10)
+                         .press("Escape")
+                         .wait(10)
+                         .press("Down", 3)
+                         .wait(20)
+                         .press("Return")
+                         .wait(20)
+                         .press("Down")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20),
+                     {{"game", "currentScreen", "12"}},
+                     {},
+                     "the-status-screen"});
+    steps.push_back({"Equipment: Bram's slots and the statistics they give",
+                     keys()
+                         .press("Escape")
+                         .wait(10)
+                         .press("Escape")
+                         .wait(10)
+                         .press("Up")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20),
+                     {{"game", "currentScreen", "14"}},
+                     {},
+                     "the-equipment-screen"});
+    steps.push_back({"the looted hunting bow put in Bram's hand from the slot's choices",
+                     keys().press("Return").wait(20).press("Return").wait(20),
+                     {{"game", "currentScreen", "14"},
+                      {"P1.combat", "equipment", "6x0/0;-1x0/0;"},  // the bow; the sword back with the party
+                      {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;2x1/0;"}},
+                     {},
+                     "the-bow-equipped"});
+    steps.push_back({"Save Game: slot 1 named and the game saved into it",
+                     keys()
+                         .press("Escape")
+                         .wait(10)
+                         .press("Escape")
+                         .wait(10)
+                         .press("Down", 3)
+                         .wait(20)
+                         .press("Return")
+                         .wait(20)
+                         .press("Return")
+                         .wait(20)
+                         .press("Backspace", 6, 1, 1)
+                         .type("By the south wall")
+                         .wait(5)
+                         .press("Return")
+                         .wait(20),
+                     {{"game", "currentScreen", "18"}, {"game", "saveCount", "1"}},
+                     {},
+                     "the-game-saved"});
+    steps.push_back({"back to the game and a few steps south",
+                     keys().press("Return").wait(10).press("Escape").wait(10).walk("Down", cells(2)).wait(10),
+                     {{"game", "currentScreen", "0"}},
+                     {{"P0", 14, 6}}});
+    steps.push_back(
+        {"Load Game: slot 1 loaded back",
+         keys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(20),
+         {{"game", "currentScreen", "21"},
+          {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;2x1/0;"},
+          {"P1.combat", "equipment", "6x0/0;-1x0/0;"},
+          {"switch[0]", "value", "-1"},
+          {"map[0].door[0]", "openAmount", "0x1p+0"},
+          {"map[0].door[1]", "openAmount", "0x1p+0"},
+          {"variable[1]", "value", "8:\"Wren\""}},
+         {{"P0", 14, 4}},
+         "the-game-loaded"});
+    steps.push_back(
+        {"back to the game, then Quit Game from the main menu asks first",
+         keys().press("Return").wait(10).press("Escape").wait(10).press("Down", 7).wait(40).press("Return").wait(45),
+         {{"game", "currentScreen", "23"}, {"game", "quitRequested", "0"}},
+         {{"P0", 14, 4}},
+         "the-quit-question"});
+    // The last step quits the game: its end is never reached.
+    steps.push_back({"yes (the question offers No first): the game ends",
+                     keys().press("Up").wait(20).press("Return").wait(60),
+                     {},
+                     {}});
+    return steps;
+}
+
+TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
+    const std::vector<Step> steps = story();
+    std::string script;
+    std::vector<std::int64_t> ends;
+    std::int64_t start = 1;
+    for (const Step& s : steps) {
+        script += s.keys.scriptFrom(start);
+        start += s.keys.length();
+        ends.push_back(start);
+    }
+
+    const DemoRun run = playDemo(DemoSources, script, ends);
+
+    // The run ends by the player's quit within the last step, before its passes run out.
     const std::vector<SessionSnapshot>& shots = run.snapshots;
-    ASSERT_EQ(shots.size(), milestones.size()) << "the run ended early:\n" << run.lastDigest;
-    for (std::size_t i = 0; i < milestones.size(); ++i) {
-        const Milestone& m = milestones[i];
-        SCOPED_TRACE(m.what);
-        for (const Check& c : m.checks) {
-            EXPECT_EQ(digestValue(shots[i].state, c.path, c.name), c.value) << c.path << ' ' << c.name;
-        }
-        if (m.picture != nullptr) {
-            EXPECT_TRUE(matchesReviewed(shots[i].screen, m.picture));
+    ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << run.lastDigest;
+    EXPECT_EQ(digestValue(run.lastDigest, "game", "quitRequested"), "-1");
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE(std::string(s.what) + " (pass " + std::to_string(ends[i]) + ")");
+        for (const Check& c : s.checks) EXPECT_EQ(valueOf(shots[i].state, c), c.value) << c.path << ' ' << c.name;
+        for (const Standing& where : s.standing) EXPECT_TRUE(standsIn(shots[i].state, where));
+        if (s.picture != nullptr) {
+            EXPECT_TRUE(matchesReviewed(shots[i].screen, s.picture));
         }
     }
 }

@@ -122,6 +122,24 @@ TEST_F(ScreenshotFixture, MessageBoxWithChoicesBesideAPortrait) {
     EXPECT_TRUE(near(shot.at(330, 106), 0xFFB0E0FFu));
 }
 
+// The typed answer stands over its input box: a box drawn after the text would hide what the player types.
+TEST_F(ScreenshotFixture, TheTypedAnswerShowsOverItsInputBox) {
+    InterfaceWindow& box = window(Id::messageBox);
+    box.fillColour = static_cast<std::int32_t>(FillBlue);
+    box.frameColour = static_cast<std::int32_t>(FrameGold);
+    box.posX = 1.0f;
+    box.posY = 0.1f;
+    box.presetWidth = 8;
+    box.textRows = -4;
+    showMessageBox(context, u"Name?", {}, true, u"Ayla");
+    box.revealClock = Unlimited;
+    const Image shot = drawScreen("interface-message-box-input");
+
+    // the box 192..448 x 64..96, its middle dark grey; the answer's first glyph a white block 8 pixels in
+    EXPECT_TRUE(near(shot.at(300, 90), 0xFF404040u));
+    EXPECT_TRUE(near(shot.at(204, 78), colours::White));
+}
+
 TEST_F(ScreenshotFixture, MainMenuOverThePartyAndTheMoney) {
     frame(Buttons{false, true, 0, 16});  // Menu
     for (int f = 0; f < 3; ++f) frame(Buttons{false, false, 0, 16});

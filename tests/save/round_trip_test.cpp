@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "data/game/game_state_digest.h"
 #include "saved_game_testing.h"
+#include "world/map_moves.h"
 
 namespace yeb::test {
 namespace {
@@ -100,6 +101,27 @@ TEST_F(SavedGameRoundTrip, AGameWithOnlyThePartySlotAndEmptyListsRoundTrips) {
     EXPECT_TRUE(loaded.state.scripts.waitRecords.empty());
     saveGame(games(loaded), slot(1));
     EXPECT_EQ(withSaveCount(rawStreamOf(slot(1)), 1), rawStreamOf(slot(0)));
+}
+
+// A character moved to another map leaves its old slot retired, holding the index of its copy where a spawn's
+// index would be: the save keeps it and the load takes it, although the old map has no such spawn.
+TEST_F(SavedGameRoundTrip, ASlotLeftBehindByAMoveToAnotherMapLoadsBack) {
+    Game running;
+    startGame(running);
+    const std::int32_t copy = moveCharacterToMap(WorldContext{running.data, running.state, math, {}}, 0, 0, -1, true);
+    const Character& left = running.state.maps[0].characters[0];
+    ASSERT_EQ(left.nonExistent, 1);
+    ASSERT_EQ(left.spawnIndex, copy);
+    ASSERT_GE(copy, static_cast<std::int32_t>(running.state.maps[0].spawns.size()));
+    saveGame(games(running), slot(0));
+
+    Game loaded;
+    startGame(loaded);
+    const LoadResult result = loadGame(games(loaded), slot(0));
+    ASSERT_EQ(result.number, 0) << toUtf8(result.description);
+    EXPECT_EQ(loaded.state.maps[0].characters[0].spawnIndex, copy);
+    EXPECT_EQ(loaded.state.maps[-1].characters[static_cast<std::size_t>(copy)].name,
+              running.state.maps[-1].characters[static_cast<std::size_t>(copy)].name);
 }
 
 }  // namespace

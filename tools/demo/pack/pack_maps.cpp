@@ -90,7 +90,9 @@ DoorSpec door(const DemoSources& sources, const Json& record, const std::string&
     plan.name = utf16(required<std::string>(record, "name"));
     const auto [x, y] = cellPixels(record, file);
     plan.x = x;
-    plan.y = y;
+    // A door stands a cell above its position: its leaf lies 58 to 64 pixels below it, at the foot of its
+    // picture. Its cell is the gap it shuts, so the leaf is placed on that cell's southern edge.
+    plan.y = y - CellSize;
     plan.tileX = static_cast<std::uint8_t>(x / CellSize);
     plan.tileY = static_cast<std::uint8_t>(y / CellSize);
     plan.doorType = refTo(sources.idOf("door", required<std::string>(record, "type"), file));

@@ -1,0 +1,77 @@
+// The demo as a player starts it: the start menu with the demo's captions, Return on its default button, and
+// the new journey playing headless in the program's own session until the menu comes back.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/frontend/front_end.h"
+#include "app/frontend/front_end_window.h"
+#include "app/frontend/game_config.h"
+#include "app/frontend/program_host.h"
+#include "app/game_session.h"
+#include "demo_digest.h"
+#include "demo_testing.h"
+#include "support/screenshot.h"
+
+namespace yeb::test {
+namespace {
+
+constexpr std::int64_t Passes = 30;
+
+SDL_Event key(FrontEndWindow& window, SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.scancode = scancode;
+    event.key.windowID = SDL_GetWindowID(window.sdl());
+    return event;
+}
+
+TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
+    DemoGame game;
+    game.pack();
+    VideoSession video;
+    Settings settings;
+    settings.gameFolder = game.folder.path();
+    const GameConfig config = GameConfig::fromResources(game.resources);
+    audio::AudioSystem audio;
+    Voice voice(audio, {});  // no speech engine: the menu stays silent
+    ProgramHost host(audio, voice, true);
+    ConsoleMessageBoxes boxes;
+    FrontEnd frontEnd({settings, config, host, boxes, game.folder.path()});
+    FrontEndUi ui;
+    FrontEndWindow window(ui);
+    std::vector<SessionSnapshot> played;
+    host.start = [&](const std::u16string& saveFile) {
+        window.hide();
+        SessionOptions options;
+        options.container = game.folder / "DATA.YRC";
+        options.programFolder = game.folder.path();
+        options.headless = true;
+        options.seed = 2026;
+        options.saveFile = saveFile;
+        options.frames = Passes;
+        options.snapshotPasses = {1};
+        GameSession session(game.resources, std::move(options), boxes, audio, &voice);
+        session.run();
+        played = session.snapshots();
+    };
+
+    ASSERT_TRUE(frontEnd.open());
+    window.drawFrame(frontEnd);
+    EXPECT_TRUE(matchesReviewed(window.drawFrame(frontEnd, true), "start-menu"));
+    window.handleEvent(key(window, SDL_SCANCODE_RETURN, true), frontEnd);
+    window.drawFrame(frontEnd);
+    window.handleEvent(key(window, SDL_SCANCODE_RETURN, false), frontEnd);
+    window.drawFrame(frontEnd);
+
+    ASSERT_EQ(played.size(), 1u) << "Return did not start the game";
+    // The first pass already shows the new game: the party on the village road, the elder's greeting waiting.
+    const std::string& first = played[0].state;
+    EXPECT_EQ(digestValue(first, "player[0]", "mapIndex"), "0");
+    EXPECT_EQ(digestValue(first, "map[0]", "name"), "village");
+    EXPECT_EQ(digestValue(first, "wait[0]", "mode"), "1");
+    // The game's end brings the menu back.
+    EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+}
+
+}  // namespace
+}  // namespace yeb::test

@@ -1,0 +1,44 @@
+#include "story_keys.h"
+
+#include <cmath>
+
+namespace yeb::test {
+
+StoryKeys& StoryKeys::hold(const std::string& key, std::int64_t passes) {
+    events_.push_back({length_, "key " + key + " down"});
+    events_.push_back({length_ + passes, "key " + key + " up"});
+    length_ += passes + 1;
+    return *this;
+}
+
+StoryKeys& StoryKeys::walk(const std::string& key, float pixels) {
+    return hold(key, static_cast<std::int64_t>(std::ceil(pixels / (speed_ * static_cast<float>(stepMs_)))));
+}
+
+StoryKeys& StoryKeys::press(const std::string& key, int times, std::int64_t down, std::int64_t up) {
+    for (int i = 0; i < times; ++i) {
+        events_.push_back({length_, "key " + key + " down"});
+        events_.push_back({length_ + down, "key " + key + " up"});
+        length_ += down + up;
+    }
+    return *this;
+}
+
+StoryKeys& StoryKeys::type(const std::string& text) {
+    events_.push_back({length_, "text " + text});
+    ++length_;
+    return *this;
+}
+
+StoryKeys& StoryKeys::wait(std::int64_t passes) {
+    length_ += passes;
+    return *this;
+}
+
+std::string StoryKeys::scriptFrom(std::int64_t start) const {
+    std::string script;
+    for (const Event& e : events_) script += std::to_string(start + e.pass) + ' ' + e.what + '\n';
+    return script;
+}
+
+}  // namespace yeb::test
