@@ -55,24 +55,28 @@ bool DemoSourcesCopy::replace(const std::string& file, const std::string& from, 
     return true;
 }
 
-DemoRun playDemo(const std::filesystem::path& sources, const std::string& input, std::vector<std::int64_t> passes) {
+DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes) {
     constexpr std::uint32_t Seed = 2026;
-    DemoGame game;
-    game.pack(sources);
     SessionOptions options;
-    options.container = game.folder / "DATA.YRC";
-    options.programFolder = game.folder.path();
+    options.container = folder / "DATA.YRC";
+    options.programFolder = folder.path();
     options.headless = true;
     options.seed = Seed;
     std::istringstream script(input);
     options.input = readInputScript(script);
     options.frames = passes.empty() ? 0 : passes.back();
     options.snapshotPasses = std::move(passes);
-    ConsoleMessageBoxes boxes;
+    ConsoleMessageBoxes console;
     audio::AudioSystem audio;  // closed: the game plays silently
-    GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
+    GameSession session(resources, std::move(options), console, audio, nullptr);
     session.run();
     return {session.snapshots(), session.digest()};
+}
+
+DemoRun playDemo(const std::filesystem::path& sources, const std::string& input, std::vector<std::int64_t> passes) {
+    DemoGame game;
+    game.pack(sources);
+    return game.play(input, std::move(passes));
 }
 
 ::testing::AssertionResult matchesReviewed(const Image& screen, const std::string& name) {

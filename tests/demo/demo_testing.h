@@ -20,6 +20,13 @@ namespace yeb::test {
 
 inline const std::filesystem::path DemoSources = YEB_DEMO_SOURCES;
 
+// What one headless run of the demo kept: the state and the screen at the head of each pass asked for (fewer
+// when the run ended early), and the state at its end, to show what went wrong.
+struct DemoRun {
+    std::vector<SessionSnapshot> snapshots;
+    std::string lastDigest;
+};
+
 struct DemoGame {
     TempFolder folder;  // the program folder: the container, the generated pictures, TEMP.DAT
     std::filesystem::path assets = folder / "assets";
@@ -38,6 +45,9 @@ struct DemoGame {
     void startNewGame();
     // Loads the map or interface map by name into a new slot and returns its index.
     std::int32_t loadMap(std::u16string_view name, bool isInterface = false);
+    // Plays the packed container headless in the program's own session (the stepped clock, seed 2026, no sound)
+    // with the input script's keys, until the last of passes.
+    DemoRun play(const std::string& input, std::vector<std::int64_t> passes);
 };
 
 // A copy of the demo's sources in a temporary folder, to be changed by a test.
@@ -50,13 +60,7 @@ struct DemoSourcesCopy {
     bool replace(const std::string& file, const std::string& from, const std::string& to) const;
 };
 
-// One headless run of the demo packed from sources, in the program's own session: the stepped clock, a fixed
-// seed and the input script's keys. It plays until the last of passes and keeps the state and the screen at the
-// head of each of them; a run that ends early keeps fewer.
-struct DemoRun {
-    std::vector<SessionSnapshot> snapshots;
-    std::string lastDigest;  // the state when the run ended, to show what went wrong
-};
+// playDemo packed from sources, or DemoGame::play once packed.
 DemoRun playDemo(const std::filesystem::path& sources, const std::string& input, std::vector<std::int64_t> passes);
 
 // The stored picture tests/demo/golden/<name>.png, within the screenshot harness's tolerance; a missing or

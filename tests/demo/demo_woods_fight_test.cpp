@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 #include "app/game_session.h"
-#include "base/message_box.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
 
 namespace yeb::test {
 namespace {
 
-constexpr std::uint32_t Seed = 2026;
 constexpr std::int64_t Passes = 900;  // 14.4 s of play: the fight takes a few seconds of it
 constexpr std::int64_t SnapEvery = 5;
 
@@ -56,20 +53,9 @@ std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& s
                              "Position(\"woods\", 224, 32, 0, \"south\")"));
     game.pack(copy.path);
     game.startNewGame();  // the item table, to name the items the run's state counts by index
-    SessionOptions options;
-    options.container = game.folder / "DATA.YRC";
-    options.programFolder = game.folder.path();
-    options.headless = true;
-    options.seed = Seed;
-    std::istringstream input(script);
-    options.input = readInputScript(input);
-    for (std::int64_t pass = 1; pass <= passes; pass += SnapEvery) options.snapshotPasses.push_back(pass);
-    options.frames = passes;
-    ConsoleMessageBoxes boxes;
-    audio::AudioSystem audio;  // closed: the woods are silent
-    GameSession session(game.resources, std::move(options), boxes, audio, nullptr);
-    session.run();
-    return session.snapshots();
+    std::vector<std::int64_t> snapshots;
+    for (std::int64_t pass = 1; pass <= passes; pass += SnapEvery) snapshots.push_back(pass);
+    return game.play(script, std::move(snapshots)).snapshots;
 }
 
 struct WoodsFight : ::testing::Test {
