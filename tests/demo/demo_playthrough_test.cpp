@@ -51,6 +51,20 @@ StoryKeys keys() {
     return StoryKeys(PartySpeed, StepMs);
 }
 
+// From a screen behind the main menu back to the menu, the cursor moved by presses of key, and Return on the
+// entry it rests on.
+StoryKeys menuEntry(const std::string& key, int presses) {
+    return keys()
+        .press("Escape")
+        .wait(10)
+        .press("Escape")
+        .wait(10)
+        .press(key, presses)
+        .wait(20)
+        .press("Return")
+        .wait(20);
+}
+
 float cells(float count) {
     return count * static_cast<float>(CellSize);
 }
@@ -271,34 +285,12 @@ std::vector<Step> story() {
                      {{"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"P0.combat", "current", "30"}},
                      {}});
     steps.push_back({"Status: Bram's level, statistics and what he wears",
-                     keys()
-                         .press("Escape")
-                         .wait(10)
-                         .press("Escape")
-                         .wait(10)
-                         .press("Down", 3)
-                         .wait(20)
-                         .press("Return")
-                         .wait(20)
-                         .press("Down")
-                         .wait(20)
-                         .press("Return")
-                         .wait(20),
+                     menuEntry("Down", 3).press("Down").wait(20).press("Return").wait(20),
                      {{"game", "currentScreen", "12"}},
                      {},
                      "the-status-screen"});
     steps.push_back({"Equipment: Bram's slots and the statistics they give",
-                     keys()
-                         .press("Escape")
-                         .wait(10)
-                         .press("Escape")
-                         .wait(10)
-                         .press("Up")
-                         .wait(20)
-                         .press("Return")
-                         .wait(20)
-                         .press("Return")
-                         .wait(20),
+                     menuEntry("Up", 1).press("Return").wait(20),
                      {{"game", "currentScreen", "14"}},
                      {},
                      "the-equipment-screen"});
@@ -310,15 +302,7 @@ std::vector<Step> story() {
                      {},
                      "the-bow-equipped"});
     steps.push_back({"Save Game: slot 1 named and the game saved into it",
-                     keys()
-                         .press("Escape")
-                         .wait(10)
-                         .press("Escape")
-                         .wait(10)
-                         .press("Down", 3)
-                         .wait(20)
-                         .press("Return")
-                         .wait(20)
+                     menuEntry("Down", 3)
                          .press("Return")
                          .wait(20)
                          .press("Backspace", 6, 1, 1)
