@@ -76,6 +76,17 @@ struct ScreenshotFixture : InterfaceFixture {
     TextureRef texture(const Image& image) {
         return loadTextureFromBytes(*graphics.device, bmpBytes(image), 0, 0, 0x00FF00FFu, 0);
     }
+    // The message box in blue and gold, eight cells wide, near the top of the screen.
+    InterfaceWindow& placedMessageBox() {
+        InterfaceWindow& box = window(Id::messageBox);
+        box.fillColour = static_cast<std::int32_t>(FillBlue);
+        box.frameColour = static_cast<std::int32_t>(FrameGold);
+        box.posX = 1.0f;
+        box.posY = 0.1f;
+        box.presetWidth = 8;
+        box.textRows = -4;
+        return box;
+    }
     Image drawScreen(const std::string& name) {
         graphics.device->clear(ClearTarget | ClearZBuffer | ClearStencil, colours::Black, 1.0f, 0);
         graphics.device->beginScene();
@@ -96,13 +107,7 @@ TEST_F(ScreenshotFixture, MessageBoxWithChoicesBesideAPortrait) {
     member(0).pieceColors[0] = -1;
     state.messageBoxSpeakerMap = 0;
     state.messageBoxSpeaker = 0;
-    InterfaceWindow& box = window(Id::messageBox);
-    box.fillColour = static_cast<std::int32_t>(FillBlue);
-    box.frameColour = static_cast<std::int32_t>(FrameGold);
-    box.posX = 1.0f;
-    box.posY = 0.1f;
-    box.presetWidth = 8;
-    box.textRows = -4;
+    InterfaceWindow& box = placedMessageBox();
     showMessageBox(context, u"Hello there", {u"Yes", u"No"}, false, u"");
     box.revealClock = Unlimited;
     const Image shot = drawScreen("interface-message-box");
@@ -124,13 +129,7 @@ TEST_F(ScreenshotFixture, MessageBoxWithChoicesBesideAPortrait) {
 
 // The typed answer stands over its input box: a box drawn after the text would hide what the player types.
 TEST_F(ScreenshotFixture, TheTypedAnswerShowsOverItsInputBox) {
-    InterfaceWindow& box = window(Id::messageBox);
-    box.fillColour = static_cast<std::int32_t>(FillBlue);
-    box.frameColour = static_cast<std::int32_t>(FrameGold);
-    box.posX = 1.0f;
-    box.posY = 0.1f;
-    box.presetWidth = 8;
-    box.textRows = -4;
+    InterfaceWindow& box = placedMessageBox();
     showMessageBox(context, u"Name?", {}, true, u"Ayla");
     box.revealClock = Unlimited;
     const Image shot = drawScreen("interface-message-box-input");
