@@ -163,6 +163,15 @@ void writePortrait(const std::filesystem::path& path, std::uint32_t hairColour) 
     c.savePng(path);
 }
 
+// A door type's picture holds eight columns and four rows of cells, one for each look a door can pick; the
+// demo's doors all look alike, so every cell holds the same drawing.
+void saveDoorSheet(const Canvas& cell, const std::filesystem::path& path) {
+    Canvas sheet(cell.width() * 8, cell.height() * 4);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 8; ++column) sheet.blit(cell, column * cell.width(), row * cell.height());
+    sheet.savePng(path);
+}
+
 // The door's leaf seen from the front, its edge from the side and its top from above.
 void writeDoor(const std::filesystem::path& folder) {
     const std::uint32_t wood = rgb(120, 78, 40), seam = rgb(84, 52, 26);
@@ -172,13 +181,13 @@ void writeDoor(const std::filesystem::path& folder) {
     front.fillRect(0, 50, 32, 53, seam);
     front.fillEllipse(26.0f, 34.0f, 2.0f, 2.0f, rgb(220, 190, 80));
     front.speckle(0, 0, 32, 64, 0.08f, 13);
-    front.savePng(folder / "door_front.png");
+    saveDoorSheet(front, folder / "door_front.png");
     Canvas side(8, 64, shade(wood, 0.8f));
     side.fillRect(3, 0, 4, 64, seam);
-    side.savePng(folder / "door_side.png");
+    saveDoorSheet(side, folder / "door_side.png");
     Canvas top(32, 8, shade(wood, 1.15f));
     for (int x = 0; x < 32; x += 8) top.fillRect(x, 0, x + 1, 8, seam);
-    top.savePng(folder / "door_top.png");
+    saveDoorSheet(top, folder / "door_top.png");
 }
 
 void writeIcon(const std::filesystem::path& path, int size, const std::function<void(Canvas&)>& draw) {

@@ -93,8 +93,12 @@ DoorSpec door(const DemoSources& sources, const Json& record, const std::string&
     // A door stands a cell above its position: its leaf lies 58 to 64 pixels below it, at the foot of its
     // picture. Its cell is the gap it shuts, so the leaf is placed on that cell's southern edge.
     plan.y = y - CellSize;
-    plan.tileX = static_cast<std::uint8_t>(x / CellSize);
-    plan.tileY = static_cast<std::uint8_t>(y / CellSize);
+    // Which cell of its type's pictures the door shows: a column 0 to 7 and a row 0 to 3.
+    const auto picture = field(record, "picture", std::vector<std::int32_t>{0, 0});
+    if (picture.size() != 2 || picture[0] < 0 || picture[0] > 7 || picture[1] < 0 || picture[1] > 3)
+        throw SourceError(file + ": a door's picture is a column 0 to 7 and a row 0 to 3");
+    plan.tileX = static_cast<std::uint8_t>(picture[0]);
+    plan.tileY = static_cast<std::uint8_t>(picture[1]);
     plan.doorType = refTo(sources.idOf("door", required<std::string>(record, "type"), file));
     plan.openStyle =
         static_cast<std::uint8_t>(parseDoorOpenStyle(utf16(field<std::string>(record, "style", "none")), true));
