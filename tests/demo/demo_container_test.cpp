@@ -294,6 +294,8 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "maps/woods.json: no ground tile set named \"Moor\""},
              Fault{"maps/village.json", "\"key\": \"Brass key\"", "\"key\": \"Iron key\"",
                    "maps/village.json: no item named \"Iron key\""},
+             Fault{"maps/village.json", "\"style\": \"slide left\"", "\"style\": \"slide left\", \"picture\": [8, 12]",
+                   "maps/village.json: a door's picture is a column 0 to 7 and a row 0 to 3"},
              Fault{"maps/woods.json", "\"......=.........\"", "\"......=........\"",
                    "maps/woods.json: row 0 of the ground layer is not 16 cells wide"},
              Fault{"maps/woods.json", "[\"Meadow\", 1]", "[\"Meadow\", 64]",
