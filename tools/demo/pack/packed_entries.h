@@ -14,20 +14,20 @@ struct PackedEntries {
 };
 
 // Packs every record of file as an entry of its own, numbered from 0 with extension: the record is declared
-// under kind by its name, its Spec takes the kind's identifier and the name, fill(record, spec) sets the rest
-// and write(spec) gives the entry's bytes.
-template <typename Spec, typename Fill, typename Write>
+// under kind by its name, its Plan takes the kind's identifier and the name, fill(record, plan) sets the rest
+// and write(plan) gives the entry's bytes.
+template <typename Plan, typename Fill, typename Write>
 void packNumbered(DemoSources& sources, PackedEntries& out, const std::string& file, const std::string& kind,
                   const std::string& extension, Fill fill, Write write) {
     int index = 0;
     for (const Json& record : sources.document(file)) {
         const auto name = required<std::string>(record, "name");
         sources.declare(kind, name, file);
-        Spec spec;
-        spec.id = recordId(kind, name);
-        spec.name = utf16(name);
-        fill(record, spec);
-        out.add(std::to_string(index++) + extension, write(spec));
+        Plan plan;
+        plan.id = recordId(kind, name);
+        plan.name = utf16(name);
+        fill(record, plan);
+        out.add(std::to_string(index++) + extension, write(plan));
     }
 }
 
