@@ -76,39 +76,52 @@ SoundBytes writeWav(int rate, int channels, int bits, const std::vector<std::int
     return out;
 }
 
-SoundBytes writeMod(int rows) {
+SoundBytes writeModule(const ModuleLayout& module) {
     SoundBytes out;
-    putText(out, "yeb test song");
+    putText(out, module.title.substr(0, 20));
     out.resize(20, 0);
-    constexpr std::uint32_t InstrumentBytes = 64;
-    for (int s = 0; s < 31; ++s) {
+    for (std::size_t slot = 0; slot < 31; ++slot) {
+        const ModuleSample* sample = slot < module.samples.size() ? &module.samples[slot] : nullptr;
         const std::size_t name = out.size();
+        if (sample != nullptr) putText(out, std::string_view(sample->name).substr(0, 22));
         out.resize(name + 22, 0);
-        putBig(out, s == 0 ? InstrumentBytes / 2 : 0, 2);  // length in words
-        out.push_back(0);                                  // finetune
-        out.push_back(s == 0 ? 64 : 0);                    // volume
-        putBig(out, 0, 2);                                 // loop start in words
-        putBig(out, s == 0 ? InstrumentBytes / 2 : 1, 2);  // loop length in words (1: no loop)
+        const auto words = static_cast<std::uint32_t>(sample != nullptr ? sample->data.size() / 2 : 0);
+        putBig(out, words, 2);  // length in words
+        out.push_back(0);       // finetune
+        out.push_back(static_cast<std::uint8_t>(sample != nullptr ? sample->volume : 0));
+        putBig(out, 0, 2);                                               // loop start in words
+        putBig(out, sample != nullptr && sample->loops ? words : 1, 2);  // loop length (1: no loop)
     }
-    out.push_back(1);                 // song length: one pattern
-    out.push_back(127);               // restart byte
-    out.resize(out.size() + 128, 0);  // order table: pattern 0 only
+    out.push_back(static_cast<std::uint8_t>(module.order.size()));  // song length
+    out.push_back(127);                                             // restart byte
+    for (std::size_t i = 0; i < 128; ++i)
+        out.push_back(static_cast<std::uint8_t>(i < module.order.size() ? module.order[i] : 0));
     putText(out, "M.K.");
-    constexpr std::uint32_t Period = 428;  // C of the middle octave
-    for (int row = 0; row < 64; ++row) {
-        for (int channel = 0; channel < 4; ++channel) {
-            const bool note = channel == 0 && row < rows && row % 8 == 0;
-            out.push_back(static_cast<std::uint8_t>(note ? (Period >> 8) : 0));  // instrument 1's high bits are 0
-            out.push_back(static_cast<std::uint8_t>(note ? (Period & 0xFF) : 0));
-            out.push_back(static_cast<std::uint8_t>(note ? 0x10 : 0));  // instrument 1, no effect
-            out.push_back(0);
-        }
-        if (row == rows - 1 && rows < 64) {  // pattern break ends the song early
-            out[out.size() - 2] = 0x0D;
-        }
-    }
-    for (std::uint32_t i = 0; i < InstrumentBytes; ++i) out.push_back(i < InstrumentBytes / 2 ? 0x60 : 0xA0);
+    for (const ModulePattern& pattern : module.patterns)
+        for (const auto& row : pattern)
+            for (const ModuleCell& cell : row) {
+                out.push_back(static_cast<std::uint8_t>((cell.instrument & 0xF0) | (cell.period >> 8)));
+                out.push_back(static_cast<std::uint8_t>(cell.period & 0xFF));
+                out.push_back(static_cast<std::uint8_t>((cell.instrument & 0x0F) << 4 | (cell.effect & 0x0F)));
+                out.push_back(static_cast<std::uint8_t>(cell.parameter));
+            }
+    for (const ModuleSample& sample : module.samples)
+        for (std::size_t i = 0; i < sample.data.size() / 2 * 2; ++i)
+            out.push_back(static_cast<std::uint8_t>(sample.data[i]));
     return out;
+}
+
+SoundBytes writeMod(int rows) {
+    constexpr std::size_t InstrumentBytes = 64;
+    ModuleSample square{"", std::vector<std::int8_t>(InstrumentBytes, static_cast<std::int8_t>(0x60)), 64, true};
+    for (std::size_t i = InstrumentBytes / 2; i < InstrumentBytes; ++i)
+        square.data[i] = static_cast<std::int8_t>(-0x60);
+    ModulePattern pattern{};
+    constexpr std::uint16_t Period = 428;  // C of the middle octave
+    for (int row = 0; row < rows && row < 64; row += 8) pattern[static_cast<std::size_t>(row)][0] = {1, Period, 0, 0};
+    if (rows > 0 && rows < 64)
+        pattern[static_cast<std::size_t>(rows - 1)][3].effect = 0x0D;  // a pattern break ends the song early
+    return writeModule({"yeb test song", {square}, {pattern}, {0}});
 }
 
 SoundBytes writeMidi(int notes, int program) {

@@ -9,26 +9,19 @@
 #include <vector>
 
 #include "canvas.h"
+#include "support/sound_writer.h"
 
 namespace yeb::demo {
 namespace {
 
-// The module layout: a title, 31 sample headers, the order list, the "M.K." mark of four channels, then the
-// patterns of 64 rows and the samples as signed bytes.
-constexpr int Channels = 4;
+using test::ModulePattern;
+using test::ModuleSample;
+
 constexpr int Rows = 64;
-constexpr int SampleSlots = 31;
 constexpr int CycleSamples = 32;  // one wave cycle: played at the period of C in the middle octave, about 259 Hz
 constexpr float Pi = 3.14159265f;
 
 enum Instrument : int { Flute = 1, Lute = 2, Drum = 3 };
-
-struct Sample {
-    std::string name;
-    std::vector<std::int8_t> data;
-    int volume = 64;
-    bool loops = false;
-};
 
 std::int8_t level(float value) {
     const float clamped = std::fmax(-1.0f, std::fmin(1.0f, value));
@@ -36,8 +29,8 @@ std::int8_t level(float value) {
 }
 
 // A breathy flute: a looped cycle of a sine with a little octave.
-Sample flute() {
-    Sample s{"flute", {}, 40, true};
+ModuleSample flute() {
+    ModuleSample s{"flute", {}, 40, true};
     for (int i = 0; i < CycleSamples * 8; ++i) {
         const float t = 2.0f * Pi * static_cast<float>(i) / CycleSamples;
         s.data.push_back(level(0.8f * std::sin(t) + 0.15f * std::sin(2.0f * t)));
@@ -46,8 +39,8 @@ Sample flute() {
 }
 
 // A plucked string: bright harmonics that fade, the upper ones first.
-Sample lute() {
-    Sample s{"lute", {}, 48, false};
+ModuleSample lute() {
+    ModuleSample s{"lute", {}, 48, false};
     for (int i = 0; i < 6000; ++i) {
         const float t = 2.0f * Pi * static_cast<float>(i) / CycleSamples;
         const float time = static_cast<float>(i) / 8287.0f;
@@ -60,8 +53,8 @@ Sample lute() {
 }
 
 // A soft hand drum: a falling thump with a breath of noise.
-Sample drum() {
-    Sample s{"drum", {}, 36, false};
+ModuleSample drum() {
+    ModuleSample s{"drum", {}, 36, false};
     float phase = 0.0f;
     for (int i = 0; i < 2400; ++i) {
         const float time = static_cast<float>(i) / 8287.0f;
@@ -79,83 +72,36 @@ std::uint16_t period(int semitone) {
     return static_cast<std::uint16_t>(std::lrint(428.0 * std::pow(2.0, -semitone / 12.0)));
 }
 
-struct Cell {
-    int instrument = 0;
-    int note = 0;
-    int effect = 0;
-    int parameter = 0;
-};
-using Pattern = std::array<std::array<Cell, Channels>, Rows>;
-
 struct Note {
     int row;
     int semitone;
 };
 
 // A melody, a lute walking the chords' root, fifth and octave on each beat, and the drum on the half bar.
-Pattern pattern(const std::vector<Note>& melody, const std::array<int, 4>& chordRoots) {
-    Pattern p{};
-    for (const Note& n : melody) p[static_cast<std::size_t>(n.row)][0] = {Flute, n.semitone, 0, 0};
+ModulePattern pattern(const std::vector<Note>& melody, const std::array<int, 4>& chordRoots) {
+    ModulePattern p{};
+    for (const Note& n : melody) p[static_cast<std::size_t>(n.row)][0] = {Flute, period(n.semitone), 0, 0};
     constexpr std::array<int, 4> Walk{0, 7, 12, 7};
     for (int row = 0; row < Rows; row += 4)
         p[static_cast<std::size_t>(row)][1] = {
-            Lute, chordRoots[static_cast<std::size_t>(row / 16)] + Walk[static_cast<std::size_t>(row / 4 % 4)], 0, 0};
-    for (int row = 0; row < Rows; row += 8) p[static_cast<std::size_t>(row)][2] = {Drum, 0, 0, 0};
+            Lute, period(chordRoots[static_cast<std::size_t>(row / 16)] + Walk[static_cast<std::size_t>(row / 4 % 4)]),
+            0, 0};
+    for (int row = 0; row < Rows; row += 8) p[static_cast<std::size_t>(row)][2] = {Drum, period(0), 0, 0};
     p[0][3] = {0, 0, 0xF, 7};  // seven ticks a row: an unhurried walk
     return p;
-}
-
-void putBigEndian16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void putText(std::vector<std::uint8_t>& out, const std::string& text, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) out.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
-}
-
-std::vector<std::uint8_t> module(const std::vector<Sample>& samples, const std::vector<Pattern>& patterns,
-                                 const std::vector<int>& order) {
-    std::vector<std::uint8_t> out;
-    putText(out, "the woods", 20);
-    for (int slot = 0; slot < SampleSlots; ++slot) {
-        const Sample* s = slot < static_cast<int>(samples.size()) ? &samples[static_cast<std::size_t>(slot)] : nullptr;
-        putText(out, s != nullptr ? s->name : "", 22);
-        const auto words = static_cast<std::uint32_t>(s != nullptr ? s->data.size() / 2 : 0);
-        putBigEndian16(out, words);
-        out.push_back(0);  // no finetune
-        out.push_back(static_cast<std::uint8_t>(s != nullptr ? s->volume : 0));
-        putBigEndian16(out, 0);
-        putBigEndian16(out, s != nullptr && s->loops ? words : 1);  // one word: no loop
-    }
-    out.push_back(static_cast<std::uint8_t>(order.size()));
-    out.push_back(127);
-    for (std::size_t i = 0; i < 128; ++i) out.push_back(i < order.size() ? static_cast<std::uint8_t>(order[i]) : 0);
-    putText(out, "M.K.", 4);
-    for (const Pattern& p : patterns)
-        for (const auto& row : p)
-            for (const Cell& cell : row) {
-                const std::uint16_t notePeriod = cell.instrument != 0 ? period(cell.note) : 0;
-                out.push_back(static_cast<std::uint8_t>((cell.instrument & 0xF0) | (notePeriod >> 8)));
-                out.push_back(static_cast<std::uint8_t>(notePeriod & 0xFF));
-                out.push_back(static_cast<std::uint8_t>((cell.instrument & 0x0F) << 4 | cell.effect));
-                out.push_back(static_cast<std::uint8_t>(cell.parameter));
-            }
-    for (const Sample& s : samples)
-        for (std::size_t i = 0; i < s.data.size() / 2 * 2; ++i) out.push_back(static_cast<std::uint8_t>(s.data[i]));
-    return out;
 }
 
 }  // namespace
 
 void writeWoodsTune(const std::filesystem::path& path) {
     // A minor, over A, F, C and G; the second half climbs and comes home.
-    const Pattern first = pattern(
+    const ModulePattern first = pattern(
         {{0, 9}, {8, 12}, {12, 16}, {16, 14}, {24, 12}, {28, 11}, {32, 9}, {40, 7}, {44, 4}, {48, 9}}, {-3, -7, 0, -5});
-    const Pattern second =
+    const ModulePattern second =
         pattern({{0, 16}, {8, 14}, {12, 12}, {16, 11}, {24, 12}, {28, 14}, {32, 16}, {40, 19}, {44, 16}, {48, 9}},
                 {-3, -7, -5, -3});
-    const std::vector<std::uint8_t> bytes = module({flute(), lute(), drum()}, {first, second}, {0, 1, 0, 1});
+    const std::vector<std::uint8_t> bytes =
+        test::writeModule({"the woods", {flute(), lute(), drum()}, {first, second}, {0, 1, 0, 1}});
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) throw std::runtime_error("cannot write " + path.string());
