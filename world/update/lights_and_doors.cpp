@@ -64,14 +64,16 @@ void moveDoor(const WorldContext& world, std::int32_t map, std::int32_t index, s
     const float from = door.openAmount;
     const float target = door.openFuture;
     float proposed = sign(target - from) * DoorSwingPerMs * static_cast<float>(elapsedMs) + from;
+    // The step stops at the target before the leaf is placed: past it a sliding leaf would be placed with its
+    // edges crossed, and the rectangle tested is the one the door then keeps.
+    const bool reached = (from < target && proposed >= target) || (from > target && proposed <= target);
+    if (reached) proposed = target;
     Rect rect = door.rect;
     computeDoorRect(door, proposed, rect);
     if (doorRectBlocked(world, map, index, rect)) {
         if (doorRectBlocked(world, map, index, door.rect)) turnBack(door);
         return;
     }
-    const bool reached = (from < target && proposed >= target) || (from > target && proposed <= target);
-    if (reached) proposed = target;
     door.openAmount = proposed;
     door.rect = rect;
     notePlaced(world, map, IndexedKind::Door, index);

@@ -192,6 +192,26 @@ TEST_F(DoorStageTest, HeadsForWhicheverTargetItHasFromWhereItStands) {
     EXPECT_TRUE(recorder.scripts.empty());
 }
 
+TEST_F(DoorStageTest, ALongFrameLeavesTheLeafWhereItsTargetPutsIt) {
+    // A 250 ms step would carry the door a quarter past its target: the leaf must stand at the target
+    // (opening, its edges would cross; closing, it would reach past the frame).
+    struct Case {
+        const char* what;
+        float opening;
+        float target;
+    };
+    for (const Case& c : {Case{"opening", 0.9f, 1.0f}, Case{"closing", 0.1f, 0.0f}}) {
+        SCOPED_TRACE(c.what);
+        place(c.opening, c.target);
+        updateMapDoors(world, 0, 250);
+        EXPECT_EQ(door().openAmount, c.target);
+        Rect atTarget;
+        computeDoorRect(door(), c.target, atTarget);
+        EXPECT_EQ(door().rect, atTarget);
+        EXPECT_LE(door().rect.left, door().rect.right);
+    }
+}
+
 TEST_F(DoorStageTest, SomethingInTheWayStopsTheDoorOrTurnsItBack) {
     struct Case {
         const char* what;
