@@ -24,14 +24,14 @@ constexpr std::int32_t PartyDefeatedScript = 10;
 constexpr std::int32_t SpawnCompleteEvent = 3;
 
 // Each entry of the victim's own inventory becomes a map item on a spiral around it, holding the units that
-// passed their drop chance; the inventory itself stays as it was. An entry that names no item drops nothing
-// and draws nothing.
+// passed their drop chance; the inventory itself stays as it was. Every unit draws once, also those of an
+// entry that names no item (which then drops nothing), so the draws after it are the same whatever the
+// entry holds.
 void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t character) {
     const std::size_t entries = characterOf(world, map, character).inventory.size();
     for (std::size_t i = 0; i < entries; ++i) {
         const Character& victim = characterOf(world, map, character);
         const InventoryEntry entry = victim.inventory[i];
-        if (entry.itemType < 0) continue;
         const float turn = static_cast<float>(i) * LootAngleStep;
         const float radius = LootRadiusStep * static_cast<float>(i);
         const std::int32_t x = roundPixel(victim.x + radius * std::cos(turn));
@@ -40,7 +40,7 @@ void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t characte
         for (std::int32_t unit = 0; unit < entry.count; ++unit) {
             if (static_cast<float>(entry.dropChance) >= drawRandom(world) * 100.0f) dropped = addWhole(dropped, 1);
         }
-        if (dropped == 0) continue;
+        if (dropped == 0 || entry.itemType < 0) continue;
         MapItem item;
         item.x = x;
         item.y = y;

@@ -68,8 +68,8 @@ TEST_F(DeathTest, EachUnitDrawsOnceAgainstItsDropChance) {
         {"never", entry(0, 2, 0), {0.5f, 0.01f}, 0, 2},
         {"half", entry(0, 4, 50), {0.49f, 0.5f, 0.51f, 0.2f}, 3, 4},
         {"no units", entry(0, 0, 100), {}, 0, 0},
-        {"no item: nothing dropped, nothing drawn", entry(-1, 3, 100), {}, 0, 0},
-        {"an unresolved item", entry(-2, 3, 100), {}, 0, 0},
+        {"no item: nothing dropped, one draw per unit all the same", entry(-1, 3, 100), {0.1f, 0.2f, 0.3f}, 0, 3},
+        {"an unresolved item", entry(-2, 2, 100), {0.1f, 0.2f}, 0, 2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
