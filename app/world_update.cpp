@@ -60,7 +60,6 @@ void advanceClocks(GameState& state, View& view, const ShellServices& services) 
             if (state.fadeMode == 2) state.fadeMode = 0;
         }
     }
-    ageMessageLog(state.messageLog, elapsed);
 }
 
 bool simulated(const GameState& state, std::int32_t m) {
@@ -129,6 +128,8 @@ void updateWorld(const WorldUpdate& update) {
     resumeWaitingScripts(state, elapsed, services);
     if (elapsed == 0) return;
     stepInterpolations(state, elapsed, services);
+    // After the waits: a line a resumed script posts this frame has already aged by it.
+    ageMessageLog(state.messageLog, elapsed);
     advanceCycle40(state, elapsed);
     simulateMaps(state, update.stages);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the game: input, interface, the probe rectangles; then, unless a screen pauses the world, the
-// clocks, the player, the waiting scripts, and on frames that took time the interpolations, the 40-ms cycle
-// and the maps in play.
+// clocks, the player, the waiting scripts, and on frames that took time the interpolations, the message log's
+// ageing, the 40-ms cycle and the maps in play.
 #include <functional>
 
 #include "app/shell_services.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/world_update.h"
+#include "data/game/message_log.h"
 
 namespace yeb {
 namespace {
@@ -97,6 +98,19 @@ TEST_F(FrameHead, AFrameOfNoTimeStopsAfterTheWaitingScripts) {
     frame(0);
     EXPECT_EQ(calls, (std::vector<std::string>{"input", "interface", "player", "targets", "resume"}));
     EXPECT_EQ(state.cycle40Ms, 0);
+}
+
+TEST_F(FrameHead, TheMessageLogAgesAfterTheWaitingScripts) {
+    // A line a resumed script posts ages in the same frame; an old line goes once past its lifetime.
+    state.messageLog.lines.emplace_back().ageMs = LogLifetimeMs - 10;
+    state.scripts.waitRecords.emplace_back().mode = WaitMode::all;
+    services.runScript = [this](const ScriptCall&) { state.messageLog.lines.emplace_back().text = u"posted"; };
+    frame(16);
+    ASSERT_EQ(state.messageLog.lines.size(), 1u);
+    EXPECT_EQ(state.messageLog.lines[0].text, u"posted");
+    EXPECT_EQ(state.messageLog.lines[0].ageMs, 16);
+    frame(0);  // stops after the waits: nothing ages
+    EXPECT_EQ(state.messageLog.lines[0].ageMs, 16);
 }
 
 TEST_F(FrameHead, PlayerStagesNeedAControlledCharacterOnAMap) {
