@@ -44,7 +44,7 @@ bool initDevices(const DeviceStartup& startup) {
                                u"only support certain colour depths in windowed mode."
                              : u"Please also make sure the resolution is supported by your video card.";
         startup.boxes.show(
-            {u"Direct3D 8 Device could be initialized.  Please make sure you have enough video memory "
+            {u"Direct3D 8 Device could not be initialized.  Please make sure you have enough video memory "
              u"for the selected resolution.  " +
                  advice,
              u"Direct3D 8 Device Error", MessageIcon::Error, MessageButtons::Ok});

@@ -240,6 +240,13 @@ TEST(DeviceStartup, InputFractionsAndAnswers) {
 }
 
 TEST(DeviceStartup, AFailedDeviceTellsWhichModeFailedAndSetsNoGamma) {
+    const std::u16string head =
+        u"Direct3D 8 Device could not be initialized.  Please make sure you have enough video memory for the "
+        u"selected resolution.  ";
+    const std::u16string windowedAdvice =
+        u"You might also try changing the colour depth to 16bit, 24bit or 32bit.  Some cards only support certain "
+        u"colour depths in windowed mode.";
+    const std::u16string fullScreenAdvice = u"Please also make sure the resolution is supported by your video card.";
     for (const bool windowed : {true, false}) {
         test::RecordingMessageBoxes boxes;
         bool gamma = false;
@@ -250,7 +257,9 @@ TEST(DeviceStartup, AFailedDeviceTellsWhichModeFailedAndSetsNoGamma) {
         EXPECT_FALSE(gamma);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, u"Direct3D 8 Device Error");
-        EXPECT_EQ(boxes.shown[0].text.find(u"windowed mode") != std::u16string::npos, windowed);
+        EXPECT_EQ(boxes.shown[0].text, head + (windowed ? windowedAdvice : fullScreenAdvice));
+        EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok);
     }
 }
 
