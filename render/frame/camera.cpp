@@ -22,7 +22,8 @@ Matrix orthographicProjection(const View& view) {
 }
 
 Matrix perspectiveProjection(const View& view) {
-    const float aspect = static_cast<float>(view.screenHeight) / static_cast<float>(view.screenWidth);
+    // Width over height, so that the picture keeps the proportions of the map at any screen shape.
+    const float aspect = static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight);
     return glm::perspectiveLH_ZO(QuarterTurnHalved, aspect, NearPlane, FarPlane);
 }
 

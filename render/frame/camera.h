@@ -12,7 +12,7 @@
 namespace yeb {
 
 Matrix orthographicProjection(const View& view);
-// Field of view pi/4 vertically; the aspect argument is height over width, horizontal scale cot(pi/8) W/H.
+// Field of view pi/4 vertically at the view's own aspect: vertical scale cot(pi/8), horizontal cot(pi/8) H/W.
 Matrix perspectiveProjection(const View& view);
 
 // Sets the vertex format, the transforms and the map's fog (when it has fog).

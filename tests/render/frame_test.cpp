@@ -218,10 +218,14 @@ TEST_F(Frame, TiltedAndFreeCamerasFollowTheirMatrices) {
     state.cameraAngle = StartCameraAngle;
     setMapCamera(frame, 0);
     const glm::mat4 free = device().transform(TransformState::Projection) * device().transform(TransformState::View);
-    // 1000 pixels from the target, a pixel east at the target spans cot(pi/8) x W/H / 1000 of the half-width.
+    // 1000 pixels from the target, a pixel east at the target spans cot(pi/8) / 1000 of the half-height, and
+    // a pixel across the line of sight upward spans as much: the 4:3 picture is not stretched either way.
     const glm::vec2 east = toScreen(free, 64.5f + 10.0f, 48.5f, 0.0f);
-    EXPECT_NEAR(east.x - 64.0f, 10.0f * 2.4142137f * (128.0f / 96.0f) / 1000.0f * 64.0f, 1e-3f);
+    EXPECT_NEAR(east.x - 64.0f, 10.0f * 2.4142137f / 1000.0f * 48.0f, 1e-3f);
     EXPECT_NEAR(toScreen(free, 64.5f, 48.5f, 0.0f).y, 48.0f, 1e-3f);
+    const glm::vec2 across =
+        toScreen(free, 64.5f, 48.5f + 10.0f * std::sin(StartCameraAngle), -10.0f * std::cos(StartCameraAngle));
+    EXPECT_NEAR(std::fabs(across.y - 48.0f), east.x - 64.0f, 1e-4f);
 }
 
 TEST_F(Frame, FogRampsLinearlyFromItsStartToItsEnd) {
