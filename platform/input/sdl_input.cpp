@@ -13,6 +13,12 @@ namespace yeb {
 struct SdlInput::Queue {
     std::deque<InputEntry> entries;
     bool attached = true;  // an unplugged controller can no longer be acquired
+
+    // A full queue gives up its oldest change: the newest say best what the controls are now.
+    void push(InputEntry entry) {
+        if (entries.size() >= WaitingInputLimit) entries.pop_front();
+        entries.push_back(entry);
+    }
 };
 
 namespace {
@@ -195,7 +201,7 @@ SdlInput::~SdlInput() {
 void SdlInput::pushBound(Queue& queue, std::uint32_t control, std::int32_t value) const {
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
         if (InputActions[slot].kind != ControlKind::Key && bindings_.controls[slot] == control) {
-            queue.entries.push_back({InputActions[slot].application, value});
+            queue.push({InputActions[slot].application, value});
         }
     }
 }
@@ -226,7 +232,7 @@ void SdlInput::keyChanged(int scancode, bool down) {
     keys_[code] = down ? 0x80 : 0;
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
         if (InputActions[slot].kind == ControlKind::Key && bindings_.keys[slot] == code) {
-            keyboard_->entries.push_back({InputActions[slot].application, down ? 0x80 : 0});
+            keyboard_->push({InputActions[slot].application, down ? 0x80 : 0});
         }
     }
 }
@@ -279,7 +285,7 @@ void SdlInput::controllerAxis(std::int32_t instance, int axis, std::int32_t raw)
         // The right trigger fires like a button once pulled past the dead zone.
         if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
             const std::int32_t held = value > 20 ? 0x80 : 0;
-            if (held != controller->triggerHeld) controller->queue->entries.push_back({UseItem, held});
+            if (held != controller->triggerHeld) controller->queue->push({UseItem, held});
             controller->triggerHeld = held;
             return;
         }

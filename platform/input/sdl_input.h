@@ -4,6 +4,7 @@
 // device that input reading takes from. The keyboard is mapped to the default keys, each game controller
 // present when the map is built to the controller defaults; the mouse is listed and bound to nothing.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -17,6 +18,10 @@ union SDL_Event;
 namespace yeb {
 
 using KeyStates = std::array<std::uint8_t, 256>;  // by key code; bit 7 set while down
+
+// Changes a device keeps for the frames to come beyond those read in one frame; when a flood of changes fills
+// the queue the oldest is dropped, so the queue never grows without end.
+inline constexpr std::size_t WaitingInputLimit = 256;
 
 // The name of a key or controller control ("Left Shift", "Button A", "D-pad", "Left Stick X"); empty for none.
 std::string controlName(std::uint32_t control);

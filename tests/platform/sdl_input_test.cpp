@@ -55,6 +55,22 @@ TEST_F(SdlInputTest, KeysFeedTheKeyboardQueueAndTheKeyStates) {
     EXPECT_EQ(polled, KeyStates{});
 }
 
+TEST_F(SdlInputTest, AFloodedQueueKeepsOnlyItsNewestChanges) {
+    SdlInput input;
+    auto devices = input.enumerateDevices();
+    input.handleEvent(keyEvent(SDL_SCANCODE_UP, true));  // the oldest change, pushed out by the flood
+    for (std::size_t i = 0; i < WaitingInputLimit; ++i) {
+        input.handleEvent(keyEvent(SDL_SCANCODE_RETURN, true));
+        input.handleEvent(keyEvent(SDL_SCANCODE_RETURN, false));
+    }
+    std::vector<InputEntry> waiting;
+    devices[0]->read(waiting, 4 * WaitingInputLimit);
+    ASSERT_EQ(waiting.size(), WaitingInputLimit);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        EXPECT_EQ(waiting[i], (InputEntry{13, i % 2 == 0 ? 0x80 : 0})) << i;
+    }
+}
+
 TEST_F(SdlInputTest, LosingFocusReleasesEveryHeldKey) {
     SdlInput input;
     auto devices = input.enumerateDevices();
