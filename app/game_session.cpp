@@ -85,7 +85,7 @@ struct GameSession::Parts {
     SdlClock sdlClock;
     SteppedClock steppedClock;
     Clock& clock;
-    RandomSource random;
+    RandomSource& random;  // the program's, seeded once at its start: every game of a run draws on from it
     // The drawing's own draws (the canopy's sway): a stream apart from the game's, seeded from it so that a
     // seeded run draws alike.
     RandomSource swayRandom;
@@ -143,13 +143,13 @@ struct GameSession::Parts {
     std::vector<SessionSnapshot> snapshots;
 
     Parts(const Resources& resources, SessionOptions options, MessageBoxes& boxes, audio::AudioSystem& audio,
-          Voice* voice)
+          RandomSource& random, Voice* voice)
         : resources(resources),
           options(std::move(options)),
           boxes(boxes),
           steppedClock(0, this->options.step),
           clock(this->options.headless ? static_cast<Clock&>(steppedClock) : static_cast<Clock&>(sdlClock)),
-          random(this->options.seed ? *this->options.seed : clock.tickCount()),
+          random(random),
           swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au),
           sounds(audio),
           sound{audio, voice, this->options.sound, data, state} {
@@ -439,8 +439,8 @@ struct GameSession::Parts {
 };
 
 GameSession::GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes,
-                         audio::AudioSystem& audio, Voice* voice)
-    : parts_(std::make_unique<Parts>(resources, std::move(options), boxes, audio, voice)) {}
+                         audio::AudioSystem& audio, RandomSource& random, Voice* voice)
+    : parts_(std::make_unique<Parts>(resources, std::move(options), boxes, audio, random, voice)) {}
 
 GameSession::~GameSession() = default;
 

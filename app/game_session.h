@@ -1,17 +1,17 @@
 #pragma once
 // The program's binding of one play: the window, the graphics and input devices, the game's data and state,
-// the clock and the random source, and every seam the shell calls, bound once here. A headless session runs on
-// a stepped clock with scripted input and keeps the game's state as text when its frames end.
+// the clock, and every seam the shell calls, bound once here; the random source is the program's. A headless
+// session runs on a stepped clock with scripted input and keeps the game's state as text when its frames end.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/audio/audio_settings.h"
 #include "app/input_script.h"
 #include "base/message_box.h"
+#include "base/random_source.h"
 #include "data/resources.h"
 #include "platform/audio/audio_system.h"
 #include "platform/image.h"
@@ -26,7 +26,6 @@ struct SessionOptions {
     bool headless = false;
     std::int64_t frames = -1;  // headless: loop passes before the game is asked to quit
     std::uint32_t step = 16;   // headless: the clock's step per pass
-    std::optional<std::uint32_t> seed;
     InputScript input;
     bool trace = false;  // keep a hash of the state at the head of every pass
     // Headless: the passes at whose head the state's text and the frame drawn last are kept, for a test to
@@ -52,9 +51,10 @@ struct SessionSnapshot {
 
 class GameSession {
   public:
-    // The game plays on the program's mixer (its device open or not) and speaks with its voice (none: silent).
+    // The game plays on the program's mixer (its device open or not), draws from the program's random source
+    // (seeded once per run, so a second game goes on with the sequence) and speaks with its voice (none: silent).
     GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes, audio::AudioSystem& audio,
-                Voice* voice);
+                RandomSource& random, Voice* voice);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

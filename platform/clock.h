@@ -16,6 +16,10 @@ class Clock {
     virtual void yield() = 0;
 };
 
+// The time of day on the system's clock in milliseconds, wrapped to 32 bits: the seed of the program's random
+// source, taken once as a player's run starts. Nothing of the game reads it.
+std::uint32_t wallClockSeed();
+
 class SdlClock final : public Clock {
   public:
     std::uint32_t tickCount() override;

@@ -15,9 +15,11 @@
 #include "base/error.h"
 #include "base/message_box.h"
 #include "base/paths.h"
+#include "base/random_source.h"
 #include "base/text.h"
 #include "data/resources.h"
 #include "platform/audio/midi_font.h"
+#include "platform/clock.h"
 #include "platform/sdl_message_boxes.h"
 #include "platform/speech/espeak_engine.h"
 #include "platform/video_subsystem.h"
@@ -44,7 +46,6 @@ SessionOptions sessionOptions(const CommandLine& line) {
     options.headless = line.headless;
     options.frames = line.frames;
     options.step = line.step;
-    options.seed = line.seed;
     options.trace = !line.traceFile.empty();
     options.saveFile = fromPath(line.saveFile);
     return options;
@@ -83,7 +84,9 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);
     audio::loadMidiFont(audio, options.programFolder);
     options.sound.voiceEnabled = 0;
-    GameSession session(resources, std::move(options), boxes, audio, nullptr);
+    // Without --seed the run starts from the stepped clock's time at its start, 0, so it replays alike.
+    RandomSource random(line.seed.value_or(0));
+    GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
     session.run();
     if (!line.digestFile.empty() && !writeText(line.digestFile, session.digest())) {
         std::fprintf(stderr, "RunTimeYeb: cannot write the digest %s\n", line.digestFile.string().c_str());
@@ -99,6 +102,8 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
 
 // A player's run: the start menu, and from it the games, until the player quits.
 int playFromMenu(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
+    // Seeded once for the whole run: each game started from the menu draws on from where the last one left.
+    RandomSource random(wallClockSeed());
     const SessionOptions base = sessionOptions(line);
     Resources resources;
     if (!loadContainer(resources, line, base, programName, boxes) && line.container.empty()) return 1;
@@ -128,7 +133,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         options.detail = {settings.detailShade != 0, settings.detailTranslucent != 0, settings.detailSpecular != 0};
         options.sound = {settings.soundEnabled, settings.soundVolume, settings.voiceEnabled,
                          settings.voiceIndex,   settings.voiceRate,   settings.voiceVolume};
-        GameSession session(resources, std::move(options), boxes, audio, &voice);
+        GameSession session(resources, std::move(options), boxes, audio, random, &voice);
         session.run();
     };
     if (!frontEnd.open()) return 1;

@@ -44,11 +44,11 @@ std::vector<SessionSnapshot> play(const std::filesystem::path& folder, std::int6
     options.container = container();
     options.programFolder = folder;
     options.headless = true;
-    options.seed = Seed;
     options.frames = passes;
     options.snapshotPasses = std::move(snapshots);
     audio::AudioSystem audio;  // closed: the game plays silently
-    GameSession session(resources, std::move(options), boxes, audio, nullptr);
+    RandomSource random(Seed);
+    GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
     session.run();
     return session.snapshots();
 }

@@ -214,10 +214,10 @@ struct SoundingGame : testing::Test {
         options.programFolder = folder.path();
         options.headless = true;
         options.frames = 4;
-        options.seed = 7;
         options.sound.soundEnabled = soundEnabled;
         options.sound.voiceEnabled = voiceEnabled;
-        GameSession session(resources, std::move(options), boxes, audio, &voice);
+        RandomSource random(7);
+        GameSession session(resources, std::move(options), boxes, audio, random, &voice);
         session.run();
         voice.getVoices({}, {});
         return session.digest();

@@ -104,6 +104,12 @@ struct HeadlessRun : ::testing::Test {
     }
 
     std::string runInProcess(const std::u16string& saveFile = {}) {
+        RandomSource random(7);
+        return runInProcess(random, saveFile);
+    }
+
+    // A game of a run whose program seeded random earlier.
+    std::string runInProcess(RandomSource& random, const std::u16string& saveFile = {}) {
         Resources resources;
         ConsoleMessageBoxes boxes;
         EXPECT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
@@ -112,12 +118,11 @@ struct HeadlessRun : ::testing::Test {
         options.programFolder = program;
         options.headless = true;
         options.frames = 16;
-        options.seed = 7;
         std::istringstream script(Script);
         options.input = readInputScript(script);
         options.saveFile = saveFile;
         audio::AudioSystem audio;
-        GameSession session(resources, std::move(options), boxes, audio, nullptr);
+        GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
         session.run();
         return session.digest();
     }
@@ -131,6 +136,19 @@ TEST_F(HeadlessRun, TwoProcessesAndOneProcessAgree) {
     EXPECT_EQ(readText(folder / "first.trace"), readText(folder / "second.trace"));
     EXPECT_EQ(runInProcess(), digest);
     EXPECT_EQ(runInProcess(), digest);
+}
+
+TEST_F(HeadlessRun, TheGamesOfOneRunDrawOnFromOneSeeding) {
+    // A second game of the same run neither starts the sequence again nor draws from a source of its own.
+    RandomSource random(7);
+    const std::string first = runInProcess(random);
+    const std::uint64_t afterFirst = random.state();
+    const std::string second = runInProcess(random);
+    EXPECT_NE(random.state(), afterFirst) << "the game draws";
+    const auto stateLine = [](std::uint64_t state) { return "random state=" + std::to_string(state) + "\n"; };
+    EXPECT_NE(first.find(stateLine(afterFirst)), std::string::npos);
+    EXPECT_NE(second.find(stateLine(random.state())), std::string::npos);
+    EXPECT_EQ(runInProcess(), first);
 }
 
 TEST_F(HeadlessRun, AChangedLineChangesTheRunFromItsPassOn) {

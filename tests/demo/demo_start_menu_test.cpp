@@ -40,17 +40,17 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
     FrontEndUi ui;
     FrontEndWindow window(ui);
     std::vector<SessionSnapshot> played;
+    RandomSource random(2026);  // the program's, seeded once as it starts
     host.start = [&](const std::u16string& saveFile) {
         window.hide();
         SessionOptions options;
         options.container = game.folder / "DATA.YRC";
         options.programFolder = game.folder.path();
         options.headless = true;
-        options.seed = 2026;
         options.saveFile = saveFile;
         options.frames = Passes;
         options.snapshotPasses = {1};
-        GameSession session(game.resources, std::move(options), boxes, audio, &voice);
+        GameSession session(game.resources, std::move(options), boxes, audio, random, &voice);
         session.run();
         played = session.snapshots();
     };

@@ -61,14 +61,14 @@ DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passe
     options.container = folder / "DATA.YRC";
     options.programFolder = folder.path();
     options.headless = true;
-    options.seed = Seed;
     std::istringstream script(input);
     options.input = readInputScript(script);
     options.frames = passes.empty() ? 0 : passes.back();
     options.snapshotPasses = std::move(passes);
     ConsoleMessageBoxes console;
     audio::AudioSystem audio;  // closed: the game plays silently
-    GameSession session(resources, std::move(options), console, audio, nullptr);
+    RandomSource random(Seed);
+    GameSession session(resources, std::move(options), console, audio, random, nullptr);
     session.run();
     return {session.snapshots(), session.digest()};
 }
