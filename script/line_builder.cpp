@@ -228,7 +228,9 @@ class ExpressionScan {
             b_.append(ScriptToken::plain(ScriptTokenType::Negate));
             pendingNegate_ = false;
         }
-        b_.flushOperators(code, base_);
+        // Not has no left operand: an operator waiting when it comes still lacks its right one, and applying
+        // it here would fail, as in a = Not b. Not waits above it and applies first.
+        if (code != 'N') b_.flushOperators(code, base_);
         b_.appendOperator(code);
         expectOperand_ = code != 'N';
         return i + length + 1;

@@ -66,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"a Or b And c", Call, "Name a, Operator O, Name b, Operator A, Name c, Apply, Apply"},
                     LineCase{"a <> b", Call, "Name a, Operator u, Name b, Apply"},
                     LineCase{"a >= b", Call, "Name a, Operator g, Name b, Apply"},
-                    LineCase{"a \\ b + c", Call, "Name a, Operator \\, Name b, Apply, Operator +, Name c, Apply"}));
+                    LineCase{"a \\ b + c", Call, "Name a, Operator \\, Name b, Apply, Operator +, Name c, Apply"},
+                    LineCase{"Not a = b", Call, "Operator N, Name a, Operator =, Name b, Apply, Apply"},
+                    // Not after an operator of any rank applies before that operator.
+                    LineCase{"a = Not b", Call, "Name a, Operator =, Operator N, Name b, Apply, Apply"},
+                    LineCase{"a + Not b", Call, "Name a, Operator +, Operator N, Name b, Apply, Apply"},
+                    LineCase{"Not Not a", Call, "Operator N, Operator N, Name a, Apply, Apply"}));
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, CompiledLineTest,

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, OperatorTest,
                                          OperatorCase{"yes And no", "Boolean False"},
                                          OperatorCase{"yes Or no", "Boolean True"}, OperatorCase{"Not 0", "Long -1"},
                                          OperatorCase{"Not yes", "Boolean False"},
-                                         OperatorCase{"2 >= two", "Boolean True"},
+                                         OperatorCase{"yes = Not no", "Boolean True"},
+                                         OperatorCase{"Not Not 1", "Long 1"}, OperatorCase{"2 >= two", "Boolean True"},
                                          OperatorCase{"3 <= 2", "Boolean False"}, OperatorCase{"1 & 2", "String 12"}));
 
 INSTANTIATE_TEST_SUITE_P(
