@@ -16,8 +16,9 @@ constexpr std::uint8_t GroupClose = ')';
 constexpr std::uint8_t ExpressionEnd = 0;
 
 // A lower rank binds tighter; equal ranks apply left to right. The ranks give stored records the layout the
-// editor gives them. The pairs are looked up by their first character while new and by their stored code
-// while waiting, so both are set.
+// editor gives them, and game authors read them in docs/scripts.md: a change here changes that table too.
+// The pairs are looked up by their first character while new and by their stored code while waiting, so
+// both are set.
 constexpr std::array<std::uint8_t, 256> makeOperatorRanks() {
     std::array<std::uint8_t, 256> ranks{};
     auto set = [&ranks](std::u8string_view codes, std::uint8_t rank) {

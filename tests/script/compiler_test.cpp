@@ -67,11 +67,20 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"a <> b", Call, "Name a, Operator u, Name b, Apply"},
                     LineCase{"a >= b", Call, "Name a, Operator g, Name b, Apply"},
                     LineCase{"a \\ b + c", Call, "Name a, Operator \\, Name b, Apply, Operator +, Name c, Apply"},
+                    LineCase{"a \\ b * c", Call, "Name a, Operator \\, Name b, Operator *, Name c, Apply, Apply"},
+                    LineCase{"a + b & c", Call, "Name a, Operator +, Name b, Apply, Operator &, Name c, Apply"},
                     LineCase{"Not a = b", Call, "Operator N, Name a, Operator =, Name b, Apply, Apply"},
                     // Not after an operator of any rank applies before that operator.
                     LineCase{"a = Not b", Call, "Name a, Operator =, Operator N, Name b, Apply, Apply"},
                     LineCase{"a + Not b", Call, "Name a, Operator +, Operator N, Name b, Apply, Apply"},
-                    LineCase{"Not Not a", Call, "Operator N, Operator N, Name a, Apply, Apply"}));
+                    LineCase{"Not Not a", Call, "Operator N, Operator N, Name a, Apply, Apply"},
+                    LineCase{"a Xor b Or c", Call, "Name a, Operator X, Name b, Operator O, Name c, Apply, Apply"},
+                    LineCase{"a Eqv b Xor c", Call, "Name a, Operator E, Name b, Operator X, Name c, Apply, Apply"},
+                    LineCase{"a Imp b Eqv c", Call, "Name a, Operator I, Name b, Operator E, Name c, Apply, Apply"},
+                    // A leading minus belongs to its value before any operator.
+                    LineCase{"-a ^ b", Call, "Name a, Negate, Operator ^, Name b, Apply"},
+                    // Before a group it is the group's first value that it negates.
+                    LineCase{"-(a + b)", Call, "Name a, Negate, Operator +, Name b, Apply"}));
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, CompiledLineTest,
