@@ -1,3 +1,21 @@
+# Nearly every unit includes a handful of the standard library's largest headers (filesystem, functional, memory,
+# algorithm and their kind: about 100,000 lines once preprocessed), and every test GoogleTest's too; parsing them
+# cost more than compiling most units' own code. Each target precompiles them once (YEB_PCH, on by default).
+set(YEB_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <functional> <memory> <optional>
+    <span> <string> <string_view> <unordered_map> <utility> <vector>)
+
+# yeb_precompile(<target> [headers...]): the target's units start from the precompiled YEB_PCH_HEADERS and the
+# headers given.
+function(yeb_precompile target)
+  if(YEB_PCH)
+    target_precompile_headers(${target} PRIVATE ${YEB_PCH_HEADERS} ${ARGN})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Without the headers' times inside, a precompiled header the compiler cache hands over stays valid.
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
+endfunction()
+
 # yeb_library(<name> [DEPS <targets>...]): one static library from the .cpp files of the calling folder and
 # of its subfolders; a subfolder with a CMakeLists.txt of its own is a library of its own and is left out.
 # Headers are included by folder ("data/resources.h"), so the project root is the include root.
@@ -12,6 +30,7 @@ function(yeb_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  yeb_precompile(${name})
   set_property(GLOBAL APPEND PROPERTY YEB_LIBRARIES ${name})
 endfunction()
 
@@ -25,6 +44,7 @@ function(yeb_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} yeb_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  yeb_precompile(${name} <gtest/gtest.h>)
   # The environment goes through a launcher: test discovery flattens a list given as the ENVIRONMENT property,
   # which would keep only its first variable.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR

@@ -64,7 +64,16 @@ check_tree() {
   for dir in base platform data script world save render interface app mathlib setup; do
     [ -d "$root/$dir" ] && dirs+=("$dir")
   done
-  check "$root" "$build" "${dirs[@]}"
+  # clang-tidy reads the sources without the build's precompiled headers: another compiler's, or one made with
+  # other options, would not load.
+  local database status=0
+  database=$(mktemp -d)
+  sed -e 's/ -Xclang -include-pch -Xclang [^ "]*//g' -e 's/ -Xclang -include -Xclang [^ "]*cmake_pch\.hxx//g' \
+      -e 's/ -include [^ "]*cmake_pch\.hxx//g' -e 's/ -Winvalid-pch//g' -e 's/ -fpch-instantiate-templates//g' \
+      -e 's/ -Xclang -fno-pch-timestamp//g' "$build/compile_commands.json" >"$database/compile_commands.json"
+  check "$root" "$database" "${dirs[@]}" || status=$?
+  rm -rf "$database"
+  return "$status"
 }
 
 run_check check_naming "the names above break the project's spellings (.clang-tidy)" \
