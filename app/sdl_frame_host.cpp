@@ -19,12 +19,18 @@ void SdlFrameHost::refreshClientSize() {
 }
 
 void SdlFrameHost::processPassEvents() {
-    if (beforePass) beforePass(pass_);
-    ++pass_;
-    processEvents();
+    if (beforePass) beforePass(pass_++);
+    pumpEvents();
 }
 
 void SdlFrameHost::processEvents() {
+    // While a lost device is awaited the loop runs no passes, only this: a run whose input is scripted by pass
+    // counts each wait as one, or the events that bring the device back (and the run's end) would never come.
+    if (beforePass) beforePass(pass_++);
+    pumpEvents();
+}
+
+void SdlFrameHost::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         input_.handleEvent(event);
