@@ -1,7 +1,9 @@
 #include "app/frontend/settings.h"
 
 #include <charconv>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "base/error.h"
@@ -32,6 +34,11 @@ std::u16string shortestDecimal(float value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return fromUtf8(std::string_view(text, static_cast<size_t>(result.ptr - text)));
+}
+
+void readGameVideoSize(Settings& settings, const GameConfig& config) {
+    settings.gameVideoWidth = config.readInt(u"Video Width", 800);
+    settings.gameVideoHeight = config.readInt(u"Video Height", 600);
 }
 
 }  // namespace
@@ -67,10 +74,83 @@ void refreshScreenSettings(Settings& settings, const GameConfig& config) {
     settings.screenRefresh = iniReadInt(file, u"Render", u"Refresh", 0);
     const std::int32_t fullscreen = config.readInt(u"Fullscreen", -1);
     settings.windowed = toBoolean(iniReadInt(file, u"Render", u"Windowed", fullscreen == 0 ? -1 : 0));
-    settings.gameVideoWidth = config.readInt(u"Video Width", 800);
-    settings.gameVideoHeight = config.readInt(u"Video Height", 600);
+    readGameVideoSize(settings, config);
     settings.screenWidth = iniReadInt(file, u"Render", u"Width", settings.gameVideoWidth);
     settings.screenHeight = iniReadInt(file, u"Render", u"Height", settings.gameVideoHeight);
+    settings.fullScreenWidth = iniReadInt(file, u"Render", u"Width", 800);
+    settings.fullScreenHeight = iniReadInt(file, u"Render", u"Height", 600);
+}
+
+GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const GameConfig& config) {
+    Settings settings;
+    if (folder.empty()) {
+        readGameVideoSize(settings, config);
+        settings.windowed = -1;
+        settings.screenWidth = settings.gameVideoWidth;
+        settings.screenHeight = settings.gameVideoHeight;
+    } else {
+        settings.gameFolder = folder;
+        GameConfig own = config;
+        std::ifstream file(folder / "DATA.INI", std::ios::binary);
+        if (file) own = GameConfig(std::string(std::istreambuf_iterator<char>(file), {}));
+        readFirstSettings(settings, own);
+        refreshScreenSettings(settings, own);
+    }
+    GameRunSettings chosen = gameRunSettings(settings);
+    chosen.sound.voiceEnabled = 0;  // a headless run has no voice to speak with
+    return chosen;
+}
+
+std::string describeGameRunSettings(const GameRunSettings& settings) {
+    const std::pair<const char*, long long> fields[] = {
+        {"gameVideoWidth", settings.gameVideoWidth},
+        {"gameVideoHeight", settings.gameVideoHeight},
+        {"windowed", settings.windowed},
+        {"screenWidth", settings.screenWidth},
+        {"screenHeight", settings.screenHeight},
+        {"fullScreenWidth", settings.fullScreenWidth},
+        {"fullScreenHeight", settings.fullScreenHeight},
+        {"screenFormat", settings.screenFormat},
+        {"screenRefresh", settings.screenRefresh},
+        {"adapter", settings.render.renderAdapter},
+        {"deviceType", settings.render.renderDeviceType},
+        {"detailShade", settings.detail.detailShade},
+        {"detailTranslucent", settings.detail.detailTranslucent},
+        {"detailSpecular", settings.detail.detailSpecular},
+        {"textInterval", settings.textInterval},
+        {"soundEnabled", settings.sound.soundEnabled},
+        {"soundVolume", settings.sound.soundVolume},
+        {"voiceEnabled", settings.sound.voiceEnabled},
+        {"voiceIndex", settings.sound.voiceIndex},
+        {"voiceRate", settings.sound.voiceRate},
+        {"voiceVolume", settings.sound.voiceVolume},
+    };
+    std::string text = "options";
+    for (const auto& [name, value] : fields) text += std::string(" ") + name + '=' + std::to_string(value);
+    return text + '\n';
+}
+
+GameRunSettings gameRunSettings(const Settings& settings) {
+    return {.gameVideoWidth = settings.gameVideoWidth,
+            .gameVideoHeight = settings.gameVideoHeight,
+            .windowed = settings.windowed,
+            .screenWidth = settings.screenWidth,
+            .screenHeight = settings.screenHeight,
+            .fullScreenWidth = settings.fullScreenWidth,
+            .fullScreenHeight = settings.fullScreenHeight,
+            .screenFormat = static_cast<std::uint32_t>(settings.screenFormat),
+            .screenRefresh = static_cast<std::uint32_t>(settings.screenRefresh),
+            .render = settings.renderSettings(),
+            .detail = {.detailShade = settings.detailShade != 0,
+                       .detailTranslucent = settings.detailTranslucent != 0,
+                       .detailSpecular = settings.detailSpecular != 0},
+            .textInterval = settings.textInterval,
+            .sound = {.soundEnabled = settings.soundEnabled,
+                      .soundVolume = settings.soundVolume,
+                      .voiceEnabled = settings.voiceEnabled,
+                      .voiceIndex = settings.voiceIndex,
+                      .voiceRate = settings.voiceRate,
+                      .voiceVolume = settings.voiceVolume}};
 }
 
 bool writeVideoSettings(const Settings& settings) {

@@ -29,7 +29,7 @@ using namespace yeb;
 constexpr const char* Usage =
     "usage: RunTimeYeb [DATA.YRC]\n"
     "       RunTimeYeb --headless --frames N [--step MS] [--seed S] [--input FILE] [--digest FILE]\n"
-    "                  [--load SAVE] [--trace FILE] DATA.YRC\n";
+    "                  [--load SAVE] [--trace FILE] [--settings FOLDER] DATA.YRC\n";
 
 bool writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -78,11 +78,11 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     }
     Resources resources;
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
-    // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud. No voice speaks.
+    options.settings = headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources));
+    // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud.
     audio::AudioSystem audio;
     if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);
     audio::loadMidiFont(audio, options.programFolder);
-    options.sound.voiceEnabled = 0;
     GameSession session(resources, std::move(options), boxes, audio, nullptr);
     session.run();
     if (!line.digestFile.empty() && !writeText(line.digestFile, session.digest())) {
@@ -120,14 +120,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         window.hide();
         SessionOptions options = base;
         options.saveFile = saveFile;
-        options.windowed = settings.windowed;
-        options.screenWidth = settings.screenWidth;
-        options.screenHeight = settings.screenHeight;
-        options.screenFormat = static_cast<std::uint32_t>(settings.screenFormat);
-        options.screenRefresh = static_cast<std::uint32_t>(settings.screenRefresh);
-        options.detail = {settings.detailShade != 0, settings.detailTranslucent != 0, settings.detailSpecular != 0};
-        options.sound = {settings.soundEnabled, settings.soundVolume, settings.voiceEnabled,
-                         settings.voiceIndex,   settings.voiceRate,   settings.voiceVolume};
+        options.settings = gameRunSettings(settings);
         GameSession session(resources, std::move(options), boxes, audio, &voice);
         session.run();
     };
@@ -160,6 +153,9 @@ int main(int argc, char** argv) {
         return line.headless ? playHeadless(line, programName, boxes) : playFromMenu(line, programName, boxes);
     } catch (const Error& error) {
         boxes.show(frameErrorBox(error.number(), error.description()));
+        return 1;
+    } catch (const std::exception& fault) {
+        boxes.show(frameErrorBox(-1, fromUtf8(fault.what())));
         return 1;
     }
 }

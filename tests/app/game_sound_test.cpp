@@ -215,8 +215,8 @@ struct SoundingGame : testing::Test {
         options.headless = true;
         options.frames = 4;
         options.seed = 7;
-        options.sound.soundEnabled = soundEnabled;
-        options.sound.voiceEnabled = voiceEnabled;
+        options.settings.sound.soundEnabled = soundEnabled;
+        options.settings.sound.voiceEnabled = voiceEnabled;
         GameSession session(resources, std::move(options), boxes, audio, &voice);
         session.run();
         voice.getVoices({}, {});

@@ -116,6 +116,7 @@ struct HeadlessRun : ::testing::Test {
         std::istringstream script(Script);
         options.input = readInputScript(script);
         options.saveFile = saveFile;
+        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources));
         audio::AudioSystem audio;
         GameSession session(resources, std::move(options), boxes, audio, nullptr);
         session.run();

@@ -1,0 +1,14 @@
+#pragma once
+// What a player sees of the interface, as text for headless runs: the open screen, the message log's lines and
+// every shown window with its place, size, text and reveal. One line per record, "name=value" pairs, texts in
+// double quotes with quotes, backslashes and line breaks escaped; hidden windows are left out, so the text
+// changes only when the screen does.
+#include <string>
+
+#include "interface/interface_context.h"
+
+namespace yeb {
+
+std::string describeInterface(const InterfaceContext& context);
+
+}  // namespace yeb
