@@ -39,9 +39,11 @@ std::string describeInterface(const InterfaceContext& context) {
     const MessageLog& log = context.state().messageLog;
     std::int32_t shownCount = 0;
     for (std::int32_t n = 0; n < InterfaceWindowCount; ++n) shownCount += context.window(n).shown != 0 ? 1 : 0;
-    std::string text = "interface" + number("currentScreen", context.state().currentScreen) +
-                       number("messages", static_cast<long long>(log.lines.size())) +
-                       number("shownWindows", shownCount) + '\n';
+    std::string text =
+        "interface" + number("gameVideoWidth", context.view.gameVideoWidth) +
+        number("gameVideoHeight", context.view.gameVideoHeight) + number("textInterval", context.textInterval) +
+        number("currentScreen", context.state().currentScreen) +
+        number("messages", static_cast<long long>(log.lines.size())) + number("shownWindows", shownCount) + '\n';
     for (std::size_t i = 0; i < log.lines.size(); ++i) {
         const MessageLogLine& line = log.lines[i];
         text += "message[" + std::to_string(i) + ']' + number("ageMs", line.ageMs) +

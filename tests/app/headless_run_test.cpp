@@ -2,20 +2,26 @@
 // and in two; a changed input line changes the run from its pass on; the digest of a fixed run is known.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/game_session.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "data/game/game_information.h"
+#include "demo_digest.h"
 #include "save/saved_games.h"
+#include "script/compiler.h"
 #include "support/container_writer.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
+#include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -42,6 +48,27 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// Runs the program with words as its arguments and returns its exit code; -2 when it is still running after
+// limit, when it is killed: a run that hangs fails its test instead of holding up the suite.
+int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Presses Action, walks left a while, types a name.
@@ -78,29 +105,8 @@ struct HeadlessRun : ::testing::Test {
         const std::string trace = (folder / (name + ".trace")).string();
         const std::string inputPath = (folder / input).string();
         const std::string containerPath = container.string();
-        std::vector<std::string> words = {(program / "RunTimeYeb").string(),
-                                          "--headless",
-                                          "--frames",
-                                          "16",
-                                          "--step",
-                                          "16",
-                                          "--seed",
-                                          "7",
-                                          "--input",
-                                          inputPath,
-                                          "--digest",
-                                          digest,
-                                          "--trace",
-                                          trace,
-                                          containerPath};
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "16", "--step", "16", "--seed",
+                           "7", "--input", inputPath, "--digest", digest, "--trace", trace, containerPath});
     }
 
     std::string runInProcess(const std::u16string& saveFile = {}) {
@@ -194,6 +200,108 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
     writeText(folder / "bad.txt", "3 key NoSuchKey down\n");
     EXPECT_EQ(runProgram("bad", "bad.txt"), 1);
     EXPECT_EQ(runProgram("missing", "absent.txt"), 2);
+}
+
+// The demo the build packs beside the program, played with a settings folder of its own: the game made for
+// 1024 x 768, text revealed at 30 ms a character, and a full-screen size that Left Alt+Return switches to
+// from a window the player had made larger.
+TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
+    const std::filesystem::path demo = folder / "demo" / "DATA.YRC";
+    std::filesystem::create_directories(demo.parent_path());
+    std::filesystem::copy_file("DATA.YRC", demo);
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI",
+              "[Render]\r\nAdapter=0\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n"
+              "[Detail]\r\nTextInterval=30\r\nShade=0\r\n");
+    writeText(settings / "DATA.INI", "[Main Menu]\r\nVideo Width=1024\r\nVideo Height=768\r\n");
+    writeText(folder / "toggle.txt",
+              "3 resize 700 500\n"
+              "8 key Left Alt down\n8 key Return down\n10 key Return up\n10 key Left Alt up\n");
+    const std::string digestFile = (folder / "demo.digest").string();
+    ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "14", "--seed", "7", "--input",
+                          (folder / "toggle.txt").string(), "--digest", digestFile, "--settings", settings.string(),
+                          demo.string()}),
+              0);
+    const std::string digest = readText(digestFile);
+    const std::pair<const char*, const char*> received[] = {
+        {"gameVideoWidth", "1024"},  {"gameVideoHeight", "768"}, {"textInterval", "30"}, {"fullScreenWidth", "640"},
+        {"fullScreenHeight", "480"}, {"adapter", "0"},           {"windowed", "-1"},     {"detailShade", "0"},
+    };
+    for (const auto& [name, value] : received) EXPECT_EQ(test::digestValue(digest, "options", name), value) << name;
+    // Where they act: the view the interface is anchored in, the reveal's pace, and the switched screen.
+    EXPECT_EQ(test::digestValue(digest, "interface", "gameVideoWidth"), "1024");
+    EXPECT_EQ(test::digestValue(digest, "interface", "gameVideoHeight"), "768");
+    EXPECT_EQ(test::digestValue(digest, "interface", "textInterval"), "30");
+    EXPECT_EQ(test::digestValue(digest, "view", "screenWidth"), "640");
+    EXPECT_EQ(test::digestValue(digest, "view", "screenHeight"), "480");
+    EXPECT_EQ(digest.find("box caption"), std::string::npos) << digest;
+}
+
+// A full-screen game whose window loses the focus: the device is lost until the focus comes back, and the run
+// still ends at its last pass whether or not it does.
+TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI", "[Render]\r\nWindowed=0\r\n");
+    struct Case {
+        const char* name;
+        std::string input;
+    };
+    const Case cases[] = {{"never back", "2 focus off\n"}, {"back at pass 10", "2 focus off\n10 focus on\n"}};
+    std::vector<long> clocks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(folder / "lost.txt", c.input);
+        const std::string digest = (folder / "lost.digest").string();
+        ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "20", "--seed", "7",
+                              "--input", (folder / "lost.txt").string(), "--digest", digest, "--settings",
+                              settings.string(), container.string()}),
+                  0);
+        const std::string text = readText(digest);
+        EXPECT_EQ(test::digestValue(text, "options", "windowed"), "0");
+        EXPECT_EQ(test::digestValue(text, "game", "quitRequested"), "-1");
+        clocks.push_back(std::stol(test::digestValue(text, "game", "gameClockMs").value_or("-1")));
+    }
+    // Frames run only while the device is there: two passes before the loss, and ten more once it is back.
+    EXPECT_EQ(clocks[0], 2 * 16);
+    EXPECT_GT(clocks[1], clocks[0]);
+}
+
+// A member that fails with an exception of no kind the game knows, called from a script inside a frame.
+struct ForeignFault {};
+
+TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
+    ContainerSpec game = minimalGame();
+    GameInformationSpec information;
+    information.players = {PlayerSpec{}};
+    information.systemScripts[0].source = u"Pause(40)\r\nFault.Raise()";
+    compileScript(information.systemScripts[0]);
+    game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
+    writeFileBytes(container, writeContainer(game));
+
+    Resources resources;
+    RecordingMessageBoxes boxes;
+    ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
+    SessionOptions options;
+    options.container = container;
+    options.programFolder = program;
+    options.headless = true;
+    options.frames = 30;
+    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources));
+    options.addTestMembers = [](MemberLibrary& members) {
+        members.addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
+    };
+    audio::AudioSystem audio;
+    GameSession session(resources, std::move(options), boxes, audio, nullptr);
+    session.run();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
+    EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
+    // Play ended at the fault, well before the run's last pass, and the session came back to its caller.
+    const long clock = std::stol(test::digestValue(session.digest(), "game", "gameClockMs").value_or("-1"));
+    EXPECT_GE(clock, 40);
+    EXPECT_LT(clock, 30 * 16);
 }
 
 }  // namespace
