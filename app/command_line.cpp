@@ -48,6 +48,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.traceFile = value();
         } else if (argument == "--load") {
             line.saveFile = value();
+        } else if (argument == "--settings") {
+            line.settingsFolder = value();
         } else if (argument.starts_with("--")) {
             badArguments("unknown option " + argument);
         } else if (containerGiven) {
@@ -57,9 +59,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             containerGiven = true;
         }
     }
-    if (!line.headless && (line.frames >= 0 || !line.inputFile.empty() || !line.digestFile.empty() ||
-                           !line.traceFile.empty() || !line.saveFile.empty() || line.seed)) {
-        badArguments("--frames, --seed, --input, --digest, --trace and --load belong to --headless runs");
+    if (!line.headless &&
+        (line.frames >= 0 || !line.inputFile.empty() || !line.digestFile.empty() || !line.traceFile.empty() ||
+         !line.saveFile.empty() || !line.settingsFolder.empty() || line.seed)) {
+        badArguments("--frames, --seed, --input, --digest, --trace, --load and --settings belong to --headless runs");
     }
     if (line.headless && line.frames < 0) badArguments("a headless run needs --frames");
     if (line.headless && !containerGiven) badArguments("a headless run needs its resource container");

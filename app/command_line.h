@@ -1,9 +1,9 @@
 #pragma once
 // The runtime's command line: a resource container, and for headless runs the frames, step, seed, input
-// script, digest file, optional saved game and trace file.
+// script, digest file, optional saved game, trace file and settings folder.
 //   RunTimeYeb [DATA.YRC]
 //   RunTimeYeb --headless --frames N --step MS --seed S --input FILE --digest FILE [--load SAVE] [--trace FILE]
-//              DATA.YRC
+//              [--settings FOLDER] DATA.YRC
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,6 +22,8 @@ struct CommandLine {
     std::filesystem::path digestFile;
     std::filesystem::path traceFile;
     std::filesystem::path saveFile;
+    // The folder whose SETTINGS.INI (and DATA.INI, when it holds one) a headless run plays with; empty: defaults.
+    std::filesystem::path settingsFolder;
 };
 
 // Raises an error that says what is wrong with the arguments.

@@ -1,6 +1,7 @@
 #include "app/frame_loop.h"
 
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "base/error.h"
@@ -11,6 +12,8 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t MaxFrameMs = 250;
+// The number of an exception that is not one of the game's errors (a library's, or a fault of our own).
+constexpr int InternalFault = 51;
 constexpr std::uint32_t LostDeviceWaitMs = 10;
 
 enum class Toggle { Done, Failed };
@@ -187,6 +190,11 @@ void mainLoop(const FrameLoop& loop) {
         loop.boxes.show(frameErrorBox(error.number(), error.description()));
     } catch (const std::bad_alloc&) {
         loop.boxes.show(frameErrorBox(err::OutOfMemory, standardErrorText(err::OutOfMemory)));
+    } catch (const std::exception& fault) {
+        loop.boxes.show(frameErrorBox(InternalFault, u"Internal error: " + fromUtf8(fault.what())));
+    } catch (...) {
+        // Whatever it was, play ends here with the box, and the driver still releases the game.
+        loop.boxes.show(frameErrorBox(InternalFault, u"Internal error: an exception of an unknown kind."));
     }
 }
 

@@ -105,18 +105,4 @@ void start(const GameDriver& driver, std::u16string& saveFile) {
     }
 }
 
-bool applyKeyPress(std::u16string& text, std::int32_t maximum, std::int32_t keyAscii) {
-    if (keyAscii >= 32) {
-        if (static_cast<std::int32_t>(text.size()) < maximum) {
-            text += ansiToUnicode(static_cast<unsigned char>(keyAscii & 0xFF));
-        }
-        return true;
-    }
-    if (keyAscii == 8) {
-        if (!text.empty()) text.pop_back();
-        return true;
-    }
-    return false;
-}
-
 }  // namespace yeb

@@ -54,9 +54,4 @@ bool loadIntro(const GameDriver& driver, bool keepLoadedData);
 // Runs the game's new-game script (system script 0).
 void startNewGame(const ShellServices& services);
 
-// A typed character (8-bit code) into the text of a text-input window: printable codes appended while
-// below maximum, 8 removes the last character, other control codes do nothing. True when the text is to be
-// laid out again.
-bool applyKeyPress(std::u16string& text, std::int32_t maximum, std::int32_t keyAscii);
-
 }  // namespace yeb

@@ -30,6 +30,7 @@
 #include "data/game/release.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
+#include "interface/interface_digest.h"
 #include "interface/interface_namespaces.h"
 #include "interface/menu_screens/party_screens.h"
 #include "interface/menu_screens/shop_inn_save_screens.h"
@@ -134,9 +135,10 @@ struct GameSession::Parts {
     MenuScreenHooks menuScreens;
     SaveLoadCalls saveLoadCalls;
     InterfaceContext interface {
-        mapLoader.world, view, windows, options.container.parent_path(), DefaultTextInterval, &menuScreens
+        mapLoader.world, view, windows, options.container.parent_path(), options.settings.textInterval, &menuScreens
     };
 
+    std::u16string loadFailure;
     std::string stateText;
     std::string digest;
     std::vector<std::string> trace;
@@ -152,15 +154,19 @@ struct GameSession::Parts {
           random(random),
           swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au),
           sounds(audio),
-          sound{audio, voice, this->options.sound, data, state} {
-        display.windowed = this->options.windowed;
-        display.screenFormat = this->options.screenFormat;
-        display.screenRefresh = this->options.screenRefresh;
-        view.screenWidth = this->options.screenWidth;
-        view.screenHeight = this->options.screenHeight;
-        detail = this->options.detail;
+          sound{audio, voice, this->options.settings.sound, data, state} {
+        const GameRunSettings& settings = this->options.settings;
+        display.windowed = settings.windowed;
+        display.screenFormat = settings.screenFormat;
+        display.screenRefresh = settings.screenRefresh;
+        view.screenWidth = settings.screenWidth;
+        view.screenHeight = settings.screenHeight;
+        view.gameVideoWidth = settings.gameVideoWidth;
+        view.gameVideoHeight = settings.gameVideoHeight;
+        detail = settings.detail;
         bindServices();
         bindInterface();
+        if (this->options.addTestMembers) this->options.addTestMembers(scripts.members());
     }
 
     void bindInterface() {
@@ -193,6 +199,7 @@ struct GameSession::Parts {
 
     std::string describe() const {
         std::string text = describeGameState(state, view);
+        text += describeInterface(interface);
         text += "random state=" + std::to_string(random.state()) + '\n';
         return text;
     }
@@ -278,7 +285,9 @@ struct GameSession::Parts {
         startup.placeWindow = [this] {
             if (display.windowed != 0) {
                 window->setClientSize(view.screenWidth, view.screenHeight);
-                SDL_SetWindowPosition(window->sdl(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+                const int display = options.settings.render.renderAdapter;
+                SDL_SetWindowPosition(window->sdl(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                      SDL_WINDOWPOS_CENTERED_DISPLAY(display));
             } else {
                 setTopmost(*window, true);
             }
@@ -286,8 +295,8 @@ struct GameSession::Parts {
         startup.createDevice = [this] {
             const bool windowed = display.windowed != 0;
             const std::int32_t result =
-                windowed ? createDevice(graphics, {}, *window, 0, 0, 0, 0, 0, 75, boxes)
-                         : createDevice(graphics, {}, *window, view.screenWidth, view.screenHeight,
+                windowed ? createDevice(graphics, options.settings.render, *window, 0, 0, 0, 0, 0, 75, boxes)
+                         : createDevice(graphics, options.settings.render, *window, view.screenWidth, view.screenHeight,
                                         static_cast<std::int32_t>(display.screenFormat),
                                         static_cast<std::int32_t>(display.screenRefresh), 1, 75, boxes);
             display.presentParams = graphics.presentParams;
@@ -347,6 +356,7 @@ struct GameSession::Parts {
     std::int32_t loadSavedGame(const std::u16string& path) {
         const LoadResult result = loadSavedGameFile(toPath(path));
         if (result.number != 0 && services.logError) services.logError(result.description);
+        if (result.number != 0) loadFailure = result.description;
         return result.number;
     }
 
@@ -364,6 +374,9 @@ struct GameSession::Parts {
         loop.renderFrame = services.renderFrame;
         loop.recalcView = [this](bool fill, bool music) { recalcView(state, view, services, fill, music); };
         loop.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
+        loop.fullScreenSize = [this] {
+            return std::pair{options.settings.fullScreenWidth, options.settings.fullScreenHeight};
+        };
         mainLoop(loop);
         if (options.headless) stateText = describe();
     }
@@ -394,7 +407,7 @@ struct GameSession::Parts {
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         host = std::make_unique<SdlFrameHost>(state, graphics, *window, input, display.windowed);
-        input.setBindings(readInputSettings(options.container.parent_path()));
+        input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
         host->keyPress = services.keyPress;
         if (options.headless) {
             headless = std::make_unique<HeadlessInput>(options.input, *window, steppedClock, options.step);
@@ -434,7 +447,7 @@ struct GameSession::Parts {
         start(driver, saveFile);
         releaseDirect3D(graphics);
         releaseDirectX(graphics);
-        digest = stateText + boxes.lines;
+        digest = describeGameRunSettings(options.settings) + stateText + boxes.lines;
     }
 };
 
@@ -454,6 +467,10 @@ const std::string& GameSession::digest() const {
 
 const std::vector<std::string>& GameSession::trace() const {
     return parts_->trace;
+}
+
+const std::u16string& GameSession::loadFailure() const {
+    return parts_->loadFailure;
 }
 
 const std::vector<SessionSnapshot>& GameSession::snapshots() const {

@@ -4,11 +4,12 @@
 // session runs on a stepped clock with scripted input and keeps the game's state as text when its frames end.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/audio/audio_settings.h"
+#include "app/frontend/settings.h"
 #include "app/input_script.h"
 #include "base/message_box.h"
 #include "base/random_source.h"
@@ -16,7 +17,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/image.h"
 #include "platform/speech/voice.h"
-#include "render/device/standing_states.h"
+#include "script/members/member_library.h"
 
 namespace yeb {
 
@@ -32,12 +33,12 @@ struct SessionOptions {
     // check a run at its milestones without replaying it to each.
     std::vector<std::int64_t> snapshotPasses;
     std::u16string saveFile;
-    // The player's choices from the start menu; headless runs keep these defaults.
-    std::int16_t windowed = -1;
-    std::int32_t screenWidth = 800, screenHeight = 600;
-    std::uint32_t screenFormat = 0, screenRefresh = 0;
-    DetailSettings detail;
-    AudioSettings sound;  // the player's sound and voice choices
+    // The game's design size and the player's choices, from the settings files (headlessSettings for a
+    // headless run).
+    GameRunSettings settings;
+    // Tests only: members of their own beside the game's, added once the script engine is built. The program
+    // never sets it.
+    std::function<void(MemberLibrary& members)> addTestMembers;
 };
 
 // The game at the head of a pass: the state's text (as the digest writes it), the frame on the screen and the
@@ -66,6 +67,8 @@ class GameSession {
     const std::string& digest() const;
     // "<pass> <hash>" per pass when tracing.
     const std::vector<std::string>& trace() const;
+    // Why the saved game the session was started with could not be loaded; empty when it was, or none was given.
+    const std::u16string& loadFailure() const;
     // One per snapshot pass the run reached, in pass order.
     const std::vector<SessionSnapshot>& snapshots() const;
 

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/termination.h"
+
 namespace yeb {
 
 SdlFrameHost::SdlFrameHost(GameState& state, Graphics& graphics, Window& window, SdlInput& input,
@@ -19,12 +21,20 @@ void SdlFrameHost::refreshClientSize() {
 }
 
 void SdlFrameHost::processPassEvents() {
-    if (beforePass) beforePass(pass_);
-    ++pass_;
-    processEvents();
+    if (beforePass) beforePass(pass_++);
+    pumpEvents();
 }
 
 void SdlFrameHost::processEvents() {
+    // While a lost device is awaited the loop runs no passes, only this: a run whose input is scripted by pass
+    // counts each wait as one, or the events that bring the device back (and the run's end) would never come.
+    if (beforePass) beforePass(pass_++);
+    pumpEvents();
+}
+
+void SdlFrameHost::pumpEvents() {
+    // A signal that ends the program ends the game first, as the close box does.
+    if (terminationSignal() != 0) state_.quitRequested = -1;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         input_.handleEvent(event);

@@ -16,7 +16,8 @@ class SdlFrameHost final : public FrameHost {
   public:
     SdlFrameHost(GameState& state, Graphics& graphics, Window& window, SdlInput& input, const std::int16_t& windowed);
 
-    // Called at the head of every pass with its number, before the events are pumped.
+    // Called at the head of every pass with its number, before the events are pumped; a wait for a lost device
+    // counts as a pass.
     std::function<void(std::uint32_t pass)> beforePass;
     // Each typed character, as an 8-bit code.
     std::function<void(std::int32_t keyAscii)> keyPress;
@@ -35,6 +36,8 @@ class SdlFrameHost final : public FrameHost {
     void refreshClientSize();
 
   private:
+    void pumpEvents();
+
     GameState& state_;
     Graphics& graphics_;
     Window& window_;

@@ -115,6 +115,11 @@ std::unique_ptr<GraphicsDevice> SdlGraphicsSystem::createDevice(int adapter, Dev
                                                                 std::uint32_t, const PresentParameters& params) {
     checkAdapter(adapter);
     if (type != DeviceType::Hardware) raise(err::NotAvailable);
+    // A full-screen device takes the display its window is on: the window goes to the chosen one first.
+    if (SDL_GetWindowDisplayIndex(window.sdl()) != adapter) {
+        SDL_SetWindowPosition(window.sdl(), SDL_WINDOWPOS_CENTERED_DISPLAY(adapter),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(adapter));
+    }
     return std::make_unique<GraphicsDevice>(window, params);
 }
 

@@ -23,7 +23,12 @@ void FrontEnd::showMenu() {
 
 void FrontEnd::play(const std::u16string& saveFile) {
     form_ = FrontEndForm::Game;
-    context_.host.startGame(saveFile);
+    if (!context_.host.startGame(saveFile)) {
+        // The program ends: the menu's objects are released as on its Quit, without showing it again.
+        menu_.close();
+        form_ = FrontEndForm::Closed;
+        return;
+    }
     showMenu();
 }
 
@@ -54,7 +59,8 @@ void FrontEnd::pressMenuButton(int index) {
             loadSavedGame_.emplace(context_);
             break;
         case FrontEndForm::InputOptions:
-            inputOptions_.emplace(context_.settings.gameFolder, context_.config.readInt(u"Input Change", -1) != 0);
+            inputOptions_.emplace(context_.settings.gameFolder, context_.config.readInt(u"Input Change", -1) != 0,
+                                  errorLogReport(context_.programFolder));
             break;
         default:
             break;

@@ -4,9 +4,14 @@
 // fields in memory are authoritative: a write that fails keeps the values for the rest of the run.
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/audio/audio_settings.h"
 #include "app/frontend/game_config.h"
+#include "app/frontend/settings_values.h"
 #include "render/device/graphics.h"
+#include "render/device/standing_states.h"
 
 namespace yeb {
 
@@ -29,12 +34,36 @@ struct Settings {
     float soundTempo = 0.0f;  // written only; 0 until the Sound Options dialog's first OK
 
     std::int32_t gameVideoWidth = 800, gameVideoHeight = 600;  // the screen size the game was made for
+    // [Render] Width and Height as the game window's own switch to full screen takes them: 800 x 600 when
+    // absent, whatever size the game was made for.
+    std::int32_t fullScreenWidth = 800, fullScreenHeight = 600;
     std::int16_t settingsLoaded = 0;
     std::filesystem::path gameFolder;
 
     std::filesystem::path settingsFile() const { return gameFolder / "SETTINGS.INI"; }
     RenderSettings renderSettings() const { return {renderAdapter, renderDeviceType}; }
 };
+
+// What one game run takes from the settings: the size the game was made for and everything the player chose.
+// The game gets it whole when it starts and never reads the settings files itself; the start menu is hidden
+// while the game plays, so nothing changes it under the game.
+struct GameRunSettings {
+    std::int32_t gameVideoWidth = 800, gameVideoHeight = 600;
+    std::int16_t windowed = -1;
+    std::int32_t screenWidth = 800, screenHeight = 600;
+    std::int32_t fullScreenWidth = 800, fullScreenHeight = 600;
+    std::uint32_t screenFormat = 0, screenRefresh = 0;
+    RenderSettings render;  // the display adapter and the device type
+    DetailSettings detail;
+    std::int32_t textInterval = 15;  // ms per revealed character
+    AudioSettings sound;             // sound and voice
+};
+
+// The ranges the settings files are read with.
+inline constexpr std::int32_t MinimumScreenWidth = 320, MinimumScreenHeight = 240;
+inline constexpr std::int32_t MaximumScreenSize = 16384;  // the largest window the system makes
+inline constexpr std::int32_t MaximumAdapter = 63;
+inline constexpr std::int32_t MaximumRefresh = 1000;
 
 // -1 for any non-zero number, else 0.
 inline std::int16_t toBoolean(std::int32_t value) {
@@ -47,9 +76,36 @@ std::filesystem::path chooseGameFolder(const std::filesystem::path& container, c
                                        const std::filesystem::path& programFolder);
 
 // The menu's first load: adapter, device, sound, voice (DATA.INI Voice as the default of its Enable) and detail.
-void readFirstSettings(Settings& settings, const GameConfig& config);
-// Each showing: format, refresh, windowed, the game's video size and the screen size.
-void refreshScreenSettings(Settings& settings, const GameConfig& config);
+// Every value is checked against its range; one out of range takes its default and is reported.
+void readFirstSettings(Settings& settings, const GameConfig& config, const ValueReport& report);
+// Each showing: format, refresh, windowed, the game's video size and the screen size, checked the same way.
+void refreshScreenSettings(Settings& settings, const GameConfig& config, const ValueReport& report);
+
+// The one place a game run's settings are taken from the player's.
+GameRunSettings gameRunSettings(const Settings& settings);
+
+// A headless run's settings. With a folder: its SETTINGS.INI read as the start menu reads it, and its DATA.INI in
+// place of the game's own (config) when the folder has one. Without: the game's design size in a window, and
+// every choice of the player at its default, so that runs of one game agree wherever they are started. No voice
+// speaks in either.
+GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const GameConfig& config,
+                                    const ValueReport& report);
+
+// What the display offers a game run: how many adapters, the area a window may fill on the chosen one, and
+// its full-screen modes (none known: any size is tried).
+struct DisplayLimits {
+    std::int32_t adapterCount = 1;
+    std::int32_t usableWidth = 0, usableHeight = 0;  // 0: no limit known
+    std::vector<DisplayMode> modes;
+};
+
+// The settings made to fit the display before the game makes its window: an adapter past the list becomes
+// the first, a window larger than the usable area is made as large as the area, and a full-screen size no
+// mode has becomes the largest mode within it (the smallest mode when none is). Each change is reported.
+GameRunSettings fitToDisplay(GameRunSettings settings, const DisplayLimits& limits, const ValueReport& report);
+
+// The settings as one line of text, "options name=value ...", for a headless run's digest.
+std::string describeGameRunSettings(const GameRunSettings& settings);
 
 // Each dialog's OK, after the fields are set: its whole section in a fixed key order. False when the file
 // could not be written (the fields keep their values).

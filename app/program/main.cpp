@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include <SDL2/SDL.h>
 
@@ -22,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/sdl_message_boxes.h"
 #include "platform/speech/espeak_engine.h"
+#include "platform/termination.h"
 #include "platform/video_subsystem.h"
 
 namespace {
@@ -31,7 +33,10 @@ using namespace yeb;
 constexpr const char* Usage =
     "usage: RunTimeYeb [DATA.YRC]\n"
     "       RunTimeYeb --headless --frames N [--step MS] [--seed S] [--input FILE] [--digest FILE]\n"
-    "                  [--load SAVE] [--trace FILE] DATA.YRC\n";
+    "                  [--load SAVE] [--trace FILE] [--settings FOLDER] DATA.YRC\n";
+
+// The exit code of a run that a signal ended (after the game was released), as shells report such ends.
+constexpr int EndedBySignal = 128;
 
 bool writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -79,11 +84,12 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     }
     Resources resources;
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
-    // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud. No voice speaks.
+    options.settings = headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources),
+                                           errorLogReport(options.programFolder));
+    // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud.
     audio::AudioSystem audio;
     if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);
     audio::loadMidiFont(audio, options.programFolder);
-    options.sound.voiceEnabled = 0;
     // Without --seed the run starts from the stepped clock's time at its start, 0, so it replays alike.
     RandomSource random(line.seed.value_or(0));
     GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
@@ -97,7 +103,24 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
         for (const std::string& pass : session.trace()) text += pass + '\n';
         if (!writeText(line.traceFile, text)) return 1;
     }
+    if (terminationSignal() != 0) return EndedBySignal + terminationSignal();
+    // A caller replaying saved games must be able to tell a game that never started from one that played.
+    if (!session.loadFailure().empty()) {
+        std::fprintf(stderr, "RunTimeYeb: cannot load the saved game %s: %s\n", line.saveFile.string().c_str(),
+                     toUtf8(session.loadFailure()).c_str());
+        return 1;
+    }
     return 0;
+}
+
+// What the display offers for adapter (the first when it has no such adapter).
+DisplayLimits displayLimits(ProgramHost& host, int adapter) {
+    DisplayLimits limits;
+    limits.adapterCount = static_cast<std::int32_t>(host.adapters().size());
+    if (adapter >= limits.adapterCount) adapter = 0;
+    std::tie(limits.usableWidth, limits.usableHeight) = host.desktopSize();
+    limits.modes = host.displayModes(adapter);
+    return limits;
 }
 
 // A player's run: the start menu, and from it the games, until the player quits.
@@ -121,29 +144,25 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
     FrontEndUi ui;
     FrontEndWindow window(ui);
+    const ValueReport report = errorLogReport(base.programFolder);
     host.start = [&](const std::u16string& saveFile) {
         window.hide();
         SessionOptions options = base;
         options.saveFile = saveFile;
-        options.windowed = settings.windowed;
-        options.screenWidth = settings.screenWidth;
-        options.screenHeight = settings.screenHeight;
-        options.screenFormat = static_cast<std::uint32_t>(settings.screenFormat);
-        options.screenRefresh = static_cast<std::uint32_t>(settings.screenRefresh);
-        options.detail = {settings.detailShade != 0, settings.detailTranslucent != 0, settings.detailSpecular != 0};
-        options.sound = {settings.soundEnabled, settings.soundVolume, settings.voiceEnabled,
-                         settings.voiceIndex,   settings.voiceRate,   settings.voiceVolume};
+        options.settings = fitToDisplay(gameRunSettings(settings), displayLimits(host, settings.renderAdapter), report);
         GameSession session(resources, std::move(options), boxes, audio, random, &voice);
         session.run();
+        return terminationSignal() == 0;
     };
     if (!frontEnd.open()) return 1;
     window.run(frontEnd);
-    return 0;
+    return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    watchTerminationSignals();
     CommandLine line;
     try {
         line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -165,6 +184,9 @@ int main(int argc, char** argv) {
         return line.headless ? playHeadless(line, programName, boxes) : playFromMenu(line, programName, boxes);
     } catch (const Error& error) {
         boxes.show(frameErrorBox(error.number(), error.description()));
+        return 1;
+    } catch (const std::exception& fault) {
+        boxes.show(frameErrorBox(-1, fromUtf8(fault.what())));
         return 1;
     }
 }

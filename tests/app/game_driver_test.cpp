@@ -164,33 +164,6 @@ TEST_F(Driver, PartyDefaultsLetEveryMemberButTheFirstFollow) {
     }
 }
 
-TEST(KeyPress, TypedCodesEditTheText) {
-    struct Case {
-        const char* name;
-        std::u16string text;
-        std::int32_t maximum;
-        std::int32_t code;
-        std::u16string after;
-        bool layout;
-    };
-    const Case cases[] = {
-        {"printable", u"ab", 8, 'c', u"abc", true},
-        {"eight-bit code page", u"", 8, 0xE9, u"\u00e9", true},
-        {"unmappable arrives as a question mark", u"", 8, '?', u"?", true},
-        {"full drops the character", u"12345678", 8, 'x', u"12345678", true},
-        {"backspace", u"ab", 8, 8, u"a", true},
-        {"backspace on empty", u"", 8, 8, u"", true},
-        {"return changes nothing", u"ab", 8, 13, u"ab", false},
-        {"escape changes nothing", u"ab", 8, 27, u"ab", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::u16string text = c.text;
-        EXPECT_EQ(applyKeyPress(text, c.maximum, c.code), c.layout);
-        EXPECT_EQ(text, c.after);
-    }
-}
-
 }  // namespace
 }  // namespace yeb
 

@@ -214,8 +214,8 @@ struct SoundingGame : testing::Test {
         options.programFolder = folder.path();
         options.headless = true;
         options.frames = 4;
-        options.sound.soundEnabled = soundEnabled;
-        options.sound.voiceEnabled = voiceEnabled;
+        options.settings.sound.soundEnabled = soundEnabled;
+        options.settings.sound.voiceEnabled = voiceEnabled;
         RandomSource random(7);
         GameSession session(resources, std::move(options), boxes, audio, random, &voice);
         session.run();

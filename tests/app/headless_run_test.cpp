@@ -2,20 +2,28 @@
 // and in two; a changed input line changes the run from its pass on; the digest of a fixed run is known.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "app/game_session.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "data/game/game_information.h"
+#include "demo_digest.h"
 #include "save/saved_games.h"
+#include "script/compiler.h"
 #include "support/container_writer.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
+#include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -42,6 +50,37 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// Runs the program with words as its arguments and returns its exit code; -2 when it is still running after
+// limit, when it is killed: a run that hangs fails its test instead of holding up the suite.
+// Its standard error goes to errors when given; started tells the caller its process id as soon as it runs.
+int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std::chrono::seconds(120),
+               const std::filesystem::path& errors = {}, const std::function<void(pid_t)>& started = {}) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    if (started) started(pid);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Presses Action, walks left a while, types a name.
@@ -78,29 +117,8 @@ struct HeadlessRun : ::testing::Test {
         const std::string trace = (folder / (name + ".trace")).string();
         const std::string inputPath = (folder / input).string();
         const std::string containerPath = container.string();
-        std::vector<std::string> words = {(program / "RunTimeYeb").string(),
-                                          "--headless",
-                                          "--frames",
-                                          "16",
-                                          "--step",
-                                          "16",
-                                          "--seed",
-                                          "7",
-                                          "--input",
-                                          inputPath,
-                                          "--digest",
-                                          digest,
-                                          "--trace",
-                                          trace,
-                                          containerPath};
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "16", "--step", "16", "--seed",
+                           "7", "--input", inputPath, "--digest", digest, "--trace", trace, containerPath});
     }
 
     std::string runInProcess(const std::u16string& saveFile = {}) {
@@ -121,6 +139,7 @@ struct HeadlessRun : ::testing::Test {
         std::istringstream script(Script);
         options.input = readInputScript(script);
         options.saveFile = saveFile;
+        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
         audio::AudioSystem audio;
         GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
         session.run();
@@ -211,6 +230,180 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
     writeText(folder / "bad.txt", "3 key NoSuchKey down\n");
     EXPECT_EQ(runProgram("bad", "bad.txt"), 1);
     EXPECT_EQ(runProgram("missing", "absent.txt"), 2);
+}
+
+// The demo the build packs beside the program, played with a settings folder of its own: the game made for
+// 1024 x 768, text revealed at 30 ms a character, and a full-screen size that Left Alt+Return switches to
+// from a window the player had made larger.
+TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
+    const std::filesystem::path demo = folder / "demo" / "DATA.YRC";
+    std::filesystem::create_directories(demo.parent_path());
+    std::filesystem::copy_file("DATA.YRC", demo);
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI",
+              "[Render]\r\nAdapter=0\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n"
+              "[Detail]\r\nTextInterval=30\r\nShade=0\r\n");
+    writeText(settings / "DATA.INI", "[Main Menu]\r\nVideo Width=1024\r\nVideo Height=768\r\n");
+    writeText(folder / "toggle.txt",
+              "3 resize 700 500\n"
+              "8 key Left Alt down\n8 key Return down\n10 key Return up\n10 key Left Alt up\n");
+    const std::string digestFile = (folder / "demo.digest").string();
+    ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "14", "--seed", "7", "--input",
+                          (folder / "toggle.txt").string(), "--digest", digestFile, "--settings", settings.string(),
+                          demo.string()}),
+              0);
+    const std::string digest = readText(digestFile);
+    const std::pair<const char*, const char*> received[] = {
+        {"gameVideoWidth", "1024"},  {"gameVideoHeight", "768"}, {"textInterval", "30"}, {"fullScreenWidth", "640"},
+        {"fullScreenHeight", "480"}, {"adapter", "0"},           {"windowed", "-1"},     {"detailShade", "0"},
+    };
+    for (const auto& [name, value] : received) EXPECT_EQ(test::digestValue(digest, "options", name), value) << name;
+    // Where they act: the view the interface is anchored in, the reveal's pace, and the switched screen.
+    EXPECT_EQ(test::digestValue(digest, "interface", "gameVideoWidth"), "1024");
+    EXPECT_EQ(test::digestValue(digest, "interface", "gameVideoHeight"), "768");
+    EXPECT_EQ(test::digestValue(digest, "interface", "textInterval"), "30");
+    EXPECT_EQ(test::digestValue(digest, "view", "screenWidth"), "640");
+    EXPECT_EQ(test::digestValue(digest, "view", "screenHeight"), "480");
+    EXPECT_EQ(digest.find("box caption"), std::string::npos) << digest;
+}
+
+// The value that once ended the program as an internal error: the run plays on its default, and the error
+// log beside the program says which value was refused.
+TEST_F(HeadlessRun, ASettingsValueOutOfRangeIsLoggedAndPlayGoesOn) {
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI", "[Render]\r\nWindowed=-1\r\nHeight=99999999999\r\n");
+    const std::string digest = (folder / "bad.digest").string();
+    ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", digest,
+                          "--settings", settings.string(), container.string()}),
+              0);
+    EXPECT_EQ(test::digestValue(readText(digest), "options", "screenHeight"), "600");
+    EXPECT_EQ(test::digestValue(readText(digest), "view", "screenHeight"), "600");
+    EXPECT_EQ(readText(program / "ERROR.LOG"),
+              "SETTINGS.INI [Render] Height=99999999999 is not a number from 240 to 16384; 600 is used instead.\r\n");
+}
+
+// A full-screen game whose window loses the focus: the device is lost until the focus comes back, and the run
+// still ends at its last pass whether or not it does.
+TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI", "[Render]\r\nWindowed=0\r\n");
+    struct Case {
+        const char* name;
+        std::string input;
+    };
+    const Case cases[] = {{"never back", "2 focus off\n"}, {"back at pass 10", "2 focus off\n10 focus on\n"}};
+    std::vector<long> clocks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(folder / "lost.txt", c.input);
+        const std::string digest = (folder / "lost.digest").string();
+        ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "20", "--seed", "7",
+                              "--input", (folder / "lost.txt").string(), "--digest", digest, "--settings",
+                              settings.string(), container.string()}),
+                  0);
+        const std::string text = readText(digest);
+        EXPECT_EQ(test::digestValue(text, "options", "windowed"), "0");
+        EXPECT_EQ(test::digestValue(text, "game", "quitRequested"), "-1");
+        clocks.push_back(std::stol(test::digestValue(text, "game", "gameClockMs").value_or("-1")));
+    }
+    // Frames run only while the device is there: two passes before the loss, and ten more once it is back.
+    EXPECT_EQ(clocks[0], 2 * 16);
+    EXPECT_GT(clocks[1], clocks[0]);
+}
+
+// A member that fails with an exception of no kind the game knows, called from a script inside a frame.
+struct ForeignFault {};
+
+TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
+    ContainerSpec game = minimalGame();
+    GameInformationSpec information;
+    information.players = {PlayerSpec{}};
+    information.systemScripts[0].source = u"Pause(40)\r\nFault.Raise()";
+    compileScript(information.systemScripts[0]);
+    game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
+    writeFileBytes(container, writeContainer(game));
+
+    Resources resources;
+    RecordingMessageBoxes boxes;
+    ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
+    SessionOptions options;
+    options.container = container;
+    options.programFolder = program;
+    options.headless = true;
+    options.frames = 30;
+    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
+    options.addTestMembers = [](MemberLibrary& members) {
+        members.addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
+    };
+    audio::AudioSystem audio;
+    RandomSource random(1);
+    GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
+    session.run();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
+    EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
+    // Play ended at the fault, well before the run's last pass, and the session came back to its caller.
+    const long clock = std::stol(test::digestValue(session.digest(), "game", "gameClockMs").value_or("-1"));
+    EXPECT_GE(clock, 40);
+    EXPECT_LT(clock, 30 * 16);
+}
+
+TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {
+    writeText(folder / "SAVE1.YSV", "not a saved game");
+    struct Case {
+        const char* name;
+        std::filesystem::path save;
+    };
+    const Case cases[] = {{"missing", folder / "SAVE0.YSV"}, {"damaged", folder / "SAVE1.YSV"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path errors = folder / "errors.txt";
+        EXPECT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "8", "--digest",
+                              (folder / "load.digest").string(), "--load", c.save.string(), container.string()},
+                             std::chrono::seconds(120), errors),
+                  1);
+        const std::string reason = readText(errors);
+        EXPECT_NE(reason.find("cannot load the saved game " + c.save.string() + ": "), std::string::npos) << reason;
+        // Nothing was played in its place.
+        EXPECT_EQ(test::digestValue(readText(folder / "load.digest"), "game", "gameClockMs"), "0");
+    }
+}
+
+// True once the process has its own handler for sig (its signal mask in /proc says it catches it).
+bool catches(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) return ((std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) != 0;
+    }
+    return false;
+}
+
+TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const std::string digest = (folder / "signal.digest").string();
+        std::filesystem::remove(digest);
+        const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "100000000",
+                                     "--digest", digest, container.string()},
+                                    std::chrono::seconds(120), {}, [sig](pid_t pid) {
+                                        // Bounded: a program that never takes the signal is ended by it.
+                                        for (int wait = 0; wait < 6000 && !catches(pid, sig); ++wait) {
+                                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                        }
+                                        kill(pid, sig);
+                                    });
+        EXPECT_EQ(code, 128 + sig);
+        // The game came to its end as on a quit, and its state was kept whole.
+        const std::string text = readText(digest);
+        EXPECT_EQ(test::digestValue(text, "game", "quitRequested"), "-1") << text.substr(0, 300);
+        EXPECT_NE(text.find("\nrandom state="), std::string::npos);
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
 }
 
 }  // namespace

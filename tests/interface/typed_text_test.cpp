@@ -1,4 +1,5 @@
-// Characters typed into the game window reach the text line of the focused window only.
+// Characters typed into the game window reach the text line of the open screen's window, or the message box's
+// when no screen is open, whatever is shown over it.
 #include "interface/typed_text.h"
 #include "interface/message_box.h"
 #include "interface/screens.h"
@@ -15,12 +16,18 @@ void type(InterfaceFixture& f, std::string_view keys) {
 
 TEST_F(InterfaceFixture, TypingEditsTheMessageBoxLineUpToItsLength) {
     showMessageBox(context, u"Name?", {}, true, u"Ann");
-    showWindow(window(Id::foundItem));  // shown above the box, but without a text line: the keys go nowhere
+    // Popups shown above the box, one of them with a text line of its own: no screen is open, so the box
+    // keeps the keys.
+    showWindow(window(Id::foundItem));
+    InterfaceWindow& slot = window(Id::slotName);
+    showWindow(slot);
     type(*this, "x");
-    EXPECT_EQ(window(Id::messageBox).inputText, u"Ann");
+    EXPECT_EQ(window(Id::messageBox).inputText, u"Annx");
+    EXPECT_TRUE(slot.inputText.empty());
     window(Id::foundItem).shown = 0;
+    slot.shown = 0;
 
-    type(*this, "\bdrea");
+    type(*this, "\b\bdrea");
     EXPECT_EQ(window(Id::messageBox).inputText, u"Andrea");
     EXPECT_EQ(window(Id::messageBox).inputGlyphs, codesOf("Andrea"));
     type(*this, "\t\r");  // control keys other than Backspace are ignored
@@ -48,6 +55,33 @@ TEST_F(InterfaceFixture, TheOpenScreensWindowTakesTheKeys) {
     EXPECT_TRUE(window(Id::messageBox).inputText.empty());
     type(*this, "keeper's");
     EXPECT_EQ(slot.inputText, u"Innkeeper'");  // ten characters at most
+}
+
+TEST(KeyPress, TypedCodesEditTheText) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::int32_t maximum;
+        std::int32_t code;
+        std::u16string after;
+        bool layout;
+    };
+    const Case cases[] = {
+        {"printable", u"ab", 8, 'c', u"abc", true},
+        {"eight-bit code page", u"", 8, 0xE9, u"\u00e9", true},
+        {"unmappable arrives as a question mark", u"", 8, '?', u"?", true},
+        {"full drops the character", u"12345678", 8, 'x', u"12345678", true},
+        {"backspace", u"ab", 8, 8, u"a", true},
+        {"backspace on empty", u"", 8, 8, u"", true},
+        {"return changes nothing", u"ab", 8, 13, u"ab", false},
+        {"escape changes nothing", u"ab", 8, 27, u"ab", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text = c.text;
+        EXPECT_EQ(applyKeyPress(text, c.maximum, c.code), c.layout);
+        EXPECT_EQ(text, c.after);
+    }
 }
 
 }  // namespace
