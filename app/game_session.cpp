@@ -138,6 +138,7 @@ struct GameSession::Parts {
         mapLoader.world, view, windows, options.container.parent_path(), options.settings.textInterval, &menuScreens
     };
 
+    std::u16string loadFailure;
     std::string stateText;
     std::string digest;
     std::vector<std::string> trace;
@@ -355,6 +356,7 @@ struct GameSession::Parts {
     std::int32_t loadSavedGame(const std::u16string& path) {
         const LoadResult result = loadSavedGameFile(toPath(path));
         if (result.number != 0 && services.logError) services.logError(result.description);
+        if (result.number != 0) loadFailure = result.description;
         return result.number;
     }
 
@@ -465,6 +467,10 @@ const std::string& GameSession::digest() const {
 
 const std::vector<std::string>& GameSession::trace() const {
     return parts_->trace;
+}
+
+const std::u16string& GameSession::loadFailure() const {
+    return parts_->loadFailure;
 }
 
 const std::vector<SessionSnapshot>& GameSession::snapshots() const {

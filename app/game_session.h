@@ -67,6 +67,8 @@ class GameSession {
     const std::string& digest() const;
     // "<pass> <hash>" per pass when tracing.
     const std::vector<std::string>& trace() const;
+    // Why the saved game the session was started with could not be loaded; empty when it was, or none was given.
+    const std::u16string& loadFailure() const;
     // One per snapshot pass the run reached, in pass order.
     const std::vector<SessionSnapshot>& snapshots() const;
 

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/termination.h"
+
 namespace yeb {
 
 SdlFrameHost::SdlFrameHost(GameState& state, Graphics& graphics, Window& window, SdlInput& input,
@@ -31,6 +33,8 @@ void SdlFrameHost::processEvents() {
 }
 
 void SdlFrameHost::pumpEvents() {
+    // A signal that ends the program ends the game first, as the close box does.
+    if (terminationSignal() != 0) state_.quitRequested = -1;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         input_.handleEvent(event);

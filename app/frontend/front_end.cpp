@@ -23,7 +23,12 @@ void FrontEnd::showMenu() {
 
 void FrontEnd::play(const std::u16string& saveFile) {
     form_ = FrontEndForm::Game;
-    context_.host.startGame(saveFile);
+    if (!context_.host.startGame(saveFile)) {
+        // The program ends: the menu's objects are released as on its Quit, without showing it again.
+        menu_.close();
+        form_ = FrontEndForm::Closed;
+        return;
+    }
     showMenu();
 }
 

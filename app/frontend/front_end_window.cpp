@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "platform/input/sdl_input.h"
+#include "platform/termination.h"
 
 namespace yeb {
 
@@ -128,7 +129,14 @@ Image FrontEndWindow::drawFrame(FrontEnd& frontEnd, bool capture) {
 void FrontEndWindow::run(FrontEnd& frontEnd) {
     drawFrame(frontEnd);
     SDL_Event event;
-    while (frontEnd.form() != FrontEndForm::Closed && SDL_WaitEvent(&event) != 0) {
+    // The wait wakes now and then: a signal that ends the program posts no event.
+    constexpr int SignalCheckMs = 100;
+    while (frontEnd.form() != FrontEndForm::Closed) {
+        if (terminationSignal() != 0) {
+            FrontEndUi::close(frontEnd);  // a dialog first, then the menu
+            continue;
+        }
+        if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0) continue;
         // ImGui of this version keeps no queue of key and button changes: a press and its release handled
         // before one frame would never be seen, so a press ends the batch and its frame comes first.
         do {

@@ -15,8 +15,8 @@ class ProgramHost final : public FrontEndHost {
   public:
     ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless);
 
-    // Plays a game (the caller hides the menu's window around it).
-    std::function<void(const std::u16string& saveFile)> start;
+    // Plays a game (the caller hides the menu's window around it); false when the program is to end.
+    std::function<bool(const std::u16string& saveFile)> start;
 
     int initDirectX() override;
     int createDirectInput() override;
@@ -50,7 +50,7 @@ class ProgramHost final : public FrontEndHost {
     void setVoiceVolume(std::int32_t volume) override { voice_.setVoiceVolume(volume); }
     void speak(std::u16string_view text, std::int32_t flags) override;
 
-    void startGame(const std::u16string& saveFile) override { start(saveFile); }
+    bool startGame(const std::u16string& saveFile) override { return start(saveFile); }
     void openWebAddress(const std::string& address) override;
 
   private:

@@ -20,6 +20,7 @@
 #include "platform/audio/midi_font.h"
 #include "platform/sdl_message_boxes.h"
 #include "platform/speech/espeak_engine.h"
+#include "platform/termination.h"
 #include "platform/video_subsystem.h"
 
 namespace {
@@ -30,6 +31,9 @@ constexpr const char* Usage =
     "usage: RunTimeYeb [DATA.YRC]\n"
     "       RunTimeYeb --headless --frames N [--step MS] [--seed S] [--input FILE] [--digest FILE]\n"
     "                  [--load SAVE] [--trace FILE] [--settings FOLDER] DATA.YRC\n";
+
+// The exit code of a run that a signal ended (after the game was released), as shells report such ends.
+constexpr int EndedBySignal = 128;
 
 bool writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -94,6 +98,13 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
         for (const std::string& pass : session.trace()) text += pass + '\n';
         if (!writeText(line.traceFile, text)) return 1;
     }
+    if (terminationSignal() != 0) return EndedBySignal + terminationSignal();
+    // A caller replaying saved games must be able to tell a game that never started from one that played.
+    if (!session.loadFailure().empty()) {
+        std::fprintf(stderr, "RunTimeYeb: cannot load the saved game %s: %s\n", line.saveFile.string().c_str(),
+                     toUtf8(session.loadFailure()).c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -123,15 +134,17 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         options.settings = gameRunSettings(settings);
         GameSession session(resources, std::move(options), boxes, audio, &voice);
         session.run();
+        return terminationSignal() == 0;
     };
     if (!frontEnd.open()) return 1;
     window.run(frontEnd);
-    return 0;
+    return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    watchTerminationSignals();
     CommandLine line;
     try {
         line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -2,12 +2,14 @@
 // and in two; a changed input line changes the run from its pass on; the digest of a fixed run is known.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -52,12 +54,22 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // Runs the program with words as its arguments and returns its exit code; -2 when it is still running after
 // limit, when it is killed: a run that hangs fails its test instead of holding up the suite.
-int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std::chrono::seconds(120)) {
+// Its standard error goes to errors when given; started tells the caller its process id as soon as it runs.
+int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std::chrono::seconds(120),
+               const std::filesystem::path& errors = {}, const std::function<void(pid_t)>& started = {}) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    if (started) started(pid);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -302,6 +314,61 @@ TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
     const long clock = std::stol(test::digestValue(session.digest(), "game", "gameClockMs").value_or("-1"));
     EXPECT_GE(clock, 40);
     EXPECT_LT(clock, 30 * 16);
+}
+
+TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {
+    writeText(folder / "SAVE1.YSV", "not a saved game");
+    struct Case {
+        const char* name;
+        std::filesystem::path save;
+    };
+    const Case cases[] = {{"missing", folder / "SAVE0.YSV"}, {"damaged", folder / "SAVE1.YSV"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path errors = folder / "errors.txt";
+        EXPECT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "8", "--digest",
+                              (folder / "load.digest").string(), "--load", c.save.string(), container.string()},
+                             std::chrono::seconds(120), errors),
+                  1);
+        const std::string reason = readText(errors);
+        EXPECT_NE(reason.find("cannot load the saved game " + c.save.string() + ": "), std::string::npos) << reason;
+        // Nothing was played in its place.
+        EXPECT_EQ(test::digestValue(readText(folder / "load.digest"), "game", "gameClockMs"), "0");
+    }
+}
+
+// True once the process has its own handler for sig (its signal mask in /proc says it catches it).
+bool catches(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) return ((std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) != 0;
+    }
+    return false;
+}
+
+TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const std::string digest = (folder / "signal.digest").string();
+        std::filesystem::remove(digest);
+        const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "100000000",
+                                     "--digest", digest, container.string()},
+                                    std::chrono::seconds(120), {}, [sig](pid_t pid) {
+                                        // Bounded: a program that never takes the signal is ended by it.
+                                        for (int wait = 0; wait < 6000 && !catches(pid, sig); ++wait) {
+                                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                        }
+                                        kill(pid, sig);
+                                    });
+        EXPECT_EQ(code, 128 + sig);
+        // The game came to its end as on a quit, and its state was kept whole.
+        const std::string text = readText(digest);
+        EXPECT_EQ(test::digestValue(text, "game", "quitRequested"), "-1") << text.substr(0, 300);
+        EXPECT_NE(text.find("\nrandom state="), std::string::npos);
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
         GameSession session(game.resources, std::move(options), boxes, audio, &voice);
         session.run();
         played = session.snapshots();
+        return true;
     };
 
     ASSERT_TRUE(frontEnd.open());

@@ -74,7 +74,11 @@ class RecordingHost final : public FrontEndHost {
         note("speak \"" + toUtf8(text) + "\" " + std::to_string(flags));
     }
 
-    void startGame(const std::u16string& saveFile) override { note("startGame \"" + toUtf8(saveFile) + "\""); }
+    bool startGame(const std::u16string& saveFile) override {
+        note("startGame \"" + toUtf8(saveFile) + "\"");
+        return keepRunning;
+    }
+    bool keepRunning = true;  // false: the game ends the program
     void openWebAddress(const std::string& address) override { note("openWebAddress " + address); }
 
     // The log from the first entry that starts with prefix, for tests that look at one stretch.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/frontend/input_settings.h"
@@ -173,6 +174,23 @@ TEST(StartMenuTest, StartNewGameSpeaksOrReleasesTheVoiceThenPlaysAndComesBack) {
                     : Log{"releaseVoice", "startGame \"\"", "createVoice", "getVoices"};
         EXPECT_EQ(f.host.log, expected);
     }
+}
+
+// A game that a signal ended ends the program: the menu's objects are released as on Quit, the menu is not
+// loaded or shown again.
+TEST(StartMenuTest, AGameThatEndsTheProgramDoesNotBringTheMenuBack) {
+    MenuFixture f(AllCaptions);
+    FrontEnd frontEnd(f.context());
+    ASSERT_TRUE(frontEnd.open());
+    f.host.log.clear();
+    f.host.keepRunning = false;
+    frontEnd.pressMenuButton(StartNewGameButton);
+    EXPECT_EQ(frontEnd.form(), FrontEndForm::Closed);
+    const Log after = f.host.from("startGame");
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(std::count(after.begin(), after.end(), "releaseDirectX"), 1) << ::testing::PrintToString(after);
+    EXPECT_TRUE(f.host.from("speak \"Main Menu\"").empty());
+    EXPECT_TRUE(f.host.from("createVoice").empty());
 }
 
 TEST(StartMenuTest, WebsiteOpensOnlyWebAddresses) {

@@ -1,0 +1,33 @@
+#include "platform/termination.h"
+
+#include <SDL2/SDL.h>
+
+#include <csignal>
+
+namespace yeb {
+namespace {
+
+volatile std::sig_atomic_t received = 0;
+
+// Only what is safe in a handler: the waits for events look at the note at least a few times a second.
+extern "C" void noteTermination(int signal) {
+    received = signal;
+}
+
+}  // namespace
+
+void watchTerminationSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = noteTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int terminationSignal() {
+    return static_cast<int>(received);
+}
+
+}  // namespace yeb

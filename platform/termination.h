@@ -1,0 +1,15 @@
+#pragma once
+// SIGTERM and SIGINT ask the whole program to end, not only the window in front: the game in play ends its
+// frames and is released as on a quit, the start menu does not come back, and main returns. The handler only
+// notes the signal; the game's thread looks at the note between frames and while it waits for events, so
+// nothing is left half-written.
+namespace yeb {
+
+// Installs the handlers in place of SDL's own (which would only post a quit event); call before SDL starts.
+// Every wait for events must then wake now and then to look at terminationSignal.
+void watchTerminationSignals();
+
+// The signal that asked the program to end, or 0 while none has.
+int terminationSignal();
+
+}  // namespace yeb
