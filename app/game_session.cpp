@@ -407,7 +407,7 @@ struct GameSession::Parts {
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         host = std::make_unique<SdlFrameHost>(state, graphics, *window, input, display.windowed);
-        input.setBindings(readInputSettings(options.container.parent_path()));
+        input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
         host->keyPress = services.keyPress;
         if (options.headless) {
             headless = std::make_unique<HeadlessInput>(options.input, *window, steppedClock, options.step);

@@ -59,7 +59,8 @@ void FrontEnd::pressMenuButton(int index) {
             loadSavedGame_.emplace(context_);
             break;
         case FrontEndForm::InputOptions:
-            inputOptions_.emplace(context_.settings.gameFolder, context_.config.readInt(u"Input Change", -1) != 0);
+            inputOptions_.emplace(context_.settings.gameFolder, context_.config.readInt(u"Input Change", -1) != 0,
+                                  errorLogReport(context_.programFolder));
             break;
         default:
             break;

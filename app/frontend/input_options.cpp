@@ -7,8 +7,8 @@
 
 namespace yeb {
 
-InputOptions::InputOptions(std::filesystem::path gameFolder, bool edit)
-    : gameFolder_(std::move(gameFolder)), edit_(edit), configuration_(readInputSettings(gameFolder_), edit) {}
+InputOptions::InputOptions(std::filesystem::path gameFolder, bool edit, const ValueReport& report)
+    : gameFolder_(std::move(gameFolder)), edit_(edit), configuration_(readInputSettings(gameFolder_, report), edit) {}
 
 std::u16string InputOptions::actionName(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= InputActionCount) return {};

@@ -7,13 +7,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/frontend/settings_values.h"
 #include "platform/input/action_bindings.h"
 
 namespace yeb {
 
 class InputOptions {
   public:
-    InputOptions(std::filesystem::path gameFolder, bool edit);
+    // report: where values of the file out of their range are told.
+    InputOptions(std::filesystem::path gameFolder, bool edit, const ValueReport& report);
 
     bool editable() const { return edit_; }
     // The action of a slot and the name of what is bound to it ("" for nothing).

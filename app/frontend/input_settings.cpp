@@ -12,17 +12,31 @@ std::u16string keyName(const char16_t* what, std::size_t slot) {
     return what + toText(static_cast<long long>(slot));
 }
 
+// No control, or a key, button, axis or hat with its number in the low byte.
+bool knownControl(std::uint32_t control) {
+    const std::uint32_t kind = control & ~0xFFu;
+    return control == 0 || kind == KeyboardKey || kind == ControllerButton || kind == ControllerAxis ||
+           kind == ControllerHat;
+}
+
 }  // namespace
 
-ActionBindings readInputSettings(const std::filesystem::path& gameFolder) {
+ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const ValueReport& report) {
     const std::filesystem::path file = gameFolder / InputSettingsName;
     ActionBindings bindings = defaultBindings();
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
-        const std::int32_t key = iniReadInt(file, Section, keyName(u"Key", slot), bindings.keys[slot]);
-        if (key >= 0 && key < 256) bindings.keys[slot] = static_cast<std::uint8_t>(key);
+        bindings.keys[slot] = static_cast<std::uint8_t>(
+            readChecked(file, Section, keyName(u"Key", slot), bindings.keys[slot], {0, 255}, report));
+        const auto defaultControl = static_cast<std::int32_t>(bindings.controls[slot]);
+        const std::u16string name = keyName(u"Control", slot);
         const std::int32_t control =
-            iniReadInt(file, Section, keyName(u"Control", slot), static_cast<std::int32_t>(bindings.controls[slot]));
-        if (control >= 0) bindings.controls[slot] = static_cast<std::uint32_t>(control);
+            readChecked(file, Section, name, defaultControl, {0, ControllerHat | 0xFF}, report);
+        if (knownControl(static_cast<std::uint32_t>(control))) {
+            bindings.controls[slot] = static_cast<std::uint32_t>(control);
+        } else {
+            report(u"INPUT.INI [" + Section + u"] " + name + u"=" + toText(control) + u" is no control a device has; " +
+                   toText(defaultControl) + u" is used instead.");
+        }
     }
     return bindings;
 }

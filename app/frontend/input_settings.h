@@ -3,13 +3,15 @@
 // code and "Control<slot>" the controller control of each action slot. What the file lacks keeps its default.
 #include <filesystem>
 
+#include "app/frontend/settings_values.h"
 #include "platform/input/action_bindings.h"
 
 namespace yeb {
 
 inline constexpr const char* InputSettingsName = "INPUT.INI";
 
-ActionBindings readInputSettings(const std::filesystem::path& gameFolder);
+// A key code past 255 or a control of no kind the devices have keeps its default and is reported.
+ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const ValueReport& report);
 void writeInputSettings(const std::filesystem::path& gameFolder, const ActionBindings& bindings);
 
 }  // namespace yeb

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "base/error.h"
@@ -36,9 +37,30 @@ std::u16string shortestDecimal(float value) {
     return fromUtf8(std::string_view(text, static_cast<size_t>(result.ptr - text)));
 }
 
-void readGameVideoSize(Settings& settings, const GameConfig& config) {
-    settings.gameVideoWidth = config.readInt(u"Video Width", 800);
-    settings.gameVideoHeight = config.readInt(u"Video Height", 600);
+// Sizes a window or a screen can have: below, nothing of a game fits; above, no window can be made.
+constexpr ValueRange WidthRange{MinimumScreenWidth, MaximumScreenSize};
+constexpr ValueRange HeightRange{MinimumScreenHeight, MaximumScreenSize};
+
+void readGameVideoSize(Settings& settings, const GameConfig& config, const ValueReport& report) {
+    settings.gameVideoWidth = readChecked(config, u"Video Width", 800, WidthRange, report);
+    settings.gameVideoHeight = readChecked(config, u"Video Height", 600, HeightRange, report);
+}
+
+bool offeredFormat(std::int32_t format) {
+    switch (format) {
+        case 20:
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 29:
+        case 30:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -50,41 +72,55 @@ std::filesystem::path chooseGameFolder(const std::filesystem::path& container, c
     return (container.is_absolute() ? container : startFolder / container).parent_path();
 }
 
-void readFirstSettings(Settings& settings, const GameConfig& config) {
+void readFirstSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
     const std::filesystem::path file = settings.settingsFile();
-    settings.renderAdapter = iniReadInt(file, u"Render", u"Adapter", 0);
-    settings.renderDeviceType = iniReadInt(file, u"Render", u"Device", 1);
-    settings.soundEnabled = toBoolean(iniReadInt(file, u"Sound2", u"Enable", -1));
-    settings.soundVolume = iniReadInt(file, u"Sound2", u"Volume", 100);
-    const std::int32_t voiceDefault = toBoolean(config.readInt(u"Voice", 0));
-    settings.voiceEnabled = toBoolean(iniReadInt(file, u"Voice", u"Enable", voiceDefault));
-    settings.voiceIndex = iniReadInt(file, u"Voice", u"Index", 0);
-    settings.voiceRate = iniReadInt(file, u"Voice", u"Rate", 0);
-    settings.voiceVolume = iniReadInt(file, u"Voice", u"Volume", 100);
-    settings.detailTranslucent = toBoolean(iniReadInt(file, u"Detail", u"Translucent", -1));
-    settings.detailShade = toBoolean(iniReadInt(file, u"Detail", u"Shade", -1));
-    settings.detailSpecular = toBoolean(iniReadInt(file, u"Detail", u"Specular", -1));
-    settings.detailGamma = toBoolean(iniReadInt(file, u"Detail", u"Gamma", -1));
-    settings.textInterval = iniReadInt(file, u"Detail", u"TextInterval", 15);
+    const auto read = [&](std::u16string_view section, std::u16string_view key, std::int32_t defaultValue,
+                          ValueRange range) { return readChecked(file, section, key, defaultValue, range, report); };
+    settings.renderAdapter = read(u"Render", u"Adapter", 0, {0, MaximumAdapter});
+    settings.renderDeviceType = read(u"Render", u"Device", 1, {1, 2});
+    settings.soundEnabled = toBoolean(read(u"Sound2", u"Enable", -1, AnyNumber));
+    settings.soundVolume = read(u"Sound2", u"Volume", 100, {0, 100});
+    const std::int32_t voiceDefault = toBoolean(readChecked(config, u"Voice", 0, AnyNumber, report));
+    settings.voiceEnabled = toBoolean(read(u"Voice", u"Enable", voiceDefault, AnyNumber));
+    // An index past the installed voices is the start menu's to settle: it knows the list.
+    settings.voiceIndex = read(u"Voice", u"Index", 0, {0, AnyNumber.high});
+    settings.voiceRate = read(u"Voice", u"Rate", 0, {-10, 10});
+    settings.voiceVolume = read(u"Voice", u"Volume", 100, {0, 100});
+    settings.detailTranslucent = toBoolean(read(u"Detail", u"Translucent", -1, AnyNumber));
+    settings.detailShade = toBoolean(read(u"Detail", u"Shade", -1, AnyNumber));
+    settings.detailSpecular = toBoolean(read(u"Detail", u"Specular", -1, AnyNumber));
+    settings.detailGamma = toBoolean(read(u"Detail", u"Gamma", -1, AnyNumber));
+    settings.textInterval = read(u"Detail", u"TextInterval", 15, {1, 50});
 }
 
-void refreshScreenSettings(Settings& settings, const GameConfig& config) {
+void refreshScreenSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
     const std::filesystem::path file = settings.settingsFile();
-    settings.screenFormat = iniReadInt(file, u"Render", u"Format", 23);
-    settings.screenRefresh = iniReadInt(file, u"Render", u"Refresh", 0);
-    const std::int32_t fullscreen = config.readInt(u"Fullscreen", -1);
-    settings.windowed = toBoolean(iniReadInt(file, u"Render", u"Windowed", fullscreen == 0 ? -1 : 0));
-    readGameVideoSize(settings, config);
-    settings.screenWidth = iniReadInt(file, u"Render", u"Width", settings.gameVideoWidth);
-    settings.screenHeight = iniReadInt(file, u"Render", u"Height", settings.gameVideoHeight);
-    settings.fullScreenWidth = iniReadInt(file, u"Render", u"Width", 800);
-    settings.fullScreenHeight = iniReadInt(file, u"Render", u"Height", 600);
+    const auto read = [&](std::u16string_view key, std::int32_t defaultValue, ValueRange range, const ValueReport& to) {
+        return readChecked(file, u"Render", key, defaultValue, range, to);
+    };
+    settings.screenFormat = read(u"Format", 23, {20, 30}, report);
+    if (!offeredFormat(settings.screenFormat)) {
+        report(u"SETTINGS.INI [Render] Format=" + toText(settings.screenFormat) +
+               u" is no format a screen is offered in; 23 is used instead.");
+        settings.screenFormat = 23;
+    }
+    settings.screenRefresh = read(u"Refresh", 0, {0, MaximumRefresh}, report);
+    const std::int32_t fullscreen = readChecked(config, u"Fullscreen", -1, AnyNumber, report);
+    settings.windowed = toBoolean(read(u"Windowed", fullscreen == 0 ? -1 : 0, AnyNumber, report));
+    readGameVideoSize(settings, config, report);
+    settings.screenWidth = read(u"Width", settings.gameVideoWidth, WidthRange, report);
+    settings.screenHeight = read(u"Height", settings.gameVideoHeight, HeightRange, report);
+    // The same keys once more, with the full-screen switch's own defaults; a bad value was reported above.
+    const ValueReport quiet = [](std::u16string_view) {};
+    settings.fullScreenWidth = read(u"Width", 800, WidthRange, quiet);
+    settings.fullScreenHeight = read(u"Height", 600, HeightRange, quiet);
 }
 
-GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const GameConfig& config) {
+GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const GameConfig& config,
+                                    const ValueReport& report) {
     Settings settings;
     if (folder.empty()) {
-        readGameVideoSize(settings, config);
+        readGameVideoSize(settings, config, report);
         settings.windowed = -1;
         settings.screenWidth = settings.gameVideoWidth;
         settings.screenHeight = settings.gameVideoHeight;
@@ -93,12 +129,71 @@ GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const G
         GameConfig own = config;
         std::ifstream file(folder / "DATA.INI", std::ios::binary);
         if (file) own = GameConfig(std::string(std::istreambuf_iterator<char>(file), {}));
-        readFirstSettings(settings, own);
-        refreshScreenSettings(settings, own);
+        readFirstSettings(settings, own, report);
+        refreshScreenSettings(settings, own, report);
     }
     GameRunSettings chosen = gameRunSettings(settings);
     chosen.sound.voiceEnabled = 0;  // a headless run has no voice to speak with
     return chosen;
+}
+
+namespace {
+
+// The full-screen size the display can show for width x height: the size itself when a mode has it, else the
+// largest mode within it, else the smallest mode there is.
+std::pair<std::int32_t, std::int32_t> fittingMode(std::int32_t width, std::int32_t height,
+                                                  const std::vector<DisplayMode>& modes) {
+    const auto area = [](const DisplayMode& mode) { return std::uint64_t{mode.width} * mode.height; };
+    const DisplayMode* within = nullptr;
+    const DisplayMode* smallest = nullptr;
+    for (const DisplayMode& mode : modes) {
+        const auto w = static_cast<std::int32_t>(mode.width);
+        const auto h = static_cast<std::int32_t>(mode.height);
+        if (w == width && h == height) return {width, height};
+        if (w <= width && h <= height && (within == nullptr || area(mode) > area(*within))) within = &mode;
+        if (smallest == nullptr || area(mode) < area(*smallest)) smallest = &mode;
+    }
+    const DisplayMode* chosen = within != nullptr ? within : smallest;
+    if (chosen == nullptr) return {width, height};
+    return {static_cast<std::int32_t>(chosen->width), static_cast<std::int32_t>(chosen->height)};
+}
+
+std::u16string sizeText(std::int32_t width, std::int32_t height) {
+    return toText(width) + u" x " + toText(height);
+}
+
+}  // namespace
+
+GameRunSettings fitToDisplay(GameRunSettings settings, const DisplayLimits& limits, const ValueReport& report) {
+    if (limits.adapterCount > 0 && settings.render.renderAdapter >= limits.adapterCount) {
+        report(u"Display adapter " + toText(settings.render.renderAdapter) + u" does not exist; adapter 0 is used.");
+        settings.render.renderAdapter = 0;
+    }
+    if (settings.windowed != 0) {
+        std::int32_t width = settings.screenWidth;
+        std::int32_t height = settings.screenHeight;
+        if (limits.usableWidth > 0 && width > limits.usableWidth) width = limits.usableWidth;
+        if (limits.usableHeight > 0 && height > limits.usableHeight) height = limits.usableHeight;
+        if (width != settings.screenWidth || height != settings.screenHeight) {
+            report(u"A window of " + sizeText(settings.screenWidth, settings.screenHeight) +
+                   u" does not fit the display; " + sizeText(width, height) + u" is used.");
+            settings.screenWidth = width;
+            settings.screenHeight = height;
+        }
+    } else {
+        const auto [width, height] = fittingMode(settings.screenWidth, settings.screenHeight, limits.modes);
+        if (width != settings.screenWidth || height != settings.screenHeight) {
+            report(u"The display has no mode of " + sizeText(settings.screenWidth, settings.screenHeight) + u"; " +
+                   sizeText(width, height) + u" is used.");
+            settings.screenWidth = width;
+            settings.screenHeight = height;
+        }
+    }
+    // The switch to full screen during play takes its own size; it is fitted quietly, once reported above or
+    // not, since the player may never switch.
+    std::tie(settings.fullScreenWidth, settings.fullScreenHeight) =
+        fittingMode(settings.fullScreenWidth, settings.fullScreenHeight, limits.modes);
+    return settings;
 }
 
 std::string describeGameRunSettings(const GameRunSettings& settings) {

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/audio/audio_settings.h"
 #include "app/frontend/game_config.h"
+#include "app/frontend/settings_values.h"
 #include "render/device/graphics.h"
 #include "render/device/standing_states.h"
 
@@ -57,6 +59,12 @@ struct GameRunSettings {
     AudioSettings sound;             // sound and voice
 };
 
+// The ranges the settings files are read with.
+inline constexpr std::int32_t MinimumScreenWidth = 320, MinimumScreenHeight = 240;
+inline constexpr std::int32_t MaximumScreenSize = 16384;  // the largest window the system makes
+inline constexpr std::int32_t MaximumAdapter = 63;
+inline constexpr std::int32_t MaximumRefresh = 1000;
+
 // -1 for any non-zero number, else 0.
 inline std::int16_t toBoolean(std::int32_t value) {
     return value != 0 ? std::int16_t{-1} : std::int16_t{0};
@@ -68,9 +76,10 @@ std::filesystem::path chooseGameFolder(const std::filesystem::path& container, c
                                        const std::filesystem::path& programFolder);
 
 // The menu's first load: adapter, device, sound, voice (DATA.INI Voice as the default of its Enable) and detail.
-void readFirstSettings(Settings& settings, const GameConfig& config);
-// Each showing: format, refresh, windowed, the game's video size and the screen size.
-void refreshScreenSettings(Settings& settings, const GameConfig& config);
+// Every value is checked against its range; one out of range takes its default and is reported.
+void readFirstSettings(Settings& settings, const GameConfig& config, const ValueReport& report);
+// Each showing: format, refresh, windowed, the game's video size and the screen size, checked the same way.
+void refreshScreenSettings(Settings& settings, const GameConfig& config, const ValueReport& report);
 
 // The one place a game run's settings are taken from the player's.
 GameRunSettings gameRunSettings(const Settings& settings);
@@ -79,7 +88,21 @@ GameRunSettings gameRunSettings(const Settings& settings);
 // place of the game's own (config) when the folder has one. Without: the game's design size in a window, and
 // every choice of the player at its default, so that runs of one game agree wherever they are started. No voice
 // speaks in either.
-GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const GameConfig& config);
+GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const GameConfig& config,
+                                    const ValueReport& report);
+
+// What the display offers a game run: how many adapters, the area a window may fill on the chosen one, and
+// its full-screen modes (none known: any size is tried).
+struct DisplayLimits {
+    std::int32_t adapterCount = 1;
+    std::int32_t usableWidth = 0, usableHeight = 0;  // 0: no limit known
+    std::vector<DisplayMode> modes;
+};
+
+// The settings made to fit the display before the game makes its window: an adapter past the list becomes
+// the first, a window larger than the usable area is made as large as the area, and a full-screen size no
+// mode has becomes the largest mode within it (the smallest mode when none is). Each change is reported.
+GameRunSettings fitToDisplay(GameRunSettings settings, const DisplayLimits& limits, const ValueReport& report);
 
 // The settings as one line of text, "options name=value ...", for a headless run's digest.
 std::string describeGameRunSettings(const GameRunSettings& settings);

@@ -62,7 +62,9 @@ bool VideoOptions::load() {
              u"DirectX 8 : Direct3D 8 General Error", MessageIcon::Information});
         return false;
     }
-    selectAdapter(settings.renderAdapter);
+    // A stored adapter that is no longer in the list offers the first one's choices, not empty lists.
+    const bool listed = settings.renderAdapter >= 0 && settings.renderAdapter < static_cast<int>(adapters.size());
+    selectAdapter(listed ? settings.renderAdapter : 0);
     for (size_t i = 0; i < devices.size(); ++i) {
         if (devices[i].value == settings.renderDeviceType) device = static_cast<int>(i);
     }
@@ -70,8 +72,10 @@ bool VideoOptions::load() {
                                             static_cast<std::uint32_t>(settings.screenFormat));
     const auto found = std::find(modes.begin(), modes.end(), stored);
     if (found != modes.end()) mode = static_cast<int>(found - modes.begin());
-    widthText = toText(settings.screenWidth);
-    heightText = toText(settings.screenHeight);
+    // The size boxes offer the stored size as far as the desktop holds it, so that OK can take it as shown.
+    const auto [desktopWidth, desktopHeight] = host.desktopSize();
+    widthText = toText(std::max(MinimumWindowWidth, std::min(settings.screenWidth, desktopWidth)));
+    heightText = toText(std::max(MinimumWindowHeight, std::min(settings.screenHeight, desktopHeight)));
     windowed_ = settings.windowed != 0;
     const GameConfig& config = context_.config;
     windowCheckEnabled = config.readInt(u"Fullscreen Change", -1) != 0;
@@ -91,8 +95,13 @@ void VideoOptions::selectAdapter(int index) {
     device = devices.empty() ? -1 : 0;
     const GameConfig& config = context_.config;
     const bool filtered = config.readInt(u"Resolution Change", -1) == 0;
-    const std::uint32_t filterWidth = filtered ? static_cast<std::uint32_t>(config.readInt(u"Video Width", 800)) : 0;
-    const std::uint32_t filterHeight = filtered ? static_cast<std::uint32_t>(config.readInt(u"Video Height", 600)) : 0;
+    // Checked as the menu's showing checks it, which has reported a bad value already.
+    const ValueReport quiet = [](std::u16string_view) {};
+    const auto size = [&](std::u16string_view key, std::int32_t defaultValue, std::int32_t low) {
+        return static_cast<std::uint32_t>(readChecked(config, key, defaultValue, {low, MaximumScreenSize}, quiet));
+    };
+    const std::uint32_t filterWidth = filtered ? size(u"Video Width", 800, MinimumScreenWidth) : 0;
+    const std::uint32_t filterHeight = filtered ? size(u"Video Height", 600, MinimumScreenHeight) : 0;
     for (const DisplayMode& each : host.displayModes(index)) {
         if (each.width < 800 || each.width > 1024 || each.height < 600 || each.height > 768) continue;
         if (filtered && (each.width != filterWidth || each.height != filterHeight)) continue;

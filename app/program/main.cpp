@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include <SDL2/SDL.h>
 
@@ -82,7 +83,8 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     }
     Resources resources;
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
-    options.settings = headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources));
+    options.settings = headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources),
+                                           errorLogReport(options.programFolder));
     // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud.
     audio::AudioSystem audio;
     if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);
@@ -108,6 +110,16 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     return 0;
 }
 
+// What the display offers for adapter (the first when it has no such adapter).
+DisplayLimits displayLimits(ProgramHost& host, int adapter) {
+    DisplayLimits limits;
+    limits.adapterCount = static_cast<std::int32_t>(host.adapters().size());
+    if (adapter >= limits.adapterCount) adapter = 0;
+    std::tie(limits.usableWidth, limits.usableHeight) = host.desktopSize();
+    limits.modes = host.displayModes(adapter);
+    return limits;
+}
+
 // A player's run: the start menu, and from it the games, until the player quits.
 int playFromMenu(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
     const SessionOptions base = sessionOptions(line);
@@ -127,11 +139,12 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
     FrontEndUi ui;
     FrontEndWindow window(ui);
+    const ValueReport report = errorLogReport(base.programFolder);
     host.start = [&](const std::u16string& saveFile) {
         window.hide();
         SessionOptions options = base;
         options.saveFile = saveFile;
-        options.settings = gameRunSettings(settings);
+        options.settings = fitToDisplay(gameRunSettings(settings), displayLimits(host, settings.renderAdapter), report);
         GameSession session(resources, std::move(options), boxes, audio, &voice);
         session.run();
         return terminationSignal() == 0;

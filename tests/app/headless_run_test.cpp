@@ -134,7 +134,7 @@ struct HeadlessRun : ::testing::Test {
         std::istringstream script(Script);
         options.input = readInputScript(script);
         options.saveFile = saveFile;
-        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources));
+        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
         audio::AudioSystem audio;
         GameSession session(resources, std::move(options), boxes, audio, nullptr);
         session.run();
@@ -250,6 +250,22 @@ TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
     EXPECT_EQ(digest.find("box caption"), std::string::npos) << digest;
 }
 
+// The value that once ended the program as an internal error: the run plays on its default, and the error
+// log beside the program says which value was refused.
+TEST_F(HeadlessRun, ASettingsValueOutOfRangeIsLoggedAndPlayGoesOn) {
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI", "[Render]\r\nWindowed=-1\r\nHeight=99999999999\r\n");
+    const std::string digest = (folder / "bad.digest").string();
+    ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", digest,
+                          "--settings", settings.string(), container.string()}),
+              0);
+    EXPECT_EQ(test::digestValue(readText(digest), "options", "screenHeight"), "600");
+    EXPECT_EQ(test::digestValue(readText(digest), "view", "screenHeight"), "600");
+    EXPECT_EQ(readText(program / "ERROR.LOG"),
+              "SETTINGS.INI [Render] Height=99999999999 is not a number from 240 to 16384; 600 is used instead.\r\n");
+}
+
 // A full-screen game whose window loses the focus: the device is lost until the focus comes back, and the run
 // still ends at its last pass whether or not it does.
 TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
@@ -300,7 +316,7 @@ TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
     options.programFolder = program;
     options.headless = true;
     options.frames = 30;
-    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources));
+    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
     options.addTestMembers = [](MemberLibrary& members) {
         members.addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
     };

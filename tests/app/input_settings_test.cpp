@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/frontend/input_settings.h"
+#include "base/text.h"
 #include "data/ini_file.h"
 #include "platform/input/sdl_input.h"
 #include "support/temp_folder.h"
@@ -46,14 +47,23 @@ TEST(InputConfiguration, ViewingOnlyChangesNothing) {
 
 TEST(InputSettings, BindingsGoThroughTheFileAndAMissingOneKeepsItsDefault) {
     test::TempFolder folder;
-    EXPECT_EQ(readInputSettings(folder.path()), defaultBindings());
+    EXPECT_EQ(readInputSettings(folder.path(), [](std::u16string_view) {}), defaultBindings());
     InputConfiguration dialog(defaultBindings(), true);
     dialog.chooseAction(ActionKeySlot);
     dialog.keyPressed(0x39);
     writeInputSettings(folder.path(), dialog.bindings());
-    EXPECT_EQ(readInputSettings(folder.path()), dialog.bindings());
+    EXPECT_EQ(readInputSettings(folder.path(), [](std::u16string_view) {}), dialog.bindings());
+    // Values no device has keep their defaults, each with one line in the report.
     iniWrite(folder / "INPUT.INI", u"DIActionMapYeb-09", u"Key29", u"999");
-    EXPECT_EQ(readInputSettings(folder.path()).keys[ActionKeySlot], 0x1C) << "no key has that code";
+    iniWrite(folder / "INPUT.INI", u"DIActionMapYeb-09", u"Control8", u"20480");  // 0x5000: no such kind
+    std::vector<std::u16string> reports;
+    const ActionBindings read =
+        readInputSettings(folder.path(), [&](std::u16string_view line) { reports.emplace_back(line); });
+    EXPECT_EQ(read.keys[ActionKeySlot], 0x1C) << "no key has that code";
+    EXPECT_EQ(read.controls[8], defaultBindings().controls[8]);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find(u"Control8=20480"), std::u16string::npos) << toUtf8(reports[0]);
+    EXPECT_NE(reports[1].find(u"Key29=999"), std::u16string::npos) << toUtf8(reports[1]);
 }
 
 TEST(InputSettings, ARebindingReachesTheKeyboard) {

@@ -254,7 +254,7 @@ TEST(FrontEndUiTest, InputOptionsByKeyboardThenByMouse) {
     EXPECT_EQ(dialog->controlOf(12), u"") << "Button A left Action";
     f.click(400 - 196 + 45, 340 - 33 + 12);  // OK
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
-    EXPECT_EQ(readInputSettings(f.folder.path()).controls[8], ControllerButton | 0);
+    EXPECT_EQ(readInputSettings(f.folder.path(), [](std::u16string_view) {}).controls[8], ControllerButton | 0);
 }
 
 }  // namespace

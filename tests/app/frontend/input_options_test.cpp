@@ -12,9 +12,11 @@
 namespace yeb {
 namespace {
 
+const ValueReport quiet = [](std::u16string_view) {};
+
 TEST(InputOptionsTest, EachActionShowsItsNameAndTheControlBoundToIt) {
     test::TempFolder folder;
-    const InputOptions dialog(folder.path(), true);
+    const InputOptions dialog(folder.path(), true, quiet);
     const std::pair<int, const char16_t*> names[] = {{0, u"Move"}, {29, u"Action"}, {38, u"Jump"}, {39, u""}};
     for (const auto& [slot, name] : names) EXPECT_EQ(InputOptions::actionName(slot), name);
     const std::pair<int, const char16_t*> controls[] = {{0, u"D-pad"},   {1, u"Left Stick Y"}, {12, u"Button A"},
@@ -41,7 +43,7 @@ TEST(InputOptionsTest, TheNextFittingControlMovesToTheWaitingAction) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
-        InputOptions dialog(folder.path(), true);
+        InputOptions dialog(folder.path(), true, quiet);
         dialog.choose(c.slot);
         EXPECT_EQ(dialog.pressed(c.control), c.moved);
         EXPECT_EQ(dialog.waiting(), c.waitingAfter);
@@ -50,7 +52,7 @@ TEST(InputOptionsTest, TheNextFittingControlMovesToTheWaitingAction) {
 
 TEST(InputOptionsTest, AMovedKeyLeavesItsOldActionAndDefaultsBringItBack) {
     test::TempFolder folder;
-    InputOptions dialog(folder.path(), true);
+    InputOptions dialog(folder.path(), true, quiet);
     dialog.choose(29);
     ASSERT_TRUE(dialog.pressed(KeyboardKey | 0x39));  // Space, Chat's key
     EXPECT_EQ(dialog.controlOf(29), u"Space");
@@ -64,26 +66,26 @@ TEST(InputOptionsTest, AMovedKeyLeavesItsOldActionAndDefaultsBringItBack) {
 TEST(InputOptionsTest, OkWritesTheFileAndAViewOnlyDialogChangesNothing) {
     test::TempFolder folder;
     {
-        InputOptions dialog(folder.path(), false);
+        InputOptions dialog(folder.path(), false, quiet);
         dialog.choose(29);
         EXPECT_EQ(dialog.waiting(), -1);
         dialog.restoreDefaults();
         EXPECT_TRUE(dialog.ok());
         EXPECT_FALSE(std::filesystem::exists(folder / InputSettingsName));
     }
-    InputOptions dialog(folder.path(), true);
+    InputOptions dialog(folder.path(), true, quiet);
     dialog.choose(38);
     dialog.pressed(KeyboardKey | 0x2D);  // X, Next Item's key
     EXPECT_TRUE(dialog.ok());
-    const ActionBindings stored = readInputSettings(folder.path());
+    const ActionBindings stored = readInputSettings(folder.path(), quiet);
     EXPECT_EQ(stored, dialog.bindings());
-    EXPECT_EQ(InputOptions(folder.path(), true).controlOf(38), u"X") << "a new dialog reads what OK wrote";
+    EXPECT_EQ(InputOptions(folder.path(), true, quiet).controlOf(38), u"X") << "a new dialog reads what OK wrote";
 }
 
 TEST(InputOptionsTest, AFileThatCannotBeWrittenKeepsTheChoicesInTheDialog) {
     test::TempFolder folder;
     std::ofstream(folder / "plain") << "a file where the game folder should be";
-    InputOptions dialog(folder / "plain", true);
+    InputOptions dialog(folder / "plain", true, quiet);
     dialog.choose(29);
     dialog.pressed(KeyboardKey | 0x39);
     EXPECT_FALSE(dialog.ok());

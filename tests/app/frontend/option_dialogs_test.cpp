@@ -140,6 +140,26 @@ TEST(VideoOptionsTest, WindowedOkNeedsWholeSizesWithinTheDesktopAndKeepsFormatAn
     }
 }
 
+// Settings that no longer fit (an adapter taken out, a window larger than the desktop) still open the dialog on
+// choices OK can take.
+TEST(VideoOptionsTest, StoredChoicesThatNoLongerFitOpenOnValidOnes) {
+    DialogFixture f;
+    f.settings.renderAdapter = 3;
+    f.settings.screenWidth = 5000;
+    f.settings.screenHeight = 4000;
+    f.settings.windowed = -1;
+    VideoOptions video(f.context());
+    ASSERT_TRUE(video.load());
+    EXPECT_EQ(video.adapter, 0);
+    EXPECT_FALSE(video.devices.empty());
+    EXPECT_FALSE(video.modes.empty());
+    EXPECT_EQ(video.widthText, u"1920");
+    EXPECT_EQ(video.heightText, u"1080");
+    EXPECT_TRUE(video.okEnabled());
+    video.setWindowed(false);
+    EXPECT_TRUE(video.okEnabled());
+}
+
 TEST(VideoOptionsTest, NothingToChooseKeepsOkDisabledAndNoAdapterClosesWithABox) {
     DialogFixture empty("[Main Menu]\nResolution Change=0\nVideo Width=640\nVideo Height=480\n");
     VideoOptions noMode(empty.context());

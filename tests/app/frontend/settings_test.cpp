@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <vector>
 
+#include "base/text.h"
 #include "support/container_writer.h"
 #include "support/temp_folder.h"
 
@@ -72,16 +74,16 @@ TEST(SettingsTest, FirstLoadAndShowingReadTheFilesAsPlayersAndEditorsWriteThem) 
              EXPECT_EQ(s.voiceEnabled, -1);  // the game's Voice is the default of the player's
          }},
         {"mixed case names, \"1\" Booleans and leading digits",
-         "[render]\nWIDTH=12abc\nwindowed=1\n[SOUND2]\nenable=0\n"
-         "[Detail]\nGamma=0\nShade=1\nTextInterval=abc\n",
+         "[render]\nWIDTH=912abc\nwindowed=1\n[SOUND2]\nenable=0\n"
+         "[Detail]\nGamma=0\nShade=1\nTextInterval=7ms\n",
          "[Main Menu]\nFullscreen=1\n",
          [](const Settings& s) {
-             EXPECT_EQ(s.screenWidth, 12);
+             EXPECT_EQ(s.screenWidth, 912);
              EXPECT_EQ(s.windowed, -1);
              EXPECT_EQ(s.soundEnabled, 0);
              EXPECT_EQ(s.detailGamma, 0);
              EXPECT_EQ(s.detailShade, -1);
-             EXPECT_EQ(s.textInterval, 0);
+             EXPECT_EQ(s.textInterval, 7);
          }},
         {"the player's keys win over the game's defaults",
          "[Voice]\nEnable=0\nIndex=3\nRate=-10\n[Render]\nWindowed=0\n", "[Main Menu]\nVoice=-1\nFullscreen=0\n",
@@ -99,10 +101,113 @@ TEST(SettingsTest, FirstLoadAndShowingReadTheFilesAsPlayersAndEditorsWriteThem) 
         Settings settings;
         settings.gameFolder = folder.path();
         const GameConfig config = configFromContainer(c.dataIni);
-        readFirstSettings(settings, config);
-        refreshScreenSettings(settings, config);
+        std::vector<std::u16string> reports;
+        const ValueReport report = [&](std::u16string_view line) { reports.emplace_back(line); };
+        readFirstSettings(settings, config, report);
+        refreshScreenSettings(settings, config, report);
         c.check(settings);
+        EXPECT_TRUE(reports.empty()) << toUtf8(reports.front());
         EXPECT_FALSE(std::filesystem::exists(folder / "TEMP.DAT"));
+    }
+}
+
+// Values a player's editor, a damaged file or an attacker may leave: each takes its default, with one line in
+// the report that names the file, the key and the value.
+TEST(SettingsTest, ValuesOutOfTheirRangeTakeTheirDefaultsWithOneReportEach) {
+    struct RangeCase {
+        const char* name;
+        std::string settingsIni;
+        std::string dataIni;
+        std::function<void(const Settings&)> check;
+        const char16_t* reported;
+    };
+    const RangeCase cases[] = {
+        {"a height past any window", "[Render]\nHeight=99999999999\n", "[Main Menu]\nVideo Height=768\n",
+         [](const Settings& s) {
+             EXPECT_EQ(s.screenHeight, 768);
+             EXPECT_EQ(s.fullScreenHeight, 600);
+         },
+         u"SETTINGS.INI [Render] Height=99999999999 is not a number from 240 to 16384; 768 is used instead."},
+        {"a negative width", "[Render]\nWidth=-800\n", "", [](const Settings& s) { EXPECT_EQ(s.screenWidth, 800); },
+         u"SETTINGS.INI [Render] Width=-800"},
+        {"an adapter index past any list", "[Render]\nAdapter=4000\n", "",
+         [](const Settings& s) { EXPECT_EQ(s.renderAdapter, 0); }, u"[Render] Adapter=4000"},
+        {"a device type that does not exist", "[Render]\nDevice=7\n", "",
+         [](const Settings& s) { EXPECT_EQ(s.renderDeviceType, 1); }, u"[Render] Device=7"},
+        {"a format no mode is offered in", "[Render]\nFormat=27\n", "",
+         [](const Settings& s) { EXPECT_EQ(s.screenFormat, 23); }, u"[Render] Format=27"},
+        {"a word for a flag", "[Render]\nWindowed=banana\n", "[Main Menu]\nFullscreen=0\n",
+         [](const Settings& s) { EXPECT_EQ(s.windowed, -1); },
+         u"SETTINGS.INI [Render] Windowed=banana is not a number; -1 is used instead."},
+        {"a text interval past the slider", "[Detail]\nTextInterval=0\n", "",
+         [](const Settings& s) { EXPECT_EQ(s.textInterval, 15); }, u"[Detail] TextInterval=0"},
+        {"a rate past the slider", "[Voice]\nRate=11\n", "", [](const Settings& s) { EXPECT_EQ(s.voiceRate, 0); },
+         u"[Voice] Rate=11"},
+        {"a volume past the slider", "[Sound2]\nVolume=101\n", "",
+         [](const Settings& s) { EXPECT_EQ(s.soundVolume, 100); }, u"[Sound2] Volume=101"},
+        {"the game's design size too small", "", "[Main Menu]\nVideo Width=10\n",
+         [](const Settings& s) {
+             EXPECT_EQ(s.gameVideoWidth, 800);
+             EXPECT_EQ(s.screenWidth, 800);
+         },
+         u"DATA.INI [Main Menu] Video Width=10"},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        writeText(folder / "SETTINGS.INI", c.settingsIni);
+        Settings settings;
+        settings.gameFolder = folder.path();
+        const GameConfig config = configFromContainer(c.dataIni);
+        std::vector<std::u16string> reports;
+        const ValueReport report = [&](std::u16string_view line) { reports.emplace_back(line); };
+        readFirstSettings(settings, config, report);
+        refreshScreenSettings(settings, config, report);
+        c.check(settings);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(c.reported), std::u16string::npos) << toUtf8(reports[0]);
+    }
+}
+
+TEST(SettingsTest, ASizeTheDisplayCannotOpenFallsBackToTheLargestThatFits) {
+    const DisplayLimits limits{.adapterCount = 1,
+                               .usableWidth = 1280,
+                               .usableHeight = 1000,
+                               .modes = {{640, 480, 60, 22}, {1024, 768, 60, 22}, {1280, 1024, 60, 22}}};
+    struct FitCase {
+        const char* name;
+        std::int16_t windowed;
+        std::int32_t width, height, adapter;
+        std::int32_t fittedWidth, fittedHeight;
+        bool reported;
+    };
+    const FitCase cases[] = {
+        {"a mode the display has", 0, 1024, 768, 0, 1024, 768, false},
+        {"no such mode: the largest within it", 0, 1100, 800, 0, 1024, 768, true},
+        {"nothing within it: the smallest mode", 0, 320, 240, 0, 640, 480, true},
+        {"a window that fits", -1, 1100, 800, 0, 1100, 800, false},
+        {"a window past the usable area", -1, 1600, 1200, 0, 1280, 1000, true},
+        {"an adapter past the list", -1, 800, 600, 2, 800, 600, true},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRunSettings settings;
+        settings.windowed = c.windowed;
+        settings.screenWidth = c.width;
+        settings.screenHeight = c.height;
+        settings.fullScreenWidth = 1100;
+        settings.fullScreenHeight = 900;
+        settings.render.renderAdapter = c.adapter;
+        std::vector<std::u16string> reports;
+        const GameRunSettings fitted =
+            fitToDisplay(settings, limits, [&](std::u16string_view line) { reports.emplace_back(line); });
+        EXPECT_EQ(fitted.screenWidth, c.fittedWidth);
+        EXPECT_EQ(fitted.screenHeight, c.fittedHeight);
+        EXPECT_EQ(fitted.render.renderAdapter, 0);
+        EXPECT_EQ(reports.size(), c.reported ? 1u : 0u);
+        // The switch to full screen during play gets a mode the display has.
+        EXPECT_EQ(fitted.fullScreenWidth, 1024);
+        EXPECT_EQ(fitted.fullScreenHeight, 768);
     }
 }
 
@@ -138,7 +243,7 @@ TEST(SettingsTest, EachOkWritesItsSectionInItsKeyOrder) {
     // Tempo is never read back.
     Settings again;
     again.gameFolder = folder.path();
-    readFirstSettings(again, {});
+    readFirstSettings(again, {}, [](std::u16string_view line) { FAIL() << toUtf8(line); });
     EXPECT_EQ(again.soundTempo, 0.0f);
     EXPECT_EQ(again.textInterval, 50);
 }

@@ -258,7 +258,7 @@ TEST(StartMenuTest, InputOptionsEditsUnlessTheGameForbidsItAndReturnsToTheLoaded
         frontEnd.closeDialog(true);
         EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
         EXPECT_EQ(f.host.log, Log{"buildActionMap"}) << "the menu is not loaded again";
-        EXPECT_EQ(readInputSettings(f.settings.gameFolder).keys[29], *change ? 0x1C : 0x39);
+        EXPECT_EQ(readInputSettings(f.settings.gameFolder, [](std::u16string_view) {}).keys[29], *change ? 0x1C : 0x39);
     }
 }
 

@@ -1,0 +1,80 @@
+#include "app/frontend/settings_values.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "data/game/error_log.h"
+#include "data/ini_file.h"
+
+namespace yeb {
+namespace {
+
+// No file holds this text: the 8-bit code page has no character for it.
+constexpr std::u16string_view Absent = u"\uFFFF";
+
+std::optional<std::int32_t> leadingNumber(std::u16string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == u' ') ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) negative = text[at++] == u'-';
+    const std::size_t digits = at;
+    std::int64_t value = 0;
+    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
+        value = value * 10 + (text[at] - u'0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+    }
+    if (at == digits) return std::nullopt;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::u16string> present(std::u16string text) {
+    if (text == Absent) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+std::int32_t checkedValue(const std::optional<std::u16string>& text, std::int32_t defaultValue, ValueRange range,
+                          std::u16string_view where, const ValueReport& report) {
+    if (!text) return defaultValue;
+    const std::optional<std::int32_t> value = leadingNumber(*text);
+    if (value && *value >= range.low && *value <= range.high) return *value;
+    std::u16string line = std::u16string(where) + u"=" + *text;
+    if (range.low == AnyNumber.low && range.high == AnyNumber.high) {
+        line += u" is not a number";
+    } else {
+        line += u" is not a number from " + toText(range.low) + u" to " + toText(range.high);
+    }
+    line += u"; " + toText(defaultValue) + u" is used instead.";
+    report(line);
+    return defaultValue;
+}
+
+std::int32_t readChecked(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
+                         std::int32_t defaultValue, ValueRange range, const ValueReport& report) {
+    const std::u16string where =
+        fromPath(file.filename()) + u" [" + std::u16string(section) + u"] " + std::u16string(key);
+    return checkedValue(present(iniReadString(file, section, key, Absent)), defaultValue, range, where, report);
+}
+
+std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std::int32_t defaultValue, ValueRange range,
+                         const ValueReport& report) {
+    const std::u16string where = u"DATA.INI [Main Menu] " + std::u16string(key);
+    return checkedValue(present(config.readString(key, Absent)), defaultValue, range, where, report);
+}
+
+ValueReport errorLogReport(const std::filesystem::path& folder) {
+    return [folder](std::u16string_view line) {
+        try {
+            logError(ErrorLog{folder, {}}, line);
+        } catch (const Error&) {
+            // The settings still fall back; only the note of it is lost.
+        }
+    };
+}
+
+}  // namespace yeb
