@@ -1,8 +1,11 @@
 #include "data/ini_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -36,11 +39,16 @@ std::vector<IniLine> splitLines(std::string_view bytes) {
     return lines;
 }
 
+// A file that cannot be read (absent, or a folder in its place) reads as empty: every key takes its default.
 std::vector<IniLine> readLines(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return splitLines(bytes);
+    try {
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return splitLines(bytes);
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 std::u16string_view trimBlanks(std::u16string_view text) {
@@ -114,21 +122,43 @@ std::optional<std::u16string> lookUp(const std::vector<IniLine>& lines, std::u16
     return keyValueOf(lines[*at])->value;
 }
 
+[[noreturn]] void cannotWrite(const std::filesystem::path& file, int error) {
+    raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(file) + u": " +
+                                   fromUtf8(std::strerror(error)) + u")");
+}
+
+// The whole text goes to a temporary file beside the old one, reaches the disk, and only then takes the old
+// one's name: a full disk, a crash or a kill leaves the old file whole. A temporary that could not be
+// completed is removed.
 void replaceFile(const std::filesystem::path& file, const std::vector<IniLine>& lines) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const auto& line : lines) out << line.text << "\r\n";
-        out.flush();
-        if (!out)
-            raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(temporary) + u")");
+    std::string text;
+    for (const auto& line : lines) text += line.text + "\r\n";
+    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) cannotWrite(temporary, errno);
+    std::size_t written = 0;
+    int error = 0;
+    while (written < text.size() && error == 0) {
+        const ssize_t n = ::write(out, text.data() + written, text.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            error = errno;
+        }
     }
-    std::error_code failed;
-    std::filesystem::rename(temporary, file, failed);
-    if (failed) {
-        std::filesystem::remove(temporary, failed);
-        raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(file) + u")");
+    if (error == 0 && ::fsync(out) != 0) error = errno;
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        cannotWrite(file, error);
+    }
+    // The new name itself reaches the disk with its folder; a folder that cannot be synced changes nothing.
+    const int folder = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
 }
 

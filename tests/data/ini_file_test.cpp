@@ -1,6 +1,10 @@
 #include "data/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "base/error.h"
 
 #include "support/temp_folder.h"
 
@@ -62,6 +66,39 @@ TEST_F(IniFileTest, WriteInsertsNewKeyBeforeTheBlankLinesThatEndASection) {
     write("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
     iniWrite(file, u"A", u"z", u"3");
     EXPECT_EQ(contents(), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+}
+
+// A write that cannot be completed, as on a full disk (here the process's file-size limit), or whose new file
+// cannot take the old one's name: the old file stays whole, no temporary is left behind, and the error names
+// the file.
+TEST_F(IniFileTest, AWriteThatFailsLeavesTheOldFileAndNoTemporary) {
+    write("[Save]\r\nSlot0=Before the bridge\r\n");
+    const std::string before = contents();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{16, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool raised = false;
+    try {
+        iniWrite(file, u"Save", u"Slot1", u"A name the disk has no room for");
+    } catch (const Error& e) {
+        raised = e.description().find(u"SETTINGS.INI") != std::u16string::npos;
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "SETTINGS.INI.tmp"));
+
+    const std::filesystem::path taken = folder / "TAKEN.INI";
+    std::filesystem::create_directories(taken / "inside");  // a folder that no file can replace
+    EXPECT_THROW(iniWrite(taken, u"Save", u"Slot0", u"x"), Error);
+    EXPECT_FALSE(std::filesystem::exists(folder / "TAKEN.INI.tmp"));
+    EXPECT_EQ(iniReadString(taken, u"Save", u"Slot0", u"none"), u"none") << "a folder reads as an empty file";
 }
 
 }  // namespace
