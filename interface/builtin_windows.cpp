@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/ini_file.h"
+#include "interface/menu_screens/save_load_screens.h"
 #include "interface/window_text.h"
 
 namespace yeb {
@@ -184,8 +185,8 @@ void layoutSaveWindows(const Layout& layout) {
     slotName.inputKind = 1;
     slotName.maxValue = 10;
 
-    layout.place(Id::saved, 0, 1.0f, 1.0f, 7, 1);
-    layout.text(Id::saved, u"Game saved successfully.");
+    layout.place(Id::saved, 0, 1.0f, 1.0f, GameSavedCols, 1);
+    layout.text(Id::saved, GameSavedText);
     layout.place(Id::saveFailed, 0, 1.0f, 1.0f, 14, 1);  // placed as the failed load
     layout.text(Id::saveFailed, u"Game could not be saved.");
     layout.place(Id::loaded, 0, 1.0f, 1.0f, 7, 1);

@@ -51,13 +51,15 @@ void latchBoth(Player& player) {
     player.menuLatch = -1;
 }
 
-// The slot keeps its new name only once the game is in it; a name that cannot be stored leaves the save.
-void nameSlot(const InterfaceContext& context, const SaveLoadCalls& calls, std::int32_t slot,
+// The slot keeps its new name only once the game is in it; a name that cannot be stored leaves the save, and
+// the slot lists keep the name the file still has. False when it could not be stored.
+bool nameSlot(const InterfaceContext& context, const SaveLoadCalls& calls, std::int32_t slot,
               const std::u16string& name) {
     try {
         iniWrite(settingsFile(context), u"Save", u"Slot" + digit(slot), name);
     } catch (const Error& e) {
         calls.reportFailure(e.description());
+        return false;
     }
     for (const Id id : {Id::saveSlots, Id::loadSlots}) {
         InterfaceWindow& slots = context.window(id);
@@ -65,6 +67,7 @@ void nameSlot(const InterfaceContext& context, const SaveLoadCalls& calls, std::
             slots.items[static_cast<std::size_t>(slot)].glyphs = layoutLine(context.data(), name);
         }
     }
+    return true;
 }
 
 bool saveInto(const InterfaceContext& context, const SaveLoadCalls& calls, std::int32_t slot) {
@@ -127,7 +130,10 @@ void runSlotName(const InterfaceContext& context, const SaveLoadCalls& calls) {
         openOutcome(context, Id::saveFailed);
         return;
     }
-    nameSlot(context, calls, slot, name);
+    const bool named = nameSlot(context, calls, slot, name);
+    InterfaceWindow& saved = context.window(Id::saved);
+    saved.cols = named ? GameSavedCols : NameNotStoredCols;
+    saved.glyphs = layoutLine(context.data(), named ? GameSavedText : NameNotStoredText);
     openOutcome(context, Id::saved);
 }
 

@@ -9,6 +9,14 @@ namespace yeb {
 
 inline constexpr std::int32_t SlotCount = 4;
 
+// Window 18 after a save: its text, and its width in cells less one.
+inline constexpr std::u16string_view GameSavedText = u"Game saved successfully.";
+inline constexpr std::int32_t GameSavedCols = 7;
+// In its place when the game is in the slot but the slot's name could not be stored (a full disk, a settings
+// file that cannot be written): the player must not believe the slot is named as typed.
+inline constexpr std::u16string_view NameNotStoredText = u"Game saved, but its name could not be stored.";
+inline constexpr std::int32_t NameNotStoredCols = 15;
+
 // gameFolder/SAVE<slot>.YSV
 std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slot);
 

@@ -36,18 +36,21 @@ TEST_F(SlotFixture, ASaveNamesTheSlotOnlyOnceTheGameIsInIt) {
         const char* what;
         std::u16string typed;
         bool fails;
+        bool nameFails;  // the settings file cannot take the name
         std::int32_t screen;
         std::u16string shown;   // the slot lists' entry; empty: as before
         std::u16string stored;  // read back with blanks trimmed; "-": no name stored
     };
     const std::vector<Case> cases{
-        {"saved", u"Cave", false, 18, u"Cave", u"Cave"},
-        {"an empty name is a space", u"", false, 18, u" ", u""},
-        {"the save fails", u"Lost", true, 19, u"", u"-"},
+        {"saved", u"Cave", false, false, 18, u"Cave", u"Cave"},
+        {"an empty name is a space", u"", false, false, 18, u" ", u""},
+        {"the save fails", u"Lost", true, false, 19, u"", u"-"},
+        {"saved, but the name cannot be stored", u"Ridge", false, true, 18, u"", u"-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(settings());
+        std::filesystem::remove_all(settings());
+        if (c.nameFails) std::filesystem::create_directory(settings());  // no file can take its place
         saves.clear();
         failures.clear();
         if (c.fails) saveFails = Error(err::PathFileAccess, u"SAVE2.YSV: disk full");
@@ -65,6 +68,10 @@ TEST_F(SlotFixture, ASaveNamesTheSlotOnlyOnceTheGameIsInIt) {
         EXPECT_EQ(state.currentScreen, c.screen);
         if (c.fails) {
             EXPECT_EQ(window(Id::saveFailed).glyphs, layoutLine(data, u"Game could not be saved."));
+        } else {
+            EXPECT_EQ(window(Id::saved).glyphs,
+                      layoutLine(data, c.nameFails ? u"Game saved, but its name could not be stored."
+                                                   : u"Game saved successfully."));
         }
         EXPECT_EQ(saves, std::vector<std::filesystem::path>{folder.path() / "SAVE2.YSV"});
         EXPECT_EQ(slotName(2), c.stored);
@@ -72,7 +79,7 @@ TEST_F(SlotFixture, ASaveNamesTheSlotOnlyOnceTheGameIsInIt) {
         EXPECT_EQ(window(Id::saveSlots).items[2].glyphs, shown);
         EXPECT_EQ(window(Id::loadSlots).items[2].glyphs, shown);
         EXPECT_EQ(state.saveCount, count + (c.fails ? 0 : 1));
-        EXPECT_EQ(failures.size(), c.fails ? 1u : 0u);
+        EXPECT_EQ(failures.size(), c.fails || c.nameFails ? 1u : 0u);
         press(Action);
         // Saved: back to the menu; failed: back to the slots to try again.
         EXPECT_EQ(state.currentScreen, c.fails ? windowNumber(Id::saveSlots) : windowNumber(Id::mainMenu));
@@ -81,6 +88,7 @@ TEST_F(SlotFixture, ASaveNamesTheSlotOnlyOnceTheGameIsInIt) {
         press(Menu);
         EXPECT_EQ(state.currentScreen, 0);
         saveFails.reset();
+        std::filesystem::remove_all(settings());
     }
 }
 
