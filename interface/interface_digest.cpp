@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "interface/window_drawing.h"
+#include "render/text/glyph_layout.h"
 
 namespace yeb {
 namespace {
@@ -27,6 +28,15 @@ std::string quotedText(std::u16string_view text) {
         }
     }
     return out + '"';
+}
+
+// The text a window's glyphs show, its line breaks (written or wrapped) as new lines.
+std::u16string shownText(const GlyphCodes& glyphs) {
+    std::u16string text;
+    for (const std::uint8_t glyph : glyphs) {
+        text += glyph == LineBreakCode ? u'\n' : ansiToUnicode(static_cast<unsigned char>(glyph + 32));
+    }
+    return text;
 }
 
 std::string number(const char* name, long long value) {
@@ -56,7 +66,7 @@ std::string describeInterface(const InterfaceContext& context) {
         text += "window[" + std::to_string(n) + ']' + number("shown", window.shown) +
                 " place=" + std::to_string(windowLeft(window, context.view)) + ',' +
                 std::to_string(windowTop(window, context.view)) + " cells=" + std::to_string(window.cols + 1) + 'x' +
-                std::to_string(window.rows + 1) + " text=" + quotedText(window.text) +
+                std::to_string(window.rows + 1) + " shows=" + quotedText(shownText(window.glyphs)) +
                 " input=" + quotedText(window.inputText) + number("reveal", window.revealClock) +
                 number("selectedItem", window.selectedItem) + '\n';
     }
