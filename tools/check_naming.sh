@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # check_naming.sh [--self-test] [build folder]: runs clang-tidy's identifier-naming check (the .clang-tidy at
-# the root: types UpperCamel, functions and fields lowerCamel, constants UpperCamel) over the
-# runtime's sources, one process per processor, with the compile database of a configured build (default
-# build/release). The exports of libMathYeb keep the names the games call them by. Lists every offending
+# the root: types UpperCamel, functions and fields lowerCamel, constants UpperCamel) over the runtime's
+# sources, JOBS processes side by side (default one per processor), with the compile database of a configured
+# build (default build/release). The exports of libMathYeb keep the names the games call them by. Lists every offending
 # name once; fails if there is one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/check_frame.sh"
 root=$(cd "$here/.." && pwd)
+. "$here/jobs.sh"
 tidy=${CLANG_TIDY:-clang-tidy-14}
 
 # check <project root> <build folder> <folders...>: prints "file:line:column: kind 'name'" per offender.
@@ -19,7 +20,7 @@ check() {
   local config="{InheritParentConfig: true, CheckOptions: [{key: readability-identifier-naming.FunctionIgnoredRegexp, value: '^(${exports:-$^})\$'}]}"
   local out
   out=$(cd "$project" && find "$@" -name '*.cpp' -print 2>/dev/null | sort |
-        xargs -r -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet --config="$config" \
+        xargs -r -P "$jobs" -n 4 "$tidy" -p "$build" --quiet --config="$config" \
           --header-filter="^$project/($(IFS='|'; echo "$*"))/" 2>/dev/null |
         sed -n "s|^$project/\(.*\): warning: invalid case style for \(.*\) \[readability-identifier-naming\]$|\1: \2|p" |
         sort -u)

@@ -35,7 +35,8 @@ TEST(VariantValue, CopiesAreIndependentAndMovesLeaveEmpty) {
     Variant moved = std::move(copy);
     EXPECT_TRUE(copy.isEmpty());  // NOLINT: the moved-from state is part of the contract
     EXPECT_EQ(moved.stringValue().back(), u'!');
-    moved = moved;  // NOLINT: self-assignment keeps the value
+    Variant& same = moved;  // through a reference, as self-assignment happens in real code
+    moved = same;           // self-assignment keeps the value
     EXPECT_EQ(moved.stringValue().back(), u'!');
     moved = L(3);
     EXPECT_EQ(moved.type(), VarType::Long);
