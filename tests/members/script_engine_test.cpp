@@ -238,6 +238,15 @@ TEST_F(ScriptEngineTest, HostileLoopsEndWithAReportAndPlayGoesOn) {
     }
 }
 
+TEST_F(ScriptEngineTest, TheMapTableStopsGrowingAtItsCap) {
+    storeMap(u"woods");
+    while (state.maps.upper() + 1 < MaxMaps) state.maps.append();
+    EXPECT_EQ(describe(runSystem("LoadMap(\"woods\")")), "Error 7");
+    EXPECT_EQ(lastError(), "Out of memory: a game may hold at most 1000 maps.");
+    EXPECT_EQ(state.maps.upper() + 1, MaxMaps);
+    EXPECT_EQ(describe(runSystem("Return(1)")), "Double 1");
+}
+
 // Regression: a stat hook that raises its own event again recursed until the program's stack overflowed.
 TEST_F(ScriptEngineTest, RunawayNestingEndsWithOutOfStackSpace) {
     int depthReached = 0;
