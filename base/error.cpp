@@ -25,6 +25,8 @@ std::u16string standardErrorText(int number) {
             return u"Division by zero";
         case err::TypeMismatch:
             return u"Type mismatch";
+        case err::OutOfStringSpace:
+            return u"Out of string space";
         case err::OutOfStackSpace:
             return u"Out of stack space";
         case err::BadFileNameOrNumber:

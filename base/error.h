@@ -18,6 +18,7 @@ inline constexpr int Subscript = 9;
 inline constexpr int ArrayLocked = 10;
 inline constexpr int DivisionByZero = 11;
 inline constexpr int TypeMismatch = 13;
+inline constexpr int OutOfStringSpace = 14;  // a join past the longest text a value may hold
 inline constexpr int OutOfStackSpace = 28;
 inline constexpr int BadFileNameOrNumber = 52;
 inline constexpr int FileNotFound = 53;

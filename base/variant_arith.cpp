@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "base/variant_ops.h"
 
 namespace yeb {
@@ -147,6 +148,24 @@ Variant wholeResult(std::int64_t value, Kind kind) {
     return result;
 }
 
+// a followed by b, refused when longer than any text may be, before anything is allocated.
+std::u16string joined(const std::u16string& a, const std::u16string& b) {
+    if (a.size() > MaxTextLength || b.size() > MaxTextLength - a.size()) {
+        raise(err::OutOfStringSpace, u"Out of string space: a text may hold at most " +
+                                         toText(static_cast<long long>(MaxTextLength)) + u" characters.");
+    }
+    std::u16string text;
+    text.reserve(a.size() + b.size());
+    return text.append(a).append(b);
+}
+
+// A side of a join as text: a held text as it is, without a copy (scripts join long texts in loops).
+const std::u16string& textOf(const Variant& value, std::u16string& converted) {
+    if (value.isString()) return value.stringValue();
+    if (!value.isNull()) converted = value.toText();
+    return converted;
+}
+
 }  // namespace
 
 Variant add(const Variant& left, const Variant& right) {
@@ -158,7 +177,7 @@ Variant add(const Variant& left, const Variant& right) {
             case VarType::Double:
                 return finiteDouble(left.toDouble() + right.toDouble());
             case VarType::String:
-                return Variant::fromString(left.stringValue() + right.stringValue());
+                return Variant::fromString(joined(left.stringValue(), right.stringValue()));
             default:
                 break;
         }
@@ -230,8 +249,8 @@ Variant negate(const Variant& value) {
 
 Variant concat(const Variant& left, const Variant& right) {
     if (left.isNull() && right.isNull()) return left;
-    const std::u16string a = left.isNull() ? std::u16string() : left.toText();
-    return Variant::fromString(a + (right.isNull() ? std::u16string() : right.toText()));
+    std::u16string leftText, rightText;
+    return Variant::fromString(joined(textOf(left, leftText), textOf(right, rightText)));
 }
 
 }  // namespace yeb

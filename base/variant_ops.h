@@ -11,10 +11,16 @@
 // - Comparisons give a Boolean.
 // Null in an operand gives Null, except where the logical rules decide without it. Faults: 13 for a
 // non-numeric operand or an array, 11 for a division by zero, 6 for an overflow that cannot widen, 5 for a
-// power without a real result.
+// power without a real result, 14 for a joined text longer than MaxTextLength.
+#include <cstddef>
+
 #include "base/variant.h"
 
 namespace yeb {
+
+// The longest text a join may make, in UTF-16 units (32 MB). A script that doubles a text in a loop meets it
+// after some twenty passes, long before the machine runs out of memory; no game text comes near it.
+inline constexpr std::size_t MaxTextLength = std::size_t{16} << 20;
 
 Variant add(const Variant& left, const Variant& right);
 Variant subtract(const Variant& left, const Variant& right);

@@ -15,6 +15,10 @@ namespace {
 // large enough to win over the 24-bit buffer's rounding.
 constexpr float DepthBiasUnit = 1.0f / 16384.0f;
 
+// A segment of a layout's vertex ring: the demo streams about 180 KB of vertices a frame, so a ring of four
+// segments holds several frames before its first is reused. A larger draw grows the ring.
+constexpr GLsizeiptr StreamSegmentBytes = 256 * 1024;
+
 GLenum compareFunction(std::uint32_t cmp) {
     switch (cmp) {
         case rs::CmpNever:
@@ -191,15 +195,15 @@ GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)),
 
     gl_.GenSamplers(1, &sampler_);
     gl_.BindSampler(0, sampler_);
-    gl_.GenBuffers(2, buffers_);
     gl_.GenVertexArrays(2, arrays_);
     // Both layouts put diffuse and specular as bytes in memory order B, G, R, A of a 32-bit ARGB value.
     for (int i = 0; i < 2; ++i) {
         const bool screen = i == 0;
         const GLsizei stride = screen ? sizeof(ScreenVertex) : sizeof(WorldVertex);
         const size_t positionSize = screen ? 16 : 12;
+        streams_[i] = std::make_unique<GlStreamBuffer>(gl_, StreamSegmentBytes);
         gl_.BindVertexArray(arrays_[i]);
-        gl_.BindBuffer(GL_ARRAY_BUFFER, buffers_[i]);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, streams_[i]->name());
         gl_.VertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         gl_.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                 reinterpret_cast<const void*>(positionSize));
@@ -219,7 +223,7 @@ GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)),
 
 GlPipeline::~GlPipeline() {
     gl_.DeleteVertexArrays(2, arrays_);
-    gl_.DeleteBuffers(2, buffers_);
+    for (auto& stream : streams_) stream.reset();
     gl_.DeleteSamplers(1, &sampler_);
     gl_.DeleteProgram(program_);
 }
@@ -305,12 +309,11 @@ void GlPipeline::applySampler(const DeviceState& state) {
 
 void GlPipeline::drawTriangles(std::int32_t vertexFormat, const void* vertices, int vertexCount) {
     const int layout = vertexFormat == ScreenVertexFormat ? 0 : 1;
-    const size_t stride = layout == 0 ? sizeof(ScreenVertex) : sizeof(WorldVertex);
+    const GLsizeiptr stride = layout == 0 ? sizeof(ScreenVertex) : sizeof(WorldVertex);
     gl_.BindVertexArray(arrays_[layout]);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, buffers_[layout]);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stride * static_cast<size_t>(vertexCount)), vertices,
-                   GL_STREAM_DRAW);
-    gl_.DrawArrays(GL_TRIANGLES, 0, vertexCount);
+    const GLintptr offset = streams_[layout]->write(vertices, stride * vertexCount, stride);
+    // The layout's attributes start at the buffer's first byte; the draw starts at the vertex written.
+    gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(offset / stride), vertexCount);
 }
 
 }  // namespace yeb

@@ -7,6 +7,7 @@
 
 #include "platform/device_state.h"
 #include "platform/gl_api.h"
+#include "platform/gl_stream_buffer.h"
 
 namespace yeb {
 
@@ -31,7 +32,7 @@ class GlPipeline {
     const GlApi& gl_;
     GLuint program_ = 0;
     GLuint sampler_ = 0;
-    GLuint buffers_[2] = {0, 0};
+    std::unique_ptr<GlStreamBuffer> streams_[2];
     GLuint arrays_[2] = {0, 0};
     struct Uniforms;
     std::unique_ptr<Uniforms> uniforms_;

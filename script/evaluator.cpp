@@ -44,6 +44,11 @@ class EvaluationStack {
 
 const ScriptValue GlobalObject{};
 
+// Texts cost their length: a line that moves a long text does the work of many lines.
+void charge(RunBudget& budget, const ScriptValue& slot) {
+    if (slot.value.isString()) budget.spendText(slot.value.stringValue().size());
+}
+
 // Names are texts as the compiler writes them; a stored line may carry any value in their place.
 std::u16string_view nameOf(const ScriptToken& token, std::u16string& converted) {
     if (token.value.isString()) return token.value.stringValue();
@@ -103,7 +108,8 @@ void applyTopOperator(EvaluationStack& stack) {
 
 }  // namespace
 
-ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members) {
+ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                         RunBudget& budget) {
     const std::vector<ScriptToken>& tokens = line.tokens;
     std::size_t index = 0;
     if (mode == LineMode::target) {
@@ -120,9 +126,11 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
             case ScriptTokenType::String:
             case ScriptTokenType::Operator:
                 stack.pushPlain(token.value);
+                charge(budget, stack.at(stack.top()));
                 break;
             case ScriptTokenType::Name:
                 evaluateName(stack, nameOf(token, converted), assign, value, members);
+                charge(budget, stack.at(stack.top()));
                 break;
             case ScriptTokenType::Negate: {
                 Variant& operand = stack.at(stack.top()).value;
@@ -137,9 +145,11 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
                 break;
             case ScriptTokenType::CallClose:
                 evaluateCall(stack, nameOf(token, converted), assign, value, members);
+                charge(budget, stack.at(stack.top()));
                 break;
             case ScriptTokenType::Apply:
                 applyTopOperator(stack);
+                charge(budget, stack.at(stack.top()));
                 break;
             case ScriptTokenType::SetSeparator:
                 return stack.takeTop();

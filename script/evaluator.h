@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/run_budget.h"
 #include "script/runtime_records.h"
 #include "script/script_records.h"
 
@@ -28,8 +29,10 @@ enum class LineMode {
 
 // The top of the evaluation stack when a Set separator is met or the tokens run out. Faults raise Error:
 // -1 with the message for the evaluator's own faults, 13 for an operand an operator cannot take, 9 for a line
-// that leaves or needs slots the stack does not have.
-ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members);
+// that leaves or needs slots the stack does not have. Every text the line takes from its tokens and members or
+// makes with its operators is charged to budget by its length.
+ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                         RunBudget& budget);
 
 // The operator of an Operator token: the character its code stands for, 0 for a value that is no code.
 char16_t operatorCode(const Variant& tokenValue);

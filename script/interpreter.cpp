@@ -7,17 +7,13 @@
 
 namespace yeb {
 
-void LineBudget::spend() {
-    if (--left < 0) raise(err::Custom, LineBudgetMessage);
-}
-
 const CompiledLine& LineLoop::at(std::int32_t index) const {
     if (index < 0 || index > last()) raise(err::Subscript);
     return lines_[static_cast<std::size_t>(index)];
 }
 
 bool LineLoop::conditionHolds(const CompiledLine& line) {
-    const ScriptValue result = evaluateLine(line, LineMode::value, Variant(), members_);
+    const ScriptValue result = evaluateLine(line, LineMode::value, Variant(), members_, budget_);
     if (result.kind != ScriptValueKind::value) raise(err::Custom, u"Invalid use of IF keyword.");
     return parseBoolean(result.value.toText(), true) != 0;
 }
@@ -48,7 +44,7 @@ std::int32_t LineLoop::branch(std::int32_t line) {
             }
         }
         if (next < 0) return line;  // no branch follows: the lines after the IF run
-        budget_.spend();            // the ELSEIF's condition is a line of its own
+        budget_.spendLine();        // the ELSEIF's condition is a line of its own
         line = next;
     }
 }
@@ -78,11 +74,11 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
     LoopOutcome outcome;
     line_ = startLine;
     while (line_ <= last()) {
-        budget_.spend();
+        budget_.spendLine();
         const CompiledLine& current = at(line_);
         switch (current.opcode) {
             case ScriptOpcode::Call: {
-                const ScriptValue result = evaluateLine(current, LineMode::value, Variant(), members_);
+                const ScriptValue result = evaluateLine(current, LineMode::value, Variant(), members_, budget_);
                 if (result.kind != ScriptValueKind::keywordResult) break;
                 const std::u16string word = result.value.element(0).toText();
                 if (word == u"EXIT") {
@@ -102,8 +98,8 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 break;
             }
             case ScriptOpcode::Set: {
-                const ScriptValue value = evaluateLine(current, LineMode::value, Variant(), members_);
-                evaluateLine(current, LineMode::target, value.value, members_);
+                const ScriptValue value = evaluateLine(current, LineMode::value, Variant(), members_, budget_);
+                evaluateLine(current, LineMode::target, value.value, members_, budget_);
                 break;
             }
             case ScriptOpcode::GOTO:
@@ -118,7 +114,8 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 line_ = skipToEndif(line_);
                 break;
             case ScriptOpcode::LERP:
-                runtime_.lerpDuration = evaluateLine(current, LineMode::value, Variant(), members_).value.toLong();
+                runtime_.lerpDuration =
+                    evaluateLine(current, LineMode::value, Variant(), members_, budget_).value.toLong();
                 ++line_;
                 continue;
             default:

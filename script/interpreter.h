@@ -11,19 +11,6 @@
 
 namespace yeb {
 
-// A loop without a wait would freeze the game thread, so lines are counted per outermost run, nested runs
-// included, and the run that passes the budget faults. Counting lines rather than time keeps runs repeatable.
-inline constexpr std::int64_t DefaultLineBudget = 10'000'000;
-inline constexpr const char16_t* LineBudgetMessage = u"Script stopped: too many lines without a wait.";
-
-struct LineBudget {
-    std::int64_t limit = DefaultLineBudget;
-    std::int64_t left = DefaultLineBudget;
-
-    // One more line; past the budget the line faults, and so does every enclosing run at its next line.
-    void spend();
-};
-
 enum class LoopEnd {
     ranOut,    // past the last line
     exited,    // EXIT
@@ -39,7 +26,8 @@ struct LoopOutcome {
 
 class LineLoop {
   public:
-    LineLoop(const std::vector<CompiledLine>& lines, ScriptRuntime& runtime, MemberInvoker& members, LineBudget& budget)
+    // Every line and every text the lines move is charged to budget.
+    LineLoop(const std::vector<CompiledLine>& lines, ScriptRuntime& runtime, MemberInvoker& members, RunBudget& budget)
         : lines_(lines), runtime_(runtime), members_(members), budget_(budget) {}
 
     // Runs from startLine. Faults raise Error with line() at the line that failed.
@@ -60,7 +48,7 @@ class LineLoop {
     const std::vector<CompiledLine>& lines_;
     ScriptRuntime& runtime_;
     MemberInvoker& members_;
-    LineBudget& budget_;
+    RunBudget& budget_;
     std::int32_t line_ = 0;
 };
 

@@ -2,12 +2,19 @@
 // - start-up: from the program's start (reading the container) to the first drawn frame of the village,
 //   against reading the container and loading the game information with every data file alone;
 // - the busiest scene: a frame of the village under the hud, with the elder's message box open, lights
-//   flickering and fog, as the time of a loop pass against a 60 Hz frame, and its OpenGL draw calls.
-// Both play the DATA.YRC the build packs beside the program.
+//   flickering and fog, as the time of a loop pass against a 60 Hz frame, and its OpenGL draw calls;
+// - memory over a long play: the program's most resident memory in a headless run to pass 100 and in one to
+//   pass 1,000. Memory that grows by the frame shows as the gap between the two.
+// All play the DATA.YRC the build packs beside the program.
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "app/game_session.h"
 #include "base/message_box.h"
@@ -103,6 +110,43 @@ void BM_DemoBusiestScene(benchmark::State& state) {
         static_cast<double>(ends[1].drawCalls - ends[0].drawCalls) / static_cast<double>(ScenePasses);
 }
 BENCHMARK(BM_DemoBusiestScene)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// The program's most resident memory, in MB, over a headless run of the demo to the given pass. Each run is a
+// process of its own, so that one run's memory never counts in another's.
+double peakResidentMb(const std::filesystem::path& folder, std::int64_t passes) {
+    const std::string program = (programFolder() / "RunTimeYeb").string();
+    std::vector<std::string> args{program,
+                                  "--headless",
+                                  "--frames",
+                                  std::to_string(passes),
+                                  "--seed",
+                                  std::to_string(Seed),
+                                  "--digest",
+                                  (folder / "digest.txt").string(),
+                                  container().string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // the kernel counts kilobytes
+}
+
+void BM_DemoResidentMemory(benchmark::State& state) {
+    test::TempFolder folder;
+    double early = 0, late = 0;
+    for (auto _ : state) {
+        early = peakResidentMb(folder.path(), 100);
+        late = peakResidentMb(folder.path(), 1000);
+    }
+    state.counters["peak_mb_pass_100"] = early;
+    state.counters["peak_mb_pass_1000"] = late;
+    state.counters["growth_pct"] = (late - early) / early * 100.0;
+}
+BENCHMARK(BM_DemoResidentMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace yeb

@@ -32,7 +32,11 @@ void BM_EvaluateLine(benchmark::State& state, const char* source) {
     compileExpression(line, fromUtf8(source));
     TrivialMembers members;
     const Variant none;
-    for (auto _ : state) benchmark::DoNotOptimize(evaluateLine(line, LineMode::value, none, members));
+    RunBudget budget;  // the work of every pass, as if each began a run
+    for (auto _ : state) {
+        budget.refill(0);
+        benchmark::DoNotOptimize(evaluateLine(line, LineMode::value, none, members, budget));
+    }
 }
 BENCHMARK_CAPTURE(BM_EvaluateLine, Arithmetic, ArithmeticLine);
 BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, ComparisonLine);

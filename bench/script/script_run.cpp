@@ -65,9 +65,12 @@ BENCHMARK(BM_ResumeWaitingScripts)->Unit(benchmark::kMillisecond);
 void BM_EvaluatePauseLines(benchmark::State& state) {
     Game game;
     const Script script = compiled("Pause(0)");
+    RunBudget budget;
     for (auto _ : state) {
         for (int i = 0; i < WaitingScripts; ++i) {
-            benchmark::DoNotOptimize(evaluateLine(script.lines[0], LineMode::value, Variant(), game.engine.members()));
+            budget.refill(0);
+            benchmark::DoNotOptimize(
+                evaluateLine(script.lines[0], LineMode::value, Variant(), game.engine.members(), budget));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "data/game/game_state.h"
 
 #include "base/error.h"
+#include "base/text.h"
 
 namespace yeb {
 
@@ -43,6 +44,9 @@ namespace {
 
 void checkMapTableMayGrow(const GameState& state) {
     if (state.listHold.list != HeldList::None) raiseListInUse();
+    if (state.maps.upper() + 1 >= MaxMaps) {
+        raise(err::OutOfMemory, u"Out of memory: a game may hold at most " + toText(MaxMaps) + u" maps.");
+    }
 }
 
 void checkListMayGrow(const GameState& state, std::int32_t map, HeldList list) {

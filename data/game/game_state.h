@@ -110,7 +110,12 @@ struct GameState {
 // what needs replacing. No screen is open, the frame clocks start again and no script runs, waits or interpolates.
 void resetGameState(GameState& state, std::int32_t tickCount);
 
-// Scripts that would grow a held list or the map table fail with error 10 and the stage goes on.
+// Maps are never unloaded while a game runs, so a script that loads a map again and again would take the
+// machine's memory; a game holds at most this many, interface maps included. No game comes near it.
+inline constexpr std::int32_t MaxMaps = 1000;
+
+// Scripts that would grow a held list or the map table fail with error 10 and the stage goes on. A map table
+// that holds MaxMaps maps grows no further: error 7.
 void checkMapTableMayGrow(const GameState& state);
 void checkListMayGrow(const GameState& state, std::int32_t map, HeldList list);
 

@@ -145,8 +145,9 @@ void finishMember(MemberCall& call) {
     }
 }
 
-MemberLibrary::MemberLibrary(ScriptRuntime& runtime, GameState& state, std::function<float()> randomDraw)
-    : runtime_(runtime), state_(state), randomDraw_(std::move(randomDraw)) {}
+MemberLibrary::MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget,
+                             std::function<float()> randomDraw)
+    : runtime_(runtime), state_(state), budget_(budget), randomDraw_(std::move(randomDraw)) {}
 
 void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) {
     objectTables_[static_cast<std::int32_t>(kind)] = std::move(handler);
@@ -170,7 +171,10 @@ ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptVa
     call.assign = assign;
     call.value = value;
     if (assign && interpolate(call)) return {};
-    return dispatch(std::move(call));
+    ScriptValue result = dispatch(std::move(call));
+    // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
+    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    return result;
 }
 
 bool MemberLibrary::interpolate(MemberCall& call) {

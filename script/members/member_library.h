@@ -22,8 +22,9 @@ using MemberHandler = std::function<void(MemberCall&)>;
 
 class MemberLibrary final : public MemberInvoker {
   public:
-    // randomDraw: the program's random source, a float in [0, 1) per draw.
-    MemberLibrary(ScriptRuntime& runtime, GameState& state, std::function<float()> randomDraw);
+    // randomDraw: the program's random source, a float in [0, 1) per draw. A map a member adds to the map
+    // table while a script runs is charged to budget.
+    MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, std::function<float()> randomDraw);
 
     // The members of objects of one kind (5 to 24). A character table also serves character lists.
     void addObjectTable(ScriptValueKind kind, MemberHandler handler);
@@ -52,6 +53,7 @@ class MemberLibrary final : public MemberInvoker {
 
     ScriptRuntime& runtime_;
     GameState& state_;
+    RunBudget& budget_;
     std::function<float()> randomDraw_;
     std::unordered_map<std::int32_t, MemberHandler> objectTables_;
     Namespaces namespaces_;

@@ -41,7 +41,7 @@ struct ScriptEngine::RunState {
 };
 
 ScriptEngine::ScriptEngine(ScriptContext context)
-    : context_(context), members_(context.runtime, context.state, [this] {
+    : context_(context), members_(context.runtime, context.state, budget_, [this] {
           return context_.services.randomDraw ? context_.services.randomDraw() : 0.0f;
       }) {
     registerGeneralNamespaces(*this);
@@ -153,7 +153,7 @@ Variant ScriptEngine::runScript(const ScriptEvent& event) {
     CallFrame resumed = resuming ? std::move(runtime.resumeFrame) : CallFrame{};
     runtime.resumeFrame = CallFrame{};
 
-    if (runtime.callFrames.empty()) budget_.left = budget_.limit;
+    if (runtime.callFrames.empty()) budget_.refill(context_.state.maps.upper() + 1);
     // A LERP duration belongs to the run that set it: it neither leaks out of a run that ends right after
     // it nor into a run nested inside the line it applies to.
     const std::int32_t enclosingLerp = runtime.lerpDuration;

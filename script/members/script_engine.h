@@ -66,8 +66,8 @@ class ScriptEngine {
 
     MemberLibrary& members() { return members_; }
     const ScriptContext& context() const { return context_; }
-    // Lines an outermost run may execute without waiting.
-    void setLineBudget(std::int64_t lines) { budget_.limit = lines; }
+    // The work an outermost run may do without waiting (see RunBudget).
+    void setRunBudget(std::int64_t units) { budget_.setLimit(units); }
 
   private:
     struct RunState;
@@ -79,8 +79,8 @@ class ScriptEngine {
     void logQuietly(std::u16string_view text);
 
     ScriptContext context_;
+    RunBudget budget_;  // before members_, which charges it
     MemberLibrary members_;
-    LineBudget budget_;
 };
 
 // The value of an interpolation at its elapsed time: start x (1 - t) + target x t with t = elapsed / duration

@@ -142,6 +142,17 @@ TEST(VariantOperators, ConcatenationWritesEachSideAsText) {
     });
 }
 
+// Regression: a script that doubled a text in a loop took gigabytes in one frame.
+TEST(VariantOperators, JoinsStopAtTheLongestText) {
+    const Variant half = T(std::u16string(MaxTextLength / 2, u'a'));
+    const Variant whole = concat(half, half);
+    ASSERT_TRUE(whole.isString());
+    EXPECT_EQ(whole.stringValue().size(), MaxTextLength);
+    EXPECT_TRUE(matches([&] { return concat(whole, T(u"b")); }, fault(14))) << "one past by &";
+    EXPECT_TRUE(matches([&] { return add(T(u"b"), whole); }, fault(14))) << "one past by + of texts";
+    EXPECT_TRUE(matches([&] { return concat(L(7), whole); }, fault(14))) << "a number written as text";
+}
+
 TEST(VariantOperators, LogicalOnBooleansBitwiseOnWholeNumbers) {
     checkAll({
         {"True And False", logicalAnd, B(true), B(false), B(false)},

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "base/variant_ops.h"
 #include "script_fixture.h"
 #include "support/script_stepper.h"
 
@@ -194,13 +195,55 @@ TEST_F(ScriptEngineTest, AFaultIsReportedWithItsLine) {
 
 // Regression: a GOTO back to the start with no wait froze the game thread.
 TEST_F(ScriptEngineTest, EndlessLoopStopsAtTheLineBudget) {
-    engine.setLineBudget(1000);
+    engine.setRunBudget(1000);
     scriptOf(ScriptOwnerKind::character) = compiled(":top\r\nSET n = 1\r\nGOTO top");
     EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Error -1");
     EXPECT_EQ(lastError(), "Script stopped: too many lines without a wait.");
     EXPECT_EQ(scriptOf(ScriptOwnerKind::character).running, 0);
     EXPECT_TRUE(runtime.callFrames.empty());
     // The budget is per outermost run: the next run starts afresh.
+    EXPECT_EQ(describe(runSystem("Return(1)")), "Double 1");
+}
+
+// Regression: work inside lines was not counted; these ran for hours or took gigabytes within one frame.
+TEST_F(ScriptEngineTest, HostileLoopsEndWithAReportAndPlayGoesOn) {
+    storeMap(u"woods");
+    struct Case {
+        const char* source;
+        std::int64_t budget;
+        const char* outcome;
+        std::string error;
+        std::size_t longestText;  // what s may hold when the run ends
+        std::int32_t mapsAdded;
+    };
+    const Case cases[] = {
+        // A doubled text meets the longest text in some twenty passes, long before the budget.
+        {"SET s = \"ab\"\r\n:top\r\nSET s = s & s\r\nGOTO top", DefaultRunBudget, "Error 14",
+         "Out of string space: a text may hold at most 16777216 characters.", MaxTextLength, 0},
+        // Counted by lines alone, this run would make s 10,000 characters long, copying it at every step.
+        {":top\r\nSET s = s & \"x\"\r\nGOTO top", 20'000, "Error -1", toUtf8(TextBudgetMessage), 5'000, 0},
+        // Five loads fit the budget with the lines between them; the sixth passes it.
+        {":top\r\nLoadMap(\"woods\")\r\nGOTO top", MapLoadUnits * 11 / 2, "Error -1", toUtf8(MapBudgetMessage), 0, 6},
+    };
+    for (const Case& c : cases) {
+        state.variables = {{u"s", Variant::fromString(u"")}};
+        const std::int32_t mapsBefore = state.maps.upper();
+        engine.setRunBudget(c.budget);
+        EXPECT_EQ(describe(runSystem(c.source)), c.outcome) << c.source;
+        EXPECT_EQ(lastError(), c.error) << c.source;
+        EXPECT_TRUE(runtime.callFrames.empty());
+        EXPECT_LE(state.variables[0].value.toText().size(), c.longestText) << c.source;
+        EXPECT_EQ(state.maps.upper() - mapsBefore, c.mapsAdded) << c.source;
+        EXPECT_EQ(describe(runSystem("Return(1)")), "Double 1") << "play goes on after " << c.source;
+    }
+}
+
+TEST_F(ScriptEngineTest, TheMapTableStopsGrowingAtItsCap) {
+    storeMap(u"woods");
+    while (state.maps.upper() + 1 < MaxMaps) state.maps.append();
+    EXPECT_EQ(describe(runSystem("LoadMap(\"woods\")")), "Error 7");
+    EXPECT_EQ(lastError(), "Out of memory: a game may hold at most 1000 maps.");
+    EXPECT_EQ(state.maps.upper() + 1, MaxMaps);
     EXPECT_EQ(describe(runSystem("Return(1)")), "Double 1");
 }
 

@@ -86,7 +86,8 @@ std::string typeName(VarType type) {
 std::string outcome(const CompiledLine& line, FakeMembers& members, LineMode mode = LineMode::value,
                     const Variant& value = Variant()) {
     try {
-        const Variant result = evaluateLine(line, mode, value, members).value;
+        RunBudget budget;
+        const Variant result = evaluateLine(line, mode, value, members, budget).value;
         return typeName(result.type()) + " " + toUtf8(result.toText());
     } catch (const Error& error) {
         if (error.number() == err::Custom) return "fault: " + toUtf8(error.description());

@@ -52,15 +52,16 @@ class RecordingMembers : public MemberInvoker {
 struct LoopRun {
     ScriptRuntime runtime;
     RecordingMembers members{runtime};
-    LineBudget budget;
+    RunBudget budget;
     Script script;
     LoopOutcome outcome;
     std::string fault;  // "<line>: <description>"
 
-    explicit LoopRun(std::string_view source, std::int32_t startLine = 0, std::int64_t lines = DefaultLineBudget) {
+    explicit LoopRun(std::string_view source, std::int32_t startLine = 0, std::int64_t lines = DefaultRunBudget) {
         script.source = fromUtf8(source);
         compileScript(script);
-        budget.left = lines;
+        budget.setLimit(lines);
+        budget.refill(0);
         LineLoop loop(script.lines, runtime, members, budget);
         try {
             outcome = loop.run(startLine);
@@ -127,7 +128,7 @@ TEST(LineLoop, HostileGotoTargets) {
     script.lines[0].opcode = ScriptOpcode::GOTO;
     ScriptRuntime runtime;
     RecordingMembers members(runtime);
-    LineBudget budget;
+    RunBudget budget;
     struct Case {
         std::vector<ScriptToken> tokens;
         std::string outcome;

@@ -1,0 +1,75 @@
+// The device streams every draw's vertices through one reused buffer per layout. Draws far larger in sum than
+// that buffer, in both layouts and over several frames, must each show their own vertices: a draw that read a
+// place already overwritten, or started at the wrong vertex, shows another cell's colour or none.
+#include <gtest/gtest.h>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <vector>
+
+#include "platform/graphics_device.h"
+#include "support/screenshot.h"
+
+namespace yeb {
+namespace {
+
+using test::cellColour;
+using test::fillRect;
+using test::imagesMatch;
+using namespace test::colours;
+
+constexpr int Size = 32, Cell = 4, Columns = Size / Cell, Cells = Columns * Columns;
+
+// The two triangles of a cell's square followed by triangles of no area, so that one draw carries many bytes.
+template <typename Vertex>
+std::vector<Vertex> cellTriangles(int cell, std::uint32_t colour, int padding) {
+    const float x0 = static_cast<float>(cell % Columns * Cell) - 0.5f,
+                y0 = static_cast<float>(cell / Columns * Cell) - 0.5f;
+    const float x1 = x0 + Cell, y1 = y0 + Cell;
+    const float corners[6][2] = {{x0, y1}, {x0, y0}, {x1, y1}, {x1, y1}, {x0, y0}, {x1, y0}};
+    std::vector<Vertex> vertices;
+    for (const auto& c : corners) {
+        if constexpr (sizeof(Vertex) == sizeof(ScreenVertex))
+            vertices.push_back({c[0], c[1], 0.0f, 1.0f, colour, 0, 0, 0});
+        else
+            vertices.push_back({c[0], c[1], 0.5f, colour, 0, 0, 0});
+    }
+    vertices.resize(vertices.size() + 3 * static_cast<size_t>(padding), vertices.front());
+    return vertices;
+}
+
+template <typename Vertex>
+void drawCell(GraphicsDevice& device, int cell, std::uint32_t colour, int padding) {
+    const std::vector<Vertex> vertices = cellTriangles<Vertex>(cell, colour, padding);
+    device.drawPrimitiveUP(PrimitiveType::TriangleList, static_cast<int>(vertices.size() / 3), vertices.data());
+}
+
+TEST(VertexStream, EveryDrawShowsItsOwnVerticesWhileTheBufferIsReusedAndGrown) {
+    test::HeadlessScreen screen(Size, Size);
+    GraphicsDevice& device = screen.device();
+    device.setRenderState(RenderState::Lighting, 0);
+    device.setTransform(TransformState::Projection, glm::orthoLH_ZO(0.0f, float(Size), float(Size), 0.0f, 0.0f, 1.0f));
+    // About 20 KB a draw: a frame streams more than a megabyte through each layout's buffer.
+    constexpr int Padding = 220;
+    // One draw of several megabytes, past any buffer the device starts with.
+    constexpr int HugeCell = 27, HugePadding = 40'000;
+    Image expected(Size, Size, Black);
+    for (int frame = 0; frame < 3; ++frame) {
+        device.clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
+        for (int cell = 0; cell < Cells; ++cell) {
+            // A new colour every frame: a cell drawn from the last frame's bytes shows the old one.
+            const std::uint32_t colour = cellColour(cell + frame * Cells);
+            const bool world = cell % 2 == 1;
+            device.setVertexShader(world ? WorldVertexFormat : ScreenVertexFormat);
+            const int padding = frame == 1 && cell == HugeCell ? HugePadding : Padding;
+            world ? drawCell<WorldVertex>(device, cell, colour, padding)
+                  : drawCell<ScreenVertex>(device, cell, colour, padding);
+            fillRect(expected, cell % Columns * Cell, cell / Columns * Cell, cell % Columns * Cell + Cell,
+                     cell / Columns * Cell + Cell, colour);
+        }
+        ASSERT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "vertex-stream-" + std::to_string(frame)));
+        device.present();
+    }
+}
+
+}  // namespace
+}  // namespace yeb
