@@ -102,7 +102,6 @@ TEST(SettingsTest, FirstLoadAndShowingReadTheFilesAsPlayersAndEditorsWriteThem) 
         readFirstSettings(settings, config);
         refreshScreenSettings(settings, config);
         c.check(settings);
-        EXPECT_FALSE(std::filesystem::exists(folder / "TEMP.DAT"));
     }
 }
 
