@@ -70,8 +70,10 @@ bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
     resetState(driver);
     try {
         if (driver.readGameInformation) driver.readGameInformation(keepLoadedData);
-    } catch (const Error&) {
-        driver.boxes.show({u"Cannot load game information from file:\r\n" + fromPath(driver.programFolder / "TEMP.DAT"),
+    } catch (const Error& e) {
+        // The player knows the game file, not how its entries are stored: name it, and say what it lacks.
+        driver.boxes.show({u"Cannot load game information from file:\r\n" + fromPath(driver.container) + u"\r\n(" +
+                               e.description() + u")",
                            u"State Error", MessageIcon::Error, MessageButtons::Ok});
         return false;
     }

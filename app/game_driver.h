@@ -18,14 +18,14 @@ inline constexpr std::int32_t GameLoadedScreen = 21;
 
 struct GameDriver {
     GameDriver(GameState& state, View& view, MessageBoxes& boxes, const ShellServices& services,
-               std::filesystem::path programFolder)
-        : state(state), view(view), boxes(boxes), services(services), programFolder(std::move(programFolder)) {}
+               std::filesystem::path container)
+        : state(state), view(view), boxes(boxes), services(services), container(std::move(container)) {}
 
     GameState& state;
     View& view;
     MessageBoxes& boxes;
     const ShellServices& services;
-    std::filesystem::path programFolder;  // where the game information's scratch file goes
+    std::filesystem::path container;  // the game file, named when its game information cannot be read
     bool windowed = true;
     std::function<std::uint32_t()> tickCount;
     std::function<bool()> initDevices;

@@ -114,7 +114,6 @@ struct GameSession::Parts {
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     MapLoader mapLoader = bindMapLoader(
         {resources,
-         options.programFolder,
          {data, state, math},
          view,
          random,
@@ -125,7 +124,9 @@ struct GameSession::Parts {
         -1);
 
     // The script engine runs every event script of the game with the program's random source and map loader.
-    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }};
+    // A folder the player cannot write is told once on the message log; the game goes on without its log.
+    WriteFailures writeFailures{[this](std::u16string_view text) { post(text); }};
+    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }, &writeFailures};
     ScriptServices scriptServices;
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
@@ -205,13 +206,10 @@ struct GameSession::Parts {
     }
 
     void bindServices() {
-        // Faults the game survives go to ERROR.LOG beside the program.
+        // Faults the game survives go to ERROR.LOG beside the program; a log that cannot be written is told once
+        // and must not end the game it reports on.
         services.logError = [this](std::u16string_view text) {
-            try {
-                logError(ErrorLog{options.programFolder, {}}, text);
-            } catch (const Error&) {
-                // A log that cannot be written must not end the game it reports on.
-            }
+            logError(ErrorLog{options.programFolder, {}, &writeFailures}, text);
         };
         services.colorLerp = [this](std::int32_t from, std::int32_t to, float t) {
             return math.colorLerp(from, to, t);
@@ -273,8 +271,8 @@ struct GameSession::Parts {
     }
 
     DataFileLoading fileLoading() {
-        return {resources, entriesThroughTempFile(resources, options.programFolder), options.container.parent_path(),
-                colourLerpOf(math), loadNotices};
+        return {resources, entriesFromMemory(resources, fromPath(options.container.filename())),
+                options.container.parent_path(), colourLerpOf(math), loadNotices};
     }
 
     bool initDevices() {
@@ -309,6 +307,8 @@ struct GameSession::Parts {
     }
 
     void readGameInformation(bool keepLoadedData) {
+        // A damaged container leaves the table empty; the player is told what the file lacks in words of the game.
+        if (resources.findResource(u"INTRO.yst") < 0) raise(err::FileNotFound, u"The file holds no game information.");
         const DataFileLoading files = fileLoading();
         ByteBuffer buffer(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
         loadGameInformation(buffer, false, keepLoadedData, data, state, {files, {}});
@@ -424,7 +424,7 @@ struct GameSession::Parts {
             };
         }
         services.loadGame = [this](const std::u16string& path) { return loadSavedGame(path); };
-        GameDriver driver{state, view, boxes, services, options.programFolder};
+        GameDriver driver{state, view, boxes, services, options.container};
         driver.windowed = display.windowed != 0;
         driver.tickCount = [this] { return clock.tickCount(); };
         driver.initDevices = [this] { return initDevices(); };

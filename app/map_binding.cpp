@@ -8,7 +8,7 @@
 namespace yeb {
 
 MapLoader bindMapLoader(const MapBinding& binding, std::int32_t waitScreenCount) {
-    MapLoader loader{binding.resources, binding.programFolder, binding.world, {}, {}, waitScreenCount};
+    MapLoader loader{binding.resources, binding.world, {}, {}, waitScreenCount};
     loader.readers.layoutText = textLayoutService(binding.world.data.glyphTables);
     // The weather is spread once the tiles are ready, drawing from the shared sequence as every load does.
     loader.services.prepareTiles = [tiles = tilePreparation(binding.world.data.tilesets[0]),

@@ -2,7 +2,6 @@
 // The one place where the map loader and the map readers get the services of the running program: the random
 // source, the loading screen and its picture, the message log, the view. Whoever loads a map (the script
 // engine, the saved games) takes the loader made here.
-#include <filesystem>
 #include <functional>
 
 #include "app/shell_services.h"
@@ -14,7 +13,6 @@ namespace yeb {
 
 struct MapBinding {
     const Resources& resources;
-    std::filesystem::path programFolder;
     WorldContext world;
     View& view;
     RandomSource& random;

@@ -25,7 +25,7 @@ struct EngineGame {
     MathLibrary math{MathLibrary::besideProgram()};
     WorldContext world{data, state, math};
     Resources resources;
-    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    MapLoader loader{resources, world, {}, {}, -1};
     ErrorLog log{folder.path(), {}};
     ScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};

@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <optional>
 
@@ -24,6 +24,8 @@ namespace {
 // Bounds of deflate's ratio, with room for the stream's header and a tiny input.
 constexpr std::int64_t MaxDeflateRatio = 1032;
 constexpr std::int64_t DeflateSlack = 64;
+// Where a bounded inflation starts; it doubles from here as the stream delivers.
+constexpr size_t FirstInflateBlock = size_t{1} << 20;
 
 [[noreturn]] void raiseAccessError(const std::filesystem::path& path, const char* reason) {
     raise(err::PathFileAccess,
@@ -72,7 +74,8 @@ std::optional<std::string> whyNotAFile(const std::filesystem::path& path) {
         case std::filesystem::file_type::regular:
             return std::nullopt;
         case std::filesystem::file_type::directory:
-            return std::strerror(EISDIR);
+            // The system's "Is a directory" leaves a player wondering which game file is meant.
+            return "a folder, not a game file";
         default:
             return "not a regular file";
     }
@@ -87,16 +90,53 @@ void checkRawSize(std::int32_t rawSize, size_t storedSize) {
     }
 }
 
-std::u16string lowerKey(std::u16string_view name) {
-    return toLower(name);
+// Inflates bytes to exactly rawSize bytes. The output starts at firstBlock bytes and doubles while the stream
+// delivers, never past rawSize + 1: the byte of room past the expected end tells a stream that inflates to
+// more, and a stream that claims much but holds little never has its claim allocated.
+void inflateToSize(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, size_t firstBlock) {
+    const size_t wanted = static_cast<size_t>(rawSize) + 1;
+    std::vector<std::uint8_t> out(std::min(wanted, std::max<size_t>(firstBlock, 1)));
+    z_stream stream{};
+    stream.next_in = bytes.data();
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    if (inflateInit(&stream) != Z_OK) raise(err::OutOfMemory);
+    int result = Z_OK;
+    for (;;) {
+        stream.next_out = out.data() + stream.total_out;
+        stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_BUF_ERROR) break;
+        // Room left over means the input ran out before the stream's end.
+        if (stream.avail_out != 0 || out.size() == wanted) break;
+        try {
+            out.resize(std::min(wanted, out.size() * 2));
+        } catch (...) {
+            inflateEnd(&stream);
+            throw;
+        }
+    }
+    const uLong produced = stream.total_out;
+    const bool inputUsedUp = stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || produced != static_cast<uLong>(rawSize)) {
+        std::u16string why;
+        if (produced > static_cast<uLong>(rawSize)) {
+            why = u"inflates to more than " + toText(rawSize) + u" bytes";
+        } else if (result == Z_STREAM_END) {
+            why = u"inflates to " + toText(static_cast<long long>(produced)) + u" bytes, not " + toText(rawSize);
+        } else if ((result == Z_BUF_ERROR || result == Z_OK) && inputUsedUp) {
+            why = u"is truncated";
+        } else {
+            why = u"is not valid (zlib " + toText(result) + u")";
+        }
+        raise(err::Custom, u"Compressed data " + why);
+    }
+    out.resize(static_cast<size_t>(rawSize));
+    bytes = std::move(out);
 }
 
-bool writeEntry(const std::vector<std::uint8_t>& data, const std::filesystem::path& target) {
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(target) + u")");
-    return true;
+std::u16string lowerKey(std::u16string_view name) {
+    return toLower(name);
 }
 
 }  // namespace
@@ -211,29 +251,6 @@ int loadResourceFile(Resources& resources, const std::filesystem::path& path, in
     }
 }
 
-std::filesystem::path tempFilePath(const std::filesystem::path& folder) {
-    return folder / "TEMP.DAT";
-}
-
-bool extractToTemp(const Resources& resources, std::u16string_view name, const std::filesystem::path& folder) {
-    const int index = resources.findResource(name);
-    if (index < 0) return false;
-    return writeEntry(resources[index].data, tempFilePath(folder));
-}
-
-void deleteTemp(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::remove(tempFilePath(folder), ignored);
-}
-
-bool extractToTildeFile(const Resources& resources, std::u16string_view name, const std::filesystem::path& folder) {
-    const auto target = childPath(folder, u"~" + std::u16string(name));
-    if (!target) return false;
-    const int index = resources.findResource(name);
-    if (index < 0) return false;
-    return writeEntry(resources[index].data, *target);
-}
-
 void compressBytes(std::vector<std::uint8_t>& bytes) {
     uLongf length = compressBound(static_cast<uLong>(bytes.size()));
     std::vector<std::uint8_t> out(length);
@@ -245,33 +262,17 @@ void compressBytes(std::vector<std::uint8_t>& bytes) {
 
 void decompressBytes(std::vector<std::uint8_t>& bytes, std::int32_t rawSize) {
     checkRawSize(rawSize, bytes.size());
-    // One byte of room past the expected end tells a stream that inflates to more than rawSize.
-    std::vector<std::uint8_t> out(static_cast<size_t>(rawSize) + 1);
-    z_stream stream{};
-    stream.next_in = bytes.data();
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    if (inflateInit(&stream) != Z_OK) raise(err::OutOfMemory);
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const uLong produced = stream.total_out;
-    const bool inputUsedUp = stream.avail_in == 0;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END || produced != static_cast<uLong>(rawSize)) {
-        std::u16string why;
-        if (produced > static_cast<uLong>(rawSize)) {
-            why = u"inflates to more than " + toText(rawSize) + u" bytes";
-        } else if (result == Z_STREAM_END) {
-            why = u"inflates to " + toText(static_cast<long long>(produced)) + u" bytes, not " + toText(rawSize);
-        } else if (result == Z_BUF_ERROR && inputUsedUp) {
-            why = u"is truncated";
-        } else {
-            why = u"is not valid (zlib " + toText(result) + u")";
-        }
-        raise(err::Custom, u"Compressed data " + why);
+    inflateToSize(bytes, rawSize, static_cast<size_t>(rawSize) + 1);
+}
+
+void decompressBytesWithin(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, std::uint64_t limit) {
+    checkRawSize(rawSize, bytes.size());
+    if (static_cast<std::uint64_t>(rawSize) > limit) {
+        raise(err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (the data claims to inflate to " +
+                                    toText(rawSize) + u" bytes; at most " + toText(static_cast<long long>(limit)) +
+                                    u" are taken)");
     }
-    out.resize(static_cast<size_t>(rawSize));
-    bytes = std::move(out);
+    inflateToSize(bytes, rawSize, std::min(static_cast<size_t>(rawSize) + 1, FirstInflateBlock));
 }
 
 }  // namespace yeb

@@ -51,16 +51,12 @@ int loadResourceFile(Resources& resources, const std::filesystem::path& path, in
 std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> bytes, std::u16string_view fileName,
                                                   int legacyNameLength, std::uint64_t memoryLimit);
 
-// Scratch files in folder (the program folder). Each returns false, writing nothing, when no entry has the
-// name or the name could not be a plain file name there.
-bool extractToTemp(const Resources& resources, std::u16string_view name, const std::filesystem::path& folder);
-void deleteTemp(const std::filesystem::path& folder);
-bool extractToTildeFile(const Resources& resources, std::u16string_view name, const std::filesystem::path& folder);
-std::filesystem::path tempFilePath(const std::filesystem::path& folder);
-
 // zlib at level 9 over whole byte arrays. Both raise an error for a stream that does not inflate to
 // exactly rawSize bytes, or that zlib refuses.
 void compressBytes(std::vector<std::uint8_t>& bytes);
 void decompressBytes(std::vector<std::uint8_t>& bytes, std::int32_t rawSize);
+// The same for a stream whose claimed size alone must not decide what is allocated: a rawSize above limit is
+// error 7 before anything is inflated, and the output grows in blocks as the stream delivers them.
+void decompressBytesWithin(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, std::uint64_t limit);
 
 }  // namespace yeb

@@ -2,10 +2,10 @@
 // world derives afterwards. Any bytes end in a clean error or a loaded map, never a crash or a huge
 // allocation.
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "base/error.h"
+#include "support/map_load_stand_ins.h"
 #include "world/map_loader.h"
 
 namespace {
@@ -15,10 +15,8 @@ using namespace yeb;
 struct Game {
     GameData data;
     MathLibrary math{MathLibrary::besideProgram()};
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "fuzz_map_file";
 
     Game() {
-        std::filesystem::create_directories(folder);
         data.dynamicObjectTypes.resize(2);
         data.dynamicObjectTypes[1].frames.resize(1);
         data.doorTypes.resize(1);
@@ -46,10 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     state.players[0].mapIndex = 0;
     Resources resources;
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
-    MapLoader loader{resources, game.folder, WorldContext{game.data, state, game.math}, {}, {}, 3};
-    loader.readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-        return LaidOutText{GlyphCodes(text.size(), 1), 1};
-    };
+    MapLoader loader{resources, WorldContext{game.data, state, game.math}, {}, {}, 3};
+    // Without every service bound, each load would stop before its first byte.
+    test::bindQuietLoadServices(loader);
     try {
         loadMapByName(loader, u"fuzz", false);
     } catch (const yeb::Error&) {

@@ -1,9 +1,11 @@
 #include "save/saved_game_frame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "base/error.h"
+#include "base/memory_limit.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "data/resources.h"
@@ -23,12 +25,17 @@ std::vector<std::uint8_t> frameSavedGame(std::vector<std::uint8_t> raw) {
 }
 
 std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source) {
+    return unframeSavedGame(std::move(file), source, std::min(processMemoryLimit(), MaxSavedGameRawSize));
+}
+
+std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source,
+                                           std::uint64_t rawLimit) {
     ByteBuffer frame(std::move(file), source);
     const std::int32_t rawSize = frame.readInt32();
     std::vector<std::uint8_t> stream = frame.takeBytes();
     stream.erase(stream.begin(), stream.begin() + sizeof(std::int32_t));
     try {
-        decompressBytes(stream, rawSize);
+        decompressBytesWithin(stream, rawSize, rawLimit);
     } catch (const Error& e) {
         raise(e.number(), source + u", offset 4: " + e.description());
     }

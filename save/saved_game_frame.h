@@ -9,9 +9,16 @@ namespace yeb {
 
 std::vector<std::uint8_t> frameSavedGame(std::vector<std::uint8_t> raw);
 
+// No saved game comes near this many raw bytes; a larger claim is damage or an attack.
+inline constexpr std::uint64_t MaxSavedGameRawSize = std::uint64_t{256} << 20;
+
 // The raw stream of a saved-game file's bytes. source names the file in errors: a file too short for its
 // size, a negative or impossible size, and a stream that is damaged or inflates to another size are errors
-// naming it.
+// naming it. A raw size above rawLimit is error 7 before anything is inflated, and the stream is inflated in
+// blocks, so a small file cannot make the program take gigabytes on its word.
+std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source,
+                                           std::uint64_t rawLimit);
+// With the bound every load uses: the process's memory limit or MaxSavedGameRawSize, whichever is smaller.
 std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source);
 
 }  // namespace yeb

@@ -202,14 +202,14 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
 
 // Reads and finishes the map; source names the file in errors. A map that fails to load leaves the table as
 // it was before.
-void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name,
+void loadMapFile(const MapLoader& loader, std::vector<std::uint8_t> bytes, std::u16string_view name,
                  std::u16string source) {
     const MapLoadServices& services = loader.services;
     const float draw = boundService(services.randomDraw, u"randomDraw")();
     boundService(services.setWaitScreen, u"setWaitScreen")(static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
     show(services.drawLoadingScreen, name, u"Loading map...");
-    ByteBuffer buffer(readWholeFile(path), std::move(source));
+    ByteBuffer buffer(std::move(bytes), std::move(source));
     const std::int32_t version = buffer.readInt32();
     const PostMessage& postMessage = boundService(services.postMessage, u"postMessage");
     if (version > CurrentMapVersion) {
@@ -234,12 +234,6 @@ void loadMapFile(const MapLoader& loader, const std::filesystem::path& path, std
         throw;
     }
 }
-
-// Removes the scratch file however the load ends.
-struct TempFile {
-    const std::filesystem::path& folder;
-    ~TempFile() { deleteTemp(folder); }
-};
 
 }  // namespace
 
@@ -275,21 +269,19 @@ void checkBound(const MapLoadServices& services) {
 
 void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface) {
     const std::u16string entry = std::u16string(name) + (isInterface ? u".yui" : u".ymp");
-    if (!extractToTemp(loader.resources, entry, loader.programFolder)) {
+    const int index = loader.resources.findResource(entry);
+    if (index < 0) {
         raise(err::Custom,
               (isInterface ? u"Interface" : u"Map") + std::u16string(u" file \"") + entry + u"\" cannot be found.");
     }
     Maps& maps = loader.world.state.maps;
     const std::int32_t upperBefore = maps.upper();
-    {
-        const TempFile temp{loader.programFolder};
-        loadMapFile(loader, tempFilePath(loader.programFolder), name, entry);
-    }
+    loadMapFile(loader, loader.resources[index].data, name, entry);
     if (maps.upper() != upperBefore) maps[maps.upper()].isInterface = isInterface ? -1 : 0;
 }
 
 void loadMap(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name) {
-    loadMapFile(loader, path, name, fromUtf8(path.filename().string()));
+    loadMapFile(loader, readWholeFile(path), name, fromUtf8(path.filename().string()));
 }
 
 }  // namespace yeb

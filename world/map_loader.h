@@ -33,8 +33,7 @@ struct MapLoadServices {
 void checkBound(const MapLoadServices& services);
 
 struct MapLoader {
-    const Resources& resources;
-    std::filesystem::path programFolder;  // where the scratch file goes
+    const Resources& resources;  // maps are read from its entries in memory
     WorldContext world;
     MapServices readers;  // the floor and door services are always the world's own
     MapLoadServices services;

@@ -67,7 +67,7 @@ void loadGameAlone(const std::filesystem::path& folder) {
     if (loadResourceFile(resources, container(), 50, boxes) != 0) std::abort();
     MathLibrary math{MathLibrary::besideProgram()};
     std::vector<std::u16string> notices;
-    const DataFileLoading files{resources, entriesThroughTempFile(resources, folder), folder, colourLerpOf(math),
+    const DataFileLoading files{resources, entriesFromMemory(resources, u"DATA.YRC"), folder, colourLerpOf(math),
                                 notices};
     GameData data;
     GameState state;

@@ -44,8 +44,8 @@ struct LargeGame {
     Resources resources;
     MathLibrary math{MathLibrary::besideProgram()};
     std::vector<std::u16string> notices;
-    DataFileLoading files{resources, entriesThroughTempFile(resources, folder.path()), folder.path(),
-                          colourLerpOf(math), notices};
+    DataFileLoading files{resources, entriesFromMemory(resources, u"GAME.YRC"), folder.path(), colourLerpOf(math),
+                          notices};
     GameData data;
     GameState state;
     MapServices readers;
@@ -68,7 +68,7 @@ struct LargeGame {
         };
         ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
         loadGameInformation(intro, false, false, data, state, {files, {}});
-        MapLoader loader{resources, folder.path(), WorldContext{data, state, math, {}}, readers, {}, -1};
+        MapLoader loader{resources, WorldContext{data, state, math, {}}, readers, {}, -1};
         loader.services.randomDraw = [] { return 0.0f; };
         loader.services.setWaitScreen = [](std::int32_t) {};
         loader.services.drawLoadingScreen = [](std::u16string_view) {};

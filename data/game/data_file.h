@@ -1,7 +1,7 @@
 #pragma once
 // What every data file of the container shares: an int32 version in front, refused when newer than this
 // runtime, and the fields behind it read with a byte buffer. Loaders read from the file's bytes, so the same
-// code serves the extracted TEMP.DAT, a file kept in memory and the fuzzers.
+// code serves the entries of the container, files on disk and the fuzzers.
 #include <cstdint>
 #include <filesystem>
 #include <string>

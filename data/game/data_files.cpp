@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "base/error.h"
-#include "base/paths.h"
 #include "base/text.h"
 #include "data/game/data_file.h"
 #include "mathlib/binding/math_library.h"
@@ -132,21 +131,14 @@ void checkStoredIndices(GameData& data, std::vector<std::u16string>& messageLog)
 
 }  // namespace
 
-EntryReader entriesThroughTempFile(const Resources& resources, std::filesystem::path programFolder) {
-    return [&resources, folder = std::move(programFolder)](std::u16string_view name) {
-        if (!extractToTemp(resources, name, folder)) {
+EntryReader entriesFromMemory(const Resources& resources, std::u16string containerName) {
+    return [&resources, container = std::move(containerName)](std::u16string_view name) {
+        const int index = resources.findResource(name);
+        if (index < 0) {
             raise(err::FileNotFound,
-                  u"\"" + std::u16string(name) + u"\" could not be extracted from the resource file.");
+                  u"\"" + std::u16string(name) + u"\" is missing from the game file \"" + container + u"\".");
         }
-        std::vector<std::uint8_t> bytes;
-        try {
-            bytes = readFileBytes(tempFilePath(folder));
-        } catch (const Error&) {
-            deleteTemp(folder);
-            throw;
-        }
-        deleteTemp(folder);
-        return bytes;
+        return resources[index].data;
     };
 }
 

@@ -19,9 +19,10 @@ class MathLibrary;
 // The bytes of one container entry, by name.
 using EntryReader = std::function<std::vector<std::uint8_t>(std::u16string_view name)>;
 
-// Each entry extracted to TEMP.DAT in programFolder, read back and deleted again. An entry that cannot be
-// extracted raises error 53 naming it, so a TEMP.DAT left over from earlier is never read in its place.
-EntryReader entriesThroughTempFile(const Resources& resources, std::filesystem::path programFolder);
+// Each entry's bytes straight from the loaded container: nothing is written anywhere, so a game plays from a
+// folder its player cannot write and two copies in one folder never meet. A name the container lacks raises
+// error 53 naming the entry and the container.
+EntryReader entriesFromMemory(const Resources& resources, std::u16string containerName);
 
 // The math library's ColorLerp, for the animation expansion.
 ColourLerp colourLerpOf(MathLibrary& math);

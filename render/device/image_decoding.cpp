@@ -6,14 +6,29 @@
 #include <limits>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/graphics_types.h"
 
 namespace yeb {
 
 namespace {
 
-// No picture of a game is near this; a larger size in a header is damage, refused before anything is allocated.
+// No picture of a game is near these; a larger size in a header is damage, refused before anything is allocated.
 constexpr int MaxImageSide = 8192;
+// The decoder's worst case takes 16 bytes a texel at once (floating-point pictures), so this keeps every single
+// allocation of one decode near 128 MB.
+constexpr std::int64_t MaxImageTexels = std::int64_t{4096} * 2048;
+
+// Raises the clear error for a picture of width x height texels beyond the bounds.
+void checkImageSize(std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0) raise(err::InvalidImageData);
+    if (width > MaxImageSide || height > MaxImageSide || width * height > MaxImageTexels) {
+        raise(err::InvalidImageData, u"Picture too large: " + toText(static_cast<long long>(width)) + u" x " +
+                                         toText(static_cast<long long>(height)) + u" texels (at most " +
+                                         toText(static_cast<long long>(MaxImageTexels)) + u" in all, " +
+                                         toText(MaxImageSide) + u" a side)");
+    }
+}
 
 std::uint32_t readU32(std::span<const std::uint8_t> bytes, size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -45,7 +60,7 @@ Image decodeDxt1Dds(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < HeaderEnd || readU32(bytes, 4) != 124 || readU32(bytes, 84) != fmt::Dxt1)
         raise(err::InvalidImageData);
     const std::uint32_t height = readU32(bytes, 12), width = readU32(bytes, 16);
-    if (width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide) raise(err::InvalidImageData);
+    checkImageSize(width, height);
     const size_t blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
     if ((bytes.size() - HeaderEnd) / 8 < blocksX * blocksY) raise(err::InvalidImageData);
     Image image(static_cast<int>(width), static_cast<int>(height));
@@ -80,11 +95,16 @@ Image decodeImage(std::span<const std::uint8_t> bytes) {
     if (isDds(bytes)) return decodeDxt1Dds(bytes);
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) || width <= 0 || height <= 0 ||
-        width > MaxImageSide || height > MaxImageSide)
-        raise(err::InvalidImageData);
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) raise(err::InvalidImageData);
+    checkImageSize(width, height);
+    const int checkedWidth = width, checkedHeight = height;
     unsigned char* rgba = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (rgba == nullptr) raise(err::InvalidImageData);
+    if (width != checkedWidth || height != checkedHeight) {
+        // The header read twice must agree, or the texels would not be the ones the size was checked for.
+        stbi_image_free(rgba);
+        raise(err::InvalidImageData);
+    }
     Image image(width, height);
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         const unsigned char* p = rgba + 4 * i;
@@ -103,6 +123,7 @@ void applyColourKey(Image& image, std::uint32_t colourKey) {
 }
 
 Image resizeByPointSampling(const Image& image, int width, int height) {
+    checkImageSize(width, height);
     Image out(width, height);
     for (int y = 0; y < height; ++y) {
         const int sy = static_cast<int>(static_cast<std::int64_t>(y) * image.height / height);

@@ -36,7 +36,7 @@ struct Driver : ::testing::Test {
             return loadResult;
         };
         services.initBuiltinWindows = [this](bool fill) { calls.push_back(fill ? "windows filled" : "windows"); };
-        GameDriver d{state, view, boxes, services, "/program"};
+        GameDriver d{state, view, boxes, services, "/games/GAME.YRC"};
         d.tickCount = [] { return 5u; };
         d.initDevices = [this] {
             calls.push_back("devices");
@@ -112,7 +112,8 @@ TEST_F(Driver, UnreadableInformationShowsTheStateErrorAndEnds) {
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "release graphics", "close"}));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, u"State Error");
-    EXPECT_EQ(boxes.shown[0].text, u"Cannot load game information from file:\r\n/program/TEMP.DAT");
+    EXPECT_EQ(boxes.shown[0].text,
+              u"Cannot load game information from file:\r\n/games/GAME.YRC\r\n(Input past end of file)");
 }
 
 TEST_F(Driver, FailedDevicesOrResourcesEndWithoutAFrame) {

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -104,21 +109,39 @@ struct HeadlessRun : ::testing::Test {
         game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
         writeFileBytes(container, writeContainer(game));
         writeText(folder / "input.txt", Script);
-        // A program folder of its own, for the scratch file the game's entries pass through, so runs in
-        // parallel never share one.
         std::filesystem::create_directories(program);
         for (const char* file : {"RunTimeYeb", "libMathYeb.so"}) std::filesystem::copy_file(file, program / file);
     }
     std::filesystem::path program = folder / "program";
 
+    // The words of a run of the program in programFolder, its digest and trace left in output under name.
+    std::vector<std::string> runArguments(const std::string& name, const std::string& input,
+                                          const std::filesystem::path& programFolder,
+                                          const std::filesystem::path& output, const std::filesystem::path& game) {
+        const std::string digest = (output / (name + ".digest")).string();
+        const std::string trace = (output / (name + ".trace")).string();
+        const std::string inputPath = (folder / input).string();
+        const std::string containerPath = game.string();
+        return {(programFolder / "RunTimeYeb").string(),
+                "--headless",
+                "--frames",
+                "16",
+                "--step",
+                "16",
+                "--seed",
+                "7",
+                "--input",
+                inputPath,
+                "--digest",
+                digest,
+                "--trace",
+                trace,
+                containerPath};
+    }
+
     // The program's exit code; its digest and trace are left in the folder under name.
     int runProgram(const std::string& name, const std::string& input = "input.txt") {
-        const std::string digest = (folder / (name + ".digest")).string();
-        const std::string trace = (folder / (name + ".trace")).string();
-        const std::string inputPath = (folder / input).string();
-        const std::string containerPath = container.string();
-        return runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "16", "--step", "16", "--seed",
-                           "7", "--input", inputPath, "--digest", digest, "--trace", trace, containerPath});
+        return runBounded(runArguments(name, input, program, folder.path(), container));
     }
 
     std::string runInProcess(const std::u16string& saveFile = {}) {
@@ -194,7 +217,7 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
     ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
     MathLibrary math{MathLibrary::besideProgram()};
     std::vector<std::u16string> notices;
-    const DataFileLoading files{resources, entriesThroughTempFile(resources, folder), folder, colourLerpOf(math),
+    const DataFileLoading files{resources, entriesFromMemory(resources, u"DATA.YRC"), folder, colourLerpOf(math),
                                 notices};
     GameData data;
     GameState state;
@@ -216,6 +239,103 @@ TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {
     EXPECT_EQ(fresh.find("gameClockMs=4"), std::string::npos);
     EXPECT_NE(loaded.find("gameClockMs=4"), std::string::npos) << loaded.substr(0, 200);
     EXPECT_NE(loaded.find("saveCount=1 "), std::string::npos);
+}
+
+// Every file under folder with its size and time of change, so that a run that writes, renames or removes
+// anything there shows.
+std::vector<std::string> listing(const std::filesystem::path& folder) {
+    std::vector<std::string> lines;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        lines.push_back(std::filesystem::relative(entry.path(), folder).string() + " " + std::to_string(info.st_size) +
+                        " " + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Starts the program with words; as the user "nobody" when the test runs as root, so that a folder only root
+// may write is truly closed to it. The process id, or -1.
+pid_t startAsOrdinaryUser(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    const uid_t uid = nobody ? nobody->pw_uid : 0;
+    const gid_t gid = nobody ? nobody->pw_gid : 0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (nobody != nullptr && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) _exit(97);
+        ::execve(argv[0], argv.data(), environ);
+        _exit(98);
+    }
+    return pid;
+}
+
+int exitCodeOf(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A game installed the usual way, the program beside its container and a saved game, in a folder its player
+// may read but not write; two new games and two loads of the save run from it at once.
+TEST_F(HeadlessRun, PlaysFromAFolderItsPlayerCannotWriteAndSideBySide) {
+    const std::filesystem::path install = folder / "install";
+    const std::filesystem::path output = folder / "output";
+    std::filesystem::create_directories(install);
+    std::filesystem::create_directories(output);
+    for (const char* file : {"RunTimeYeb", "libMathYeb.so"}) std::filesystem::copy_file(file, install / file);
+    std::filesystem::copy_file(container, install / "DATA.YRC");
+    writeSave(container, folder.path(), install / "SAVE0.YSV");
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                    perms::others_read | perms::others_exec);
+    std::filesystem::permissions(output, perms::all);
+    std::filesystem::permissions(install, perms::owner_read | perms::owner_exec | perms::group_read |
+                                              perms::group_exec | perms::others_read | perms::others_exec);
+    const std::vector<std::string> before = listing(install);
+
+    const std::string save = (install / "SAVE0.YSV").string();
+    std::vector<pid_t> runs;
+    for (const std::string name : {"new1", "new2", "load1", "load2"}) {
+        std::vector<std::string> words = runArguments(name, "input.txt", install, output, install / "DATA.YRC");
+        if (name.starts_with("load")) words.insert(words.end() - 1, {"--load", save});
+        runs.push_back(startAsOrdinaryUser(std::move(words)));
+    }
+    for (const pid_t run : runs) EXPECT_EQ(exitCodeOf(run), 0);
+    std::filesystem::permissions(install, perms::owner_write, std::filesystem::perm_options::add);
+
+    EXPECT_EQ(listing(install), before);
+    const std::string fresh = readText(output / "new1.digest");
+    const std::string loaded = readText(output / "load1.digest");
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_EQ(fresh, readText(output / "new2.digest"));
+    EXPECT_EQ(loaded, readText(output / "load2.digest"));
+    EXPECT_NE(loaded.find("gameClockMs=4"), std::string::npos) << loaded.substr(0, 200);
+}
+
+// A container that could not be read leaves the table empty; the new game then names the game file the
+// player chose and says, in the player's words, what it lacks.
+TEST_F(HeadlessRun, AGameFileWithoutGameInformationIsNamedWithWhatItLacks) {
+    Resources empty;
+    RecordingMessageBoxes boxes;
+    SessionOptions options;
+    options.container = folder / "DAMAGED.YRC";
+    options.programFolder = program;
+    options.headless = true;
+    options.frames = 4;
+    options.seed = 7;
+    audio::AudioSystem audio;
+    const std::vector<std::string> before = listing(program);
+    GameSession session(empty, std::move(options), boxes, audio, nullptr);
+    session.run();
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(toUtf8(boxes.shown[0].text), "Cannot load game information from file:\r\n" +
+                                               (folder / "DAMAGED.YRC").string() +
+                                               "\r\n(The file holds no game information.)");
+    EXPECT_EQ(listing(program), before) << "nothing is written beside the program";
 }
 
 TEST_F(HeadlessRun, TheDigestOfAKnownRun) {

@@ -20,7 +20,6 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
     Resources resources;
     std::vector<std::int32_t> pictures;
     const MapLoader loader = bindMapLoader({resources,
-                                            "/program",
                                             {data, state, math},
                                             view,
                                             random,

@@ -73,8 +73,7 @@ TEST_F(ContainerTest, LookupIgnoresCaseAndFirstOfTwoNamesWins) {
     ASSERT_EQ(load(plan), 0);
     EXPECT_EQ(resources.findResource(u"intro.yst"), 0);
     EXPECT_EQ(resources.findResource(u"missing"), -1);
-    ASSERT_TRUE(extractToTemp(resources, u"Intro.Yst", folder.path()));
-    EXPECT_EQ(test::readFileBytes(tempFilePath(folder.path())), textBytes("first"));
+    EXPECT_EQ(resources[resources.findResource(u"Intro.Yst")].data, textBytes("first"));
 }
 
 TEST(CountNumberedResources, CountsUpToTheFirstGap) {
@@ -122,7 +121,7 @@ TEST_F(ContainerTest, PathsThatAreNoRegularFileAreNotFoundWithTheReason) {
         std::u16string reason;
     };
     const Case cases[] = {
-        {"FOLDER.YRC", u"\r\n(Is a directory)"},
+        {"FOLDER.YRC", u"\r\n(a folder, not a game file)"},
         {"PIPE.YRC", u"\r\n(not a regular file)"},
         {"LOOP.YRC", u"\r\n(Too many levels of symbolic links)"},
         {"DANGLING.YRC", u""},
@@ -240,40 +239,6 @@ TEST(Compression, RoundTripsAndRefusesWrongSizes) {
     compressBytes(empty);
     decompressBytes(empty, 0);
     EXPECT_TRUE(empty.empty());
-}
-
-class ExtractionTest : public ::testing::Test {
-  protected:
-    ExtractionTest() { resources.assign({{u"DATA.INI", textBytes("[Main Menu]")}, {u"music.mid", textBytes("MThd")}}); }
-    test::TempFolder folder;
-    Resources resources;
-};
-
-TEST_F(ExtractionTest, TempFileIsWrittenWholeOverALongerStaleFile) {
-    test::writeFileBytes(tempFilePath(folder.path()), Bytes(100, 'x'));
-    ASSERT_TRUE(extractToTemp(resources, u"data.ini", folder.path()));
-    EXPECT_EQ(test::readFileBytes(tempFilePath(folder.path())), textBytes("[Main Menu]"));
-    deleteTemp(folder.path());
-    EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
-    deleteTemp(folder.path());  // absent: still no failure
-}
-
-TEST_F(ExtractionTest, MissingNameWritesNothing) {
-    test::writeFileBytes(tempFilePath(folder.path()), textBytes("earlier"));
-    EXPECT_FALSE(extractToTemp(resources, u"STATS.ydt", folder.path()));
-    EXPECT_EQ(test::readFileBytes(tempFilePath(folder.path())), textBytes("earlier"));
-    EXPECT_FALSE(extractToTildeFile(resources, u"STATS.ydt", folder.path()));
-}
-
-TEST_F(ExtractionTest, TildeFileStaysInsideTheFolder) {
-    ASSERT_TRUE(extractToTildeFile(resources, u"music.mid", folder.path()));
-    EXPECT_EQ(test::readFileBytes(folder / "~music.mid"), textBytes("MThd"));
-    Resources hostile;
-    hostile.assign({{u"../escape", textBytes("x")}, {u"sub\\x", textBytes("y")}});
-    EXPECT_FALSE(extractToTildeFile(hostile, u"../escape", folder.path()));
-    EXPECT_FALSE(extractToTildeFile(hostile, u"sub\\x", folder.path()));
-    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape"));
-    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "~.."));
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ void DemoGame::pack(const std::filesystem::path& sources) {
 }
 
 void DemoGame::startNewGame() {
-    const DataFileLoading files{resources, entriesThroughTempFile(resources, folder.path()), folder.path(),
-                                colourLerpOf(math), messages};
+    const DataFileLoading files{resources, entriesFromMemory(resources, u"DATA.YRC"), folder.path(), colourLerpOf(math),
+                                messages};
     const int entry = resources.findResource(u"INTRO.yst");
     ASSERT_GE(entry, 0);
     ByteBuffer buffer(resources[entry].data, u"INTRO.yst");
@@ -34,7 +34,7 @@ void DemoGame::startNewGame() {
 
 std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     WorldContext world{data, state, math};
-    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    MapLoader loader{resources, world, {}, {}, -1};
     bindQuietLoadServices(loader);
     loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
     loadMapByName(loader, name, isInterface);

@@ -28,7 +28,7 @@ struct DemoRun {
 };
 
 struct DemoGame {
-    TempFolder folder;  // the program folder: the container, the generated pictures, TEMP.DAT
+    TempFolder folder;  // the program folder: the container and the generated pictures
     std::filesystem::path assets = folder / "assets";
     Resources resources;
     RecordingMessageBoxes boxes;

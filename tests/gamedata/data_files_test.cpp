@@ -21,7 +21,7 @@ class DataFiles : public ::testing::Test {
     }
 
     DataFileLoading loading() {
-        return {resources, entriesThroughTempFile(resources, folder.path()), gameFolder, colourLerpOf(math), messages};
+        return {resources, entriesFromMemory(resources, u"GAME.YRC"), gameFolder, colourLerpOf(math), messages};
     }
 
     // The statistics, then the data files, as a new game loads them. Older game information holds an empty
@@ -34,7 +34,7 @@ class DataFiles : public ::testing::Test {
         loadDataFiles(data, loading(), gameInformation, gameInformationVersion);
     }
 
-    TempFolder folder;  // the program folder, where TEMP.DAT comes and goes
+    TempFolder folder;
     std::filesystem::path gameFolder = folder.path() / "game";
     Resources resources;
     MathLibrary math{MathLibrary::besideProgram()};
@@ -77,7 +77,6 @@ TEST_F(DataFiles, AMinimalGameFillsEveryTable) {
     EXPECT_EQ(explosion.boundsRight, 48.0f);
 
     EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
 }
 
 TEST_F(DataFiles, EachKindEndsAtTheFirstMissingNumber) {
@@ -133,12 +132,11 @@ TEST_F(DataFiles, OldGameInformationHasItsUnusedTableSkipped) {
     expectError([&] { loadDataFiles(data, loading(), gameInformation, 100400); }, err::InputPastEnd, u"INTRO.yst");
 }
 
-TEST_F(DataFiles, AMissingStatisticsFileIsAnErrorEvenWithAStaleTempFile) {
-    StatsSpec stale = statsNamed(4);
-    writeFileBytes(tempFilePath(folder.path()), writeStatsFile(stale));
+TEST_F(DataFiles, AMissingStatisticsFileIsAnErrorNamingItAndTheGameFile) {
     data.statDefinitions.resize(2);
     useEntries({{"0.ydo", writeDoorTypeFile({})}});
-    expectError([&] { loadStatistics(data, loading(), 100445); }, err::FileNotFound, u"STATS.ydt");
+    expectError([&] { loadStatistics(data, loading(), 100445); }, err::FileNotFound,
+                u"\"STATS.ydt\" is missing from the game file \"GAME.YRC\".");
     EXPECT_EQ(data.statDefinitions.size(), 2u);
 }
 

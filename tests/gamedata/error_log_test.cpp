@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -43,9 +44,24 @@ TEST_F(ErrorLogTest, ALogThatCannotBeWrittenIsAnErrorAndPostsNothing) {
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), err::PathFileAccess);
-        EXPECT_NE(error.description().find(u"ERROR.LOG"), std::u16string::npos);
+        EXPECT_NE(error.description().find(u"ERROR.LOG (Is a directory)"), std::u16string::npos);
     }
     EXPECT_TRUE(posted.empty());
+}
+
+// A game run hands its log a sink for failures: the player hears once that the log cannot be written, with
+// the file and the reason, every report still reaches the screen, and nothing is raised.
+TEST_F(ErrorLogTest, AFailedWriteIsToldOnceAndTheReportsGoOn) {
+    std::filesystem::create_directory(folder / ErrorLogName);
+    std::vector<std::u16string> told;
+    WriteFailures failures{[&](std::u16string_view text) { told.emplace_back(text); }};
+    ErrorLog withFailures = log();
+    withFailures.failures = &failures;
+    logError(withFailures, u"first");
+    logError(withFailures, u"second");
+    EXPECT_EQ(posted, (std::vector<std::u16string>{u"first", u"second"}));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], u"Could not write " + fromPath(folder / ErrorLogName) + u" (Is a directory); the game goes on.");
 }
 
 }  // namespace

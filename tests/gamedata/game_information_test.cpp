@@ -101,7 +101,7 @@ class GameInformation : public ::testing::Test {
     }
 
     void load(const Bytes& bytes, bool fromSave, bool keepLoadedData = false) {
-        const DataFileLoading files{resources, entriesThroughTempFile(resources, folder.path()), gameFolder,
+        const DataFileLoading files{resources, entriesFromMemory(resources, u"GAME.YRC"), gameFolder,
                                     colourLerpOf(math), messages};
         ByteBuffer buffer(bytes, fromSave ? u"SAVE" : u"INTRO.yst");
         loadGameInformation(buffer, fromSave, keepLoadedData, data, state,

@@ -11,7 +11,7 @@ struct ScriptedInterfaceFixture : InterfaceFixture {
     TempFolder folder;
     ScriptRuntime runtime;
     Resources resources;
-    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    MapLoader loader{resources, world, {}, {}, -1};
     ErrorLog log{folder.path(), {}};
     ScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};

@@ -21,7 +21,7 @@ struct ScriptFixture : ::testing::Test {
     MathLibrary math{MathLibrary::besideProgram()};
     WorldContext world{data, state, math};
     Resources resources;
-    MapLoader loader{resources, folder.path(), world, {}, {}, -1};
+    MapLoader loader{resources, world, {}, {}, -1};
     std::vector<std::u16string> screen;  // what reached the on-screen message log
     ErrorLog log{folder.path(), [this](std::u16string_view text) { screen.emplace_back(text); }};
     std::deque<float> draws;         // the random sequence; 0.5 once it runs out

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "render/device/image_decoding.h"
 #include "render/device/texture_loading.h"
 #include "support/screenshot.h"
@@ -85,6 +86,35 @@ TEST(ImageDecoding, DamagedImagesAreRefused) {
             EXPECT_EQ(e.number(), err::InvalidImageData);
         }
     }
+}
+
+// A picture whose texels would not fit the bound is refused with its size before a texel is decoded, whether
+// it is whole or claims more than it holds; so is a resize past the bound.
+TEST(ImageDecoding, PicturesPastTheSizeBoundAreRefusedWithTheirSize) {
+    const auto blocksFor = [](std::uint32_t width, std::uint32_t height) {
+        return Bytes(static_cast<std::size_t>((width + 3) / 4) * ((height + 3) / 4) * 8, 0);
+    };
+    const std::vector<std::pair<Bytes, std::string>> cases = {
+        {ddsDxt1(4096, 4096, blocksFor(4096, 4096)), "4096 x 4096"},
+        {ddsDxt1(8192, 1025, blocksFor(8192, 1025)), "8192 x 1025"},
+        {ddsDxt1(8000, 8000, Bytes(8, 0)), "8000 x 8000"},
+    };
+    for (const auto& [bytes, size] : cases) {
+        SCOPED_TRACE(size);
+        try {
+            decodeImage(bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::InvalidImageData);
+            EXPECT_NE(toUtf8(e.description()).find("Picture too large: " + size), std::string::npos)
+                << toUtf8(e.description());
+        }
+    }
+    EXPECT_EQ(decodeImage(ddsDxt1(4096, 2048, blocksFor(4096, 2048))).pixels.size(), 4096u * 2048u);
+    const Image small(2, 2);
+    EXPECT_THROW(resizeByPointSampling(small, 4097, 2048), Error);
+    EXPECT_THROW(resizeByPointSampling(small, 0, 2), Error);
+    EXPECT_EQ(resizeByPointSampling(small, 8192, 1).pixels.size(), 8192u);
 }
 
 TEST(ImageDecoding, Dxt1KeepsOneBitOfAlpha) {

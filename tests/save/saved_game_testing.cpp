@@ -127,7 +127,7 @@ MapServices quietReaders() {
 
 SavedGameFixture::SavedGameFixture()
     : saveFolder(folder.path() / "game"),
-      files{resources, entriesThroughTempFile(resources, folder.path()), saveFolder, colourLerpOf(math), notices} {
+      files{resources, entriesFromMemory(resources, u"GAME.YRC"), saveFolder, colourLerpOf(math), notices} {
     std::filesystem::create_directories(saveFolder);
     ContainerSpec container = minimalGame();
     container.entries.emplace_back("INTRO.yst", introFile());
@@ -148,7 +148,7 @@ void SavedGameFixture::store(const std::u16string& name, Bytes bytes) {
 void SavedGameFixture::startGame(Game& game) {
     ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
     loadGameInformation(intro, false, false, game.data, game.state, {files, {}});
-    MapLoader loader{resources, folder.path(), WorldContext{game.data, game.state, math, {}}, quietReaders(), {}, -1};
+    MapLoader loader{resources, WorldContext{game.data, game.state, math, {}}, quietReaders(), {}, -1};
     loader.services.randomDraw = [] { return 0.0f; };
     loader.services.setWaitScreen = [](std::int32_t) {};
     loader.services.drawLoadingScreen = [](std::u16string_view) {};

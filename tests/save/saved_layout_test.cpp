@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "save/saved_game_frame.h"
@@ -101,6 +102,56 @@ TEST(SavedGameFrame, TheFrameIsTheRawSizeAndTheLevelNineStream) {
     const Bytes file = frameSavedGame(raw);
     EXPECT_EQ(file, writeSavedGameFile(raw));
     EXPECT_EQ(unframeSavedGame(file, u"SAVE0.YSV"), raw);
+}
+
+// The frame of raw with another raw size claimed in front and tail stale bytes behind the stream.
+Bytes reframed(const Bytes& raw, std::int32_t claimed, std::size_t tail = 0) {
+    Bytes file = writeSavedGameFile(raw);
+    for (int i = 0; i < 4; ++i) file[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claimed >> (8 * i));
+    file.resize(file.size() + tail, 0xEE);
+    return file;
+}
+
+// The error text of unframing file within limit, empty when it unframes.
+std::u16string unframeError(const Bytes& file, std::uint64_t limit) {
+    try {
+        unframeSavedGame(file, u"SAVE0.YSV", limit);
+    } catch (const Error& e) {
+        return e.description();
+    }
+    return {};
+}
+
+TEST(SavedGameFrame, ARawSizePastTheBoundIsRefusedBeforeInflating) {
+    const Bytes zeros(6000, 0);
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::uint64_t limit;
+        std::u16string error;
+    };
+    const Case cases[] = {
+        {"within the bound", reframed(zeros, 6000), 6000, u""},
+        {"the claim past the bound", reframed(zeros, 6001), 6000,
+         u"SAVE0.YSV, offset 4: Out of memory (the data claims to inflate to 6001 bytes; at most 6000 are taken)"},
+        {"the stream past its claim", reframed(zeros, 100), 6000,
+         u"SAVE0.YSV, offset 4: Compressed data inflates to more than 100 bytes"},
+        // A tiny stream with a long stale tail may claim a huge size: only what it delivers is allocated.
+        {"a claim the stream never delivers", reframed(zeros, 400'000'000, 400'000), std::uint64_t{1} << 32,
+         u"SAVE0.YSV, offset 4: Compressed data inflates to 6000 bytes, not 400000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(toUtf8(unframeError(c.file, c.limit)), toUtf8(c.error));
+    }
+    // The bound every load uses holds no real save's size, so a claim past it never gets inflated.
+    const Bytes huge = reframed(zeros, static_cast<std::int32_t>(MaxSavedGameRawSize + 1), 400'000);
+    try {
+        unframeSavedGame(huge, u"SAVE0.YSV");
+        ADD_FAILURE() << "a claim past the bound unframed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::OutOfMemory);
+    }
 }
 
 // A saved game of the given version holding only the party slot, from the test-side writers: one party

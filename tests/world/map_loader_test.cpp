@@ -21,7 +21,7 @@ struct MapLoaderTest : WorldFixture {
     std::vector<std::int32_t> pictures;
     int viewsRecalculated = 0;
     int tilesPrepared = 0;
-    MapLoader loader{resources, folder.path(), world, {}, {}, 4};
+    MapLoader loader{resources, world, {}, {}, 4};
 
     MapLoaderTest() {
         loader.readers.updateCharacterFloor = [](Character&, const Map&) {};
@@ -120,7 +120,6 @@ TEST_F(MapLoaderTest, AMapLoadsIntoANewSlotWithItsBorderWallsGridsAndLighting) {
     EXPECT_EQ(pictures, std::vector<std::int32_t>{2});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(viewsRecalculated, 0);
-    EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
 
     // A second load of the same name appends again.
     EXPECT_EQ(loadError(u"town"), u"");
@@ -202,7 +201,6 @@ TEST_F(MapLoaderTest, MissingEmptyAndTruncatedFilesRaiseErrors) {
     EXPECT_NE(error.find(u" in fields."), std::u16string::npos) << toUtf8(error);
     // The table is as it was before the load: no map without its grids stays behind to be found by name.
     EXPECT_EQ(state.maps.upper(), -1);
-    EXPECT_FALSE(std::filesystem::exists(tempFilePath(folder.path())));
 
     EXPECT_THROW(loadMap(loader, folder / "absent.ymp", u"absent"), Error);
 }

@@ -107,7 +107,6 @@ TEST(SettingsTest, FirstLoadAndShowingReadTheFilesAsPlayersAndEditorsWriteThem) 
         refreshScreenSettings(settings, config, report);
         c.check(settings);
         EXPECT_TRUE(reports.empty()) << toUtf8(reports.front());
-        EXPECT_FALSE(std::filesystem::exists(folder / "TEMP.DAT"));
     }
 }
 

@@ -1,0 +1,75 @@
+// Hostile settings text: the player's SETTINGS.INI and INPUT.INI and the game's DATA.INI through every reader
+// of the start menu and the game, and the rewriting of a damaged file when the player presses OK. The input
+// is a mode byte, then the three files' texts in that order, parted by zero bytes. Any text ends in values
+// (defaults where it holds none), never a crash, a hang or a huge allocation.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "app/frontend/game_config.h"
+#include "app/frontend/input_settings.h"
+#include "app/frontend/settings.h"
+
+namespace {
+
+using namespace yeb;
+
+// The game's folder of this process: the settings readers take files, not texts.
+const std::filesystem::path& gameFolder() {
+    static const std::filesystem::path folder = [] {
+        auto made = std::filesystem::temp_directory_path() / ("fuzz_settings." + std::to_string(::getpid()));
+        std::filesystem::create_directories(made);
+        return made;
+    }();
+    return folder;
+}
+
+void writeText(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// The next part of text up to a zero byte (or its end), removed from text.
+std::string_view takePart(std::string_view& text) {
+    const size_t end = text.find('\0');
+    const std::string_view part = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return part;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::uint8_t mode = data[0];
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string_view settingsText = takePart(text);
+    const std::string_view inputText = takePart(text);
+    const std::string_view dataIni = takePart(text);
+
+    Settings settings;
+    settings.gameFolder = gameFolder();
+    writeText(settings.settingsFile(), settingsText);
+    writeText(settings.gameFolder / InputSettingsName, inputText);
+    const GameConfig config{std::string(dataIni)};
+    readFirstSettings(settings, config);
+    refreshScreenSettings(settings, config);
+    for (std::int32_t slot = 0; slot < 4; ++slot) saveSlotName(settings, slot);
+    config.readString(u"Caption Title", u"Title");
+    ActionBindings bindings = readInputSettings(settings.gameFolder);
+    // A dialog's OK writes its keys into whatever the file holds; the next showing reads them back.
+    if (mode & 1) {
+        writeVideoSettings(settings);
+        writeDetailSettings(settings);
+        refreshScreenSettings(settings, config);
+    }
+    if (mode & 2) {
+        writeInputSettings(settings.gameFolder, bindings);
+        bindings = readInputSettings(settings.gameFolder);
+    }
+    return 0;
+}
