@@ -24,9 +24,7 @@ constexpr std::int32_t ExitRoom = 24;
 bool driverHasRoom(const WorldContext& world, std::int32_t map, std::int32_t vehicle, std::int32_t driver, float x,
                    float y) {
     const Rect room = makeRectWH(roundPixel(x - 12.0f), roundPixel(y - 12.0f), ExitRoom, ExitRoom);
-    std::int32_t character = -1, door = -1, hitVehicle = -1, scenery = -1, mapItem = -1, turret = -1, zone = -1;
-    return !findRectCollision(world, map, room, 0.0f, driver, character, -1, door, vehicle, hitVehicle, -1, scenery, -1,
-                              mapItem, -1, turret, zone, 0.0f, false);
+    return !findRectCollision(world, map, room, 0.0f, {.character = driver, .vehicle = vehicle}).hit;
 }
 
 // The wreck: the driver gets out, or dies in its seat when there is no room.

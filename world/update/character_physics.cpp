@@ -63,14 +63,9 @@ bool swingStrikes(std::int32_t interval, std::int32_t old, std::int32_t now) {
 // Whether the character's box meets anything solid at height z; met gets the character it meets, -1 none.
 bool boxBlocked(const WorldContext& world, std::int32_t map, std::int32_t character, float z, std::int32_t& met) {
     const Rect box = characterOf(world, map, character).collisionBox;
-    std::int32_t door = -1;
-    std::int32_t vehicle = -1;
-    std::int32_t scenery = -1;
-    std::int32_t mapItem = -1;
-    std::int32_t turret = -1;
-    std::int32_t zone = -1;
-    return findRectCollision(world, map, box, 0.0f, character, met, -1, door, -1, vehicle, -1, scenery, -1, mapItem, -1,
-                             turret, zone, z, false);
+    const QueryHit found = findRectCollision(world, map, box, z, {.character = character});
+    met = found.character;
+    return found.hit;
 }
 
 bool floats(const WorldContext& world, const Character& c) {

@@ -32,17 +32,9 @@ constexpr std::int32_t WalkFrames = 8;
 // Whether the box meets anything at height z, the controlled character left out. The first character met
 // goes to touched while it names none yet.
 bool blocked(const LocalControl& control, const Rect& box, float z, std::int32_t& touched) {
-    std::int32_t character = -1;
-    std::int32_t door = -1;
-    std::int32_t vehicle = -1;
-    std::int32_t scenery = -1;
-    std::int32_t mapItem = -1;
-    std::int32_t turret = -1;
-    std::int32_t zone = NotTested;
-    const bool hit = findRectCollision(control.world, control.map, box, 0.0f, control.character, character, -1, door,
-                                       -1, vehicle, -1, scenery, -1, mapItem, -1, turret, zone, z, false);
-    if (touched < 0) touched = character;
-    return hit;
+    const QueryHit found = findRectCollision(control.world, control.map, box, z, {.character = control.character});
+    if (touched < 0) touched = found.character;
+    return found.hit;
 }
 
 // Which steps a walk from (x, y) toward (newX, newY) may take: the diagonal first, then along x alone, then
