@@ -52,7 +52,7 @@ void wreck(const WorldContext& world, std::int32_t map, std::int32_t vehicle, co
     wrecked.wrecked = 1;
     notePlaced(world, map, IndexedKind::Vehicle, vehicle);
     ScriptRun destroyed = context;
-    destroyed.ownerKind = VehicleOwner;
+    destroyed.ownerKind = ScriptOwnerKind::vehicle;
     destroyed.ownerIndex = vehicle;
     destroyed.event = DestroyedEvent;
     raiseEvent(world, destroyed);
@@ -72,12 +72,13 @@ void damageVehicle(const WorldContext& world, std::int32_t map, std::int32_t veh
         const std::int32_t left = subtractWhole(v.hp, amount);
         v.hp = left <= 0 ? 0 : left;
     }
-    const ScriptRun context{SystemOwner, VehicleHurtScript, vehicle, map, byCharacter, byVehicle, byTurret, weapon};
+    const ScriptRun context{
+        ScriptOwnerKind::system, VehicleHurtScript, vehicle, map, byCharacter, byVehicle, byTurret, weapon};
     raiseEvent(world, context);
     if (byCharacter >= 0) {
         const bool byParty = characterOf(world, map, byCharacter).playerIndex >= 0;
-        raiseEvent(world, {VehicleOwner, vehicle, byParty ? HitByPartyEvent : HitByOtherEvent, map, byCharacter,
-                           byVehicle, byTurret, weapon});
+        raiseEvent(world, {ScriptOwnerKind::vehicle, vehicle, byParty ? HitByPartyEvent : HitByOtherEvent, map,
+                           byCharacter, byVehicle, byTurret, weapon});
     }
 
     // The hurt scripts may have repaired or wrecked it: decide on what they left.

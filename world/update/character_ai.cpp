@@ -101,7 +101,7 @@ bool lineOfFireBlocked(const WorldContext& world, std::int32_t map, std::int32_t
 
 void raiseAiEvent(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t event,
                   std::int32_t related) {
-    raiseEvent(world, {CharacterOwner, character, event, map, related, -1, -1, -1});
+    raiseEvent(world, {ScriptOwnerKind::character, character, event, map, related, -1, -1, -1});
 }
 
 // The events of a change of target; the scripts still see the old attackTarget.

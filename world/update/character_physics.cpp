@@ -94,7 +94,7 @@ void land(const WorldContext& world, std::int32_t map, std::int32_t character, d
 void raiseLandedOn(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t below) {
     const bool party = characterOf(world, map, character).playerIndex >= 0;
     ScriptRun run;
-    run.ownerKind = CharacterOwner;
+    run.ownerKind = ScriptOwnerKind::character;
     run.ownerIndex = below;
     run.event = party ? LandedOnByPartyEvent : LandedOnByOtherEvent;
     run.map = map;
@@ -109,7 +109,7 @@ bool hasLines(const Zone& zone, std::int32_t event) {
 void raiseZoneEvent(const WorldContext& world, std::int32_t map, std::int32_t zone, std::int32_t event,
                     std::int32_t character) {
     ScriptRun run;
-    run.ownerKind = ZoneOwner;
+    run.ownerKind = ScriptOwnerKind::zone;
     run.ownerIndex = zone;
     run.event = event;
     run.map = map;

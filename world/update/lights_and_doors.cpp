@@ -69,7 +69,7 @@ void moveDoor(const WorldContext& world, std::int32_t map, std::int32_t index, s
     notePlaced(world, map, IndexedKind::Door, index);
     if (!reached || proposed == 0.0f || !world.services.runScript) return;
     ScriptRun run;
-    run.ownerKind = DoorOwner;
+    run.ownerKind = ScriptOwnerKind::door;
     run.ownerIndex = index;
     run.event = DoorFullyOpenEvent;
     run.map = map;

@@ -199,7 +199,7 @@ void trackZones(const WorldContext& world, std::int32_t map, std::int32_t index)
         const std::int32_t event = meets ? enters : leaves;
         if (!hasScript(zone.scripts, event)) continue;
         ScriptRun run;
-        run.ownerKind = ZoneOwner;
+        run.ownerKind = ScriptOwnerKind::zone;
         run.ownerIndex = z;
         run.event = event;
         run.map = map;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/game/players.h"
 #include "world/character_steps.h"
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
@@ -9,12 +10,6 @@
 
 namespace yeb {
 namespace {
-
-constexpr std::int32_t LeftKey = 1;
-constexpr std::int32_t UpKey = 2;
-constexpr std::int32_t RightKey = 4;
-constexpr std::int32_t DownKey = 8;
-constexpr std::int32_t JumpKey = 16;
 
 constexpr std::int32_t West = 0;
 constexpr std::int32_t North = 2;
@@ -69,7 +64,7 @@ Steps probeSteps(const LocalControl& control, bool wantX, bool wantY, float x, f
 void touch(const LocalControl& control, std::int32_t touched) {
     const Character* other = entryOrNull(control.world.state.maps[control.map].characters, touched);
     if (other == nullptr || !hasEventScript(other->scripts[TouchEvent])) return;
-    raiseControlEvent(control, CharacterOwner, touched, TouchEvent);
+    raiseControlEvent(control, ScriptOwnerKind::character, touched, TouchEvent);
 }
 
 // Moves one coordinate and counts the whole pixels it crossed, as rounded before and after.
