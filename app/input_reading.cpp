@@ -1,15 +1,12 @@
 #include "app/input_reading.h"
 
+#include "data/game/players.h"
+
 #include <vector>
 
 namespace yeb {
 namespace {
 
-constexpr std::int32_t Left = 1;
-constexpr std::int32_t Up = 2;
-constexpr std::int32_t Right = 4;
-constexpr std::int32_t Down = 8;
-constexpr std::int32_t Jump = 16;
 constexpr std::int32_t DeadZone = 20;
 
 std::int16_t held(std::int32_t value) {
@@ -23,28 +20,28 @@ void setBit(std::int32_t& bits, std::int32_t bit, std::int32_t value) {
 void hat(Player& player, std::int32_t value) {
     switch (value) {
         case 0:
-            player.directionBits = Up;
+            player.directionBits = UpKey;
             break;
         case 4500:
-            player.directionBits = Up | Right;
+            player.directionBits = UpKey | RightKey;
             break;
         case 9000:
-            player.directionBits = Right;
+            player.directionBits = RightKey;
             break;
         case 13500:
-            player.directionBits = Right | Down;
+            player.directionBits = RightKey | DownKey;
             break;
         case 18000:
-            player.directionBits = Down;
+            player.directionBits = DownKey;
             break;
         case 22500:
-            player.directionBits = Down | Left;
+            player.directionBits = DownKey | LeftKey;
             break;
         case 27000:
-            player.directionBits = Left;
+            player.directionBits = LeftKey;
             break;
         case 31500:
-            player.directionBits = Left | Up;
+            player.directionBits = LeftKey | UpKey;
             break;
         case -1:
             player.directionBits = 0;
@@ -74,14 +71,14 @@ void applyInputEntry(Player& player, const InputEntry& entry) {
             hat(player, v);
             break;
         case 2:
-            player.directionBits &= Left | Right;
-            if (v < -DeadZone) player.directionBits |= Up;
-            if (v > DeadZone) player.directionBits |= Down;
+            player.directionBits &= LeftKey | RightKey;
+            if (v < -DeadZone) player.directionBits |= UpKey;
+            if (v > DeadZone) player.directionBits |= DownKey;
             break;
         case 3:
-            player.directionBits &= Up | Down;
-            if (v < -DeadZone) player.directionBits |= Left;
-            if (v > DeadZone) player.directionBits |= Right;
+            player.directionBits &= UpKey | DownKey;
+            if (v < -DeadZone) player.directionBits |= LeftKey;
+            if (v > DeadZone) player.directionBits |= RightKey;
             break;
         case 7:
             axisPair(v, player.itemPrevButton, player.itemNextButton);
@@ -90,16 +87,16 @@ void applyInputEntry(Player& player, const InputEntry& entry) {
             axisPair(v, player.partyPrevButton, player.partyNextButton);
             break;
         case 9:
-            setBit(player.directionBits, Left, v);
+            setBit(player.directionBits, LeftKey, v);
             break;
         case 10:
-            setBit(player.directionBits, Up, v);
+            setBit(player.directionBits, UpKey, v);
             break;
         case 11:
-            setBit(player.directionBits, Right, v);
+            setBit(player.directionBits, RightKey, v);
             break;
         case 12:
-            setBit(player.directionBits, Down, v);
+            setBit(player.directionBits, DownKey, v);
             break;
         case 13:
             player.actionButton = held(v);
@@ -126,7 +123,7 @@ void applyInputEntry(Player& player, const InputEntry& entry) {
             player.remoteMineButton = held(v);
             break;
         case 22:
-            setBit(player.directionBits, Jump, v);
+            setBit(player.directionBits, JumpKey, v);
             break;
         default:
             break;  // facing, chat and unknown numbers change nothing

@@ -5,15 +5,11 @@
 #include <string>
 
 #include "base/text.h"
+#include "data/game/players.h"
 #include "interface/window_text.h"
 
 namespace yeb {
 namespace {
-
-constexpr std::int32_t Left = 1;
-constexpr std::int32_t Up = 2;
-constexpr std::int32_t Right = 4;
-constexpr std::int32_t Down = 8;
 
 bool textToPage(const InterfaceWindow& w) {
     return w.textRows > 0 && static_cast<std::int64_t>(w.textRows) + w.firstLine + 1 < w.lineCount;
@@ -36,22 +32,22 @@ void glide(float& value, float target, float step) {
 std::int32_t moveSelection(const InterfaceWindow& w, std::int32_t bits, bool& moved, std::int16_t& moveLatch) {
     const std::int32_t c = w.columns, upper = w.itemsUpper, n = upper + 1;
     std::int32_t s = std::clamp(w.selectedItem, 0, upper);
-    if ((bits & (Up | Down)) != 0) {
-        if (c > 0 && (bits & Up) != 0) {
+    if ((bits & (UpKey | DownKey)) != 0) {
+        if (c > 0 && (bits & UpKey) != 0) {
             s -= c;
             if (s < 0) s = s % c + upper;
         } else if (c > 0) {
             s += c;
             if (s > upper) s = (s % c + 1) % c;
-        } else if ((bits & Up) != 0) {
+        } else if ((bits & UpKey) != 0) {
             s = (s + upper) % n;
         } else {
             s = (s + 1) % n;
         }
         moveLatch = -1;
         moved = true;
-    } else if (c > 0 && (bits & (Left | Right)) != 0) {
-        s = (bits & Left) != 0 ? (s + upper) % n : (s + 1) % n;
+    } else if (c > 0 && (bits & (LeftKey | RightKey)) != 0) {
+        s = (bits & LeftKey) != 0 ? (s + upper) % n : (s + 1) % n;
         moveLatch = -1;
         moved = true;
     }
@@ -91,11 +87,11 @@ std::int64_t numberOf(const std::u16string& text) {
 void stepNumber(const InterfaceContext& context, InterfaceWindow& w, std::int32_t bits) {
     const std::int64_t v = numberOf(w.inputText);
     std::int64_t next = v;
-    if ((bits & Up) != 0) {
+    if ((bits & UpKey) != 0) {
         if (v < w.maxValue) next = v + 1;
-    } else if ((bits & Down) != 0) {
+    } else if ((bits & DownKey) != 0) {
         if (v > w.minValue) next = v - 1;
-    } else if ((bits & Left) != 0) {
+    } else if ((bits & LeftKey) != 0) {
         next = std::max<std::int64_t>(v - 10, w.minValue);
     } else {
         next = std::min<std::int64_t>(v + 10, w.maxValue);
@@ -155,7 +151,7 @@ bool updateInterfaceWindow(const InterfaceContext& context, std::int32_t number)
         animateList(w, elapsed);
         return changed;
     }
-    if (w.inputKind == 2 && (bits & (Left | Up | Right | Down)) != 0) {
+    if (w.inputKind == 2 && (bits & (LeftKey | UpKey | RightKey | DownKey)) != 0) {
         stepNumber(context, w, bits);
         input.moveLatch = -1;
         changed = true;

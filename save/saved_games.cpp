@@ -15,6 +15,7 @@
 #include "data/game/references.h"
 #include "save/saved_game_checks.h"
 #include "save/saved_game_frame.h"
+#include "save/saved_lists.h"
 #include "save/saved_map_lists.h"
 #include "script/saved_script_state.h"
 #include "world/collision_grid.h"
@@ -98,21 +99,6 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
     readPreparedHeader(file, version, staged.maps, k, context, games.services.prepareTiles);
 }
 
-template <class Record, class Read>
-void readRecords(ByteBuffer& buffer, std::vector<Record>& list, std::u16string_view section, Read read) {
-    std::int32_t upper = 0;
-    {
-        const BufferScope scope(buffer, section);
-        upper = buffer.readInt32();
-    }
-    for (std::int32_t index = 0; index <= upper; ++index) {
-        const BufferScope scope(buffer, section, index);
-        if (buffer.remaining() == 0)
-            buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
-        list.push_back(read(buffer));
-    }
-}
-
 // The saved game's maps over the staged state: each slot's name, header and alarm, then its lists and the
 // references of its characters.
 void readMaps(const SavedGames& games, ByteBuffer& buffer, std::int32_t version, GameState& staged) {
@@ -154,9 +140,12 @@ void readSavedGame(const SavedGames& games, ByteBuffer& buffer, GameState& stage
     }
     readMaps(games, buffer, version, staged);
     ScriptRuntime& scripts = staged.scripts;
-    readRecords(buffer, scripts.waitRecords, u"waitRecords",
-                [version](ByteBuffer& b) { return readWaitRecord(b, version); });
-    if (version >= SavedLerpsFrom) readRecords(buffer, scripts.lerpRecords, u"lerpRecords", readLerpRecord);
+    readSavedList(buffer, scripts.waitRecords, u"waitRecords",
+                  [&buffer, version](WaitRecord& record, std::int32_t) { record = readWaitRecord(buffer, version); });
+    if (version >= SavedLerpsFrom) {
+        readSavedList(buffer, scripts.lerpRecords, u"lerpRecords",
+                      [&buffer](LerpRecord& record, std::int32_t) { record = readLerpRecord(buffer); });
+    }
 }
 
 // What the player holds on the controls goes on across the load: the saved players have none of it.

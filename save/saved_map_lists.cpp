@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "data/game/map_objects.h"
+#include "save/saved_lists.h"
 
 namespace yeb {
 
@@ -16,22 +17,6 @@ template <class Record, class Write>
 void writeList(ByteBuffer& buffer, const std::vector<Record>& list, Write write) {
     buffer.appendInt32(static_cast<std::int32_t>(list.size()) - 1);
     for (const Record& entry : list) write(entry);
-}
-
-template <class Record, class Read>
-void readList(ByteBuffer& buffer, std::vector<Record>& list, std::u16string_view section, Read read) {
-    std::int32_t upper = 0;
-    {
-        const BufferScope scope(buffer, section);
-        upper = buffer.readInt32();
-    }
-    for (std::int32_t index = 0; index <= upper; ++index) {
-        const BufferScope scope(buffer, section, index);
-        if (buffer.remaining() == 0)
-            buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
-        list.emplace_back();
-        read(list.back(), index);
-    }
 }
 
 }  // namespace
@@ -66,23 +51,24 @@ void readMapLists(ByteBuffer& buffer, std::int32_t version, Map& map, const Slot
     const auto entry = [&](auto read, const MapContext& own) {
         return [&buffer, &form, &own, read](auto& record, std::int32_t) { read(buffer, form, record, own); };
     };
-    readList(buffer, map.dynamicObjects, u"dynamicObjects", entry(readDynamicObject, context));
-    readList(buffer, map.doors, u"doors", entry(readDoor, context));
-    readList(buffer, map.zones, u"zones", entry(readZone, context));
-    readList(buffer, map.blockingRects, u"blockingRects",
-             [&](BlockingRect& rect, std::int32_t index) { readBlockingRect(buffer, form, rect, index, context); });
-    readList(buffer, map.characters, u"characters", entry(readCharacter, contexts.characters));
-    readList(buffer, map.vehicles, u"vehicles", entry(readVehicle, context));
-    readList(buffer, map.sceneries, u"sceneries", entry(readScenery, context));
-    readList(buffer, map.mapItems, u"mapItems", entry(readMapItem, context));
-    readList(buffer, map.lights, u"lights",
-             [&](Light& light, std::int32_t index) { readLight(buffer, form, light, index, context); });
-    readList(buffer, map.projectiles, u"projectiles",
-             [&](Projectile& projectile, std::int32_t) { readProjectile(buffer, version, projectile, context); });
-    readList(buffer, map.wallBlocks, u"wallBlocks", entry(readWallBlock, context));
-    readList(buffer, map.turrets, u"turrets", entry(readTurret, context));
-    readList(buffer, map.spawns, u"spawns", entry(readSpawn, context));
-    if (version >= SavedFieldsFrom) readList(buffer, map.fields, u"fields", entry(readField, context));
+    readSavedList(buffer, map.dynamicObjects, u"dynamicObjects", entry(readDynamicObject, context));
+    readSavedList(buffer, map.doors, u"doors", entry(readDoor, context));
+    readSavedList(buffer, map.zones, u"zones", entry(readZone, context));
+    readSavedList(buffer, map.blockingRects, u"blockingRects", [&](BlockingRect& rect, std::int32_t index) {
+        readBlockingRect(buffer, form, rect, index, context);
+    });
+    readSavedList(buffer, map.characters, u"characters", entry(readCharacter, contexts.characters));
+    readSavedList(buffer, map.vehicles, u"vehicles", entry(readVehicle, context));
+    readSavedList(buffer, map.sceneries, u"sceneries", entry(readScenery, context));
+    readSavedList(buffer, map.mapItems, u"mapItems", entry(readMapItem, context));
+    readSavedList(buffer, map.lights, u"lights",
+                  [&](Light& light, std::int32_t index) { readLight(buffer, form, light, index, context); });
+    readSavedList(buffer, map.projectiles, u"projectiles",
+                  [&](Projectile& projectile, std::int32_t) { readProjectile(buffer, version, projectile, context); });
+    readSavedList(buffer, map.wallBlocks, u"wallBlocks", entry(readWallBlock, context));
+    readSavedList(buffer, map.turrets, u"turrets", entry(readTurret, context));
+    readSavedList(buffer, map.spawns, u"spawns", entry(readSpawn, context));
+    if (version >= SavedFieldsFrom) readSavedList(buffer, map.fields, u"fields", entry(readField, context));
 }
 
 }  // namespace yeb

@@ -77,7 +77,8 @@ void forEachNear(const WorldContext& world, const Strike& s, IndexedKind kind, s
 std::int32_t hitDamage(const WorldContext& world, const Strike& s, std::int32_t target) {
     if (s.byCharacter < 0 && s.weapon < 0) return s.damage;
     const std::int32_t related = s.byCharacter >= 0 ? s.byCharacter : ItemIsAttacker;
-    const Variant result = raiseEvent(world, {SystemOwner, DamageScript, target, s.map, related, -1, -1, s.weapon});
+    const Variant result =
+        raiseEvent(world, {ScriptOwnerKind::system, DamageScript, target, s.map, related, -1, -1, s.weapon});
     if (result.isEmpty()) return 0;
     try {
         return result.toLong();
@@ -156,8 +157,8 @@ void touchZones(const WorldContext& world, const Strike& s) {
         }
         if (last != nullptr && *last == j) return false;
         const bool byParty = characterOf(world, s.map, s.byCharacter).playerIndex >= 0;
-        raiseEvent(world, {ZoneOwner, j, byParty ? HitByPartyEvent : HitByOtherEvent, s.map, s.byCharacter, s.byVehicle,
-                           s.byTurret, s.weapon});
+        raiseEvent(world, {ScriptOwnerKind::zone, j, byParty ? HitByPartyEvent : HitByOtherEvent, s.map, s.byCharacter,
+                           s.byVehicle, s.byTurret, s.weapon});
         if (std::int32_t* after = lastZone()) *after = j;
         return true;
     });

@@ -53,14 +53,9 @@ bool testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t
             rect.left < leash.right && leash.left < rect.right && rect.top < leash.bottom && leash.top < rect.bottom;
         if (!overlaps) return true;
     }
-    std::int32_t zone = 0;
-    std::int32_t hitCharacter = 0;
-    std::int32_t vehicle = 0;
-    std::int32_t scenery = 0;
-    std::int32_t mapItem = 0;
-    std::int32_t turret = 0;
-    return findRectCollision(world, map, rect, 0.0f, character, hitCharacter, -1, door, -1, vehicle, -1, scenery, -1,
-                             mapItem, -1, turret, zone, 0.0f, false);
+    const QueryHit found = findRectCollision(world, map, rect, 0.0f, {.character = character});
+    door = found.door;
+    return found.hit;
 }
 
 void updateCharacterFloor(Maps& maps, std::int32_t map, std::int32_t character) {

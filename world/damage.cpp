@@ -55,11 +55,12 @@ void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t c
     }
 
     if (amount >= 0) {
-        raiseEvent(world, {SystemOwner, CharacterHurtScript, character, map, byCharacter, byVehicle, byTurret, weapon});
+        raiseEvent(world, {ScriptOwnerKind::system, CharacterHurtScript, character, map, byCharacter, byVehicle,
+                           byTurret, weapon});
         if (byCharacter >= 0) {
             const bool byParty = characterOf(world, map, byCharacter).playerIndex >= 0;
-            raiseEvent(world, {CharacterOwner, character, byParty ? HurtByPartyEvent : HurtByOtherEvent, map,
-                               byCharacter, byVehicle, byTurret, weapon});
+            raiseEvent(world, {ScriptOwnerKind::character, character, byParty ? HurtByPartyEvent : HurtByOtherEvent,
+                               map, byCharacter, byVehicle, byTurret, weapon});
         }
     }
 

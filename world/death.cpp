@@ -139,8 +139,10 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
     endRemoteCharges(world, map, character);
     payKiller(world, map, character, byCharacter);
 
-    raiseEvent(world, {CharacterOwner, character, DiedEvent, map, byCharacter, byVehicle, byTurret, weapon});
-    const ScriptRun system{SystemOwner, CharacterDiedScript, character, map, byCharacter, byVehicle, byTurret, weapon};
+    raiseEvent(world,
+               {ScriptOwnerKind::character, character, DiedEvent, map, byCharacter, byVehicle, byTurret, weapon});
+    const ScriptRun system{
+        ScriptOwnerKind::system, CharacterDiedScript, character, map, byCharacter, byVehicle, byTurret, weapon};
     raiseEvent(world, system);
     settleParty(world, map, character, system);
 
@@ -149,7 +151,8 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
     Spawn& spawn = element(world.state.maps[map].spawns, spawnIndex);
     spawn.died = addWhole(spawn.died, 1);
     if (spawn.died == spawn.count) {
-        raiseEvent(world, {SpawnOwner, spawnIndex, SpawnCompleteEvent, map, byCharacter, byVehicle, byTurret, weapon});
+        raiseEvent(world, {ScriptOwnerKind::spawn, spawnIndex, SpawnCompleteEvent, map, byCharacter, byVehicle,
+                           byTurret, weapon});
     }
 }
 

@@ -70,7 +70,7 @@ void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t doo
     }
     if (world.services.runScript) {
         ScriptRun run;
-        run.ownerKind = DoorOwner;
+        run.ownerKind = ScriptOwnerKind::door;
         run.ownerIndex = door;
         run.event = DoorOperatedEvent;
         run.map = map;

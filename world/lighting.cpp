@@ -61,15 +61,7 @@ bool inAngleRange(const Light& light, float a) {
 // Whether a door, a blocking rectangle or the collision grid stops the ray at height z: light passes every
 // other kind of object.
 bool rayBlocked(const WorldContext& world, std::int32_t map, const MathYebLineSegment& ray, float z) {
-    std::int32_t walls = 0;
-    std::int32_t door = 0;
-    std::int32_t none = NotTested;
-    std::int32_t vehicle = NotTested;
-    std::int32_t scenery = NotTested;
-    std::int32_t mapItem = NotTested;
-    std::int32_t turret = NotTested;
-    return findLineCollision(world, map, ray, walls, -1, -1, -1, none, -1, door, -1, vehicle, -1, scenery, -1, mapItem,
-                             -1, turret, NotTested, z);
+    return findLineCollision(world, map, ray, z, QueryKinds::Walls | QueryKinds::Doors).hit;
 }
 
 // How much of its colour light gives point (x, y): 0 when it does not reach it.

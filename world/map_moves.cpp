@@ -91,7 +91,7 @@ void moveParty(const WorldContext& world, std::int32_t player, std::int32_t lead
     if (player != state.localPlayer) return;
     if (world.services.recalcView) world.services.recalcView(false, true);
     ScriptRun arrival;
-    arrival.ownerKind = MapOwner;
+    arrival.ownerKind = ScriptOwnerKind::map;
     arrival.ownerIndex = 0;
     arrival.event = ArrivalEvent;
     arrival.map = to;
@@ -127,7 +127,7 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
         const Character& c = maps[fromMap].characters[static_cast<std::size_t>(character)];
         if (c.zoneInside >= 0) {
             ScriptRun leave;
-            leave.ownerKind = ZoneOwner;
+            leave.ownerKind = ScriptOwnerKind::zone;
             leave.ownerIndex = c.zoneInside;
             leave.event = c.playerIndex >= 0 ? PartyCharacterLeaves : OtherCharacterLeaves;
             leave.map = fromMap;
@@ -178,7 +178,7 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
         const bool players = local != nullptr && local->mapIndex == fromMap && local->controlledMember >= 0 &&
                              element(local->party, local->controlledMember).character == driver;
         ScriptRun leave;
-        leave.ownerKind = ZoneOwner;
+        leave.ownerKind = ScriptOwnerKind::zone;
         leave.ownerIndex = zone;
         leave.event = players ? PlayerVehicleLeaves : OtherVehicleLeaves;
         leave.map = fromMap;

@@ -66,8 +66,9 @@ void alertHostiles(const WorldContext& world, std::int32_t map, std::int32_t cha
         if (!noticesAlert(world, c, targetTeam, x, y, radius)) continue;
         const std::int32_t oldTarget = c.attackTarget;
         if (oldTarget != character) {
-            if (oldTarget >= 0) raiseEvent(world, {CharacterOwner, i, LostTargetEvent, map, oldTarget, -1, -1, -1});
-            raiseEvent(world, {CharacterOwner, i, GainedTargetEvent, map, character, -1, -1, -1});
+            if (oldTarget >= 0)
+                raiseEvent(world, {ScriptOwnerKind::character, i, LostTargetEvent, map, oldTarget, -1, -1, -1});
+            raiseEvent(world, {ScriptOwnerKind::character, i, GainedTargetEvent, map, character, -1, -1, -1});
             characterOf(world, map, i).attackTarget = character;
         }
         Character& chaser = characterOf(world, map, i);

@@ -3,55 +3,38 @@
 // or over every object of the map (the plain scan the reach must agree with). Tests and benchmarks call
 // both; a checked build (YEB_CHECKED_QUERIES) runs the plain scan beside every query and stops the program
 // at the first difference.
-#include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "world/collision_queries.h"
 #include "world/world_context.h"
 
 namespace yeb {
 
 enum class ScanMode { Reach, Full };
 
-bool findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
-                         std::int32_t querier, std::int32_t& outCharacter, std::int32_t skipDoor, std::int32_t& outDoor,
-                         std::int32_t skipVehicle, std::int32_t& outVehicle, std::int32_t skipScenery,
-                         std::int32_t& outScenery, std::int32_t skipMapItem, std::int32_t& outMapItem,
-                         std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t& outZone, float z,
-                         bool skipMovers);
+QueryHit findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
+                             float z, QueryKinds kinds, const QueryIgnore& ignore);
 
-bool findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, const MathYebLineSegment& segment,
-                         std::int32_t& walls, std::int32_t skipCharacter, std::int32_t skipCharacter2,
-                         std::int32_t skipTeam, std::int32_t& outCharacter, std::int32_t skipDoor,
-                         std::int32_t& outDoor, std::int32_t skipVehicle, std::int32_t& outVehicle,
-                         std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
-                         std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret, std::int32_t zones,
-                         float z);
+QueryHit findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map,
+                             const MathYebLineSegment& segment, float z, QueryKinds kinds, const QueryIgnore& ignore);
 
-bool findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, float angle, float x, float y,
-                            float z, std::int32_t vehicle, std::int32_t skipCharacter, std::int32_t& outCharacter,
-                            std::int32_t skipDoor, std::int32_t& outDoor, std::int32_t& outVehicle,
-                            std::int32_t skipScenery, std::int32_t& outScenery, std::int32_t skipMapItem,
-                            std::int32_t& outMapItem, std::int32_t skipTurret, std::int32_t& outTurret);
-
-// The in/out values of one query, whatever its kind.
-using QueryOuts = std::array<std::int32_t, 7>;
+QueryHit findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::int32_t map, std::int32_t vehicle,
+                                float angle, float x, float y, float z, QueryKinds kinds, const QueryIgnore& ignore);
 
 // Stops the program: a query within its reach disagreed with the plain scan.
 [[noreturn]] void queryMismatch(std::u16string_view query);
 
-// Runs run(ScanMode::Reach, outs); in a checked build also run(ScanMode::Full, ...) on a copy of the values
-// passed in, and stops at any difference in the result or the out values.
+// Runs run(ScanMode::Reach); in a checked build also run(ScanMode::Full) and stops at any difference.
 template <class Run>
-bool checkedQuery([[maybe_unused]] std::u16string_view query, QueryOuts& outs, Run run) {
+QueryHit checkedQuery([[maybe_unused]] std::u16string_view query, Run run) {
 #ifdef YEB_CHECKED_QUERIES
-    QueryOuts full = outs;
-    const bool fullResult = run(ScanMode::Full, full);
-    const bool result = run(ScanMode::Reach, outs);
-    if (result != fullResult || outs != full) queryMismatch(query);
-    return result;
+    const QueryHit full = run(ScanMode::Full);
+    const QueryHit found = run(ScanMode::Reach);
+    if (!(found == full)) queryMismatch(query);
+    return found;
 #else
-    return run(ScanMode::Reach, outs);
+    return run(ScanMode::Reach);
 #endif
 }
 

@@ -24,9 +24,7 @@ constexpr std::int32_t ExitRoom = 24;
 bool driverHasRoom(const WorldContext& world, std::int32_t map, std::int32_t vehicle, std::int32_t driver, float x,
                    float y) {
     const Rect room = makeRectWH(roundPixel(x - 12.0f), roundPixel(y - 12.0f), ExitRoom, ExitRoom);
-    std::int32_t character = -1, door = -1, hitVehicle = -1, scenery = -1, mapItem = -1, turret = -1, zone = -1;
-    return !findRectCollision(world, map, room, 0.0f, driver, character, -1, door, vehicle, hitVehicle, -1, scenery, -1,
-                              mapItem, -1, turret, zone, 0.0f, false);
+    return !findRectCollision(world, map, room, 0.0f, {.character = driver, .vehicle = vehicle}).hit;
 }
 
 // The wreck: the driver gets out, or dies in its seat when there is no room.
@@ -54,7 +52,7 @@ void wreck(const WorldContext& world, std::int32_t map, std::int32_t vehicle, co
     wrecked.wrecked = 1;
     notePlaced(world, map, IndexedKind::Vehicle, vehicle);
     ScriptRun destroyed = context;
-    destroyed.ownerKind = VehicleOwner;
+    destroyed.ownerKind = ScriptOwnerKind::vehicle;
     destroyed.ownerIndex = vehicle;
     destroyed.event = DestroyedEvent;
     raiseEvent(world, destroyed);
@@ -74,12 +72,13 @@ void damageVehicle(const WorldContext& world, std::int32_t map, std::int32_t veh
         const std::int32_t left = subtractWhole(v.hp, amount);
         v.hp = left <= 0 ? 0 : left;
     }
-    const ScriptRun context{SystemOwner, VehicleHurtScript, vehicle, map, byCharacter, byVehicle, byTurret, weapon};
+    const ScriptRun context{
+        ScriptOwnerKind::system, VehicleHurtScript, vehicle, map, byCharacter, byVehicle, byTurret, weapon};
     raiseEvent(world, context);
     if (byCharacter >= 0) {
         const bool byParty = characterOf(world, map, byCharacter).playerIndex >= 0;
-        raiseEvent(world, {VehicleOwner, vehicle, byParty ? HitByPartyEvent : HitByOtherEvent, map, byCharacter,
-                           byVehicle, byTurret, weapon});
+        raiseEvent(world, {ScriptOwnerKind::vehicle, vehicle, byParty ? HitByPartyEvent : HitByOtherEvent, map,
+                           byCharacter, byVehicle, byTurret, weapon});
     }
 
     // The hurt scripts may have repaired or wrecked it: decide on what they left.

@@ -41,18 +41,10 @@ struct Point {
 // vehicle across the way from the vehicle's centre.
 bool sideIsFree(const WorldContext& world, std::int32_t map, std::int32_t driver, std::int32_t vehicle,
                 const Vehicle& v, std::int32_t px, std::int32_t py) {
-    std::int32_t character = 0, door = 0, other = 0, scenery = 0, mapItem = 0, turret = 0, zone = NotTested;
-    if (findRectCollision(world, map, makeRect(px - 12, py - 8, px + 12, py + 16), 0.0f, driver, character, -1, door,
-                          vehicle, other, -1, scenery, -1, mapItem, -1, turret, zone, 0.0f, false)) {
-        return false;
-    }
-    std::int32_t walls = 0;
-    character = door = scenery = mapItem = turret = 0;
-    other = -1;
+    const QueryIgnore aboard{.character = driver, .vehicle = vehicle};
+    if (findRectCollision(world, map, makeRect(px - 12, py - 8, px + 12, py + 16), 0.0f, aboard).hit) return false;
     const MathYebLineSegment way{roundPixel(v.x), roundPixel(v.y), px + 12, py + 12};
-    findLineCollision(world, map, way, walls, driver, -1, -1, character, -1, door, vehicle, other, -1, scenery, -1,
-                      mapItem, -1, turret, NotTested, 0.0f);
-    return other < 0;
+    return findLineCollision(world, map, way, 0.0f, aboard).vehicle < 0;
 }
 
 std::optional<Point> findExit(const WorldContext& world, std::int32_t map, std::int32_t driver, std::int32_t vehicle,

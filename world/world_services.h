@@ -9,12 +9,13 @@
 #include "base/variant.h"
 #include "data/game/error_log.h"
 #include "data/game/map.h"
+#include "script/runtime_records.h"
 
 namespace yeb {
 
 // One event script run: always from line 0 with no resume argument; -1 = none for the related objects.
 struct ScriptRun {
-    std::int32_t ownerKind = 0;
+    ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
     std::int32_t ownerIndex = -1;
     std::int32_t event = 0;
     std::int32_t map = -1;
@@ -23,17 +24,6 @@ struct ScriptRun {
     std::int32_t relateTurret = -1;
     std::int32_t relateItem = -1;
 };
-
-// Owner kinds of event scripts the world raises.
-inline constexpr std::int32_t SystemOwner = 0;
-inline constexpr std::int32_t MapOwner = 1;
-inline constexpr std::int32_t ZoneOwner = 2;
-inline constexpr std::int32_t CharacterOwner = 3;
-inline constexpr std::int32_t VehicleOwner = 4;
-inline constexpr std::int32_t DoorOwner = 5;
-inline constexpr std::int32_t ItemOwner = 6;
-inline constexpr std::int32_t TurretOwner = 7;
-inline constexpr std::int32_t SpawnOwner = 8;
 
 // Speech flags: speak asynchronously, cutting off what the voice was still saying.
 inline constexpr std::int32_t SpeakInterrupting = 3;

@@ -106,11 +106,10 @@ void rectQueries(benchmark::State& bench, ScanMode mode, bool turned) {
     std::size_t next = 0;
     std::int64_t hits = 0;
     for (auto _ : bench) {
-        QueryOuts o{};
-        const bool hit = findRectCollisionBy(mode, m.world, 0, rects[next++ % rects.size()], turned ? 0.6f : 0.0f, -1,
-                                             o[0], -1, o[1], -1, o[2], -1, o[3], -1, o[4], -1, o[5], o[6], 0.0f, false);
-        hits += hit;
-        benchmark::DoNotOptimize(o);
+        const QueryHit found = findRectCollisionBy(mode, m.world, 0, rects[next++ % rects.size()], turned ? 0.6f : 0.0f,
+                                                   0.0f, QueryKinds::All, {});
+        hits += found.hit;
+        benchmark::DoNotOptimize(found);
     }
     bench.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(bench.iterations());
 }
@@ -129,11 +128,10 @@ void lineQueries(benchmark::State& bench, ScanMode mode) {
     std::size_t next = 0;
     std::int64_t hits = 0;
     for (auto _ : bench) {
-        QueryOuts o{};
-        const bool hit = findLineCollisionBy(mode, m.world, 0, segments[next++ % segments.size()], o[6], -1, -1, 0,
-                                             o[0], -1, o[1], -1, o[2], -1, o[3], -1, o[4], -1, o[5], -2, 38.0f);
-        hits += hit;
-        benchmark::DoNotOptimize(o);
+        const QueryHit found = findLineCollisionBy(mode, m.world, 0, segments[next++ % segments.size()], 38.0f,
+                                                   QueryKinds::Objects | QueryKinds::Walls, {.team = 0});
+        hits += found.hit;
+        benchmark::DoNotOptimize(found);
     }
     bench.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(bench.iterations());
 }

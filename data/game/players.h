@@ -52,6 +52,14 @@ struct PartyMember {
     friend bool operator==(const PartyMember&, const PartyMember&) = default;
 };
 
+// The bits of Player::directionBits: the direction keys held and the jump key. The one encoding of the
+// player's key state, for the input that writes it and every stage and window that reads it.
+inline constexpr std::int32_t LeftKey = 1;
+inline constexpr std::int32_t UpKey = 2;
+inline constexpr std::int32_t RightKey = 4;
+inline constexpr std::int32_t DownKey = 8;
+inline constexpr std::int32_t JumpKey = 16;
+
 struct Player {
     std::int32_t mapIndex = NoRecord;          // Maps; -1 until the party first moves to a map
     std::int32_t controlledMember = NoRecord;  // party index; -1 none
@@ -67,7 +75,7 @@ struct Player {
     // Booleans (-1 held); a latch marks a press already used and is released once its button is up.
     std::int16_t actionButton = 0;
     std::int16_t menuButton = 0;
-    std::int32_t directionBits = 0;  // 1 left, 2 up, 4 right, 8 down, 16 jump
+    std::int32_t directionBits = 0;  // LeftKey | UpKey | RightKey | DownKey | JumpKey
     std::int16_t itemSwitchAny = 0;
     std::int16_t itemPrevButton = 0;
     std::int16_t itemNextButton = 0;

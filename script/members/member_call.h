@@ -30,7 +30,7 @@ struct FieldBinding {
 
 struct MemberCall {
     std::u16string_view name;                // dots included
-    std::vector<std::u16string_view> parts;  // the name split at every "."
+    std::vector<std::u16string_view> parts;  // the name split at every "."; never empty for an object
     ScriptValue object;                      // kind value for a global name
     std::vector<ScriptValue> arguments;      // separators removed
     bool assign = false;

@@ -231,6 +231,10 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
 }
 
 ScriptValue MemberLibrary::dispatch(MemberCall call) {
+    // The compiler never writes an object's member without a name, but a stored script from a data file or a
+    // save can: it is refused here, once, so that every object table may read the member's word.
+    if (call.object.isObject() && call.parts.empty())
+        raise(err::Custom, u"A member of an object was called without a name.");
     if (call.object.kind == ScriptValueKind::characterList) return dispatchList(call);
     if (call.object.isObject()) {
         const auto table = objectTables_.find(static_cast<std::int32_t>(call.object.kind));

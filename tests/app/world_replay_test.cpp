@@ -80,7 +80,7 @@ struct Battle : CombatFixture {
     // presses Action every 90 frames; the gun fires as its cooldown allows.
     void readInput(int frame) {
         Player& p = state.players[0];
-        constexpr std::int32_t Square[] = {4, 8, 1, 2};
+        constexpr std::int32_t Square[] = {RightKey, DownKey, LeftKey, UpKey};
         p.directionBits = frame % 150 < 120 ? Square[(frame / 75) % 4] : 0;
         p.actionButton = frame % 90 == 45 ? -1 : 0;
         if (p.actionButton == 0) p.actionLatch = 0;

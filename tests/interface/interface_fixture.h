@@ -14,8 +14,6 @@
 
 namespace yeb::test {
 
-inline constexpr std::uint8_t Up = 2, Down = 8, Left = 1, Right = 4;
-
 // Buttons held in one frame and its length.
 struct Buttons {
     bool action = false;

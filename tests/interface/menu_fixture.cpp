@@ -89,7 +89,7 @@ std::int32_t MenuFixture::entryOf(std::int32_t itemType) const {
 std::vector<std::array<std::int32_t, 3>> MenuFixture::itemEvents() const {
     std::vector<std::array<std::int32_t, 3>> events;
     for (const ScriptRun& run : doorScripts) {
-        if (run.ownerKind == ItemOwner) events.push_back({run.ownerIndex, run.event, run.relateCharacter});
+        if (run.ownerKind == ScriptOwnerKind::item) events.push_back({run.ownerIndex, run.event, run.relateCharacter});
     }
     return events;
 }

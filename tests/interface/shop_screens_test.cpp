@@ -218,7 +218,7 @@ TEST_F(ShopFixture, AnUnresolvedEntryShowsNothingAndCannotBeSold) {
     EXPECT_TRUE(unresolved.glyphs.empty());
     EXPECT_EQ(unresolved.icon, nullptr);
     EXPECT_EQ(unresolved.disabled, -1);
-    frame(Buttons{false, false, Down});  // onto it: its description is a blank
+    frame(Buttons{false, false, DownKey});  // onto it: its description is a blank
     EXPECT_EQ(window(Id::sellList).selectedItem, 1);
     EXPECT_EQ(window(Id::shopItemText).glyphs, layoutLine(data, u" "));
     window(Id::sellList).cursorRow = 1.0f;

@@ -46,30 +46,31 @@ INSTANTIATE_TEST_SUITE_P(
     Columns, ListMoves,
     ::testing::Values(
         // no columns: up and down step through the list, wrapping; sideways does nothing (below)
-        MoveCase{5, 0, 4, Down, 0}, MoveCase{5, 0, 0, Up, 4}, MoveCase{5, 0, 2, Down, 3},
+        MoveCase{5, 0, 4, DownKey, 0}, MoveCase{5, 0, 0, UpKey, 4}, MoveCase{5, 0, 2, DownKey, 3},
         // one column: sideways steps too
-        MoveCase{5, 1, 0, Up, 4}, MoveCase{5, 1, 4, Right, 0}, MoveCase{5, 1, 0, Left, 4},
+        MoveCase{5, 1, 0, UpKey, 4}, MoveCase{5, 1, 4, RightKey, 0}, MoveCase{5, 1, 0, LeftKey, 4},
         // two columns, five entries
-        MoveCase{5, 2, 0, Up, 4}, MoveCase{5, 2, 1, Up, 3}, MoveCase{5, 2, 3, Down, 0}, MoveCase{5, 2, 4, Down, 1},
+        MoveCase{5, 2, 0, UpKey, 4}, MoveCase{5, 2, 1, UpKey, 3}, MoveCase{5, 2, 3, DownKey, 0},
+        MoveCase{5, 2, 4, DownKey, 1},
         // the keypad's three columns
-        MoveCase{12, 3, 0, Up, 11}, MoveCase{12, 3, 1, Up, 9}, MoveCase{12, 3, 2, Up, 10}, MoveCase{12, 3, 9, Down, 1},
-        MoveCase{12, 3, 10, Down, 2}, MoveCase{12, 3, 11, Down, 0}, MoveCase{12, 3, 0, Left, 11},
-        MoveCase{12, 3, 11, Right, 0},
+        MoveCase{12, 3, 0, UpKey, 11}, MoveCase{12, 3, 1, UpKey, 9}, MoveCase{12, 3, 2, UpKey, 10},
+        MoveCase{12, 3, 9, DownKey, 1}, MoveCase{12, 3, 10, DownKey, 2}, MoveCase{12, 3, 11, DownKey, 0},
+        MoveCase{12, 3, 0, LeftKey, 11}, MoveCase{12, 3, 11, RightKey, 0},
         // up wins over down, and a vertical move takes the press from a sideways one
-        MoveCase{12, 3, 4, Up | Down, 1}, MoveCase{12, 3, 4, Up | Left, 1},
+        MoveCase{12, 3, 4, UpKey | DownKey, 1}, MoveCase{12, 3, 4, UpKey | LeftKey, 1},
         // fewer entries than columns: the rules would leave the list, the selection stays inside it
-        MoveCase{2, 3, 1, Up, 0}, MoveCase{2, 3, 1, Down, 1}, MoveCase{2, 3, 0, Up, 1}));
+        MoveCase{2, 3, 1, UpKey, 0}, MoveCase{2, 3, 1, DownKey, 1}, MoveCase{2, 3, 0, UpKey, 1}));
 
 TEST_F(UpdateFixture, SidewaysDoesNothingWithoutColumnsAndAHeldButtonMovesOnce) {
     list(5, 0, 2);
-    EXPECT_FALSE(update(Left));
+    EXPECT_FALSE(update(LeftKey));
     EXPECT_EQ(window(Id::itemList).selectedItem, 2);
     list(5, 0, 2);
-    EXPECT_TRUE(update(Down));
-    EXPECT_FALSE(update(Down));  // still held, latched
+    EXPECT_TRUE(update(DownKey));
+    EXPECT_FALSE(update(DownKey));  // still held, latched
     EXPECT_EQ(window(Id::itemList).selectedItem, 3);
     player().moveLatch = 0;  // released and pressed again
-    EXPECT_TRUE(update(Down));
+    EXPECT_TRUE(update(DownKey));
     EXPECT_EQ(window(Id::itemList).selectedItem, 4);
 }
 
@@ -78,7 +79,7 @@ TEST_F(UpdateFixture, FirstUpdateAfterReopeningReportsAChangeOnce) {
     w.seen = 0;
     EXPECT_TRUE(update(0));
     EXPECT_FALSE(update(0));
-    EXPECT_FALSE(update(Down));  // one entry: nothing to move
+    EXPECT_FALSE(update(DownKey));  // one entry: nothing to move
     EXPECT_EQ(w.cursorRow, 0.0f);
 }
 
@@ -86,7 +87,7 @@ TEST_F(UpdateFixture, AHiddenWindowStandsStill) {
     InterfaceWindow& w = list(5, 0, 0);
     w.shown = 0;
     w.firstLine = 2;
-    EXPECT_FALSE(update(Down));
+    EXPECT_FALSE(update(DownKey));
     EXPECT_EQ(w.selectedItem, 0);
     EXPECT_EQ(w.scrollPx, 0.0f);
     EXPECT_EQ(player().moveLatch, 0);
@@ -94,12 +95,12 @@ TEST_F(UpdateFixture, AHiddenWindowStandsStill) {
 
 TEST_F(UpdateFixture, CursorGlidesOneCellPerHundredMsAndLandsExactly) {
     InterfaceWindow& w = list(6, 2, 0);
-    update(Right, 10);
+    update(RightKey, 10);
     EXPECT_FLOAT_EQ(w.cursorCol, 0.1f);
     player().moveLatch = 0;
     for (int i = 0; i < 20; ++i) update(0, 10);
     EXPECT_EQ(w.cursorCol, 1.0f);  // exactly, so a screen can tell it has come to rest
-    update(Down, 250);
+    update(DownKey, 250);
     EXPECT_EQ(w.cursorRow, 1.0f);  // a long frame ends on the target
 }
 
@@ -107,7 +108,7 @@ TEST_F(UpdateFixture, ListScrollFollowsTheSelectionAtTheCursorRate) {
     InterfaceWindow& w = list(6, 0, 2);
     w.rowsPerPage = 2;
     w.cursorRow = 2.0f;
-    update(Down, 50);
+    update(DownKey, 50);
     EXPECT_FLOAT_EQ(w.scrollRow, 0.5f);
     update(0, 50);
     EXPECT_FLOAT_EQ(w.scrollRow, 1.0f);
@@ -115,7 +116,7 @@ TEST_F(UpdateFixture, ListScrollFollowsTheSelectionAtTheCursorRate) {
     EXPECT_FLOAT_EQ(w.scrollRow, 1.0f);
     player().moveLatch = 0;
     w.selectedItem = 1;  // back above the page
-    update(Up, 50);
+    update(UpKey, 50);
     EXPECT_FLOAT_EQ(w.scrollRow, 0.5f);
     update(0, 100);
     EXPECT_FLOAT_EQ(w.scrollRow, 0.0f);
@@ -143,18 +144,18 @@ TEST_P(NumberField, StepsWithinItsBoundsAndAlwaysTakesThePress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, NumberField,
-                         ::testing::Values(NumberCase{u"20", Right, u"25"}, NumberCase{u"25", Right, u"25"},
-                                           NumberCase{u"5", Left, u"1"}, NumberCase{u"1", Down, u"1"},
-                                           NumberCase{u"1", Up, u"2"}, NumberCase{u"25", Up, u"25"},
-                                           NumberCase{u"17", Left, u"7"}, NumberCase{u"x", Up, u"1"},
-                                           NumberCase{u"", Right, u"10"}));
+                         ::testing::Values(NumberCase{u"20", RightKey, u"25"}, NumberCase{u"25", RightKey, u"25"},
+                                           NumberCase{u"5", LeftKey, u"1"}, NumberCase{u"1", DownKey, u"1"},
+                                           NumberCase{u"1", UpKey, u"2"}, NumberCase{u"25", UpKey, u"25"},
+                                           NumberCase{u"17", LeftKey, u"7"}, NumberCase{u"x", UpKey, u"1"},
+                                           NumberCase{u"", RightKey, u"10"}));
 
 TEST_F(UpdateFixture, NumberChangeLaysOutTheFieldAgain) {
     InterfaceWindow& w = window(Id::buyQuantity);
     w.shown = -1;
     w.maxValue = 25;
     w.inputText = u"9";
-    player().directionBits = Up;
+    player().directionBits = UpKey;
     updateInterfaceWindow(context, windowNumber(Id::buyQuantity));
     EXPECT_EQ(w.inputGlyphs, codesOf("10"));
 }

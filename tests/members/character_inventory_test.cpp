@@ -52,7 +52,7 @@ struct CharacterInventoryTest : ObjectFixture {
     std::vector<InventoryEntry>& shared() { return state.players[0].inventory; }
     bool hurtHookRan() const {
         return std::any_of(worldScripts.begin(), worldScripts.end(), [](const ScriptRun& run) {
-            return run.ownerKind == SystemOwner && run.ownerIndex == HurtHook;
+            return run.ownerKind == ScriptOwnerKind::system && run.ownerIndex == HurtHook;
         });
     }
 };

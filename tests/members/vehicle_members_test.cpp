@@ -22,7 +22,7 @@ struct VehicleMembersTest : ObjectFixture {
     std::size_t hurtScripts() const {
         std::size_t count = 0;
         for (const ScriptRun& run : worldScripts)
-            count += run.ownerKind == SystemOwner && run.ownerIndex == VehicleHurt;
+            count += run.ownerKind == ScriptOwnerKind::system && run.ownerIndex == VehicleHurt;
         return count;
     }
 };

@@ -43,7 +43,7 @@ TEST_F(CollisionQueryTest, CharactersMeetWithinTheQueriersHeightAboveOrTheirOwnB
         character(0, standing).z = c.standingZ;
         RectQuery q = RectQuery(Spot).skippingDoor(c.skipDoor).skippingVehicle(c.skipVehicle).at(c.queryZ);
         if (c.querierHeight >= 0) q.querier = addCharacter(0, 250.0f, 250.0f, addBody(c.querierHeight));
-        const QueryHits hits = q.run(world);
+        const QueryHit hits = q.run(world);
         EXPECT_EQ(hits.character, c.meets ? standing : -1) << c.name;
     }
 }
@@ -75,7 +75,7 @@ TEST_F(CollisionQueryTest, AnExcludedQuerierMeetsOnlyFixedThings) {
     addDoor(0, Spot);
     addScenery(0, Spot);
     const RectQuery q = RectQuery(Spot).by(querier);
-    const QueryHits free = q.run(world);
+    const QueryHit free = q.run(world);
     EXPECT_EQ(free.character, 1);
     EXPECT_EQ(free.door, 0);
 
@@ -84,11 +84,11 @@ TEST_F(CollisionQueryTest, AnExcludedQuerierMeetsOnlyFixedThings) {
              [](Character& c) { c.state = 3; }, [](Character& c) { c.nonExistent = 1; }}) {
         Character saved = character(0, querier);
         exclude(character(0, querier));
-        const QueryHits hits = q.run(world);
+        const QueryHit hits = q.run(world);
         EXPECT_EQ(hits.character, -1);
         EXPECT_EQ(hits.door, -1);
         EXPECT_EQ(hits.scenery, 0);
-        EXPECT_TRUE(hits.blocked);
+        EXPECT_TRUE(hits.hit);
         character(0, querier) = saved;
     }
     // A flag byte set some other way than the map file's 1 does not exclude the querier.
@@ -114,7 +114,7 @@ TEST_F(CollisionQueryTest, EachKindHasItsHeightWindow) {
         {"scenery", 40.0f, true}, {"scenery", 40.5f, false}, {"scenery", -1e6f, true},
     };
     for (const ReachCase& c : cases) {
-        const QueryHits hits = RectQuery(Spot).at(c.z).run(world);
+        const QueryHit hits = RectQuery(Spot).at(c.z).run(world);
         const std::string kind = c.kind;
         const std::int32_t found = kind == "door"     ? hits.door
                                    : kind == "item"   ? hits.mapItem
@@ -132,7 +132,7 @@ TEST_F(CollisionQueryTest, ObjectsThatAreNotSolidAreNeverMet) {
     m.doors[0].doorType = 5;  // names no door type
     m.mapItems[0].look = -1;  // drawn as an icon: never solid
     m.turrets[0].noRect = 1;
-    EXPECT_EQ(RectQuery(Spot).run(world), QueryHits{});
+    EXPECT_EQ(RectQuery(Spot).run(world), QueryHit{});
     m.doors[0].doorType = 0;
     m.mapItems[0].look = 0;
     m.mapItems[0].passable = 1;
@@ -142,32 +142,32 @@ TEST_F(CollisionQueryTest, ObjectsThatAreNotSolidAreNeverMet) {
 
 TEST_F(CollisionQueryTest, BlockingRectanglesStopEverythingAndZonesReportTheLastTouched) {
     state.maps[0].blockingRects.push_back(BlockingRect{Spot, 32.0f});
-    EXPECT_TRUE(RectQuery(Spot).at(1e6f).run(world).blocked);
+    EXPECT_TRUE(RectQuery(Spot).at(1e6f).run(world).hit);
     state.maps[0].blockingRects.pop_back();
 
     for (std::int32_t i = 0; i < 8; ++i) addZone(0, i == 2 || i == 5 || i == 7 ? Spot : makeRect(0, 0, 8, 8), i == 7);
-    const QueryHits all = RectQuery(Spot).run(world);
+    const QueryHit all = RectQuery(Spot).run(world);
     EXPECT_EQ(all.zone, 7);
-    EXPECT_TRUE(all.blocked);
+    EXPECT_TRUE(all.hit);
     state.maps[0].zones[7].rect = makeRect(0, 0, 8, 8);
-    const QueryHits open = RectQuery(Spot).run(world);
+    const QueryHit open = RectQuery(Spot).run(world);
     EXPECT_EQ(open.zone, 5);
-    EXPECT_FALSE(open.blocked);
+    EXPECT_FALSE(open.hit);
 }
 
 TEST_F(CollisionQueryTest, TheGridIsTestedAtTheFlooredOrRoundedHeight) {
     state.maps[0].collisionGrid.at(3, 3) = 1;
     const Rect inCell = makeRect(100, 100, 110, 110);
     const MathYebLineSegment acrossCell{90, 105, 120, 105};
-    EXPECT_TRUE(RectQuery(inCell).at(15.5f).run(world).blocked);
-    EXPECT_FALSE(RectQuery(inCell).at(16.0f).run(world).blocked);
-    EXPECT_FALSE(LineQuery(acrossCell).at(15.5f).run(world).blocked);
-    const QueryHits low = LineQuery(acrossCell).at(15.4f).run(world);
-    EXPECT_TRUE(low.blocked);
-    EXPECT_EQ(low.walls, -1);
+    EXPECT_TRUE(RectQuery(inCell).at(15.5f).run(world).hit);
+    EXPECT_FALSE(RectQuery(inCell).at(16.0f).run(world).hit);
+    EXPECT_FALSE(LineQuery(acrossCell).at(15.5f).run(world).hit);
+    const QueryHit low = LineQuery(acrossCell).at(15.4f).run(world);
+    EXPECT_TRUE(low.hit);
+    EXPECT_TRUE(low.walls);
     // A level far beyond 32 bits is held, not undefined: nothing is that tall.
-    EXPECT_FALSE(RectQuery(inCell).at(1e30f).run(world).blocked);
-    EXPECT_TRUE(RectQuery(inCell).at(-1e30f).run(world).blocked);
+    EXPECT_FALSE(RectQuery(inCell).at(1e30f).run(world).hit);
+    EXPECT_TRUE(RectQuery(inCell).at(-1e30f).run(world).hit);
 }
 
 TEST_F(CollisionQueryTest, SegmentsTestOnlyTheKindsAskedFor) {
@@ -175,37 +175,36 @@ TEST_F(CollisionQueryTest, SegmentsTestOnlyTheKindsAskedFor) {
     addDoor(0, Spot);
     const MathYebLineSegment through{80, 100, 120, 100};
 
-    QueryHits passed;
-    passed.character = 0;
-    passed.door = 0;
-    const QueryHits high = LineQuery(through).passingTeam(7).at(64.5f).from(passed).run(world);
-    EXPECT_EQ(high.character, 0) << "above 64 characters keep what was passed in";
-    EXPECT_EQ(high.door, 0);
+    const QueryHit high = LineQuery(through).passingTeam(7).at(64.5f).run(world);
+    EXPECT_EQ(high.character, -1) << "above 64 characters are not tested";
+    EXPECT_EQ(high.door, -1);
 
     EXPECT_EQ(LineQuery(through).passingTeam(-1).run(world).character, -1)
         << "skipTeam -1 passes every character without a team";
     EXPECT_EQ(LineQuery(through).passingTeam(7).run(world).character, teamless);
     EXPECT_EQ(LineQuery(through).skipping(-1, teamless).passingTeam(7).run(world).character, -1);
 
-    QueryHits off;
-    off.character = off.door = off.vehicle = off.scenery = off.mapItem = off.turret = NotTested;
-    off.walls = NotTested;
     state.maps[0].blockingRects.push_back(BlockingRect{Spot, 32.0f});
-    const QueryHits none = LineQuery(through).passingTeam(7).zonesOff().from(off).run(world);
-    EXPECT_FALSE(none.blocked);
-    EXPECT_EQ(none.character, NotTested);
-    EXPECT_EQ(none.walls, NotTested);
-
-    QueryHits wallsOnly = off;
-    wallsOnly.walls = 5;
-    const QueryHits walls = LineQuery(through).from(wallsOnly).run(world);
-    EXPECT_TRUE(walls.blocked);
-    EXPECT_EQ(walls.walls, -1);
-
-    QueryHits untouched;
-    untouched.walls = 5;
-    untouched.character = 9;
-    EXPECT_EQ(LineQuery(MathYebLineSegment{100, 100, 100, 100}).from(untouched).run(world), untouched)
+    addZone(0, Spot, true);
+    struct Case {
+        const char* name;
+        QueryKinds kinds;
+        QueryHit expected;
+    };
+    const Case cases[] = {
+        {"nothing", QueryKinds::None, QueryHit{}},
+        {"doors", QueryKinds::Doors, QueryHit{.hit = true, .door = 0}},
+        {"walls", QueryKinds::Walls, QueryHit{.hit = true, .walls = true}},
+        {"zones", QueryKinds::Zones, QueryHit{.hit = true, .zone = 0}},
+        {"characters and walls", QueryKinds::Characters | QueryKinds::Walls,
+         QueryHit{.hit = true, .character = teamless, .walls = true}},
+        {"everything", QueryKinds::All,
+         QueryHit{.hit = true, .character = teamless, .door = 0, .zone = 0, .walls = true}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LineQuery(through).passingTeam(7).testing(c.kinds).run(world), c.expected) << c.name;
+    }
+    EXPECT_EQ(LineQuery(MathYebLineSegment{100, 100, 100, 100}).passingTeam(7).run(world), QueryHit{})
         << "a segment of no length meets nothing";
 }
 
@@ -224,16 +223,16 @@ TEST_F(CollisionQueryTest, VehiclesAreMetByTheirTurnedOutline) {
 TEST_F(CollisionQueryTest, InterfaceMapWithoutCellsMeetsObjectsOnly) {
     addInterfaceMap();
     const Rect free = makeRect(10, 10, 30, 30);
-    EXPECT_FALSE(RectQuery(free).on(1).run(world).blocked);
-    EXPECT_FALSE(LineQuery(MathYebLineSegment{10, 10, 300, 40}).on(1).run(world).blocked);
+    EXPECT_FALSE(RectQuery(free).on(1).run(world).hit);
+    EXPECT_FALSE(LineQuery(MathYebLineSegment{10, 10, 300, 40}).on(1).run(world).hit);
     addScenery(1, free);
     EXPECT_EQ(RectQuery(free).on(1).run(world).scenery, 0);
 }
 
 // The party slot has no cells either; its queries meet its own objects only.
 TEST_F(CollisionQueryTest, PartySlotIsNeverGridBlocked) {
-    EXPECT_FALSE(RectQuery(Spot).on(-1).run(world).blocked);
-    EXPECT_FALSE(LineQuery(MathYebLineSegment{0, 0, 50, 50}).on(-1).run(world).blocked);
+    EXPECT_FALSE(RectQuery(Spot).on(-1).run(world).hit);
+    EXPECT_FALSE(LineQuery(MathYebLineSegment{0, 0, 50, 50}).on(-1).run(world).hit);
 }
 
 }  // namespace

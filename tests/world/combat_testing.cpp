@@ -51,8 +51,8 @@ std::int32_t CombatFixture::addFighter(float x, float y, std::int32_t hp) {
     return c;
 }
 
-std::vector<std::array<std::int32_t, 3>> CombatFixture::scriptTriples() const {
-    std::vector<std::array<std::int32_t, 3>> triples;
+std::vector<ScriptTriple> CombatFixture::scriptTriples() const {
+    std::vector<ScriptTriple> triples;
     for (const ScriptRun& run : recorder.scripts) triples.push_back({run.ownerKind, run.ownerIndex, run.event});
     return triples;
 }

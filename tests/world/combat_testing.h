@@ -11,6 +11,14 @@
 
 namespace yeb::test {
 
+// One script run as its owner kind, owner index and event.
+struct ScriptTriple {
+    ScriptOwnerKind kind;
+    std::int32_t index;
+    std::int32_t event;
+    friend bool operator==(const ScriptTriple&, const ScriptTriple&) = default;
+};
+
 struct CombatFixture : WorldFixture {
     std::vector<float> draws;  // handed out in order; 0 once they run out
     std::size_t drawsTaken = 0;
@@ -35,7 +43,7 @@ struct CombatFixture : WorldFixture {
     Vehicle& vehicle(std::int32_t v) { return state.maps[map].vehicles[static_cast<std::size_t>(v)]; }
     StatValue& stat(std::int32_t c, std::int32_t i) { return character(map, c).stats[static_cast<std::size_t>(i)]; }
     // The scripts run so far as (owner kind, owner index, event) triples.
-    std::vector<std::array<std::int32_t, 3>> scriptTriples() const;
+    std::vector<ScriptTriple> scriptTriples() const;
 };
 
 ItemType weaponItem(std::int32_t weaponKind, std::int32_t shots = 1);

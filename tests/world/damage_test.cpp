@@ -10,7 +10,7 @@
 namespace yeb::test {
 namespace {
 
-using Triples = std::vector<std::array<std::int32_t, 3>>;
+using Triples = std::vector<ScriptTriple>;
 
 struct DamageTest : CombatFixture {
     std::int32_t victim = -1;
@@ -34,16 +34,17 @@ struct AmountCase {
 };
 
 TEST_F(DamageTest, AmountsDecideHitPointsStateTimerFigureAndEvents) {
-    const Triples died{{SystemOwner, 5, 0}, {CharacterOwner, 0, 3}, {SystemOwner, 8, 0}};
+    const Triples died{
+        {ScriptOwnerKind::system, 5, 0}, {ScriptOwnerKind::character, 0, 3}, {ScriptOwnerKind::system, 8, 0}};
     const std::vector<AmountCase> cases{
-        {"hit", 90, 0, 30, 60, 0, 2500, 1500, 30, {{SystemOwner, 5, 0}}},
+        {"hit", 90, 0, 30, 60, 0, 2500, 1500, 30, {{ScriptOwnerKind::system, 5, 0}}},
         {"heal above the maximum", 90, 0, -30, 120, 0, 2500, 1500, -30, {}},
         {"overkill stops at 0 and dies", 10, 0, 25, 0, DyingState, 0, 1500, 25, died},
-        {"zero still raises the hurt script", 50, 0, 0, 50, 0, 0, 1500, 0, {{SystemOwner, 5, 0}}},
+        {"zero still raises the hurt script", 50, 0, 0, 50, 0, 0, 1500, 0, {{ScriptOwnerKind::system, 5, 0}}},
         {"Unlimited kills without a figure", 50, 0, Unlimited, 0, DyingState, 0, 0, 0, died},
         {"a heal revives the dead", 0, DeadState, -1, 1, 0, 2500, 1500, -1, {}},
         {"a heal revives the dying", 0, DyingState, -5, 5, 0, 2500, 1500, -5, {}},
-        {"the dead do not die again", 0, DeadState, 10, 0, DeadState, 0, 1500, 10, {{SystemOwner, 5, 0}}},
+        {"the dead do not die again", 0, DeadState, 10, 0, DeadState, 0, 1500, 10, {{ScriptOwnerKind::system, 5, 0}}},
         {"at 0 and not yet dying, zero kills", 0, 0, 0, 0, DyingState, 0, 1500, 0, died},
         {"a huge heal shows the limit", 100, 0, -2000000000, 2000000100, 0, 2500, 1500, -999999999, {}},
     };
@@ -91,7 +92,8 @@ TEST_F(DamageTest, AttackerChoosesTheCharacterEventAndEveryScriptGetsTheContext)
     for (auto [attacker, event] : {std::pair{member, 9}, std::pair{stranger, 10}, std::pair{victim, 10}}) {
         recorder.scripts.clear();
         damageCharacter(world, map, victim, 1, attacker, 2, 3, 4);
-        ASSERT_EQ(scriptTriples(), (Triples{{SystemOwner, 5, victim}, {CharacterOwner, victim, event}}));
+        ASSERT_EQ(scriptTriples(),
+                  (Triples{{ScriptOwnerKind::system, 5, victim}, {ScriptOwnerKind::character, victim, event}}));
         for (const ScriptRun& run : recorder.scripts) {
             EXPECT_EQ(run.map, map);
             EXPECT_EQ(run.relateCharacter, attacker);
@@ -115,14 +117,14 @@ TEST_F(DamageTest, HurtScriptOutcomeIsReadAfterItRan) {
 TEST_F(DamageTest, ReentrantKillInsideTheHurtScriptDiesOnce) {
     bool inner = false;
     recorder.onScript = [&](const ScriptRun& run) {
-        if (run.ownerKind == SystemOwner && run.ownerIndex == 5 && !inner) {
+        if (run.ownerKind == ScriptOwnerKind::system && run.ownerIndex == 5 && !inner) {
             inner = true;
             damageCharacter(world, map, victim, Unlimited, -1, -1, -1, -1);
         }
     };
     damageCharacter(world, map, victim, 10, -1, -1, -1, -1);
     std::int32_t deaths = 0;
-    for (const auto& t : scriptTriples()) deaths += (t == std::array<std::int32_t, 3>{SystemOwner, 8, victim});
+    for (const auto& t : scriptTriples()) deaths += (t == ScriptTriple{ScriptOwnerKind::system, 8, victim});
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(character(map, victim).state, DyingState);
     EXPECT_EQ(character(map, victim).damageNumberValue, 10);

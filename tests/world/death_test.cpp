@@ -9,7 +9,7 @@
 namespace yeb::test {
 namespace {
 
-using Triples = std::vector<std::array<std::int32_t, 3>>;
+using Triples = std::vector<ScriptTriple>;
 
 struct DeathTest : CombatFixture {
     std::int32_t victim = -1;
@@ -162,14 +162,14 @@ TEST_F(DeathTest, EventOrderOfAKillThatLevelsTheKillerAndDefeatsAParty) {
     character(map, victim).spawnIndex = 0;
     character(map, victim).experienceValue = 25;  // past the thresholds of levels 1 (10) and 2 (10)
     damageCharacter(world, map, victim, 1000, hero, -1, -1, -1);
-    EXPECT_EQ(scriptTriples(), (Triples{{SystemOwner, 5, victim},
-                                        {CharacterOwner, victim, 9},
-                                        {SystemOwner, 7, hero},
-                                        {SystemOwner, 7, hero},
-                                        {CharacterOwner, victim, 3},
-                                        {SystemOwner, 8, victim},
-                                        {SystemOwner, 10, 0},
-                                        {SpawnOwner, 0, 3}}));
+    EXPECT_EQ(scriptTriples(), (Triples{{ScriptOwnerKind::system, 5, victim},
+                                        {ScriptOwnerKind::character, victim, 9},
+                                        {ScriptOwnerKind::system, 7, hero},
+                                        {ScriptOwnerKind::system, 7, hero},
+                                        {ScriptOwnerKind::character, victim, 3},
+                                        {ScriptOwnerKind::system, 8, victim},
+                                        {ScriptOwnerKind::system, 10, 0},
+                                        {ScriptOwnerKind::spawn, 0, 3}}));
     EXPECT_EQ(state.players[loner].controlledMember, 0) << "the victim leads again: nobody else is in play";
 }
 
@@ -179,7 +179,7 @@ TEST_F(DeathTest, ControlPassesToAFollowerAndAStandingMemberPreventsDefeat) {
     character(map, follower).followTarget = victim;
     kill(victim);
     EXPECT_EQ(state.players[player].controlledMember, 1);
-    for (const auto& t : scriptTriples()) EXPECT_NE(t[1], 10) << "no party defeat";
+    for (const auto& t : scriptTriples()) EXPECT_NE(t.index, 10) << "no party defeat";
 }
 
 TEST_F(DeathTest, PartyDefeatedWhenEveryOtherMemberIsDownOrOutOfPlay) {
@@ -189,7 +189,7 @@ TEST_F(DeathTest, PartyDefeatedWhenEveryOtherMemberIsDownOrOutOfPlay) {
     character(map, down).stats[0].current = 0;
     character(map, away).nonExistent = 1;
     kill(victim);
-    EXPECT_EQ(scriptTriples().back(), (std::array<std::int32_t, 3>{SystemOwner, 10, 0}));
+    EXPECT_EQ(scriptTriples().back(), (ScriptTriple{ScriptOwnerKind::system, 10, 0}));
 }
 
 TEST_F(DeathTest, SpawnEventAtTheDeathThatReachesItsCountOnly) {
@@ -202,7 +202,7 @@ TEST_F(DeathTest, SpawnEventAtTheDeathThatReachesItsCountOnly) {
         character(map, c).spawnIndex = 0;
         recorder.scripts.clear();
         kill(c);
-        spawnEvents.push_back(scriptTriples().back()[0] == SpawnOwner ? 1 : 0);
+        spawnEvents.push_back(scriptTriples().back().kind == ScriptOwnerKind::spawn ? 1 : 0);
     }
     EXPECT_EQ(spawnEvents, (std::vector<std::int32_t>{0, 0, 1, 0}));
     EXPECT_EQ(state.maps[map].spawns[0].died, 4);

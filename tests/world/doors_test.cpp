@@ -105,7 +105,7 @@ TEST_F(DoorTest, OperatingSetsTheTargetForStyleAndFacingThenRunsTheEventOnce) {
         EXPECT_EQ(state.maps[0].doors[0].openFuture, c.future) << int{c.style} << " facing " << c.facing;
         ASSERT_EQ(recorder.scripts.size(), 1u);
         const ScriptRun& run = recorder.scripts[0];
-        EXPECT_EQ(run.ownerKind, DoorOwner);
+        EXPECT_EQ(run.ownerKind, ScriptOwnerKind::door);
         EXPECT_EQ(run.ownerIndex, door);
         EXPECT_EQ(run.event, DoorOperatedEvent);
         EXPECT_EQ(run.map, 0);

@@ -34,7 +34,7 @@ struct ExperienceTest : CombatFixture {
     PartyMember& member() { return state.players[player].party[0]; }
     std::int32_t levelScripts() {
         std::int32_t n = 0;
-        for (const auto& t : scriptTriples()) n += (t == std::array<std::int32_t, 3>{SystemOwner, 7, hero});
+        for (const auto& t : scriptTriples()) n += (t == ScriptTriple{ScriptOwnerKind::system, 7, hero});
         return n;
     }
 };

@@ -125,8 +125,9 @@ TEST_F(EquipmentTest, SwappingMovesModifiersUnitsAndEventsInOrder) {
     EXPECT_EQ(equipItem(world, map, wearer, 0, ring, true), sword);
     EXPECT_EQ(stats(), (std::vector<StatValue>{{20, 20}, {23, 23}, {18, 18}}));
     EXPECT_EQ(countsOf(state.players[player].inventory), (Counts{{sword, 1}, {ring, 1}})) << "put back first";
-    EXPECT_EQ(scriptTriples(), (std::vector<std::array<std::int32_t, 3>>{
-                                   {ItemOwner, sword, 0}, {ItemOwner, sword, 2}, {ItemOwner, ring, 0}}));
+    EXPECT_EQ(scriptTriples(), (std::vector<ScriptTriple>{{ScriptOwnerKind::item, sword, 0},
+                                                          {ScriptOwnerKind::item, sword, 2},
+                                                          {ScriptOwnerKind::item, ring, 0}}));
     EXPECT_EQ(recorder.scripts.back().relateCharacter, wearer);
 }
 
@@ -139,7 +140,7 @@ TEST_F(EquipmentTest, ReequippingTheSameItemEndsAsItWas) {
     EXPECT_EQ(stats(), worn);
     EXPECT_TRUE(state.players[player].inventory.empty());
     EXPECT_EQ(scriptTriples(),
-              (std::vector<std::array<std::int32_t, 3>>{{ItemOwner, sword, 2}, {ItemOwner, sword, 0}}));
+              (std::vector<ScriptTriple>{{ScriptOwnerKind::item, sword, 2}, {ScriptOwnerKind::item, sword, 0}}));
 }
 
 TEST_F(EquipmentTest, EmptyingAnEmptySlotDoesNothingAndUsableItemsChangeNoStatistic) {

@@ -77,9 +77,10 @@ TEST_F(ItemUseTest, ScriptRunsFirstThenTheSoundAndOnlyUsableItemsOnACharacterCha
     EXPECT_EQ(hpAtScript, (std::vector<std::int32_t>{50, 50, 50}));
     EXPECT_EQ(stat(user, 0).current, 55);
     const ScriptRun& first = recorder.scripts[0];
-    EXPECT_EQ((std::array<std::int32_t, 7>{first.ownerKind, first.ownerIndex, first.event, first.relateCharacter,
-                                           first.relateVehicle, first.relateTurret, first.relateItem}),
-              (std::array<std::int32_t, 7>{ItemOwner, weapon, 1, user, 1, 2, 3}));
+    EXPECT_EQ(first.ownerKind, ScriptOwnerKind::item);
+    EXPECT_EQ((std::array<std::int32_t, 6>{first.ownerIndex, first.event, first.relateCharacter, first.relateVehicle,
+                                           first.relateTurret, first.relateItem}),
+              (std::array<std::int32_t, 6>{weapon, 1, user, 1, 2, 3}));
 }
 
 TEST(ArticleTest, NamesTakeTheArticleTheirFirstLettersAsk) {

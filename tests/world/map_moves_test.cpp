@@ -65,7 +65,7 @@ TEST_F(MapMoveTest, AStrangerIsCopiedAndItsOldSlotRetiredWithItsForwardIndex) {
 
     EXPECT_EQ(moveCharacterToMap(world, stranger, 0, 1, false), 1);
     ASSERT_EQ(recorder.scripts.size(), 1u);
-    EXPECT_EQ(recorder.scripts[0].ownerKind, ZoneOwner);
+    EXPECT_EQ(recorder.scripts[0].ownerKind, ScriptOwnerKind::zone);
     EXPECT_EQ(recorder.scripts[0].ownerIndex, 3);
     EXPECT_EQ(recorder.scripts[0].event, 5);
     EXPECT_EQ(recorder.scripts[0].map, 0);
@@ -112,7 +112,7 @@ TEST_F(MapMoveTest, ThePartyComesAlongGathersOnItsLeadersAndArrivesOnce) {
     ASSERT_EQ(recorder.scripts.size(), 2u);
     EXPECT_EQ(recorder.scripts[0].event, 4) << "a party character leaves its zone";
     const ScriptRun& arrival = recorder.scripts[1];
-    EXPECT_EQ(arrival.ownerKind, MapOwner);
+    EXPECT_EQ(arrival.ownerKind, ScriptOwnerKind::map);
     EXPECT_EQ(arrival.event, ArrivalEvent);
     EXPECT_EQ(arrival.map, 1);
     EXPECT_EQ(arrival.relateCharacter, 2);

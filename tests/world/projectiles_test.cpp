@@ -12,7 +12,7 @@
 namespace yeb::test {
 namespace {
 
-using Triples = std::vector<std::array<std::int32_t, 3>>;
+using Triples = std::vector<ScriptTriple>;
 
 struct ProjectileTest : CombatFixture {
     std::int32_t shooter = -1;
@@ -139,8 +139,8 @@ TEST_F(ProjectileTest, MissingLookLogsOneLineAfterTheAlertAndTheItemUse) {
     EXPECT_EQ(made(), 0u);
     EXPECT_EQ(errors, (std::vector<std::u16string>{u"Weapon \"Blaster\" is missing bullet texture.",
                                                    u"Weapon \"Blaster\" is missing bullet texture."}));
-    EXPECT_EQ(scriptTriples()[0], (std::array<std::int32_t, 3>{ItemOwner, blaster, 1}));
-    EXPECT_EQ(scriptTriples()[1], (std::array<std::int32_t, 3>{ItemOwner, w.ammunition, 1}));
+    EXPECT_EQ(scriptTriples()[0], (ScriptTriple{ScriptOwnerKind::item, blaster, 1}));
+    EXPECT_EQ(scriptTriples()[1], (ScriptTriple{ScriptOwnerKind::item, w.ammunition, 1}));
     EXPECT_EQ(recorder.scripts[1].relateItem, blaster);
     EXPECT_EQ(drawsTaken, 0u);
 }
@@ -155,7 +155,7 @@ TEST_F(ProjectileTest, NonWeaponItemOnlyRunsItsUse) {
     const std::int32_t potion = addItem(usableItem({0, 0, 0}, 1));
     spawnProjectiles(world, potion, 0.0f, map, 0, 0, 0, 1.0f, false, shooter, -1);
     EXPECT_EQ(made(), 0u);
-    EXPECT_EQ(scriptTriples(), (Triples{{ItemOwner, potion, 1}}));
+    EXPECT_EQ(scriptTriples(), (Triples{{ScriptOwnerKind::item, potion, 1}}));
 }
 
 struct AlertTest : CombatFixture {
@@ -216,7 +216,7 @@ TEST_F(AlertTest, NewTargetRaisesLostThenGainedAndTheSameTargetOnlyChasesAgain) 
     const std::int32_t g = guard(110.0f, 100.0f);
     character(map, g).attackTarget = 0 + target + 5;
     alertHostiles(world, map, target, 100.0f, 100.0f, 50.0f);
-    EXPECT_EQ(scriptTriples(), (Triples{{CharacterOwner, g, 2}, {CharacterOwner, g, 1}}));
+    EXPECT_EQ(scriptTriples(), (Triples{{ScriptOwnerKind::character, g, 2}, {ScriptOwnerKind::character, g, 1}}));
     EXPECT_EQ(recorder.scripts[0].relateCharacter, target + 5);
     EXPECT_EQ(recorder.scripts[1].relateCharacter, target);
     EXPECT_EQ(character(map, g).aiState, ChaseAiState);
@@ -233,7 +233,8 @@ TEST_F(AlertTest, CharactersAddedByAnEventAreNotScanned) {
     character(map, g).attackTarget = -1;
     recorder.onScript = [this](const ScriptRun&) { guard(105.0f, 100.0f); };
     alertHostiles(world, map, target, 100.0f, 100.0f, 50.0f);
-    EXPECT_EQ(scriptTriples(), (Triples{{CharacterOwner, g, 1}})) << "no lost-target event without an old target";
+    EXPECT_EQ(scriptTriples(), (Triples{{ScriptOwnerKind::character, g, 1}}))
+        << "no lost-target event without an old target";
     EXPECT_EQ(character(map, g + 1).attackTarget, -1);
 }
 

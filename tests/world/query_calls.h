@@ -1,19 +1,12 @@
 #pragma once
-// The world queries called with their many arguments named: each call states only what it changes from
-// "nothing skipped, everything tested", and gets every out value back.
+// The world queries built step by step: each call states only what it changes from "nothing skipped,
+// everything tested", and gets everything found back.
 #include <cstdint>
 
 #include "world/collision_queries.h"
 #include "world/vehicle_collision.h"
 
 namespace yeb::test {
-
-struct QueryHits {
-    bool blocked = false;
-    std::int32_t character = -1, door = -1, vehicle = -1, scenery = -1, mapItem = -1, turret = -1, zone = -1;
-    std::int32_t walls = 0;
-    friend bool operator==(const QueryHits&, const QueryHits&) = default;
-};
 
 struct RectQuery {
     explicit RectQuery(const Rect& r) : rect(r) {}
@@ -42,15 +35,13 @@ struct RectQuery {
         return *this;
     }
     RectQuery& withoutMovers() {
-        skipMovers = true;
+        kinds = without(QueryKinds::All, QueryKinds::Movers);
         return *this;
     }
 
-    QueryHits run(const WorldContext& world) const {
-        QueryHits h;
-        h.blocked = findRectCollision(world, map, rect, angle, querier, h.character, skipDoor, h.door, skipVehicle,
-                                      h.vehicle, -1, h.scenery, -1, h.mapItem, -1, h.turret, h.zone, z, skipMovers);
-        return h;
+    QueryHit run(const WorldContext& world) const {
+        return findRectCollision(world, map, rect, angle, z, kinds,
+                                 {.character = querier, .door = skipDoor, .vehicle = skipVehicle});
     }
 
     Rect rect;
@@ -60,7 +51,7 @@ struct RectQuery {
     std::int32_t skipDoor = -1;
     std::int32_t skipVehicle = -1;
     float z = 0.0f;
-    bool skipMovers = false;
+    QueryKinds kinds = QueryKinds::All;
 };
 
 struct LineQuery {
@@ -82,25 +73,19 @@ struct LineQuery {
         skipVehicle = v;
         return *this;
     }
-    LineQuery& zonesOff() {
-        zones = NotTested;
+    LineQuery& testing(QueryKinds k) {
+        kinds = k;
         return *this;
     }
     LineQuery& at(float height) {
         z = height;
         return *this;
     }
-    LineQuery& from(const QueryHits& values) {
-        in = values;
-        return *this;
-    }  // the in/out values on entry
 
-    QueryHits run(const WorldContext& world) const {
-        QueryHits h = in;
-        h.blocked =
-            findLineCollision(world, map, segment, h.walls, skipCharacter, skipCharacter2, skipTeam, h.character, -1,
-                              h.door, skipVehicle, h.vehicle, -1, h.scenery, -1, h.mapItem, -1, h.turret, zones, z);
-        return h;
+    QueryHit run(const WorldContext& world) const {
+        return findLineCollision(
+            world, map, segment, z, kinds,
+            {.character = skipCharacter, .otherCharacter = skipCharacter2, .team = skipTeam, .vehicle = skipVehicle});
     }
 
     MathYebLineSegment segment;
@@ -109,9 +94,8 @@ struct LineQuery {
     std::int32_t skipCharacter2 = -1;
     std::int32_t skipTeam = -1;
     std::int32_t skipVehicle = -1;
-    std::int32_t zones = -1;
     float z = 0.0f;
-    QueryHits in;
+    QueryKinds kinds = QueryKinds::All;
 };
 
 struct OutlineQuery {
@@ -129,12 +113,7 @@ struct OutlineQuery {
         return *this;
     }
 
-    QueryHits run(const WorldContext& world) const {
-        QueryHits h;
-        h.blocked = findVehicleCollision(world, map, angle, x, y, z, vehicle, -1, h.character, -1, h.door, h.vehicle,
-                                         -1, h.scenery, -1, h.mapItem, -1, h.turret);
-        return h;
-    }
+    QueryHit run(const WorldContext& world) const { return findVehicleCollision(world, map, vehicle, angle, x, y, z); }
 
     std::int32_t vehicle;
     float x;

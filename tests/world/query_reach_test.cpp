@@ -63,13 +63,10 @@ void QueryReachTest::expectSameAsScan(int rounds) {
         const float z = between(-70.0f, 90.0f);
         const bool skipMovers = below(8) == 0;
         const std::int32_t skipDoor = below(4) == 0 ? below(20) : -1;
-        QueryOuts reach{}, full{};
-        const bool a =
-            findRectCollisionBy(ScanMode::Reach, world, 0, rect, angle, querier, reach[0], skipDoor, reach[1], -1,
-                                reach[2], -1, reach[3], -1, reach[4], -1, reach[5], reach[6], z, skipMovers);
-        const bool b = findRectCollisionBy(ScanMode::Full, world, 0, rect, angle, querier, full[0], skipDoor, full[1],
-                                           -1, full[2], -1, full[3], -1, full[4], -1, full[5], full[6], z, skipMovers);
-        ASSERT_EQ(a, b) << "rect " << i;
+        const QueryKinds kinds = skipMovers ? without(QueryKinds::All, QueryKinds::Movers) : QueryKinds::All;
+        const QueryIgnore ignore{.character = querier, .door = skipDoor};
+        const QueryHit reach = findRectCollisionBy(ScanMode::Reach, world, 0, rect, angle, z, kinds, ignore);
+        const QueryHit full = findRectCollisionBy(ScanMode::Full, world, 0, rect, angle, z, kinds, ignore);
         ASSERT_EQ(reach, full) << "rect " << i;
     }
     for (int i = 0; i < rounds; ++i) {
@@ -79,14 +76,15 @@ void QueryReachTest::expectSameAsScan(int rounds) {
         const float z = between(-10.0f, 90.0f);
         const std::int32_t skip = below(60);
         const std::int32_t team = below(3) - 1;
-        QueryOuts reach{};
-        for (std::int32_t& value : reach) value = below(4) == 0 ? -2 : 0;
-        QueryOuts full = reach;
-        const bool a = findLineCollisionBy(ScanMode::Reach, world, 0, segment, reach[6], skip, -1, team, reach[0], -1,
-                                           reach[1], -1, reach[2], -1, reach[3], -1, reach[4], -1, reach[5], -1, z);
-        const bool b = findLineCollisionBy(ScanMode::Full, world, 0, segment, full[6], skip, -1, team, full[0], -1,
-                                           full[1], -1, full[2], -1, full[3], -1, full[4], -1, full[5], -1, z);
-        ASSERT_EQ(a, b) << "segment " << i;
+        QueryKinds kinds = QueryKinds::None;
+        for (const QueryKinds kind :
+             {QueryKinds::Characters, QueryKinds::Doors, QueryKinds::Vehicles, QueryKinds::Sceneries,
+              QueryKinds::MapItems, QueryKinds::Turrets, QueryKinds::Walls, QueryKinds::Zones}) {
+            if (below(4) != 0) kinds = kinds | kind;
+        }
+        const QueryIgnore ignore{.character = skip, .team = team};
+        const QueryHit reach = findLineCollisionBy(ScanMode::Reach, world, 0, segment, z, kinds, ignore);
+        const QueryHit full = findLineCollisionBy(ScanMode::Full, world, 0, segment, z, kinds, ignore);
         ASSERT_EQ(reach, full) << "segment " << i;
     }
     for (int i = 0; i < rounds; ++i) {
@@ -95,12 +93,10 @@ void QueryReachTest::expectSameAsScan(int rounds) {
         const float y = between(0.0f, 512.0f);
         const float angle = between(-3.2f, 3.2f);
         const float z = below(4) == 0 ? 0.0f : between(-60.0f, 70.0f);
-        QueryOuts reach{}, full{};
-        const bool a = findVehicleCollisionBy(ScanMode::Reach, world, 0, angle, x, y, z, vehicle, -1, reach[0], -1,
-                                              reach[1], reach[2], -1, reach[3], -1, reach[4], -1, reach[5]);
-        const bool b = findVehicleCollisionBy(ScanMode::Full, world, 0, angle, x, y, z, vehicle, -1, full[0], -1,
-                                              full[1], full[2], -1, full[3], -1, full[4], -1, full[5]);
-        ASSERT_EQ(a, b) << "outline " << i;
+        const QueryHit reach =
+            findVehicleCollisionBy(ScanMode::Reach, world, 0, vehicle, angle, x, y, z, QueryKinds::All, {});
+        const QueryHit full =
+            findVehicleCollisionBy(ScanMode::Full, world, 0, vehicle, angle, x, y, z, QueryKinds::All, {});
         ASSERT_EQ(reach, full) << "outline " << i;
     }
 }

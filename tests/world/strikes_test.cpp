@@ -10,7 +10,7 @@
 namespace yeb::test {
 namespace {
 
-using Triples = std::vector<std::array<std::int32_t, 3>>;
+using Triples = std::vector<ScriptTriple>;
 
 struct StrikeTest : CombatFixture {
     std::int32_t attacker = -1;
@@ -36,7 +36,7 @@ TEST_F(StrikeTest, MeleeSparesTheAttackerAndItsTeamAndExplosionsDoNot) {
     character(map, mate).team = 1;
     character(map, foe).team = 2;
     scriptResult = [](const ScriptRun& run) {
-        return run.ownerKind == SystemOwner && run.ownerIndex == 3 ? Variant::fromLong(10) : Variant{};
+        return run.ownerKind == ScriptOwnerKind::system && run.ownerIndex == 3 ? Variant::fromLong(10) : Variant{};
     };
     const Rect area = makeRect(80, 80, 320, 120);
     EXPECT_EQ(strike(area, attacker), -1);
@@ -57,10 +57,10 @@ TEST_F(StrikeTest, DamageScriptGetsTheTargetAndTheWeaponHeldWhenNoneIsGiven) {
     scriptResult = [](const ScriptRun& run) { return run.ownerIndex == 3 ? Variant::fromLong(4) : Variant{}; };
     strike(makeRect(80, 80, 120, 120), attacker);
     const ScriptRun& damage = recorder.scripts[0];
-    EXPECT_EQ((std::array<std::int32_t, 8>{damage.ownerKind, damage.ownerIndex, damage.event, damage.map,
-                                           damage.relateCharacter, damage.relateVehicle, damage.relateTurret,
-                                           damage.relateItem}),
-              (std::array<std::int32_t, 8>{SystemOwner, 3, victim, map, attacker, -1, -1, sword}));
+    EXPECT_EQ(damage.ownerKind, ScriptOwnerKind::system);
+    EXPECT_EQ((std::array<std::int32_t, 7>{damage.ownerIndex, damage.event, damage.map, damage.relateCharacter,
+                                           damage.relateVehicle, damage.relateTurret, damage.relateItem}),
+              (std::array<std::int32_t, 7>{3, victim, map, attacker, -1, -1, sword}));
     EXPECT_EQ(recorder.scripts[1].relateItem, sword) << "the hurt events name the weapon too";
     EXPECT_EQ(hp(victim), 96);
 
@@ -173,7 +173,7 @@ TEST_F(StrikeTest, ZoneEventsOncePerEntryOfAProjectileAndAtEveryMeleeStrike) {
     const Rect outside = makeRect(700, 700, 720, 720);
     auto zoneEvents = [&] {
         std::int32_t n = 0;
-        for (const auto& t : scriptTriples()) n += t[0] == ZoneOwner;
+        for (const auto& t : scriptTriples()) n += t.kind == ScriptOwnerKind::zone;
         return n;
     };
     for (const Rect& r : {inside, inside, outside, inside}) strike(r, attacker, false, -1, 0);
@@ -190,10 +190,10 @@ TEST_F(StrikeTest, ZoneEventsOncePerEntryOfAProjectileAndAtEveryMeleeStrike) {
     strike(inside, attacker);
     strike(inside, attacker);
     EXPECT_EQ(zoneEvents(), 2) << "melee";
-    EXPECT_EQ(scriptTriples().back(), (std::array<std::int32_t, 3>{ZoneOwner, zone, 11}));
+    EXPECT_EQ(scriptTriples().back(), (ScriptTriple{ScriptOwnerKind::zone, zone, 11}));
     addParty(map, {attacker});
     strike(inside, attacker);
-    EXPECT_EQ(scriptTriples().back(), (std::array<std::int32_t, 3>{ZoneOwner, zone, 10}));
+    EXPECT_EQ(scriptTriples().back(), (ScriptTriple{ScriptOwnerKind::zone, zone, 10}));
 
     recorder.scripts.clear();
     EXPECT_EQ(strike(inside, -1, false, 3), 0) << "only zones touched; no attacker, no zone event";
@@ -237,16 +237,17 @@ TEST_F(VehicleDamageTest, HitPointsTimerRepairAndEvents) {
         std::int32_t wreckedAfter;
         Triples scripts;
     };
-    const Triples wreckEvents{{SystemOwner, 6, 0}, {VehicleOwner, 0, 2}, {SystemOwner, 9, 0}};
+    const Triples wreckEvents{
+        {ScriptOwnerKind::system, 6, 0}, {ScriptOwnerKind::vehicle, 0, 2}, {ScriptOwnerKind::system, 9, 0}};
     const std::vector<Case> cases{
         {"no maximum", 40, 0, 0, 10, 40, 0, 0, {}},
-        {"heal past the maximum", 40, 50, 0, -30, 70, 2500, 0, {{SystemOwner, 6, 0}}},
+        {"heal past the maximum", 40, 50, 0, -30, 70, 2500, 0, {{ScriptOwnerKind::system, 6, 0}}},
         {"exactly to zero wrecks", 10, 50, 0, 10, 0, 0, 1, wreckEvents},
         {"overkill stops at zero", 10, 50, 0, 25, 0, 0, 1, wreckEvents},
-        {"a wreck healed is repaired", 0, 50, 1, -5, 5, 2500, 0, {{SystemOwner, 6, 0}}},
-        {"a wreck hit again", 0, 50, 1, 5, 0, 0, 1, {{SystemOwner, 6, 0}}},
+        {"a wreck healed is repaired", 0, 50, 1, -5, 5, 2500, 0, {{ScriptOwnerKind::system, 6, 0}}},
+        {"a wreck hit again", 0, 50, 1, 5, 0, 0, 1, {{ScriptOwnerKind::system, 6, 0}}},
         {"zero after a script set 0", 0, 50, 0, 0, 0, 0, 1, wreckEvents},
-        {"zero after a script set 20 on a wreck", 20, 50, 1, 0, 20, 0, 0, {{SystemOwner, 6, 0}}},
+        {"zero after a script set 20 on a wreck", 20, 50, 1, 0, 20, 0, 0, {{ScriptOwnerKind::system, 6, 0}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -269,8 +270,10 @@ TEST_F(VehicleDamageTest, AttackerChoosesTheVehicleEventAndAHurtScriptCanPrevent
     addParty(map, {member});
     damageVehicle(world, map, car, 1, member, -1, -1, -1);
     damageVehicle(world, map, car, 1, driver, -1, -1, -1);
-    EXPECT_EQ(scriptTriples(),
-              (Triples{{SystemOwner, 6, car}, {VehicleOwner, car, 7}, {SystemOwner, 6, car}, {VehicleOwner, car, 8}}));
+    EXPECT_EQ(scriptTriples(), (Triples{{ScriptOwnerKind::system, 6, car},
+                                        {ScriptOwnerKind::vehicle, car, 7},
+                                        {ScriptOwnerKind::system, 6, car},
+                                        {ScriptOwnerKind::vehicle, car, 8}}));
     recorder.onScript = [this](const ScriptRun& run) {
         if (run.ownerIndex == 6) vehicle(car).hp = 30;
     };
@@ -295,8 +298,9 @@ TEST_F(VehicleDamageTest, DriverWithRoomGetsOutAndAgainstAWallDiesInItsSeat) {
     EXPECT_EQ(character(map, driver).x, 320.0f);
     EXPECT_EQ(stat(driver, 0).current, 0);
     EXPECT_EQ(character(map, driver).state, 2);
-    const auto died = std::find_if(recorder.scripts.begin(), recorder.scripts.end(),
-                                   [](const ScriptRun& r) { return r.ownerKind == SystemOwner && r.ownerIndex == 8; });
+    const auto died = std::find_if(recorder.scripts.begin(), recorder.scripts.end(), [](const ScriptRun& r) {
+        return r.ownerKind == ScriptOwnerKind::system && r.ownerIndex == 8;
+    });
     ASSERT_NE(died, recorder.scripts.end());
     EXPECT_EQ(
         (std::array<std::int32_t, 4>{died->relateCharacter, died->relateVehicle, died->relateTurret, died->relateItem}),

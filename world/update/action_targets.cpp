@@ -43,7 +43,7 @@ bool mayAct(const WorldContext& world, const PlayerFrame& frame) {
            c->vehicleIndex == -1 && c->turretIndex == -1 && !messageBoxShown(world);
 }
 
-ScriptRun eventOf(const PlayerFrame& frame, std::int32_t ownerKind, std::int32_t owner, std::int32_t event) {
+ScriptRun eventOf(const PlayerFrame& frame, ScriptOwnerKind ownerKind, std::int32_t owner, std::int32_t event) {
     ScriptRun run;
     run.ownerKind = ownerKind;
     run.ownerIndex = owner;
@@ -67,7 +67,7 @@ void trackZones(const WorldContext& world, const PlayerFrame& frame) {
         if (inside == (c->zoneInside == index)) continue;
         c->zoneInside = inside ? index : -1;
         const std::int32_t event = inside ? ZonePartyEntersEvent : ZonePartyLeavesEvent;
-        if (hasScript(zone.scripts, event)) raiseEvent(world, eventOf(frame, ZoneOwner, index, event));
+        if (hasScript(zone.scripts, event)) raiseEvent(world, eventOf(frame, ScriptOwnerKind::zone, index, event));
     }
 }
 
@@ -101,9 +101,9 @@ bool serveZones(const WorldContext& world, const PlayerFrame& frame, const Reach
         if (zone.noRect != 0) return;
         const bool inFront = hasScript(zone.scripts, ZoneActionInFrontEvent) && rectsMeet(zone.rect, reach.probe);
         if (hasScript(zone.scripts, ZoneActionInsideEvent) && rectsMeet(zone.rect, c.collisionBox)) {
-            raiseEvent(world, eventOf(frame, ZoneOwner, i, ZoneActionInsideEvent));
+            raiseEvent(world, eventOf(frame, ScriptOwnerKind::zone, i, ZoneActionInsideEvent));
         }
-        if (inFront) raiseEvent(world, eventOf(frame, ZoneOwner, i, ZoneActionInFrontEvent));
+        if (inFront) raiseEvent(world, eventOf(frame, ScriptOwnerKind::zone, i, ZoneActionInFrontEvent));
     });
 }
 
@@ -120,7 +120,7 @@ bool serveCharacters(const WorldContext& world, const PlayerFrame& frame, const 
         const Rect& box = other.collisionBox;
         if (rectsMeet(box, reach.probe) || rectsMeet(box, c.collisionBox) ||
             (reach.farValid && rectsMeet(box, reach.farProbe))) {
-            raiseEvent(world, eventOf(frame, CharacterOwner, i, event));
+            raiseEvent(world, eventOf(frame, ScriptOwnerKind::character, i, event));
         }
     });
 }
@@ -136,7 +136,7 @@ bool serveVehicles(const WorldContext& world, const PlayerFrame& frame, const Re
         if (!polyMeetsRect(world.math, o.polygon, o.angle, o.left, o.top, o.width, o.height, mathRect(reach.probe))) {
             return;
         }
-        ScriptRun run = eventOf(frame, VehicleOwner, i, ActionEvent);
+        ScriptRun run = eventOf(frame, ScriptOwnerKind::vehicle, i, ActionEvent);
         run.relateVehicle = i;
         raiseEvent(world, run);
     });
@@ -146,7 +146,7 @@ bool serveTurrets(const WorldContext& world, const PlayerFrame& frame, const Rea
     return forEachTarget(world, frame, &Map::turrets, [&](const Map& m, const Character&, std::int32_t i) {
         const Turret& t = m.turrets[static_cast<std::size_t>(i)];
         if (!hasScript(t.scripts, ActionEvent) || t.noRect != 0 || !rectsMeet(t.rect, reach.probe)) return;
-        ScriptRun run = eventOf(frame, TurretOwner, i, ActionEvent);
+        ScriptRun run = eventOf(frame, ScriptOwnerKind::turret, i, ActionEvent);
         run.relateTurret = i;
         raiseEvent(world, run);
     });

@@ -86,16 +86,12 @@ float aimOf(const Sight& sight) {
 // the height of a shot; zones do not.
 bool lineBlocked(const WorldContext& world, std::int32_t map, const Sight& sight, std::int32_t skipCharacter,
                  std::int32_t skipCharacter2, std::int32_t skipTeam) {
-    std::int32_t walls = 0;
-    std::int32_t character = 0;
-    std::int32_t door = 0;
-    std::int32_t vehicle = 0;
-    std::int32_t scenery = 0;
-    std::int32_t mapItem = 0;
-    std::int32_t turret = 0;
-    return findLineCollision(world, map, sight.segment, walls, skipCharacter, skipCharacter2, skipTeam, character, -1,
-                             door, sight.targetVehicle, vehicle, -1, scenery, -1, mapItem, -1, turret, NotTested,
-                             LineHeight);
+    return findLineCollision(world, map, sight.segment, LineHeight,
+                             {.character = skipCharacter,
+                              .otherCharacter = skipCharacter2,
+                              .team = skipTeam,
+                              .vehicle = sight.targetVehicle})
+        .hit;
 }
 
 bool lineOfFireBlocked(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t target,
@@ -105,7 +101,7 @@ bool lineOfFireBlocked(const WorldContext& world, std::int32_t map, std::int32_t
 
 void raiseAiEvent(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t event,
                   std::int32_t related) {
-    raiseEvent(world, {CharacterOwner, character, event, map, related, -1, -1, -1});
+    raiseEvent(world, {ScriptOwnerKind::character, character, event, map, related, -1, -1, -1});
 }
 
 // The events of a change of target; the scripts still see the old attackTarget.

@@ -63,14 +63,9 @@ bool swingStrikes(std::int32_t interval, std::int32_t old, std::int32_t now) {
 // Whether the character's box meets anything solid at height z; met gets the character it meets, -1 none.
 bool boxBlocked(const WorldContext& world, std::int32_t map, std::int32_t character, float z, std::int32_t& met) {
     const Rect box = characterOf(world, map, character).collisionBox;
-    std::int32_t door = -1;
-    std::int32_t vehicle = -1;
-    std::int32_t scenery = -1;
-    std::int32_t mapItem = -1;
-    std::int32_t turret = -1;
-    std::int32_t zone = -1;
-    return findRectCollision(world, map, box, 0.0f, character, met, -1, door, -1, vehicle, -1, scenery, -1, mapItem, -1,
-                             turret, zone, z, false);
+    const QueryHit found = findRectCollision(world, map, box, z, {.character = character});
+    met = found.character;
+    return found.hit;
 }
 
 bool floats(const WorldContext& world, const Character& c) {
@@ -99,7 +94,7 @@ void land(const WorldContext& world, std::int32_t map, std::int32_t character, d
 void raiseLandedOn(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t below) {
     const bool party = characterOf(world, map, character).playerIndex >= 0;
     ScriptRun run;
-    run.ownerKind = CharacterOwner;
+    run.ownerKind = ScriptOwnerKind::character;
     run.ownerIndex = below;
     run.event = party ? LandedOnByPartyEvent : LandedOnByOtherEvent;
     run.map = map;
@@ -114,7 +109,7 @@ bool hasLines(const Zone& zone, std::int32_t event) {
 void raiseZoneEvent(const WorldContext& world, std::int32_t map, std::int32_t zone, std::int32_t event,
                     std::int32_t character) {
     ScriptRun run;
-    run.ownerKind = ZoneOwner;
+    run.ownerKind = ScriptOwnerKind::zone;
     run.ownerIndex = zone;
     run.event = event;
     run.map = map;

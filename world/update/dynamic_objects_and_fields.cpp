@@ -39,7 +39,7 @@ void take(Variant& held, const Variant& returned) {
 Variant runFieldScript(const WorldContext& world, std::int32_t map, std::int32_t field, std::int32_t event) {
     if (!world.services.runScript) return {};
     ScriptRun run;
-    run.ownerKind = FieldOwner;
+    run.ownerKind = ScriptOwnerKind::field;
     run.ownerIndex = field;
     run.event = event;
     run.map = map;

@@ -7,7 +7,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t FieldOwner = 9;
 inline constexpr std::int32_t FieldValueEvent = 0;
 inline constexpr std::int32_t FieldMaximumEvent = 1;
 

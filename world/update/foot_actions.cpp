@@ -50,7 +50,7 @@ void openKeypad(const LocalControl& control, std::int32_t door) {
 void operateDoor(const LocalControl& control, std::int32_t index) {
     if (hasEventScript(
             control.world.state.maps[control.map].doors[static_cast<std::size_t>(index)].scripts[DoorActionEvent])) {
-        raiseControlEvent(control, DoorOwner, index, DoorActionEvent);
+        raiseControlEvent(control, ScriptOwnerKind::door, index, DoorActionEvent);
     }
     const Door& door = element(control.world.state.maps[control.map].doors, index);
     if (door.keyItem >= 0 && !carriesKey(control.localPlayer(), door.keyItem)) {

@@ -30,15 +30,7 @@ std::int32_t advanceFlickerClock(std::int32_t clockMs, std::int32_t periodMs, st
 }
 
 bool doorRectBlocked(const WorldContext& world, std::int32_t map, std::int32_t door, const Rect& rect) {
-    std::int32_t character = -1;
-    std::int32_t otherDoor = -1;
-    std::int32_t vehicle = -1;
-    std::int32_t scenery = -1;
-    std::int32_t mapItem = -1;
-    std::int32_t turret = -1;
-    std::int32_t zone = -1;
-    return findRectCollision(world, map, rect, 0.0f, -1, character, door, otherDoor, -1, vehicle, -1, scenery, -1,
-                             mapItem, -1, turret, zone, 0.0f, false);
+    return findRectCollision(world, map, rect, 0.0f, {.door = door}).hit;
 }
 
 float sign(float value) {
@@ -79,7 +71,7 @@ void moveDoor(const WorldContext& world, std::int32_t map, std::int32_t index, s
     notePlaced(world, map, IndexedKind::Door, index);
     if (!reached || proposed == 0.0f || !world.services.runScript) return;
     ScriptRun run;
-    run.ownerKind = DoorOwner;
+    run.ownerKind = ScriptOwnerKind::door;
     run.ownerIndex = index;
     run.event = DoorFullyOpenEvent;
     run.map = map;

@@ -4,7 +4,7 @@
 
 namespace yeb {
 
-void raiseControlEvent(const LocalControl& control, std::int32_t ownerKind, std::int32_t owner, std::int32_t event,
+void raiseControlEvent(const LocalControl& control, ScriptOwnerKind ownerKind, std::int32_t owner, std::int32_t event,
                        std::int32_t relateVehicle) {
     ScriptRun run;
     run.ownerKind = ownerKind;

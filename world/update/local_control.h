@@ -31,7 +31,7 @@ inline bool hasEventScript(const Script& script) {
 
 // Runs an owner's event script (callers test hasEventScript first) with the controlled character on the
 // party map as the related character; the result is not used.
-void raiseControlEvent(const LocalControl& control, std::int32_t ownerKind, std::int32_t owner, std::int32_t event,
+void raiseControlEvent(const LocalControl& control, ScriptOwnerKind ownerKind, std::int32_t owner, std::int32_t event,
                        std::int32_t relateVehicle = -1);
 
 }  // namespace yeb

@@ -179,9 +179,10 @@ bool strike(const WorldContext& world, std::int32_t map, std::int32_t index, con
 
 bool meetsObstacle(const WorldContext& world, std::int32_t map, const Projectile& p, const Rect& box,
                    bool ignoreCharacters) {
-    std::int32_t character = -1, door = -1, vehicle = -1, scenery = -1, mapItem = -1, turret = -1, zone = -1;
-    return findRectCollision(world, map, box, p.angle, shooterOf(world, map, p), character, -1, door, -1, vehicle, -1,
-                             scenery, -1, mapItem, p.turret, turret, zone, p.z, ignoreCharacters);
+    const QueryKinds kinds = ignoreCharacters ? without(QueryKinds::All, QueryKinds::Movers) : QueryKinds::All;
+    return findRectCollision(world, map, box, p.angle, p.z, kinds,
+                             {.character = shooterOf(world, map, p), .turret = p.turret})
+        .hit;
 }
 
 // Level flight unless it has an upward speed; on the ground it bounces back up with three quarters of it.

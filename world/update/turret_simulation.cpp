@@ -39,7 +39,7 @@ Pivot pivotOf(const Rect& r) {
 
 void raiseTurretEvent(const WorldContext& world, std::int32_t map, std::int32_t turret, std::int32_t event,
                       std::int32_t character) {
-    raiseEvent(world, {TurretOwner, turret, event, map, character, -1, turret, -1});
+    raiseEvent(world, {ScriptOwnerKind::turret, turret, event, map, character, -1, turret, -1});
 }
 
 // A living character the turret's team regards as hostile; an index that names no character is none.
@@ -64,20 +64,16 @@ std::int32_t characterOnRay(const WorldContext& world, std::int32_t map, std::in
         pivot.x, pivot.y,
         wholeOf(static_cast<std::int64_t>(pivot.x) + roundWhole(range * std::cos(static_cast<double>(t.direction)))),
         wholeOf(static_cast<std::int64_t>(pivot.y) + roundWhole(std::sin(static_cast<double>(t.direction)) * range))};
-    std::int32_t walls = -1, character = -1;
-    std::int32_t door = NotTested, vehicle = NotTested, scenery = NotTested, mapItem = NotTested, other = NotTested;
-    findLineCollision(world, map, ray, walls, -1, -1, -1, character, -1, door, -1, vehicle, -1, scenery, -1, mapItem,
-                      turret, other, NotTested, TurretSightHeight);
-    return character;
+    return findLineCollision(world, map, ray, TurretSightHeight, QueryKinds::Walls | QueryKinds::Characters,
+                             {.turret = turret})
+        .character;
 }
 
 bool sightBlocked(const WorldContext& world, std::int32_t map, std::int32_t turret, Pivot pivot,
                   std::int32_t candidate) {
     const Character& c = characterOf(world, map, candidate);
     const MathYebLineSegment sight{pivot.x, pivot.y, roundPixel(c.x), roundPixel(c.y)};
-    std::int32_t walls = -1, character = 0, door = 0, vehicle = 0, scenery = 0, mapItem = 0, other = 0;
-    return findLineCollision(world, map, sight, walls, candidate, -1, -1, character, -1, door, -1, vehicle, -1, scenery,
-                             -1, mapItem, turret, other, NotTested, TurretSightHeight);
+    return findLineCollision(world, map, sight, TurretSightHeight, {.character = candidate, .turret = turret}).hit;
 }
 
 // The character on the ray becomes the target when it is in clear sight, hostile and alive, and is fired at.

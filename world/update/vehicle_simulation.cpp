@@ -149,26 +149,13 @@ bool unchanged(const Vehicle& v, const Proposal& p) {
            static_cast<float>(p.z) == v.z;
 }
 
-// What a blocked move ran into: the character and the vehicle the blows go to (-1 none).
-struct Collision {
-    bool hit = false;
-    std::int32_t character = -1;
-    std::int32_t vehicle = -1;
-};
-
-Collision testMove(const WorldContext& world, std::int32_t map, std::int32_t index, const VehicleType& type,
-                   const Proposal& p) {
+// What a move runs into; the blows go to its character and vehicle (-1 none).
+QueryHit testMove(const WorldContext& world, std::int32_t map, std::int32_t index, const VehicleType& type,
+                  const Proposal& p) {
     const bool atOwnHeight = (type.movementFlags & (GroundFloorFlag | LowSurfaceFlag)) != 0;
     const float height = atOwnHeight ? static_cast<float>(p.z) : -1.0f;
-    Collision c;
-    std::int32_t door = -1;
-    std::int32_t scenery = -1;
-    std::int32_t mapItem = -1;
-    std::int32_t turret = -1;
-    c.hit =
-        findVehicleCollision(world, map, reduceHeading(p.angle), static_cast<float>(p.x), static_cast<float>(p.y),
-                             height, index, -1, c.character, -1, door, c.vehicle, -1, scenery, -1, mapItem, -1, turret);
-    return c;
+    return findVehicleCollision(world, map, index, reduceHeading(p.angle), static_cast<float>(p.x),
+                                static_cast<float>(p.y), height);
 }
 
 bool drivenByLocalPlayer(const WorldContext& world, std::int32_t map, const Vehicle& v) {
@@ -212,7 +199,7 @@ void trackZones(const WorldContext& world, std::int32_t map, std::int32_t index)
         const std::int32_t event = meets ? enters : leaves;
         if (!hasScript(zone.scripts, event)) continue;
         ScriptRun run;
-        run.ownerKind = ZoneOwner;
+        run.ownerKind = ScriptOwnerKind::zone;
         run.ownerIndex = z;
         run.event = event;
         run.map = map;
@@ -224,7 +211,7 @@ void trackZones(const WorldContext& world, std::int32_t map, std::int32_t index)
 
 // The blows of a blocked move: the struck character, the bounce, the struck vehicle and the vehicle itself. A
 // character the blow leaves without hit points stops nothing: no bounce and no harm to the vehicle.
-void takeBlows(const WorldContext& world, std::int32_t map, std::int32_t index, Collision c) {
+void takeBlows(const WorldContext& world, std::int32_t map, std::int32_t index, QueryHit c) {
     if (c.character >= 0) {
         vehicleHitsCharacter(world, map, c.character, index);
         const Character* struck = entryOrNull(world.state.maps[map].characters, c.character);
@@ -242,7 +229,7 @@ void updateVehicle(const WorldContext& world, std::int32_t map, std::int32_t ind
     if (found == nullptr || v.canMove != 1 || v.nonExistent != 0) return;
     const VehicleType& type = *found;
     bool zoneCheck = (v.movedByScript & ScriptMovedBit) != 0;
-    Collision collision;
+    QueryHit collision;
     applyThrottle(v, type, e);
     const Proposal p = propose(v, type, e);
     if (!unchanged(v, p)) {

@@ -1,6 +1,7 @@
 #include "world/update/vehicle_turret_control.h"
 
 #include "base/geometry.h"
+#include "data/game/players.h"
 #include "data/numeric.h"
 #include "world/boarding.h"
 #include "world/vehicle_exit.h"
@@ -9,10 +10,6 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t LeftKey = 1;
-constexpr std::int32_t UpKey = 2;
-constexpr std::int32_t RightKey = 4;
-constexpr std::int32_t DownKey = 8;
 // Vehicle types that can change height get a climb control.
 constexpr std::int32_t ClimbingTypes = 4 | 8;
 // The limits a turret without limits carries.
@@ -85,7 +82,7 @@ void controlVehicle(const LocalControl& control) {
     if (control.controlled().vehicleIndex != -1) return;
     if (hasEventScript(
             control.world.state.maps[control.map].vehicles[static_cast<std::size_t>(index)].scripts[DriverLeftEvent])) {
-        raiseControlEvent(control, VehicleOwner, index, DriverLeftEvent, index);
+        raiseControlEvent(control, ScriptOwnerKind::vehicle, index, DriverLeftEvent, index);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/game/players.h"
 #include "world/character_steps.h"
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
@@ -9,12 +10,6 @@
 
 namespace yeb {
 namespace {
-
-constexpr std::int32_t LeftKey = 1;
-constexpr std::int32_t UpKey = 2;
-constexpr std::int32_t RightKey = 4;
-constexpr std::int32_t DownKey = 8;
-constexpr std::int32_t JumpKey = 16;
 
 constexpr std::int32_t West = 0;
 constexpr std::int32_t North = 2;
@@ -32,17 +27,9 @@ constexpr std::int32_t WalkFrames = 8;
 // Whether the box meets anything at height z, the controlled character left out. The first character met
 // goes to touched while it names none yet.
 bool blocked(const LocalControl& control, const Rect& box, float z, std::int32_t& touched) {
-    std::int32_t character = -1;
-    std::int32_t door = -1;
-    std::int32_t vehicle = -1;
-    std::int32_t scenery = -1;
-    std::int32_t mapItem = -1;
-    std::int32_t turret = -1;
-    std::int32_t zone = NotTested;
-    const bool hit = findRectCollision(control.world, control.map, box, 0.0f, control.character, character, -1, door,
-                                       -1, vehicle, -1, scenery, -1, mapItem, -1, turret, zone, z, false);
-    if (touched < 0) touched = character;
-    return hit;
+    const QueryHit found = findRectCollision(control.world, control.map, box, z, {.character = control.character});
+    if (touched < 0) touched = found.character;
+    return found.hit;
 }
 
 // Which steps a walk from (x, y) toward (newX, newY) may take: the diagonal first, then along x alone, then
@@ -77,7 +64,7 @@ Steps probeSteps(const LocalControl& control, bool wantX, bool wantY, float x, f
 void touch(const LocalControl& control, std::int32_t touched) {
     const Character* other = entryOrNull(control.world.state.maps[control.map].characters, touched);
     if (other == nullptr || !hasEventScript(other->scripts[TouchEvent])) return;
-    raiseControlEvent(control, CharacterOwner, touched, TouchEvent);
+    raiseControlEvent(control, ScriptOwnerKind::character, touched, TouchEvent);
 }
 
 // Moves one coordinate and counts the whole pixels it crossed, as rounded before and after.

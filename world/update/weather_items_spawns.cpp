@@ -101,7 +101,7 @@ void raise(const WorldContext& world, std::int32_t map, std::int32_t index, std:
     const Spawn* spawn = spawnAt(world, map, index);
     if (spawn == nullptr || !world.services.runScript) return;
     ScriptRun run;
-    run.ownerKind = SpawnOwner;
+    run.ownerKind = ScriptOwnerKind::spawn;
     run.ownerIndex = index;
     run.event = event;
     run.map = map;

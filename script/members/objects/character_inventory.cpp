@@ -106,6 +106,17 @@ void holdWithinMaximum(StatValue& value) {
     if (value.current < 0) value.current = 0;
 }
 
+// Stores the assigned value as the current value of statistic s, held within 0 .. maximum when held; gives
+// the change the assignment made before it was held. The value is converted before the statistic is found.
+std::int64_t storeCurrent(CharacterCall& c, std::int32_t s, bool held) {
+    const std::int32_t value = c.call.value.toLong();
+    StatValue& stat = statistic(c, s);
+    const std::int64_t change = static_cast<std::int64_t>(value) - stat.current;
+    stat.current = value;
+    if (held) holdWithinMaximum(stat);
+    return change;
+}
+
 void settleHitPoints(CharacterCall& c) {
     damageCharacter(c.world(), c.map, c.index, 0, -1, -1, -1, -1);
 }
@@ -115,11 +126,7 @@ void currentStat(CharacterCall& c, std::int32_t s) {
         c.call.pending = Variant::fromLong(statistic(c, s).current);
         return;
     }
-    const std::int32_t value = c.call.value.toLong();
-    StatValue& stat = statistic(c, s);
-    const std::int64_t change = static_cast<std::int64_t>(value) - stat.current;
-    stat.current = value;
-    if (s <= 1) holdWithinMaximum(stat);
+    const std::int64_t change = storeCurrent(c, s, s <= 1);
     if (c.record().state != ChangingStatistic) runMarkedHook(c);
     if (s > 1 && change != 0) showHurt(c, change);
 }
@@ -227,17 +234,15 @@ constexpr CharacterMemberEntry Members[] = {
              maximumStat(c, s);
          }
      }},
+    // Not CurrentStat of statistic 0, and on purpose: the hit points run the marked hook even inside it, show
+    // the hurt although they are the first statistic, and then settle (a death at 0, a revival above it).
     {u"HP",
      [](CharacterCall& c) {
          if (!c.call.assign) {
              c.call.pending = Variant::fromLong(statistic(c, HitPoints).current);
              return;
          }
-         const std::int32_t value = c.call.value.toLong();
-         StatValue& stat = statistic(c, HitPoints);
-         const std::int64_t change = static_cast<std::int64_t>(value) - stat.current;
-         stat.current = value;
-         holdWithinMaximum(stat);
+         const std::int64_t change = storeCurrent(c, HitPoints, true);
          runMarkedHook(c);
          if (change != 0) showHurt(c, change);
          settleHitPoints(c);

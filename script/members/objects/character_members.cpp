@@ -37,7 +37,6 @@ void registerCharacterMembers(ScriptEngine& engine) {
                 if (!call.assign) call.pending = Variant::fromLong(0);
                 return;
             }
-            if (call.parts.empty()) return;
             const auto member = members.find(call.parts.front());
             if (member == members.end()) return;
             CharacterCall character{engine, context, call, call.object.owner.toLong(), index};

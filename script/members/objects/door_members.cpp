@@ -19,18 +19,11 @@ void renewRect(const WorldContext& world, std::int32_t map, std::int32_t index) 
     notePlaced(world, map, IndexedKind::Door, index);
 }
 
-void serveDoor(const WorldContext& world, MemberCall& call) {
-    const std::int32_t map = call.object.owner.toLong();
-    Door& door = objectRecord(world.state.maps[map].doors, call.object);
-    const std::int32_t index = call.object.value.toLong();
-    const CommonFields fields{&door.name,   &door.color,  &door.specular, &door.shadowColor, &door.shadow, &door.face,
-                              &door.noDraw, &door.noRect, nullptr,        &door.x,           &door.y,      &door.z};
-    bool moved = false;
-    if (serveCommon(call, fields, moved)) {
-        if (moved) notePlaced(world, map, IndexedKind::Door, index);
-        return;
-    }
-    const std::u16string_view word = call.parts.empty() ? std::u16string_view() : call.parts.front();
+void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<Door>& member) {
+    const std::int32_t map = member.map;
+    Door& door = member.record;
+    const std::int32_t index = member.index;
+    const std::u16string_view word = member.word;
     if (word == u"OpenAmount") {
         if (!call.assign) {
             call.pending = Variant::fromSingle(door.openAmount);
@@ -60,7 +53,10 @@ void serveDoor(const WorldContext& world, MemberCall& call) {
 
 void registerDoorMembers(ScriptEngine& engine) {
     const WorldContext& world = engine.context().world;
-    engine.members().addObjectTable(ScriptValueKind::door, [&world](MemberCall& call) { serveDoor(world, call); });
+    engine.members().addObjectTable(ScriptValueKind::door, [&world](MemberCall& call) {
+        serveObject(world, call, &Map::doors,
+                    [&](const ObjectMember<Door>& member) { serveDoor(world, call, member); });
+    });
 }
 
 }  // namespace yeb

@@ -6,17 +6,11 @@
 namespace yeb {
 namespace {
 
-void serveDynamicObject(GameState& state, MemberCall& call) {
-    DynamicObject& object = objectRecord(state.maps[call.object.owner.toLong()].dynamicObjects, call.object);
-    const CommonFields fields{&object.name,   &object.color, &object.specular, &object.shadowColor,
-                              &object.shadow, &object.face,  &object.noDraw,   &object.noRect,
-                              nullptr,        &object.x,     &object.y,        &object.z};
-    bool moved = false;
-    if (serveCommon(call, fields, moved)) return;
-    const std::u16string_view word = call.parts.front();
-    if (word == u"Rotation") {
+void serveDynamicObject(MemberCall& call, const ObjectMember<DynamicObject>& member) {
+    DynamicObject& object = member.record;
+    if (member.word == u"Rotation") {
         bindSingle(call, object.rotation);
-    } else if (word == u"Position") {
+    } else if (member.word == u"Position") {
         placeAt(call, object.x, object.y, object.z);
     }
 }
@@ -24,9 +18,11 @@ void serveDynamicObject(GameState& state, MemberCall& call) {
 }  // namespace
 
 void registerDynamicObjectMembers(ScriptEngine& engine) {
-    GameState& state = engine.context().state;
-    engine.members().addObjectTable(ScriptValueKind::dynamicObject,
-                                    [&state](MemberCall& call) { serveDynamicObject(state, call); });
+    const WorldContext& world = engine.context().world;
+    engine.members().addObjectTable(ScriptValueKind::dynamicObject, [&world](MemberCall& call) {
+        serveObject(world, call, &Map::dynamicObjects,
+                    [&call](const ObjectMember<DynamicObject>& member) { serveDynamicObject(call, member); });
+    });
 }
 
 }  // namespace yeb

@@ -6,13 +6,9 @@
 namespace yeb {
 namespace {
 
-void serveField(GameState& state, MemberCall& call) {
-    Field& field = objectRecord(state.maps[call.object.owner.toLong()].fields, call.object);
-    const CommonFields fields{&field.name,   nullptr, nullptr, &field.shadowColor, &field.shadow, &field.face,
-                              &field.noDraw, nullptr, nullptr, &field.x,           &field.y,      &field.z};
-    bool moved = false;
-    if (serveCommon(call, fields, moved)) return;
-    const std::u16string_view word = call.parts.front();
+void serveField(MemberCall& call, const ObjectMember<Field>& member) {
+    Field& field = member.record;
+    const std::u16string_view word = member.word;
     if (word == u"Color1") {
         bindLong(call, field.color1);
     } else if (word == u"Color2") {
@@ -31,8 +27,11 @@ void serveField(GameState& state, MemberCall& call) {
 }  // namespace
 
 void registerFieldMembers(ScriptEngine& engine) {
-    GameState& state = engine.context().state;
-    engine.members().addObjectTable(ScriptValueKind::field, [&state](MemberCall& call) { serveField(state, call); });
+    const WorldContext& world = engine.context().world;
+    engine.members().addObjectTable(ScriptValueKind::field, [&world](MemberCall& call) {
+        serveObject(world, call, &Map::fields,
+                    [&call](const ObjectMember<Field>& member) { serveField(call, member); });
+    });
 }
 
 }  // namespace yeb

@@ -49,7 +49,7 @@ void serveItem(ScriptEngine& engine, MemberCall& call) {
     GameData& data = engine.context().data;
     const std::int32_t index = call.object.value.toLong();
     ItemType& item = objectRecord(data.itemTypes, call.object);
-    const std::u16string_view word = call.parts.empty() ? std::u16string_view() : call.parts.front();
+    const std::u16string_view word = call.parts.front();
     const std::u16string attempted = u"This was attempted on \"" + item.name + u"\".";
     if (word == u"Name") {
         textMember(call, item.name);

@@ -37,7 +37,7 @@ void serveLight(const ScriptContext& context, MemberCall& call) {
     const WorldContext& world = context.world;
     const std::int32_t map = call.object.owner.toLong();
     Light& light = objectRecord(world.state.maps[map].lights, call.object);
-    const std::u16string_view word = call.parts.empty() ? std::u16string_view() : call.parts.front();
+    const std::u16string_view word = call.parts.front();
     if (word == u"Color") {
         if (call.assign) {
             setColour(world, map, light, call.value.toLong());

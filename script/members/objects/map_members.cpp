@@ -75,7 +75,7 @@ void setDensity(const ScriptContext& context, MemberCall& call, std::int32_t ind
 void serveMap(const ScriptContext& context, MemberCall& call) {
     const std::int32_t index = call.object.value.toLong();
     Map& map = context.state.maps[index];  // the subscript fault outside the loaded maps
-    const std::u16string_view word = call.parts.empty() ? std::u16string_view() : call.parts.front();
+    const std::u16string_view word = call.parts.front();
     if (map.isInterface != 0) {
         // The hud is shown by the renderer's own flag, which loads it when it is wanted.
         if (word == u"On") bindFlag(call, map.name == u"hud" ? context.state.hudWanted : map.shown);

@@ -1,6 +1,7 @@
 #include "script/members/objects/object_fields.h"
 
 #include "script/members/member_library.h"
+#include "world/spatial_index.h"
 
 namespace yeb {
 namespace {
@@ -49,8 +50,21 @@ void assignNow(MemberCall& call) {
     call.finished = true;
 }
 
+void placedByScript(const WorldContext& world, std::int32_t map, Door&, std::int32_t index) {
+    notePlaced(world, map, IndexedKind::Door, index);
+}
+
+void placedByScript(const WorldContext& world, std::int32_t map, Turret&, std::int32_t index) {
+    notePlaced(world, map, IndexedKind::Turret, index);
+}
+
+void placedByScript(const WorldContext& world, std::int32_t map, Vehicle& vehicle, std::int32_t index) {
+    // The next frame tests the vehicle against the zones as if it had driven there.
+    vehicle.movedByScript |= 1;
+    notePlaced(world, map, IndexedKind::Vehicle, index);
+}
+
 bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved) {
-    if (call.parts.empty()) return false;
     const std::u16string_view word = call.parts.front();
     struct Flag {
         std::u16string_view word;

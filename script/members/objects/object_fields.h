@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/error.h"
+#include "data/game/map.h"
 #include "script/members/member_call.h"
 #include "script/runtime_records.h"
+#include "world/world_context.h"
 
 namespace yeb {
 
@@ -59,6 +62,61 @@ struct CommonFields {
 // Serves a member of the family; false when the word is none the record has. An assignment to a coordinate
 // is written at once and sets moved, so that the caller tells whoever keeps track of positions.
 bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved);
+
+// The fields of the family that a record has: every one of the twelve its record holds, but for the
+// differences written here.
+template <class Record>
+CommonFields commonFieldsOf(Record& record) {
+    CommonFields fields;
+    // A spawn keeps its name for the resolvers only: it has no Name member.
+    if constexpr (requires { record.name; } && !std::is_same_v<Record, Spawn>) fields.name = &record.name;
+    if constexpr (requires { record.color; }) fields.color = &record.color;
+    if constexpr (requires { record.specular; }) fields.specular = &record.specular;
+    if constexpr (requires { record.shadowColor; }) fields.shadowColor = &record.shadowColor;
+    if constexpr (requires { record.shadow; }) fields.shadow = &record.shadow;
+    if constexpr (requires { record.face; }) fields.face = &record.face;
+    if constexpr (requires { record.noDraw; }) fields.noDraw = &record.noDraw;
+    if constexpr (requires { record.noRect; }) fields.noRect = &record.noRect;
+    if constexpr (requires { record.canMove; }) fields.canMove = &record.canMove;
+    if constexpr (requires { record.x; }) {
+        fields.x = &record.x;
+        fields.y = &record.y;
+        fields.z = &record.z;
+    }
+    return fields;
+}
+
+// A script moved the object: the kinds the world keeps track of are told; the others need nothing.
+void placedByScript(const WorldContext& world, std::int32_t map, Door& door, std::int32_t index);
+void placedByScript(const WorldContext& world, std::int32_t map, Turret& turret, std::int32_t index);
+void placedByScript(const WorldContext& world, std::int32_t map, Vehicle& vehicle, std::int32_t index);
+template <class Record>
+void placedByScript(const WorldContext&, std::int32_t, Record&, std::int32_t) {}
+
+// What a kind's own members get: the record, its map and index, and the member's word.
+template <class Record>
+struct ObjectMember {
+    Record& record;
+    std::int32_t map;
+    std::int32_t index;
+    std::u16string_view word;
+};
+
+// The steps every kind of the family takes: find the record the reference names in the list of its map,
+// serve a member of the family (telling the world when a coordinate moved), and otherwise hand the member
+// to the kind's own. The library has refused an empty member name before any table runs.
+template <class Record, class Own>
+void serveObject(const WorldContext& world, MemberCall& call, std::vector<Record> Map::*list, Own own) {
+    const std::int32_t map = call.object.owner.toLong();
+    Record& record = objectRecord(world.state.maps[map].*list, call.object);
+    const std::int32_t index = call.object.value.toLong();
+    bool moved = false;
+    if (serveCommon(call, commonFieldsOf(record), moved)) {
+        if (moved) placedByScript(world, map, record, index);
+        return;
+    }
+    own(ObjectMember<Record>{record, map, index, call.parts.front()});
+}
 
 // Sets x, y and z from arguments 0 to 2 as floats, one after another, in either mode.
 void placeAt(const MemberCall& call, float& x, float& y, float& z);

@@ -56,7 +56,7 @@ void servePartyMember(const WorldContext& world, MemberCall& call) {
     Player& player = state.players[static_cast<std::size_t>(playerIndex)];
     PartyMember& member = objectRecord(player.party, call.object);
     const auto index = static_cast<std::size_t>(call.object.value.toLong());
-    const std::u16string_view word = call.parts.empty() ? std::u16string_view() : call.parts.front();
+    const std::u16string_view word = call.parts.front();
     if (word == u"Experience") {
         if (!call.assign) {
             call.pending = Variant::fromLong(member.experience);

@@ -6,16 +6,9 @@
 namespace yeb {
 namespace {
 
-void serveSpawn(GameState& state, MemberCall& call) {
-    Map& map = state.maps[call.object.owner.toLong()];
-    Spawn& spawn = objectRecord(map.spawns, call.object);
-    CommonFields fields;
-    fields.x = &spawn.x;
-    fields.y = &spawn.y;
-    fields.z = &spawn.z;
-    bool moved = false;
-    if (serveCommon(call, fields, moved)) return;
-    const std::u16string_view word = call.parts.front();
+void serveSpawn(const WorldContext& world, MemberCall& call, const ObjectMember<Spawn>& member) {
+    Spawn& spawn = member.record;
+    const std::u16string_view word = member.word;
     struct Counter {
         std::u16string_view word;
         std::int32_t* field;
@@ -37,17 +30,21 @@ void serveSpawn(GameState& state, MemberCall& call) {
     } else if (word == u"Child") {
         refuseAssignment(
             call, u"You cannot change the child of the spawn. This was attempted on spawn \"" + spawn.name + u"\".");
+        const std::vector<Character>& characters = world.state.maps[member.map].characters;
         const std::int32_t linked = spawn.linkedCharacter;
-        const bool present = linked >= 0 && static_cast<std::size_t>(linked) < map.characters.size();
-        call.pending = Variant::fromString(present ? map.characters[static_cast<std::size_t>(linked)].name : u"");
+        const bool present = linked >= 0 && static_cast<std::size_t>(linked) < characters.size();
+        call.pending = Variant::fromString(present ? characters[static_cast<std::size_t>(linked)].name : u"");
     }
 }
 
 }  // namespace
 
 void registerSpawnMembers(ScriptEngine& engine) {
-    GameState& state = engine.context().state;
-    engine.members().addObjectTable(ScriptValueKind::spawn, [&state](MemberCall& call) { serveSpawn(state, call); });
+    const WorldContext& world = engine.context().world;
+    engine.members().addObjectTable(ScriptValueKind::spawn, [&world](MemberCall& call) {
+        serveObject(world, call, &Map::spawns,
+                    [&](const ObjectMember<Spawn>& member) { serveSpawn(world, call, member); });
+    });
 }
 
 }  // namespace yeb

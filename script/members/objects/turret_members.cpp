@@ -6,7 +6,6 @@
 #include "script/members/table_names.h"
 #include "script/value_words.h"
 #include "world/boarding.h"
-#include "world/spatial_index.h"
 
 namespace yeb {
 namespace {
@@ -22,20 +21,12 @@ void setGunner(const ScriptContext& context, std::int32_t map, std::int32_t turr
     enterTurret(context.world, map, character, turret);
 }
 
-void serveTurret(const ScriptContext& context, MemberCall& call) {
-    const std::int32_t map = call.object.owner.toLong();
-    const std::int32_t index = call.object.value.toLong();
-    Map& onMap = context.state.maps[map];
-    Turret& turret = objectRecord(onMap.turrets, call.object);
-    const CommonFields fields{&turret.name,    &turret.color, &turret.specular, &turret.shadowColor,
-                              &turret.shadow,  &turret.face,  &turret.noDraw,   &turret.noRect,
-                              &turret.canMove, &turret.x,     &turret.y,        &turret.z};
-    bool moved = false;
-    if (serveCommon(call, fields, moved)) {
-        if (moved) notePlaced(context.world, map, IndexedKind::Turret, index);
-        return;
-    }
-    const std::u16string_view word = call.parts.front();
+void serveTurret(const ScriptContext& context, MemberCall& call, const ObjectMember<Turret>& member) {
+    const std::int32_t map = member.map;
+    const std::int32_t index = member.index;
+    const Map& onMap = context.state.maps[map];
+    Turret& turret = member.record;
+    const std::u16string_view word = member.word;
     if (word == u"Direction") {
         if (call.assign) {
             turret.direction = parseRotation(call.value.toText(), true);
@@ -67,8 +58,10 @@ void serveTurret(const ScriptContext& context, MemberCall& call) {
 
 void registerTurretMembers(ScriptEngine& engine) {
     const ScriptContext& context = engine.context();
-    engine.members().addObjectTable(ScriptValueKind::turret,
-                                    [&context](MemberCall& call) { serveTurret(context, call); });
+    engine.members().addObjectTable(ScriptValueKind::turret, [&context](MemberCall& call) {
+        serveObject(context.world, call, &Map::turrets,
+                    [&](const ObjectMember<Turret>& member) { serveTurret(context, call, member); });
+    });
 }
 
 }  // namespace yeb

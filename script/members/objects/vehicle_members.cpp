@@ -60,24 +60,12 @@ void moveToNamedMap(const ScriptContext& context, const MemberCall& call, std::i
     moveVehicleToMap(context.world, index, map, to);
 }
 
-void serveVehicle(const ScriptContext& context, MemberCall& call) {
-    const std::int32_t map = call.object.owner.toLong();
-    const std::int32_t index = call.object.value.toLong();
-    Map& onMap = context.state.maps[map];
-    Vehicle& vehicle = objectRecord(onMap.vehicles, call.object);
-    const CommonFields fields{&vehicle.name,    &vehicle.color, &vehicle.specular, &vehicle.shadowColor,
-                              &vehicle.shadow,  &vehicle.face,  &vehicle.noDraw,   &vehicle.noRect,
-                              &vehicle.canMove, &vehicle.x,     &vehicle.y,        &vehicle.z};
-    bool moved = false;
-    if (serveCommon(call, fields, moved)) {
-        if (moved) {
-            // The next frame tests the vehicle against the zones as if it had driven there.
-            vehicle.movedByScript |= 1;
-            notePlaced(context.world, map, IndexedKind::Vehicle, index);
-        }
-        return;
-    }
-    const std::u16string_view word = call.parts.empty() ? std::u16string_view() : call.parts.front();
+void serveVehicle(const ScriptContext& context, MemberCall& call, const ObjectMember<Vehicle>& member) {
+    const std::int32_t map = member.map;
+    const std::int32_t index = member.index;
+    const Map& onMap = context.state.maps[map];
+    Vehicle& vehicle = member.record;
+    const std::u16string_view word = member.word;
     if (word == u"NonExistent") {
         bindFlag(call, vehicle.nonExistent);
     } else if (word == u"Gas") {
@@ -138,8 +126,10 @@ void serveVehicle(const ScriptContext& context, MemberCall& call) {
 
 void registerVehicleMembers(ScriptEngine& engine) {
     const ScriptContext& context = engine.context();
-    engine.members().addObjectTable(ScriptValueKind::vehicle,
-                                    [&context](MemberCall& call) { serveVehicle(context, call); });
+    engine.members().addObjectTable(ScriptValueKind::vehicle, [&context](MemberCall& call) {
+        serveObject(context.world, call, &Map::vehicles,
+                    [&](const ObjectMember<Vehicle>& member) { serveVehicle(context, call, member); });
+    });
 }
 
 }  // namespace yeb

@@ -6,16 +6,12 @@
 namespace yeb {
 namespace {
 
-void serveZone(const WorldContext& world, MemberCall& call) {
-    const std::int32_t map = call.object.owner.toLong();
-    Zone& zone = objectRecord(world.state.maps[map].zones, call.object);
-    const std::int32_t index = call.object.value.toLong();
-    const std::u16string_view word = call.parts.empty() ? std::u16string_view() : call.parts.front();
-    if (word == u"Name") {
-        textMember(call, zone.name);
-    } else if (word == u"NoRect") {
-        bindFlag(call, zone.noRect);
-    } else if (word == u"Block") {
+void serveZone(const WorldContext& world, MemberCall& call, const ObjectMember<Zone>& member) {
+    const std::int32_t map = member.map;
+    Zone& zone = member.record;
+    const std::int32_t index = member.index;
+    const std::u16string_view word = member.word;
+    if (word == u"Block") {
         bindFlag(call, zone.block);
     } else if (word == u"Position") {
         // Edges are written one by one, as given: a missing one leaves those before it written.
@@ -32,7 +28,10 @@ void serveZone(const WorldContext& world, MemberCall& call) {
 
 void registerZoneMembers(ScriptEngine& engine) {
     const WorldContext& world = engine.context().world;
-    engine.members().addObjectTable(ScriptValueKind::zone, [&world](MemberCall& call) { serveZone(world, call); });
+    engine.members().addObjectTable(ScriptValueKind::zone, [&world](MemberCall& call) {
+        serveObject(world, call, &Map::zones,
+                    [&](const ObjectMember<Zone>& member) { serveZone(world, call, member); });
+    });
 }
 
 }  // namespace yeb

@@ -14,7 +14,7 @@ void giveScript(std::array<Script, N>& scripts, std::int32_t event) {
 }
 
 struct Call {
-    std::int32_t ownerKind;
+    ScriptOwnerKind ownerKind;
     std::int32_t owner;
     std::int32_t event;
     friend bool operator==(const Call&, const Call&) = default;
@@ -68,15 +68,18 @@ struct ActionTargetsTest : WorldFixture {
 TEST_F(ActionTargetsTest, OnePressServesZonesCharactersVehiclesAndTurretsInOrderOnce) {
     buildScene();
     updateActionTargets(world, frame());
-    const std::vector<Call> expected{
-        {ZoneOwner, 0, 1}, {ZoneOwner, 0, 0}, {CharacterOwner, 1, 0}, {VehicleOwner, 0, 0}, {TurretOwner, 0, 0}};
+    const std::vector<Call> expected{{ScriptOwnerKind::zone, 0, 1},
+                                     {ScriptOwnerKind::zone, 0, 0},
+                                     {ScriptOwnerKind::character, 1, 0},
+                                     {ScriptOwnerKind::vehicle, 0, 0},
+                                     {ScriptOwnerKind::turret, 0, 0}};
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(player().actionLatch, -1);
     for (const ScriptRun& run : recorder.scripts) {
         EXPECT_EQ(run.map, 0);
         EXPECT_EQ(run.relateCharacter, c);
-        EXPECT_EQ(run.relateVehicle, run.ownerKind == VehicleOwner ? 0 : -1);
-        EXPECT_EQ(run.relateTurret, run.ownerKind == TurretOwner ? 0 : -1);
+        EXPECT_EQ(run.relateVehicle, run.ownerKind == ScriptOwnerKind::vehicle ? 0 : -1);
+        EXPECT_EQ(run.relateTurret, run.ownerKind == ScriptOwnerKind::turret ? 0 : -1);
     }
 
     // Held: nothing more. Released and pressed again: all of it again.
@@ -124,11 +127,11 @@ TEST_F(ActionTargetsTest, AScriptThatReleasesActionEndsThePress) {
     buildScene();
     // As moving the party to another map does: the zone's inside script clears the player's buttons.
     recorder.onScript = [this](const ScriptRun& run) {
-        if (run.ownerKind == ZoneOwner && run.event == ZoneActionInsideEvent) player().actionButton = 0;
+        if (run.ownerKind == ScriptOwnerKind::zone && run.event == ZoneActionInsideEvent) player().actionButton = 0;
     };
     updateActionTargets(world, frame());
     // The zone's second event still runs: the button is tested before each entry, not between its events.
-    EXPECT_EQ(calls(), (std::vector<Call>{{ZoneOwner, 0, 1}, {ZoneOwner, 0, 0}}));
+    EXPECT_EQ(calls(), (std::vector<Call>{{ScriptOwnerKind::zone, 0, 1}, {ScriptOwnerKind::zone, 0, 0}}));
 }
 
 TEST_F(ActionTargetsTest, CharactersAreReachedByTheProbesAndTheBox) {
@@ -167,7 +170,7 @@ TEST_F(ActionTargetsTest, CharactersAreReachedByTheProbesAndTheBox) {
         recorder.scripts.clear();
         updateActionTargets(world, frame());
         const std::vector<Call> expected =
-            k.event < 0 ? std::vector<Call>{} : std::vector<Call>{{CharacterOwner, other, k.event}};
+            k.event < 0 ? std::vector<Call>{} : std::vector<Call>{{ScriptOwnerKind::character, other, k.event}};
         EXPECT_EQ(calls(), expected) << k.what;
     }
     // The controlled character is no target of its own press.
@@ -185,7 +188,7 @@ TEST_F(ActionTargetsTest, FarProbeRunsACharactersActionOncePerPress) {
     giveScript(character(0, other).scripts, ActionEvent);
     player().farProbeValid = -1;
     updateActionTargets(world, frame());
-    EXPECT_EQ(calls(), (std::vector<Call>{{CharacterOwner, other, ActionEvent}}));
+    EXPECT_EQ(calls(), (std::vector<Call>{{ScriptOwnerKind::character, other, ActionEvent}}));
 }
 
 TEST_F(ActionTargetsTest, VehiclesAreReachedWithinTheirHeightByTheirOutline) {
@@ -219,7 +222,7 @@ TEST_F(ActionTargetsTest, LargeVehicleHoldingTheProbeIsActioned) {
     const std::int32_t v = addVehicle(0, addVehicleType(200, 200), 130.0f, 100.0f);
     giveScript(map().vehicles[v].scripts, ActionEvent);
     updateActionTargets(world, frame());
-    EXPECT_EQ(calls(), (std::vector<Call>{{VehicleOwner, v, ActionEvent}}));
+    EXPECT_EQ(calls(), (std::vector<Call>{{ScriptOwnerKind::vehicle, v, ActionEvent}}));
 }
 
 TEST_F(ActionTargetsTest, StepsRaiseZoneEntriesAndExits) {
@@ -238,12 +241,16 @@ TEST_F(ActionTargetsTest, StepsRaiseZoneEntriesAndExits) {
         std::int32_t zoneAfter;
     };
     const Step steps[] = {
-        {"enters zone 0", 100.0f, true, {{ZoneOwner, 0, 2}}, 0},
+        {"enters zone 0", 100.0f, true, {{ScriptOwnerKind::zone, 0, 2}}, 0},
         {"standing still raises nothing", 100.0f, false, {}, 0},
-        {"into both: zone 1 entered", 125.0f, true, {{ZoneOwner, 1, 2}}, 1},
-        {"stepping inside both re-enters each", 126.0f, true, {{ZoneOwner, 0, 2}, {ZoneOwner, 1, 2}}, 1},
+        {"into both: zone 1 entered", 125.0f, true, {{ScriptOwnerKind::zone, 1, 2}}, 1},
+        {"stepping inside both re-enters each",
+         126.0f,
+         true,
+         {{ScriptOwnerKind::zone, 0, 2}, {ScriptOwnerKind::zone, 1, 2}},
+         1},
         {"leaving zone 0 while zone 1 is held: nothing for 0", 160.0f, true, {}, 1},
-        {"out of zone 1", 260.0f, true, {{ZoneOwner, 1, 4}}, -1},
+        {"out of zone 1", 260.0f, true, {{ScriptOwnerKind::zone, 1, 4}}, -1},
     };
     for (const Step& s : steps) {
         character(0, c).x = s.x;

@@ -70,7 +70,7 @@ struct CharacterAiTest : WorldFixture {
     Events events() const {
         Events out;
         for (const ScriptRun& run : recorder.scripts) {
-            if (run.ownerKind == CharacterOwner && run.ownerIndex == me)
+            if (run.ownerKind == ScriptOwnerKind::character && run.ownerIndex == me)
                 out.emplace_back(run.event, run.relateCharacter);
         }
         return out;

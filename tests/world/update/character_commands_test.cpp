@@ -195,7 +195,7 @@ TEST_F(CommandStageTest, ADoorThatSwingsTowardTheWalkerSendsItBackThreeCellsAndO
     run();
     EXPECT_FALSE(stepping());
     ASSERT_EQ(recorder.scripts.size(), 1u);
-    EXPECT_EQ(recorder.scripts[0].ownerKind, DoorOwner);
+    EXPECT_EQ(recorder.scripts[0].ownerKind, ScriptOwnerKind::door);
     EXPECT_EQ(recorder.scripts[0].ownerIndex, door);
     EXPECT_EQ(recorder.scripts[0].relateCharacter, walker);
     const std::vector<std::int32_t> queued = {pathStepWord(North), NorthOnly, NorthOnly, NorthOnly,

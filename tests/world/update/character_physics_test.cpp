@@ -128,7 +128,7 @@ TEST_F(CharacterPhysicsTest, FallingOntoACharacterRaisesItsEventForEveryLiftThat
         EXPECT_EQ(c().z, 80.0f);
         ASSERT_EQ(recorder.scripts.size(), 2u);
         for (const ScriptRun& run : recorder.scripts) {
-            EXPECT_EQ(run.ownerKind, CharacterOwner);
+            EXPECT_EQ(run.ownerKind, ScriptOwnerKind::character);
             EXPECT_EQ(run.ownerIndex, below);
             EXPECT_EQ(run.event, event);
             EXPECT_EQ(run.relateCharacter, me);
@@ -235,7 +235,7 @@ TEST_F(CharacterPhysicsTest, ZonesSeeTheirOwnPairOfEventsInIndexOrder) {
     EXPECT_EQ(recorder.scripts[0].ownerIndex, low);
     EXPECT_EQ(recorder.scripts[1].ownerIndex, high);
     for (const ScriptRun& run : recorder.scripts) {
-        EXPECT_EQ(run.ownerKind, ZoneOwner);
+        EXPECT_EQ(run.ownerKind, ScriptOwnerKind::zone);
         EXPECT_EQ(run.event, OtherEntersZoneEvent);
         EXPECT_EQ(run.relateCharacter, me);
     }

@@ -262,7 +262,7 @@ TEST_F(CharacterStageTest, ScriptsCannotGrowTheCharactersFromTheUpdateStartToThe
     state.maps[0].zones.push_back(zone);
 
     struct Attempt {
-        std::int32_t owner;
+        ScriptOwnerKind owner;
         int moveError;
         int loadError;
     };
@@ -287,11 +287,11 @@ TEST_F(CharacterStageTest, ScriptsCannotGrowTheCharactersFromTheUpdateStartToThe
     runStage(16);
     ASSERT_EQ(attempts.size(), 3u);  // two lifts over the one below, then the zone
     for (std::size_t k = 0; k < 2; ++k) {
-        EXPECT_EQ(attempts[k].owner, CharacterOwner);
+        EXPECT_EQ(attempts[k].owner, ScriptOwnerKind::character);
         EXPECT_EQ(attempts[k].moveError, err::ArrayLocked);
         EXPECT_EQ(attempts[k].loadError, err::ArrayLocked);
     }
-    EXPECT_EQ(attempts[2].owner, ZoneOwner);
+    EXPECT_EQ(attempts[2].owner, ScriptOwnerKind::zone);
     EXPECT_EQ(attempts[2].moveError, 0);
     EXPECT_EQ(attempts[2].loadError, 0);
     EXPECT_EQ(state.maps[0].characters.size(), 3u);

@@ -9,13 +9,6 @@
 
 namespace yeb::test {
 
-// The direction keys' bits of the player's input.
-constexpr std::int32_t Left = 1;
-constexpr std::int32_t Up = 2;
-constexpr std::int32_t Right = 4;
-constexpr std::int32_t Down = 8;
-constexpr std::int32_t Jump = 16;
-
 struct ControlFixture : CombatFixture {
     std::int32_t hero = -1;
     std::int32_t player = -1;

@@ -51,7 +51,7 @@ TEST_F(FieldStageTest, RefreshesOnlyOnTheFramesOfThe40MsCycle) {
     ASSERT_EQ(recorder.scripts.size(), 2u);
     for (std::int32_t event = 0; event < 2; ++event) {
         const ScriptRun& run = recorder.scripts[static_cast<std::size_t>(event)];
-        EXPECT_EQ(run.ownerKind, FieldOwner);
+        EXPECT_EQ(run.ownerKind, ScriptOwnerKind::field);
         EXPECT_EQ(run.ownerIndex, 0);
         EXPECT_EQ(run.event, event);
         EXPECT_EQ(run.map, 0);

@@ -108,7 +108,7 @@ TEST_F(FootActionTest, TheDoorScriptRunsFirstAndMayHandOverTheKey) {
     door(d).keyItem = key;
     giveScript(door(d).scripts[DoorActionEvent]);
     recorder.onScript = [this](const ScriptRun& run) {
-        if (run.ownerKind == DoorOwner && run.event == DoorActionEvent) carryKey();
+        if (run.ownerKind == ScriptOwnerKind::door && run.event == DoorActionEvent) carryKey();
     };
     run();
     ASSERT_GE(recorder.scripts.size(), 1u);

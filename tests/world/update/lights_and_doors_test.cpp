@@ -165,7 +165,7 @@ TEST_F(DoorStageTest, OpensInOneSecondAndRaisesFullyOpenOnceOnArrival) {
     EXPECT_EQ(door().rect, open);
     ASSERT_EQ(recorder.scripts.size(), 1u);
     const ScriptRun& run = recorder.scripts[0];
-    EXPECT_EQ(run.ownerKind, DoorOwner);
+    EXPECT_EQ(run.ownerKind, ScriptOwnerKind::door);
     EXPECT_EQ(run.ownerIndex, 0);
     EXPECT_EQ(run.event, DoorFullyOpenEvent);
     EXPECT_EQ(run.map, 0);

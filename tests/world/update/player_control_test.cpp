@@ -39,7 +39,7 @@ TEST_F(PlayerControlTest, ACharacterNotFreeToActStandsStillWithWalkFrameZero) {
         for (InterfaceWindow& w : windows.windows) w.shown = 0;
         me().x = 320.0f;
         me().walkFrame = 5;
-        local().directionBits = Right;
+        local().directionBits = RightKey;
         local().remoteMineButton = -1;
         local().remoteMineLatch = 0;
         k.set(*this);
@@ -70,7 +70,7 @@ TEST_F(PlayerControlTest, APlayerWithoutACharacterOnItsMapSkipsBothStages) {
         SCOPED_TRACE(k.what);
         const Player saved = local();
         state.localPlayer = player;
-        local().directionBits = Right;
+        local().directionBits = RightKey;
         k.set(*this);
         const PlayerFrame frame = run();
         EXPECT_EQ(frame.map, -1);
@@ -90,14 +90,14 @@ TEST_F(PlayerControlTest, TheKeysGiveAStepAlongEachAxisAndTheFacing) {
     };
     // 0.2 pixels per ms over 100 ms: 20 pixels; facing 1 (north-west) is what the character had.
     const std::vector<Case> cases{
-        {"left", Left, -20.0f, 0.0f, 0},
-        {"right", Right, 20.0f, 0.0f, 4},
-        {"up", Up, 0.0f, -20.0f, 2},
-        {"down", Down, 0.0f, 20.0f, 6},
-        {"left and right cancel", Left | Right, 0.0f, 0.0f, 1},
-        {"left, right and up", Left | Right | Up, 0.0f, -20.0f, 2},
-        {"diagonal faces the vertical key", Up | Right, 20.0f, -20.0f, 2},
-        {"up, down and left", Up | Down | Left, -20.0f, 0.0f, 0},
+        {"left", LeftKey, -20.0f, 0.0f, 0},
+        {"right", RightKey, 20.0f, 0.0f, 4},
+        {"up", UpKey, 0.0f, -20.0f, 2},
+        {"down", DownKey, 0.0f, 20.0f, 6},
+        {"left and right cancel", LeftKey | RightKey, 0.0f, 0.0f, 1},
+        {"left, right and up", LeftKey | RightKey | UpKey, 0.0f, -20.0f, 2},
+        {"diagonal faces the vertical key", UpKey | RightKey, 20.0f, -20.0f, 2},
+        {"up, down and left", UpKey | DownKey | LeftKey, -20.0f, 0.0f, 0},
         {"nothing", 0, 0.0f, 0.0f, 1},
     };
     for (const Case& k : cases) {
@@ -133,7 +133,7 @@ TEST_F(PlayerControlTest, ABlockedDiagonalSlidesAlongXThenY) {
         float x;
         float y;
     };
-    // Up and right from (320, 320) to (340, 300): a wall above stops y, one to the right too stops x.
+    // UpKey and right from (320, 320) to (340, 300): a wall above stops y, one to the right too stops x.
     const Rect above = makeRect(300, 280, 400, 310);
     const Rect right = makeRect(333, 300, 400, 400);
     const Rect aboveRight = makeRect(333, 280, 400, 305);
@@ -152,7 +152,7 @@ TEST_F(PlayerControlTest, ABlockedDiagonalSlidesAlongXThenY) {
         me().y = 320.0f;
         me().walkFrame = 4;
         updateCharacterFloor(state.maps, map, hero);
-        local().directionBits = Up | Right;
+        local().directionBits = UpKey | RightKey;
         const PlayerFrame frame = run();
         EXPECT_EQ(me().x, k.x);
         EXPECT_EQ(me().y, k.y);
@@ -182,7 +182,7 @@ TEST_F(PlayerControlTest, StepsWalkedCountsTheWholePixelsCrossedAsRounded) {
         me().x = k.from;
         me().speed = k.speed;
         state.stepsWalked = 7;
-        local().directionBits = Right;
+        local().directionBits = RightKey;
         run(k.elapsedMs);
         EXPECT_EQ(state.stepsWalked, 7 + k.counted);
     }
@@ -206,7 +206,7 @@ TEST_F(PlayerControlTest, TheJumpKeyLeavesTheGroundOnlyWhenNotMovingVertically) 
         SCOPED_TRACE(k.what);
         me().verticalSpeed = k.speedBefore;
         me().z = k.z;
-        local().directionBits = Jump;
+        local().directionBits = JumpKey;
         run();
         EXPECT_EQ(me().verticalSpeed, k.speedAfter);
         EXPECT_EQ(me().z, k.z) << "gravity is not this stage's";
@@ -231,7 +231,7 @@ TEST_F(PlayerControlTest, AnObstacleBelowTheProbeHeightIsSteppedOntoByFourPixels
         me().x = 320.0f;
         me().z = 0.0f;
         updateCharacterFloor(state.maps, map, hero);
-        local().directionBits = Right;
+        local().directionBits = RightKey;
         run();
         EXPECT_EQ(me().x, k.x);
         EXPECT_EQ(me().z, k.z);
@@ -248,10 +248,10 @@ TEST_F(PlayerControlTest, WalkingIntoACharacterRaisesItsTouchEventBeforeTheStep)
         float x;
     };
     const std::vector<Case> cases{
-        {"blocked by it", true, Up, 1, 320.0f},
-        {"no touch script", false, Up, 0, 320.0f},
-        {"the diagonal meets it, the slide along x goes on", true, Up | Left, 1, 300.0f},
-        {"walking away", true, Down, 0, 320.0f},
+        {"blocked by it", true, UpKey, 1, 320.0f},
+        {"no touch script", false, UpKey, 0, 320.0f},
+        {"the diagonal meets it, the slide along x goes on", true, UpKey | LeftKey, 1, 300.0f},
+        {"walking away", true, DownKey, 0, 320.0f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -266,7 +266,7 @@ TEST_F(PlayerControlTest, WalkingIntoACharacterRaisesItsTouchEventBeforeTheStep)
         ASSERT_EQ(recorder.scripts.size(), k.runs);
         if (k.runs == 1) {
             const ScriptRun& touch = recorder.scripts[0];
-            EXPECT_EQ(touch.ownerKind, CharacterOwner);
+            EXPECT_EQ(touch.ownerKind, ScriptOwnerKind::character);
             EXPECT_EQ(touch.ownerIndex, other);
             EXPECT_EQ(touch.event, TouchEvent);
             EXPECT_EQ(touch.map, map);
@@ -283,9 +283,10 @@ TEST_F(PlayerControlTest, ATouchScriptThatMovesThePartyAwayEndsTheStage) {
     const std::int32_t other = addFighter(320.0f, 290.0f);
     giveScript(character(map, other).scripts[TouchEvent]);
     recorder.onScript = [this](const ScriptRun& run) {
-        if (run.ownerKind == CharacterOwner && run.event == TouchEvent) moveCharacterToMap(world, hero, 0, 1, false);
+        if (run.ownerKind == ScriptOwnerKind::character && run.event == TouchEvent)
+            moveCharacterToMap(world, hero, 0, 1, false);
     };
-    local().directionBits = Up | Left;
+    local().directionBits = UpKey | LeftKey;
     const PlayerFrame frame = run();
     EXPECT_EQ(local().mapIndex, 1);
     EXPECT_EQ(me().x, 320.0f);
@@ -321,7 +322,7 @@ TEST_F(PlayerControlTest, WhatLiesUnderfootIsPickedUpWithinItsHeights) {
         me().x = 320.0f;
         me().z = k.z;
         me().noRect = k.noRect;
-        local().directionBits = Right;
+        local().directionBits = RightKey;
         run();
         ASSERT_EQ(me().x, 340.0f);
         EXPECT_EQ(local().money.scaled, k.taken ? 50000 : 0);

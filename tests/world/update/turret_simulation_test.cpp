@@ -62,7 +62,7 @@ struct TurretStageTest : CombatFixture {
     Events events() const {
         Events out;
         for (const ScriptRun& run : recorder.scripts) {
-            if (run.ownerKind == TurretOwner) out.emplace_back(run.event, run.relateCharacter);
+            if (run.ownerKind == ScriptOwnerKind::turret) out.emplace_back(run.event, run.relateCharacter);
         }
         return out;
     }

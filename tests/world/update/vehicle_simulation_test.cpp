@@ -41,7 +41,7 @@ struct VehicleTest : WorldFixture {
     std::vector<std::int32_t> zoneEvents() const {
         std::vector<std::int32_t> out;
         for (const ScriptRun& run : recorder.scripts) {
-            if (run.ownerKind == ZoneOwner) out.push_back(run.event);
+            if (run.ownerKind == ScriptOwnerKind::zone) out.push_back(run.event);
         }
         return out;
     }

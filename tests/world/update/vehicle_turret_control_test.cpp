@@ -40,13 +40,13 @@ TEST_F(VehicleControlTest, TheKeysBecomeThrottleSteeringAndClimb) {
     };
     const std::vector<Case> cases{
         {"nothing", 0, false, false, 0, 0, 0, 7, false, false},
-        {"up: forward", Up, false, false, 0, 1, 0, 7, true, false},
-        {"down: backward", Down, false, false, 0, -1, 0, 7, true, false},
-        {"up and down cancel", Up | Down, false, false, 0, 0, 0, 7, false, false},
-        {"left", Left, false, false, 0, 0, -1, 7, true, false},
-        {"right", Right, false, false, 0, 0, 1, 7, true, false},
-        {"left and right cancel", Left | Right, false, false, 0, 0, 0, 7, false, false},
-        {"diagonal", Up | Left, false, false, 0, 1, -1, 7, true, false},
+        {"up: forward", UpKey, false, false, 0, 1, 0, 7, true, false},
+        {"down: backward", DownKey, false, false, 0, -1, 0, 7, true, false},
+        {"up and down cancel", UpKey | DownKey, false, false, 0, 0, 0, 7, false, false},
+        {"left", LeftKey, false, false, 0, 0, -1, 7, true, false},
+        {"right", RightKey, false, false, 0, 0, 1, 7, true, false},
+        {"left and right cancel", LeftKey | RightKey, false, false, 0, 0, 0, 7, false, false},
+        {"diagonal", UpKey | LeftKey, false, false, 0, 1, -1, 7, true, false},
         {"item keys without a climb", 0, true, false, 0, 0, 0, 7, false, false},
         {"climbing type, no key", 0, false, false, 4, 0, 0, 0, false, false},
         {"climbing type, previous: down", 0, true, false, 8, 0, 0, -1, false, true},
@@ -85,7 +85,7 @@ TEST_F(VehicleControlTest, ActionGetsTheDriverOutAndTellsTheVehicle) {
     EXPECT_EQ(local().actionLatch, -1);
     ASSERT_EQ(recorder.scripts.size(), 1u);
     const ScriptRun& out = recorder.scripts[0];
-    EXPECT_EQ(out.ownerKind, VehicleOwner);
+    EXPECT_EQ(out.ownerKind, ScriptOwnerKind::vehicle);
     EXPECT_EQ(out.ownerIndex, car);
     EXPECT_EQ(out.event, DriverLeftEvent);
     EXPECT_EQ(out.relateCharacter, hero);
@@ -138,16 +138,16 @@ TEST_F(TurretControlTest, LeftAndRightAloneTurnTheBarrelWithinItsLimits) {
         return static_cast<float>(r < 0.0 ? r + full : r - full);
     };
     const std::vector<Case> cases{
-        {"left", 0.5f, 2.0f, 1, Left, 100, 1.0f - turn(100), 2},
-        {"right", 0.5f, 2.0f, 1, Right, 100, 1.0f + turn(100), 2},
-        {"left to the limit", 0.5f, 2.0f, 1, Left, 1000, 0.5f, 0},
-        {"right to the limit", 0.5f, 2.0f, 1, Right, 2000, 2.0f, 1},
-        {"no limits: on round below zero", -1.0f, -2.0f, 1, Left, 2000, withinTurn(1.0f - turn(2000)), 2},
-        {"no limits: past a whole turn", -1.0f, -2.0f, 1, Right, 6000, withinTurn(1.0f + turn(6000)), 2},
-        {"left with the jump key", 0.5f, 2.0f, 1, Left | Jump, 100, 1.0f, 2},
-        {"left with up", 0.5f, 2.0f, 1, Left | Up, 100, 1.0f, 2},
-        {"left and right", 0.5f, 2.0f, 1, Left | Right, 100, 1.0f, 2},
-        {"may not move", 0.5f, 2.0f, 0, Left, 100, 1.0f, 2},
+        {"left", 0.5f, 2.0f, 1, LeftKey, 100, 1.0f - turn(100), 2},
+        {"right", 0.5f, 2.0f, 1, RightKey, 100, 1.0f + turn(100), 2},
+        {"left to the limit", 0.5f, 2.0f, 1, LeftKey, 1000, 0.5f, 0},
+        {"right to the limit", 0.5f, 2.0f, 1, RightKey, 2000, 2.0f, 1},
+        {"no limits: on round below zero", -1.0f, -2.0f, 1, LeftKey, 2000, withinTurn(1.0f - turn(2000)), 2},
+        {"no limits: past a whole turn", -1.0f, -2.0f, 1, RightKey, 6000, withinTurn(1.0f + turn(6000)), 2},
+        {"left with the jump key", 0.5f, 2.0f, 1, LeftKey | JumpKey, 100, 1.0f, 2},
+        {"left with up", 0.5f, 2.0f, 1, LeftKey | UpKey, 100, 1.0f, 2},
+        {"left and right", 0.5f, 2.0f, 1, LeftKey | RightKey, 100, 1.0f, 2},
+        {"may not move", 0.5f, 2.0f, 0, LeftKey, 100, 1.0f, 2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -213,7 +213,7 @@ TEST_F(TurretControlTest, ActionLeavesTheTurretUnlessPlayersMayNotUseIt) {
         t().playerUsable = k.playerUsable;
         t().canMove = k.canMove;
         t().direction = 1.0f;
-        local().directionBits = Left;
+        local().directionBits = LeftKey;
         local().actionButton = -1;
         local().actionLatch = 0;
         run();

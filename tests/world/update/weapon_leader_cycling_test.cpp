@@ -123,7 +123,7 @@ TEST_F(WeaponCyclingTest, ACharacterThatStartsDyingInItsStepCyclesNothing) {
     recorder.onScript = [this](const ScriptRun&) { me().state = 2; };
     me().equipment[0].itemType = pistol;
     stock({rifle});
-    local().directionBits = 2;  // up, into the other character
+    local().directionBits = UpKey;  // into the other character
     local().itemNextButton = -1;
     local().remoteMineButton = -1;
     run();

@@ -201,7 +201,7 @@ TEST_F(SpawnTest, MakesItsCharactersOnScheduleThenStops) {
     EXPECT_EQ(spawn().time, 2000);  // the clock stopped for good
     EXPECT_EQ(spawn().born, 3);
     for (const ScriptRun& run : recorder.scripts) {
-        EXPECT_EQ(run.ownerKind, SpawnOwner);
+        EXPECT_EQ(run.ownerKind, ScriptOwnerKind::spawn);
         EXPECT_EQ(run.ownerIndex, 0);
         EXPECT_EQ(run.relateCharacter, templ);  // the template, never the copy
     }
