@@ -1,5 +1,6 @@
 #include "platform/gl_pipeline.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
@@ -239,6 +240,13 @@ void GlPipeline::apply(const DeviceState& state) {
 void GlPipeline::applyFixedFunction(const DeviceState& state) {
     using R = RenderState;
     gl_.Viewport(0, 0, state.viewportWidth, state.viewportHeight);
+    setEnabled(gl_, GL_SCISSOR_TEST, state.clip.on);
+    if (state.clip.on) {
+        // OpenGL counts rows from the bottom.
+        const int width = std::max(0, state.clip.right - state.clip.left);
+        const int height = std::max(0, state.clip.bottom - state.clip.top);
+        gl_.Scissor(state.clip.left, state.viewportHeight - state.clip.bottom, width, height);
+    }
 
     const bool depth = state.depthBits > 0 && state.get(R::ZEnable) != 0;
     setEnabled(gl_, GL_DEPTH_TEST, depth);

@@ -119,6 +119,10 @@ const Matrix& GraphicsDevice::transform(TransformState state) const {
     raise(err::InvalidCall);
 }
 
+void GraphicsDevice::setClipRect(const ClipRect& clip) {
+    change(state_.clip, clip);
+}
+
 void GraphicsDevice::setVertexShader(std::int32_t vertexFormat) {
     if (vertexFormat != ScreenVertexFormat && vertexFormat != WorldVertexFormat) raise(err::InvalidCall);
     change(state_.vertexFormat, vertexFormat);
@@ -179,6 +183,7 @@ void GraphicsDevice::clear(std::uint32_t flags, std::uint32_t colour, float z, s
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     gl.Viewport(0, 0, state_.viewportWidth, state_.viewportHeight);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Clear(mask);
     stateDirty_ = true;  // the write masks were opened for the clear
 }

@@ -40,6 +40,9 @@ class GraphicsDevice {
     const TextureRef& texture() const { return state_.texture; }
     void setTransform(TransformState state, const Matrix& matrix);
     const Matrix& transform(TransformState state) const;
+    // Draws only within clip while it is on (a reset turns it off); clears are never clipped.
+    void setClipRect(const ClipRect& clip);
+    const ClipRect& clipRect() const { return state_.clip; }
     // Chooses the vertex layout: ScreenVertexFormat or WorldVertexFormat.
     void setVertexShader(std::int32_t vertexFormat);
     std::int32_t vertexShader() const { return state_.vertexFormat; }

@@ -1,6 +1,7 @@
 #include "app/frontend/front_end_ui.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "base/text.h"
 
@@ -50,7 +51,8 @@ FormFrame formFrame(FrontEnd& frontEnd) {
         case FrontEndForm::VoiceOptions:
             return {u"Voice Options", VoiceWidth, VoiceHeight};
         case FrontEndForm::LoadSavedGame:
-            return {u"Load Saved Game", LoadDialogWidth, LoadDialogHeight};
+            return {u"Load Saved Game", LoadDialogWidth,
+                    frontEnd.loadSavedGame()->anySaved() ? LoadDialogHeight : LoadDialogEmptyHeight};
         case FrontEndForm::InputOptions:
             return {u"Input Options", InputWidth, InputHeight};
         default:
@@ -138,14 +140,21 @@ void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
     if (keyPressed(ImGuiKey_Tab)) step = io.KeyShift ? -1 : 1;
     if (!onTable && keyPressed(ImGuiKey_DownArrow)) step = 1;
     if (!onTable && keyPressed(ImGuiKey_UpArrow)) step = -1;
+    focusMoved_ = false;
     if (step != 0 && count > 0) {
         int next = focus_ < 0 ? 0 : focus_;
         for (int tries = 0; tries < count; ++tries) {
             next = (next + step + count) % count;
             if (previous_[static_cast<size_t>(next)].enabled) break;
         }
+        focusMoved_ = next != focus_;
         focus_ = next;
     }
+    // A box that keeps typing after the focus has left it would take the digits meant for the next one.
+    if (focusMoved_ && ImGui::IsAnyItemActive()) ImGui::ClearActiveID();
+    if (focusMoved_ || newForm_) textRequest_ = -1;
+    if (step != 0 || up_ || down_ || space_ || returnKey_ || left_ || right_) keyboardLast_ = true;
+    if (io.MouseDelta.x != 0 || io.MouseDelta.y != 0 || ImGui::IsAnyMouseDown()) keyboardLast_ = false;
     returnToDefault_ = returnKey_ && !onTable &&
                        (focus_ < 0 || focus_ >= count || previous_[static_cast<size_t>(focus_)].kind != Kind::Button);
 }
@@ -251,8 +260,23 @@ void FrontEndUi::textBox(const char* id, std::u16string& text, int left, int top
     char buffer[5] = {};  // at most four characters
     const std::string current = toUtf8(text).substr(0, 4);
     current.copy(buffer, 4);
-    if (focused(control) && enabled && !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+    // ImGui takes a box's focus request a frame later: ask once per arrival of the focus (or once the box has let
+    // go, as after a click elsewhere), so that no request is still on its way when the focus moves on.
+    if (focused(control) && enabled &&
+        (focusMoved_ || newForm_ || (!ImGui::IsAnyItemActive() && textRequest_ != control))) {
+        ImGui::SetKeyboardFocusHere();
+        textRequest_ = control;
+    }
     if (ImGui::InputText(id, buffer, sizeof buffer, ImGuiInputTextFlags_CharsDecimal)) text = fromUtf8(buffer);
+    if (ImGui::IsItemActive() && textRequest_ == control) textRequest_ = -1;
+    if (ImGui::IsItemActive() && !focused(control)) {
+        // A click gives the box the focus; a box that ImGui still activates for a focus since moved on lets go.
+        if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+            focus_ = control;
+        } else {
+            ImGui::ClearActiveID();
+        }
+    }
     ImGui::EndDisabled();
     outlineFocus(control);
 }
@@ -270,6 +294,13 @@ void FrontEndUi::draw(FrontEnd& frontEnd) {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
     ImGui::PushFont(font_);
+    if (keyboardLast_) {
+        // The pointer rests somewhere the player no longer looks: only the focus is lit.
+        const ImGuiStyle& style = ImGui::GetStyle();
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, style.Colors[ImGuiCol_Button]);
+        ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
+    }
+    const bool hoverPlain = keyboardLast_;
     ImGui::Begin("form", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
@@ -299,6 +330,7 @@ void FrontEndUi::draw(FrontEnd& frontEnd) {
             break;
     }
     ImGui::End();
+    if (hoverPlain) ImGui::PopStyleColor(2);
     ImGui::PopFont();
     endFrame(frontEnd);
 }
@@ -308,9 +340,17 @@ void FrontEndUi::drawMenu(FrontEnd& frontEnd) {
     for (int i = 0; i < MenuButtonCount; ++i) {
         const MenuButton& each = menu.buttons()[static_cast<size_t>(i)];
         if (!each.shown) continue;
-        if (button(each.caption, MenuButtonLeft, each.top, MenuButtonWidth, MenuButtonHeight, each.enabled,
-                   i == StartNewGameButton, i == QuitButton)) {
-            action_ = [&frontEnd, i] { frontEnd.pressMenuButton(i); };
+        const bool pressed = button(each.caption, MenuButtonLeft, each.top, MenuButtonWidth, MenuButtonHeight,
+                                    each.enabled, i == StartNewGameButton, i == QuitButton);
+        const int id = static_cast<int>(current_.size()) - 1;
+        if (newForm_ && i == returnTo_) focus_ = id;
+        if (pressed) {
+            action_ = [this, &frontEnd, i, id] {
+                returnTo_ = i;
+                frontEnd.pressMenuButton(i);
+                // A game played to its end brings the menu back within this action, with no new form seen.
+                if (frontEnd.form() == FrontEndForm::Menu) focus_ = id;
+            };
         }
     }
     ImGui::PushFont(footerFont_);
@@ -405,6 +445,12 @@ void FrontEndUi::drawLoadSavedGame(FrontEnd& frontEnd) {
             action_ = [&frontEnd, i] { frontEnd.pressSlot(i); };
         }
     }
+    if (!frontEnd.loadSavedGame()->anySaved()) {
+        label(u"There are no saved games yet.", LabelLeft, 138);
+        if (button(u"&Cancel", LoadDialogWidth - 100, LoadDialogEmptyHeight - 33, 90, 25, true, true, true)) {
+            action_ = [&frontEnd] { frontEnd.closeDialog(false); };
+        }
+    }
     if (escape_ && !action_) action_ = [&frontEnd] { frontEnd.closeDialog(false); };
 }
 
@@ -431,7 +477,9 @@ void FrontEndUi::inputTable(InputOptions& dialog, int left, int top, int width, 
         }
         if (cursor && moved) ImGui::SetScrollHereY();
         ImGui::SameLine(controlColumn);
-        const std::u16string control = waiting ? u"Press a key or button..." : dialog.controlOf(row);
+        const std::u16string control =
+            waiting ? (InputOptions::takesKey(row) ? u"Press a key..." : u"Press a controller button...")
+                    : dialog.controlOf(row);
         ImGui::TextUnformatted(toUtf8(control).c_str());
     }
     ImGui::EndChild();

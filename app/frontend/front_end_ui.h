@@ -7,6 +7,11 @@
 //
 // Alt and a caption's access letter ("&Video" and Alt+V) presses that button or toggles that check box.
 //
+// The keyboard focus is the one the player sees: a focused size box takes the typed digits, a key that moves the
+// focus takes the typing away from the box it leaves, and once the keyboard has moved the focus the mouse's
+// hover lights nothing until the mouse moves again. Back on the menu after a dialog or a game, the focus is on
+// the button that opened it.
+//
 // Runs with or without a renderer: the caller brackets draw() with ImGui's frame (and its backends, if any).
 #include <filesystem>
 #include <functional>
@@ -103,6 +108,10 @@ class FrontEndUi {
     bool returnToDefault_ = false;
     bool up_ = false, down_ = false;  // for a focused table
     char16_t accelerator_ = 0;        // the access letter pressed with Alt this frame
+    bool focusMoved_ = false;         // a key moved the focus this frame
+    bool keyboardLast_ = false;       // the keyboard, not the mouse, was used last
+    int returnTo_ = -1;               // the menu button whose dialog or game is open
+    int textRequest_ = -1;            // the size box ImGui was last asked to focus, until it has
     int tableRow_ = 0;
     // The one action of this frame, run once the frame's drawing no longer reads the form it may change.
     std::function<void()> action_;

@@ -6,6 +6,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cfloat>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "platform/input/sdl_input.h"
@@ -71,11 +73,20 @@ void FrontEndWindow::hide() {
 
 void FrontEndWindow::handleEvent(const SDL_Event& event, FrontEnd& frontEnd) {
     // While an action of the controls dialog waits, the next key or control pressed that fits it is its new
-    // control, not a command to the dialog (so Return and Escape can be bound too). One that does not fit goes
-    // on to the dialog: a keyboard alone can still leave an action waiting for a controller.
+    // control, not a command to the dialog (so Return and Escape can be bound too). Escape leaves an action
+    // that waits for a controller, so that a keyboard alone is never stuck in the wait; any other key that does
+    // not fit goes on to the dialog.
     std::optional<InputOptions>& input = frontEnd.inputOptions();
     if (frontEnd.form() == FrontEndForm::InputOptions && input && input->waiting() >= 0) {
         if (const std::uint32_t control = pressedControl(event); control != 0 && input->pressed(control)) return;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+            input->stopWaiting();
+            return;
+        }
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
+        if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInside_ = true;
     }
     ImGui_ImplSDL2_ProcessEvent(&event);
     const bool closeBox = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -96,6 +107,9 @@ Image FrontEndWindow::drawFrame(FrontEnd& frontEnd, bool capture) {
         io.DisplaySize = ImVec2(static_cast<float>(shown_.width), static_cast<float>(shown_.height));
         io.DisplayFramebufferScale = ImVec2(1, 1);
         if (mousePosition) io.MousePos = ImVec2(mousePosition->first, mousePosition->second);
+        // The backend may keep the pointer's last place inside the window after it has left: nothing there is
+        // under the pointer any more.
+        if (!pointerInside_) io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         ImGui::NewFrame();
         ui_.draw(frontEnd);
         ImGui::Render();

@@ -49,6 +49,7 @@ class FrontEndWindow {
     void* context_ = nullptr;
     FormFrame shown_;
     std::vector<SDL_GameController*> controllers_;
+    bool pointerInside_ = true;  // until the window system says the pointer has left
 };
 
 }  // namespace yeb

@@ -25,6 +25,11 @@ std::u16string InputOptions::controlOf(int slot) const {
     return fromUtf8(controlName(control));
 }
 
+bool InputOptions::takesKey(int slot) {
+    return slot >= 0 && static_cast<std::size_t>(slot) < InputActionCount &&
+           InputActions[static_cast<std::size_t>(slot)].kind == ControlKind::Key;
+}
+
 void InputOptions::choose(int slot) {
     const bool known = slot >= 0 && static_cast<std::size_t>(slot) < InputActionCount;
     configuration_.chooseAction(edit_ && known && slot != waiting() ? slot : -1);

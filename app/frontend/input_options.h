@@ -21,6 +21,8 @@ class InputOptions {
     // The action of a slot and the name of what is bound to it ("" for nothing).
     static std::u16string actionName(int slot);
     std::u16string controlOf(int slot) const;
+    // True for an action that takes a key, false for one that takes a controller's button or stick.
+    static bool takesKey(int slot);
 
     // The slot waiting for the next control pressed, -1 none. Choosing again, or an unknown slot, stops waiting.
     void choose(int slot);
@@ -28,6 +30,8 @@ class InputOptions {
     // A key (KeyboardKey | key code) or controller control pressed while a slot waits: true when it moved to the
     // slot. A control of another kind than the action's leaves the slot waiting.
     bool pressed(std::uint32_t control);
+    // Leaves the action waiting as it was.
+    void stopWaiting() { configuration_.chooseAction(-1); }
     void restoreDefaults();
     // Writes INPUT.INI; false when it could not be written (the choices then last until the menu closes).
     bool ok();

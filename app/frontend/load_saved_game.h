@@ -1,6 +1,7 @@
 #pragma once
 // The Load Saved Game dialog: four slot buttons named from SETTINGS.INI, each usable only while its saved game
-// exists; a slot's press hands that saved game to the game.
+// exists and can be read (an empty file is no saved game); a slot's press hands that saved game to the game.
+// With no saved game at all the dialog says so under the slots and offers Cancel.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,8 @@ namespace yeb {
 inline constexpr int SaveSlotCount = 4;
 inline constexpr int SlotButtonWidth = 305, SlotButtonHeight = 29, SlotButtonLeft = 4;
 inline constexpr int LoadDialogWidth = 313, LoadDialogHeight = 133;
+// The dialog with no saved game: the slots, the line that says so and Cancel.
+inline constexpr int LoadDialogEmptyHeight = 196;
 
 inline int slotButtonTop(int slot) {
     return 4 + 32 * slot;
@@ -29,6 +32,7 @@ class LoadSavedGame {
     explicit LoadSavedGame(const FrontEndContext& context);
     // The saved game to start, or nothing for a slot that cannot be chosen.
     std::optional<std::u16string> click(int slot);
+    bool anySaved() const;
 
     std::array<SlotButton, SaveSlotCount> slots;
 

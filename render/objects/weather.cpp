@@ -111,18 +111,17 @@ void drawParticle(FrameContext& frame, std::int32_t look, float x, float y, Look
     if (onScreen(type, pose.x, pose.y, frame.view.screenRect)) drawDynamicObject(frame, look, pose);
 }
 
-}  // namespace
-
-void placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
-    placeClouds(map, types, draw);
-    placeRain(map, types, draw);
+// The map's own area in screen pixels, as the particles are placed: outside it lies no map to drift over.
+ClipRect mapArea(const FrameContext& frame, const Map& map) {
+    const std::int32_t left = -frame.view.cameraOffsetX, top = -frame.view.cameraOffsetY;
+    return {.on = true,
+            .left = left,
+            .top = top,
+            .right = left + (map.gridWidth + 1) * CellSize,
+            .bottom = top + (map.gridHeight + 1) * CellSize};
 }
 
-void drawWeather(FrameContext& frame, std::int32_t mapIndex) {
-    const Map& map = frame.state.maps[mapIndex];
-    if (map.fogOn != 0) frame.device().setRenderState(RenderState::FogEnable, 0);
-    frame.graphics.vertexFormat = ScreenVertexFormat;
-    frame.device().setVertexShader(ScreenVertexFormat);
+void drawParticles(FrameContext& frame, const Map& map) {
     const auto& types = frame.data.dynamicObjectTypes;
     LookPose pose;
     pose.mode = LookMode::Screen;
@@ -146,6 +145,25 @@ void drawWeather(FrameContext& frame, std::int32_t mapIndex) {
         pose.colour = r.colour;
         drawParticle(frame, map.rainLook, r.x, r.y, pose);
     }
+}
+
+}  // namespace
+
+void placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
+    placeClouds(map, types, draw);
+    placeRain(map, types, draw);
+}
+
+void drawWeather(FrameContext& frame, std::int32_t mapIndex) {
+    const Map& map = frame.state.maps[mapIndex];
+    if (map.fogOn != 0) frame.device().setRenderState(RenderState::FogEnable, 0);
+    frame.graphics.vertexFormat = ScreenVertexFormat;
+    frame.device().setVertexShader(ScreenVertexFormat);
+    // A world map smaller than the screen keeps its weather off the black around it.
+    const ClipRect before = frame.device().clipRect();
+    if (map.isInterface == 0) frame.device().setClipRect(mapArea(frame, map));
+    drawParticles(frame, map);
+    frame.device().setClipRect(before);
 }
 
 }  // namespace yeb

@@ -25,7 +25,8 @@ using RandomDraw = std::function<float()>;
 void placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw);
 
 // The layer: fog off when the map has it, the screen vertex format set (and left set for the layers after),
-// then the clouds and the drops that overlap the screen, each list in order.
+// then the clouds and the drops that overlap the screen, each list in order, cut to the map's own area on the
+// screen (a world map's; interface maps have no weather).
 void drawWeather(FrameContext& frame, std::int32_t map);
 
 }  // namespace yeb

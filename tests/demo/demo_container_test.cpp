@@ -88,8 +88,9 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     game.startNewGame();
 
     const Map& village = game.state.maps[game.loadMap(u"village")];
-    EXPECT_EQ(village.gridWidth, 23);
-    EXPECT_EQ(village.gridHeight, 17);
+    // Larger than the largest window the Video Options offer by default (1024 x 768: 32 x 24 cells).
+    EXPECT_EQ(village.gridWidth, 47);
+    EXPECT_EQ(village.gridHeight, 39);
     EXPECT_EQ(village.musicIndex, indexNamed(game.data.soundResources, u"Village tune"));
     EXPECT_EQ(village.fogOn, 1);
     EXPECT_EQ(village.layers[0].tilesetIndices, std::vector<std::int32_t>{0});
@@ -100,7 +101,7 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.doors[1].accessCode, u"1207");
     // A shut door's leaf lies in the cell its source names, the gap in the wall it closes: a leaf below the gap
     // would leave a way around it.
-    for (const auto& [door, column, row] : {std::tuple{0, 8, 12}, std::tuple{1, 4, 5}}) {
+    for (const auto& [door, column, row] : {std::tuple{0, 20, 34}, std::tuple{1, 16, 27}}) {
         const Rect& leaf = village.doors[static_cast<std::size_t>(door)].rect;
         EXPECT_EQ(leaf.left, column * CellSize) << door;
         EXPECT_EQ(leaf.right, (column + 1) * CellSize) << door;
@@ -128,12 +129,14 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_GE(village.cloudLooks[2], 0);
     EXPECT_GT(village.cloudDensity, 0.0f);
     EXPECT_LE(village.cloudAlphaMax, 128);
-    // A wall of the middle layer stops the party; an open cell of the same row does not.
-    EXPECT_GT(village.collisionGrid.at(0, 12), 0);
-    EXPECT_EQ(village.collisionGrid.at(8, 12), 0);
+    // The fence across the whole village stops the party; the gate's cell of the same row does not.
+    EXPECT_GT(village.collisionGrid.at(0, 34), 0);
+    EXPECT_GT(village.collisionGrid.at(47, 34), 0);
+    EXPECT_EQ(village.collisionGrid.at(20, 34), 0);
 
     const Map& woods = game.state.maps[game.loadMap(u"woods")];
-    EXPECT_EQ(woods.gridWidth, 15);
+    EXPECT_EQ(woods.gridWidth, 47);
+    EXPECT_EQ(woods.gridHeight, 39);
     EXPECT_EQ(woods.zones.size(), 1u);
 
     const Map& hud = game.state.maps[game.loadMap(u"hud", true)];
@@ -171,9 +174,9 @@ TEST(DemoContainer, TheVillageMarketResolves) {
     }
     // The counter stops a walker below the height Action reaches over; the stall's shelves and the inn's front
     // stop everything a walker reaches.
-    EXPECT_EQ(village.collisionGrid.at(11, 3), 2);
-    EXPECT_EQ(village.collisionGrid.at(12, 1), 4);
-    EXPECT_EQ(village.collisionGrid.at(14, 2), 6);
+    EXPECT_EQ(village.collisionGrid.at(23, 25), 2);
+    EXPECT_EQ(village.collisionGrid.at(24, 23), 4);
+    EXPECT_EQ(village.collisionGrid.at(26, 24), 6);
 
     const std::int32_t jerkin = indexNamed(data.itemTypes, u"Leather jerkin");
     ASSERT_GE(jerkin, 0);
@@ -184,7 +187,7 @@ TEST(DemoContainer, TheVillageMarketResolves) {
     EXPECT_EQ(worn.price.scaled, 30 * 10000);
 }
 
-TEST(DemoContainer, TheWoodsHoldAnArmedBanditACartACrossbowPostRainAndTheirTune) {
+TEST(DemoContainer, TheWoodsHoldArmedBanditsBeyondAFenceACartACrossbowPostRainAndTheirTune) {
     DemoGame game;
     game.pack();
     game.startNewGame();
@@ -193,7 +196,7 @@ TEST(DemoContainer, TheWoodsHoldAnArmedBanditACartACrossbowPostRainAndTheirTune)
     EXPECT_TRUE(game.messages.empty()) << toUtf8(game.messages.front());
 
     // The bandit: hostile to the party, its own AI, a bow that shoots arrows it can see fly, and loot.
-    ASSERT_EQ(woods.characters.size(), 1u);
+    ASSERT_EQ(woods.characters.size(), 2u);
     const Character& bandit = woods.characters[0];
     EXPECT_EQ(bandit.team, 2);
     EXPECT_EQ(game.state.teams[2].relations[0], -1);
@@ -210,6 +213,15 @@ TEST(DemoContainer, TheWoodsHoldAnArmedBanditACartACrossbowPostRainAndTheirTune)
     ASSERT_EQ(bandit.inventory.size(), 2u);
     EXPECT_EQ(bandit.inventory[0].dropChance, 100);
     EXPECT_GT(bandit.moneyValue.scaled, 0);
+    // The scout shoots with the same bow from its own arrows, and leaves nothing to pick up.
+    const Character& scout = woods.characters[1];
+    EXPECT_EQ(scout.team, 2);
+    ASSERT_FALSE(scout.equipment.empty());
+    EXPECT_EQ(scout.equipment[0].itemType, bow);
+    ASSERT_EQ(scout.inventory.size(), 1u);
+    EXPECT_EQ(scout.inventory[0].dropChance, 0);
+    // The fence on the stream's near bank, its whole length, keeps walkers on their side.
+    for (std::int32_t row = 0; row <= woods.gridHeight; ++row) EXPECT_GT(woods.collisionGrid.at(18, row), 0) << row;
     // Every shot the party fires has a look too, and hits do damage: the game has its damage rule.
     const ItemType& sling = data.itemTypes[static_cast<std::size_t>(indexNamed(data.itemTypes, u"Sling"))];
     EXPECT_EQ(sling.bulletLook, indexNamed(data.dynamicObjectTypes, u"Sling stone"));
@@ -298,8 +310,9 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "maps/village.json: no item named \"Iron key\""},
              Fault{"maps/village.json", "\"style\": \"slide left\"", "\"style\": \"slide left\", \"picture\": [8, 12]",
                    "maps/village.json: a door's picture is a column 0 to 7 and a row 0 to 3"},
-             Fault{"maps/woods.json", "\"......=.........\"", "\"......=........\"",
-                   "maps/woods.json: row 0 of the ground layer is not 16 cells wide"},
+             Fault{"maps/woods.json", "\"......=............~.......,..,.................\"",
+                   "\"......=............~.......,..,................\"",
+                   "maps/woods.json: row 0 of the ground layer is not 48 cells wide"},
              Fault{"maps/woods.json", "[\"Meadow\", 1]", "[\"Meadow\", 64]",
                    "maps/woods.json: \",\" is tile 64 mirrored 0; tiles are 0 to 63, mirrors 0 to 3"},
              Fault{"game.json", "#E0182436", "#E018243", "game.json: colour \"#E018243\" is not #RRGGBB or #AARRGGBB"},

@@ -20,7 +20,7 @@ struct MarketSources {
         const std::string place = "Char(\"P0\").Position(\"village\", " + std::to_string(x) + ", " + std::to_string(y) +
                                   ", 0, \"north\")\nSET Char(\"P0\").HP = 9\n" + "SET Char(\"P1\").HP = 12";
         EXPECT_TRUE(
-            copy.replace("scripts/new_game.txt", "Char(\"P0\").Position(\"village\", 240, 272, 0, \"north\")", place));
+            copy.replace("scripts/new_game.txt", "Char(\"P0\").Position(\"village\", 624, 976, 0, \"north\")", place));
         EXPECT_TRUE(copy.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
     }
 };
@@ -100,7 +100,7 @@ TEST(DemoMarket, TheShopSellsADraughtAndBuysBackAStone) {
 )";
     const std::vector<Milestone> milestones = {
         {8,
-         "a new game before the counter: 25 silver, two draughts and twelve stones",
+         "a new game before the counter: $25.00, two draughts and twelve stones",
          {{"player[0]", "money", "250000"},
           {"player[0]", "inventory", "1x2/0;4x12/0;"},
           {"game", "currentScreen", "0"}},
@@ -108,7 +108,7 @@ TEST(DemoMarket, TheShopSellsADraughtAndBuysBackAStone) {
         {50, "the stall's menu is open", {{"player[0]", "money", "250000"}}, nullptr},
         {100, "the goods and their prices", {{"player[0]", "money", "250000"}}, "market-shop-goods"},
         {200,
-         "one draught bought: 15 silver paid, three draughts carried",
+         "one draught bought: $15.00 paid, three draughts carried",
          {{"player[0]", "money", "100000"}, {"player[0]", "inventory", "1x3/0;4x12/0;"}},
          nullptr},
         {430,
@@ -122,7 +122,7 @@ TEST(DemoMarket, TheShopSellsADraughtAndBuysBackAStone) {
           {"game", "currentScreen", "0"}},
          "market-after-shopping"},
     };
-    playAndCheck(384, 128, input, milestones);
+    playAndCheck(384 + 384, 128 + 704, input, milestones);
 }
 
 TEST(DemoMarket, ANightAtTheInnRestoresThePartyForItsFee) {
@@ -149,18 +149,18 @@ TEST(DemoMarket, ANightAtTheInnRestoresThePartyForItsFee) {
          {{"player[0]", "money", "250000"}, {"P1.combat", "current", "12"}},
          "market-inn-offer"},
         {140,
-         "the night paid: 5 silver gone, every hit point back",
+         "the night paid: $5.00 gone, every hit point back",
          {{"player[0]", "money", "200000"}, {"P0.combat", "current", "30"}, {"P1.combat", "current", "40"}},
          nullptr},
         {200,
          "the morning's word answered, the inn closed, the clouds drifting on east-south-east",
          {{"player[0]", "money", "200000"},
           {"game", "currentScreen", "0"},
-          {"map[0].cloud[0]", "x", "0x1.de0cbp+8"},  // 0x1.d3aab4p+8 while the inn held the world still
-          {"map[0].cloud[0]", "y", "0x1.2448a8p+9"}},
+          {"map[0].cloud[0]", "x", "0x1.82c734p+9"},
+          {"map[0].cloud[0]", "y", "0x1.1d76ep+10"}},
          nullptr},
     };
-    playAndCheck(448, 128, input, milestones);
+    playAndCheck(448 + 384, 128 + 704, input, milestones);
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 // The story is a row of steps laid end to end. Each step holds its keys at passes counted from its own start
 // (walks last as long as the party's speed needs for the distance) and ends in a milestone, so a change to one
 // step shifts only the passes of the steps after it.
-//
-// Still to join the story (the woods tests play them on their own): Ayla's sling in the fight and the party
-// hurt by the bandit's arrows.
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,7 +104,7 @@ std::vector<Step> story() {
                      keys(),
                      {{"player[0]", "mapIndex", "0"},
                       {"player[0]", "partySize", "2"},
-                      {"player[0]", "money", "250000"},  // 25 silver
+                      {"player[0]", "money", "250000"},  // $25.00
                       {"player[0]", "inventory", "1x2/0;4x12/0;"},
                       {"map[0]", "name", "village"},
                       {"P0.combat", "current", "30"},  // hit points: full
@@ -114,7 +112,7 @@ std::vector<Step> story() {
                       {"variable[0]", "name", "TalkedToElder"},
                       {"variable[0]", "value", "3:0"},
                       {"wait[0]", "mode", "1"}},
-                     {{"P0", 8, 9}, {"P1", 8, 9}}});
+                     {{"P0", 20, 31}, {"P1", 20, 31}}});
     steps.push_back({"the elder's question revealed, its answer line waiting",
                      keys().wait(79),
                      {{"wait[0]", "resumeLine", "2"}},
@@ -128,18 +126,18 @@ std::vector<Step> story() {
     steps.push_back({"the second choice answered, the talk over and its box hidden",
                      keys().wait(10).press("Down").wait(2).press("Return").wait(90).press("Return").wait(6),
                      {{"variable[0]", "value", "5:3ff0000000000000"}, {"scripts", "callFrames", "0"}},
-                     {{"P0", 8, 9}},
+                     {{"P0", 20, 31}},
                      "village-after-talk"});
     // The elder again: up to his row, east until he is in the way, Action; he points to the pond.
     steps.push_back({"the elder, spoken to with Action, points to the pond",
                      keys().walk("Up", cells(1)).walk("Right", cells(1.5f)).press("Return").wait(70),
                      {{"wait[0]", "ownerKind", "3"}, {"wait[0].frame", "thisCharacter", "0"}},
-                     {{"P0", 9, 8}},
+                     {{"P0", 21, 30}},
                      "elder-points-to-the-pond"});
     steps.push_back({"east to the pond: its zone shows a message",
                      keys().press("Return").wait(5).walk("Down", 100).walk("Right", 210).wait(50),
                      {{"wait[0]", "ownerKind", "2"}, {"wait[0].frame", "thisZone", "0"}},
-                     {{"P0", 15, 11}},
+                     {{"P0", 27, 33}},
                      "the-pond"});
     // The key lies beside the pond: walking over it picks it up. The follower stepping into the zone after the
     // leader raises the zone's message once more.
@@ -149,23 +147,23 @@ std::vector<Step> story() {
                       {"map[0].mapItem[0]", "items", "0x1/0;-1x0/0;"},
                       {"map[0].mapItem[0]", "respawnCounter", "2147483135"},
                       {"scripts", "callFrames", "0"}},
-                     {{"P0", 16, 11}}});
+                     {{"P0", 28, 33}}});
     steps.push_back({"back west and down the road to the gate, which is shut",
                      keys().walk("Left", 260).walk("Down", 80),
                      {{"switch[0]", "value", "0"}, {"map[0].door[0]", "openAmount", "0x0p+0"}},
-                     {{"P0", 8, 12}}});
+                     {{"P0", 20, 34}}});
     steps.push_back(
         {"Action at the gate: the brass key opens it",
          keys().press("Return").wait(60),
          {{"switch[0]", "name", "GateOpen"}, {"switch[0]", "value", "-1"}, {"map[0].door[0]", "openAmount", "0x1p+0"}},
-         {{"P0", 8, 12}},
+         {{"P0", 20, 34}},
          "the-gate-open"});
     // The cottage door asks for its code on a keypad of three columns (1 2 3 / 4 5 6 / 7 8 9 / OK 0 Exit!),
     // walked with the direction keys from 1: 1, 2, 0, 7 and OK.
     steps.push_back({"up the road and west to the cottage door: Action brings up its keypad",
                      keys().walk("Up", 150).walk("Left", 127).walk("Up", 50).press("Return").wait(60),
                      {{"player[0].input", "keypadMap", "0"}, {"player[0].input", "keypadDoor", "1"}},
-                     {{"P0", 4, 6}}});
+                     {{"P0", 16, 28}}});
     steps.push_back({"the code 1207 typed on the keypad",
                      keys()
                          .press("Return")
@@ -184,33 +182,42 @@ std::vector<Step> story() {
     steps.push_back({"OK on the keypad: access granted, the cottage door slides open",
                      keys().press("Return").wait(10).press("Return").wait(60),
                      {{"map[0].door[1]", "openAmount", "0x1p+0"}, {"player[0].input", "keypadDoor", "1"}},
-                     {{"P0", 4, 6}},
+                     {{"P0", 16, 28}},
                      "the-cottage-door-open"});
     steps.push_back({"back to the road and south through the open gate, down the road into the woods",
                      keys().walk("Down", 40).walk("Right", 127).walk("Down", 300).wait(20),
                      {{"player[0]", "mapIndex", "2"}, {"map[2]", "name", "woods"}},
-                     {{"P0", 7, 2}, {"P1", 7, 3}}});
-    // The woods: the bandit on the road notices the party and comes at it; Bram's sword answers while Ayla
-    // steps aside. Its purse goes to the party, its bow and arrows fall where it dies.
-    steps.push_back({"the bandit comes up the road and falls to Bram's sword",
-                     keys().walk("Down", cells(3)).walk("Right", cells(2)).wait(150),
+                     {{"P0", 7, 2}, {"P1", 7, 1}}});
+    // The woods: two bandits wait beyond the stream east of the road, behind the fence on its near bank, and shoot
+    // at whoever comes in range; Bram's sword cannot reach them. Ayla walks down and east to the fence and throws
+    // stones with Left Ctrl; a stone leaves her sling a little above her middle, so she stands a little below the
+    // bandit she aims at.
+    steps.push_back({"down the road and east to the fence: the bandits shoot, and Ayla's stones bring down the first",
+                     keys().hold("Down", 94).hold("Right", 135).press("Left Ctrl", 6, 4, 46),
                      {{"map[2].character[0]", "name", "Bandit"},
                       {"map[2].character[0]", "state", "3"},
-                      {"player[0]", "money", "330000"},
-                      {"map[2]", "mapItems", "2"},
-                      {"P0.combat", "current", "30"},
-                      {"P1.combat", "current", "40"}},
-                     {{"P0", 9, 4}},
+                      {"map[2].character[1]", "name", "Bandit scout"},
+                      {"map[2].character[1]", "state", "0"},
+                      {"map[2]", "mapItems", "2"}},
+                     {{"P0", 15, 7}},
                      "the-bandit-falls"});
-    steps.push_back({"back to the road over the loot: the bow and the arrows picked up",
-                     keys().walk("Left", cells(2)).wait(10),
-                     {{"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"map[2]", "mapItems", "2"}},
+    steps.push_back({"down to the scout's row: Ayla's stones bring it down too, Bram still west of the fence",
+                     keys().hold("Down", 66).hold("Right", 2).press("Left Ctrl", 6, 4, 46),
+                     {{"map[2].character[1]", "state", "3"}, {"player[0]", "money", "330000"}},
+                     {{"P0", 15, 11}}});
+    steps.push_back({"up and over the fence with a jump: the bow and the arrows picked up",
+                     keys().hold("Up", 72).leap("Right", 120, 30),
+                     {{"player[0]", "inventory", "1x3/0;0x1/0;6x1/0;7x6/0;"}},
+                     {{"P0", 22, 7}}});
+    steps.push_back({"back over the fence and up to the road",
+                     keys().leap("Left", 120, 30).hold("Left", 140).hold("Up", 46).wait(10),
+                     {},
                      {{"P0", 7, 4}}});
     // The hand cart stands north-east of the fight; Action at its side takes the handles, the direction keys
     // push it, Action lets go.
     steps.push_back({"Action at the hand cart: Ayla takes its handles",
                      keys().walk("Up", 34).walk("Right", 90).press("Return").wait(10),
-                     {{"P0", "vehicleIndex", "0"}, {"map[2].vehicle[0]", "driver", "1"}},
+                     {{"P0", "vehicleIndex", "0"}, {"map[2].vehicle[0]", "driver", "2"}},
                      {}});
     steps.push_back(
         {"the cart pushed along",
@@ -231,7 +238,7 @@ std::vector<Step> story() {
     steps.push_back({"Action again: the post left, and north up the road to the village",
                      keys().press("Return").wait(10).walk("Right", 115).walk("Up", cells(4)).wait(20),
                      {{"player[0]", "mapIndex", "0"}},
-                     {{"P0", 7, 15}}});
+                     {{"P0", 19, 37}}});
     // The market north-east of the square: Action across the counter opens the shop, Action on the innkeeper
     // offers a bed. Each press waits until the window before it has settled.
     steps.push_back({"up through the gate to the market: Action across the counter opens the shop",
@@ -243,8 +250,8 @@ std::vector<Step> story() {
                          .press("Return")
                          .wait(50),
                      {{"game", "currentScreen", "25"}},
-                     {{"P0", 12, 4}}});
-    steps.push_back({"a healing draught bought for 15 silver, and the shop left",
+                     {{"P0", 24, 26}}});
+    steps.push_back({"a healing draught bought for $15.00, and the shop left",
                      keys()
                          .press("Return")
                          .wait(46)
@@ -258,12 +265,12 @@ std::vector<Step> story() {
                          .wait(36),
                      {{"game", "currentScreen", "0"},
                       {"player[0]", "money", "180000"},
-                      {"player[0]", "inventory", "1x4/0;4x12/0;0x1/0;7x6/0;6x1/0;"}},
+                      {"player[0]", "inventory", "1x4/0;0x1/0;6x1/0;7x6/0;"}},
                      {}});
-    steps.push_back({"east to the innkeeper: a night's rest for 5 silver",
+    steps.push_back({"east to the innkeeper: a night's rest for $5.00",
                      keys().walk("Right", cells(2)).walk("Up", 16).press("Return").wait(66).press("Return").wait(66),
                      {{"player[0]", "money", "130000"}, {"P0.combat", "current", "30"}, {"P1.combat", "current", "40"}},
-                     {{"P0", 14, 4}},
+                     {{"P0", 26, 26}},
                      "the-inn"});
     steps.push_back({"the morning's word, and the inn closed",
                      keys().press("Return").wait(40),
@@ -282,7 +289,7 @@ std::vector<Step> story() {
                      "the-items-screen"});
     steps.push_back({"a healing draught given to Ayla",
                      keys().press("Return").wait(20).press("Return").wait(20),
-                     {{"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;6x1/0;"}, {"P0.combat", "current", "30"}},
+                     {{"player[0]", "inventory", "1x3/0;0x1/0;6x1/0;7x6/0;"}, {"P0.combat", "current", "30"}},
                      {}});
     steps.push_back({"Status: Bram's level, statistics and what he wears",
                      menuEntry("Down", 3).press("Down").wait(20).press("Return").wait(20),
@@ -298,7 +305,7 @@ std::vector<Step> story() {
                      keys().press("Return").wait(20).press("Return").wait(20),
                      {{"game", "currentScreen", "14"},
                       {"P1.combat", "equipment", "6x0/0;-1x0/0;"},  // the bow; the sword back with the party
-                      {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;2x1/0;"}},
+                      {"player[0]", "inventory", "1x3/0;0x1/0;7x6/0;2x1/0;"}},
                      {},
                      "the-bow-equipped"});
     steps.push_back({"Save Game: slot 1 named and the game saved into it",
@@ -316,24 +323,24 @@ std::vector<Step> story() {
     steps.push_back({"back to the game and a few steps south",
                      keys().press("Return").wait(10).press("Escape").wait(10).walk("Down", cells(2)).wait(10),
                      {{"game", "currentScreen", "0"}},
-                     {{"P0", 14, 6}}});
+                     {{"P0", 26, 28}}});
     steps.push_back(
         {"Load Game: slot 1 loaded back",
          keys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(20),
          {{"game", "currentScreen", "21"},
-          {"player[0]", "inventory", "1x3/0;4x12/0;0x1/0;7x6/0;2x1/0;"},
+          {"player[0]", "inventory", "1x3/0;0x1/0;7x6/0;2x1/0;"},
           {"P1.combat", "equipment", "6x0/0;-1x0/0;"},
           {"switch[0]", "value", "-1"},
           {"map[0].door[0]", "openAmount", "0x1p+0"},
           {"map[0].door[1]", "openAmount", "0x1p+0"},
           {"variable[1]", "value", "8:\"Wren\""}},
-         {{"P0", 14, 4}},
+         {{"P0", 26, 26}},
          "the-game-loaded"});
     steps.push_back(
         {"back to the game, then Quit Game from the main menu asks first",
          keys().press("Return").wait(10).press("Escape").wait(10).press("Down", 7).wait(40).press("Return").wait(45),
          {{"game", "currentScreen", "23"}, {"game", "quitRequested", "0"}},
-         {{"P0", 14, 4}},
+         {{"P0", 26, 26}},
          "the-quit-question"});
     // The last step quits the game: its end is never reached.
     steps.push_back({"yes (the question offers No first): the game ends",
@@ -360,6 +367,23 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     const std::vector<SessionSnapshot>& shots = run.snapshots;
     ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << run.lastDigest;
     EXPECT_EQ(digestValue(run.lastDigest, "game", "quitRequested"), "-1");
+    // The village is larger than the screen: the camera follows the party east to the pond and down to the gate,
+    // where it stops at the map's southern border.
+    const auto at = [&](const std::string& what) {
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            if (what == steps[i].what) return i;
+        ADD_FAILURE() << "no step " << what;
+        return std::size_t{0};
+    };
+    const auto camera = [&](std::size_t step, const char* name) {
+        return digestValue(shots[step].state, "view", name).value_or("?");
+    };
+    const std::size_t arrival = at("a new game: the party on the village road, the elder hails them");
+    const std::size_t pond = at("east to the pond: its zone shows a message");
+    const std::size_t gate = at("back west and down the road to the gate, which is shut");
+    EXPECT_NE(camera(pond, "cameraOffsetX"), camera(arrival, "cameraOffsetX"));
+    EXPECT_NE(camera(gate, "cameraOffsetY"), camera(arrival, "cameraOffsetY"));
+    EXPECT_EQ(camera(gate, "cameraOffsetY"), camera(gate, "cameraLimitY"));
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const Step& s = steps[i];
         SCOPED_TRACE(std::string(s.what) + " (pass " + std::to_string(ends[i]) + ")");

@@ -1,11 +1,14 @@
 // The fight in the woods, played headless on the stepped clock with a fixed seed: a copy of the demo whose
-// new game starts the party on the woods road, where the bandit waits a few cells south. The state the run
-// keeps shows the bandit noticing the party and shooting, the party hurt, the party's sling and sword
-// answering, the bandit's death, the money it was worth and the loot it leaves on the map. Other runs board
-// the hand cart and man the crossbow post.
+// new game starts the party on the woods road. Two bandits wait beyond the stream east of the road, behind the fence
+// on its near bank; they keep their ground and shoot at whoever comes in range, and the fence keeps Bram's sword
+// from them. The state the run keeps shows the party hurt, the bandits brought down by Ayla's stones only when the
+// player throws them, the money they were worth and the loot one of them leaves. Other runs board the hand cart and
+// man the crossbow post.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "app/game_session.h"
 #include "demo_digest.h"
@@ -14,15 +17,22 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int64_t Passes = 900;  // 14.4 s of play: the fight takes a few seconds of it
+constexpr std::int64_t Passes = 900;  // 14.4 s of play: the fight takes about ten of them
 constexpr std::int64_t SnapEvery = 5;
+constexpr int FenceLeft = 18 * 32, FenceRight = 19 * 32;  // the fence's cells, west of the stream
 
-// Ayla steps south from Bram's side, then throws a stone each time Left Ctrl goes down: the sling fires once
-// a press.
-std::string fightingInput() {
-    std::string script = "# pass event\n20 key Down down\n44 key Down up\n";
-    for (int pass = 60; pass < 400; pass += 50)
-        script += std::to_string(pass) + " key Left Ctrl down\n" + std::to_string(pass + 4) + " key Left Ctrl up\n";
+// Ayla walks down the road and east to the fence, below the first bandit's row (a stone leaves the sling a little
+// above her middle), throws six stones, walks down to the scout's row and throws six more: the sling fires once a
+// press. Without the throws she walks the same way.
+std::string fightingInput(bool throwing) {
+    std::string script = "# pass event\n20 key Down down\n114 key Down up\n115 key Right down\n250 key Right up\n";
+    const auto throws = [&](int from) {
+        for (int pass = from; pass < from + 300; pass += 50)
+            script += std::to_string(pass) + " key Left Ctrl down\n" + std::to_string(pass + 4) + " key Left Ctrl up\n";
+    };
+    if (throwing) throws(251);
+    script += "551 key Down down\n617 key Down up\n618 key Right down\n620 key Right up\n";
+    if (throwing) throws(621);
     return script;
 }
 
@@ -45,11 +55,20 @@ bool shotBy(const SessionSnapshot& shot, const std::string& shooter) {
     return anyProjectile(shot, "shooter", shooter);
 }
 
+// The left and right edges of a character's collision box.
+std::pair<int, int> edges(const SessionSnapshot& shot, int character) {
+    const std::string box =
+        digestValue(shot.state, "map[0].character[" + std::to_string(character) + "]", "collisionBox").value_or("");
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom);
+    return {left, right};
+}
+
 // A copy of the demo whose new game starts the party on the woods road, played for passes with the input,
 // its state kept every SnapEvery passes.
 std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& script, std::int64_t passes) {
     const DemoSourcesCopy copy;
-    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 240, 272, 0, \"north\")",
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 624, 976, 0, \"north\")",
                              "Position(\"woods\", 224, 32, 0, \"south\")"));
     game.pack(copy.path);
     game.startNewGame();  // the item table, to name the items the run's state counts by index
@@ -58,12 +77,13 @@ std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& s
     return game.play(script, std::move(snapshots)).snapshots;
 }
 
+// The bandit (character 0) and the scout (1) beyond the fence, Ayla (2) and Bram (3) on the road.
 struct WoodsFight : ::testing::Test {
     DemoGame game;
     std::vector<SessionSnapshot> shots;
 
-    void SetUp() override {
-        shots = playInTheWoods(game, fightingInput(), Passes);
+    void play(bool throwing) {
+        shots = playInTheWoods(game, fightingInput(throwing), Passes);
         ASSERT_FALSE(shots.empty());
     }
 
@@ -79,49 +99,70 @@ struct WoodsFight : ::testing::Test {
     int hitPoints(const SessionSnapshot& shot, int character) const {
         return std::stoi(value(shot, "map[0].character[" + std::to_string(character) + "].combat", "current"));
     }
+    bool dead(const SessionSnapshot& shot, int character) const {
+        return value(shot, "map[0].character[" + std::to_string(character) + "]", "state") == "3";
+    }
 };
 
-TEST_F(WoodsFight, TheBanditShootsIsBeatenAndLeavesItsLoot) {
-    // The woods as the party finds them: the bandit (character 0) full of health and idle, Ayla (1) and
-    // Bram (2) unhurt, nothing lying about.
+TEST_F(WoodsFight, AylasStonesBringDownTheBanditsWhoShootFromBeyondTheFence) {
+    play(true);
+    // The woods as the party finds them: both bandits full of health and idle, the party unhurt, nothing lying
+    // about.
     const SessionSnapshot& arrival = shots.front();
     ASSERT_EQ(value(arrival, "map[0]", "name"), "woods");
     ASSERT_EQ(value(arrival, "map[0].character[0]", "name"), "Bandit");
-    EXPECT_EQ(hitPoints(arrival, 0), 30);
-    EXPECT_EQ(value(arrival, "map[0].character[0].combat", "attackTarget"), "-1");
-    EXPECT_EQ(hitPoints(arrival, 1), 30);
-    EXPECT_EQ(hitPoints(arrival, 2), 40);
+    ASSERT_EQ(value(arrival, "map[0].character[1]", "name"), "Bandit scout");
+    for (const int bandit : {0, 1}) {
+        EXPECT_EQ(hitPoints(arrival, bandit), 6);
+        EXPECT_EQ(value(arrival, "map[0].character[" + std::to_string(bandit) + "].combat", "attackTarget"), "-1");
+    }
+    EXPECT_EQ(hitPoints(arrival, 2), 30);
+    EXPECT_EQ(hitPoints(arrival, 3), 40);
     EXPECT_EQ(value(arrival, "map[0]", "mapItems"), "0");
 
-    const std::int64_t noticed = firstPass([&](const SessionSnapshot& s) {
-        const std::string target = value(s, "map[0].character[0].combat", "attackTarget");
-        return target == "1" || target == "2";
-    });
-    const std::int64_t banditShoots = firstPass([](const SessionSnapshot& s) { return shotBy(s, "0"); });
-    const std::int64_t aylaShoots = firstPass([](const SessionSnapshot& s) { return shotBy(s, "1"); });
+    const std::int64_t banditsShoot =
+        firstPass([](const SessionSnapshot& s) { return shotBy(s, "0") || shotBy(s, "1"); });
+    const std::int64_t aylaShoots = firstPass([](const SessionSnapshot& s) { return shotBy(s, "2"); });
     const std::int64_t partyHurt =
-        firstPass([&](const SessionSnapshot& s) { return hitPoints(s, 1) < 30 || hitPoints(s, 2) < 40; });
-    const std::int64_t banditHurt = firstPass([&](const SessionSnapshot& s) { return hitPoints(s, 0) < 30; });
-    const std::int64_t banditDead =
-        firstPass([&](const SessionSnapshot& s) { return value(s, "map[0].character[0]", "state") == "3"; });
-    EXPECT_GT(noticed, 1) << "the bandit never noticed the party";
-    EXPECT_GE(banditShoots, noticed) << "the bandit never shot";
-    EXPECT_GT(aylaShoots, 0) << "the sling never threw a stone";
-    EXPECT_GT(partyHurt, banditShoots) << "no arrow hurt the party";
-    EXPECT_GT(banditHurt, noticed) << "the party never hurt the bandit";
-    ASSERT_GT(banditDead, banditHurt) << "the bandit did not die";
-    EXPECT_LT(banditDead, 60 * 60) << "the fight took more than a minute";
+        firstPass([&](const SessionSnapshot& s) { return hitPoints(s, 2) < 30 || hitPoints(s, 3) < 40; });
+    const std::int64_t banditHurt = firstPass([&](const SessionSnapshot& s) { return hitPoints(s, 0) < 6; });
+    const std::int64_t banditDead = firstPass([&](const SessionSnapshot& s) { return dead(s, 0); });
+    const std::int64_t scoutDead = firstPass([&](const SessionSnapshot& s) { return dead(s, 1); });
+    EXPECT_GT(banditsShoot, 0) << "the bandits never shot";
+    EXPECT_GT(partyHurt, 0) << "no arrow hurt the party";
+    ASSERT_GT(aylaShoots, 0) << "the sling never threw a stone";
+    EXPECT_GT(banditHurt, aylaShoots) << "the bandit was hurt before Ayla threw";
+    ASSERT_GT(banditDead, 0) << "the bandit did not die";
+    ASSERT_GT(scoutDead, banditDead) << "the scout did not die after the bandit";
 
-    // After the fight: the bandit lies dead, its purse went to the party, its bow and arrows lie on the map.
+    // The fence held: the bandits kept their side and Bram, whose sword has the reach of an arm, his.
+    for (const SessionSnapshot& shot : shots) {
+        EXPECT_GE(edges(shot, 0).first, FenceRight) << "pass " << shot.pass;
+        EXPECT_GE(edges(shot, 1).first, FenceRight) << "pass " << shot.pass;
+        EXPECT_LE(edges(shot, 3).second, FenceLeft) << "pass " << shot.pass;
+    }
+
+    // After the fight: both bandits dead, their purse went to the party, the bandit's bow and arrows lie on the map
+    // (the scout's own arrows are not to be had).
     const SessionSnapshot& after = shots.back();
-    EXPECT_EQ(hitPoints(after, 0), 0);
     EXPECT_EQ(value(after, "player[0]", "money"), std::to_string((25 + 8) * 10000));
-    EXPECT_GT(hitPoints(after, 1) + hitPoints(after, 2), 0);
+    EXPECT_GT(hitPoints(after, 2) + hitPoints(after, 3), 0);
     ASSERT_EQ(value(after, "map[0]", "mapItems"), "2");
     const std::int32_t bow = itemNamed(game.data, u"Hunting bow");
     const std::int32_t arrow = itemNamed(game.data, u"Arrow");
     EXPECT_EQ(value(after, "map[0].mapItem[0]", "items"), std::to_string(bow) + "x1/0;-1x0/0;");
     EXPECT_EQ(value(after, "map[0].mapItem[1]", "items"), std::to_string(arrow) + "x6/0;-1x0/0;");
+}
+
+TEST_F(WoodsFight, WithoutAylasStonesTheBanditsStandAndTheArrowsKeepComing) {
+    play(false);
+    const SessionSnapshot& after = shots.back();
+    EXPECT_FALSE(dead(after, 0));
+    EXPECT_FALSE(dead(after, 1));
+    EXPECT_EQ(hitPoints(after, 0), 6);
+    EXPECT_EQ(hitPoints(after, 1), 6);
+    EXPECT_LT(hitPoints(after, 2) + hitPoints(after, 3), 30 + 40) << "the bandits' arrows hurt nobody";
+    EXPECT_EQ(value(after, "player[0]", "money"), "250000");
 }
 
 // Ayla walks off the road to the cart, takes its handles with Action and drives; on another run she walks to the
@@ -137,8 +178,8 @@ TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
         const SessionSnapshot& before = shots.front();
         EXPECT_EQ(digestValue(before.state, "map[0].vehicle[0]", "driver"), "-1");
         const SessionSnapshot& after = shots.back();
-        EXPECT_EQ(digestValue(after.state, "map[0].vehicle[0]", "driver"), "1");
-        EXPECT_EQ(digestValue(after.state, "map[0].character[1]", "vehicleIndex"), "0");
+        EXPECT_EQ(digestValue(after.state, "map[0].vehicle[0]", "driver"), "2");
+        EXPECT_EQ(digestValue(after.state, "map[0].character[2]", "vehicleIndex"), "0");
         // Up drives it off: a cart that only floats would stay where it stood.
         EXPECT_NE(digestValue(after.state, "map[0].vehicle[0]", "y"),
                   digestValue(before.state, "map[0].vehicle[0]", "y"));
@@ -149,8 +190,8 @@ TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
     DemoGame game;
     const std::vector<SessionSnapshot> shots = playInTheWoods(game, toThePost, 200);
     ASSERT_FALSE(shots.empty());
-    EXPECT_EQ(digestValue(shots.front().state, "map[0].character[1]", "turretIndex"), "-1");
-    EXPECT_EQ(digestValue(shots.back().state, "map[0].character[1]", "turretIndex"), "0");
+    EXPECT_EQ(digestValue(shots.front().state, "map[0].character[2]", "turretIndex"), "-1");
+    EXPECT_EQ(digestValue(shots.back().state, "map[0].character[2]", "turretIndex"), "0");
     bool boltFlew = false;
     for (const SessionSnapshot& shot : shots) boltFlew = boltFlew || anyProjectile(shot, "turret", "0");
     EXPECT_TRUE(boltFlew) << "the crossbow post never shot";

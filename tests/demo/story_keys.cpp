@@ -15,6 +15,15 @@ StoryKeys& StoryKeys::walk(const std::string& key, float pixels) {
     return hold(key, static_cast<std::int64_t>(std::ceil(pixels / (speed_ * static_cast<float>(stepMs_)))));
 }
 
+StoryKeys& StoryKeys::leap(const std::string& key, std::int64_t passes, std::int64_t jumpAt) {
+    events_.push_back({length_, "key " + key + " down"});
+    events_.push_back({length_ + jumpAt, "key Left Shift down"});
+    events_.push_back({length_ + jumpAt + 4, "key Left Shift up"});
+    events_.push_back({length_ + passes, "key " + key + " up"});
+    length_ += passes + 1;
+    return *this;
+}
+
 StoryKeys& StoryKeys::press(const std::string& key, int times, std::int64_t down, std::int64_t up) {
     for (int i = 0; i < times; ++i) {
         events_.push_back({length_, "key " + key + " down"});

@@ -17,6 +17,8 @@ class StoryKeys {
     // The key held for as many passes as the walker needs to cover pixels, rounded up: a walk stopped by a
     // wall or a character simply stands for the rest.
     StoryKeys& walk(const std::string& key, float pixels);
+    // The key held for passes with a jump (Left Shift, four passes) at jumpAt: a leap over what a walk cannot pass.
+    StoryKeys& leap(const std::string& key, std::int64_t passes, std::int64_t jumpAt);
     // Presses of a key, each down for down passes and followed by up passes with the key released.
     StoryKeys& press(const std::string& key, int times = 1, std::int64_t down = 2, std::int64_t up = 2);
     // Typed text, given a pass of its own.

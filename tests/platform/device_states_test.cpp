@@ -268,6 +268,24 @@ TEST_F(DeviceStates, EqualStatesShareOneDrawCallAndKeepTheirOrder) {
     EXPECT_EQ(device.drawCalls() - before, 3u);
 }
 
+TEST_F(DeviceStates, TheClipRectangleCutsDrawsButNeitherClearsNorTheDrawsAfterIt) {
+    device.setClipRect({.on = true, .left = 8, .top = 4, .right = 20, .bottom = 12});
+    pixels(0, 0, 16, 16, Red);
+    Image expected = blank();
+    fillRect(expected, 8, 4, 16, 12, Red);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "clip-draw"));
+    device.clear(ClearTarget, Green, 1.0f, 0);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), Image(Size, Size, Green), 0, "clip-clear"));
+    device.setClipRect({});
+    pixels(0, 0, 4, 4, Red);
+    Image after(Size, Size, Green);
+    fillRect(after, 0, 0, 4, 4, Red);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), after, 0, "clip-off"));
+    device.setClipRect({.on = true, .left = 1, .top = 1, .right = 2, .bottom = 2});
+    device.reset(test::windowedParameters(fmt::D24S8));
+    EXPECT_FALSE(device.clipRect().on);
+}
+
 TEST_F(DeviceStates, ResetReturnsEveryStateToItsDefault) {
     device.setRenderState(RenderState::CullMode, rs::CullNone);
     device.setTexture(0, device.createTexture(Image(1, 1, Red)));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/frontend/front_end_window.h"
 #include "base/text.h"
@@ -152,18 +153,90 @@ TEST(FrontEndScreenshotTest, AltIOpensInputOptionsWhoseWaitingActionTakesTheNext
         EXPECT_EQ(dialog.controlOf(slot), fromUtf8(SDL_GetScancodeName(scancode)));
         ASSERT_EQ(f.frontEnd.form(), FrontEndForm::InputOptions);
     }
-    // A key cannot serve a controller's action: Escape goes on to the dialog's Cancel.
+    // A key cannot serve a controller's action: Escape leaves the wait and the dialog stays, and a second Escape
+    // is the dialog's Cancel.
     dialog.choose(8);
+    f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_ESCAPE), f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    EXPECT_EQ(dialog.waiting(), -1);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::InputOptions);
     f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_ESCAPE), f.frontEnd);
     f.window.drawFrame(f.frontEnd);
     ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
     f.frontEnd.pressMenuButton(InputOptionsButton);
-    f.frontEnd.inputOptions()->choose(2);
+    f.frontEnd.inputOptions()->choose(2);  // a controller's row says what it waits for
     const Image picture = f.window.drawFrame(f.frontEnd, true);
     ASSERT_EQ(picture.width, 400);
     ASSERT_EQ(picture.height, 340);
     EXPECT_TRUE(probe(picture, 4, 4, Background));
     EXPECT_TRUE(matchesStored(picture, "input_options"));
+}
+
+TEST(FrontEndScreenshotTest, OnlyTheFocusIsLitOnceThePointerLeavesOrTheKeyboardMoves) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    f.window.drawFrame(f.frontEnd);
+    const MenuButton& video = f.frontEnd.menu().buttons()[VideoOptionsButton];
+    const int faceX = MenuButtonLeft + 8, faceY = video.top + 5;
+    f.window.mousePosition = {MenuButtonLeft + MenuButtonWidth / 2.0f, video.top + MenuButtonHeight / 2.0f};
+    f.window.drawFrame(f.frontEnd);
+    const Image hovered = f.window.drawFrame(f.frontEnd, true);
+    ASSERT_NE(hovered.at(faceX, faceY), ButtonFace) << "the pointer lights the button under it";
+
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    leave.window.windowID = SDL_GetWindowID(f.window.sdl());
+    f.window.handleEvent(leave, f.frontEnd);
+    const Image left = f.window.drawFrame(f.frontEnd, true);
+    EXPECT_TRUE(probe(left, faceX, faceY, ButtonFace)) << "the pointer has left the window";
+    SDL_Event enter = leave;
+    enter.window.event = SDL_WINDOWEVENT_ENTER;
+    f.window.handleEvent(enter, f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+
+    // In the controls table the pointer rests on one row while the keyboard moves the cursor to another.
+    f.frontEnd.pressMenuButton(InputOptionsButton);
+    f.window.drawFrame(f.frontEnd);
+    const int rowX = 12, top = 28 + 4;
+    const auto rowY = [top](int row) { return top + row * 17 + 8; };
+    f.window.mousePosition = {200.0f, static_cast<float>(rowY(6))};
+    f.window.drawFrame(f.frontEnd);
+    const Image pointed = f.window.drawFrame(f.frontEnd, true);
+    ASSERT_NE(pointed.at(rowX, rowY(6)), pointed.at(rowX, rowY(9))) << "the pointed row is lit";
+    for (const SDL_Scancode key : {SDL_SCANCODE_TAB, SDL_SCANCODE_TAB, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN}) {
+        // Shift+Tab twice from OK reaches the table, whose cursor starts on the first row.
+        SDL_SetModState(key == SDL_SCANCODE_TAB ? KMOD_LSHIFT : KMOD_NONE);
+        f.window.handleEvent(keyDown(f.window, key), f.frontEnd);
+        f.window.drawFrame(f.frontEnd);
+        SDL_Event up = keyDown(f.window, key);
+        up.type = SDL_KEYUP;
+        f.window.handleEvent(up, f.frontEnd);
+        f.window.drawFrame(f.frontEnd);
+    }
+    SDL_SetModState(KMOD_NONE);
+    const Image keyed = f.window.drawFrame(f.frontEnd, true);
+    EXPECT_EQ(keyed.at(rowX, rowY(6)), keyed.at(rowX, rowY(9))) << "the pointed row is no longer lit";
+    EXPECT_NE(keyed.at(rowX, rowY(2)), keyed.at(rowX, rowY(9))) << "the cursor's row is";
+    // Return acts on the lit row.
+    f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_RETURN), f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    EXPECT_EQ(f.frontEnd.inputOptions()->waiting(), 2);
+}
+
+TEST(FrontEndScreenshotTest, LoadSavedGameWithNoSavedGameSaysSoAndOffersCancel) {
+    ScreenFixture f;
+    std::ofstream(f.folder / "SAVE1.YSV").flush();  // empty: no saved game
+    ASSERT_TRUE(f.frontEnd.open());
+    f.frontEnd.pressMenuButton(LoadSavedGameButton);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::LoadSavedGame);
+    const Image picture = f.window.drawFrame(f.frontEnd, true);
+    ASSERT_EQ(picture.height, LoadDialogEmptyHeight);
+    EXPECT_TRUE(matchesStored(picture, "load_saved_game_none"));
+    // Its Cancel is the default button.
+    f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_RETURN), f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
 }
 
 TEST(FrontEndScreenshotTest, AKeyPressedAndReleasedBetweenTwoFramesStillCounts) {

@@ -193,6 +193,94 @@ TEST(FrontEndUiTest, LoadSavedGameStartsAPresentSlotByMouseAndClosesWithEscape) 
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
 }
 
+TEST(FrontEndUiTest, LoadSavedGameOffersOnlySlotsWithAReadableSave) {
+    UiFixture f;
+    std::ofstream(f.folder / "SAVE0.YSV").flush();                       // empty
+    std::filesystem::create_directory(f.folder / "SAVE1.YSV");           // not a file
+    std::ofstream(f.folder / "SAVE3.YSV", std::ios::binary) << "saved";  // the load judges what it holds
+    f.open();
+    f.clickMenuButton(LoadSavedGameButton);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::LoadSavedGame);
+    const auto& slots = f.frontEnd.loadSavedGame()->slots;
+    EXPECT_FALSE(slots[0].enabled);
+    EXPECT_FALSE(slots[1].enabled);
+    EXPECT_FALSE(slots[2].enabled);
+    EXPECT_TRUE(slots[3].enabled);
+    EXPECT_TRUE(f.frontEnd.loadSavedGame()->anySaved());
+    EXPECT_EQ(formFrame(f.frontEnd).height, LoadDialogHeight);
+    f.click(SlotButtonLeft + SlotButtonWidth / 2.0f, slotButtonTop(0) + SlotButtonHeight / 2.0f);
+    EXPECT_FALSE(f.started());
+}
+
+TEST(FrontEndUiTest, TabFromTheWidthBoxSendsTheDigitsToTheHeightBox) {
+    UiFixture f;
+    f.open();
+    f.clickMenuButton(VideoOptionsButton);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::VideoOptions);
+    VideoOptions& video = *f.frontEnd.video();
+    video.setWindowed(true);
+    video.widthText = u"";
+    video.heightText = u"";
+    f.frame();
+    f.click(120, 100);  // in the width box
+    const auto type = [&f](const char* digits) {
+        for (const char* c = digits; *c != 0; ++c) {
+            ImGui::GetIO().AddInputCharacter(static_cast<unsigned>(*c));
+            f.frame();
+        }
+    };
+    type("1024");
+    f.press(ImGuiKey_Tab);
+    type("768");
+    EXPECT_EQ(video.widthText, u"1024");
+    EXPECT_EQ(video.heightText, u"768");
+    // Leaving the boxes leaves the typing behind too.
+    f.press(ImGuiKey_Tab);
+    type("5");
+    EXPECT_EQ(video.heightText, u"768");
+    f.press(ImGuiKey_Enter);  // on OK
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    EXPECT_EQ(f.settings.screenWidth, 1024);
+    EXPECT_EQ(f.settings.screenHeight, 768);
+}
+
+TEST(FrontEndUiTest, BackOnTheMenuTheFocusIsOnTheButtonThatOpenedTheDialogOrGame) {
+    struct Case {
+        const char* name;
+        int button;
+        bool byMouse;
+        FrontEndForm reopened;
+    };
+    const Case cases[] = {
+        {"Video Options by keyboard", VideoOptionsButton, false, FrontEndForm::VideoOptions},
+        {"Detail Options by mouse", DetailOptionsButton, true, FrontEndForm::DetailOptions},
+        {"Controls by mouse", InputOptionsButton, true, FrontEndForm::InputOptions},
+        {"a saved game played to its end", LoadSavedGameButton, true, FrontEndForm::LoadSavedGame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiFixture f;
+        std::ofstream(f.folder / "SAVE0.YSV", std::ios::binary) << "saved";
+        f.open();
+        if (c.byMouse) {
+            f.clickMenuButton(c.button);
+        } else {
+            f.pressLetter(u'v');
+        }
+        ASSERT_EQ(f.frontEnd.form(), c.reopened);
+        if (c.reopened == FrontEndForm::LoadSavedGame) {
+            f.click(SlotButtonLeft + SlotButtonWidth / 2.0f, slotButtonTop(0) + SlotButtonHeight / 2.0f);
+            ASSERT_TRUE(f.started());
+        } else {
+            f.press(ImGuiKey_Escape);
+        }
+        ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+        // The pointer rests where it clicked; Space acts on the focus alone.
+        f.press(ImGuiKey_Space);
+        EXPECT_EQ(f.frontEnd.form(), c.reopened);
+    }
+}
+
 TEST(FrontEndUiTest, AltAndAnAccessLetterPressesThatControl) {
     struct Case {
         const char* name;

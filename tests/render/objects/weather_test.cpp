@@ -222,6 +222,33 @@ TEST_F(Weather, CloudsMeetingTheScreenAreDrawnShiftedByTheCameraOnly) {
     EXPECT_EQ(device().vertexShader(), ScreenVertexFormat);
 }
 
+// The map is 256 x 192 pixels. A cloud straddling one of its edges shows only its half over the map, wherever the
+// camera puts the map on the screen (a negative offset: a map that does not reach the screen's edge).
+TEST_F(Weather, CloudsAreCutAtTheMapsEdge) {
+    struct Case {
+        const char* edge;
+        float x, y;
+        std::int32_t cameraX, cameraY;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"inside", 100.0f, 50.0f, 40, 10, 16, 16}, {"left", 0.0f, 50.0f, -40, -10, 8, 16},
+        {"right", 256.0f, 50.0f, 180, 10, 8, 16},  {"top", 60.0f, 0.0f, 0, -30, 16, 8},
+        {"bottom", 60.0f, 192.0f, 0, 120, 16, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        map().cloudParticles[0].x = c.x;
+        map().cloudParticles[0].y = c.y;
+        cameraOn(0, c.cameraX, c.cameraY);
+        drawWeather(frame, 0);
+        const test::Found f = test::findColour(shot(), test::cellColour(0));
+        EXPECT_EQ(f.width(), c.width);
+        EXPECT_EQ(f.height(), c.height);
+        EXPECT_FALSE(device().clipRect().on) << "the layers after draw uncut";
+    }
+}
+
 TEST_F(Weather, FogIsSwitchedOffOnlyOnAMapThatHasIt) {
     for (std::uint8_t fog : {0, 1}) {
         map().fogOn = fog;
