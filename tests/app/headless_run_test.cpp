@@ -326,10 +326,10 @@ TEST_F(HeadlessRun, AGameFileWithoutGameInformationIsNamedWithWhatItLacks) {
     options.programFolder = program;
     options.headless = true;
     options.frames = 4;
-    options.seed = 7;
     audio::AudioSystem audio;
     const std::vector<std::string> before = listing(program);
-    GameSession session(empty, std::move(options), boxes, audio, nullptr);
+    RandomSource random(7);
+    GameSession session(empty, std::move(options), boxes, audio, random, nullptr);
     session.run();
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(toUtf8(boxes.shown[0].text), "Cannot load game information from file:\r\n" +
