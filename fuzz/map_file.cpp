@@ -50,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     loader.readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
         return LaidOutText{GlyphCodes(text.size(), 1), 1};
     };
+    // A load asks every service before it reads a byte: one left empty would refuse every input alike.
+    loader.services.randomDraw = [] { return 0.0f; };
+    loader.services.setWaitScreen = [](std::int32_t) {};
+    loader.services.drawLoadingScreen = [](std::u16string_view) {};
+    loader.services.postMessage = [](std::u16string_view) {};
+    loader.services.prepareTiles = [](Maps&, std::int32_t) {};
+    loader.services.recalcView = [](bool, bool) {};
     try {
         loadMapByName(loader, u"fuzz", false);
     } catch (const yeb::Error&) {
