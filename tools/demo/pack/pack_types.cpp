@@ -242,7 +242,8 @@ void packDataFiles(DemoSources& sources, PackedEntries& out) {
         {"data/stats.json", packStatistics},      {"data/looks.json", packLooks},
         {"data/items.json", packItems},           {"data/fonts.json", packFonts},
         {"data/vehicles.json", packVehicleTypes}, {"data/turrets.json", packTurretTypes}};
-    for (const auto& [file, pack] : kinds) inFile(file, [&] { pack(sources, out, file); });
+    // Not a structured binding: clang 14, which builds the sanitized tests, cannot capture one in a lambda.
+    for (const auto& kind : kinds) inFile(kind.first, [&] { kind.second(sources, out, kind.first); });
 }
 
 }  // namespace yeb::demo
