@@ -14,6 +14,7 @@
 #include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
+#include "app/program_world_services.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
 #include "app/view_camera.h"
@@ -110,11 +111,20 @@ struct GameSession::Parts {
     ShellServices services;
     WorldStages stages;
 
+    ProgramWorldServices worldServices{{.scripts = scripts,
+                                        .random = random,
+                                        .sound = sound,
+                                        .data = data,
+                                        .state = state,
+                                        .view = view,
+                                        .shell = services,
+                                        .programFolder = options.programFolder}};
+
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     MapLoader mapLoader = bindMapLoader(
         {resources,
          options.programFolder,
-         {data, state, math},
+         {data, state, math, worldServices, view},
          view,
          random,
          services,
@@ -165,14 +175,6 @@ struct GameSession::Parts {
 
     void bindInterface() {
         mapLoader.world.windows = &windows;
-        mapLoader.world.services.recalcView = [this](bool fill, bool music) {
-            recalcView(state, view, services, fill, music);
-        };
-        mapLoader.world.services.updateCameraTarget = [this] { updateCameraTarget(state, view); };
-        // A script that changes a map's clouds or rain spreads them anew from the shared sequence.
-        mapLoader.world.services.placeWeather = [this](std::int32_t map) {
-            placeWeather(state.maps[map], data.dynamicObjectTypes, [this] { return random.draw(); });
-        };
         services.updateInterfaceScreens = [this] { updateInterfaceScreens(interface); };
         services.initBuiltinWindows = [this](bool fill) { initBuiltinWindows(interface, fill); };
         services.keyPress = [this](std::int32_t key) { typeIntoWindow(interface, key); };
@@ -251,17 +253,7 @@ struct GameSession::Parts {
             return fromUtf8(controlNamesFor(devices, action));
         };
         scriptServices.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
-        // The world raises its events in the script engine and draws from the program's one source; the
-        // engine and the frame's stages share that world.
-        WorldServices& world = mapLoader.world.services;
-        world.runScript = [this](const ScriptRun& run) {
-            return scripts.runScript({static_cast<ScriptOwnerKind>(run.ownerKind), 0, run.ownerIndex, run.event, -1,
-                                      run.map, run.relateCharacter, run.relateVehicle, run.relateTurret,
-                                      run.relateItem});
-        };
-        world.random = [this] { return random.draw(); };
-        world.layoutText = textLayoutService(data.glyphTables);
-        bindGameSound(sound, services, scriptServices, world);
+        bindGameSound(sound, services, scriptServices);
         stages = bindWorldStages(mapLoader.world, view);
     }
 
@@ -321,15 +313,7 @@ struct GameSession::Parts {
         saved.makeIconTextures = [this](GameData& loaded) {
             if (graphics.device) makeIconTextures(*graphics.device, loaded);
         };
-        return {data,
-                state,
-                math,
-                files,
-                mapLoader.readers,
-                mapLoader.world.services,
-                saved,
-                systemFileCalls(),
-                mapLoader.waitScreenCount};
+        return {data, state, math, files, mapLoader.readers, saved, systemFileCalls(), mapLoader.waitScreenCount};
     }
 
     void saveRunningGame(const std::filesystem::path& path) {
@@ -351,7 +335,7 @@ struct GameSession::Parts {
     }
 
     // Every notice of the game goes to the message log.
-    void post(std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }
+    void post(std::u16string_view text) { worldServices.postMessage(text); }
 
     void runFrames() {
         FrameLoop loop{state, view, display, clock, *host, boxes};

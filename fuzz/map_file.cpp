@@ -44,9 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     GameState state;
     state.players.resize(1);
     state.players[0].mapIndex = 0;
+    const View view;
     Resources resources;
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
-    MapLoader loader{resources, game.folder, WorldContext{game.data, state, game.math}, {}, {}, 3};
+    MapLoader loader{resources, game.folder, WorldContext{game.data, state, game.math, readOnlyWorld(), view},
+                     {},        {},          3};
     loader.readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
         return LaidOutText{GlyphCodes(text.size(), 1), 1};
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/map_binding.h"
+#include "support/recording_world.h"
 
 namespace yeb {
 namespace {
@@ -14,6 +15,7 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
     state.maps.append().gridWidth = 99;
     MathLibrary math{MathLibrary::besideProgram()};
     View view;
+    test::RecordingWorld world;
     RandomSource random(42);
     RandomSource twin(42);
     ShellServices services;
@@ -21,7 +23,7 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
     std::vector<std::int32_t> pictures;
     const MapLoader loader = bindMapLoader({resources,
                                             "/program",
-                                            {data, state, math},
+                                            {data, state, math, world, view},
                                             view,
                                             random,
                                             services,

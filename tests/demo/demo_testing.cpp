@@ -9,6 +9,7 @@
 #include "pack/packer.h"
 #include "render/device/image_decoding.h"
 #include "support/map_load_stand_ins.h"
+#include "support/recording_world.h"
 #include "support/screenshot.h"
 #include "world/map_loader.h"
 
@@ -33,7 +34,9 @@ void DemoGame::startNewGame() {
 }
 
 std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
-    WorldContext world{data, state, math};
+    test::RecordingWorld services;
+    const View view;
+    WorldContext world{data, state, math, services, view};
     MapLoader loader{resources, folder.path(), world, {}, {}, -1};
     bindQuietLoadServices(loader);
     loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
