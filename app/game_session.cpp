@@ -348,6 +348,8 @@ struct GameSession::Parts {
         loop.renderFrame = services.renderFrame;
         loop.recalcView = [this](bool fill, bool music) { recalcView(state, view, services, fill, music); };
         loop.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
+        // The player's chosen size is the one a switch to full screen takes.
+        loop.fullScreenSize = [this] { return std::pair{options.screenWidth, options.screenHeight}; };
         mainLoop(loop);
         if (options.headless) stateText = describe();
     }
@@ -404,6 +406,7 @@ struct GameSession::Parts {
         driver.mainLoop = [this] { runFrames(); };
         driver.releaseGameData = [this] { releaseGameData(data, sounds); };
         driver.resetInterfaceWindows = [this] { windows = InterfaceWindows{}; };
+        driver.showLoadedPopup = [this] { showWindow(windows[InterfaceWindowId::loaded]); };
         driver.showCursor = [this](bool visible) { showCursor(cursor, visible); };
         driver.releaseGraphics = [this] {
             releaseD3DX(graphics);

@@ -58,7 +58,7 @@ bool DemoSourcesCopy::replace(const std::string& file, const std::string& from, 
     return true;
 }
 
-DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes) {
+DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes, const std::u16string& saveFile) {
     constexpr std::uint32_t Seed = 2026;
     SessionOptions options;
     options.container = folder / "DATA.YRC";
@@ -69,6 +69,7 @@ DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passe
     options.input = readInputScript(script);
     options.frames = passes.empty() ? 0 : passes.back();
     options.snapshotPasses = std::move(passes);
+    options.saveFile = saveFile;
     ConsoleMessageBoxes console;
     audio::AudioSystem audio;  // closed: the game plays silently
     GameSession session(resources, std::move(options), console, audio, nullptr);
