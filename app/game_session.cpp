@@ -266,7 +266,7 @@ struct GameSession::Parts {
         DeviceStartup startup{boxes, display.windowed != 0};
         startup.buildActionMap = [this] { buildActionMap(input, devices); };
         startup.acquireInputDevices = [this] { return acquireInputDevices(devices, Foreground | NonExclusive); };
-        startup.createD3DX = [this] { createD3DX(graphics); };
+        startup.prepareScreenVertices = [this] { prepareScreenVertices(graphics); };
         startup.placeWindow = [this] {
             if (display.windowed != 0) {
                 window->setClientSize(view.screenWidth, view.screenHeight);
@@ -278,10 +278,14 @@ struct GameSession::Parts {
         startup.createDevice = [this] {
             const bool windowed = display.windowed != 0;
             const std::int32_t result =
-                windowed ? createDevice(graphics, {}, *window, 0, 0, 0, 0, 0, 75, boxes)
-                         : createDevice(graphics, {}, *window, view.screenWidth, view.screenHeight,
-                                        static_cast<std::int32_t>(display.screenFormat),
-                                        static_cast<std::int32_t>(display.screenRefresh), 1, 75, boxes);
+                windowed ? createDevice(graphics, {}, *window, DeviceRequest{}, boxes)
+                         : createDevice(graphics, {}, *window,
+                                        {.width = view.screenWidth,
+                                         .height = view.screenHeight,
+                                         .format = static_cast<std::int32_t>(display.screenFormat),
+                                         .refreshRate = static_cast<std::int32_t>(display.screenRefresh),
+                                         .backBufferCount = 1},
+                                        boxes);
             display.presentParams = graphics.presentParams;
             display.desktopFormat = graphics.desktopMode.format;
             host->refreshClientSize();
@@ -374,7 +378,7 @@ struct GameSession::Parts {
     }
 
     void run() {
-        if (initDirectX(graphics) != 0 || createDirect3D(graphics) != 0) {
+        if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {
             boxes.show({u"Could not start the graphics system.", u"Direct3D Device 8 Error", MessageIcon::Error});
             return;
         }
@@ -409,7 +413,7 @@ struct GameSession::Parts {
         driver.showLoadedPopup = [this] { showWindow(windows[InterfaceWindowId::loaded]); };
         driver.showCursor = [this](bool visible) { showCursor(cursor, visible); };
         driver.releaseGraphics = [this] {
-            releaseD3DX(graphics);
+            releaseScreenVertices(graphics);
             releaseDevice(graphics);
             unacquireInputDevices(devices);
         };
@@ -419,8 +423,8 @@ struct GameSession::Parts {
         };
         std::u16string saveFile = options.saveFile;
         start(driver, saveFile);
-        releaseDirect3D(graphics);
-        releaseDirectX(graphics);
+        closeGraphicsSystem(graphics);
+        stopVideo(graphics);
         digest = stateText + boxes.lines;
     }
 };

@@ -133,7 +133,7 @@ struct Scene {
         params.enableAutoDepthStencil = 1;
         params.autoDepthStencilFormat = fmt::D24S8;
         graphics.device = std::make_unique<GraphicsDevice>(*window, params);
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
 
         Image picture(64, 64, 0xFFFFFFFFu);
