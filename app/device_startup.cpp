@@ -34,8 +34,7 @@ bool initDevices(const DeviceStartup& startup) {
         if (next == InputStart::Abort) return false;
         if (next == InputStart::Go) break;
     }
-    if (startup.createKeyboard) startup.createKeyboard();
-    if (startup.createD3DX) startup.createD3DX();
+    if (startup.prepareScreenVertices) startup.prepareScreenVertices();
     if (startup.placeWindow) startup.placeWindow();
     const std::int32_t result = startup.createDevice ? startup.createDevice() : 0;
     if (result != 0) {

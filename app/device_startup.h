@@ -16,8 +16,7 @@ struct DeviceStartup {
     bool windowed = true;
     std::function<void()> buildActionMap;
     std::function<float()> acquireInputDevices;  // the fraction registered
-    std::function<void()> createKeyboard;
-    std::function<void()> createD3DX;
+    std::function<void()> prepareScreenVertices;
     // Windowed: the client area made screenWidth x screenHeight and the window centred. Full screen: topmost.
     std::function<void()> placeWindow;
     // 0 or the number of the error that stopped the device.

@@ -23,7 +23,7 @@ void prepareToggle(const FrameLoop& loop, bool toFullScreen) {
     DisplayConfig& display = loop.display;
     PresentParameters& params = display.presentParams;
     if (toFullScreen) {
-        const auto [width, height] = loop.fullScreenSize ? loop.fullScreenSize() : std::pair{800, 600};
+        const auto [width, height] = loop.fullScreenSize();
         loop.view.screenWidth = width;
         loop.view.screenHeight = height;
         if (loop.recalcView) loop.recalcView(false, false);

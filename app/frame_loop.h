@@ -36,7 +36,7 @@ struct FrameLoop {
     std::function<void()> renderFrame;
     std::function<void(bool fillWindowContents, bool playMapMusic)> recalcView;
     std::function<std::int32_t(bool reloadOnly)> initResources;
-    // The full-screen size the settings file asks for (800 x 600 without it).
+    // The full-screen size the settings file asks for; always bound (the program's is the player's size).
     std::function<std::pair<std::int32_t, std::int32_t>()> fullScreenSize;
 };
 

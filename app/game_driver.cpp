@@ -1,5 +1,7 @@
 #include "app/game_driver.h"
 
+#include <utility>
+
 #include "app/view_camera.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -11,7 +13,7 @@ namespace {
 constexpr std::int32_t FollowMember = 65539;
 
 void resetState(const GameDriver& driver) {
-    resetGameState(driver.state, driver.tickCount ? driver.tickCount() : 0);
+    resetGameState(driver.state, driver.tickCount());
 }
 
 void givePartyDefaults(GameState& state) {
@@ -39,10 +41,10 @@ void givePartyDefaults(GameState& state) {
 // One game run: information, resources, the game started or loaded, its frames, then the release.
 void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
     if (loadIntro(driver, false)) {
-        const std::int32_t resources = driver.initResources ? driver.initResources(false) : 0;
+        const std::int32_t resources = driver.initResources(false);
         if (resources == 0) {
             if (saveFile.empty()) startNewGame(driver.services);
-            if (!driver.windowed && driver.showCursor) driver.showCursor(false);
+            if (!driver.windowed) driver.showCursor(false);
             if (!saveFile.empty()) {
                 const std::int32_t result = driver.services.loadGame ? driver.services.loadGame(saveFile) : 0;
                 if (result != 0) {
@@ -51,17 +53,17 @@ void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFaile
                 } else {
                     recalcView(driver.state, driver.view, driver.services, true, false);
                     driver.state.currentScreen = GameLoadedScreen;
-                    if (driver.showLoadedPopup) driver.showLoadedPopup();
+                    driver.showLoadedPopup();
                 }
                 saveFile.clear();
             }
-            if (driver.mainLoop) driver.mainLoop();
-            if (!driver.windowed && driver.showCursor) driver.showCursor(true);
+            driver.mainLoop();
+            if (!driver.windowed) driver.showCursor(true);
         }
-        if (driver.releaseGameData) driver.releaseGameData();
+        driver.releaseGameData();
     }
     resetState(driver);
-    if (driver.resetInterfaceWindows) driver.resetInterfaceWindows();
+    driver.resetInterfaceWindows();
 }
 
 }  // namespace
@@ -69,7 +71,7 @@ void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFaile
 bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
     resetState(driver);
     try {
-        if (driver.readGameInformation) driver.readGameInformation(keepLoadedData);
+        driver.readGameInformation(keepLoadedData);
     } catch (const Error& e) {
         // The player knows the game file, not how its entries are stored: name it, and say what it lacks.
         driver.boxes.show({u"Cannot load game information from file:\r\n" + fromPath(driver.container) + u"\r\n(" +
@@ -86,11 +88,31 @@ void startNewGame(const ShellServices& services) {
     if (services.runScript) services.runScript({ScriptOwnerKind::system, 0, 0, 0, -1});
 }
 
+void checkBound(const GameDriver& driver) {
+    const std::pair<bool, const char16_t*> members[] = {
+        {static_cast<bool>(driver.tickCount), u"tickCount"},
+        {static_cast<bool>(driver.initDevices), u"initDevices"},
+        {static_cast<bool>(driver.readGameInformation), u"readGameInformation"},
+        {static_cast<bool>(driver.initResources), u"initResources"},
+        {static_cast<bool>(driver.mainLoop), u"mainLoop"},
+        {static_cast<bool>(driver.releaseGameData), u"releaseGameData"},
+        {static_cast<bool>(driver.releaseGraphics), u"releaseGraphics"},
+        {static_cast<bool>(driver.showCursor), u"showCursor"},
+        {static_cast<bool>(driver.showLoadedPopup), u"showLoadedPopup"},
+        {static_cast<bool>(driver.resetInterfaceWindows), u"resetInterfaceWindows"},
+        {static_cast<bool>(driver.closeWindow), u"closeWindow"},
+    };
+    for (const auto& [bound, name] : members) {
+        if (!bound) raise(err::Custom, u"Game driver step not bound: " + std::u16string(name) + u".");
+    }
+}
+
 void start(const GameDriver& driver, std::u16string& saveFile) {
+    checkBound(driver);
     driver.state.localPlayer = 0;
     driver.state.quitRequested = 0;
     bool loadFailed = false;
-    if (!driver.initDevices || driver.initDevices()) {
+    if (driver.initDevices()) {
         for (;;) {
             runGame(driver, saveFile, loadFailed);
             if (driver.state.restartRequested == 0) break;
@@ -100,8 +122,8 @@ void start(const GameDriver& driver, std::u16string& saveFile) {
         }
     }
     saveFile.clear();
-    if (driver.releaseGraphics) driver.releaseGraphics();
-    if (driver.closeWindow) driver.closeWindow();
+    driver.releaseGraphics();
+    driver.closeWindow();
     if (loadFailed) {
         driver.boxes.show({u"Game file does not exsist or couldn't be read properly."});
     }

@@ -16,6 +16,7 @@ namespace yeb {
 // Interface window 21: the "Game loaded successfully." popup.
 inline constexpr std::int32_t GameLoadedScreen = 21;
 
+// The steps of a game run the program gives the driver; every one must be bound (checkBound).
 struct GameDriver {
     GameDriver(GameState& state, View& view, MessageBoxes& boxes, const ShellServices& services,
                std::filesystem::path container)
@@ -36,12 +37,16 @@ struct GameDriver {
     std::function<void()> releaseGameData;
     std::function<void()> releaseGraphics;
     std::function<void(bool visible)> showCursor;
-    // Interface window 21 shown from the start of its reveal.
+    // Interface window 21 shown from the start of its reveal, after a load from the start menu.
     std::function<void()> showLoadedPopup;
     // The state and the interface windows erased.
     std::function<void()> resetInterfaceWindows;
     std::function<void()> closeWindow;
 };
+
+// Error -1 naming the first step of the driver left empty; start checks it before anything else, so no
+// step is silently skipped.
+void checkBound(const GameDriver& driver);
 
 // Plays from the devices to the window's close. saveFile empty starts a new game, else loads that saved game;
 // it is empty when start returns.

@@ -14,6 +14,7 @@
 #include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
+#include "app/program_world_services.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
 #include "app/view_camera.h"
@@ -111,10 +112,19 @@ struct GameSession::Parts {
     ShellServices services;
     WorldStages stages;
 
+    ProgramWorldServices worldServices{{.scripts = scripts,
+                                        .random = random,
+                                        .sound = sound,
+                                        .data = data,
+                                        .state = state,
+                                        .view = view,
+                                        .shell = services,
+                                        .programFolder = options.programFolder}};
+
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     MapLoader mapLoader = bindMapLoader(
         {resources,
-         {data, state, math},
+         {data, state, math, worldServices, view},
          view,
          random,
          services,
@@ -172,14 +182,6 @@ struct GameSession::Parts {
 
     void bindInterface() {
         mapLoader.world.windows = &windows;
-        mapLoader.world.services.recalcView = [this](bool fill, bool music) {
-            recalcView(state, view, services, fill, music);
-        };
-        mapLoader.world.services.updateCameraTarget = [this] { updateCameraTarget(state, view); };
-        // A script that changes a map's clouds or rain spreads them anew from the shared sequence.
-        mapLoader.world.services.placeWeather = [this](std::int32_t map) {
-            placeWeather(state.maps[map], data.dynamicObjectTypes, [this] { return random.draw(); });
-        };
         services.updateInterfaceScreens = [this] { updateInterfaceScreens(interface); };
         services.initBuiltinWindows = [this](bool fill) { initBuiltinWindows(interface, fill); };
         services.keyPress = [this](std::int32_t key) { typeIntoWindow(interface, key); };
@@ -256,17 +258,7 @@ struct GameSession::Parts {
             return fromUtf8(controlNamesFor(devices, action));
         };
         scriptServices.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
-        // The world raises its events in the script engine and draws from the program's one source; the
-        // engine and the frame's stages share that world.
-        WorldServices& world = mapLoader.world.services;
-        world.runScript = [this](const ScriptRun& run) {
-            return scripts.runScript({static_cast<ScriptOwnerKind>(run.ownerKind), 0, run.ownerIndex, run.event, -1,
-                                      run.map, run.relateCharacter, run.relateVehicle, run.relateTurret,
-                                      run.relateItem});
-        };
-        world.random = [this] { return random.draw(); };
-        world.layoutText = textLayoutService(data.glyphTables);
-        bindGameSound(sound, services, scriptServices, world);
+        bindGameSound(sound, services, scriptServices);
         stages = bindWorldStages(mapLoader.world, view);
     }
 
@@ -279,7 +271,7 @@ struct GameSession::Parts {
         DeviceStartup startup{boxes, display.windowed != 0};
         startup.buildActionMap = [this] { buildActionMap(input, devices); };
         startup.acquireInputDevices = [this] { return acquireInputDevices(devices, Foreground | NonExclusive); };
-        startup.createD3DX = [this] { createD3DX(graphics); };
+        startup.prepareScreenVertices = [this] { prepareScreenVertices(graphics); };
         startup.placeWindow = [this] {
             if (display.windowed != 0) {
                 window->setClientSize(view.screenWidth, view.screenHeight);
@@ -293,10 +285,14 @@ struct GameSession::Parts {
         startup.createDevice = [this] {
             const bool windowed = display.windowed != 0;
             const std::int32_t result =
-                windowed ? createDevice(graphics, options.settings.render, *window, 0, 0, 0, 0, 0, 75, boxes)
-                         : createDevice(graphics, options.settings.render, *window, view.screenWidth, view.screenHeight,
-                                        static_cast<std::int32_t>(display.screenFormat),
-                                        static_cast<std::int32_t>(display.screenRefresh), 1, 75, boxes);
+                windowed ? createDevice(graphics, options.settings.render, *window, DeviceRequest{}, boxes)
+                         : createDevice(graphics, options.settings.render, *window,
+                                        {.width = view.screenWidth,
+                                         .height = view.screenHeight,
+                                         .format = static_cast<std::int32_t>(display.screenFormat),
+                                         .refreshRate = static_cast<std::int32_t>(display.screenRefresh),
+                                         .backBufferCount = 1},
+                                        boxes);
             display.presentParams = graphics.presentParams;
             display.desktopFormat = graphics.desktopMode.format;
             host->refreshClientSize();
@@ -330,15 +326,7 @@ struct GameSession::Parts {
         saved.makeIconTextures = [this](GameData& loaded) {
             if (graphics.device) makeIconTextures(*graphics.device, loaded);
         };
-        return {data,
-                state,
-                math,
-                files,
-                mapLoader.readers,
-                mapLoader.world.services,
-                saved,
-                systemFileCalls(),
-                mapLoader.waitScreenCount};
+        return {data, state, math, files, mapLoader.readers, saved, systemFileCalls(), mapLoader.waitScreenCount};
     }
 
     void saveRunningGame(const std::filesystem::path& path) {
@@ -361,7 +349,7 @@ struct GameSession::Parts {
     }
 
     // Every notice of the game goes to the message log.
-    void post(std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }
+    void post(std::u16string_view text) { worldServices.postMessage(text); }
 
     void runFrames() {
         FrameLoop loop{state, view, display, clock, *host, boxes};
@@ -401,7 +389,7 @@ struct GameSession::Parts {
     }
 
     void run() {
-        if (initDirectX(graphics) != 0 || createDirect3D(graphics) != 0) {
+        if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {
             boxes.show({u"Could not start the graphics system.", u"Direct3D Device 8 Error", MessageIcon::Error});
             return;
         }
@@ -433,9 +421,10 @@ struct GameSession::Parts {
         driver.mainLoop = [this] { runFrames(); };
         driver.releaseGameData = [this] { releaseGameData(data, sounds); };
         driver.resetInterfaceWindows = [this] { windows = InterfaceWindows{}; };
+        driver.showLoadedPopup = [this] { showWindow(windows[InterfaceWindowId::loaded]); };
         driver.showCursor = [this](bool visible) { showCursor(cursor, visible); };
         driver.releaseGraphics = [this] {
-            releaseD3DX(graphics);
+            releaseScreenVertices(graphics);
             releaseDevice(graphics);
             unacquireInputDevices(devices);
         };
@@ -445,8 +434,8 @@ struct GameSession::Parts {
         };
         std::u16string saveFile = options.saveFile;
         start(driver, saveFile);
-        releaseDirect3D(graphics);
-        releaseDirectX(graphics);
+        closeGraphicsSystem(graphics);
+        stopVideo(graphics);
         digest = describeGameRunSettings(options.settings) + stateText + boxes.lines;
     }
 };

@@ -11,38 +11,35 @@ bool soundOn(const GameSound& sound) {
     return sound.settings.soundEnabled != 0;
 }
 
-bool voiceOn(const GameSound& sound) {
-    return sound.settings.voiceEnabled != 0 && sound.voice != nullptr && sound.voice->exists();
-}
+}  // namespace
 
-// A new channel of sound index's sample, started at the player's volume. A sound outside the table, one that
-// is no sample or one whose playbacks are all busy gives no channel, and nothing is heard.
-void playSample(const GameSound& sound, std::int32_t index) {
+void playGameSample(const GameSound& sound, std::int32_t index) {
     if (!soundOn(sound) || index < 0 || static_cast<std::size_t>(index) >= sound.data.soundResources.size()) return;
     const std::int32_t handle = sound.data.soundResources[static_cast<std::size_t>(index)].handle;
     const std::int32_t channel = sound.audio.sampleGetChannel(handle, false);
     if (channel != 0) playChannel(sound.audio, channel, sound.settings.soundVolume);
 }
 
-}  // namespace
+void playGameChannel(const GameSound& sound, std::int32_t channel) {
+    if (soundOn(sound)) playChannel(sound.audio, channel, sound.settings.soundVolume);
+}
 
-void bindGameSound(const GameSound& sound, ShellServices& shell, ScriptServices& scripts, WorldServices& world) {
+bool gameVoiceOn(const GameSound& sound) {
+    return sound.settings.voiceEnabled != 0 && sound.voice != nullptr && sound.voice->exists();
+}
+
+void speakGameText(const GameSound& sound, std::u16string_view text, std::int32_t flags) {
+    if (gameVoiceOn(sound)) sound.voice->speak(toUtf8(text), flags);
+}
+
+void bindGameSound(const GameSound& sound, ShellServices& shell, ScriptServices& scripts) {
     const auto music = [sound](std::int32_t index) {
         playMusic(index, sound.state, sound.data.soundResources, sound.audio, sound.settings.soundVolume);
     };
     shell.playMusic = soundOn(sound) ? std::function<void(std::int32_t)>(music) : nullptr;
     scripts.soundEnabled = [sound] { return soundOn(sound); };
     scripts.playMusic = music;
-    scripts.playSample = [sound](std::int32_t index) { playSample(sound, index); };
-    // The player's switch covers every sound of the game, the items' too.
-    world.playSound = scripts.playSample;
-    world.playChannel = [sound](std::int32_t channel) {
-        if (soundOn(sound)) playChannel(sound.audio, channel, sound.settings.soundVolume);
-    };
-    world.voiceEnabled = [sound] { return voiceOn(sound); };
-    world.speak = [sound](std::u16string_view text, std::int32_t flags) {
-        if (voiceOn(sound)) sound.voice->speak(toUtf8(text), flags);
-    };
+    scripts.playSample = [sound](std::int32_t index) { playGameSample(sound, index); };
 }
 
 void loadGameSound(const GameSound& sound, std::int32_t index) {

@@ -5,6 +5,7 @@
 // (the handles are still made, so that switching it on for the next game needs nothing more); with the voice
 // off or not started nothing is said.
 #include <cstdint>
+#include <string_view>
 
 #include "app/audio/audio_settings.h"
 #include "app/shell_services.h"
@@ -13,7 +14,6 @@
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
 #include "script/members/script_services.h"
-#include "world/world_services.h"
 
 namespace yeb {
 
@@ -25,9 +25,18 @@ struct GameSound {
     GameState& state;
 };
 
-// The shell's map music (left empty while sound is off), the scripts' sound switch, music and samples, and the
-// world's sounds, channels and speech.
-void bindGameSound(const GameSound& sound, ShellServices& shell, ScriptServices& scripts, WorldServices& world);
+// The shell's map music (left empty while sound is off) and the scripts' sound switch, music and samples.
+void bindGameSound(const GameSound& sound, ShellServices& shell, ScriptServices& scripts);
+
+// A new channel of sound index's sample at the player's volume; nothing with sound off or for a sound outside
+// the table, no sample or with every playback busy.
+void playGameSample(const GameSound& sound, std::int32_t index);
+// Plays the channel at the player's volume; nothing with sound off.
+void playGameChannel(const GameSound& sound, std::int32_t channel);
+// The player's voice switch, and a voice that started.
+bool gameVoiceOn(const GameSound& sound);
+// Says the text when the voice is on.
+void speakGameText(const GameSound& sound, std::u16string_view text, std::int32_t flags);
 
 // Resource initialisation's sound step: sound index of the game's sounds made into a handle.
 void loadGameSound(const GameSound& sound, std::int32_t index);

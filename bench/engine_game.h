@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "bench/quiet_world.h"
 #include "script/compiler.h"
 #include "script/members/script_engine.h"
 #include "support/temp_folder.h"
@@ -23,7 +24,9 @@ struct EngineGame {
     GameState state;
     ScriptRuntime runtime;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
+    QuietWorld worldServices;
+    const View view;
+    WorldContext world{data, state, math, worldServices, view};
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
     ErrorLog log{folder.path(), {}};

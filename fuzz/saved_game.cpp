@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
         return LaidOutText{GlyphCodes(text.size(), 1), 1};
     };
-    const SavedGames games{fixture.data, state, fixture.math, fixture.files, readers, {}, services};
+    const SavedGames games{fixture.data, state, fixture.math, fixture.files, readers, services};
     loadGame(games, fixture.file);
     return 0;
 }

@@ -41,8 +41,8 @@ void showMessageBox(const InterfaceContext& context, std::u16string_view text,
     box.inputText = inputText;
     if (!inputText.empty()) box.inputGlyphs = layoutLine(context.data(), inputText);
     box.shown = -1;
-    const WorldServices& services = context.world.services;
-    if (services.voiceEnabled && services.voiceEnabled() && services.speak) services.speak(text, SpeakAsyncPurge);
+    WorldServices& services = context.world.services;
+    if (services.voiceEnabled()) services.speak(text, SpeakAsyncPurge);
     box.text = text.empty() ? std::u16string(u" ") : std::u16string(text);
     const std::int32_t wrap = (speakerShown(context.state()) ? box.cols - 4 : box.cols) * 32;
     LaidOutText laidOut = layoutWrapped(context.data(), box.text, std::max(wrap, 0));

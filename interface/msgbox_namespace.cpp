@@ -102,9 +102,8 @@ void registerMsgBoxNamespace(ScriptEngine& engine, const InterfaceContext& conte
         InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
         if (word == u"Hide") {
             box.shown = 0;
-            const WorldServices& services = context.world.services;
-            if (services.voiceEnabled && services.voiceEnabled() && services.speak)
-                services.speak(u"", SpeakAsyncPurge);
+            WorldServices& services = context.world.services;
+            if (services.voiceEnabled()) services.speak(u"", SpeakAsyncPurge);
         } else if (word == u"Input") {
             call.pending = Variant::fromString(box.inputText);
         } else if (word == u"SelectedText") {

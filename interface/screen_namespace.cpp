@@ -44,7 +44,7 @@ struct ScreenMembers {
 
     void refreshView() const {
         state().cameraPanActive = 0;
-        if (script.world.services.recalcView) script.world.services.recalcView(false, true);
+        script.world.services.recalcView(false, true);
     }
 
     void followNobody() const {
@@ -62,7 +62,7 @@ struct ScreenMembers {
         s.cameraPanTargetY = targetY;
         s.cameraPanElapsed = 0;
         s.cameraPanDuration = duration;
-        if (duration <= 0 && script.world.services.updateCameraTarget) script.world.services.updateCameraTarget();
+        if (duration <= 0) script.world.services.updateCameraTarget();
     }
 
     void hide(MemberCall& call) const {

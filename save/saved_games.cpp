@@ -187,7 +187,9 @@ void buildStagedGame(const SavedGames& games, std::vector<std::uint8_t> raw, con
     ByteBuffer buffer(std::move(raw), source);
     readSavedGame(games, buffer, staged);
     checkSavedReferences(games.data, staged);
-    const WorldContext world{games.data, staged, games.math, games.world, nullptr};
+    // The lighting and the index only read the staged maps: nothing reaches a service or the view.
+    const View unusedView;
+    const WorldContext world{games.data, staged, games.math, readOnlyWorld(), unusedView};
     for (std::int32_t m = 0; m <= staged.maps.upper(); ++m) buildCollisionGrid(games.data, staged.maps[m]);
     for (std::int32_t m = 0; m <= staged.maps.upper(); ++m) {
         buildLightGrid(world, m, WholeGrid, WholeGrid, WholeGrid, WholeGrid);

@@ -17,7 +17,6 @@
 #include "data/game/map.h"
 #include "mathlib/binding/math_library.h"
 #include "save/file_seam.h"
-#include "world/world_services.h"
 
 namespace yeb {
 
@@ -44,7 +43,6 @@ struct SavedGames {
     MathLibrary& math;
     const DataFileLoading& files;  // the container: "INTRO.yst", the statistics and the map headers
     MapServices readers;           // the text layout of fields; the floors and doors are the world's own
-    WorldServices world;           // for the lighting of the loaded maps
     SavedGameServices services;
     FileCalls fileCalls = systemFileCalls();
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none

@@ -7,7 +7,7 @@ namespace yeb {
 namespace {
 
 void updateCamera(const WorldContext& world) {
-    if (world.services.updateCameraTarget) world.services.updateCameraTarget();
+    world.services.updateCameraTarget();
 }
 
 }  // namespace

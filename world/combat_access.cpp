@@ -12,16 +12,15 @@ const Character* memberCharacter(const WorldContext& world, std::int32_t map, st
 }
 
 Variant raiseEvent(const WorldContext& world, const ScriptRun& run) {
-    if (!world.services.runScript) return Variant{};
     return world.services.runScript(run);
 }
 
 float drawRandom(const WorldContext& world) {
-    return world.services.random ? world.services.random() : 0.0f;
+    return world.services.random();
 }
 
 void logWorldError(const WorldContext& world, std::u16string_view text) {
-    if (world.services.logError) world.services.logError(text);
+    world.services.logError(text);
 }
 
 std::int32_t wholeOf(std::int64_t value) {

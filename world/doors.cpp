@@ -68,15 +68,13 @@ void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t doo
     } else {
         d.openFuture = 1.0f;
     }
-    if (world.services.runScript) {
-        ScriptRun run;
-        run.ownerKind = ScriptOwnerKind::door;
-        run.ownerIndex = door;
-        run.event = DoorOperatedEvent;
-        run.map = map;
-        run.relateCharacter = character;
-        world.services.runScript(run);
-    }
+    ScriptRun run;
+    run.ownerKind = ScriptOwnerKind::door;
+    run.ownerIndex = door;
+    run.event = DoorOperatedEvent;
+    run.map = map;
+    run.relateCharacter = character;
+    world.services.runScript(run);
 }
 
 void computeDoorRect(Maps& maps, std::int32_t map, std::int32_t door, float t, Rect& rect) {

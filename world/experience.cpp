@@ -58,12 +58,10 @@ void showStatChange(const WorldContext& world, const PartyMember& m, const std::
     window.scrollPx = 0.0f;
     window.waitingForAction = 0;
     // The frame is sized first, so the text wraps at the width it is shown in.
-    window.cols = world.services.viewLastCellX ? world.services.viewLastCellX() - 2 : 0;
-    if (world.services.layoutText) {
-        LaidOutText laid = world.services.layoutText(0, text, multiplyWhole(window.cols, CellSize));
-        window.glyphs = std::move(laid.glyphs);
-        window.lineCount = laid.lineCount;
-    }
+    window.cols = world.view.viewLastCellX - 2;
+    LaidOutText laid = world.services.layoutText(0, text, multiplyWhole(window.cols, CellSize));
+    window.glyphs = std::move(laid.glyphs);
+    window.lineCount = laid.lineCount;
 }
 
 }  // namespace

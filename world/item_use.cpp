@@ -15,7 +15,7 @@ void useItem(const WorldContext& world, std::int32_t itemType, std::int32_t map,
              std::int32_t vehicle, std::int32_t turret, std::int32_t relatedItem) {
     raiseEvent(world, {ScriptOwnerKind::item, itemType, UsedScript, map, character, vehicle, turret, relatedItem});
     const ItemType& item = itemTypeOf(world, itemType);
-    if (item.soundIndex >= 0 && world.services.playSound) world.services.playSound(item.soundIndex);
+    if (item.soundIndex >= 0) world.services.playSound(item.soundIndex);
     if (item.kind != UsableItem || character < 0) return;
 
     // The script has run: the user's statistics are read now, as it left them.

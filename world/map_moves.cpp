@@ -21,7 +21,7 @@ constexpr std::int32_t FollowVehicle = 2;
 constexpr std::int32_t SoftFall = 1;
 
 void runScript(const WorldContext& world, const ScriptRun& run) {
-    if (world.services.runScript) world.services.runScript(run);
+    world.services.runScript(run);
 }
 
 // Nobody on the old map aims at the target any more.
@@ -89,7 +89,7 @@ void moveParty(const WorldContext& world, std::int32_t player, std::int32_t lead
         updateCharacterFloor(state.maps, to, copy);
     }
     if (player != state.localPlayer) return;
-    if (world.services.recalcView) world.services.recalcView(false, true);
+    world.services.recalcView(false, true);
     ScriptRun arrival;
     arrival.ownerKind = ScriptOwnerKind::map;
     arrival.ownerIndex = 0;

@@ -43,9 +43,9 @@ void append(std::u16string& found, std::u16string_view part) {
 void showWindow(const WorldContext& world, InterfaceWindowId id, const std::u16string* text) {
     if (world.windows == nullptr) return;
     InterfaceWindow& window = (*world.windows)[id];
-    if (text != nullptr && world.services.layoutText) window.glyphs = world.services.layoutText(0, *text, 0).glyphs;
+    if (text != nullptr) window.glyphs = world.services.layoutText(0, *text, 0).glyphs;
     window.shown = -1;
-    window.cols = world.services.viewLastCellX ? world.services.viewLastCellX() - 2 : 0;
+    window.cols = world.view.viewLastCellX - 2;
     window.revealClock = 0;
 }
 
@@ -107,7 +107,7 @@ void pickUpMapItem(const WorldContext& world, std::int32_t map, std::int32_t cha
         } else {
             showWindow(world, InterfaceWindowId::nothingElse, nullptr);
         }
-    } else if (first.itemType >= 0 && world.services.postMessage) {
+    } else if (first.itemType >= 0) {
         world.services.postMessage(u" *** You picked up " + found + u". *** ");
     }
 }

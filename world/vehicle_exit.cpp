@@ -100,7 +100,7 @@ void exitVehicle(const WorldContext& world, std::int32_t map, std::int32_t chara
     if (type != nullptr && !atVehicle) {
         const std::optional<Point> side = findExit(world, map, driver, vehicle, *type);
         if (!side) {
-            if (world.services.speak && world.services.voiceEnabled && world.services.voiceEnabled()) {
+            if (world.services.voiceEnabled()) {
                 world.services.speak(u"There's no way I can get out!", SpeakInterrupting);
             }
             return;
@@ -143,9 +143,7 @@ void exitVehicle(const WorldContext& world, std::int32_t map, std::int32_t chara
             updateCharacterFloor(maps, map, index);
         }
     }
-    if (controlledByLocalPlayer(world, driver) && world.services.updateCameraTarget) {
-        world.services.updateCameraTarget();
-    }
+    if (controlledByLocalPlayer(world, driver)) world.services.updateCameraTarget();
 }
 
 }  // namespace yeb

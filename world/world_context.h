@@ -1,9 +1,10 @@
 #pragma once
-// What the world operations work on: the game's type tables, the running game, the math library and the
-// services of the layers above.
+// What the world operations work on: the game's type tables, the running game, the math library, the
+// services of the layers above and the view the shell keeps.
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
 #include "data/game/interface_windows.h"
+#include "data/game/view.h"
 #include "mathlib/binding/math_library.h"
 #include "world/world_services.h"
 
@@ -13,7 +14,8 @@ struct WorldContext {
     const GameData& data;
     GameState& state;
     MathLibrary& math;
-    WorldServices services{};
+    WorldServices& services;
+    const View& view;                     // the windows the world opens are as wide as its view
     InterfaceWindows* windows = nullptr;  // the windows the world opens; none in tools and most tests
 };
 

@@ -1,13 +1,12 @@
 #pragma once
 // What world operations need from the layers above them: event scripts, the random source, speech, the
-// camera and view, sound, text layout and the message log. The program binds it once; an empty member is
-// not called, so a world without a shell (tests, tools) simply goes without.
+// camera and view, sound, text layout, the message log and the error log. The program implements it once
+// (app/program_world_services.h); each test implements it with a fake that decides every answer. Nothing is
+// optional: a world that raises an event, draws a number or posts a notice always reaches the layer above.
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "base/variant.h"
-#include "data/game/error_log.h"
 #include "data/game/map.h"
 #include "script/runtime_records.h"
 
@@ -28,22 +27,46 @@ struct ScriptRun {
 // Speech flags: speak asynchronously, cutting off what the voice was still saying.
 inline constexpr std::int32_t SpeakInterrupting = 3;
 
-struct WorldServices {
+class WorldServices {
+  public:
     // Runs the script within the call and gives its RETURN value (empty when it returned nothing).
-    std::function<Variant(const ScriptRun&)> runScript;
-    std::function<float()> random;  // the program's one source: [0, 1)
-    std::function<void(std::u16string_view text, std::int32_t flags)> speak;
-    std::function<bool()> voiceEnabled;
-    std::function<void()> updateCameraTarget;
-    std::function<void(bool fillWindowContents, bool playMapMusic)> recalcView;
-    std::function<void(std::int32_t channel)> playChannel;
-    std::function<void(std::int32_t soundIndex)> playSound;  // SoundResources; a sound not loaded stays silent
-    std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> layoutText;
-    PostMessage postMessage;
-    std::function<void(std::u16string_view text)> logError;  // a line in the error log and on the screen
-    std::function<std::int32_t()> viewLastCellX;             // whole view cells across minus 1
-    // Adds or drops the map's cloud and rain particles to match its densities; empty: not called.
-    std::function<void(std::int32_t map)> placeWeather;
+    virtual Variant runScript(const ScriptRun& run) = 0;
+    virtual float random() = 0;  // the program's one source: [0, 1)
+    virtual void speak(std::u16string_view text, std::int32_t flags) = 0;
+    virtual bool voiceEnabled() = 0;
+    virtual void updateCameraTarget() = 0;
+    virtual void recalcView(bool fillWindowContents, bool playMapMusic) = 0;
+    virtual void playChannel(std::int32_t channel) = 0;
+    virtual void playSound(std::int32_t soundIndex) = 0;  // SoundResources; a sound not loaded stays silent
+    virtual LaidOutText layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) = 0;
+    virtual void postMessage(std::u16string_view text) = 0;  // a line in the message log
+    virtual void logError(std::u16string_view text) = 0;     // a line in the error log and on the screen
+    // Adds or drops the map's cloud and rain particles to match its densities.
+    virtual void placeWeather(std::int32_t map) = 0;
+
+  protected:
+    ~WorldServices() = default;
 };
+
+// For code that reads the world but never changes it (the drawing, tools): raising an event or a notice
+// through it is a fault of the caller, so every method that would reach the game raises.
+class ReadOnlyWorld final : public WorldServices {
+  public:
+    Variant runScript(const ScriptRun& run) override;
+    float random() override;
+    void speak(std::u16string_view text, std::int32_t flags) override;
+    bool voiceEnabled() override { return false; }
+    void updateCameraTarget() override;
+    void recalcView(bool fillWindowContents, bool playMapMusic) override;
+    void playChannel(std::int32_t channel) override;
+    void playSound(std::int32_t soundIndex) override;
+    LaidOutText layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) override;
+    void postMessage(std::u16string_view text) override;
+    void logError(std::u16string_view text) override;
+    void placeWeather(std::int32_t map) override;
+};
+
+// One for the whole program: it holds nothing.
+ReadOnlyWorld& readOnlyWorld();
 
 }  // namespace yeb

@@ -19,15 +19,15 @@ class FrontEndHost {
     virtual ~FrontEndHost() = default;
 
     // Each answers 0 or the number of the error that stopped it.
-    virtual int initDirectX() = 0;
-    virtual int createDirectInput() = 0;
+    virtual int startVideo() = 0;
+    virtual int openInputSystem() = 0;
     // The input action table filled and the first action map built.
     virtual void buildActionMap() = 0;
-    virtual int createDirect3D() = 0;
-    virtual void releaseDirect3D() = 0;
+    virtual int openGraphicsSystem() = 0;
+    virtual void closeGraphicsSystem() = 0;
     virtual void releaseInputDevices() = 0;
-    virtual void releaseDirectInput() = 0;
-    virtual void releaseDirectX() = 0;
+    virtual void closeInputSystem() = 0;
+    virtual void stopVideo() = 0;
 
     // The adapters' descriptions, an adapter's display modes, and whether a device type (1 hardware,
     // 2 reference) can be made on it.

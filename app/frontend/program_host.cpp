@@ -18,11 +18,11 @@ namespace yeb {
 ProgramHost::ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless)
     : audio_(audio), voice_(voice), headless_(headless) {}
 
-int ProgramHost::initDirectX() {
-    return yeb::initDirectX(graphics_);
+int ProgramHost::startVideo() {
+    return yeb::startVideo(graphics_);
 }
 
-int ProgramHost::createDirectInput() {
+int ProgramHost::openInputSystem() {
     // Controllers are SDL's; the keyboard and mouse come with its video subsystem.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return err::NotAvailable;
     controllers_ = true;
@@ -33,25 +33,25 @@ void ProgramHost::buildActionMap() {
     // The game's action map is built with its devices each time a game starts; the menu keeps none.
 }
 
-int ProgramHost::createDirect3D() {
-    return yeb::createDirect3D(graphics_);
+int ProgramHost::openGraphicsSystem() {
+    return yeb::openGraphicsSystem(graphics_);
 }
 
-void ProgramHost::releaseDirect3D() {
-    yeb::releaseDirect3D(graphics_);
+void ProgramHost::closeGraphicsSystem() {
+    yeb::closeGraphicsSystem(graphics_);
 }
 
 void ProgramHost::releaseInputDevices() {
     // A game releases its own devices when it ends; the menu holds none.
 }
 
-void ProgramHost::releaseDirectInput() {
+void ProgramHost::closeInputSystem() {
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     controllers_ = false;
 }
 
-void ProgramHost::releaseDirectX() {
-    yeb::releaseDirectX(graphics_);
+void ProgramHost::stopVideo() {
+    yeb::stopVideo(graphics_);
 }
 
 std::vector<std::string> ProgramHost::adapters() {

@@ -18,14 +18,14 @@ class ProgramHost final : public FrontEndHost {
     // Plays a game (the caller hides the menu's window around it); false when the program is to end.
     std::function<bool(const std::u16string& saveFile)> start;
 
-    int initDirectX() override;
-    int createDirectInput() override;
+    int startVideo() override;
+    int openInputSystem() override;
     void buildActionMap() override;
-    int createDirect3D() override;
-    void releaseDirect3D() override;
+    int openGraphicsSystem() override;
+    void closeGraphicsSystem() override;
     void releaseInputDevices() override;
-    void releaseDirectInput() override;
-    void releaseDirectX() override;
+    void closeInputSystem() override;
+    void stopVideo() override;
 
     std::vector<std::string> adapters() override;
     std::vector<DisplayMode> displayModes(int adapter) override;

@@ -104,13 +104,13 @@ bool StartMenu::firstTimeSetUp() {
     settings.settingsLoaded = -1;
     readFirstSettings(settings, context_.config, errorLogReport(context_.programFolder));
     MessageBoxRequest failure;
-    if (const int number = host.initDirectX(); number != 0) {
+    if (const int number = host.startVideo(); number != 0) {
         failure = graphicsFailure(number);
-    } else if (const int input = host.createDirectInput(); input != 0) {
+    } else if (const int input = host.openInputSystem(); input != 0) {
         failure = objectFailure(u"DirectInput", input);
     } else {
         host.buildActionMap();
-        const int device = host.createDirect3D();
+        const int device = host.openGraphicsSystem();
         if (device == 0) return true;
         failure = objectFailure(u"Direct3D", device);
     }
@@ -223,10 +223,10 @@ void StartMenu::shutdownFrontEnd() {
     host.midiFontFree(midiSoundFont_);
     midiSoundFont_ = 0;
     host.audioFree();
-    host.releaseDirect3D();
+    host.closeGraphicsSystem();
     host.releaseInputDevices();
-    host.releaseDirectInput();
-    host.releaseDirectX();
+    host.closeInputSystem();
+    host.stopVideo();
 }
 
 void StartMenu::unload() {

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "bench/paired_timing.h"
+#include "bench/quiet_world.h"
 #include "data/game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
@@ -114,8 +115,9 @@ struct Scene {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
+    QuietWorld worldServices;
     View view;
+    WorldContext world{data, state, math, worldServices, view};
     InterfaceWindows windows;
     MenuScreenHooks hooks;
     SaveLoadCalls saveLoad;  // the shop saves nothing
@@ -131,7 +133,7 @@ struct Scene {
         params.enableAutoDepthStencil = 1;
         params.autoDepthStencilFormat = fmt::D24S8;
         graphics.device = std::make_unique<GraphicsDevice>(*window, params);
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
 
         Image picture(64, 64, 0xFFFFFFFFu);

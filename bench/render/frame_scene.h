@@ -46,7 +46,7 @@ struct FrameScene {
         graphics.presentParams.enableAutoDepthStencil = 1;
         graphics.presentParams.autoDepthStencilFormat = fmt::D24S8;
         graphics.device = std::make_unique<GraphicsDevice>(*window, graphics.presentParams);
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
         GraphicsDevice& d = *graphics.device;
 

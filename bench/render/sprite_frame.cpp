@@ -27,7 +27,7 @@ struct Scene {
         params.enableAutoDepthStencil = 1;
         params.autoDepthStencilFormat = fmt::D24S8;
         graphics.device = std::make_unique<GraphicsDevice>(*window, params);
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
         GraphicsDevice& d = *graphics.device;
 

@@ -68,7 +68,8 @@ struct LargeGame {
         };
         ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
         loadGameInformation(intro, false, false, data, state, {files, {}});
-        MapLoader loader{resources, WorldContext{data, state, math, {}}, readers, {}, -1};
+        const View view;
+        MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view}, readers, {}, -1};
         loader.services.randomDraw = [] { return 0.0f; };
         loader.services.setWaitScreen = [](std::int32_t) {};
         loader.services.drawLoadingScreen = [](std::u16string_view) {};
@@ -130,7 +131,7 @@ struct LargeGame {
         services.drawLoadingScreen = [](std::u16string_view) {};
         services.playMusic = [](std::int32_t) {};
         services.prepareTiles = [](Maps&, std::int32_t) {};
-        return SavedGames{d, s, math, files, readers, {}, services};
+        return SavedGames{d, s, math, files, readers, services};
     }
 };
 
@@ -187,7 +188,8 @@ void BM_SavedGameParts(benchmark::State& bench) {
     LargeGame& game = largeGame();
     const MapServices readers = withWorldReaders(game.readers);
     Clock::duration serialise{}, compress{}, inflate{}, grids{}, lighting{};
-    const WorldContext world{game.data, game.state, game.math, {}};
+    const View view;
+    const WorldContext world{game.data, game.state, game.math, readOnlyWorld(), view};
     for (auto _ : bench) {
         const auto t0 = Clock::now();
         std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, readers);

@@ -13,7 +13,8 @@ struct LitMap {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
+    const View view;
+    WorldContext world{data, state, math, readOnlyWorld(), view};
 
     explicit LitMap(bool withLights) {
         Map& m = state.maps.append();

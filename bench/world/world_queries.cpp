@@ -24,7 +24,8 @@ struct CrowdedMap {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
+    const View view;
+    WorldContext world{data, state, math, readOnlyWorld(), view};
     std::mt19937 rng{7};
 
     float anywhere() { return std::uniform_real_distribution<float>(64.0f, Side - 64.0f)(rng); }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "bench/paired_timing.h"
+#include "bench/quiet_world.h"
 #include "world/area_strikes.h"
 #include "world/character_steps.h"
 #include "world/tile_grid.h"
@@ -23,7 +24,9 @@ struct Battlefield {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
+    QuietWorld worldServices;
+    const View view;
+    WorldContext world{data, state, math, worldServices, view};
     std::mt19937 rng{7};
     std::vector<std::pair<Rect, float>> misses;  // turned projectile rectangles that touch nothing
 

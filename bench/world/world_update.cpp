@@ -12,6 +12,7 @@
 
 #include "app/world_stage_binding.h"
 #include "app/world_update.h"
+#include "bench/quiet_world.h"
 #include "world/character_steps.h"
 #include "world/command_word.h"
 #include "world/spatial_index.h"
@@ -32,9 +33,10 @@ struct Battlefield {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
-    std::mt19937 rng{11};
+    QuietWorld worldServices;
     View view;
+    WorldContext world{data, state, math, worldServices, view};
+    std::mt19937 rng{11};
     DisplayOptions display;
     ShellServices shell;
     WorldStages stages = bindWorldStages(world, view);
@@ -42,7 +44,7 @@ struct Battlefield {
     WorldUpdate update{state, view, display, shell, stages, [this] { walkToAndFro(); }};
 
     Battlefield(int characters, std::int32_t lastCell) {
-        world.services.random = [this] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
+        worldServices.draw = [this] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
         state.teams = {Team{u"blue", {Friendly, Hostile}}, Team{u"red", {Hostile, Friendly}}};
         Map& m = state.maps.append();
         m.gridWidth = m.gridHeight = lastCell;

@@ -161,8 +161,8 @@ void runLoadSlots(const InterfaceContext& context, const SaveLoadCalls& calls) {
         const LoadResult result = calls.load(file);
         if (result.number == 0) {
             // The loaded game brought players of its own, with the controls carried over.
-            const WorldServices& services = context.world.services;
-            if (services.recalcView) services.recalcView(false, false);
+            WorldServices& services = context.world.services;
+            services.recalcView(false, false);
             openOutcome(context, Id::loaded);
             if (Player* loaded = localPlayer(context.state())) loaded->actionLatch = -1;
             return;

@@ -41,25 +41,25 @@ std::uint32_t chooseDepthFormat(GraphicsSystem& system, const RenderSettings& se
 
 }  // namespace
 
-int initDirectX(Graphics& graphics) {
+int startVideo(Graphics& graphics) {
     graphics.directionSteps = buildDirectionSteps();
     if (!startVideoSubsystem()) return err::NotAvailable;
     graphics.directX = true;
     return 0;
 }
 
-void releaseDirectX(Graphics& graphics) {
+void stopVideo(Graphics& graphics) {
     if (graphics.directX) stopVideoSubsystem();
     graphics.directX = false;
 }
 
-int createDirect3D(Graphics& graphics) {
+int openGraphicsSystem(Graphics& graphics) {
     if (!graphics.directX) return err::ObjectNotSet;
     graphics.direct3D = std::make_unique<SdlGraphicsSystem>();
     return 0;
 }
 
-void releaseDirect3D(Graphics& graphics) {
+void closeGraphicsSystem(Graphics& graphics) {
     graphics.device.reset();
     graphics.direct3D.reset();
 }
@@ -82,18 +82,18 @@ void enumDisplayModes(Graphics& graphics, int adapter) {
     graphics.displayModes = std::move(modes);
 }
 
-void createD3DX(Graphics& graphics) {
+void prepareScreenVertices(Graphics& graphics) {
     graphics.d3dx = true;
     for (ScreenVertex& v : graphics.screenVertices) v.rhw = 1.0f;
 }
 
-void releaseD3DX(Graphics& graphics) {
+void releaseScreenVertices(Graphics& graphics) {
     graphics.d3dx = false;
 }
 
-int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, std::int32_t width,
-                 std::int32_t height, std::int32_t format, std::int32_t refreshRate, std::int32_t backBufferCount,
-                 std::int32_t depthFormat, MessageBoxes& boxes) {
+int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, const DeviceRequest& request,
+                 MessageBoxes& boxes) {
+    const auto [width, height, format, refreshRate, backBufferCount, depthFormat] = request;
     if (!graphics.direct3D) return err::ObjectNotSet;
     GraphicsSystem& system = *graphics.direct3D;
     const auto type = static_cast<DeviceType>(settings.renderDeviceType);

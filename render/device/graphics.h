@@ -45,25 +45,35 @@ struct Graphics {
 };
 
 // Each returns 0 or the number of the error that stopped it.
-int initDirectX(Graphics& graphics);
-void releaseDirectX(Graphics& graphics);
-int createDirect3D(Graphics& graphics);
-void releaseDirect3D(Graphics& graphics);
+int startVideo(Graphics& graphics);
+void stopVideo(Graphics& graphics);
+int openGraphicsSystem(Graphics& graphics);
+void closeGraphicsSystem(Graphics& graphics);
 
 // Fill the lists from the Direct3D object; an empty answer leaves the list as it was. Errors reach the caller.
 void enumAdapters(Graphics& graphics);
 void enumDisplayModes(Graphics& graphics, int adapter);
 
-void createD3DX(Graphics& graphics);
-void releaseD3DX(Graphics& graphics);
+void prepareScreenVertices(Graphics& graphics);
+void releaseScreenVertices(Graphics& graphics);
 
-// Format 0 asks for a windowed device of the window's client size. The depth format is the first of the
-// fallback chain, entered at depthFormat, that the adapter accepts; none shows "Could not create depth buffer."
-// and the device goes on without one. Returns 0, err::InvalidDevice for a windowed device on a palettised
-// desktop, or the number of the call that failed (the device then stays as it was).
-int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, std::int32_t width,
-                 std::int32_t height, std::int32_t format, std::int32_t refreshRate, std::int32_t backBufferCount,
-                 std::int32_t depthFormat, MessageBoxes& boxes);
+// The device a game asks for. Format 0 asks for a windowed device of the window's client size (the size,
+// refresh rate and back buffers then go unread); a full-screen format takes them all.
+struct DeviceRequest {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t format = 0;
+    std::int32_t refreshRate = 0;
+    std::int32_t backBufferCount = 0;
+    std::int32_t depthFormat = static_cast<std::int32_t>(fmt::D24S8);  // where the fallback chain starts; 0: none
+};
+
+// The depth format is the first of the fallback chain, entered at the request's depth format, that the
+// adapter accepts; none shows "Could not create depth buffer." and the device goes on without one. Returns 0,
+// err::InvalidDevice for a windowed device on a palettised desktop, or the number of the call that failed (the
+// device then stays as it was).
+int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, const DeviceRequest& request,
+                 MessageBoxes& boxes);
 void releaseDevice(Graphics& graphics);
 
 void setWorldIdentity(GraphicsDevice& device);

@@ -73,6 +73,8 @@ struct Driver : ::testing::Test {
         d.releaseGraphics = [this] { calls.push_back("release graphics"); };
         d.showLoadedPopup = [this] { calls.push_back("popup"); };
         d.closeWindow = [this] { calls.push_back("close"); };
+        d.showCursor = [this](bool visible) { calls.push_back(visible ? "cursor shown" : "cursor hidden"); };
+        d.resetInterfaceWindows = [] {};
         return d;
     }
 };
@@ -83,6 +85,19 @@ TEST_F(Driver, ANewGameRunsTheNewGameScriptOnce) {
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "new game",
                                                "loop0", "release data", "release graphics", "close"}));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Driver, AStepLeftUnboundStopsTheStartBeforeAnythingRuns) {
+    GameDriver missing = driver();
+    missing.showLoadedPopup = nullptr;
+    std::u16string save;
+    try {
+        start(missing, save);
+        FAIL() << "a driver without its popup started";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.description(), u"Game driver step not bound: showLoadedPopup.");
+    }
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(Driver, AGoodLoadOpensTheLoadedPopupAndNoNewGame) {

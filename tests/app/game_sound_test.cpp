@@ -75,7 +75,7 @@ class GameSoundBinding : public testing::Test {
         tune.data = writeWav(44100, 1, 16, sineFrames(44100, 1, 882.0, 0.5, 44100));
     }
     void bind() {
-        bindGameSound(sound, shell, scripts, world);
+        bindGameSound(sound, shell, scripts);
         for (std::int32_t i = 0; i < 2; ++i) loadGameSound(sound, i);
     }
 
@@ -88,7 +88,6 @@ class GameSoundBinding : public testing::Test {
     GameSound sound{audio, &voice, settings, data, state};
     ShellServices shell;
     ScriptServices scripts;
-    WorldServices world;
 };
 
 TEST_F(GameSoundBinding, LoadedSoundsGetHandlesAndTheSampleDropsItsBytes) {
@@ -120,7 +119,11 @@ TEST_F(GameSoundBinding, ItemAndScriptSoundsPlayOnNewChannelsAtThePlayersVolume)
             settings.soundEnabled = c.soundEnabled;
             settings.soundVolume = c.volume;
             bind();
-            (fromScript ? scripts.playSample : world.playSound)(c.index);
+            if (fromScript) {
+                scripts.playSample(c.index);
+            } else {
+                playGameSample(sound, c.index);
+            }
             EXPECT_EQ(peak(heard(audio)) > 1000, c.heard);
         }
     }
@@ -128,8 +131,8 @@ TEST_F(GameSoundBinding, ItemAndScriptSoundsPlayOnNewChannelsAtThePlayersVolume)
 
 TEST_F(GameSoundBinding, TwoPlaysOfASampleAreHeardTogether) {
     bind();
-    world.playSound(0);
-    world.playSound(0);
+    playGameSample(sound, 0);
+    playGameSample(sound, 0);
     EXPECT_GT(peak(heard(audio)), 25000) << "two channels of the half-scale tone add up";
 }
 
@@ -152,7 +155,7 @@ TEST_F(GameSoundBinding, SoundOffLeavesTheMusicUnboundAndTellsTheScripts) {
     bind();
     EXPECT_FALSE(shell.playMusic);
     EXPECT_FALSE(scripts.soundEnabled());
-    world.playChannel(data.soundResources[1].handle);
+    playGameChannel(sound, data.soundResources[1].handle);
     EXPECT_LT(peak(heard(audio)), 100);
 }
 
@@ -169,8 +172,8 @@ TEST_F(GameSoundBinding, TheVoiceSpeaksOnlyWhenItIsOnAndStarted) {
             ASSERT_EQ(voice.createVoice(), 0);
         }
         bind();
-        EXPECT_EQ(world.voiceEnabled(), c.speaks);
-        world.speak(u"Caf\u00e9", SpeakAsync | SpeakPurgeBeforeSpeak);
+        EXPECT_EQ(gameVoiceOn(sound), c.speaks);
+        speakGameText(sound, u"Caf\u00e9", SpeakAsync | SpeakPurgeBeforeSpeak);
         voice.getVoices({}, {});  // waits for the speech thread's earlier jobs
         std::lock_guard guard(spoken.lock);
         EXPECT_EQ(spoken.texts, c.speaks ? std::vector<std::string>{"Caf\xc3\xa9"} : std::vector<std::string>{});

@@ -228,7 +228,7 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
     services.randomDraw = [] { return 0.0f; };
     services.setWaitScreen = [](std::int32_t) {};
     services.drawLoadingScreen = [](std::u16string_view) {};
-    saveGame(SavedGames{data, state, math, files, {}, {}, services}, path);
+    saveGame(SavedGames{data, state, math, files, {}, services}, path);
 }
 
 TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {

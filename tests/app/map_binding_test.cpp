@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/map_binding.h"
+#include "support/recording_world.h"
 
 namespace yeb {
 namespace {
@@ -14,13 +15,14 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
     state.maps.append().gridWidth = 99;
     MathLibrary math{MathLibrary::besideProgram()};
     View view;
+    test::RecordingWorld world;
     RandomSource random(42);
     RandomSource twin(42);
     ShellServices services;
     Resources resources;
     std::vector<std::int32_t> pictures;
     const MapLoader loader = bindMapLoader({resources,
-                                            {data, state, math},
+                                            {data, state, math, world, view},
                                             view,
                                             random,
                                             services,

@@ -30,7 +30,7 @@ struct Battle : CombatFixture {
     void TestBody() override {}
 
     Battle() {
-        world.services.random = [this] { return random.draw(); };
+        recorder.source = [this] { return random.draw(); };
         addStatistics();
         state.teams = {Team{u"party", {Friendly, Hostile, Hostile}}, Team{u"red", {Hostile, Friendly, Hostile}},
                        Team{u"blue", {Hostile, Hostile, Friendly}}};

@@ -9,6 +9,7 @@
 #include "pack/packer.h"
 #include "render/device/image_decoding.h"
 #include "support/map_load_stand_ins.h"
+#include "support/recording_world.h"
 #include "support/screenshot.h"
 #include "world/map_loader.h"
 
@@ -33,7 +34,9 @@ void DemoGame::startNewGame() {
 }
 
 std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
-    WorldContext world{data, state, math};
+    test::RecordingWorld services;
+    const View view;
+    WorldContext world{data, state, math, services, view};
     MapLoader loader{resources, world, {}, {}, -1};
     bindQuietLoadServices(loader);
     loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
@@ -55,7 +58,7 @@ bool DemoSourcesCopy::replace(const std::string& file, const std::string& from, 
     return true;
 }
 
-DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes) {
+DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes, const std::u16string& saveFile) {
     constexpr std::uint32_t Seed = 2026;
     SessionOptions options;
     options.container = folder / "DATA.YRC";
@@ -65,6 +68,7 @@ DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passe
     options.input = readInputScript(script);
     options.frames = passes.empty() ? 0 : passes.back();
     options.snapshotPasses = std::move(passes);
+    options.saveFile = saveFile;
     ConsoleMessageBoxes console;
     audio::AudioSystem audio;  // closed: the game plays silently
     RandomSource random(Seed);

@@ -29,12 +29,6 @@ InterfaceFixture::InterfaceFixture() {
     data.equipmentAreas.resize(5);
     data.itemTypes.resize(2);
 
-    world.services.speak = [this](std::u16string_view text, std::int32_t) { spoken.emplace_back(text); };
-    world.services.voiceEnabled = [] { return true; };
-    world.services.runScript = [this](const ScriptRun& run) {
-        doorScripts.push_back(run);
-        return Variant{};
-    };
     world.windows = &windows;
 
     Map& map = state.maps.append();

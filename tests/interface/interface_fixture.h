@@ -11,6 +11,7 @@
 
 #include "interface/interface_context.h"
 #include "recording_painter.h"
+#include "support/recording_world.h"
 
 namespace yeb::test {
 
@@ -32,12 +33,13 @@ struct InterfaceFixture : ::testing::Test {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
-    std::vector<std::u16string> spoken;
-    WorldContext world{data, state, math};
+    RecordingWorld worldServices;
+    std::vector<std::u16string>& spoken = worldServices.spoken;
     View view;
+    WorldContext world{data, state, math, worldServices, view};
     InterfaceWindows windows;
     RecordingPainter painter;
-    std::vector<ScriptRun> doorScripts;
+    std::vector<ScriptRun>& doorScripts = worldServices.scripts;
     InterfaceContext context{world, view, windows, {}, DefaultTextInterval, nullptr};
 
     InterfaceFixture();

@@ -23,7 +23,6 @@ MenuScreensFixture::MenuScreensFixture() {
     for (Character& c : state.maps[0].characters) c.name = u"Member";
 
     context.gameFolder = folder.path();
-    world.services.recalcView = [this](bool fill, bool music) { viewRecalcs.emplace_back(fill, music); };
     calls.save = [this](const std::filesystem::path& path) {
         saves.push_back(path);
         if (saveFails) throw *saveFails;

@@ -18,7 +18,7 @@ struct MenuScreensFixture : ScriptedInterfaceFixture {
     std::vector<std::filesystem::path> saves;
     std::vector<std::filesystem::path> loads;
     std::vector<std::u16string> failures;
-    std::vector<std::pair<bool, bool>> viewRecalcs;
+    std::vector<std::pair<bool, bool>>& viewRecalcs = worldServices.viewRecalcs;
     std::optional<Error> saveFails;  // raised by the next saves
     LoadResult loadResult;           // what loads give; a success also raises the save count to 40
 

@@ -109,7 +109,7 @@ TEST_F(BoxFixture, TextIsSpokenWhenTheVoiceIsOn) {
     EXPECT_EQ(box().text, u" ");
     ASSERT_EQ(spoken.size(), 1u);
     EXPECT_EQ(spoken[0], u"");  // an empty text silences the voice
-    world.services.voiceEnabled = [] { return false; };
+    worldServices.voice = false;
     show(u"Hello");
     EXPECT_EQ(spoken.size(), 1u);
 }

@@ -10,12 +10,9 @@ namespace {
 using Id = InterfaceWindowId;
 
 struct NamespaceFixture : ScriptedInterfaceFixture {
-    std::int32_t viewRecalcs = 0;
-    std::int32_t cameraUpdates = 0;
+    std::int32_t& cameraUpdates = worldServices.cameraUpdates;
 
     NamespaceFixture() {
-        world.services.recalcView = [this](bool, bool) { ++viewRecalcs; };
-        world.services.updateCameraTarget = [this] { ++cameraUpdates; };
         registerMsgBoxNamespace(engine, context);
         registerScreenNamespace(engine, view);
         state.maps[0].name = u"Town";
@@ -193,7 +190,7 @@ TEST_F(NamespaceFixture, FocusMembersFollowAndNameTheirTargets) {
     set(u"Screen.FocusChar", text(u"Bea"));
     EXPECT_EQ(state.cameraFollowKind, 1);
     EXPECT_EQ(state.cameraFollowIndex, 1);
-    EXPECT_EQ(viewRecalcs, 1);
+    EXPECT_EQ(worldServices.viewRecalcs.size(), 1u);
     EXPECT_EQ(get(u"Screen.FocusChar").toText(), u"Bea");
     EXPECT_EQ(get(u"Screen.FocusMap").toText(), u"Town");
     set(u"Screen.FocusMap", text(u"Cave"));

@@ -171,10 +171,9 @@ TEST_F(ItemsFixture, APotionHealsUpToTheMaximumAndTheLastUnitReturnsToTheList) {
 
 TEST_F(ItemsFixture, AfterAnItemsScriptTheScreenStaysOnTheItemInUse) {
     // The potion's script puts an entry in front of the inventory: the potion moves down by one.
-    world.services.runScript = [this](const ScriptRun& run) {
+    worldServices.onScript = [this](const ScriptRun& run) {
         if (run.ownerKind == ScriptOwnerKind::item)
             player().inventory.insert(player().inventory.begin(), InventoryEntry{});
-        return Variant{};
     };
     useFromItems(entryOf(Potion));
     restOn(Id::partyList, 0);

@@ -52,7 +52,7 @@ struct ScreenshotFixture : InterfaceFixture {
     ScreenshotFixture() {
         graphics.device = screen.takeDevice();
         graphics.presentParams.autoDepthStencilFormat = 75;
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
         resize(640, 480);
         auto& c = data.display.interfaceColours;

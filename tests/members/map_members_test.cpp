@@ -9,7 +9,7 @@ constexpr RecordId ExplosionId{
     {0xFF, 0x36, 0x4A, 0x94, 0x18, 0x96, 0x72, 0x89, 0x33, 0x98, 0xAB, 0x60, 0x67, 0x10, 0x4B, 0xA7}};
 
 struct MapMembersTest : ObjectFixture {
-    std::vector<std::int32_t> weatherPlaced;
+    std::vector<std::int32_t>& weatherPlaced = worldServices.weatherPlaced;
 
     MapMembersTest() {
         for (const char16_t* name : {u"hud", u"HUD"}) {
@@ -17,7 +17,6 @@ struct MapMembersTest : ObjectFixture {
             map.name = name;
             map.isInterface = 1;
         }
-        world.services.placeWeather = [this](std::int32_t map) { weatherPlaced.push_back(map); };
     }
     Map& hud() { return state.maps[2]; }
     Map& upperHud() { return state.maps[3]; }

@@ -9,10 +9,6 @@ ObjectFixture::ObjectFixture() {
     storeMap(u"cave");
     loadMapByName(loader, u"town", false);
     loadMapByName(loader, u"cave", false);
-    world.services.runScript = [this](const ScriptRun& run) {
-        worldScripts.push_back(run);
-        return Variant();
-    };
 }
 
 std::string ObjectFixture::run(std::string_view lines) {

@@ -11,7 +11,7 @@
 namespace yeb::test {
 
 struct ObjectFixture : ScriptFixture {
-    std::vector<ScriptRun> worldScripts;  // what the world operations asked to run
+    std::vector<ScriptRun>& worldScripts = worldServices.scripts;  // what the world operations asked to run
 
     ObjectFixture();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script/members/script_engine.h"
+#include "support/recording_world.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -19,7 +20,9 @@ struct ScriptFixture : ::testing::Test {
     GameState state;
     ScriptRuntime runtime;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
+    RecordingWorld worldServices;
+    View view;
+    WorldContext world{data, state, math, worldServices, view};
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
     std::vector<std::u16string> screen;  // what reached the on-screen message log

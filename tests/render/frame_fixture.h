@@ -21,7 +21,7 @@ class FrameFixture : public ::testing::Test {
         : screen(width, height, depthFormat) {
         graphics.device = screen.takeDevice();
         graphics.presentParams.autoDepthStencilFormat = depthFormat;
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, detail);
         view.screenWidth = width;
         view.screenHeight = height;

@@ -65,7 +65,14 @@ class DeviceLayer : public ::testing::Test {
         graphics.direct3D = std::move(owned);
     }
     int create(std::int32_t format, std::int32_t depthFormat) {
-        return createDevice(graphics, settings, screen.window(), 640, 480, format, 75, 1, depthFormat, boxes);
+        return createDevice(graphics, settings, screen.window(),
+                            {.width = 640,
+                             .height = 480,
+                             .format = format,
+                             .refreshRate = 75,
+                             .backBufferCount = 1,
+                             .depthFormat = depthFormat},
+                            boxes);
     }
 
     test::HeadlessScreen screen;
@@ -212,23 +219,23 @@ TEST_F(DeviceLayer, ListsFillFromTheSystemAndAnEmptyAnswerKeepsThePreviousList) 
 
 TEST_F(DeviceLayer, ReleaseDropsTheDeviceBeforeTheSystem) {
     ASSERT_EQ(create(0, 0), 0);
-    createD3DX(graphics);
+    prepareScreenVertices(graphics);
     EXPECT_TRUE(graphics.d3dx);
-    releaseD3DX(graphics);
+    releaseScreenVertices(graphics);
     EXPECT_FALSE(graphics.d3dx);
-    releaseDirect3D(graphics);
+    closeGraphicsSystem(graphics);
     EXPECT_EQ(graphics.device, nullptr);
     EXPECT_EQ(graphics.direct3D, nullptr);
-    EXPECT_EQ(createDevice(graphics, settings, screen.window(), 0, 0, 0, 0, 0, 75, boxes), err::ObjectNotSet);
+    EXPECT_EQ(createDevice(graphics, settings, screen.window(), DeviceRequest{}, boxes), err::ObjectNotSet);
 }
 
 TEST(GraphicsObjects, RootThenDirect3DFromSdl) {
     Graphics graphics;
-    EXPECT_EQ(createDirect3D(graphics), err::ObjectNotSet);
-    ASSERT_EQ(initDirectX(graphics), 0);
+    EXPECT_EQ(openGraphicsSystem(graphics), err::ObjectNotSet);
+    ASSERT_EQ(startVideo(graphics), 0);
     const DirectionSteps expected = {{{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}}};
     EXPECT_EQ(graphics.directionSteps, expected);
-    ASSERT_EQ(createDirect3D(graphics), 0);
+    ASSERT_EQ(openGraphicsSystem(graphics), 0);
     enumAdapters(graphics);
     EXPECT_GE(graphics.adapters.size(), 1u);
 
@@ -236,13 +243,13 @@ TEST(GraphicsObjects, RootThenDirect3DFromSdl) {
     {
         Window window("device", 32, 24);
         test::RecordingMessageBoxes boxes;
-        ASSERT_EQ(createDevice(graphics, RenderSettings{}, window, 0, 0, 0, 0, 0, 75, boxes), 0);
+        ASSERT_EQ(createDevice(graphics, RenderSettings{}, window, DeviceRequest{}, boxes), 0);
         EXPECT_EQ(graphics.presentParams.autoDepthStencilFormat, fmt::D24S8);
         EXPECT_EQ(graphics.device->backBufferWidth(), 32);
-        EXPECT_EQ(createDevice(graphics, RenderSettings{0, 2}, window, 0, 0, 0, 0, 0, 75, boxes), err::NotAvailable);
-        releaseDirect3D(graphics);
+        EXPECT_EQ(createDevice(graphics, RenderSettings{0, 2}, window, DeviceRequest{}, boxes), err::NotAvailable);
+        closeGraphicsSystem(graphics);
     }
-    releaseDirectX(graphics);
+    stopVideo(graphics);
     EXPECT_FALSE(graphics.directX);
 }
 

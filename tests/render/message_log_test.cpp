@@ -82,7 +82,7 @@ class MessageLogDrawing : public ::testing::Test {
   protected:
     MessageLogDrawing() : screen(Width, Height) {
         graphics.device = screen.takeDevice();
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
         // White glyphs 8 x 16: the drawn colour is the line's colour itself.
         FontFile file = test::makeTestFont(graphics.device.get(), [](int) { return test::GlyphLook{8.0f, White}; });

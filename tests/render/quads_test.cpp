@@ -24,7 +24,7 @@ class Quads : public ::testing::Test {
   protected:
     Quads() : screen(Size, Size) {
         graphics.device = screen.takeDevice();
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         // The standing states of a game: colour-keyed texels fall to the alpha test.
         setStandingRenderStates(graphics, DetailSettings{});
         device().clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);

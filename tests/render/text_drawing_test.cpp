@@ -22,7 +22,7 @@ class TextDrawing : public ::testing::Test {
   protected:
     TextDrawing() : screen(Width, Height) {
         graphics.device = screen.takeDevice();
-        createD3DX(graphics);
+        prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
         device().clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
         font = test::numberedFont(graphics.device.get());

@@ -148,7 +148,8 @@ void SavedGameFixture::store(const std::u16string& name, Bytes bytes) {
 void SavedGameFixture::startGame(Game& game) {
     ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
     loadGameInformation(intro, false, false, game.data, game.state, {files, {}});
-    MapLoader loader{resources, WorldContext{game.data, game.state, math, {}}, quietReaders(), {}, -1};
+    MapLoader loader{
+        resources, WorldContext{game.data, game.state, math, worldServices, worldView}, quietReaders(), {}, -1};
     loader.services.randomDraw = [] { return 0.0f; };
     loader.services.setWaitScreen = [](std::int32_t) {};
     loader.services.drawLoadingScreen = [](std::u16string_view) {};
@@ -257,7 +258,7 @@ SavedGames SavedGameFixture::games(Game& game, FileCalls fileCalls) {
     };
     services.prepareTiles = [](Maps&, std::int32_t) {};
     services.makeIconTextures = [this](GameData&) { ++calls.iconRemakes; };
-    return SavedGames{game.data, game.state, math, files, quietReaders(), {}, services, std::move(fileCalls), 4};
+    return SavedGames{game.data, game.state, math, files, quietReaders(), services, std::move(fileCalls), 4};
 }
 
 Bytes fileBytes(const std::filesystem::path& file) {

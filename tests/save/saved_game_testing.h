@@ -11,9 +11,11 @@
 
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
+#include "data/game/view.h"
 #include "save/saved_games.h"
 #include "support/buffer_writer.h"
 #include "support/container_writer.h"
+#include "support/recording_world.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -53,6 +55,8 @@ class SavedGameFixture : public ::testing::Test {
     std::vector<std::u16string> notices;
     DataFileLoading files;
     SavedGameCalls calls;
+    RecordingWorld worldServices;  // what starting and playing a game asked of the world's services
+    View worldView;
 };
 
 // The file's raw stream.

@@ -41,7 +41,7 @@ TEST_F(SlotScreensRoundTrip, SaveFromTheScreenThenLoadGivesTheSameGame) {
     startGame(running);
     playGame(running);
     ASSERT_NE(localPlayer(running.state), nullptr);
-    const WorldContext world{running.data, running.state, math};
+    const WorldContext world{running.data, running.state, math, worldServices, view};
     const InterfaceContext context{world, view, windows, saveFolder, DefaultTextInterval, &hooks};
     view.screenWidth = 800;
     view.screenHeight = 600;

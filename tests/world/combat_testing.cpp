@@ -7,26 +7,7 @@ namespace yeb::test {
 CombatFixture::CombatFixture() {
     addMap(19, 19);
     world.windows = &windows;
-    world.services.runScript = [this](const ScriptRun& run) {
-        recorder.scripts.push_back(run);
-        if (recorder.onScript) recorder.onScript(run);
-        return scriptResult ? scriptResult(run) : Variant{};
-    };
-    world.services.random = [this] { return drawsTaken < draws.size() ? draws[drawsTaken++] : (++drawsTaken, 0.0f); };
-    world.services.playSound = [this](std::int32_t sound) { sounds.push_back(sound); };
-    world.services.logError = [this](std::u16string_view text) { errors.emplace_back(text); };
-    world.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
-    world.services.viewLastCellX = [this] { return lastCellX; };
-    world.services.layoutText = [this](std::int32_t, std::u16string_view text, std::int32_t wrapWidth) {
-        wrapWidths.push_back(wrapWidth);
-        LaidOutText laid;
-        laid.lineCount = 1;
-        for (char16_t c : text) {
-            laid.glyphs.push_back(static_cast<std::uint8_t>(c - 32));
-            if (c == u'¶') ++laid.lineCount;
-        }
-        return laid;
-    };
+    lastCellX = 19;
 }
 
 void CombatFixture::addStatistics() {

@@ -20,15 +20,15 @@ struct ScriptTriple {
 };
 
 struct CombatFixture : WorldFixture {
-    std::vector<float> draws;  // handed out in order; 0 once they run out
-    std::size_t drawsTaken = 0;
-    std::vector<std::int32_t> sounds;
-    std::vector<std::u16string> errors;
-    std::vector<std::u16string> messages;
-    std::vector<std::int32_t> wrapWidths;  // of every layoutText call
-    std::function<Variant(const ScriptRun&)> scriptResult;
+    std::vector<float>& draws = recorder.draws;  // handed out in order; 0 once they run out
+    std::size_t& drawsTaken = recorder.drawsTaken;
+    std::vector<std::int32_t>& sounds = recorder.sounds;
+    std::vector<std::u16string>& errors = recorder.errors;
+    std::vector<std::u16string>& messages = recorder.messages;
+    std::vector<std::int32_t>& wrapWidths = recorder.wrapWidths;  // of every layoutText call
+    std::function<Variant(const ScriptRun&)>& scriptResult = recorder.scriptResult;
     InterfaceWindows windows;
-    std::int32_t lastCellX = 19;
+    std::int32_t& lastCellX = view.viewLastCellX;
     std::int32_t map = 0;
 
     CombatFixture();

@@ -12,34 +12,10 @@
 
 #include "data/game/map_objects.h"
 #include "support/map_file_writer.h"
+#include "support/recording_world.h"
 #include "world/world_context.h"
 
 namespace yeb::test {
-
-// Every call the world made through its services, in order. onScript runs inside a script call and may
-// change the world and call world operations again, as a real event script may.
-struct ServiceRecorder {
-    std::vector<ScriptRun> scripts;
-    std::vector<std::u16string> spoken;
-    std::int32_t cameraUpdates = 0;
-    std::vector<std::pair<bool, bool>> viewRecalcs;
-    bool voice = true;
-    std::function<void(const ScriptRun&)> onScript;
-
-    WorldServices bind() {
-        WorldServices services;
-        services.runScript = [this](const ScriptRun& run) {
-            scripts.push_back(run);
-            if (onScript) onScript(run);
-            return Variant{};
-        };
-        services.speak = [this](std::u16string_view text, std::int32_t) { spoken.emplace_back(text); };
-        services.voiceEnabled = [this] { return voice; };
-        services.updateCameraTarget = [this] { ++cameraUpdates; };
-        services.recalcView = [this](bool fill, bool music) { viewRecalcs.emplace_back(fill, music); };
-        return services;
-    }
-};
 
 // A closed outline of the whole box: four corners and the first again.
 std::vector<PolyPoint> boxOutline(std::int32_t width, std::int32_t height);
@@ -50,8 +26,9 @@ struct WorldFixture : ::testing::Test {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
-    ServiceRecorder recorder;
-    WorldContext world{data, state, math, recorder.bind()};
+    RecordingWorld recorder;
+    View view;
+    WorldContext world{data, state, math, recorder, view};
 
     // A new map of (lastColumn + 1) x (lastRow + 1) cells with its grids, flat corner heights and four
     // border-wall slots (empty rectangles).

@@ -123,9 +123,7 @@ bool advanceCharacterStep(const WorldContext& world, std::int32_t map, std::int3
     updateCharacterFloor(world.state.maps, map, character);
     Character& placed = characterOf(world, map, character);
     if (placed.z < placed.floorHeight) placed.z = placed.floorHeight;
-    if (cameraFollows(world, map, character) && world.services.updateCameraTarget) {
-        world.services.updateCameraTarget();
-    }
+    if (cameraFollows(world, map, character)) world.services.updateCameraTarget();
     return true;
 }
 

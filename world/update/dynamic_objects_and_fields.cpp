@@ -37,7 +37,6 @@ void take(Variant& held, const Variant& returned) {
 }
 
 Variant runFieldScript(const WorldContext& world, std::int32_t map, std::int32_t field, std::int32_t event) {
-    if (!world.services.runScript) return {};
     ScriptRun run;
     run.ownerKind = ScriptOwnerKind::field;
     run.ownerIndex = field;
@@ -48,7 +47,9 @@ Variant runFieldScript(const WorldContext& world, std::int32_t map, std::int32_t
 
 void layOut(const WorldContext& world, std::int32_t map, Field& field) {
     MapServices services;
-    services.layoutText = world.services.layoutText;
+    services.layoutText = [&world](std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) {
+        return world.services.layoutText(font, text, wrapWidth);
+    };
     UnknownIndices unknown;
     const MapContext context{world.data, services, unknown, &world.state.maps[map]};
     wrapFieldText(field, context);

@@ -69,7 +69,7 @@ void moveDoor(const WorldContext& world, std::int32_t map, std::int32_t index, s
     door.openAmount = proposed;
     door.rect = rect;
     notePlaced(world, map, IndexedKind::Door, index);
-    if (!reached || proposed == 0.0f || !world.services.runScript) return;
+    if (!reached || proposed == 0.0f) return;
     ScriptRun run;
     run.ownerKind = ScriptOwnerKind::door;
     run.ownerIndex = index;

@@ -166,9 +166,7 @@ void followWithCamera(const WorldContext& world, std::int32_t map, std::int32_t 
     const GameState& s = world.state;
     const bool followed =
         s.cameraFollowMap == map && s.cameraFollowKind == CameraFollowsVehicle && s.cameraFollowIndex == index;
-    if ((followed || drivenByLocalPlayer(world, map, v)) && world.services.updateCameraTarget) {
-        world.services.updateCameraTarget();
-    }
+    if (followed || drivenByLocalPlayer(world, map, v)) world.services.updateCameraTarget();
 }
 
 bool outlineMeets(const WorldContext& world, const Vehicle& v, const Rect& rect) {

@@ -148,7 +148,7 @@ void walkControlledCharacter(const LocalControl& control, PlayerFrame& frame) {
         std::int32_t ignored = 0;
         if (blocked(control, moved.collisionBox, moved.z, ignored)) moved.z += StepUp;
     }
-    if (control.world.services.updateCameraTarget) control.world.services.updateCameraTarget();
+    control.world.services.updateCameraTarget();
     {
         Character& moved = control.controlled();
         moved.walkFrame =

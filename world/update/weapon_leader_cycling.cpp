@@ -68,8 +68,8 @@ void cycleWeapon(const LocalControl& control) {
         }
     }
     if (found >= 0) {
-        const WorldServices& services = control.world.services;
-        if (services.speak && services.voiceEnabled && services.voiceEnabled()) {
+        WorldServices& services = control.world.services;
+        if (services.voiceEnabled()) {
             services.speak(itemTypeOf(control.world, found).name, SpeakInterrupting);
         }
         equipItem(control.world, control.map, control.character, WeaponSlot, found, insertFirst);
@@ -93,7 +93,7 @@ void cycleLeader(const LocalControl& control) {
             const std::int32_t character = player.party[static_cast<std::size_t>(m)].character;
             if (fitToLead(memberCharacter(control.world, player.mapIndex, character))) {
                 setPartyLeader(control.world, control.player, m);
-                if (control.world.services.updateCameraTarget) control.world.services.updateCameraTarget();
+                control.world.services.updateCameraTarget();
                 break;
             }
             if (m == current) break;

@@ -99,7 +99,7 @@ Spawn* spawnAt(const WorldContext& world, std::int32_t map, std::int32_t index) 
 
 void raise(const WorldContext& world, std::int32_t map, std::int32_t index, std::int32_t event) {
     const Spawn* spawn = spawnAt(world, map, index);
-    if (spawn == nullptr || !world.services.runScript) return;
+    if (spawn == nullptr) return;
     ScriptRun run;
     run.ownerKind = ScriptOwnerKind::spawn;
     run.ownerIndex = index;

@@ -69,7 +69,7 @@ void setDensity(const ScriptContext& context, MemberCall& call, std::int32_t ind
         return;
     }
     density = call.value.toSingle();
-    if (context.world.services.placeWeather) context.world.services.placeWeather(index);
+    context.world.services.placeWeather(index);
 }
 
 void serveMap(const ScriptContext& context, MemberCall& call) {

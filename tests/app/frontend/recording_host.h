@@ -21,14 +21,14 @@ class RecordingHost final : public FrontEndHost {
     bool referenceAvailable = false;
     std::pair<int, int> desktop{1920, 1080};
 
-    int initDirectX() override { return note("initDirectX"), directXResult; }
-    int createDirectInput() override { return note("createDirectInput"), directInputResult; }
+    int startVideo() override { return note("startVideo"), directXResult; }
+    int openInputSystem() override { return note("openInputSystem"), directInputResult; }
     void buildActionMap() override { note("buildActionMap"); }
-    int createDirect3D() override { return note("createDirect3D"), direct3DResult; }
-    void releaseDirect3D() override { note("releaseDirect3D"); }
+    int openGraphicsSystem() override { return note("openGraphicsSystem"), direct3DResult; }
+    void closeGraphicsSystem() override { note("closeGraphicsSystem"); }
     void releaseInputDevices() override { note("releaseInputDevices"); }
-    void releaseDirectInput() override { note("releaseDirectInput"); }
-    void releaseDirectX() override { note("releaseDirectX"); }
+    void closeInputSystem() override { note("closeInputSystem"); }
+    void stopVideo() override { note("stopVideo"); }
 
     std::vector<std::string> adapters() override { return adapterNames; }
     std::vector<DisplayMode> displayModes(int) override { return modes; }

@@ -17,8 +17,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const Log ReleaseOrder = {"releaseVoice",        "midiFontFree 0",     "audioFree",     "releaseDirect3D",
-                          "releaseInputDevices", "releaseDirectInput", "releaseDirectX"};
+const Log ReleaseOrder = {"releaseVoice",        "midiFontFree 0",   "audioFree", "closeGraphicsSystem",
+                          "releaseInputDevices", "closeInputSystem", "stopVideo"};
 
 struct MenuFixture {
     explicit MenuFixture(std::string dataIni = "[Main Menu]\n") : config(std::move(dataIni)) {
@@ -44,7 +44,7 @@ TEST(StartMenuTest, FirstShowingSetsUpDevicesThenAudioThenVoice) {
     FrontEnd frontEnd(f.context());
     ASSERT_TRUE(frontEnd.open());
     EXPECT_EQ(f.host.log,
-              (Log{"initDirectX", "createDirectInput", "buildActionMap", "createDirect3D", "audioInit -1 44100 4",
+              (Log{"startVideo", "openInputSystem", "buildActionMap", "openGraphicsSystem", "audioInit -1 44100 4",
                    "midiFontInit CT2MGM.SF2", "midiSetDefaultFont 7", "createVoice", "getVoices", "selectVoice 0",
                    "setVoiceRate 0", "setVoiceVolume 100", "speak \"Main Menu\" 3"}));
     EXPECT_EQ(frontEnd.menu().audioInitFlags(), AudioDeviceThreeD);
@@ -70,13 +70,13 @@ TEST(StartMenuTest, ASetUpFailureShowsItsBoxThenReleasesEverythingInOrder) {
         Log before;
     };
     const FailureCase cases[] = {
-        {&test::RecordingHost::directXResult, u"DirectX 8 Initialization Error 5", {"initDirectX"}},
+        {&test::RecordingHost::directXResult, u"DirectX 8 Initialization Error 5", {"startVideo"}},
         {&test::RecordingHost::directInputResult,
          u"DirectX 8 : DirectInput 8 Initialization Error 5",
-         {"initDirectX", "createDirectInput"}},
+         {"startVideo", "openInputSystem"}},
         {&test::RecordingHost::direct3DResult,
          u"DirectX 8 : Direct3D 8 Initialization Error 5",
-         {"initDirectX", "createDirectInput", "buildActionMap", "createDirect3D"}},
+         {"startVideo", "openInputSystem", "buildActionMap", "openGraphicsSystem"}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(std::string(c.before.back()));

@@ -21,15 +21,14 @@ constexpr std::int32_t SouthOnly = 257;
 // A walker in the middle of an open 10 x 10 map, facing north, with scripted random draws.
 struct CommandStageTest : WorldFixture {
     std::int32_t walker = -1;
-    std::vector<float> draws;
-    std::size_t drawsTaken = 0;
+    std::vector<float>& draws = recorder.draws;
+    std::size_t& drawsTaken = recorder.drawsTaken;
 
     void SetUp() override {
         addMap(9, 9);
         walker = addCharacter(0, 144.0f, 144.0f);
         me().direction = North;
         me().canMove = 1;
-        world.services.random = [this] { return drawsTaken < draws.size() ? draws[drawsTaken++] : 0.0f; };
     }
     Character& me() { return character(0, walker); }
     void queue(std::vector<std::int32_t> words) {  // the first word given is used first

@@ -29,11 +29,8 @@ struct FieldStageTest : WorldFixture {
         Field& f = state.maps[0].fields.emplace_back();
         f.font = -1;
         f.glyphs = Untouched;
-        world.services.runScript = [this](const ScriptRun& run) {
-            recorder.scripts.push_back(run);
-            return returns[run.event];
-        };
-        world.services.layoutText = [this](std::int32_t, std::u16string_view text, std::int32_t) {
+        recorder.scriptResult = [this](const ScriptRun& run) { return returns[run.event]; };
+        recorder.layout = [this](std::u16string_view text) {
             laidOut.emplace_back(text);
             return LaidOutText{{1, 2}, 1};
         };
@@ -130,10 +127,8 @@ TEST_F(FieldStageTest, AHiddenFieldKeepsItsValuesButStillAnimates) {
 
 TEST_F(FieldStageTest, FieldsAddedByAFieldScriptWaitForTheNextRefresh) {
     returns[FieldValueEvent] = Variant::fromLong(1);
-    world.services.runScript = [this](const ScriptRun& run) {
-        recorder.scripts.push_back(run);
+    recorder.onScript = [this](const ScriptRun& run) {
         if (run.ownerIndex == 0 && run.event == 0) state.maps[0].fields.emplace_back();
-        return returns[run.event];
     };
     refreshMapFields(world, 0, 16, 0);
     ASSERT_EQ(state.maps[0].fields.size(), 2u);

@@ -1,0 +1,50 @@
+#pragma once
+// The world's services in the program: its events run in the script engine, its draws come from the one
+// random source, its sounds and speech go to the game's sound, its notices to the message log, its error
+// lines to ERROR.LOG beside the program and to the screen.
+#include <filesystem>
+
+#include "app/game_sound.h"
+#include "app/shell_services.h"
+#include "base/random_source.h"
+#include "data/game/game_data.h"
+#include "data/game/game_state.h"
+#include "data/game/view.h"
+#include "script/members/script_engine.h"
+#include "world/world_services.h"
+
+namespace yeb {
+
+struct ProgramWorldParts {
+    ScriptEngine& scripts;
+    RandomSource& random;
+    const GameSound& sound;
+    const GameData& data;
+    GameState& state;
+    View& view;
+    const ShellServices& shell;  // the view's recalculation reaches the interface and the music through it
+    std::filesystem::path programFolder;
+};
+
+class ProgramWorldServices final : public WorldServices {
+  public:
+    explicit ProgramWorldServices(ProgramWorldParts parts) : parts_(std::move(parts)) {}
+
+    Variant runScript(const ScriptRun& run) override;
+    float random() override;
+    void speak(std::u16string_view text, std::int32_t flags) override;
+    bool voiceEnabled() override;
+    void updateCameraTarget() override;
+    void recalcView(bool fillWindowContents, bool playMapMusic) override;
+    void playChannel(std::int32_t channel) override;
+    void playSound(std::int32_t soundIndex) override;
+    LaidOutText layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) override;
+    void postMessage(std::u16string_view text) override;
+    void logError(std::u16string_view text) override;
+    void placeWeather(std::int32_t map) override;
+
+  private:
+    ProgramWorldParts parts_;
+};
+
+}  // namespace yeb
