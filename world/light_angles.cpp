@@ -38,38 +38,46 @@ LightAngleRange::LightAngleRange(float start, float end) : start_(start), end_(e
 }
 
 LightAngleRange::End LightAngleRange::endAt(float angle) {
+    if (!std::isfinite(angle)) return End{angle, 0.0, 0.0};
     const double a = angle;
-    if (!std::isfinite(a)) return End{a, 0.0, 0.0};
-    return End{a, std::cos(a), std::sin(a)};
+    return End{angle, std::cos(a), std::sin(a)};
 }
 
-LightAngleRange::Side LightAngleRange::side(const End& end, double dx, double dy) {
+LightAngleRange::Answer LightAngleRange::compare(const End& end, double dx, double dy, bool atLeast) {
     // On the east-west line the angle is 0 or exactly a half turn: left to the computed angle, as the point
     // at the light is.
-    if (dy == 0.0) return Side::Unsure;
-    // The point's angle lies strictly inside the half turn below (dy > 0) or above the east-west line.
-    const double low = dy > 0.0 ? 0.0 : Pi;
-    const double high = low + Pi;
-    const double t = end.angle;
-    if (t < low - Margin) return Side::Above;
-    if (t > high + Margin) return Side::Below;
-    if (!(t > low + Margin && t < high - Margin)) return Side::Unsure;  // near a half-turn line, or not a number
-    // Both angles within one half turn: the cross product, |offset| sin(angle - t), has the sign of the
+    if (dy == 0.0) return Answer::Unsure;
+    // Off that line the computed angle keeps to its half of the turn, ends included as rounding reaches them:
+    // above 0 and at most HalfTurn where y grows, HalfTurn .. FullTurn where it falls.
+    const bool growing = dy > 0.0;
+    const float least = growing ? 0.0f : HalfTurn;
+    const float most = growing ? HalfTurn : FullTurn;
+    const float t = end.angle;
+    if (atLeast) {
+        if (t <= least) return Answer::Yes;
+        if (t > most) return Answer::No;
+    } else {
+        if (t >= most) return Answer::Yes;
+        if (growing ? t <= least : t < least) return Answer::No;
+    }
+    // Both angles well inside one half turn: the cross product, |offset| sin(angle - t), has the sign of the
     // difference, and a size that bounds it from below.
+    const double low = growing ? 0.0 : Pi;
+    if (!(t > low + Margin && t < low + Pi - Margin)) return Answer::Unsure;  // near a half-turn line, or NaN
     const double cross = end.cosine * dy - end.sine * dx;
-    if (cross * cross <= Margin * Margin * (dx * dx + dy * dy)) return Side::Unsure;
-    return cross > 0.0 ? Side::Above : Side::Below;
+    if (cross * cross <= Margin * Margin * (dx * dx + dy * dy)) return Answer::Unsure;
+    return (cross > 0.0) == atLeast ? Answer::Yes : Answer::No;
 }
 
 bool LightAngleRange::takes(std::int32_t lx, std::int32_t ly, std::int32_t x, std::int32_t y) const {
     if (kind_ != Kind::Some) return kind_ == Kind::Every;
     const auto dx = static_cast<double>(std::int64_t{x} - lx);
     const auto dy = static_cast<double>(std::int64_t{y} - ly);
-    const Side fromStart = side(startEnd_, dx, dy);
-    const Side toEnd = side(endEnd_, dx, dy);
-    if (fromStart == Side::Unsure || toEnd == Side::Unsure) return angleRangeTakes(start_, end_, lx, ly, x, y);
-    if (start_ <= end_) return fromStart == Side::Above && toEnd == Side::Below;
-    return fromStart == Side::Above || toEnd == Side::Below;
+    const Answer fromStart = compare(startEnd_, dx, dy, true);
+    const Answer toEnd = compare(endEnd_, dx, dy, false);
+    if (fromStart == Answer::Unsure || toEnd == Answer::Unsure) return angleRangeTakes(start_, end_, lx, ly, x, y);
+    if (start_ <= end_) return fromStart == Answer::Yes && toEnd == Answer::Yes;
+    return fromStart == Answer::Yes || toEnd == Answer::Yes;
 }
 
 }  // namespace yeb

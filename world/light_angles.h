@@ -20,15 +20,16 @@ class LightAngleRange {
 
   private:
     enum class Kind : std::uint8_t { Every, None, Some };
-    enum class Side : std::uint8_t { Below, Above, Unsure };
+    enum class Answer : std::uint8_t { No, Yes, Unsure };
     struct End {
-        double angle = 0.0;
+        float angle = 0.0f;
         double cosine = 0.0;
         double sine = 0.0;
     };
     static End endAt(float angle);
-    // Whether the point's angle is below or above the end; Unsure where it may round onto it.
-    static Side side(const End& end, double dx, double dy);
+    // Whether the point's angle is at least (or, for atLeast false, at most) the end's; Unsure where that takes
+    // the computed angle.
+    static Answer compare(const End& end, double dx, double dy, bool atLeast);
 
     float start_;
     float end_;

@@ -19,8 +19,9 @@ struct LitMap {
     MathLibrary math{MathLibrary::besideProgram()};
     WorldContext world{data, state, math};
 
-    // turned: the lights cover a mix of angle ranges (full turns, quarters, halves, ranges through east).
-    explicit LitMap(bool withLights, bool turned = false) {
+    // ranges 1: the lights cover a mix of angle ranges (full turns, thirds, two thirds, ranges through east);
+    // 2: each lights a quarter turn, so that most points in reach are turned away by the angle.
+    explicit LitMap(bool withLights, int ranges = 0) {
         Map& m = state.maps.append();
         m.gridWidth = LastCell;
         m.gridHeight = LastCell;
@@ -36,7 +37,10 @@ struct LitMap {
             light.z = 32.0f;
             light.radius = 160;
             light.angleEnd = 6.2831855f;
-            if (turned && i % 4 != 0) {
+            if (ranges == 2) {
+                light.angleStart = static_cast<float>(i % 4) * 1.5f;
+                light.angleEnd = light.angleStart + 1.5f;
+            } else if (ranges == 1 && i % 4 != 0) {
                 light.angleStart = static_cast<float>(i) * 0.7f;
                 light.angleEnd = light.angleStart + static_cast<float>(1 + i % 3) * 1.2f;
                 if (light.angleEnd > 6.2831855f) light.angleEnd -= 6.2831855f;  // through east
@@ -67,7 +71,7 @@ void BM_LightGrid16Lights(benchmark::State& bench) {
 // through computeLightColor (an angle computed for every lit point), alternately in every iteration; the two
 // must give the same colours.
 void BM_LightGridAgainstPointByPoint(benchmark::State& bench) {
-    LitMap map(true, true);
+    LitMap map(true, static_cast<int>(bench.range(0)));
     const Map& m = map.state.maps[0];
     buildLightGrid(map.world, 0, WholeGrid, WholeGrid, WholeGrid, WholeGrid);  // sizes the grid
     std::vector<std::int32_t> pointByPoint(m.lightGrid.cells.size());
@@ -99,7 +103,8 @@ void BM_LightGridAgainstPointByPoint(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_LightGridAmbientOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LightGridAgainstPointByPoint)->Unit(benchmark::kMicrosecond);
+// Argument: the lights' ranges, as LitMap takes them.
+BENCHMARK(BM_LightGridAgainstPointByPoint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LightGrid16Lights)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
