@@ -93,9 +93,16 @@ float lightShare(const WorldContext& world, std::int32_t map, const Light& light
     return (1.0f - std::sqrt(d2) * (1.0f - light.falloff) / static_cast<float>(light.radius)) * light.brightness;
 }
 
-// computeLightColor, with the map's lights' angle ranges made ready when ranges is given (one per light).
+// The lights of a grid walk: each light's angle range made ready, and the lights that may reach the corners
+// being lit, in their order.
+struct ReadyLights {
+    std::vector<LightAngleRange> ranges;
+    std::vector<std::uint32_t> near;
+};
+
+// computeLightColor; with ready lights given, only the near ones are tried, through their ready ranges.
 std::int32_t lightColour(const WorldContext& world, std::int32_t map, std::int32_t x, std::int32_t y, std::int32_t base,
-                         std::int32_t alpha, const LightAngleRange* ranges) {
+                         std::int32_t alpha, const ReadyLights* ready) {
     const Colour baseValue = fromArgb(base);
     Colour acc = baseValue;
     if (map >= 0) {
@@ -103,9 +110,11 @@ std::int32_t lightColour(const WorldContext& world, std::int32_t map, std::int32
         acc = fromArgb(m.ambientColour);
         acc.a = 1.0f;
         if (!m.lights.empty()) {
-            for (std::size_t k = 0; k < m.lights.size(); ++k) {
+            const std::size_t count = ready != nullptr ? ready->near.size() : m.lights.size();
+            for (std::size_t n = 0; n < count; ++n) {
+                const std::size_t k = ready != nullptr ? ready->near[n] : n;
                 const Light& light = m.lights[k];
-                const float share = lightShare(world, map, light, ranges != nullptr ? &ranges[k] : nullptr, x, y);
+                const float share = lightShare(world, map, light, ready != nullptr ? &ready->ranges[k] : nullptr, x, y);
                 if (share == 0.0f) continue;
                 const float sign = light.subtractive != 0 ? -1.0f : 1.0f;
                 acc.r += sign * share * (static_cast<float>(light.red) / 255.0f);
@@ -141,12 +150,23 @@ void lightArea(const WorldContext& world, std::int32_t map, std::int32_t x1, std
     }
     const std::int32_t lastColumn = std::min(x2, grid.columns - 1);
     const std::int32_t lastRow = std::min(y2, grid.rows - 1);
-    std::vector<LightAngleRange> ranges;
-    ranges.reserve(m.lights.size());
-    for (const Light& light : m.lights) ranges.emplace_back(light.angleStart, light.angleEnd);
+    ReadyLights ready;
+    ready.ranges.reserve(m.lights.size());
+    for (const Light& light : m.lights) ready.ranges.emplace_back(light.angleStart, light.angleEnd);
     for (std::int32_t i = std::max(x1, 0); i <= lastColumn; ++i) {
+        // A light further across than its radius from the column fails the reach test at every corner of it, so
+        // leaving it out changes no sum. The bound allows for the rounding of the squared distance.
+        const auto x = static_cast<float>(i * CellSize);
+        ready.near.clear();
+        for (std::size_t k = 0; k < m.lights.size(); ++k) {
+            const Light& light = m.lights[k];
+            if (light.on == 0 || light.radius <= 0) continue;
+            const float dx = x - light.x;
+            if (std::fabs(static_cast<double>(dx)) > static_cast<double>(light.radius) * (1.0 + 1e-6) + 1.0) continue;
+            ready.near.push_back(static_cast<std::uint32_t>(k));
+        }
         for (std::int32_t j = std::max(y1, 0); j <= lastRow; ++j) {
-            grid.at(i, j) = lightColour(world, map, i * CellSize, j * CellSize, WhiteColour, 255, ranges.data());
+            grid.at(i, j) = lightColour(world, map, i * CellSize, j * CellSize, WhiteColour, 255, &ready);
         }
     }
 }
