@@ -142,8 +142,10 @@ void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* ve
     if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
         type != PrimitiveType::TriangleFan)
         raise(err::InvalidCall);
+    const size_t start = pending_.size();
     appendTriangles(pending_, type, primitiveCount, vertices, stride);
     pendingVertices_ += primitiveCount * 3;
+    if (observer_) observer_(state_, pending_.data() + start, primitiveCount * 3);
     ++primitiveCalls_;
 }
 

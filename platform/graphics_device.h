@@ -4,7 +4,9 @@
 // devices, so the cooperative-level test always answers "not lost".
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/device_state.h"
@@ -70,6 +72,10 @@ class GraphicsDevice {
     std::uint64_t drawCalls() const { return drawCalls_; }
     // drawPrimitiveUP calls so far: what the callers asked for, before any sharing.
     std::uint64_t primitiveCalls() const { return primitiveCalls_; }
+    // Shows every draw to an observer as a list of triangles in the layout in force, with the states in force:
+    // benchmarks record a frame's own geometry this way. An empty observer ends it.
+    using DrawObserver = std::function<void(const DeviceState& states, const std::byte* triangles, int vertexCount)>;
+    void observeDraws(DrawObserver observer) { observer_ = std::move(observer); }
 
   private:
     void applyPresentParameters(const PresentParameters& params);
@@ -91,6 +97,7 @@ class GraphicsDevice {
     int maxTextureSize_ = 0;
     std::uint64_t drawCalls_ = 0;
     std::uint64_t primitiveCalls_ = 0;
+    DrawObserver observer_;
 };
 
 }  // namespace yeb

@@ -1,5 +1,6 @@
 #include "save/saved_game_checks.h"
 
+#include <concepts>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,8 @@ std::int64_t sizeOf(const Table& table) {
     return static_cast<std::int64_t>(std::size(table));
 }
 
-// Where the index being checked stands, for the error.
+// Where the index being checked stands, for the error. A name is spelled out only for a failed check: most
+// names are put together from an entry's place, and a load checks every entry.
 class Checker {
   public:
     explicit Checker(const GameState& state) : state_(state) {}
@@ -25,6 +27,11 @@ class Checker {
     // Index in -1 .. size - 1 (lowest .. size - 1 where a sentinel below -1 is allowed).
     void range(std::u16string_view where, std::int64_t index, std::int64_t size, std::int64_t lowest = -1) const {
         if (index < lowest || index >= size) fail(where, index);
+    }
+    // The same, where names the index: a call that spells it.
+    template <std::invocable Name>
+    void range(const Name& where, std::int64_t index, std::int64_t size, std::int64_t lowest = -1) const {
+        if (index < lowest || index >= size) fail(where(), index);
     }
     [[noreturn]] void fail(std::u16string_view where, std::int64_t index) const {
         raise(err::Subscript, u"Saved game: " + std::u16string(where) + u" is " +
@@ -40,9 +47,21 @@ class Checker {
     const GameState& state_;
 };
 
-std::u16string entryName(std::int32_t map, std::u16string_view list, std::size_t entry, std::u16string_view field) {
-    return u"maps[" + toText(static_cast<long long>(map)) + u"]." + std::u16string(list) + u"[" +
-           toText(static_cast<long long>(entry)) + u"]." + std::u16string(field);
+std::u16string indexText(std::size_t index) {
+    return toText(static_cast<long long>(index));
+}
+
+// The spelling of field of entry of a map's list.
+auto entryName(std::int32_t map, std::u16string_view list, std::size_t entry, std::u16string_view field) {
+    return [=] {
+        return u"maps[" + toText(static_cast<long long>(map)) + u"]." + std::u16string(list) + u"[" + indexText(entry) +
+               u"]." + std::u16string(field);
+    };
+}
+
+// The spelling of field of entry of a list outside the maps.
+auto listName(std::u16string_view list, std::size_t entry, std::u16string_view field) {
+    return [=] { return std::u16string(list) + u"[" + indexText(entry) + u"]." + std::u16string(field); };
 }
 
 void checkCharacters(const Checker& check, const GameState& state, std::int32_t m) {
@@ -95,17 +114,17 @@ void checkMapObjects(const Checker& check, const GameState& state, std::int32_t 
 void checkPlayers(const Checker& check, const GameState& state) {
     for (std::size_t p = 0; p < state.players.size(); ++p) {
         const Player& player = state.players[p];
-        const std::u16string at = u"players[" + toText(static_cast<long long>(p)) + u"].";
-        check.range(at + u"mapIndex", player.mapIndex, std::int64_t{state.maps.upper()} + 1);
+        const auto at = [p](std::u16string_view field) { return listName(u"players", p, field); };
+        check.range(at(u"mapIndex"), player.mapIndex, std::int64_t{state.maps.upper()} + 1);
         // A player without a party keeps the 0 its game information gave it.
         if (!(player.party.empty() && player.controlledMember == 0)) {
-            check.range(at + u"controlledMember", player.controlledMember, sizeOf(player.party));
+            check.range(at(u"controlledMember"), player.controlledMember, sizeOf(player.party));
         }
         // A player not yet on a map keeps its members' characters in the party slot.
         const Map& map = state.maps[player.mapIndex];
         for (std::size_t i = 0; i < player.party.size(); ++i) {
-            check.range(at + u"party[" + toText(static_cast<long long>(i)) + u"].character", player.party[i].character,
-                        sizeOf(map.characters));
+            const auto member = [p, i] { return listName(u"players", p, u"party[" + indexText(i) + u"].character")(); };
+            check.range(member, player.party[i].character, sizeOf(map.characters));
         }
     }
 }
@@ -148,19 +167,19 @@ void checkWaits(const Checker& check, const GameData& data, const GameState& sta
     const std::vector<WaitRecord>& waits = state.scripts.waitRecords;
     for (std::size_t w = 0; w < waits.size(); ++w) {
         const WaitRecord& wait = waits[w];
-        const std::u16string at = u"waitRecords[" + toText(static_cast<long long>(w)) + u"].";
+        const auto at = [w](std::u16string_view field) { return listName(u"waitRecords", w, field); };
         const CallFrame& frame = wait.frame;
-        check.range(at + u"map", frame.map, std::int64_t{state.maps.upper()} + 1);
+        check.range(at(u"map"), frame.map, std::int64_t{state.maps.upper()} + 1);
         const Map* map = frame.map >= 0 ? check.map(frame.map) : nullptr;
         const std::optional<std::int64_t> owners = ownerCount(data, state, map, wait.ownerKind);
-        if (!owners) check.fail(at + u"ownerKind", static_cast<std::int32_t>(wait.ownerKind));
-        check.range(at + u"ownerIndex", wait.ownerIndex, *owners, 0);
+        if (!owners) check.fail(at(u"ownerKind")(), static_cast<std::int32_t>(wait.ownerKind));
+        check.range(at(u"ownerIndex"), wait.ownerIndex, *owners, 0);
         const std::int64_t characters = map ? sizeOf(map->characters) : 0;
-        check.range(at + u"relateCharacter", frame.relateCharacter, characters, RelatedIsItem);
-        check.range(at + u"relateVehicle", frame.relateVehicle, map ? sizeOf(map->vehicles) : 0);
-        check.range(at + u"relateTurret", frame.relateTurret, map ? sizeOf(map->turrets) : 0);
-        check.range(at + u"relateItem", frame.relateItem, sizeOf(data.itemTypes));
-        check.range(at + u"waitCharacter", wait.waitCharacter, characters);
+        check.range(at(u"relateCharacter"), frame.relateCharacter, characters, RelatedIsItem);
+        check.range(at(u"relateVehicle"), frame.relateVehicle, map ? sizeOf(map->vehicles) : 0);
+        check.range(at(u"relateTurret"), frame.relateTurret, map ? sizeOf(map->turrets) : 0);
+        check.range(at(u"relateItem"), frame.relateItem, sizeOf(data.itemTypes));
+        check.range(at(u"waitCharacter"), wait.waitCharacter, characters);
     }
 }
 
@@ -174,13 +193,17 @@ std::int64_t heldIndex(const Variant& value) {
     }
 }
 
+// at spells where the value is held.
+template <std::invocable At>
 void checkScriptValue(const Checker& check, const GameData& data, const GameState& state, const ScriptValue& value,
-                      const std::u16string& at) {
+                      const At& at) {
+    const auto owner = [&at] { return at() + u".owner"; };
+    const auto held = [&at] { return at() + u".value"; };
     const std::int64_t index = heldIndex(value.value);
     const auto onMap = [&](auto list) {
-        const std::int64_t owner = heldIndex(value.owner);
-        check.range(at + u".owner", owner, std::int64_t{state.maps.upper()} + 1, 0);
-        check.range(at + u".value", index, sizeOf(state.maps[static_cast<std::int32_t>(owner)].*list), 0);
+        const std::int64_t map = heldIndex(value.owner);
+        check.range(owner, map, std::int64_t{state.maps.upper()} + 1, 0);
+        check.range(held, index, sizeOf(state.maps[static_cast<std::int32_t>(map)].*list), 0);
     };
     switch (value.kind) {
         case ScriptValueKind::value:
@@ -188,13 +211,13 @@ void checkScriptValue(const Checker& check, const GameData& data, const GameStat
         case ScriptValueKind::effect:
             return;
         case ScriptValueKind::map:
-            return check.range(at + u".value", index, std::int64_t{state.maps.upper()} + 1, 0);
+            return check.range(held, index, std::int64_t{state.maps.upper()} + 1, 0);
         case ScriptValueKind::item:
-            return check.range(at + u".value", index, sizeOf(data.itemTypes), 0);
+            return check.range(held, index, sizeOf(data.itemTypes), 0);
         case ScriptValueKind::partyMember: {
             const std::int64_t player = heldIndex(value.owner);
-            check.range(at + u".owner", player, sizeOf(state.players), 0);
-            return check.range(at + u".value", index, sizeOf(state.players[static_cast<std::size_t>(player)].party), 0);
+            check.range(owner, player, sizeOf(state.players), 0);
+            return check.range(held, index, sizeOf(state.players[static_cast<std::size_t>(player)].party), 0);
         }
         case ScriptValueKind::character:
             return onMap(&Map::characters);
@@ -215,18 +238,18 @@ void checkScriptValue(const Checker& check, const GameData& data, const GameStat
         case ScriptValueKind::field:
             return onMap(&Map::fields);
         default:
-            check.fail(at + u".kind", static_cast<std::int32_t>(value.kind));
+            check.fail(at() + u".kind", static_cast<std::int32_t>(value.kind));
     }
 }
 
 void checkLerps(const Checker& check, const GameData& data, const GameState& state) {
     const std::vector<LerpRecord>& lerps = state.scripts.lerpRecords;
     for (std::size_t l = 0; l < lerps.size(); ++l) {
-        const std::u16string at = u"lerpRecords[" + toText(static_cast<long long>(l)) + u"]";
-        checkScriptValue(check, data, state, lerps[l].object, at + u".object");
+        const auto at = [l] { return u"lerpRecords[" + indexText(l) + u"]"; };
+        checkScriptValue(check, data, state, lerps[l].object, [&at] { return at() + u".object"; });
         for (std::size_t a = 0; a < lerps[l].arguments.size(); ++a) {
             checkScriptValue(check, data, state, lerps[l].arguments[a],
-                             at + u".arguments[" + toText(static_cast<long long>(a)) + u"]");
+                             [&at, a] { return at() + u".arguments[" + indexText(a) + u"]"; });
         }
     }
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/error.h"
 #include "base/geometry.h"
 #include "data/numeric.h"
 #include "world/collision_queries.h"
+#include "world/light_angles.h"
 
 namespace yeb {
 
@@ -53,19 +55,16 @@ std::int32_t signOf(float v) {
     return (v > 0.0f) - (v < 0.0f);
 }
 
-bool inAngleRange(const Light& light, float a) {
-    if (light.angleStart <= light.angleEnd) return light.angleStart <= a && a <= light.angleEnd;
-    return a >= light.angleStart || a <= light.angleEnd;  // the range passes through east
-}
-
 // Whether a door, a blocking rectangle or the collision grid stops the ray at height z: light passes every
 // other kind of object.
 bool rayBlocked(const WorldContext& world, std::int32_t map, const MathYebLineSegment& ray, float z) {
     return findLineCollision(world, map, ray, z, QueryKinds::Walls | QueryKinds::Doors).hit;
 }
 
-// How much of its colour light gives point (x, y): 0 when it does not reach it.
-float lightShare(const WorldContext& world, std::int32_t map, const Light& light, std::int32_t x, std::int32_t y) {
+// How much of its colour light gives point (x, y): 0 when it does not reach it. range, when given, is the
+// light's angle range made ready for many points.
+float lightShare(const WorldContext& world, std::int32_t map, const Light& light, const LightAngleRange* range,
+                 std::int32_t x, std::int32_t y) {
     // A light of radius 0 reaches nothing; a negative one would brighten with distance.
     if (light.on == 0 || light.radius <= 0) return 0.0f;
     const float dx = static_cast<float>(x) - light.x;
@@ -76,14 +75,52 @@ float lightShare(const WorldContext& world, std::int32_t map, const Light& light
     std::int32_t lx = 0;
     std::int32_t ly = 0;
     if (!wholePixel(light.x, lx) || !wholePixel(light.y, ly)) return 0.0f;
-    float a = angleBetween(lx, ly, x, y);
-    if (a < 0.0f) a += FullTurn;
-    if (!inAngleRange(light, a)) return 0.0f;
+    if (range != nullptr ? !range->takes(lx, ly, x, y)
+                         : !angleRangeTakes(light.angleStart, light.angleEnd, lx, ly, x, y))
+        return 0.0f;
     // The point moves one pixel toward the light so that the wall it lies on does not hide it.
     const MathYebLineSegment ray{lx, ly, x + signOf(light.x - static_cast<float>(x)),
                                  y + signOf(light.y - static_cast<float>(y))};
     if (rayBlocked(world, map, ray, light.z)) return 0.0f;
     return (1.0f - std::sqrt(d2) * (1.0f - light.falloff) / static_cast<float>(light.radius)) * light.brightness;
+}
+
+// The lights of a grid walk: each light's angle range made ready, and the lights that may reach the corners
+// being lit, in their order.
+struct ReadyLights {
+    std::vector<LightAngleRange> ranges;
+    std::vector<std::uint32_t> near;
+};
+
+// computeLightColor; with ready lights given, only the near ones are tried, through their ready ranges.
+std::int32_t lightColour(const WorldContext& world, std::int32_t map, std::int32_t x, std::int32_t y, std::int32_t base,
+                         std::int32_t alpha, const ReadyLights* ready) {
+    const Colour baseValue = fromArgb(base);
+    Colour acc = baseValue;
+    if (map >= 0) {
+        Map& m = world.state.maps[map];
+        acc = fromArgb(m.ambientColour);
+        acc.a = 1.0f;
+        if (!m.lights.empty()) {
+            const std::size_t count = ready != nullptr ? ready->near.size() : m.lights.size();
+            for (std::size_t n = 0; n < count; ++n) {
+                const std::size_t k = ready != nullptr ? ready->near[n] : n;
+                const Light& light = m.lights[k];
+                const float share = lightShare(world, map, light, ready != nullptr ? &ready->ranges[k] : nullptr, x, y);
+                if (share == 0.0f) continue;
+                const float sign = light.subtractive != 0 ? -1.0f : 1.0f;
+                acc.r += sign * share * (static_cast<float>(light.red) / 255.0f);
+                acc.g += sign * share * (static_cast<float>(light.green) / 255.0f);
+                acc.b += sign * share * (static_cast<float>(light.blue) / 255.0f);
+            }
+            acc.r = std::clamp(acc.r, 0.0f, 1.0f);
+            acc.g = std::clamp(acc.g, 0.0f, 1.0f);
+            acc.b = std::clamp(acc.b, 0.0f, 1.0f);
+        }
+        acc = Colour{acc.r * baseValue.r, acc.g * baseValue.g, acc.b * baseValue.b, acc.a * baseValue.a};
+    }
+    acc.a *= static_cast<float>(alpha & 0xFF) / 255.0f;
+    return toArgb(acc);
 }
 
 void lightArea(const WorldContext& world, std::int32_t map, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -105,9 +142,23 @@ void lightArea(const WorldContext& world, std::int32_t map, std::int32_t x1, std
     }
     const std::int32_t lastColumn = std::min(x2, grid.columns - 1);
     const std::int32_t lastRow = std::min(y2, grid.rows - 1);
+    ReadyLights ready;
+    ready.ranges.reserve(m.lights.size());
+    for (const Light& light : m.lights) ready.ranges.emplace_back(light.angleStart, light.angleEnd);
     for (std::int32_t i = std::max(x1, 0); i <= lastColumn; ++i) {
+        // A light further across than its radius from the column fails the reach test at every corner of it, so
+        // leaving it out changes no sum. The bound allows for the rounding of the squared distance.
+        const auto x = static_cast<float>(i * CellSize);
+        ready.near.clear();
+        for (std::size_t k = 0; k < m.lights.size(); ++k) {
+            const Light& light = m.lights[k];
+            if (light.on == 0 || light.radius <= 0) continue;
+            const float dx = x - light.x;
+            if (std::fabs(static_cast<double>(dx)) > static_cast<double>(light.radius) * (1.0 + 1e-6) + 1.0) continue;
+            ready.near.push_back(static_cast<std::uint32_t>(k));
+        }
         for (std::int32_t j = std::max(y1, 0); j <= lastRow; ++j) {
-            grid.at(i, j) = computeLightColor(world, map, i * CellSize, j * CellSize, WhiteColour, 255);
+            grid.at(i, j) = lightColour(world, map, i * CellSize, j * CellSize, WhiteColour, 255, &ready);
         }
     }
 }
@@ -134,29 +185,7 @@ void buildLightGrid(const WorldContext& world, std::int32_t map, std::int32_t x1
 
 std::int32_t computeLightColor(const WorldContext& world, std::int32_t map, std::int32_t x, std::int32_t y,
                                std::int32_t base, std::int32_t alpha) {
-    const Colour baseValue = fromArgb(base);
-    Colour acc = baseValue;
-    if (map >= 0) {
-        Map& m = world.state.maps[map];
-        acc = fromArgb(m.ambientColour);
-        acc.a = 1.0f;
-        if (!m.lights.empty()) {
-            for (const Light& light : m.lights) {
-                const float share = lightShare(world, map, light, x, y);
-                if (share == 0.0f) continue;
-                const float sign = light.subtractive != 0 ? -1.0f : 1.0f;
-                acc.r += sign * share * (static_cast<float>(light.red) / 255.0f);
-                acc.g += sign * share * (static_cast<float>(light.green) / 255.0f);
-                acc.b += sign * share * (static_cast<float>(light.blue) / 255.0f);
-            }
-            acc.r = std::clamp(acc.r, 0.0f, 1.0f);
-            acc.g = std::clamp(acc.g, 0.0f, 1.0f);
-            acc.b = std::clamp(acc.b, 0.0f, 1.0f);
-        }
-        acc = Colour{acc.r * baseValue.r, acc.g * baseValue.g, acc.b * baseValue.b, acc.a * baseValue.a};
-    }
-    acc.a *= static_cast<float>(alpha & 0xFF) / 255.0f;
-    return toArgb(acc);
+    return lightColour(world, map, x, y, base, alpha, nullptr);
 }
 
 }  // namespace yeb

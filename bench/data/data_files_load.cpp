@@ -1,12 +1,14 @@
-// Loading every data file of a large synthetic game from memory against copying the same bytes: the readers
-// should cost little more than the copy of the bytes they keep. The argument is the number of bodies: every
-// item type holds one piece set per body, so 500 bodies give 500 x 500 sets of 240 bytes to fill.
+// Loading every data file of a large synthetic game from memory against copying the same bytes, timed
+// alternately in the same run: the readers should cost little more than the copy of the bytes they keep. The argument
+// is the number of bodies: every item type holds one piece set per body, so 500 bodies give 500 x 500 sets of 240 bytes
+// to fill.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <map>
 
 #include "base/text.h"
+#include "bench/paired_timing.h"
 #include "data/game/data_files.h"
 #include "mathlib/binding/math_library.h"
 #include "support/data_file_writer.h"
@@ -98,6 +100,19 @@ const LargeGame& game(int bodyCount) {
     return games.try_emplace(bodyCount, bodyCount).first->second;
 }
 
+// Each entry's bytes copied into a fresh array, as the loaders receive them: the baseline.
+void copyEntries(const LargeGame& large) {
+    std::vector<std::vector<std::uint8_t>> copies(static_cast<std::size_t>(large.resources.size()));
+    for (int i = 0; i < large.resources.size(); ++i) {
+        const auto& data = large.resources[i].data;
+        copies[static_cast<std::size_t>(i)].resize(data.size());
+        std::memcpy(copies[static_cast<std::size_t>(i)].data(), data.data(), data.size());
+    }
+    benchmark::DoNotOptimize(copies.data());
+}
+
+// The load and the copy alternately in every iteration. With 500 bodies an iteration takes long enough that
+// few are run, so a warm-up first brings the heap and the caches to their steady state.
 void BM_LoadDataFiles(benchmark::State& state) {
     const LargeGame& large = game(static_cast<int>(state.range(0)));
     MathLibrary math(MathLibrary::besideProgram());
@@ -106,36 +121,21 @@ void BM_LoadDataFiles(benchmark::State& state) {
         return large.resources[large.resources.findResource(name)].data;
     };
     const DataFileLoading loading{large.resources, fromMemory, large.gameFolder.path(), colourLerpOf(math), messages};
-    for (auto _ : state) {
-        GameData data;
-        ByteBuffer gameInformation;
-        loadStatistics(data, loading, 100445);
-        loadDataFiles(data, loading, gameInformation, 100445);
-        benchmark::DoNotOptimize(data.itemTypes.data());
-    }
+    yeb::bench::timeAgainstBaseline(
+        state, "load",
+        [&] {
+            GameData data;
+            ByteBuffer gameInformation;
+            loadStatistics(data, loading, 100445);
+            loadDataFiles(data, loading, gameInformation, 100445);
+            benchmark::DoNotOptimize(data.itemTypes.data());
+        },
+        "memcpy", [&] { copyEntries(large); });
     const double records = static_cast<double>(large.resources.size());
     state.counters["records/s"] = benchmark::Counter(records, benchmark::Counter::kIsIterationInvariantRate);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(large.bytes));
 }
-BENCHMARK(BM_LoadDataFiles)->Arg(500)->Arg(8)->Unit(benchmark::kMillisecond);
-
-// The baseline: each entry's bytes copied into a fresh array, as the loaders receive them.
-void BM_MemcpyBaseline(benchmark::State& state) {
-    const LargeGame& large = game(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        std::vector<std::vector<std::uint8_t>> copies(static_cast<std::size_t>(large.resources.size()));
-        for (int i = 0; i < large.resources.size(); ++i) {
-            const auto& data = large.resources[i].data;
-            copies[static_cast<std::size_t>(i)].resize(data.size());
-            std::memcpy(copies[static_cast<std::size_t>(i)].data(), data.data(), data.size());
-        }
-        benchmark::DoNotOptimize(copies.data());
-    }
-    const double records = static_cast<double>(large.resources.size());
-    state.counters["records/s"] = benchmark::Counter(records, benchmark::Counter::kIsIterationInvariantRate);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(large.bytes));
-}
-BENCHMARK(BM_MemcpyBaseline)->Arg(500)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDataFiles)->Arg(500)->Arg(8)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
 
 }  // namespace
 }  // namespace yeb

@@ -1,13 +1,14 @@
-// AIFindPath on 256 x 256 grids against a textbook binary-heap A* (std::priority_queue with lazy deletion,
-// stopping when the goal leaves the heap), same costs, heuristic and corner rule, same grid, same run.
-// Both are timed alternately in every iteration; each benchmark first checks that the library's path is move
-// for move the plain search's.
+// AIFindPath on 256 x 256 grids against a textbook binary-heap A* (an indexed heap that improves open cells in
+// place), with the library's stopping rule (the search ends once an expansion opens the goal), the same costs,
+// heuristic, neighbour order and corner rule, on the same grid in the same run. Both are timed alternately in
+// every iteration; each benchmark first checks that the library's path is move for move the plain search's,
+// and that the textbook search finds the same path, or one of the same cost where equal scores were taken in
+// another order.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <queue>
 #include <random>
 #include <utility>
 #include <vector>
@@ -77,6 +78,67 @@ std::vector<uint8_t> libraryPath(Request& request) {
     return moves;
 }
 
+// A textbook indexed binary heap of open cells by score: insert sifts up, the minimum leaves from the root, an
+// improved score moves its cell up in place through the position table. Among equal scores a newer entry climbs
+// past an older one on insert, the left child wins on the way down, and an improved cell climbs only past
+// worse ones: the same choices the library makes, so that both searches take the same path.
+class OpenHeap {
+  public:
+    explicit OpenHeap(size_t cells) : position_(cells, 0), score_(cells, 0) { heap_.push_back(-1); }
+
+    bool empty() const { return heap_.size() == 1; }
+    bool contains(int32_t cell) const { return position_[static_cast<size_t>(cell)] != 0; }
+
+    void insert(int32_t cell, int32_t score) {
+        score_[static_cast<size_t>(cell)] = score;
+        heap_.push_back(cell);
+        size_t at = heap_.size() - 1;
+        place(at);
+        while (at > 1 && scoreAt(at / 2) >= scoreAt(at)) at = swapUp(at);
+    }
+
+    void improve(int32_t cell, int32_t score) {
+        score_[static_cast<size_t>(cell)] = score;
+        size_t at = position_[static_cast<size_t>(cell)];
+        while (at > 1 && scoreAt(at) < scoreAt(at / 2)) at = swapUp(at);
+    }
+
+    int32_t popMinimum() {
+        const int32_t top = heap_[1];
+        position_[static_cast<size_t>(top)] = 0;
+        heap_[1] = heap_.back();
+        heap_.pop_back();
+        const size_t count = heap_.size() - 1;
+        if (count == 0) return top;
+        place(1);
+        for (size_t at = 1;;) {
+            size_t v = at;
+            if (2 * at <= count && scoreAt(v) >= scoreAt(2 * at)) v = 2 * at;
+            if (2 * at + 1 <= count && scoreAt(v) >= scoreAt(2 * at + 1)) v = 2 * at + 1;
+            if (v == at) break;
+            std::swap(heap_[at], heap_[v]);
+            place(at);
+            place(v);
+            at = v;
+        }
+        return top;
+    }
+
+  private:
+    int32_t scoreAt(size_t at) const { return score_[static_cast<size_t>(heap_[at])]; }
+    void place(size_t at) { position_[static_cast<size_t>(heap_[at])] = at; }
+    size_t swapUp(size_t at) {
+        std::swap(heap_[at], heap_[at / 2]);
+        place(at);
+        place(at / 2);
+        return at / 2;
+    }
+
+    std::vector<int32_t> heap_;     // from index 1
+    std::vector<size_t> position_;  // 0: not in the heap
+    std::vector<int32_t> score_;
+};
+
 std::vector<uint8_t> textbookPath(const Request& request) {
     const TestGrid& grid = request.grid;
     const int32_t w = grid.columns, h = grid.rows;
@@ -86,24 +148,17 @@ std::vector<uint8_t> textbookPath(const Request& request) {
     std::vector<int32_t> g(n, INT32_MAX);
     std::vector<int32_t> parent(n, -1);
     std::vector<uint8_t> closed(n, 0);
-    using Item = std::pair<int32_t, int32_t>;  // f, cell
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    OpenHeap open(n);
     const auto heuristic = [&](int32_t c, int32_t r) {
         return 10 * (std::abs(c - request.gc) + std::abs(r - request.gr));
     };
     const int32_t start = request.sr * w + request.sc, goal = request.gr * w + request.gc;
     g[static_cast<size_t>(start)] = 0;
-    open.emplace(heuristic(request.sc, request.sr), start);
+    open.insert(start, heuristic(request.sc, request.sr));
     bool found = false;
-    while (!open.empty()) {
-        const int32_t cell = open.top().second;
-        open.pop();
-        if (closed[static_cast<size_t>(cell)]) continue;
+    while (!found && !open.empty()) {
+        const int32_t cell = open.popMinimum();
         closed[static_cast<size_t>(cell)] = 1;
-        if (cell == goal) {
-            found = true;
-            break;
-        }
         const int32_t c = cell % w, r = cell / w;
         for (int32_t dr = -1; dr <= 1; ++dr) {
             for (int32_t dc = -1; dc <= 1; ++dc) {
@@ -117,9 +172,14 @@ std::vector<uint8_t> textbookPath(const Request& request) {
                 if (tentative >= g[next]) continue;
                 g[next] = tentative;
                 parent[next] = cell;
-                open.emplace(tentative + heuristic(nc, nr), static_cast<int32_t>(next));
+                const auto id = static_cast<int32_t>(next);
+                if (open.contains(id))
+                    open.improve(id, tentative + heuristic(nc, nr));
+                else
+                    open.insert(id, tentative + heuristic(nc, nr));
             }
         }
+        found = g[static_cast<size_t>(goal)] != INT32_MAX;  // the library stops once an expansion opens the goal
     }
     std::vector<uint8_t> moves;
     if (!found) return moves;
@@ -131,6 +191,12 @@ std::vector<uint8_t> textbookPath(const Request& request) {
     return {moves.rbegin(), moves.rend()};
 }
 
+int32_t pathCost(const std::vector<uint8_t>& moves) {
+    int32_t cost = 0;
+    for (const uint8_t move : moves) cost += move % 2 == 1 ? 14 : 10;  // odd directions are the diagonals
+    return cost;
+}
+
 // The library and the textbook search on the same grid, timed alternately in every iteration.
 void BM_FindPath(benchmark::State& state, Request request) {
     const std::vector<uint8_t> expected = yeb::test::referenceFindPath(
@@ -139,6 +205,12 @@ void BM_FindPath(benchmark::State& state, Request request) {
         state.SkipWithError("the library's path differs from the plain search's");
         return;
     }
+    const std::vector<uint8_t> textbook = textbookPath(request);
+    if (textbook.empty() != expected.empty() || pathCost(textbook) != pathCost(expected)) {
+        state.SkipWithError("the textbook search's path costs other than the library's");
+        return;
+    }
+    state.counters["same_moves"] = textbook == expected ? 1 : 0;
     yeb::bench::timeAgainstBaseline(
         state, "library", [&] { benchmark::DoNotOptimize(libraryPath(request)); }, "textbook",
         [&] { benchmark::DoNotOptimize(textbookPath(request)); }, "us");

@@ -1,8 +1,8 @@
 // One busy frame of the bench map: 200 characters of eight pieces, each wearing an item and holding a gun,
 // 100 dynamic objects, 50 doors, 30 vehicles with spinning rotors, 200 items lying about, every shadow,
 // 200 clouds and 400 rain drops, and a hud of ten fields (texts, icon rows, gauges and a look meter).
-// Reports the OpenGL draw calls against the quads the layers submit, and the frame time against the same
-// number of quads handed over as one vertex array with one texture in one draw call.
+// Reports the OpenGL draw calls against the quads the layers submit, and the frame time against the frame's
+// own recorded triangles handed over as one vertex array with one texture in one draw call.
 #include "base/quaternion.h"
 #include "frame_scene.h"
 #include "render/objects/weather.h"

@@ -1,14 +1,18 @@
 #pragma once
 // The map every frame benchmark draws on: one 1280 x 960 frame of a 40 x 30-cell map, the ground of four tile
 // sets with edge sheets, walls, blocks and roofs on a third of the cells of layers 1 and 2, and twelve
-// message-log lines; and, as the baseline, the same number of quads handed over as one vertex array with one
-// texture in one draw call. The benchmarks add what they measure to the map before counting its quads.
+// message-log lines; and, as the baseline, the triangles of that very frame, recorded once, handed over as one
+// vertex array with one texture in one draw call. The benchmarks add what they measure to the map before counting its
+// quads.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <glm/vec4.hpp>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -113,21 +117,36 @@ struct FrameScene {
         view.screenRect = makeRect(0, 0, Width, Height);
     }
 
-    // The baseline: as many world quads as the frame submits, each a lit 32-pixel floor cell, one texture.
-    // Called once the map holds everything the benchmark draws.
+    // The baseline: the frame's own triangles, recorded as the layers hand them over and carried through the
+    // transforms in force into screen positions, so that one draw call with one texture covers what the frame
+    // covers. Called once the map holds everything the benchmark draws.
     void countQuads() {
         GraphicsDevice& d = *graphics.device;
         const std::uint64_t before = d.primitiveCalls();
+        d.observeDraws([this](const DeviceState& states, const std::byte* triangles, int vertexCount) {
+            record(states, triangles, vertexCount);
+        });
         drawMap();
+        d.observeDraws({});
         quadsPerFrame = d.primitiveCalls() - before;
-        for (std::uint64_t q = 0; q < quadsPerFrame; ++q) {
-            const auto x = static_cast<float>(32 * static_cast<int>(q % Columns));
-            const auto y = static_cast<float>(32 * static_cast<int>(q / Columns % Rows));
-            const WorldVertex corners[] = {{x, y + 32, 0, 0xFFFFFFFFu, 0, 0, 0.125f},
-                                           {x, y, 0, 0xFFFFFFFFu, 0, 0, 0},
-                                           {x + 32, y + 32, 0, 0xFFFFFFFFu, 0, 0.125f, 0.125f},
-                                           {x + 32, y, 0, 0xFFFFFFFFu, 0, 0.125f, 0}};
-            for (int index : {0, 1, 2, 1, 3, 2}) list.push_back(corners[index]);
+    }
+
+    void record(const DeviceState& states, const std::byte* triangles, int vertexCount) {
+        for (int i = 0; i < vertexCount; ++i) {
+            if (states.vertexFormat == ScreenVertexFormat) {
+                ScreenVertex v;
+                std::memcpy(&v, triangles + static_cast<std::size_t>(i) * sizeof v, sizeof v);
+                list.push_back(v);
+                continue;
+            }
+            WorldVertex w;
+            std::memcpy(&w, triangles + static_cast<std::size_t>(i) * sizeof w, sizeof w);
+            const glm::vec4 clip = states.projection * states.view * states.world * glm::vec4(w.x, w.y, w.z, 1.0f);
+            const float rhw = 1.0f / clip.w;
+            const auto width = static_cast<float>(states.viewportWidth);
+            const auto height = static_cast<float>(states.viewportHeight);
+            list.push_back({(clip.x * rhw + 1.0f) * 0.5f * width - 0.5f, (1.0f - clip.y * rhw) * 0.5f * height - 0.5f,
+                            clip.z * rhw, rhw, w.diffuse, w.specular, w.tu, w.tv});
         }
     }
 
@@ -149,7 +168,7 @@ struct FrameScene {
         d.clear(ClearTarget | ClearZBuffer | ClearStencil, 0xFF000000u, 1.0f, 0);
         {
             SceneScope scene(d);
-            setMapCamera(frame, 0);
+            d.setVertexShader(ScreenVertexFormat);
             d.setTexture(0, data.tilesets[0][0].texture);
             d.drawPrimitiveUP(PrimitiveType::TriangleList, static_cast<int>(list.size() / 3), list.data());
         }
@@ -164,7 +183,7 @@ struct FrameScene {
     MathLibrary math{MathLibrary::besideProgram()};
     FrameContext frame{graphics, data, state, view, math, {}};
     std::uint64_t quadsPerFrame = 0;
-    std::vector<WorldVertex> list;
+    std::vector<ScreenVertex> list;
 };
 
 // Times the frame against the baseline in turn, and counts the draw calls against the quads submitted.

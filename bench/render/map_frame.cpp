@@ -1,6 +1,6 @@
 // One frame of the plain map: the ground, the tile layers and the message log. Reports the OpenGL draw calls
-// against the quads the layers submit, and the frame time against the same number of quads handed over as
-// one vertex array with one texture in one draw call.
+// against the quads the layers submit, and the frame time against the frame's own recorded triangles handed
+// over as one vertex array with one texture in one draw call.
 #include "frame_scene.h"
 
 namespace yeb::bench {

@@ -1,4 +1,5 @@
-// Reading and writing 20,000 saved scripts against memcpy of their bytes.
+// Reading and writing 20,000 saved scripts against memcpy of their bytes. A round of 20,000 records is long
+// enough that few rounds are timed, so the record benchmarks warm up first.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -55,7 +56,7 @@ void BM_ReadScripts(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.bytes.size()));
 }
-BENCHMARK(BM_ReadScripts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
 
 // Writing into a buffer that already has room, as the memcpy baseline does; how a buffer grows is the
 // buffer's own cost.
@@ -69,7 +70,7 @@ void BM_WriteScripts(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(saved().bytes.size()));
 }
-BENCHMARK(BM_WriteScripts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
 
 void BM_MemcpyScriptBytes(benchmark::State& state) {
     const auto& bytes = saved().bytes;

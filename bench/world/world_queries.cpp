@@ -1,12 +1,14 @@
 // World queries on a crowded 256 x 256 map (800 characters, 100 vehicles with 8-vertex outlines, 200 doors,
 // 500 sceneries, 250 items, 50 turrets, 50 blocking rectangles, 50 zones): each query within its reach
-// (through the kept index) against the full scan of every object, in the same run; the index upkeep of a
-// step; and a whole path request against the path finder alone on the grid the request builds.
+// (through the kept index) against the full scan of every object, timed alternately in the same run once every
+// indexed answer has matched the full scan's; the index upkeep of a step; and a whole path request against the
+// path finder alone on the grid the request builds.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 #include "base/error.h"
+#include "bench/paired_timing.h"
 #include "world/character_steps.h"
 #include "world/path_grid.h"
 #include "world/path_requests.h"
@@ -99,23 +101,36 @@ CrowdedMap& crowded() {
     return map;
 }
 
-void rectQueries(benchmark::State& bench, ScanMode mode, bool turned) {
-    CrowdedMap& m = crowded();
-    std::mt19937 rng(1);
-    std::vector<Rect> rects;
-    for (int i = 0; i < 1024; ++i) rects.push_back(turned ? m.rectAt(64, 16) : m.rectAt(24, 24));
-    std::size_t next = 0;
+// One query of each mode over the same inputs: the kept index's answer is checked against the full scan's for
+// every input before the two are timed alternately, one input per iteration.
+template <typename Query>
+void pairedQueries(benchmark::State& bench, std::size_t inputs, Query query) {
     std::int64_t hits = 0;
-    for (auto _ : bench) {
-        const QueryHit found = findRectCollisionBy(mode, m.world, 0, rects[next++ % rects.size()], turned ? 0.6f : 0.0f,
-                                                   0.0f, QueryKinds::All, {});
-        hits += found.hit;
-        benchmark::DoNotOptimize(found);
+    for (std::size_t i = 0; i < inputs; ++i) {
+        const QueryHit reach = query(ScanMode::Reach, i);
+        if (reach != query(ScanMode::Full, i)) {
+            bench.SkipWithError("the index's answer differs from the full scan's");
+            return;
+        }
+        hits += reach.hit;
     }
-    bench.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(bench.iterations());
+    std::size_t next = 0;
+    yeb::bench::timeAgainstBaseline(
+        bench, "indexed", [&] { benchmark::DoNotOptimize(query(ScanMode::Reach, next % inputs)); }, "full_scan",
+        [&] { benchmark::DoNotOptimize(query(ScanMode::Full, next++ % inputs)); }, "us");
+    bench.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(inputs);
 }
 
-void lineQueries(benchmark::State& bench, ScanMode mode) {
+void rectQueries(benchmark::State& bench, bool turned) {
+    CrowdedMap& m = crowded();
+    std::vector<Rect> rects;
+    for (int i = 0; i < 1024; ++i) rects.push_back(turned ? m.rectAt(64, 16) : m.rectAt(24, 24));
+    pairedQueries(bench, rects.size(), [&](ScanMode mode, std::size_t i) {
+        return findRectCollisionBy(mode, m.world, 0, rects[i], turned ? 0.6f : 0.0f, 0.0f, QueryKinds::All, {});
+    });
+}
+
+void lineQueries(benchmark::State& bench) {
     CrowdedMap& m = crowded();
     std::vector<MathYebLineSegment> segments;
     std::uniform_real_distribution<float> turn(0.0f, 6.28f);
@@ -126,34 +141,20 @@ void lineQueries(benchmark::State& bench, ScanMode mode) {
         segments.push_back({x, y, x + static_cast<std::int32_t>(200.0f * std::cos(a)),
                             y + static_cast<std::int32_t>(200.0f * std::sin(a))});
     }
-    std::size_t next = 0;
-    std::int64_t hits = 0;
-    for (auto _ : bench) {
-        const QueryHit found = findLineCollisionBy(mode, m.world, 0, segments[next++ % segments.size()], 38.0f,
-                                                   QueryKinds::Objects | QueryKinds::Walls, {.team = 0});
-        hits += found.hit;
-        benchmark::DoNotOptimize(found);
-    }
-    bench.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(bench.iterations());
+    pairedQueries(bench, segments.size(), [&](ScanMode mode, std::size_t i) {
+        return findLineCollisionBy(mode, m.world, 0, segments[i], 38.0f, QueryKinds::Objects | QueryKinds::Walls,
+                                   {.team = 0});
+    });
 }
 
-void BM_RectStepWithinReach(benchmark::State& bench) {
-    rectQueries(bench, ScanMode::Reach, false);
+void BM_RectStep(benchmark::State& bench) {
+    rectQueries(bench, false);
 }
-void BM_RectStepFullScan(benchmark::State& bench) {
-    rectQueries(bench, ScanMode::Full, false);
+void BM_TurnedRect(benchmark::State& bench) {
+    rectQueries(bench, true);
 }
-void BM_TurnedRectWithinReach(benchmark::State& bench) {
-    rectQueries(bench, ScanMode::Reach, true);
-}
-void BM_TurnedRectFullScan(benchmark::State& bench) {
-    rectQueries(bench, ScanMode::Full, true);
-}
-void BM_SegmentWithinReach(benchmark::State& bench) {
-    lineQueries(bench, ScanMode::Reach);
-}
-void BM_SegmentFullScan(benchmark::State& bench) {
-    lineQueries(bench, ScanMode::Full);
+void BM_Segment(benchmark::State& bench) {
+    lineQueries(bench);
 }
 
 // The first cell on the diagonal from (95, 95) that a character at cell (31, 31) can walk to.
@@ -210,12 +211,9 @@ void BM_IndexUpkeepPerStep(benchmark::State& bench) {
     }
 }
 
-BENCHMARK(BM_RectStepWithinReach);
-BENCHMARK(BM_RectStepFullScan);
-BENCHMARK(BM_TurnedRectWithinReach);
-BENCHMARK(BM_TurnedRectFullScan);
-BENCHMARK(BM_SegmentWithinReach);
-BENCHMARK(BM_SegmentFullScan);
+BENCHMARK(BM_RectStep);
+BENCHMARK(BM_TurnedRect);
+BENCHMARK(BM_Segment);
 BENCHMARK(BM_IndexUpkeepPerStep);
 BENCHMARK(BM_WalkCharacterTo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FinderAlone)->Unit(benchmark::kMicrosecond);

@@ -123,15 +123,30 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
 }
 
 TEST_F(DamagedSave, ErrorsNameWhereInTheStreamTheyWereFound) {
-    const Bytes raw = rawOf(true, [](Game& game) { game.state.maps[0].vehicles[0].driver = 9; });
-    writeFile(slot(0), writeSavedGameFile(raw));
+    struct Case {
+        std::function<void(Game&)> damage;
+        std::u16string_view where;
+    };
+    const Case cases[] = {
+        {[](Game& game) { game.state.maps[0].vehicles[0].driver = 9; }, u"maps[0].vehicles[0].driver is 9"},
+        {[](Game& game) { game.state.maps[0].characters[0].vehicleIndex = 5; },
+         u"maps[0].characters[0].vehicleIndex is 5"},
+        {[](Game& game) { game.state.players[0].party[0].character = 999; }, u"players[0].party[0].character is 999"},
+        {[](Game& game) { game.state.scripts.waitRecords[0].waitCharacter = 999; },
+         u"waitRecords[0].waitCharacter is 999"},
+        {[](Game& game) { game.state.scripts.lerpRecords[1].arguments[0].value = Variant::fromLong(99); },
+         u"lerpRecords[1].arguments[0].value is 99"},
+    };
     Game running;
     startGame(running);
-    const LoadResult result = loadGame(games(running), slot(0));
-    EXPECT_EQ(result.number, 9);
-    EXPECT_NE(result.description.find(u"maps[0].vehicles[0].driver"), std::u16string::npos)
-        << toUtf8(result.description);
+    for (const Case& c : cases) {
+        writeFile(slot(0), writeSavedGameFile(rawOf(true, c.damage)));
+        const LoadResult result = loadGame(games(running), slot(0));
+        EXPECT_EQ(result.number, 9) << toUtf8(c.where);
+        EXPECT_NE(result.description.find(c.where), std::u16string::npos) << toUtf8(result.description);
+    }
 
+    const Bytes raw = rawOf(true, [](Game& game) { game.state.maps[0].vehicles[0].driver = 9; });
     const Bytes truncated(raw.begin(), raw.end() - 40);
     writeFile(slot(0), writeSavedGameFile(truncated));
     const LoadResult cut = loadGame(games(running), slot(0));

@@ -1,5 +1,9 @@
 #include "world/lighting.h"
 
+#include <cmath>
+#include <random>
+#include <set>
+
 #include "base/error.h"
 #include "world_testing.h"
 
@@ -134,6 +138,35 @@ TEST_F(LightingTest, AMapWithoutAGridHasOneCorner) {
     hud.ambientColour = Blue;
     buildLightGrid(world, 1, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
     EXPECT_EQ(hud.lightGrid.cells, std::vector<std::int32_t>{Blue});
+}
+
+// The grid is lit in one walk over its corners; each corner must get the colour a single query there gives.
+TEST_F(LightingTest, EveryCornerOfARelitGridHasTheColourOfASingleQueryThere) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> place(-100.0f, 420.0f), turn(-1.0f, 7.5f), unit(0.0f, 1.0f);
+    for (std::size_t cell = 0; cell < m->collisionGrid.cells.size(); cell += 7) m->collisionGrid.cells[cell] = 16;
+    m->ambientColour = static_cast<std::int32_t>(0xFF102030u);
+    const float quarterTurns[] = {0.0f, 1.5707964f, 3.1415927f, 4.712389f, 6.2831855f};
+    for (int i = 0; i < 40; ++i) {
+        Light& light = addLight(i % 5 == 0 ? std::round(place(random)) : place(random), place(random),
+                                static_cast<std::int32_t>(random() % 200));
+        light.angleStart = i % 3 == 0 ? quarterTurns[random() % 5] : turn(random);
+        light.angleEnd = i % 4 == 0 ? quarterTurns[random() % 5] : turn(random);
+        light.red = static_cast<std::uint8_t>(random() % 256);
+        light.green = static_cast<std::uint8_t>(random() % 256);
+        light.falloff = unit(random);
+        light.brightness = unit(random) * 2.0f;
+        light.subtractive = i % 6 == 0 ? 1 : 0;
+        light.z = static_cast<float>(random() % 40);
+    }
+    buildLightGrid(world, 0, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
+    for (std::int32_t i = 0; i < m->lightGrid.columns; ++i) {
+        for (std::int32_t j = 0; j < m->lightGrid.rows; ++j) {
+            ASSERT_EQ(m->lightGrid.at(i, j), colourAt(i * CellSize, j * CellSize)) << "corner " << i << ", " << j;
+        }
+    }
+    std::set<std::int32_t> colours(m->lightGrid.cells.begin(), m->lightGrid.cells.end());
+    EXPECT_GT(colours.size(), 50u);  // the lights overlap in many ways, not only in a few
 }
 
 }  // namespace
