@@ -188,7 +188,7 @@ TEST(StartMenuTest, AGameThatEndsTheProgramDoesNotBringTheMenuBack) {
     EXPECT_EQ(frontEnd.form(), FrontEndForm::Closed);
     const Log after = f.host.from("startGame");
     ASSERT_FALSE(after.empty());
-    EXPECT_EQ(std::count(after.begin(), after.end(), "releaseDirectX"), 1) << ::testing::PrintToString(after);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "stopVideo"), 1) << ::testing::PrintToString(after);
     EXPECT_TRUE(f.host.from("speak \"Main Menu\"").empty());
     EXPECT_TRUE(f.host.from("createVoice").empty());
 }
