@@ -12,12 +12,13 @@
 #include "script/script_storage.h"
 #include "support/map_file_writer.h"
 #include "support/map_load_stand_ins.h"
+#include "support/recording_world.h"
 
 namespace {
 
 using namespace yeb;
 
-// A stored script may loop for ever; this many lines end a run with the budget's fault, keeping runs short.
+// A stored script may loop for ever; this much work ends a run with the budget's fault, keeping runs short.
 constexpr std::int64_t RunLines = 4000;
 
 struct World {
@@ -26,7 +27,9 @@ struct World {
     GameState startState;
     ScriptRuntime runtime;
     MathLibrary math{MathLibrary::besideProgram()};
-    WorldContext world{data, state, math};
+    test::RecordingWorld worldServices;
+    const View view;
+    WorldContext world{data, state, math, worldServices, view};
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
     // No folder: a report reaches only the (dropped) message log, never the disk.
@@ -36,7 +39,6 @@ struct World {
 
     World() {
         test::bindQuietLoadServices(loader);
-        world.services.runScript = [](const ScriptRun&) { return Variant(); };
         services.randomDraw = [] { return 0.25f; };
         data.dynamicObjectTypes.resize(1);
         data.dynamicObjectTypes[0].frames.resize(1);
@@ -73,7 +75,7 @@ struct World {
         town.spawns.emplace_back().name = u"Nest";
         town.fields.emplace_back().name = u"Score";
         startState = state;
-        engine.setLineBudget(RunLines);
+        engine.setRunBudget(RunLines);
     }
 
     // The script as system script 1, run once in the world as it was after the maps were loaded.

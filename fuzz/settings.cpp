@@ -56,20 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     writeText(settings.settingsFile(), settingsText);
     writeText(settings.gameFolder / InputSettingsName, inputText);
     const GameConfig config{std::string(dataIni)};
-    readFirstSettings(settings, config);
-    refreshScreenSettings(settings, config);
+    // Refused values are only reported: the reader's fallbacks are what is under test.
+    const ValueReport report = [](std::u16string_view) {};
+    readFirstSettings(settings, config, report);
+    refreshScreenSettings(settings, config, report);
     for (std::int32_t slot = 0; slot < 4; ++slot) saveSlotName(settings, slot);
     config.readString(u"Caption Title", u"Title");
-    ActionBindings bindings = readInputSettings(settings.gameFolder);
+    ActionBindings bindings = readInputSettings(settings.gameFolder, report);
     // A dialog's OK writes its keys into whatever the file holds; the next showing reads them back.
     if (mode & 1) {
         writeVideoSettings(settings);
         writeDetailSettings(settings);
-        refreshScreenSettings(settings, config);
+        refreshScreenSettings(settings, config, report);
     }
     if (mode & 2) {
         writeInputSettings(settings.gameFolder, bindings);
-        bindings = readInputSettings(settings.gameFolder);
+        bindings = readInputSettings(settings.gameFolder, report);
     }
     return 0;
 }

@@ -199,7 +199,7 @@ TEST(FrontEndScreenshotTest, OnlyTheFocusIsLitOnceThePointerLeavesOrTheKeyboardM
     f.frontEnd.pressMenuButton(InputOptionsButton);
     f.window.drawFrame(f.frontEnd);
     const int rowX = 12, top = 28 + 4;
-    const auto rowY = [top](int row) { return top + row * 17 + 8; };
+    const auto rowY = [&](int row) { return top + row * 17 + 8; };
     f.window.mousePosition = {200.0f, static_cast<float>(rowY(6))};
     f.window.drawFrame(f.frontEnd);
     const Image pointed = f.window.drawFrame(f.frontEnd, true);
