@@ -7,8 +7,12 @@
 
 namespace yeb {
 
-InputOptions::InputOptions(std::filesystem::path gameFolder, bool edit, const ValueReport& report)
-    : gameFolder_(std::move(gameFolder)), edit_(edit), configuration_(readInputSettings(gameFolder_, report), edit) {}
+InputOptions::InputOptions(std::filesystem::path gameFolder, bool edit, const ValueReport& report,
+                           WriteFailures* failures)
+    : gameFolder_(std::move(gameFolder)),
+      edit_(edit),
+      failures_(failures),
+      configuration_(readInputSettings(gameFolder_, report), edit) {}
 
 std::u16string InputOptions::actionName(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= InputActionCount) return {};
@@ -50,7 +54,8 @@ bool InputOptions::ok() {
     try {
         writeInputSettings(gameFolder_, bindings());
         return true;
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        if (failures_ != nullptr) failures_->report(gameFolder_ / InputSettingsName, e.description());
         return false;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frontend/settings_values.h"
+#include "data/game/error_log.h"
 #include "platform/input/action_bindings.h"
 
 namespace yeb {
@@ -15,7 +16,9 @@ namespace yeb {
 class InputOptions {
   public:
     // report: where values of the file out of their range are told.
-    InputOptions(std::filesystem::path gameFolder, bool edit, const ValueReport& report);
+    // failures: where a controls file that cannot be written is told; none: the choices stay in memory unsaid.
+    InputOptions(std::filesystem::path gameFolder, bool edit, const ValueReport& report,
+                 WriteFailures* failures = nullptr);
 
     bool editable() const { return edit_; }
     // The action of a slot and the name of what is bound to it ("" for nothing).
@@ -41,6 +44,7 @@ class InputOptions {
   private:
     std::filesystem::path gameFolder_;
     bool edit_;
+    WriteFailures* failures_;
     InputConfiguration configuration_;
 };
 

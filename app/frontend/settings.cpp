@@ -21,12 +21,15 @@ struct KeyValue {
     std::u16string value;
 };
 
-// Writes the keys in order; the first that fails ends the write, and the run keeps the values in memory.
-bool writeKeys(const std::filesystem::path& file, std::initializer_list<KeyValue> keys) {
+// Writes the keys in order; the first that fails ends the write, is told to the settings' failures, and the run
+// keeps the values in memory.
+bool writeKeys(const Settings& settings, std::initializer_list<KeyValue> keys) {
+    const std::filesystem::path file = settings.settingsFile();
     try {
         for (const KeyValue& entry : keys) iniWrite(file, entry.section, entry.key, entry.value);
         return true;
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        if (settings.writeFailures != nullptr) settings.writeFailures->report(file, e.description());
         return false;
     }
 }
@@ -249,35 +252,34 @@ GameRunSettings gameRunSettings(const Settings& settings) {
 }
 
 bool writeVideoSettings(const Settings& settings) {
-    return writeKeys(settings.settingsFile(), {{u"Render", u"Adapter", toText(settings.renderAdapter)},
-                                               {u"Render", u"Device", toText(settings.renderDeviceType)},
-                                               {u"Render", u"Width", toText(settings.screenWidth)},
-                                               {u"Render", u"Height", toText(settings.screenHeight)},
-                                               {u"Render", u"Format", toText(settings.screenFormat)},
-                                               {u"Render", u"Refresh", toText(settings.screenRefresh)},
-                                               {u"Render", u"Windowed", toText(toBoolean(settings.windowed))}});
+    return writeKeys(settings, {{u"Render", u"Adapter", toText(settings.renderAdapter)},
+                                {u"Render", u"Device", toText(settings.renderDeviceType)},
+                                {u"Render", u"Width", toText(settings.screenWidth)},
+                                {u"Render", u"Height", toText(settings.screenHeight)},
+                                {u"Render", u"Format", toText(settings.screenFormat)},
+                                {u"Render", u"Refresh", toText(settings.screenRefresh)},
+                                {u"Render", u"Windowed", toText(toBoolean(settings.windowed))}});
 }
 
 bool writeDetailSettings(const Settings& settings) {
-    return writeKeys(settings.settingsFile(),
-                     {{u"Detail", u"Translucent", toText(toBoolean(settings.detailTranslucent))},
-                      {u"Detail", u"Shade", toText(toBoolean(settings.detailShade))},
-                      {u"Detail", u"Specular", toText(toBoolean(settings.detailSpecular))},
-                      {u"Detail", u"Gamma", toText(toBoolean(settings.detailGamma))},
-                      {u"Detail", u"TextInterval", toText(settings.textInterval)}});
+    return writeKeys(settings, {{u"Detail", u"Translucent", toText(toBoolean(settings.detailTranslucent))},
+                                {u"Detail", u"Shade", toText(toBoolean(settings.detailShade))},
+                                {u"Detail", u"Specular", toText(toBoolean(settings.detailSpecular))},
+                                {u"Detail", u"Gamma", toText(toBoolean(settings.detailGamma))},
+                                {u"Detail", u"TextInterval", toText(settings.textInterval)}});
 }
 
 bool writeSoundSettings(const Settings& settings) {
-    return writeKeys(settings.settingsFile(), {{u"Sound2", u"Enable", toText(toBoolean(settings.soundEnabled))},
-                                               {u"Sound", u"Tempo", shortestDecimal(settings.soundTempo)},
-                                               {u"Sound2", u"Volume", toText(settings.soundVolume)}});
+    return writeKeys(settings, {{u"Sound2", u"Enable", toText(toBoolean(settings.soundEnabled))},
+                                {u"Sound", u"Tempo", shortestDecimal(settings.soundTempo)},
+                                {u"Sound2", u"Volume", toText(settings.soundVolume)}});
 }
 
 bool writeVoiceSettings(const Settings& settings) {
-    return writeKeys(settings.settingsFile(), {{u"Voice", u"Enable", toText(toBoolean(settings.voiceEnabled))},
-                                               {u"Voice", u"Index", toText(settings.voiceIndex)},
-                                               {u"Voice", u"Rate", toText(settings.voiceRate)},
-                                               {u"Voice", u"Volume", toText(settings.voiceVolume)}});
+    return writeKeys(settings, {{u"Voice", u"Enable", toText(toBoolean(settings.voiceEnabled))},
+                                {u"Voice", u"Index", toText(settings.voiceIndex)},
+                                {u"Voice", u"Rate", toText(settings.voiceRate)},
+                                {u"Voice", u"Volume", toText(settings.voiceVolume)}});
 }
 
 std::u16string saveSlotName(const Settings& settings, std::int32_t slot) {

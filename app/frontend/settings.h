@@ -10,6 +10,7 @@
 #include "app/audio/audio_settings.h"
 #include "app/frontend/game_config.h"
 #include "app/frontend/settings_values.h"
+#include "data/game/error_log.h"
 #include "render/device/graphics.h"
 #include "render/device/standing_states.h"
 
@@ -39,6 +40,9 @@ struct Settings {
     std::int32_t fullScreenWidth = 800, fullScreenHeight = 600;
     std::int16_t settingsLoaded = 0;
     std::filesystem::path gameFolder;
+    // Where a settings file that cannot be written is told (once per file); none: the run keeps the values in
+    // memory without a word.
+    WriteFailures* writeFailures = nullptr;
 
     std::filesystem::path settingsFile() const { return gameFolder / "SETTINGS.INI"; }
     RenderSettings renderSettings() const { return {renderAdapter, renderDeviceType}; }

@@ -134,7 +134,12 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         std::fprintf(stderr, "RunTimeYeb: no display: %s\n", SDL_GetError());
         return 1;
     }
+    // A settings or controls file that cannot be written is told once, and the menu goes on with the choices.
+    WriteFailures settingsFailures{[&boxes](std::u16string_view text) {
+        boxes.show({std::u16string(text), u"Settings", MessageIcon::Warning});
+    }};
     Settings settings;
+    settings.writeFailures = &settingsFailures;
     std::error_code failed;
     settings.gameFolder = chooseGameFolder(line.container, std::filesystem::current_path(failed), base.programFolder);
     const GameConfig config = GameConfig::fromResources(resources);

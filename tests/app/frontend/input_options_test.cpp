@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/frontend/input_settings.h"
+#include "base/text.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -85,11 +86,16 @@ TEST(InputOptionsTest, OkWritesTheFileAndAViewOnlyDialogChangesNothing) {
 TEST(InputOptionsTest, AFileThatCannotBeWrittenKeepsTheChoicesInTheDialog) {
     test::TempFolder folder;
     std::ofstream(folder / "plain") << "a file where the game folder should be";
-    InputOptions dialog(folder / "plain", true, quiet);
+    std::vector<std::u16string> told;
+    WriteFailures failures{[&](std::u16string_view text) { told.emplace_back(text); }};
+    InputOptions dialog(folder / "plain", true, quiet, &failures);
     dialog.choose(29);
     dialog.pressed(KeyboardKey | 0x39);
     EXPECT_FALSE(dialog.ok());
+    EXPECT_FALSE(dialog.ok());
     EXPECT_EQ(dialog.controlOf(29), u"Space");
+    ASSERT_EQ(told.size(), 1u) << "told once, however often OK fails";
+    EXPECT_NE(told[0].find(u"INPUT.INI"), std::u16string::npos) << toUtf8(told[0]);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/paths.h"
 #include "base/text.h"
 #include "support/container_writer.h"
 #include "support/temp_folder.h"
@@ -256,6 +257,21 @@ TEST(SettingsTest, AWriteThatFailsIsQuietAndMemoryKeepsTheValue) {
     EXPECT_FALSE(writeDetailSettings(settings));
     EXPECT_EQ(settings.textInterval, 33);
     EXPECT_EQ(readText(folder / "game"), "a file where the game folder should be");
+}
+
+TEST(SettingsTest, AFileThatCannotBeWrittenIsToldOnceWithItsNameAndReason) {
+    test::TempFolder folder;
+    std::filesystem::create_directory(folder / "SETTINGS.INI");  // a folder where the file should be
+    std::vector<std::u16string> told;
+    WriteFailures failures{[&](std::u16string_view text) { told.emplace_back(text); }};
+    Settings settings;
+    settings.gameFolder = folder.path();
+    settings.writeFailures = &failures;
+    EXPECT_FALSE(writeDetailSettings(settings));
+    EXPECT_FALSE(writeVideoSettings(settings));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(fromPath(folder / "SETTINGS.INI")), std::u16string::npos) << toUtf8(told[0]);
+    EXPECT_NE(told[0].find(u"("), std::u16string::npos) << "the reason is given: " << toUtf8(told[0]);
 }
 
 TEST(SettingsTest, SaveSlotsHaveDefaultNamesAndFilesInTheGameFolder) {
