@@ -49,6 +49,26 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t wa, std::uint3
     return out;
 }
 
+std::uint32_t readU32BigEndian(std::span<const std::uint8_t> bytes, size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 8 | static_cast<std::uint32_t>(bytes[at + 3]);
+}
+
+// The decoder sizes its buffer for a PNG chunk from the chunk's own length before it reads the chunk, so a
+// 100-byte file claiming a 256 MB chunk would take 256 MB: every chunk must lie within the file first.
+void checkPngChunks(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() < sizeof Signature || std::memcmp(bytes.data(), Signature, sizeof Signature) != 0) return;
+    size_t at = sizeof Signature;
+    while (bytes.size() - at >= 12) {
+        const std::uint64_t length = readU32BigEndian(bytes, at);
+        if (length > bytes.size() - at - 12) raise(err::InvalidImageData);
+        const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+        at += 12 + static_cast<size_t>(length);
+        if (end) return;
+    }
+}
+
 bool isDds(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "DDS ", 4) == 0;
 }
@@ -93,6 +113,7 @@ Image decodeImage(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         raise(err::InvalidImageData);
     if (isDds(bytes)) return decodeDxt1Dds(bytes);
+    checkPngChunks(bytes);
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) raise(err::InvalidImageData);

@@ -90,6 +90,21 @@ TEST(ImageDecoding, DamagedImagesAreRefused) {
 
 // A picture whose texels would not fit the bound is refused with its size before a texel is decoded, whether
 // it is whole or claims more than it holds; so is a resize past the bound.
+// A 12 x 8 picture whose data chunk claims 256 MB: refused from the file's own size, before the decoder would
+// size a buffer by the claim.
+TEST(ImageDecoding, APngChunkLongerThanTheFileIsRefused) {
+    const Bytes png = {0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 'I',  'H',
+                       'D',  'R',  0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x08, 0x08, 0x06, 0x00, 0x00,
+                       0x00, 0xCD, 0xE4, 0x1E, 0xF1, 0x10, 0x00, 0x00, 0x4D, 'I',  'D',  'A',  'T',  0x78,
+                       0x5E, 0x63, 0x00, 0x00, 0x00, 0x00, 'I',  'E',  'N',  'D',  0xAE, 0x42, 0x60, 0x82};
+    try {
+        decodeImage(png);
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::InvalidImageData);
+    }
+}
+
 TEST(ImageDecoding, PicturesPastTheSizeBoundAreRefusedWithTheirSize) {
     const auto blocksFor = [](std::uint32_t width, std::uint32_t height) {
         return Bytes(static_cast<std::size_t>((width + 3) / 4) * ((height + 3) / 4) * 8, 0);
