@@ -44,6 +44,10 @@ bool characterIsSolid(const GameData& data, const Character& c) {
            c.state != DeadState;
 }
 
+// Each shape tests an object against the shape's own bounds before the exact test, in the full scan too: the
+// exact test loses precision on a box millions of pixels wide (a damaged map's) and may let it meet a shape far
+// from it, while the bounds test is exact, so the index and the full scan must decide alike.
+
 // A turned rectangle; an AI-driven querier also keeps out of the boxes other characters reserved.
 struct RectShape {
     const GameData& data;
@@ -98,8 +102,9 @@ QueryHit findRectCollisionBy(ScanMode mode, const WorldContext& world, std::int3
                              float z, QueryKinds kinds, const QueryIgnore& ignore) {
     Map& m = world.state.maps[map];
     MathLibrary& math = world.math;
-    const QueryReach reach = mode == ScanMode::Reach ? reachOf(rect, angle) : QueryReach{};
-    const RectShape shape{world.data, math, reach, mathRect(rect), angle, z, describeQuerier(world, m, ignore)};
+    const QueryReach bounds = reachOf(rect, angle);
+    const QueryReach reach = mode == ScanMode::Reach ? bounds : QueryReach{};
+    const RectShape shape{world.data, math, bounds, mathRect(rect), angle, z, describeQuerier(world, m, ignore)};
     if (shape.querier.excluded) kinds = without(kinds, QueryKinds::Movers);
     if (!(z >= DoorFloor && z <= MoverReach)) kinds = without(kinds, QueryKinds::Doors);
     QueryHit found = scanObjects(world.data, m, reach, z, kinds, ignore, shape);
@@ -135,8 +140,9 @@ QueryHit findLineCollisionBy(ScanMode mode, const WorldContext& world, std::int3
     if (segment.x1 == segment.x2 && segment.y1 == segment.y2) return QueryHit{};
     Map& m = world.state.maps[map];
     MathLibrary& math = world.math;
-    const QueryReach reach = mode == ScanMode::Reach ? reachOf(segment) : QueryReach{};
-    const SegmentShape shape{math, reach, segment, ignore};
+    const QueryReach bounds = reachOf(segment);
+    const QueryReach reach = mode == ScanMode::Reach ? bounds : QueryReach{};
+    const SegmentShape shape{math, bounds, segment, ignore};
     if (!(z <= MoverReach)) kinds = without(kinds, QueryKinds::Characters | QueryKinds::Doors);
     QueryHit found = scanObjects(world.data, m, reach, z, kinds, ignore, shape);
 

@@ -50,8 +50,9 @@ QueryHit findVehicleCollisionBy(ScanMode mode, const WorldContext& world, std::i
     const VehicleType* type = solidVehicleType(world.data, element(m.vehicles, vehicle));
     if (type == nullptr) return QueryHit{};
     const PlacedOutline o = placeOutline(*type, x, y, angle);
-    const QueryReach reach = mode == ScanMode::Reach ? around(centreX(o), centreY(o), outlineRadius(o)) : QueryReach{};
-    const OutlineShape shape{math, reach, o};
+    const QueryReach bounds = around(centreX(o), centreY(o), outlineRadius(o));
+    const QueryReach reach = mode == ScanMode::Reach ? bounds : QueryReach{};
+    const OutlineShape shape{math, bounds, o};
     if (!(z >= LowestReach && z <= MoverReach)) kinds = without(kinds, QueryKinds::Characters | QueryKinds::Doors);
     QueryIgnore passOver = ignore;
     passOver.vehicle = vehicle;

@@ -106,6 +106,20 @@ TEST_F(QueryReachTest, RectanglesSegmentsAndOutlinesMeetTheSameThingsWithinTheir
     expectSameAsScan(3000);
 }
 
+// A damaged map's wall millions of pixels wide, beside a short line of sight and a small rectangle: the exact test
+// alone would let it meet them through lost precision; the index and the full scan both leave it out.
+TEST_F(QueryReachTest, AFarWideWallIsLeftOutByTheIndexAndTheFullScanAlike) {
+    addMap(15, 15);
+    state.maps[0].blockingRects.push_back(BlockingRect{makeRect(32, 0, 838861000, 32), 32.0f});
+    const MathYebLineSegment segment{0, 0, 0, 31};
+    for (const ScanMode mode : {ScanMode::Reach, ScanMode::Full}) {
+        EXPECT_FALSE(findLineCollisionBy(mode, world, 0, segment, 64.0f, QueryKinds::Walls, {}).hit);
+        EXPECT_EQ(
+            findRectCollisionBy(mode, world, 0, makeRect(0, 0, 8, 8), 0.0f, 64.0f, QueryKinds::Walls, {}),
+            findRectCollisionBy(ScanMode::Reach, world, 0, makeRect(0, 0, 8, 8), 0.0f, 64.0f, QueryKinds::Walls, {}));
+    }
+}
+
 // The kept index follows every writer that tells it: characters walking (also across the map's edge and
 // far beyond it), doors swinging, objects appended, the whole map replaced.
 TEST_F(QueryReachTest, TheIndexFollowsObjectsThatMoveAppearAndAreReplaced) {
