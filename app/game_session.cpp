@@ -177,7 +177,6 @@ struct GameSession::Parts {
         detail = settings.detail;
         bindServices();
         bindInterface();
-        if (this->options.addTestMembers) this->options.addTestMembers(scripts.members());
     }
 
     void bindInterface() {
@@ -460,6 +459,10 @@ const std::vector<std::string>& GameSession::trace() const {
 
 const std::u16string& GameSession::loadFailure() const {
     return parts_->loadFailure;
+}
+
+MemberLibrary& GameSession::members() {
+    return parts_->scripts.members();
 }
 
 const std::vector<SessionSnapshot>& GameSession::snapshots() const {

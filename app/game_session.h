@@ -4,7 +4,6 @@
 // session runs on a stepped clock with scripted input and keeps the game's state as text when its frames end.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +35,6 @@ struct SessionOptions {
     // The game's design size and the player's choices, from the settings files (headlessSettings for a
     // headless run).
     GameRunSettings settings;
-    // Tests only: members of their own beside the game's, added once the script engine is built. The program
-    // never sets it.
-    std::function<void(MemberLibrary& members)> addTestMembers;
 };
 
 // The game at the head of a pass: the state's text (as the digest writes it), the frame on the screen and the
@@ -71,6 +67,8 @@ class GameSession {
     const std::u16string& loadFailure() const;
     // One per snapshot pass the run reached, in pass order.
     const std::vector<SessionSnapshot>& snapshots() const;
+    // The members the game's scripts call, built with the session: a caller may add its own before run().
+    MemberLibrary& members();
 
   private:
     struct Parts;

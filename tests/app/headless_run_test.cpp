@@ -455,12 +455,10 @@ TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
     options.headless = true;
     options.frames = 30;
     options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
-    options.addTestMembers = [](MemberLibrary& members) {
-        members.addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
-    };
     audio::AudioSystem audio;
     RandomSource random(1);
     GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
+    session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
     session.run();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
