@@ -87,7 +87,9 @@ DemoRun playDemo(const std::filesystem::path& sources, const std::string& input,
     const std::filesystem::path stored = std::filesystem::path(YEB_DEMO_TEST_DIR) / "golden" / (name + ".png");
     if (!std::filesystem::exists(stored)) {
         const char* output = std::getenv("YEB_TEST_OUTPUT");
-        const std::string written = std::string(output != nullptr ? output : ".") + "/" + name + "-actual.png";
+        const std::filesystem::path folder = output != nullptr ? output : ".";
+        std::filesystem::create_directories(folder);
+        const std::string written = (folder / (name + "-actual.png")).string();
         writePng(screen, written);
         return ::testing::AssertionFailure() << "no reviewed picture " << stored << "; the actual one is " << written;
     }
