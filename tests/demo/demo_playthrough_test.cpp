@@ -201,13 +201,29 @@ std::vector<Step> story() {
                       {"map[2]", "mapItems", "2"}},
                      {{"P0", 15, 7}},
                      "the-bandit-falls"});
-    steps.push_back({"down to the scout's row: Ayla's stones bring it down too, Bram still west of the fence",
-                     keys().hold("Down", 66).hold("Right", 2).press("Left Ctrl", 6, 4, 46),
+    steps.push_back({"down to the scout's row: two of Ayla's stones bring it down too, Bram still west of the fence",
+                     keys().hold("Down", 66).hold("Right", 2).press("Left Ctrl", 2, 4, 46),
                      {{"map[2].character[1]", "state", "3"}, {"player[0]", "money", "330000"}},
+                     {{"P0", 15, 11}}});
+    // Each bandit is worth 20 experience to Ayla and to Bram, and level 1 is left beyond 35: the scout's defeat
+    // brings them both a level. Play waits under a window as wide as the view that tells what each gained, four
+    // lines at a time; Action moves its text on a line once the lines in sight are shown, and closes it at the end.
+    steps.push_back({"the scout's defeat brings Ayla and Bram a level, told in a window across the view",
+                     keys().wait(80),
+                     {{"game", "currentScreen", "7"},
+                      {"player[0].party[0]", "level", "2"},
+                      {"player[0].party[1]", "level", "2"},
+                      {"P0.combat", "current", "36"},  // a new level fills every statistic
+                      {"P1.combat", "current", "48"}},
+                     {},
+                     "the-level-up"});
+    steps.push_back({"Action pages through the level-up's lines and closes its window",
+                     keys().press("Return", 5, 2, 40).press("Return").wait(10),
+                     {{"game", "currentScreen", "0"}},
                      {{"P0", 15, 11}}});
     steps.push_back({"up and over the fence with a jump: the bow and the arrows picked up",
                      keys().hold("Up", 72).leap("Right", 120, 30),
-                     {{"player[0]", "inventory", "1x3/0;0x1/0;6x1/0;7x6/0;"}},
+                     {{"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;6x1/0;7x6/0;"}},
                      {{"P0", 22, 7}}});
     steps.push_back({"back over the fence and up to the road",
                      keys().leap("Left", 120, 30).hold("Left", 140).hold("Up", 46).wait(10),
@@ -265,11 +281,11 @@ std::vector<Step> story() {
                          .wait(36),
                      {{"game", "currentScreen", "0"},
                       {"player[0]", "money", "180000"},
-                      {"player[0]", "inventory", "1x4/0;0x1/0;6x1/0;7x6/0;"}},
+                      {"player[0]", "inventory", "1x4/0;4x4/0;0x1/0;6x1/0;7x6/0;"}},
                      {}});
     steps.push_back({"east to the innkeeper: a night's rest for $5.00",
                      keys().walk("Right", cells(2)).walk("Up", 16).press("Return").wait(66).press("Return").wait(66),
-                     {{"player[0]", "money", "130000"}, {"P0.combat", "current", "30"}, {"P1.combat", "current", "40"}},
+                     {{"player[0]", "money", "130000"}, {"P0.combat", "current", "36"}, {"P1.combat", "current", "48"}},
                      {{"P0", 26, 26}},
                      "the-inn"});
     steps.push_back({"the morning's word, and the inn closed",
@@ -289,7 +305,7 @@ std::vector<Step> story() {
                      "the-items-screen"});
     steps.push_back({"a healing draught given to Ayla",
                      keys().press("Return").wait(20).press("Return").wait(20),
-                     {{"player[0]", "inventory", "1x3/0;0x1/0;6x1/0;7x6/0;"}, {"P0.combat", "current", "30"}},
+                     {{"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;6x1/0;7x6/0;"}, {"P0.combat", "current", "36"}},
                      {}});
     steps.push_back({"Status: Bram's level, statistics and what he wears",
                      menuEntry("Down", 3).press("Down").wait(20).press("Return").wait(20),
@@ -305,7 +321,7 @@ std::vector<Step> story() {
                      keys().press("Return").wait(20).press("Return").wait(20),
                      {{"game", "currentScreen", "14"},
                       {"P1.combat", "equipment", "6x0/0;-1x0/0;"},  // the bow; the sword back with the party
-                      {"player[0]", "inventory", "1x3/0;0x1/0;7x6/0;2x1/0;"}},
+                      {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"}},
                      {},
                      "the-bow-equipped"});
     steps.push_back({"Save Game: slot 1 named and the game saved into it",
@@ -328,7 +344,7 @@ std::vector<Step> story() {
         {"Load Game: slot 1 loaded back",
          keys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(20),
          {{"game", "currentScreen", "21"},
-          {"player[0]", "inventory", "1x3/0;0x1/0;7x6/0;2x1/0;"},
+          {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"},
           {"P1.combat", "equipment", "6x0/0;-1x0/0;"},
           {"switch[0]", "value", "-1"},
           {"map[0].door[0]", "openAmount", "0x1p+0"},

@@ -2,8 +2,8 @@
 // new game starts the party on the woods road. Two bandits wait beyond the stream east of the road, behind the fence
 // on its near bank; they keep their ground and shoot at whoever comes in range, and the fence keeps Bram's sword
 // from them. The state the run keeps shows the party hurt, the bandits brought down by Ayla's stones only when the
-// player throws them, the money they were worth and the loot one of them leaves. Other runs board the hand cart and
-// man the crossbow post.
+// player throws them, the money they were worth, the level their defeat brings and the loot one of them leaves.
+// Other runs board the hand cart and man the crossbow post.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,8 +11,11 @@
 #include <utility>
 
 #include "app/game_session.h"
+#include "base/geometry.h"
+#include "base/text.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
+#include "render/text/glyph_layout.h"
 
 namespace yeb::test {
 namespace {
@@ -163,6 +166,57 @@ TEST_F(WoodsFight, WithoutAylasStonesTheBanditsStandAndTheArrowsKeepComing) {
     EXPECT_EQ(hitPoints(after, 1), 6);
     EXPECT_LT(hitPoints(after, 2) + hitPoints(after, 3), 30 + 40) << "the bandits' arrows hurt nobody";
     EXPECT_EQ(value(after, "player[0]", "money"), "250000");
+}
+
+// The bandits are worth 20 experience each to every member, and a member leaves level 1 beyond 35: the scout's
+// defeat brings Ayla and Bram a level together. Play waits under the stat-change window, which spans the view but
+// a cell at either side and holds every line of its text within its frame.
+TEST_F(WoodsFight, TheScoutsDefeatBringsThePartyALevelInAWindowAcrossTheView) {
+    play(true);
+    const auto screen = [&](const SessionSnapshot& s) { return value(s, "interface", "currentScreen"); };
+    std::size_t at = 0;
+    while (at < shots.size() && screen(shots[at]) != "7") ++at;
+    ASSERT_LT(at, shots.size()) << "no level-up window opened";
+    ASSERT_GT(at, 0u);
+    const SessionSnapshot& before = shots[at - 1];
+    const SessionSnapshot& levelUp = shots[at];
+    EXPECT_EQ(value(before, "player[0].party[0]", "level"), "1");
+    EXPECT_EQ(value(before, "player[0].party[0]", "experience"), "20") << "the first bandit's reward";
+    EXPECT_TRUE(dead(levelUp, 1)) << "the window opened before the scout fell";
+    for (const char* member : {"player[0].party[0]", "player[0].party[1]"}) {
+        EXPECT_EQ(value(levelUp, member, "level"), "2") << member;
+        EXPECT_EQ(value(levelUp, member, "experience"), "5") << member;
+    }
+    EXPECT_EQ(hitPoints(levelUp, 2), 36) << "a new level fills every statistic";
+    EXPECT_EQ(hitPoints(levelUp, 3), 48);
+    // The world waits while the window shows.
+    EXPECT_EQ(value(shots.back(), "interface", "currentScreen"), "7");
+    EXPECT_EQ(value(shots.back(), "map[0].character[2]", "collisionBox"),
+              value(levelUp, "map[0].character[2]", "collisionBox"));
+
+    const std::string window = "window[7]";
+    int left = 0, top = 0, across = 0, down = 0;
+    ASSERT_EQ(std::sscanf(value(levelUp, window, "place").c_str(), "%d,%d", &left, &top), 2);
+    ASSERT_EQ(std::sscanf(value(levelUp, window, "cells").c_str(), "%dx%d", &across, &down), 2);
+    const int screenWidth = std::stoi(value(levelUp, "view", "screenWidth"));
+    EXPECT_EQ(left, CellSize);
+    EXPECT_EQ(left + across * CellSize, screenWidth - CellSize);
+
+    // Every line begins half a cell inside the frame and must end half a cell before its right edge.
+    const std::string shows = value(levelUp, window, "shows");
+    EXPECT_EQ(shows,
+              "Congratulations!\\nAyla is now at level 2.\\nHP has increased by 6.\\nPower has increased by 2.\\n"
+              "Guard has increased by 1.\\nBram is now at level 2.\\nHP has increased by 8.\\n"
+              "Power has increased by 2.\\nGuard has increased by 1.\\n");
+    const GlyphTable& font = game.data.glyphTables.at(0);
+    std::size_t start = 0;
+    for (std::size_t end = shows.find("\\n"); end != std::string::npos; end = shows.find("\\n", start)) {
+        const std::string line = shows.substr(start, end - start);
+        std::int32_t pen = 0;
+        for (const unsigned char byte : toAnsi(fromUtf8(line))) pen = advancePen(font, pen, glyphOfByte(byte));
+        EXPECT_LE(pen, (across - 1) * CellSize) << line;
+        start = end + 2;
+    }
 }
 
 // Ayla walks off the road to the cart, takes its handles with Action and drives; on another run she walks to the
