@@ -14,6 +14,9 @@
 #include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
+#include "app/program_frame_services.h"
+#include "app/program_saved_games.h"
+#include "app/program_shell.h"
 #include "app/program_world_services.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
@@ -109,8 +112,22 @@ struct GameSession::Parts {
     InputDevices devices;
     std::unique_ptr<SdlFrameHost> host;
     std::unique_ptr<HeadlessInput> headless;
-    ShellServices services;
     WorldStages stages;
+
+    // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
+    // games, the drawing and the sound.
+    ProgramShell services{{.scripts = scripts,
+                           .math = math,
+                           .graphics = graphics,
+                           .data = data,
+                           .state = state,
+                           .view = view,
+                           .interface = interface,
+                           .sound = sound,
+                           .savedGames = savedGames,
+                           .frame = frameServices,
+                           .programFolder = options.programFolder,
+                           .writeFailures = writeFailures}};
 
     ProgramWorldServices worldServices{{.scripts = scripts,
                                         .random = random,
@@ -149,7 +166,17 @@ struct GameSession::Parts {
         mapLoader.world, view, windows, options.container.parent_path(), options.settings.textInterval, &menuScreens
     };
 
-    std::u16string loadFailure;
+    // The running game's saves and loads, with the container's files read anew for each.
+    ProgramSavedGames savedGames{{.files = gameFiles(),
+                                  .data = data,
+                                  .state = state,
+                                  .mapLoader = mapLoader,
+                                  .random = random,
+                                  .graphics = graphics,
+                                  .shell = services}};
+    ProgramFrameServices frameServices{
+        {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
+
     std::string stateText;
     std::string digest;
     std::vector<std::string> trace;
@@ -181,13 +208,10 @@ struct GameSession::Parts {
 
     void bindInterface() {
         mapLoader.world.windows = &windows;
-        services.updateInterfaceScreens = [this] { updateInterfaceScreens(interface); };
-        services.initBuiltinWindows = [this](bool fill) { initBuiltinWindows(interface, fill); };
-        services.keyPress = [this](std::int32_t key) { typeIntoWindow(interface, key); };
-        saveLoadCalls.save = [this](const std::filesystem::path& path) { saveRunningGame(path); };
-        saveLoadCalls.load = [this](const std::filesystem::path& path) { return loadSavedGameFile(path); };
+        saveLoadCalls.save = [this](const std::filesystem::path& path) { savedGames.save(path); };
+        saveLoadCalls.load = [this](const std::filesystem::path& path) { return savedGames.load(path); };
         saveLoadCalls.reportFailure = [this](std::u16string_view text) {
-            if (services.logError) services.logError(text);
+            services.logError(text);
             post(text);
         };
         addShopInnSaveScreens(menuScreens, interface, saveLoadCalls);
@@ -207,46 +231,6 @@ struct GameSession::Parts {
     }
 
     void bindServices() {
-        // Faults the game survives go to ERROR.LOG beside the program; a log that cannot be written is told once
-        // and must not end the game it reports on.
-        services.logError = [this](std::u16string_view text) {
-            logError(ErrorLog{options.programFolder, {}, &writeFailures}, text);
-        };
-        services.colorLerp = [this](std::int32_t from, std::int32_t to, float t) {
-            return math.colorLerp(from, to, t);
-        };
-        services.collisionHits = [this](std::int32_t map, const Rect& rect, std::int32_t level) {
-            return math.intersectArrayRect(mathGrid(state.maps[map].collisionGrid), mathRect(rect), 0.0f, level);
-        };
-        services.renderFrame = [this] {
-            FrameContext frame{graphics,
-                               data,
-                               state,
-                               view,
-                               math,
-                               {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); },
-                                [this] {
-                                    DevicePainter painter(graphics, data);
-                                    drawInterfaceWindows(interface, painter);
-                                },
-                                [this] { return swayRandom.draw(); },
-                                [this](std::int32_t map, std::int32_t character, std::int32_t x, std::int32_t y,
-                                       std::int32_t width, std::int32_t height, std::int32_t tint) {
-                                    DevicePainter painter(graphics, data);
-                                    drawCharacterPortrait(interface, painter, map, character, x, y, width, height,
-                                                          tint);
-                                }}};
-            renderFrame(frame);
-        };
-        services.runScript = [this](const ScriptCall& call) {
-            scripts.runScript({call.ownerKind, call.startLine, call.ownerIndex, call.event, call.resumeArgument,
-                               call.map, call.relateCharacter, call.relateVehicle, call.relateTurret, call.relateItem});
-        };
-        // The engine logs a failed step and drops its record itself.
-        services.applyInterpolation = [this](const LerpRecord& record, const Variant& value) {
-            scripts.applyInterpolation(record, value);
-            return true;
-        };
         loadingScreen.drawText = [this](std::u16string_view text, float x, float y) {
             drawString(graphics, data.glyphTables[0], text, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
                        TextColours{0xFFFFFFFFu, 0xFF909090u, 0x80000000u});
@@ -257,13 +241,12 @@ struct GameSession::Parts {
             return fromUtf8(controlNamesFor(devices, action));
         };
         scriptServices.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
-        bindGameSound(sound, services, scriptServices);
+        bindGameSound(sound, scriptServices);
         stages = bindWorldStages(mapLoader.world, view);
     }
 
-    DataFileLoading fileLoading() {
-        return {resources, entriesFromMemory(resources, fromPath(options.container.filename())),
-                options.container.parent_path(), colourLerpOf(math), loadNotices};
+    GameFiles gameFiles() {
+        return {.resources = resources, .container = options.container, .math = math, .notices = loadNotices};
     }
 
     bool initDevices() {
@@ -304,47 +287,12 @@ struct GameSession::Parts {
     void readGameInformation(bool keepLoadedData) {
         // A damaged container leaves the table empty; the player is told what the file lacks in words of the game.
         if (resources.findResource(u"INTRO.yst") < 0) raise(err::FileNotFound, u"The file holds no game information.");
-        const DataFileLoading files = fileLoading();
+        const DataFileLoading files = gameFiles().loading();
         ByteBuffer buffer(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
         loadGameInformation(buffer, false, keepLoadedData, data, state, {files, {}});
         // The data files' notices wait for the fonts they are laid out in.
         for (const std::u16string& notice : loadNotices) post(notice);
         loadNotices.clear();
-    }
-
-    // The running game's saves and loads; files (the container's) must outlive the result.
-    SavedGames savedGames(const DataFileLoading& files) {
-        SavedGameServices saved;
-        saved.randomDraw = [this] { return random.draw(); };
-        saved.setWaitScreen = mapLoader.services.setWaitScreen;
-        saved.drawLoadingScreen = mapLoader.services.drawLoadingScreen;
-        saved.playMusic = [this](std::int32_t music) {
-            if (services.playMusic) services.playMusic(music);
-        };
-        saved.prepareTiles = mapLoader.services.prepareTiles;
-        saved.makeIconTextures = [this](GameData& loaded) {
-            if (graphics.device) makeIconTextures(*graphics.device, loaded);
-        };
-        return {data, state, math, files, mapLoader.readers, saved, systemFileCalls(), mapLoader.waitScreenCount};
-    }
-
-    void saveRunningGame(const std::filesystem::path& path) {
-        const DataFileLoading files = fileLoading();
-        saveGame(savedGames(files), path);
-    }
-
-    // The saved game at path replaces the running one, or the running one stays.
-    LoadResult loadSavedGameFile(const std::filesystem::path& path) {
-        const DataFileLoading files = fileLoading();
-        return loadGame(savedGames(files), path);
-    }
-
-    // The start's load: a failure's description goes to the error log, its number to the caller.
-    std::int32_t loadSavedGame(const std::u16string& path) {
-        const LoadResult result = loadSavedGameFile(toPath(path));
-        if (result.number != 0 && services.logError) services.logError(result.description);
-        if (result.number != 0) loadFailure = result.description;
-        return result.number;
     }
 
     // Every notice of the game goes to the message log.
@@ -358,7 +306,7 @@ struct GameSession::Parts {
                              if (player < state.players.size()) readInput(state.players[player], devices);
                          }});
         };
-        loop.renderFrame = services.renderFrame;
+        loop.renderFrame = [this] { services.renderFrame(); };
         loop.recalcView = [this](bool fill, bool music) { recalcView(state, view, services, fill, music); };
         loop.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
         loop.fullScreenSize = [this] {
@@ -395,7 +343,7 @@ struct GameSession::Parts {
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         host = std::make_unique<SdlFrameHost>(state, graphics, *window, input, display.windowed);
         input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
-        host->keyPress = services.keyPress;
+        host->keyPress = [this](std::int32_t key) { services.keyPress(key); };
         if (options.headless) {
             headless = std::make_unique<HeadlessInput>(options.input, *window, steppedClock, options.step);
             host->beforePass = [this](std::uint32_t pass) {
@@ -410,7 +358,6 @@ struct GameSession::Parts {
                 headless->pushPass(pass);
             };
         }
-        services.loadGame = [this](const std::u16string& path) { return loadSavedGame(path); };
         GameDriver driver{state, view, boxes, services, options.container};
         driver.windowed = display.windowed != 0;
         driver.tickCount = [this] { return clock.tickCount(); };
@@ -458,7 +405,7 @@ const std::vector<std::string>& GameSession::trace() const {
 }
 
 const std::u16string& GameSession::loadFailure() const {
-    return parts_->loadFailure;
+    return parts_->savedGames.startFailure();
 }
 
 MemberLibrary& GameSession::members() {

@@ -10,6 +10,7 @@
 
 #include "app/frame_loop.h"
 #include "app/world_update.h"
+#include "bench/quiet_shell.h"
 #include "render/device/graphics.h"
 
 namespace yeb {
@@ -74,7 +75,7 @@ struct EmptyWorldLoop {
     View view;
     DisplayConfig display;
     DisplayOptions options;
-    ShellServices services;
+    QuietShell services;
     WorldStages stages;
     SteppedClock clock;
     BenchHost host{state};

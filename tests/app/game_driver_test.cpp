@@ -9,16 +9,24 @@
 #include "app/game_driver.h"
 #include "base/error.h"
 #include "support/recording_message_boxes.h"
+#include "support/recording_shell.h"
 
 namespace yeb {
 namespace {
+
+// The shell's window layouts go into the driver's order of calls.
+struct DriverShell final : test::RecordingShell {
+    explicit DriverShell(std::vector<std::string>& calls) : calls(calls) {}
+    void initBuiltinWindows(bool fill) override { calls.push_back(fill ? "windows filled" : "windows"); }
+    std::vector<std::string>& calls;
+};
 
 struct Driver : ::testing::Test {
     GameState state;
     View view;
     test::RecordingMessageBoxes boxes;
-    ShellServices services;
     std::vector<std::string> calls;
+    DriverShell services{calls};
     bool devicesOk = true;
     bool informationOk = true;
     std::int32_t resourcesResult = 0;
@@ -27,15 +35,14 @@ struct Driver : ::testing::Test {
     std::function<void()> duringLoop;
 
     GameDriver driver() {
-        services.runScript = [this](const ScriptCall& call) {
+        services.onScript = [this](const ScriptCall& call) {
             EXPECT_EQ(call, (ScriptCall{ScriptOwnerKind::system, 0, 0, 0, -1}));
             calls.push_back("new game");
         };
-        services.loadGame = [this](const std::u16string&) {
+        services.loadResult = [this](const std::u16string&) {
             calls.push_back("load game");
             return loadResult;
         };
-        services.initBuiltinWindows = [this](bool fill) { calls.push_back(fill ? "windows filled" : "windows"); };
         GameDriver d{state, view, boxes, services, "/games/GAME.YRC"};
         d.tickCount = [] { return 5u; };
         d.initDevices = [this] {
