@@ -161,7 +161,6 @@ struct GameSession::Parts {
     // context, the shell through the services bound below.
     InterfaceWindows windows;
     MenuScreenHooks menuScreens;
-    SaveLoadCalls saveLoadCalls;
     InterfaceContext interface {
         mapLoader.world, view, windows, options.container.parent_path(), options.settings.textInterval, &menuScreens
     };
@@ -173,7 +172,8 @@ struct GameSession::Parts {
                                   .mapLoader = mapLoader,
                                   .random = random,
                                   .graphics = graphics,
-                                  .shell = services}};
+                                  .shell = services,
+                                  .world = worldServices}};
     ProgramFrameServices frameServices{
         {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
 
@@ -208,13 +208,7 @@ struct GameSession::Parts {
 
     void bindInterface() {
         mapLoader.world.windows = &windows;
-        saveLoadCalls.save = [this](const std::filesystem::path& path) { savedGames.save(path); };
-        saveLoadCalls.load = [this](const std::filesystem::path& path) { return savedGames.load(path); };
-        saveLoadCalls.reportFailure = [this](std::u16string_view text) {
-            services.logError(text);
-            post(text);
-        };
-        addShopInnSaveScreens(menuScreens, interface, saveLoadCalls);
+        addShopInnSaveScreens(menuScreens, interface, savedGames);
         registerMsgBoxNamespace(scripts, interface);
         registerScreenNamespace(scripts, view);
         addPartyScreens(menuScreens, interface);

@@ -43,6 +43,11 @@ LoadResult ProgramSavedGames::load(const std::filesystem::path& path) {
     return loadGame(savedGames(files), path);
 }
 
+void ProgramSavedGames::reportFailure(std::u16string_view text) {
+    parts_.shell.logError(text);
+    parts_.world.postMessage(text);
+}
+
 std::int32_t ProgramSavedGames::loadAtStart(const std::u16string& path) {
     const LoadResult result = load(toPath(path));
     if (result.number != 0) {

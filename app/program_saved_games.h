@@ -1,7 +1,8 @@
 #pragma once
-// The running game's saves and loads in the program: the container's files read anew for each, the loading
-// screen, the music and the tile preparation of the map loader, the icons made on the device when there is
-// one. A load that fails leaves the running game as it was.
+// The running game's saves and loads in the program, for the slot screens and the start's load: the
+// container's files read anew for each, the loading screen, the music and the tile preparation of the map
+// loader, the icons made on the device when there is one. A load that fails leaves the running game as it was;
+// a failure's reason goes to the error log and the message log.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,10 +13,12 @@
 #include "base/random_source.h"
 #include "data/game/data_files.h"
 #include "data/resources.h"
+#include "interface/menu_screens/save_load_calls.h"
 #include "mathlib/binding/math_library.h"
 #include "render/device/graphics.h"
 #include "save/saved_games.h"
 #include "world/map_loader.h"
+#include "world/world_services.h"
 
 namespace yeb {
 
@@ -39,16 +42,16 @@ struct ProgramSavedGameParts {
     RandomSource& random;
     Graphics& graphics;
     ShellServices& shell;  // the music of a loaded map and the error log
+    WorldServices& world;  // the message log
 };
 
-class ProgramSavedGames {
+class ProgramSavedGames final : public SaveLoadCalls {
   public:
     explicit ProgramSavedGames(ProgramSavedGameParts parts) : parts_(std::move(parts)) {}
 
-    // Writes the running game to the file; raises on failure with the file and the game as they were.
-    void save(const std::filesystem::path& path);
-    // Replaces the running game by the one saved in the file, or leaves it exactly as it was.
-    LoadResult load(const std::filesystem::path& path);
+    void save(const std::filesystem::path& path) override;
+    LoadResult load(const std::filesystem::path& path) override;
+    void reportFailure(std::u16string_view text) override;
     // The load the game was started with: a failure's description goes to the error log and is kept, its number
     // is the result.
     std::int32_t loadAtStart(const std::u16string& path);
