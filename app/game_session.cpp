@@ -15,6 +15,8 @@
 #include "app/input_reading.h"
 #include "app/map_binding.h"
 #include "app/program_frame_services.h"
+#include "app/program_frame_steps.h"
+#include "app/program_resources.h"
 #include "app/program_saved_games.h"
 #include "app/program_shell.h"
 #include "app/program_world_services.h"
@@ -177,6 +179,29 @@ struct GameSession::Parts {
     ProgramFrameServices frameServices{
         {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
 
+    // The game's textures and sounds on the device, for a game start and after a reset of the device.
+    ProgramResources gameResources{{.init = {.graphics = graphics,
+                                             .detail = detail,
+                                             .data = data,
+                                             .resources = resources,
+                                             .view = view,
+                                             .boxes = boxes,
+                                             .screen = loadingScreen,
+                                             .random = random,
+                                             .loadSound = {}},
+                                    .sound = sound,
+                                    .mapLoader = mapLoader}};
+    // What each pass of play does, and what a change of the display asks.
+    ProgramFrameSteps frameSteps{{.state = state,
+                                  .view = view,
+                                  .display = data.display,
+                                  .shell = services,
+                                  .stages = stages,
+                                  .devices = devices,
+                                  .resources = gameResources,
+                                  .fullScreenWidth = options.settings.fullScreenWidth,
+                                  .fullScreenHeight = options.settings.fullScreenHeight}};
+
     std::string stateText;
     std::string digest;
     std::vector<std::string> trace;
@@ -293,30 +318,8 @@ struct GameSession::Parts {
     void post(std::u16string_view text) { worldServices.postMessage(text); }
 
     void runFrames() {
-        FrameLoop loop{state, view, display, clock, *host, boxes};
-        loop.updateWorld = [this] {
-            const auto player = static_cast<std::size_t>(state.localPlayer);
-            updateWorld({state, view, data.display, services, stages, [this, player] {
-                             if (player < state.players.size()) readInput(state.players[player], devices);
-                         }});
-        };
-        loop.renderFrame = [this] { services.renderFrame(); };
-        loop.recalcView = [this](bool fill, bool music) { recalcView(state, view, services, fill, music); };
-        loop.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
-        loop.fullScreenSize = [this] {
-            return std::pair{options.settings.fullScreenWidth, options.settings.fullScreenHeight};
-        };
-        mainLoop(loop);
+        mainLoop({state, view, display, clock, *host, boxes, frameSteps});
         if (options.headless) stateText = describe();
-    }
-
-    std::int32_t initResources(bool reloadOnly) {
-        const std::int32_t result =
-            yeb::initResources({graphics, detail, data, resources, view, boxes, loadingScreen, random,
-                                [this](std::int32_t index) { loadGameSound(sound, index); }},
-                               reloadOnly);
-        if (!reloadOnly) mapLoader.waitScreenCount = waitScreenCount(data);
-        return result;
     }
 
     // The back buffer still holds the frame the last pass drew: the offscreen surface keeps it after present.
@@ -357,7 +360,7 @@ struct GameSession::Parts {
         driver.tickCount = [this] { return clock.tickCount(); };
         driver.initDevices = [this] { return initDevices(); };
         driver.readGameInformation = [this](bool keep) { readGameInformation(keep); };
-        driver.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
+        driver.initResources = [this](bool reloadOnly) { return gameResources.init(reloadOnly); };
         driver.mainLoop = [this] { runFrames(); };
         driver.releaseGameData = [this] { releaseGameData(data, sounds); };
         driver.resetInterfaceWindows = [this] { windows = InterfaceWindows{}; };
