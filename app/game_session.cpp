@@ -16,6 +16,7 @@
 #include "app/map_binding.h"
 #include "app/program_frame_services.h"
 #include "app/program_frame_steps.h"
+#include "app/program_loading_text.h"
 #include "app/program_resources.h"
 #include "app/program_saved_games.h"
 #include "app/program_shell.h"
@@ -101,7 +102,8 @@ struct GameSession::Parts {
     View view;
     DisplayConfig display;
     DetailSettings detail;
-    LoadingScreen loadingScreen;
+    ProgramLoadingText loadingText{graphics, data};
+    LoadingScreen loadingScreen{loadingText};
     std::vector<std::u16string> loadNotices;
     MathLibrary math{MathLibrary::besideProgram()};
     AudioRelease sounds;
@@ -250,10 +252,6 @@ struct GameSession::Parts {
     }
 
     void bindServices() {
-        loadingScreen.drawText = [this](std::u16string_view text, float x, float y) {
-            drawString(graphics, data.glyphTables[0], text, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                       TextColours{0xFFFFFFFFu, 0xFF909090u, 0x80000000u});
-        };
         scriptServices.randomDraw = [this] { return random.draw(); };
         scriptServices.requestQuit = [this] { state.quitRequested = -1; };
         scriptServices.controlNamesFor = [this](std::int32_t action) {
