@@ -14,6 +14,7 @@
 #include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
+#include "app/program_devices.h"
 #include "app/program_frame_services.h"
 #include "app/program_frame_steps.h"
 #include "app/program_loading_text.h"
@@ -115,6 +116,15 @@ struct GameSession::Parts {
     SdlInput input;
     InputDevices devices;
     std::unique_ptr<SdlFrameHost> host;
+    ProgramDevices devicesStartup{{.input = input,
+                                   .devices = devices,
+                                   .graphics = graphics,
+                                   .window = window,
+                                   .host = host,
+                                   .display = display,
+                                   .view = view,
+                                   .render = options.settings.render,
+                                   .boxes = boxes}};
     std::unique_ptr<HeadlessInput> headless;
     WorldStages stages;
 
@@ -266,41 +276,6 @@ struct GameSession::Parts {
         return {.resources = resources, .container = options.container, .math = math, .notices = loadNotices};
     }
 
-    bool initDevices() {
-        DeviceStartup startup{boxes, display.windowed != 0};
-        startup.buildActionMap = [this] { buildActionMap(input, devices); };
-        startup.acquireInputDevices = [this] { return acquireInputDevices(devices, Foreground | NonExclusive); };
-        startup.prepareScreenVertices = [this] { prepareScreenVertices(graphics); };
-        startup.placeWindow = [this] {
-            if (display.windowed != 0) {
-                window->setClientSize(view.screenWidth, view.screenHeight);
-                const int display = options.settings.render.renderAdapter;
-                SDL_SetWindowPosition(window->sdl(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                      SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-            } else {
-                setTopmost(*window, true);
-            }
-        };
-        startup.createDevice = [this] {
-            const bool windowed = display.windowed != 0;
-            const std::int32_t result =
-                windowed ? createDevice(graphics, options.settings.render, *window, DeviceRequest{}, boxes)
-                         : createDevice(graphics, options.settings.render, *window,
-                                        {.width = view.screenWidth,
-                                         .height = view.screenHeight,
-                                         .format = static_cast<std::int32_t>(display.screenFormat),
-                                         .refreshRate = static_cast<std::int32_t>(display.screenRefresh),
-                                         .backBufferCount = 1},
-                                        boxes);
-            display.presentParams = graphics.presentParams;
-            display.desktopFormat = graphics.desktopMode.format;
-            host->refreshClientSize();
-            return result;
-        };
-        startup.setGammaRamp = [this](const GammaRamp& ramp) { graphics.device->setGammaRamp(ramp); };
-        return yeb::initDevices(startup);
-    }
-
     void readGameInformation(bool keepLoadedData) {
         // A damaged container leaves the table empty; the player is told what the file lacks in words of the game.
         if (resources.findResource(u"INTRO.yst") < 0) raise(err::FileNotFound, u"The file holds no game information.");
@@ -356,7 +331,7 @@ struct GameSession::Parts {
         GameDriver driver{state, view, boxes, services, options.container};
         driver.windowed = display.windowed != 0;
         driver.tickCount = [this] { return clock.tickCount(); };
-        driver.initDevices = [this] { return initDevices(); };
+        driver.initDevices = [this] { return yeb::initDevices(devicesStartup, boxes, display.windowed != 0); };
         driver.readGameInformation = [this](bool keep) { readGameInformation(keep); };
         driver.initResources = [this](bool reloadOnly) { return gameResources.init(reloadOnly); };
         driver.mainLoop = [this] { runFrames(); };
