@@ -249,6 +249,7 @@ struct GameSession::Parts {
         registerMsgBoxNamespace(scripts, interface);
         registerScreenNamespace(scripts, view);
         addPartyScreens(menuScreens, interface);
+        checkBound(menuScreens);
         registerMainNamespace(scripts, interface);
         registerInnNamespace(scripts, interface);
         registerShopNamespace(scripts, interface);
