@@ -86,6 +86,9 @@ std::uint64_t hashText(const std::string& text) {
 
 }  // namespace
 
+// The loading pictures are known once the resources are made.
+constexpr std::int32_t NoWaitScreens = -1;
+
 struct GameSession::Parts {
     const Resources& resources;
     SessionOptions options;
@@ -153,16 +156,16 @@ struct GameSession::Parts {
                                         .programFolder = options.programFolder}};
 
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
-    MapLoader mapLoader = bindMapLoader(
-        {resources,
-         {data, state, math, worldServices, view},
-         view,
-         random,
-         services,
-         [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
-         [this](std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); },
-         [this](std::u16string_view text) { post(text); }},
-        -1);
+    MapLoader mapLoader =
+        bindMapLoader({.resources = resources,
+                       .world = {data, state, math, worldServices, view},
+                       .view = view,
+                       .random = random,
+                       .services = services,
+                       .setWaitScreen = [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
+                       .drawLoadingScreen = [this](std::u16string_view text) { showLoadingText(text); },
+                       .postMessage = [this](std::u16string_view text) { post(text); }},
+                      NoWaitScreens);
 
     // The script engine runs every event script of the game with the program's random source and map loader.
     // A folder the player cannot write is told once on the message log; the game goes on without its log.
@@ -287,6 +290,9 @@ struct GameSession::Parts {
         for (const std::u16string& notice : loadNotices) post(notice);
         loadNotices.clear();
     }
+
+    // One loading frame with the progress text, presented at once.
+    void showLoadingText(std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); }
 
     // Every notice of the game goes to the message log.
     void post(std::u16string_view text) { worldServices.postMessage(text); }
