@@ -75,12 +75,12 @@ void checkBound(const MenuScreenHooks& hooks) {
     };
     if (!hooks.openItemsScreen) unbound(u"openItemsScreen");
     if (!hooks.drawPartyPanel) unbound(u"drawPartyPanel");
-    constexpr Id screens[] = {Id::partyList, Id::itemList,   Id::status,      Id::equipSlots,   Id::equipChoice,
-                              Id::saveSlots, Id::slotName,   Id::saved,       Id::saveFailed,   Id::loadSlots,
-                              Id::loaded,    Id::loadFailed, Id::quitConfirm, Id::shopMenu,     Id::shopMenuAgain,
-                              Id::buyList,   Id::sellList,   Id::buyQuantity, Id::sellQuantity, Id::inn,
-                              Id::innStayed, Id::innPoor};
-    for (const Id screen : screens) {
+    constexpr Id MenuScreens[] = {Id::partyList, Id::itemList,   Id::status,      Id::equipSlots,   Id::equipChoice,
+                                  Id::saveSlots, Id::slotName,   Id::saved,       Id::saveFailed,   Id::loadSlots,
+                                  Id::loaded,    Id::loadFailed, Id::quitConfirm, Id::shopMenu,     Id::shopMenuAgain,
+                                  Id::buyList,   Id::sellList,   Id::buyQuantity, Id::sellQuantity, Id::inn,
+                                  Id::innStayed, Id::innPoor};
+    for (const Id screen : MenuScreens) {
         if (!hooks.screenSteps[static_cast<std::size_t>(windowNumber(screen))]) {
             unbound(u"screen " + toText(windowNumber(screen)));
         }
