@@ -7,17 +7,17 @@ namespace {
 
 enum class InputStart { Go, Retry, Abort };
 
-InputStart askAboutInput(const DeviceStartup& startup, float fraction) {
+InputStart askAboutInput(MessageBoxes& boxes, float fraction) {
     if (fraction == 1.0f || fraction < 0.0f) return InputStart::Go;
     if (fraction > 0.0f) {
-        const MessageAnswer answer = startup.boxes.show(
+        const MessageAnswer answer = boxes.show(
             {u"Only a partial number of input devices were registered. This may happen if Yeb did not have focus "
              u"while starting up.  It is recommended that you 'Retry'.",
              u"DirectInput Error", MessageIcon::Question, MessageButtons::AbortRetryIgnore});
         if (answer == MessageAnswer::Abort) return InputStart::Abort;
         return answer == MessageAnswer::Retry ? InputStart::Retry : InputStart::Go;
     }
-    const MessageAnswer answer = startup.boxes.show(
+    const MessageAnswer answer = boxes.show(
         {u"Failed to register any input devices. This may happen if Yeb did not have focus while starting up. It is "
          u"recommended that you 'Retry'.",
          u"DirectInput Error", MessageIcon::Question, MessageButtons::RetryCancel});
@@ -26,30 +26,30 @@ InputStart askAboutInput(const DeviceStartup& startup, float fraction) {
 
 }  // namespace
 
-bool initDevices(const DeviceStartup& startup) {
+bool initDevices(DeviceStartup& startup, MessageBoxes& boxes, bool windowed) {
     for (;;) {
-        if (startup.buildActionMap) startup.buildActionMap();
-        const float fraction = startup.acquireInputDevices ? startup.acquireInputDevices() : 1.0f;
-        const InputStart next = askAboutInput(startup, fraction);
+        startup.buildActionMap();
+        const float fraction = startup.acquireInputDevices();
+        const InputStart next = askAboutInput(boxes, fraction);
         if (next == InputStart::Abort) return false;
         if (next == InputStart::Go) break;
     }
-    if (startup.prepareScreenVertices) startup.prepareScreenVertices();
-    if (startup.placeWindow) startup.placeWindow();
-    const std::int32_t result = startup.createDevice ? startup.createDevice() : 0;
+    startup.prepareScreenVertices();
+    startup.placeWindow();
+    const std::int32_t result = startup.createDevice();
     if (result != 0) {
         const std::u16string advice =
-            startup.windowed ? u"You might also try changing the colour depth to 16bit, 24bit or 32bit.  Some cards "
-                               u"only support certain colour depths in windowed mode."
-                             : u"Please also make sure the resolution is supported by your video card.";
-        startup.boxes.show(
+            windowed ? u"You might also try changing the colour depth to 16bit, 24bit or 32bit.  Some cards "
+                       u"only support certain colour depths in windowed mode."
+                     : u"Please also make sure the resolution is supported by your video card.";
+        boxes.show(
             {u"Direct3D 8 Device could not be initialized.  Please make sure you have enough video memory "
              u"for the selected resolution.  " +
                  advice,
              u"Direct3D 8 Device Error", MessageIcon::Error, MessageButtons::Ok});
         return false;
     }
-    if (startup.setGammaRamp) startup.setGammaRamp(buildGammaRamp(256.0f, 0, 256.0f, 0, 256.0f, 0));
+    startup.setGammaRamp(buildGammaRamp(256.0f, 0, 256.0f, 0, 256.0f, 0));
     return true;
 }
 

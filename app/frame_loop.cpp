@@ -23,10 +23,10 @@ void prepareToggle(const FrameLoop& loop, bool toFullScreen) {
     DisplayConfig& display = loop.display;
     PresentParameters& params = display.presentParams;
     if (toFullScreen) {
-        const auto [width, height] = loop.fullScreenSize();
+        const auto [width, height] = loop.steps.fullScreenSize();
         loop.view.screenWidth = width;
         loop.view.screenHeight = height;
-        if (loop.recalcView) loop.recalcView(false, false);
+        loop.steps.recalcView(false, false);
         display.windowed = 0;
         params.swapEffect = 2;
         params.backBufferCount = 0;
@@ -69,7 +69,7 @@ void toggleFullScreen(const FrameLoop& loop) {
         }
     }
     loop.host.setTopmost(loop.display.windowed == 0);
-    if (loop.initResources) loop.initResources(true);
+    loop.steps.initResources(true);
 }
 
 // Waits for a lost device to become resettable, then resets it; false when the pass is to start again
@@ -89,7 +89,7 @@ void recoverDevice(const FrameLoop& loop) {
         if (answer == MessageAnswer::Cancel) loop.state.quitRequested = -1;
         return;
     }
-    if (loop.initResources) loop.initResources(true);
+    loop.steps.initResources(true);
 }
 
 // Follows a windowed game's client area; false when the area is empty and no frame runs in this pass.
@@ -107,8 +107,8 @@ bool followClientSize(const FrameLoop& loop) {
     } catch (const Error&) {
         // The device goes on as it is; the next size change tries again.
     }
-    if (loop.recalcView) loop.recalcView(false, false);
-    if (loop.initResources) loop.initResources(true);
+    loop.steps.recalcView(false, false);
+    loop.steps.initResources(true);
     return true;
 }
 
@@ -146,8 +146,8 @@ Pass runPass(const FrameLoop& loop, KeyStates& keys, bool& toggleHeld) {
     loop.view.frameElapsedMs = elapsed > MaxFrameMs ? MaxFrameMs : elapsed;
     if (windowed && !followClientSize(loop)) return Pass::Rebase;
     state.gameClockMs += loop.view.frameElapsedMs;
-    if (loop.updateWorld) loop.updateWorld();
-    if (loop.renderFrame) loop.renderFrame();
+    loop.steps.updateWorld();
+    loop.steps.renderFrame();
 
     // One toggle per press of the pair: holding them does not flip the mode on every pass.
     const bool pressed = (keys[KeyLeftAlt] & keys[KeyReturn] & 0x80) != 0;

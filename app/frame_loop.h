@@ -2,7 +2,6 @@
 // The frames of one game run: window events, a lost device, the background pause, the frame time, the window's
 // size, the world update and the drawing, the full-screen toggle, and the error boundary of play.
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 #include "app/frame_host.h"
@@ -22,9 +21,27 @@ struct DisplayConfig {
     PresentParameters presentParams;
 };
 
+// What a pass of play and a change of the display ask of the game. The program implements it once
+// (app/program_frame_steps.h); tests with fakes.
+class FrameSteps {
+  public:
+    // The frame head: input, interface, and the world unless a screen pauses it.
+    virtual void updateWorld() = 0;
+    virtual void renderFrame() = 0;
+    virtual void recalcView(bool fillWindowContents, bool playMapMusic) = 0;
+    // 0, or the number of the error that stopped it.
+    virtual std::int32_t initResources(bool reloadOnly) = 0;
+    // The full-screen size the settings file asks for.
+    virtual std::pair<std::int32_t, std::int32_t> fullScreenSize() = 0;
+
+  protected:
+    ~FrameSteps() = default;
+};
+
 struct FrameLoop {
-    FrameLoop(GameState& state, View& view, DisplayConfig& display, Clock& clock, FrameHost& host, MessageBoxes& boxes)
-        : state(state), view(view), display(display), clock(clock), host(host), boxes(boxes) {}
+    FrameLoop(GameState& state, View& view, DisplayConfig& display, Clock& clock, FrameHost& host, MessageBoxes& boxes,
+              FrameSteps& steps)
+        : state(state), view(view), display(display), clock(clock), host(host), boxes(boxes), steps(steps) {}
 
     GameState& state;
     View& view;
@@ -32,12 +49,7 @@ struct FrameLoop {
     Clock& clock;
     FrameHost& host;
     MessageBoxes& boxes;
-    std::function<void()> updateWorld;
-    std::function<void()> renderFrame;
-    std::function<void(bool fillWindowContents, bool playMapMusic)> recalcView;
-    std::function<std::int32_t(bool reloadOnly)> initResources;
-    // The full-screen size the settings file asks for; always bound (the program's is the player's size).
-    std::function<std::pair<std::int32_t, std::int32_t>()> fullScreenSize;
+    FrameSteps& steps;
 };
 
 // Runs passes until a quit is requested, the device is gone or an error ends play (after its box).

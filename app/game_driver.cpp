@@ -46,7 +46,7 @@ void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFaile
             if (saveFile.empty()) startNewGame(driver.services);
             if (!driver.windowed) driver.showCursor(false);
             if (!saveFile.empty()) {
-                const std::int32_t result = driver.services.loadGame ? driver.services.loadGame(saveFile) : 0;
+                const std::int32_t result = driver.services.loadGame(saveFile);
                 if (result != 0) {
                     driver.state.quitRequested = -1;
                     loadFailed = true;
@@ -84,8 +84,8 @@ bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
     return true;
 }
 
-void startNewGame(const ShellServices& services) {
-    if (services.runScript) services.runScript({ScriptOwnerKind::system, 0, 0, 0, -1});
+void startNewGame(ShellServices& services) {
+    services.runScript({ScriptOwnerKind::system, 0, 0, 0, -1});
 }
 
 void checkBound(const GameDriver& driver) {

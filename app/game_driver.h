@@ -18,14 +18,14 @@ inline constexpr std::int32_t GameLoadedScreen = 21;
 
 // The steps of a game run the program gives the driver; every one must be bound (checkBound).
 struct GameDriver {
-    GameDriver(GameState& state, View& view, MessageBoxes& boxes, const ShellServices& services,
+    GameDriver(GameState& state, View& view, MessageBoxes& boxes, ShellServices& services,
                std::filesystem::path container)
         : state(state), view(view), boxes(boxes), services(services), container(std::move(container)) {}
 
     GameState& state;
     View& view;
     MessageBoxes& boxes;
-    const ShellServices& services;
+    ShellServices& services;
     std::filesystem::path container;  // the game file, named when its game information cannot be read
     bool windowed = true;
     std::function<std::uint32_t()> tickCount;
@@ -57,6 +57,6 @@ void start(const GameDriver& driver, std::u16string& saveFile);
 bool loadIntro(const GameDriver& driver, bool keepLoadedData);
 
 // Runs the game's new-game script (system script 0).
-void startNewGame(const ShellServices& services);
+void startNewGame(ShellServices& services);
 
 }  // namespace yeb

@@ -14,6 +14,13 @@
 #include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
+#include "app/program_devices.h"
+#include "app/program_frame_services.h"
+#include "app/program_frame_steps.h"
+#include "app/program_loading_text.h"
+#include "app/program_resources.h"
+#include "app/program_saved_games.h"
+#include "app/program_shell.h"
 #include "app/program_world_services.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
@@ -79,6 +86,9 @@ std::uint64_t hashText(const std::string& text) {
 
 }  // namespace
 
+// The loading pictures are known once the resources are made.
+constexpr std::int32_t NoWaitScreens = -1;
+
 struct GameSession::Parts {
     const Resources& resources;
     SessionOptions options;
@@ -96,7 +106,8 @@ struct GameSession::Parts {
     View view;
     DisplayConfig display;
     DetailSettings detail;
-    LoadingScreen loadingScreen;
+    ProgramLoadingText loadingText{graphics, data};
+    LoadingScreen loadingScreen{loadingText};
     std::vector<std::u16string> loadNotices;
     MathLibrary math{MathLibrary::besideProgram()};
     AudioRelease sounds;
@@ -108,9 +119,32 @@ struct GameSession::Parts {
     SdlInput input;
     InputDevices devices;
     std::unique_ptr<SdlFrameHost> host;
+    ProgramDevices devicesStartup{{.input = input,
+                                   .devices = devices,
+                                   .graphics = graphics,
+                                   .window = window,
+                                   .host = host,
+                                   .display = display,
+                                   .view = view,
+                                   .render = options.settings.render,
+                                   .boxes = boxes}};
     std::unique_ptr<HeadlessInput> headless;
-    ShellServices services;
     WorldStages stages;
+
+    // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
+    // games, the drawing and the sound.
+    ProgramShell services{{.scripts = scripts,
+                           .math = math,
+                           .graphics = graphics,
+                           .data = data,
+                           .state = state,
+                           .view = view,
+                           .interface = interface,
+                           .sound = sound,
+                           .savedGames = savedGames,
+                           .frame = frameServices,
+                           .programFolder = options.programFolder,
+                           .writeFailures = writeFailures}};
 
     ProgramWorldServices worldServices{{.scripts = scripts,
                                         .random = random,
@@ -122,16 +156,16 @@ struct GameSession::Parts {
                                         .programFolder = options.programFolder}};
 
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
-    MapLoader mapLoader = bindMapLoader(
-        {resources,
-         {data, state, math, worldServices, view},
-         view,
-         random,
-         services,
-         [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
-         [this](std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); },
-         [this](std::u16string_view text) { post(text); }},
-        -1);
+    MapLoader mapLoader =
+        bindMapLoader({.resources = resources,
+                       .world = {data, state, math, worldServices, view},
+                       .view = view,
+                       .random = random,
+                       .services = services,
+                       .setWaitScreen = [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
+                       .drawLoadingScreen = [this](std::u16string_view text) { showLoadingText(text); },
+                       .postMessage = [this](std::u16string_view text) { post(text); }},
+                      NoWaitScreens);
 
     // The script engine runs every event script of the game with the program's random source and map loader.
     // A folder the player cannot write is told once on the message log; the game goes on without its log.
@@ -144,12 +178,45 @@ struct GameSession::Parts {
     // context, the shell through the services bound below.
     InterfaceWindows windows;
     MenuScreenHooks menuScreens;
-    SaveLoadCalls saveLoadCalls;
     InterfaceContext interface {
         mapLoader.world, view, windows, options.container.parent_path(), options.settings.textInterval, &menuScreens
     };
 
-    std::u16string loadFailure;
+    // The running game's saves and loads, with the container's files read anew for each.
+    ProgramSavedGames savedGames{{.files = gameFiles(),
+                                  .data = data,
+                                  .state = state,
+                                  .mapLoader = mapLoader,
+                                  .random = random,
+                                  .graphics = graphics,
+                                  .shell = services,
+                                  .world = worldServices}};
+    ProgramFrameServices frameServices{
+        {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
+
+    // The game's textures and sounds on the device, for a game start and after a reset of the device.
+    ProgramResources gameResources{{.init = {.graphics = graphics,
+                                             .detail = detail,
+                                             .data = data,
+                                             .resources = resources,
+                                             .view = view,
+                                             .boxes = boxes,
+                                             .screen = loadingScreen,
+                                             .random = random,
+                                             .loadSound = {}},
+                                    .sound = sound,
+                                    .mapLoader = mapLoader}};
+    // What each pass of play does, and what a change of the display asks.
+    ProgramFrameSteps frameSteps{{.state = state,
+                                  .view = view,
+                                  .display = data.display,
+                                  .shell = services,
+                                  .stages = stages,
+                                  .devices = devices,
+                                  .resources = gameResources,
+                                  .fullScreenWidth = options.settings.fullScreenWidth,
+                                  .fullScreenHeight = options.settings.fullScreenHeight}};
+
     std::string stateText;
     std::string digest;
     std::vector<std::string> trace;
@@ -181,19 +248,11 @@ struct GameSession::Parts {
 
     void bindInterface() {
         mapLoader.world.windows = &windows;
-        services.updateInterfaceScreens = [this] { updateInterfaceScreens(interface); };
-        services.initBuiltinWindows = [this](bool fill) { initBuiltinWindows(interface, fill); };
-        services.keyPress = [this](std::int32_t key) { typeIntoWindow(interface, key); };
-        saveLoadCalls.save = [this](const std::filesystem::path& path) { saveRunningGame(path); };
-        saveLoadCalls.load = [this](const std::filesystem::path& path) { return loadSavedGameFile(path); };
-        saveLoadCalls.reportFailure = [this](std::u16string_view text) {
-            if (services.logError) services.logError(text);
-            post(text);
-        };
-        addShopInnSaveScreens(menuScreens, interface, saveLoadCalls);
+        addShopInnSaveScreens(menuScreens, interface, savedGames);
         registerMsgBoxNamespace(scripts, interface);
         registerScreenNamespace(scripts, view);
         addPartyScreens(menuScreens, interface);
+        checkBound(menuScreens);
         registerMainNamespace(scripts, interface);
         registerInnNamespace(scripts, interface);
         registerShopNamespace(scripts, interface);
@@ -207,104 +266,24 @@ struct GameSession::Parts {
     }
 
     void bindServices() {
-        // Faults the game survives go to ERROR.LOG beside the program; a log that cannot be written is told once
-        // and must not end the game it reports on.
-        services.logError = [this](std::u16string_view text) {
-            logError(ErrorLog{options.programFolder, {}, &writeFailures}, text);
-        };
-        services.colorLerp = [this](std::int32_t from, std::int32_t to, float t) {
-            return math.colorLerp(from, to, t);
-        };
-        services.collisionHits = [this](std::int32_t map, const Rect& rect, std::int32_t level) {
-            return math.intersectArrayRect(mathGrid(state.maps[map].collisionGrid), mathRect(rect), 0.0f, level);
-        };
-        services.renderFrame = [this] {
-            FrameContext frame{graphics,
-                               data,
-                               state,
-                               view,
-                               math,
-                               {[this](std::u16string_view name) { loadMapByName(mapLoader, name, true); },
-                                [this] {
-                                    DevicePainter painter(graphics, data);
-                                    drawInterfaceWindows(interface, painter);
-                                },
-                                [this] { return swayRandom.draw(); },
-                                [this](std::int32_t map, std::int32_t character, std::int32_t x, std::int32_t y,
-                                       std::int32_t width, std::int32_t height, std::int32_t tint) {
-                                    DevicePainter painter(graphics, data);
-                                    drawCharacterPortrait(interface, painter, map, character, x, y, width, height,
-                                                          tint);
-                                }}};
-            renderFrame(frame);
-        };
-        services.runScript = [this](const ScriptCall& call) {
-            scripts.runScript({call.ownerKind, call.startLine, call.ownerIndex, call.event, call.resumeArgument,
-                               call.map, call.relateCharacter, call.relateVehicle, call.relateTurret, call.relateItem});
-        };
-        // The engine logs a failed step and drops its record itself.
-        services.applyInterpolation = [this](const LerpRecord& record, const Variant& value) {
-            scripts.applyInterpolation(record, value);
-            return true;
-        };
-        loadingScreen.drawText = [this](std::u16string_view text, float x, float y) {
-            drawString(graphics, data.glyphTables[0], text, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                       TextColours{0xFFFFFFFFu, 0xFF909090u, 0x80000000u});
-        };
         scriptServices.randomDraw = [this] { return random.draw(); };
         scriptServices.requestQuit = [this] { state.quitRequested = -1; };
         scriptServices.controlNamesFor = [this](std::int32_t action) {
             return fromUtf8(controlNamesFor(devices, action));
         };
         scriptServices.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
-        bindGameSound(sound, services, scriptServices);
+        bindGameSound(sound, scriptServices);
         stages = bindWorldStages(mapLoader.world, view);
     }
 
-    DataFileLoading fileLoading() {
-        return {resources, entriesFromMemory(resources, fromPath(options.container.filename())),
-                options.container.parent_path(), colourLerpOf(math), loadNotices};
-    }
-
-    bool initDevices() {
-        DeviceStartup startup{boxes, display.windowed != 0};
-        startup.buildActionMap = [this] { buildActionMap(input, devices); };
-        startup.acquireInputDevices = [this] { return acquireInputDevices(devices, Foreground | NonExclusive); };
-        startup.prepareScreenVertices = [this] { prepareScreenVertices(graphics); };
-        startup.placeWindow = [this] {
-            if (display.windowed != 0) {
-                window->setClientSize(view.screenWidth, view.screenHeight);
-                const int display = options.settings.render.renderAdapter;
-                SDL_SetWindowPosition(window->sdl(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                      SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-            } else {
-                setTopmost(*window, true);
-            }
-        };
-        startup.createDevice = [this] {
-            const bool windowed = display.windowed != 0;
-            const std::int32_t result =
-                windowed ? createDevice(graphics, options.settings.render, *window, DeviceRequest{}, boxes)
-                         : createDevice(graphics, options.settings.render, *window,
-                                        {.width = view.screenWidth,
-                                         .height = view.screenHeight,
-                                         .format = static_cast<std::int32_t>(display.screenFormat),
-                                         .refreshRate = static_cast<std::int32_t>(display.screenRefresh),
-                                         .backBufferCount = 1},
-                                        boxes);
-            display.presentParams = graphics.presentParams;
-            display.desktopFormat = graphics.desktopMode.format;
-            host->refreshClientSize();
-            return result;
-        };
-        startup.setGammaRamp = [this](const GammaRamp& ramp) { graphics.device->setGammaRamp(ramp); };
-        return yeb::initDevices(startup);
+    GameFiles gameFiles() {
+        return {.resources = resources, .container = options.container, .math = math, .notices = loadNotices};
     }
 
     void readGameInformation(bool keepLoadedData) {
         // A damaged container leaves the table empty; the player is told what the file lacks in words of the game.
         if (resources.findResource(u"INTRO.yst") < 0) raise(err::FileNotFound, u"The file holds no game information.");
-        const DataFileLoading files = fileLoading();
+        const DataFileLoading files = gameFiles().loading();
         ByteBuffer buffer(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
         loadGameInformation(buffer, false, keepLoadedData, data, state, {files, {}});
         // The data files' notices wait for the fonts they are laid out in.
@@ -312,69 +291,15 @@ struct GameSession::Parts {
         loadNotices.clear();
     }
 
-    // The running game's saves and loads; files (the container's) must outlive the result.
-    SavedGames savedGames(const DataFileLoading& files) {
-        SavedGameServices saved;
-        saved.randomDraw = [this] { return random.draw(); };
-        saved.setWaitScreen = mapLoader.services.setWaitScreen;
-        saved.drawLoadingScreen = mapLoader.services.drawLoadingScreen;
-        saved.playMusic = [this](std::int32_t music) {
-            if (services.playMusic) services.playMusic(music);
-        };
-        saved.prepareTiles = mapLoader.services.prepareTiles;
-        saved.makeIconTextures = [this](GameData& loaded) {
-            if (graphics.device) makeIconTextures(*graphics.device, loaded);
-        };
-        return {data, state, math, files, mapLoader.readers, saved, systemFileCalls(), mapLoader.waitScreenCount};
-    }
-
-    void saveRunningGame(const std::filesystem::path& path) {
-        const DataFileLoading files = fileLoading();
-        saveGame(savedGames(files), path);
-    }
-
-    // The saved game at path replaces the running one, or the running one stays.
-    LoadResult loadSavedGameFile(const std::filesystem::path& path) {
-        const DataFileLoading files = fileLoading();
-        return loadGame(savedGames(files), path);
-    }
-
-    // The start's load: a failure's description goes to the error log, its number to the caller.
-    std::int32_t loadSavedGame(const std::u16string& path) {
-        const LoadResult result = loadSavedGameFile(toPath(path));
-        if (result.number != 0 && services.logError) services.logError(result.description);
-        if (result.number != 0) loadFailure = result.description;
-        return result.number;
-    }
+    // One loading frame with the progress text, presented at once.
+    void showLoadingText(std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); }
 
     // Every notice of the game goes to the message log.
     void post(std::u16string_view text) { worldServices.postMessage(text); }
 
     void runFrames() {
-        FrameLoop loop{state, view, display, clock, *host, boxes};
-        loop.updateWorld = [this] {
-            const auto player = static_cast<std::size_t>(state.localPlayer);
-            updateWorld({state, view, data.display, services, stages, [this, player] {
-                             if (player < state.players.size()) readInput(state.players[player], devices);
-                         }});
-        };
-        loop.renderFrame = services.renderFrame;
-        loop.recalcView = [this](bool fill, bool music) { recalcView(state, view, services, fill, music); };
-        loop.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
-        loop.fullScreenSize = [this] {
-            return std::pair{options.settings.fullScreenWidth, options.settings.fullScreenHeight};
-        };
-        mainLoop(loop);
+        mainLoop({state, view, display, clock, *host, boxes, frameSteps});
         if (options.headless) stateText = describe();
-    }
-
-    std::int32_t initResources(bool reloadOnly) {
-        const std::int32_t result =
-            yeb::initResources({graphics, detail, data, resources, view, boxes, loadingScreen, random,
-                                [this](std::int32_t index) { loadGameSound(sound, index); }},
-                               reloadOnly);
-        if (!reloadOnly) mapLoader.waitScreenCount = waitScreenCount(data);
-        return result;
     }
 
     // The back buffer still holds the frame the last pass drew: the offscreen surface keeps it after present.
@@ -395,7 +320,7 @@ struct GameSession::Parts {
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         host = std::make_unique<SdlFrameHost>(state, graphics, *window, input, display.windowed);
         input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
-        host->keyPress = services.keyPress;
+        host->keyPress = [this](std::int32_t key) { services.keyPress(key); };
         if (options.headless) {
             headless = std::make_unique<HeadlessInput>(options.input, *window, steppedClock, options.step);
             host->beforePass = [this](std::uint32_t pass) {
@@ -410,13 +335,12 @@ struct GameSession::Parts {
                 headless->pushPass(pass);
             };
         }
-        services.loadGame = [this](const std::u16string& path) { return loadSavedGame(path); };
         GameDriver driver{state, view, boxes, services, options.container};
         driver.windowed = display.windowed != 0;
         driver.tickCount = [this] { return clock.tickCount(); };
-        driver.initDevices = [this] { return initDevices(); };
+        driver.initDevices = [this] { return yeb::initDevices(devicesStartup, boxes, display.windowed != 0); };
         driver.readGameInformation = [this](bool keep) { readGameInformation(keep); };
-        driver.initResources = [this](bool reloadOnly) { return initResources(reloadOnly); };
+        driver.initResources = [this](bool reloadOnly) { return gameResources.init(reloadOnly); };
         driver.mainLoop = [this] { runFrames(); };
         driver.releaseGameData = [this] { releaseGameData(data, sounds); };
         driver.resetInterfaceWindows = [this] { windows = InterfaceWindows{}; };
@@ -458,7 +382,7 @@ const std::vector<std::string>& GameSession::trace() const {
 }
 
 const std::u16string& GameSession::loadFailure() const {
-    return parts_->loadFailure;
+    return parts_->savedGames.startFailure();
 }
 
 MemberLibrary& GameSession::members() {

@@ -32,13 +32,14 @@ void speakGameText(const GameSound& sound, std::u16string_view text, std::int32_
     if (gameVoiceOn(sound)) sound.voice->speak(toUtf8(text), flags);
 }
 
-void bindGameSound(const GameSound& sound, ShellServices& shell, ScriptServices& scripts) {
-    const auto music = [sound](std::int32_t index) {
+void playGameMusic(const GameSound& sound, std::int32_t index) {
+    if (soundOn(sound))
         playMusic(index, sound.state, sound.data.soundResources, sound.audio, sound.settings.soundVolume);
-    };
-    shell.playMusic = soundOn(sound) ? std::function<void(std::int32_t)>(music) : nullptr;
+}
+
+void bindGameSound(const GameSound& sound, ScriptServices& scripts) {
     scripts.soundEnabled = [sound] { return soundOn(sound); };
-    scripts.playMusic = music;
+    scripts.playMusic = [sound](std::int32_t index) { playGameMusic(sound, index); };
     scripts.playSample = [sound](std::int32_t index) { playGameSample(sound, index); };
 }
 

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/audio/audio_settings.h"
-#include "app/shell_services.h"
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
 #include "platform/audio/audio_system.h"
@@ -25,8 +24,11 @@ struct GameSound {
     GameState& state;
 };
 
-// The shell's map music (left empty while sound is off) and the scripts' sound switch, music and samples.
-void bindGameSound(const GameSound& sound, ShellServices& shell, ScriptServices& scripts);
+// The scripts' sound switch, music and samples.
+void bindGameSound(const GameSound& sound, ScriptServices& scripts);
+
+// The map's music (-1 stops it); nothing with sound off.
+void playGameMusic(const GameSound& sound, std::int32_t index);
 
 // A new channel of sound index's sample at the player's volume; nothing with sound off or for a sound outside
 // the table, no sample or with every playback busy.

@@ -70,9 +70,9 @@ void composeLoadingScreen(const LoadingScreen& screen, Graphics& graphics, const
     }
     // The text needs font 0's texture: before the fonts are made there is only the picture.
     const bool fontReady = !data.fonts.empty() && !data.glyphTables.empty() && data.glyphTables[0].texture;
-    if (fontReady && screen.drawText) {
+    if (fontReady) {
         const float y = static_cast<float>(view.screenHeight - data.fonts[0].lineHeight);
-        attempt([&] { screen.drawText(screen.loadingText, 0.0f, y); });
+        attempt([&] { screen.text.drawText(screen.loadingText, 0.0f, y); });
     }
     attempt([&] {
         if (device.inScene()) device.endScene();

@@ -2,7 +2,6 @@
 // The loading screen: one of the game's loading pictures, chosen at random, stretched over the screen with the
 // progress text in its bottom-left corner, drawn and presented once per progress step.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "base/random_source.h"
@@ -13,12 +12,24 @@
 
 namespace yeb {
 
+// How the progress text is drawn. The program implements it once (app/program_loading_text.h); tests keep
+// the texts.
+class LoadingText {
+  public:
+    // A text in font 0 at a screen point, in the loading screen's colours.
+    virtual void drawText(std::u16string_view text, float x, float y) = 0;
+
+  protected:
+    ~LoadingText() = default;
+};
+
 struct LoadingScreen {
+    explicit LoadingScreen(LoadingText& text) : text(text) {}
+
+    LoadingText& text;
     std::u16string loadingText;         // the last progress text; errors of resource initialisation name it
     std::int32_t waitScreenIndex = -1;  // the picture shown; below 0 none
     std::int32_t renderDeviceType = 1;  // only the hardware device draws it
-    // A text in font 0 at a screen point, in the loading screen's colours (the program binds the text drawing).
-    std::function<void(std::u16string_view text, float x, float y)> drawText;
 };
 
 // The last loading picture number, from the container's pictures; -1 when there are none.

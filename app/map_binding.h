@@ -16,7 +16,7 @@ struct MapBinding {
     WorldContext world;
     View& view;
     RandomSource& random;
-    const ShellServices& services;
+    ShellServices& services;
     std::function<void(std::int32_t picture)> setWaitScreen;
     std::function<void(std::u16string_view text)> drawLoadingScreen;
     std::function<void(std::u16string_view text)> postMessage;

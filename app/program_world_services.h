@@ -22,7 +22,7 @@ struct ProgramWorldParts {
     const GameData& data;
     GameState& state;
     View& view;
-    const ShellServices& shell;  // the view's recalculation reaches the interface and the music through it
+    ShellServices& shell;  // the view's recalculation reaches the interface and the music through it
     std::filesystem::path programFolder;
 };
 

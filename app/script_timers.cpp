@@ -79,7 +79,7 @@ void removeAt(std::vector<Record>& records, std::size_t index) {
 
 }  // namespace
 
-void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, const ShellServices& services) {
+void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, ShellServices& services) {
     auto& waits = state.scripts.waitRecords;
     for (std::size_t i = waits.size(); i-- > 0;) {
         if (i >= waits.size()) continue;  // a resumed script cleared records above this one
@@ -88,16 +88,14 @@ void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, const S
         const WaitRecord wait = waits[i];
         state.scripts.resumeFrame = wait.frame;
         state.scripts.resumingFromWait = true;
-        if (services.runScript) {
-            services.runScript({wait.ownerKind, wait.resumeLine, wait.ownerIndex, wait.event, wait.resumeArgument,
-                                wait.frame.map, wait.frame.relateCharacter, wait.frame.relateVehicle,
-                                wait.frame.relateTurret, wait.frame.relateItem});
-        }
+        services.runScript({wait.ownerKind, wait.resumeLine, wait.ownerIndex, wait.event, wait.resumeArgument,
+                            wait.frame.map, wait.frame.relateCharacter, wait.frame.relateVehicle,
+                            wait.frame.relateTurret, wait.frame.relateItem});
         removeAt(waits, i);
     }
 }
 
-void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, const ShellServices& services) {
+void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, ShellServices& services) {
     auto& lerps = state.scripts.lerpRecords;
     for (std::size_t i = lerps.size(); i-- > 0;) {
         if (i >= lerps.size()) continue;
@@ -114,20 +112,18 @@ void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, const She
             if (record.isColour != 0) {
                 const std::int32_t from = record.startValue.toLong();
                 const std::int32_t to = record.targetValue.toLong();
-                value = Variant::fromLong(services.colorLerp ? services.colorLerp(from, to, t) : to);
+                value = Variant::fromLong(services.colorLerp(from, to, t));
             } else {
                 value = add(multiply(Variant::fromSingle(1.0f - t), record.startValue),
                             multiply(Variant::fromSingle(t), record.targetValue));
             }
             state.scripts.applyingLerp = true;
-            if (services.applyInterpolation) keep = services.applyInterpolation(record, value);
+            keep = services.applyInterpolation(record, value);
             state.scripts.applyingLerp = false;
         } catch (const Error& error) {
             // A value that cannot be interpolated (a text, say) ends this interpolation, not the game.
             state.scripts.applyingLerp = false;
-            if (services.logError) {
-                services.logError(u"Interpolation of " + record.property + u" failed: " + error.description());
-            }
+            services.logError(u"Interpolation of " + record.property + u" failed: " + error.description());
             keep = false;
         }
         if (finished || !keep) removeAt(lerps, i);

@@ -105,8 +105,7 @@ void updateCameraTarget(GameState& state, View& view) {
                                      view.cameraClampRect.bottom, view.screenHeight);
 }
 
-void recalcView(GameState& state, View& view, const ShellServices& services, bool fillWindowContents,
-                bool playMapMusic) {
+void recalcView(GameState& state, View& view, ShellServices& services, bool fillWindowContents, bool playMapMusic) {
     view.viewTilesX = static_cast<float>(view.screenWidth) / 32.0f;
     view.viewTilesY = static_cast<float>(view.screenHeight) / 32.0f;
     const auto cellsOf = [](float tiles) {
@@ -130,7 +129,7 @@ void recalcView(GameState& state, View& view, const ShellServices& services, boo
                      roundEven(width * 32.0f - view.viewTilesX * 32.0f / 2.0f + 31.0f),
                      roundEven(height * 32.0f - view.viewTilesY * 32.0f / 2.0f + 31.0f));
         updateCameraTarget(state, view);
-        if (playMapMusic && services.playMusic) {
+        if (playMapMusic) {
             // A music that cannot play must not leave the screen and the windows laid out for the old size.
             try {
                 services.playMusic(map.musicIndex);
@@ -141,7 +140,7 @@ void recalcView(GameState& state, View& view, const ShellServices& services, boo
     }
     view.screenRect = state.freeCamera != 0 ? makeRect(-256, -256, view.screenWidth + 256, view.screenHeight)
                                             : makeRect(0, 0, view.screenWidth, view.screenHeight);
-    if (services.initBuiltinWindows) services.initBuiltinWindows(fillWindowContents);
+    services.initBuiltinWindows(fillWindowContents);
     if (musicError) std::rethrow_exception(musicError);
 }
 

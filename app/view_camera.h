@@ -12,8 +12,7 @@ inline constexpr std::int32_t PanToFollowed = -2147483647;
 // Recomputes the view in tiles and cells, and for the map the camera shows its limits and the camera itself,
 // starting that map's music when asked; then the screen rectangle and the built-in windows. A failing music
 // start still leaves the screen rectangle and the windows updated before its error goes on.
-void recalcView(GameState& state, View& view, const ShellServices& services, bool fillWindowContents,
-                bool playMapMusic);
+void recalcView(GameState& state, View& view, ShellServices& services, bool fillWindowContents, bool playMapMusic);
 
 // Places the camera on what it follows, moved along a running pan, kept inside the map unless it is free.
 void updateCameraTarget(GameState& state, View& view);

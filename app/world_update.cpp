@@ -40,7 +40,7 @@ bool hasControlledCharacter(const Player& player) {
            player.party[member].character >= 0;
 }
 
-void advanceClocks(GameState& state, View& view, const ShellServices& services) {
+void advanceClocks(GameState& state, View& view, ShellServices& services) {
     const std::int32_t elapsed = view.frameElapsedMs;
     state.frameTicks = 0;
     state.tickRemainderMs += elapsed;
@@ -90,7 +90,7 @@ void simulateMaps(const GameState& state, const WorldStages& stages) {
 
 }  // namespace
 
-void computeProbes(GameState& state, const DisplayOptions& display, const ShellServices& services) {
+void computeProbes(GameState& state, const DisplayOptions& display, ShellServices& services) {
     Player* player = localPlayer(state);
     if (player == nullptr || (player->actionButton == 0 && display.showMarkers == 0)) return;
     const Character* character = controlledCharacter(state, *player);
@@ -103,7 +103,7 @@ void computeProbes(GameState& state, const DisplayOptions& display, const ShellS
     const std::int32_t map = player->mapIndex;
     player->probeRect = probe;
     player->farProbeValid = 0;
-    if (map < 0 || !services.collisionHits) return;
+    if (map < 0) return;
     if (services.collisionHits(map, probe, roundEven(z)) && !services.collisionHits(map, probe, roundEven(z + 48.0f))) {
         player->farProbeRect = moved(probe, 32.0f * dx, 32.0f * dy);
         player->farProbeValid = -1;
@@ -112,9 +112,9 @@ void computeProbes(GameState& state, const DisplayOptions& display, const ShellS
 
 void updateWorld(const WorldUpdate& update) {
     GameState& state = update.state;
-    const ShellServices& services = update.services;
+    ShellServices& services = update.services;
     if (update.readInput) update.readInput();
-    if (services.updateInterfaceScreens) services.updateInterfaceScreens();
+    services.updateInterfaceScreens();
     computeProbes(state, update.display, services);
     if (state.currentScreen != 0) return;
 

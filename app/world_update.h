@@ -16,7 +16,7 @@ struct WorldUpdate {
     GameState& state;
     View& view;
     const DisplayOptions& display;
-    const ShellServices& services;
+    ShellServices& services;
     const WorldStages& stages;
     std::function<void()> readInput;  // the local player's input fields from the devices
 };
@@ -25,6 +25,6 @@ struct WorldUpdate {
 void updateWorld(const WorldUpdate& update);
 
 // The probe rectangles of the local player's controlled character (what Action reaches).
-void computeProbes(GameState& state, const DisplayOptions& display, const ShellServices& services);
+void computeProbes(GameState& state, const DisplayOptions& display, ShellServices& services);
 
 }  // namespace yeb

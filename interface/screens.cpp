@@ -1,5 +1,7 @@
 #include "interface/screens.h"
 
+#include "base/error.h"
+#include "base/text.h"
 #include "interface/code_keypad.h"
 #include "interface/main_menu.h"
 #include "interface/window_update.h"
@@ -65,6 +67,24 @@ void statChangeStep(const InterfaceContext& context, Player& player) {
 void showWindow(InterfaceWindow& window) {
     window.shown = -1;
     window.revealClock = 0;
+}
+
+void checkBound(const MenuScreenHooks& hooks) {
+    const auto unbound = [](std::u16string_view name) {
+        raise(err::Custom, u"Menu screen not bound: " + std::u16string(name) + u".");
+    };
+    if (!hooks.openItemsScreen) unbound(u"openItemsScreen");
+    if (!hooks.drawPartyPanel) unbound(u"drawPartyPanel");
+    constexpr Id MenuScreens[] = {Id::partyList, Id::itemList,   Id::status,      Id::equipSlots,   Id::equipChoice,
+                                  Id::saveSlots, Id::slotName,   Id::saved,       Id::saveFailed,   Id::loadSlots,
+                                  Id::loaded,    Id::loadFailed, Id::quitConfirm, Id::shopMenu,     Id::shopMenuAgain,
+                                  Id::buyList,   Id::sellList,   Id::buyQuantity, Id::sellQuantity, Id::inn,
+                                  Id::innStayed, Id::innPoor};
+    for (const Id screen : MenuScreens) {
+        if (!hooks.screenSteps[static_cast<std::size_t>(windowNumber(screen))]) {
+            unbound(u"screen " + toText(windowNumber(screen)));
+        }
+    }
 }
 
 void updateInterfaceScreens(const InterfaceContext& context) {

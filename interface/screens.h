@@ -9,6 +9,11 @@ namespace yeb {
 
 void updateInterfaceScreens(const InterfaceContext& context);
 
+// Error -1 naming the first member of the program's menu screens left empty: the item list's filling, the party
+// panel, or the step of a screen the main menu, the shop, the inn or the slots lead to. The program checks its
+// hooks once when it binds them, so that no screen of the game is silently passed over.
+void checkBound(const MenuScreenHooks& hooks);
+
 // Shows a window with its reveal started again.
 void showWindow(InterfaceWindow& window);
 

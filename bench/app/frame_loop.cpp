@@ -10,6 +10,7 @@
 
 #include "app/frame_loop.h"
 #include "app/world_update.h"
+#include "bench/quiet_shell.h"
 #include "render/device/graphics.h"
 
 namespace yeb {
@@ -69,23 +70,25 @@ class Silent final : public MessageBoxes {
 };
 
 // One game run's loop over an empty world; each run() is one pass, with draw as the frame's drawing.
-struct EmptyWorldLoop {
+struct EmptyWorldLoop final : FrameSteps {
     GameState state;
     View view;
     DisplayConfig display;
     DisplayOptions options;
-    ShellServices services;
+    QuietShell services;
     WorldStages stages;
     SteppedClock clock;
     BenchHost host{state};
     Silent boxes;
-    FrameLoop loop{state, view, display, clock, host, boxes};
+    std::function<void()> draw;
+    FrameLoop loop{state, view, display, clock, host, boxes, *this};
 
-    explicit EmptyWorldLoop(std::function<void()> draw) {
-        state.players.emplace_back();
-        loop.updateWorld = [this] { updateWorld({state, view, options, services, stages, {}}); };
-        loop.renderFrame = std::move(draw);
-    }
+    explicit EmptyWorldLoop(std::function<void()> draw) : draw(std::move(draw)) { state.players.emplace_back(); }
+    void updateWorld() override { yeb::updateWorld({state, view, options, services, stages, {}}); }
+    void renderFrame() override { draw(); }
+    void recalcView(bool, bool) override {}
+    std::int32_t initResources(bool) override { return 0; }
+    std::pair<std::int32_t, std::int32_t> fullScreenSize() override { return {800, 600}; }
     void pass() {
         state.quitRequested = 0;
         host.remaining = 1;

@@ -109,6 +109,14 @@ class KeepingPainter final : public WindowPainter {
     std::vector<Call>& calls_;
 };
 
+// The shop's frame saves and loads nothing.
+class NoSaves final : public SaveLoadCalls {
+  public:
+    void save(const std::filesystem::path&) override {}
+    LoadResult load(const std::filesystem::path&) override { return {}; }
+    void reportFailure(std::u16string_view) override {}
+};
+
 struct Scene {
     std::unique_ptr<Window> window;
     Graphics graphics;
@@ -120,7 +128,7 @@ struct Scene {
     WorldContext world{data, state, math, worldServices, view};
     InterfaceWindows windows;
     MenuScreenHooks hooks;
-    SaveLoadCalls saveLoad;  // the shop saves nothing
+    NoSaves saveLoad;
     InterfaceContext context{world, view, windows, {}, DefaultTextInterval, &hooks};
     std::vector<KeepingPainter::Call> calls;
 

@@ -41,6 +41,16 @@ inline Image patterned(std::uint32_t colour) {
     return image;
 }
 
+// The drawing's services for a timed frame: no hud to load, no windows or portraits to draw, the canopy upright.
+class QuietFrame final : public FrameServices {
+  public:
+    void loadInterfaceMap(std::u16string_view) override {}
+    void drawInterfaceWindows() override {}
+    float drawSway() override { return 0.5f; }
+    void drawCharacterPortrait(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                               std::int32_t) override {}
+};
+
 struct FrameScene {
     FrameScene() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -181,7 +191,8 @@ struct FrameScene {
     GameState state;
     View view;
     MathLibrary math{MathLibrary::besideProgram()};
-    FrameContext frame{graphics, data, state, view, math, {}};
+    QuietFrame quietFrame;
+    FrameContext frame{graphics, data, state, view, math, quietFrame};
     std::uint64_t quadsPerFrame = 0;
     std::vector<ScreenVertex> list;
 };

@@ -12,6 +12,7 @@
 
 #include "app/world_stage_binding.h"
 #include "app/world_update.h"
+#include "bench/quiet_shell.h"
 #include "bench/quiet_world.h"
 #include "world/character_steps.h"
 #include "world/command_word.h"
@@ -38,7 +39,7 @@ struct Battlefield {
     WorldContext world{data, state, math, worldServices, view};
     std::mt19937 rng{11};
     DisplayOptions display;
-    ShellServices shell;
+    QuietShell shell;
     WorldStages stages = bindWorldStages(world, view);
     int frameNumber = 0;
     WorldUpdate update{state, view, display, shell, stages, [this] { walkToAndFro(); }};

@@ -53,8 +53,7 @@ void latchBoth(Player& player) {
 
 // The slot keeps its new name only once the game is in it; a name that cannot be stored leaves the save, and
 // the slot lists keep the name the file still has. False when it could not be stored.
-bool nameSlot(const InterfaceContext& context, const SaveLoadCalls& calls, std::int32_t slot,
-              const std::u16string& name) {
+bool nameSlot(const InterfaceContext& context, SaveLoadCalls& calls, std::int32_t slot, const std::u16string& name) {
     try {
         iniWrite(settingsFile(context), u"Save", u"Slot" + digit(slot), name);
     } catch (const Error& e) {
@@ -70,7 +69,7 @@ bool nameSlot(const InterfaceContext& context, const SaveLoadCalls& calls, std::
     return true;
 }
 
-bool saveInto(const InterfaceContext& context, const SaveLoadCalls& calls, std::int32_t slot) {
+bool saveInto(const InterfaceContext& context, SaveLoadCalls& calls, std::int32_t slot) {
     try {
         calls.save(slotFile(context, slot));
         return true;
@@ -112,7 +111,7 @@ void runSaveSlots(const InterfaceContext& context) {
     name.inputGlyphs = layoutLine(context.data(), name.inputText);
 }
 
-void runSlotName(const InterfaceContext& context, const SaveLoadCalls& calls) {
+void runSlotName(const InterfaceContext& context, SaveLoadCalls& calls) {
     Player& player = *localPlayer(context.state());
     InterfaceWindow& nameWindow = context.window(Id::slotName);
     if (menuPressed(player)) {
@@ -152,7 +151,7 @@ void runSaveOutcome(const InterfaceContext& context) {
     latchBoth(player);
 }
 
-void runLoadSlots(const InterfaceContext& context, const SaveLoadCalls& calls) {
+void runLoadSlots(const InterfaceContext& context, SaveLoadCalls& calls) {
     const std::int32_t slot = slotChosenOn(context, Id::loadSlots);
     if (slot < 0) return;
     const std::filesystem::path file = slotFile(context, slot);

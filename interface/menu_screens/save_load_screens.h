@@ -23,9 +23,9 @@ std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slo
 // One frame of the screen: 16 and 17 choose and name a slot, 18 says saved, 19 says the save failed; 20
 // chooses a slot to load, 21 says loaded, 22 says the load failed; 23 asks whether to quit.
 void runSaveSlots(const InterfaceContext& context);
-void runSlotName(const InterfaceContext& context, const SaveLoadCalls& calls);
+void runSlotName(const InterfaceContext& context, SaveLoadCalls& calls);
 void runSaveOutcome(const InterfaceContext& context);
-void runLoadSlots(const InterfaceContext& context, const SaveLoadCalls& calls);
+void runLoadSlots(const InterfaceContext& context, SaveLoadCalls& calls);
 void runLoadOutcome(const InterfaceContext& context);
 void runQuitConfirm(const InterfaceContext& context);
 

@@ -6,13 +6,13 @@
 
 namespace yeb {
 
-void addShopInnSaveScreens(MenuScreenHooks& hooks, const InterfaceContext& context, const SaveLoadCalls& calls) {
+void addShopInnSaveScreens(MenuScreenHooks& hooks, const InterfaceContext& context, SaveLoadCalls& calls) {
     using Id = InterfaceWindowId;
     const auto bind = [&hooks](std::initializer_list<Id> ids, const std::function<void()>& step) {
         for (const Id id : ids) hooks.screenSteps.at(static_cast<std::size_t>(windowNumber(id))) = step;
     };
     const InterfaceContext* c = &context;
-    const SaveLoadCalls* saved = &calls;
+    SaveLoadCalls* saved = &calls;
     bind({Id::shopMenu, Id::shopMenuAgain}, [c] { runShopMenu(*c); });
     bind({Id::buyList, Id::sellList}, [c] { runShopList(*c); });
     bind({Id::buyQuantity, Id::sellQuantity}, [c] { runShopQuantity(*c); });

@@ -6,6 +6,6 @@
 namespace yeb {
 
 // The context and the calls must outlive the hooks.
-void addShopInnSaveScreens(MenuScreenHooks& hooks, const InterfaceContext& context, const SaveLoadCalls& calls);
+void addShopInnSaveScreens(MenuScreenHooks& hooks, const InterfaceContext& context, SaveLoadCalls& calls);
 
 }  // namespace yeb

@@ -4,7 +4,6 @@
 // index of the map being drawn.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "data/game/game_data.h"
@@ -15,19 +14,23 @@
 
 namespace yeb {
 
-struct FrameServices {
+// What the drawing asks of the layers above it. The program implements it once (app/program_frame_services.h);
+// each test with a fake.
+class FrameServices {
+  public:
     // Loads the named interface map into a new last slot of the maps (the loader's loadMapByName).
-    std::function<void(std::u16string_view name)> loadInterfaceMap;
+    virtual void loadInterfaceMap(std::u16string_view name) = 0;
     // Draws the shown interface windows with the screen vertex format in force.
-    std::function<void()> drawInterfaceWindows;
+    virtual void drawInterfaceWindows() = 0;
     // The drawing's own uniform draws in [0, 1) (the canopy's sway), apart from the game's sequence so that
-    // drawing a frame never changes what the game does next. Absent: every draw is 0.5, no sway.
-    std::function<float()> drawSway;
-    // Draws the portrait of a map's character into a screen box, tinted (the interface's drawCharacterPortrait);
-    // absent, portraits draw nothing.
-    std::function<void(std::int32_t map, std::int32_t character, std::int32_t x, std::int32_t y, std::int32_t width,
-                       std::int32_t height, std::int32_t colour)>
-        drawCharacterPortrait;
+    // drawing a frame never changes what the game does next.
+    virtual float drawSway() = 0;
+    // Draws the portrait of a map's character into a screen box, tinted (the interface's drawCharacterPortrait).
+    virtual void drawCharacterPortrait(std::int32_t map, std::int32_t character, std::int32_t x, std::int32_t y,
+                                       std::int32_t width, std::int32_t height, std::int32_t colour) = 0;
+
+  protected:
+    ~FrameServices() = default;
 };
 
 struct FrameContext {
@@ -36,7 +39,7 @@ struct FrameContext {
     GameState& state;
     const View& view;
     MathLibrary& math;
-    FrameServices services;
+    FrameServices& services;
     // The cell under the view's top-left map pixel (truncated toward zero), set at the start of each frame.
     std::int32_t cameraTileX = 0;
     std::int32_t cameraTileY = 0;

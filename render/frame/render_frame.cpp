@@ -64,12 +64,10 @@ void switchHud(FrameContext& frame, std::int32_t active) {
             return;
         }
         const std::int32_t upperBefore = maps.upper();
-        if (frame.services.loadInterfaceMap) {
-            try {
-                frame.services.loadInterfaceMap(HudName);
-            } catch (...) {
-                // A game without a hud, or one refused for its version, plays on without it.
-            }
+        try {
+            frame.services.loadInterfaceMap(HudName);
+        } catch (...) {
+            // A game without a hud, or one refused for its version, plays on without it.
         }
         if (maps.upper() == upperBefore) state.hudWanted = 0;
     } else if (hud >= 0) {
@@ -132,7 +130,7 @@ void renderFrame(FrameContext& frame, const MapSteps& steps) {
     switchHud(frame, active);
     drawMessageLog(frame.graphics, frame.state.messageLog, frame.data.fonts, frame.data.glyphTables,
                    frame.view.screenHeight);
-    if (frame.services.drawInterfaceWindows) frame.services.drawInterfaceWindows();
+    frame.services.drawInterfaceWindows();
     if (device.testCooperativeLevel() == 0) {
         device.endScene();
         device.present();

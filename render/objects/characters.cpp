@@ -236,7 +236,7 @@ void drawCanopy(FrameContext& frame, const Character& c) {
     if (body == nullptr || !canopy) return;
     const PieceFrame& b = body->directions[SouthFacing].frames[PlainPose];
     // A new tilt every frame from the drawing's own generator, so that the game's sequence does not move.
-    const float r = frame.services.drawSway ? frame.services.drawSway() : 0.5f;
+    const float r = frame.services.drawSway();
     drawSprite3DRotated(frame.graphics, canopy, c.x - 80.0f + static_cast<float>(b.sliceWidth / 2), c.y,
                         c.z + static_cast<float>(b.sliceHeight) + 24.0f, 128.0f, 0.0f, 128.0f, 0.0f, 0.0f, 0.5f, 0.5f,
                         White, 0, r * Pi / 32.0f - Pi / 64.0f);

@@ -133,7 +133,7 @@ class FieldDrawing {
         const auto offY = static_cast<float>(boxOffset(f_.alignY, f_.height));
         if (*kind == PortraitPicture) {
             const std::optional<double> map = elementNumber(f_.value, 5), character = elementNumber(f_.value, 6);
-            if (!map || !character || !frame_.services.drawCharacterPortrait) return;
+            if (!map || !character) return;
             frame_.services.drawCharacterPortrait(nearestInt(*map), nearestInt(*character), nearestInt(left(offX)),
                                                   nearestInt(top(offY)), f_.width, f_.height, f_.color1);
             return;

@@ -90,7 +90,7 @@ class ScriptedHost final : public FrameHost {
     bool inLostWait_ = false;
 };
 
-struct Loop : ::testing::Test {
+struct Loop : ::testing::Test, FrameSteps {
     GameState state;
     View view;
     DisplayConfig display;
@@ -112,21 +112,21 @@ struct Loop : ::testing::Test {
         state.quitRequested = 0;
         frames.clear();
     }
+    void updateWorld() override {
+        frames.push_back(view.frameElapsedMs);
+        if (onUpdate) onUpdate();
+    }
+    void renderFrame() override { calls.push_back("render"); }
+    void recalcView(bool, bool) override {
+        calls.push_back("recalc " + std::to_string(view.screenWidth) + "x" + std::to_string(view.screenHeight));
+    }
+    std::int32_t initResources(bool reloadOnly) override {
+        calls.push_back(reloadOnly ? "reload" : "load");
+        return 0;
+    }
+    std::pair<std::int32_t, std::int32_t> fullScreenSize() override { return {1024, 768}; }
     void run() {
-        FrameLoop loop{state, view, display, clock, host(), boxes};
-        loop.updateWorld = [this] {
-            frames.push_back(view.frameElapsedMs);
-            if (onUpdate) onUpdate();
-        };
-        loop.renderFrame = [this] { calls.push_back("render"); };
-        loop.recalcView = [this](bool, bool) {
-            calls.push_back("recalc " + std::to_string(view.screenWidth) + "x" + std::to_string(view.screenHeight));
-        };
-        loop.initResources = [this](bool reloadOnly) {
-            calls.push_back(reloadOnly ? "reload" : "load");
-            return 0;
-        };
-        loop.fullScreenSize = [] { return std::pair{1024, 768}; };
+        FrameLoop loop{state, view, display, clock, host(), boxes, *this};
         if (!host().passes.empty()) clock.setStep(host().passes[0].step);
         mainLoop(loop);
     }

@@ -2,6 +2,7 @@
 // typed text.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,16 +10,24 @@
 #include "app/game_driver.h"
 #include "base/error.h"
 #include "support/recording_message_boxes.h"
+#include "support/recording_shell.h"
 
 namespace yeb {
 namespace {
+
+// The shell's window layouts go into the driver's order of calls.
+struct DriverShell final : test::RecordingShell {
+    explicit DriverShell(std::vector<std::string>& calls) : calls(calls) {}
+    void initBuiltinWindows(bool fill) override { calls.push_back(fill ? "windows filled" : "windows"); }
+    std::vector<std::string>& calls;
+};
 
 struct Driver : ::testing::Test {
     GameState state;
     View view;
     test::RecordingMessageBoxes boxes;
-    ShellServices services;
     std::vector<std::string> calls;
+    DriverShell services{calls};
     bool devicesOk = true;
     bool informationOk = true;
     std::int32_t resourcesResult = 0;
@@ -27,15 +36,14 @@ struct Driver : ::testing::Test {
     std::function<void()> duringLoop;
 
     GameDriver driver() {
-        services.runScript = [this](const ScriptCall& call) {
+        services.onScript = [this](const ScriptCall& call) {
             EXPECT_EQ(call, (ScriptCall{ScriptOwnerKind::system, 0, 0, 0, -1}));
             calls.push_back("new game");
         };
-        services.loadGame = [this](const std::u16string&) {
+        services.loadResult = [this](const std::u16string&) {
             calls.push_back("load game");
             return loadResult;
         };
-        services.initBuiltinWindows = [this](bool fill) { calls.push_back(fill ? "windows filled" : "windows"); };
         GameDriver d{state, view, boxes, services, "/games/GAME.YRC"};
         d.tickCount = [] { return 5u; };
         d.initDevices = [this] {
@@ -186,6 +194,30 @@ TEST_F(Driver, PartyDefaultsLetEveryMemberButTheFirstFollow) {
 namespace yeb {
 namespace {
 
+// Each attempt's fraction of input devices in turn (all of them once the list runs out), and a device made
+// with the chosen result.
+struct Startup final : DeviceStartup {
+    std::vector<float> fractions;
+    std::size_t attempts = 0;
+    int builds = 0;
+    std::int32_t deviceResult = 0;
+    bool deviceMade = false;
+    std::optional<GammaRamp> gamma;
+
+    void buildActionMap() override { ++builds; }
+    float acquireInputDevices() override {
+        const std::size_t attempt = attempts++;
+        return attempt < fractions.size() ? fractions[attempt] : 1.0f;
+    }
+    void prepareScreenVertices() override {}
+    void placeWindow() override {}
+    std::int32_t createDevice() override {
+        deviceMade = true;
+        return deviceResult;
+    }
+    void setGammaRamp(const GammaRamp& ramp) override { gamma = ramp; }
+};
+
 TEST(DeviceStartup, InputFractionsAndAnswers) {
     struct Case {
         const char* name;
@@ -209,19 +241,11 @@ TEST(DeviceStartup, InputFractionsAndAnswers) {
         SCOPED_TRACE(c.name);
         test::RecordingMessageBoxes boxes;
         boxes.answers.assign(c.answers.begin(), c.answers.end());
-        std::size_t attempt = 0;
-        int builds = 0;
-        bool deviceMade = false;
-        DeviceStartup startup{boxes};
-        startup.buildActionMap = [&] { ++builds; };
-        startup.acquireInputDevices = [&] { return c.fractions.at(attempt++); };
-        startup.createDevice = [&] {
-            deviceMade = true;
-            return 0;
-        };
-        EXPECT_EQ(initDevices(startup), c.result);
-        EXPECT_EQ(builds, static_cast<int>(c.fractions.size()));
-        EXPECT_EQ(deviceMade, c.result);
+        Startup startup;
+        startup.fractions = c.fractions;
+        EXPECT_EQ(initDevices(startup, boxes, true), c.result);
+        EXPECT_EQ(startup.builds, static_cast<int>(c.fractions.size()));
+        EXPECT_EQ(startup.deviceMade, c.result);
         std::vector<MessageButtons> shown;
         for (const auto& box : boxes.shown) shown.push_back(box.buttons);
         EXPECT_EQ(shown, c.boxes);
@@ -238,12 +262,10 @@ TEST(DeviceStartup, AFailedDeviceTellsWhichModeFailedAndSetsNoGamma) {
     const std::u16string fullScreenAdvice = u"Please also make sure the resolution is supported by your video card.";
     for (const bool windowed : {true, false}) {
         test::RecordingMessageBoxes boxes;
-        bool gamma = false;
-        DeviceStartup startup{boxes, windowed};
-        startup.createDevice = [] { return 2156; };
-        startup.setGammaRamp = [&](const GammaRamp&) { gamma = true; };
-        EXPECT_FALSE(initDevices(startup));
-        EXPECT_FALSE(gamma);
+        Startup startup;
+        startup.deviceResult = 2156;
+        EXPECT_FALSE(initDevices(startup, boxes, windowed));
+        EXPECT_FALSE(startup.gamma);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, u"Direct3D 8 Device Error");
         EXPECT_EQ(boxes.shown[0].text, head + (windowed ? windowedAdvice : fullScreenAdvice));
@@ -254,12 +276,11 @@ TEST(DeviceStartup, AFailedDeviceTellsWhichModeFailedAndSetsNoGamma) {
 
 TEST(DeviceStartup, TheGammaRampIsTheIdentity) {
     test::RecordingMessageBoxes boxes;
-    GammaRamp ramp;
-    DeviceStartup startup{boxes};
-    startup.setGammaRamp = [&](const GammaRamp& given) { ramp = given; };
-    ASSERT_TRUE(initDevices(startup));
-    EXPECT_EQ(ramp.red[1], 256);
-    EXPECT_EQ(ramp.blue[255], 65280);
+    Startup startup;
+    ASSERT_TRUE(initDevices(startup, boxes, true));
+    ASSERT_TRUE(startup.gamma);
+    EXPECT_EQ(startup.gamma->red[1], 256);
+    EXPECT_EQ(startup.gamma->blue[255], 65280);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class GameSoundBinding : public testing::Test {
         tune.data = writeWav(44100, 1, 16, sineFrames(44100, 1, 882.0, 0.5, 44100));
     }
     void bind() {
-        bindGameSound(sound, shell, scripts);
+        bindGameSound(sound, scripts);
         for (std::int32_t i = 0; i < 2; ++i) loadGameSound(sound, i);
     }
 
@@ -86,7 +86,6 @@ class GameSoundBinding : public testing::Test {
     GameData data;
     GameState state;
     GameSound sound{audio, &voice, settings, data, state};
-    ShellServices shell;
     ScriptServices scripts;
 };
 
@@ -136,13 +135,12 @@ TEST_F(GameSoundBinding, TwoPlaysOfASampleAreHeardTogether) {
     EXPECT_GT(peak(heard(audio)), 25000) << "two channels of the half-scale tone add up";
 }
 
-TEST_F(GameSoundBinding, MapMusicPlaysThroughTheShellWhileSoundIsOn) {
+TEST_F(GameSoundBinding, MapMusicPlaysWhileSoundIsOn) {
     bind();
-    ASSERT_TRUE(shell.playMusic);
-    shell.playMusic(1);
+    playGameMusic(sound, 1);
     EXPECT_EQ(state.currentMusic, 1);
     EXPECT_GT(peak(heard(audio)), 10000);
-    shell.playMusic(-1);
+    playGameMusic(sound, -1);
     EXPECT_EQ(state.currentMusic, -1);
     EXPECT_LT(peak(heard(audio)), 100);
     // A sample is no music: the script sees the error.
@@ -150,10 +148,13 @@ TEST_F(GameSoundBinding, MapMusicPlaysThroughTheShellWhileSoundIsOn) {
     EXPECT_TRUE(scripts.soundEnabled());
 }
 
-TEST_F(GameSoundBinding, SoundOffLeavesTheMusicUnboundAndTellsTheScripts) {
+TEST_F(GameSoundBinding, SoundOffPlaysNoMusicAndTellsTheScripts) {
     settings.soundEnabled = 0;
     bind();
-    EXPECT_FALSE(shell.playMusic);
+    const std::int32_t before = state.currentMusic;
+    playGameMusic(sound, 1);
+    EXPECT_EQ(state.currentMusic, before);
+    EXPECT_LT(peak(heard(audio)), 100);
     EXPECT_FALSE(scripts.soundEnabled());
     playGameChannel(sound, data.soundResources[1].handle);
     EXPECT_LT(peak(heard(audio)), 100);

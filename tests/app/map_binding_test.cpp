@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/map_binding.h"
+#include "support/recording_shell.h"
 #include "support/recording_world.h"
 
 namespace yeb {
@@ -18,7 +19,7 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
     test::RecordingWorld world;
     RandomSource random(42);
     RandomSource twin(42);
-    ShellServices services;
+    test::RecordingShell services;
     Resources resources;
     std::vector<std::int32_t> pictures;
     const MapLoader loader = bindMapLoader({resources,

@@ -28,14 +28,16 @@ struct Resources_ : ::testing::Test {
     Resources resources;
     View view;
     test::RecordingMessageBoxes boxes;
-    LoadingScreen loading;
+    // The progress texts, in order.
+    struct KeptSteps final : LoadingText {
+        void drawText(std::u16string_view text, float, float) override { steps.emplace_back(text); }
+        std::vector<std::u16string> steps;
+    } kept;
+    LoadingScreen loading{kept};
     RandomSource random{3};
-    std::vector<std::u16string> steps;
+    std::vector<std::u16string>& steps = kept.steps;
 
-    Resources_() {
-        graphics.device = screen.takeDevice();
-        loading.drawText = [this](std::u16string_view text, float, float) { steps.emplace_back(text); };
-    }
+    Resources_() { graphics.device = screen.takeDevice(); }
     void entries(std::vector<ResourceEntry> list) { resources.assign(std::move(list)); }
     std::int32_t run(bool reloadOnly = false) {
         return initResources({graphics, detail, data, resources, view, boxes, loading, random, {}}, reloadOnly);
@@ -212,7 +214,10 @@ TEST_F(Resources_, WithoutPicturesTheLoadingScreenIsWhite) {
 TEST(WaitScreen, TheChoiceRoundsHalvesToEven) {
     GameData data;
     data.textures.waitScreenTextures.resize(3);
-    LoadingScreen screen;
+    struct NoText final : LoadingText {
+        void drawText(std::u16string_view, float, float) override {}
+    } noText;
+    LoadingScreen screen{noText};
     RandomSource random(11);
     RandomSource twin(11);
     std::array<int, 3> seen{};

@@ -5,26 +5,21 @@
 
 #include "app/script_timers.h"
 #include "mathlib/binding/math_library.h"
+#include "support/recording_shell.h"
 
 namespace yeb {
 namespace {
 
 struct Timers : ::testing::Test {
     GameState state;
-    std::vector<ScriptCall> resumed;
-    std::vector<std::pair<std::u16string, Variant>> written;
-    std::vector<std::u16string> logged;
-    ShellServices services;
+    test::RecordingShell services;
+    std::vector<ScriptCall>& resumed = services.scripts;
+    std::vector<std::pair<std::u16string, Variant>>& written = services.interpolations;
+    std::vector<std::u16string>& logged = services.errors;
 
     Timers() {
         state.players.emplace_back();
         state.maps.append();
-        services.runScript = [this](const ScriptCall& call) { resumed.push_back(call); };
-        services.applyInterpolation = [this](const LerpRecord& record, const Variant& value) {
-            written.emplace_back(record.property, value);
-            return true;
-        };
-        services.logError = [this](std::u16string_view text) { logged.emplace_back(text); };
     }
     Player& player() { return state.players[0]; }
     WaitRecord& addWait(WaitMode mode, std::int32_t ownerIndex) {
@@ -113,10 +108,7 @@ TEST_F(Timers, ConditionsDecideByMode) {
 
 TEST_F(Timers, AResumedScriptThatWaitsAgainIsTestedNextFrame) {
     addWait(WaitMode::all, 1);
-    services.runScript = [this](const ScriptCall& call) {
-        resumed.push_back(call);
-        addWait(WaitMode::all, 2);
-    };
+    services.onScript = [this](const ScriptCall&) { addWait(WaitMode::all, 2); };
     resumeWaitingScripts(state, 16, services);
     ASSERT_EQ(resumed.size(), 1u);
     ASSERT_EQ(state.scripts.waitRecords.size(), 1u);
@@ -127,10 +119,7 @@ TEST_F(Timers, AResumedScriptThatClearsEveryWaitEndsTheWalkSafely) {
     addWait(WaitMode::all, 1);
     addWait(WaitMode::all, 2);
     addWait(WaitMode::all, 3);
-    services.runScript = [this](const ScriptCall& call) {
-        resumed.push_back(call);
-        state.scripts.waitRecords.clear();
-    };
+    services.onScript = [this](const ScriptCall&) { state.scripts.waitRecords.clear(); };
     resumeWaitingScripts(state, 16, services);
     EXPECT_EQ(resumed.size(), 1u);
     EXPECT_TRUE(state.scripts.waitRecords.empty());
@@ -155,7 +144,7 @@ TEST_F(Timers, NumberLerpWritesOnEachFrameAndEndsOnTheExactEnd) {
 
 TEST_F(Timers, ColourLerpGoesThroughColorLerpWithAFloatT) {
     MathLibrary math{MathLibrary::besideProgram()};
-    services.colorLerp = [&math](std::int32_t a, std::int32_t b, float t) { return math.colorLerp(a, b, t); };
+    services.colourLerp = [&math](std::int32_t a, std::int32_t b, float t) { return math.colorLerp(a, b, t); };
     LerpRecord& lerp = state.scripts.lerpRecords.emplace_back();
     lerp.isColour = 1;
     lerp.startValue = Variant::fromLong(static_cast<std::int32_t>(0xFF000000u));
@@ -178,10 +167,7 @@ TEST_F(Timers, LerpsThatCannotGoOnAreDroppedNotFatal) {
     refused.startValue = Variant::fromLong(0);
     refused.targetValue = Variant::fromLong(10);
     state.scripts.lerpRecords = {text, refused};
-    services.applyInterpolation = [this](const LerpRecord& record, const Variant& value) {
-        written.emplace_back(record.property, value);
-        return false;
-    };
+    services.onInterpolation = [](const LerpRecord&, const Variant&) { return false; };
     stepInterpolations(state, 16, services);
     EXPECT_TRUE(state.scripts.lerpRecords.empty());
     ASSERT_EQ(logged.size(), 1u);

@@ -3,6 +3,7 @@
 
 #include "app/view_camera.h"
 #include "base/error.h"
+#include "support/recording_shell.h"
 
 namespace yeb {
 namespace {
@@ -10,13 +11,9 @@ namespace {
 struct Camera : ::testing::Test {
     GameState state;
     View view;
-    ShellServices services;
-    int windowLayouts = 0;
+    test::RecordingShell services;
 
-    Camera() {
-        state.players.emplace_back().mapIndex = 0;
-        services.initBuiltinWindows = [this](bool) { ++windowLayouts; };
-    }
+    Camera() { state.players.emplace_back().mapIndex = 0; }
     Map& map(std::int32_t lastColumn, std::int32_t lastRow) {
         Map& m = state.maps.append();
         m.gridWidth = lastColumn;
@@ -46,7 +43,7 @@ TEST_F(Camera, MetricsOf800By600) {
     EXPECT_EQ(view.cameraLimitX, 11999);
     EXPECT_EQ(view.cameraClampRect.right, 12399);
     EXPECT_EQ(view.screenRect, makeRect(0, 0, 800, 600));
-    EXPECT_EQ(windowLayouts, 1);
+    EXPECT_EQ(services.windowLayouts.size(), 1u);
 }
 
 TEST_F(Camera, FollowsTheControlledCharacterInsideTheMap) {
@@ -138,18 +135,16 @@ TEST_F(Camera, TheFreeCameraIsNeverClampedAndSeesWider) {
 
 TEST_F(Camera, MusicStartsOnlyWhenAskedAndAFailureStillLaysOutTheScreen) {
     map(399, 399).musicIndex = 3;
-    std::vector<std::int32_t> played;
-    services.playMusic = [&](std::int32_t sound) { played.push_back(sound); };
     recalcView(state, view, services, false, false);
     recalcView(state, view, services, true, true);
-    EXPECT_EQ(played, std::vector<std::int32_t>{3});
+    EXPECT_EQ(services.music, std::vector<std::int32_t>{3});
 
-    services.playMusic = [](std::int32_t) { raise(err::Custom, u"not music"); };
+    services.onMusic = [](std::int32_t) { raise(err::Custom, u"not music"); };
     view.screenWidth = 1024;
-    windowLayouts = 0;
+    services.windowLayouts.clear();
     EXPECT_THROW(recalcView(state, view, services, false, true), Error);
     EXPECT_EQ(view.screenRect, makeRect(0, 0, 1024, 600));
-    EXPECT_EQ(windowLayouts, 1);
+    EXPECT_EQ(services.windowLayouts.size(), 1u);
 }
 
 }  // namespace

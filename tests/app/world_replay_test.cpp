@@ -13,6 +13,7 @@
 #include "base/random_source.h"
 #include "combat_testing.h"
 #include "data/game/game_state_digest.h"
+#include "support/recording_shell.h"
 
 namespace yeb::test {
 namespace {
@@ -24,7 +25,7 @@ struct Battle : CombatFixture {
     RandomSource random{20261214};
     View view;
     DisplayOptions display;
-    ShellServices shell;
+    RecordingShell shell;
     WorldStages stages = bindWorldStages(world, view);
 
     void TestBody() override {}

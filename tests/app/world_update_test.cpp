@@ -7,26 +7,33 @@
 
 #include "app/world_update.h"
 #include "data/game/message_log.h"
+#include "support/recording_shell.h"
 
 namespace yeb {
 namespace {
+
+// The interface's step goes into the frame's order of calls.
+struct FrameShell final : test::RecordingShell {
+    explicit FrameShell(std::vector<std::string>& calls) : calls(calls) {}
+    void updateInterfaceScreens() override { calls.push_back("interface"); }
+    std::vector<std::string>& calls;
+};
 
 struct FrameHead : ::testing::Test {
     GameState state;
     View view;
     DisplayOptions display;
-    ShellServices services;
-    WorldStages stages;
     std::vector<std::string> calls;
+    FrameShell services{calls};
+    WorldStages stages;
 
     FrameHead() {
         state.players.emplace_back();
         for (int m = 0; m < 3; ++m) state.maps.append().gridWidth = 30;
         state.maps[2].isInterface = 1;
         player().mapIndex = 0;
-        services.updateInterfaceScreens = [this] { calls.push_back("interface"); };
-        services.runScript = [this](const ScriptCall&) { calls.push_back("resume"); };
-        services.applyInterpolation = [this](const LerpRecord&, const Variant&) {
+        services.onScript = [this](const ScriptCall&) { calls.push_back("resume"); };
+        services.onInterpolation = [this](const LerpRecord&, const Variant&) {
             calls.push_back("lerp");
             return true;
         };
@@ -104,7 +111,7 @@ TEST_F(FrameHead, TheMessageLogAgesAfterTheWaitingScripts) {
     // A line a resumed script posts ages in the same frame; an old line goes once past its lifetime.
     state.messageLog.lines.emplace_back().ageMs = LogLifetimeMs - 10;
     state.scripts.waitRecords.emplace_back().mode = WaitMode::all;
-    services.runScript = [this](const ScriptCall&) { state.messageLog.lines.emplace_back().text = u"posted"; };
+    services.onScript = [this](const ScriptCall&) { state.messageLog.lines.emplace_back().text = u"posted"; };
     frame(16);
     ASSERT_EQ(state.messageLog.lines.size(), 1u);
     EXPECT_EQ(state.messageLog.lines[0].text, u"posted");
@@ -178,7 +185,7 @@ TEST_F(FrameHead, ProbesReachAlongTheFacingAndBeyondLowObstacles) {
     character.z = 10.0f;
     std::vector<std::int32_t> levels;
     bool counter = true;
-    services.collisionHits = [&](std::int32_t map, const Rect&, std::int32_t level) {
+    services.collision = [&](std::int32_t map, const Rect&, std::int32_t level) {
         EXPECT_EQ(map, 0);
         levels.push_back(level);
         return counter ? level == 10 : true;

@@ -23,22 +23,23 @@ MenuScreensFixture::MenuScreensFixture() {
     for (Character& c : state.maps[0].characters) c.name = u"Member";
 
     context.gameFolder = folder.path();
-    calls.save = [this](const std::filesystem::path& path) {
-        saves.push_back(path);
-        if (saveFails) throw *saveFails;
-        ++state.saveCount;
-    };
-    calls.load = [this](const std::filesystem::path& path) {
-        loads.push_back(path);
-        if (loadResult.number == 0) state.saveCount = 40;
-        return loadResult;
-    };
-    calls.reportFailure = [this](std::u16string_view why) { failures.emplace_back(why); };
     addShopInnSaveScreens(hooks, context, calls);
     context.hooks = &hooks;
     registerMainNamespace(engine, context);
     registerInnNamespace(engine, context);
     registerShopNamespace(engine, context);
+}
+
+void MenuScreensFixture::Saves::save(const std::filesystem::path& path) {
+    fixture.saves.push_back(path);
+    if (fixture.saveFails) throw *fixture.saveFails;
+    ++fixture.state.saveCount;
+}
+
+LoadResult MenuScreensFixture::Saves::load(const std::filesystem::path& path) {
+    fixture.loads.push_back(path);
+    if (fixture.loadResult.number == 0) fixture.state.saveCount = 40;
+    return fixture.loadResult;
 }
 
 void MenuScreensFixture::choose(InterfaceWindowId list, std::int32_t entry) {

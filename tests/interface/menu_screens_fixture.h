@@ -13,8 +13,17 @@ namespace yeb::test {
 enum FixtureItem : std::int32_t { Herb = 0, Sword = 1, Gem = 2, Pebble = 3 };
 
 struct MenuScreensFixture : ScriptedInterfaceFixture {
+    // Saves and loads are kept; they succeed or fail as the fixture says.
+    struct Saves final : SaveLoadCalls {
+        explicit Saves(MenuScreensFixture& fixture) : fixture(fixture) {}
+        void save(const std::filesystem::path& path) override;
+        LoadResult load(const std::filesystem::path& path) override;
+        void reportFailure(std::u16string_view why) override { fixture.failures.emplace_back(why); }
+        MenuScreensFixture& fixture;
+    };
+
     MenuScreenHooks hooks;
-    SaveLoadCalls calls;
+    Saves calls{*this};
     std::vector<std::filesystem::path> saves;
     std::vector<std::filesystem::path> loads;
     std::vector<std::u16string> failures;

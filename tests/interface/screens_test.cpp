@@ -1,6 +1,9 @@
 // Walk-throughs of the screen dispatch on the tiny game: popups, the code keypad, the main menu and the
 // stat-change message, frame by frame as the player presses.
 #include "interface/screens.h"
+#include "base/error.h"
+#include "interface/menu_screens/party_screens.h"
+#include "interface/menu_screens/shop_inn_save_screens.h"
 #include "interface/window_text.h"
 #include "interface_fixture.h"
 
@@ -260,6 +263,28 @@ TEST_F(ScreensFixture, TheItemsEntryEndsInTheMenuScreensHook) {
     state.currentScreen = 36;  // a screen nobody runs
     frame(Action);
     EXPECT_EQ(player().actionLatch, 0);
+}
+
+TEST_F(ScreensFixture, TheProgramsMenuScreensAreCheckedWhole) {
+    struct NoSaves final : SaveLoadCalls {
+        void save(const std::filesystem::path&) override {}
+        LoadResult load(const std::filesystem::path&) override { return {}; }
+        void reportFailure(std::u16string_view) override {}
+    } saves;
+    const auto refusal = [](const MenuScreenHooks& hooks) -> std::u16string {
+        try {
+            checkBound(hooks);
+        } catch (const Error& e) {
+            return e.description();
+        }
+        return {};
+    };
+    MenuScreenHooks hooks;
+    EXPECT_EQ(refusal(hooks), u"Menu screen not bound: openItemsScreen.");
+    addPartyScreens(hooks, context);
+    EXPECT_EQ(refusal(hooks), u"Menu screen not bound: screen 16.") << "the slots, the shop and the inn are missing";
+    addShopInnSaveScreens(hooks, context, saves);
+    EXPECT_EQ(refusal(hooks), u"");
 }
 
 TEST_F(ScreensFixture, DisabledEntriesAndAMovingCursorOnlyTakeThePress) {

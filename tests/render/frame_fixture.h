@@ -9,6 +9,7 @@
 #include "render/device/texture_loading.h"
 #include "render/frame/camera.h"
 #include "render/frame/frame_context.h"
+#include "support/recording_frame.h"
 #include "support/screenshot.h"
 
 namespace yeb::test {
@@ -70,7 +71,8 @@ class FrameFixture : public ::testing::Test {
     GameState state;
     View view;
     MathLibrary math{MathLibrary::besideProgram()};
-    FrameContext frame{graphics, data, state, view, math, {}};
+    RecordingFrame frameServices;
+    FrameContext frame{graphics, data, state, view, math, frameServices};
 };
 
 }  // namespace yeb::test

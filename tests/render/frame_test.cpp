@@ -92,7 +92,7 @@ TEST_F(Frame, TheHudIsLoadedOnceShownOnThePlayersMapAndHiddenElsewhere) {
     addWorldMap(2, 2);
     addWorldMap(2, 2);
     int loads = 0;
-    frame.services.loadInterfaceMap = [&](std::u16string_view name) {
+    frameServices.onLoadInterfaceMap = [&](std::u16string_view name) {
         ++loads;
         EXPECT_EQ(name, u"hud");
         addInterfaceMap(u"hud", false);
@@ -121,7 +121,7 @@ TEST_F(Frame, TheHudIsLoadedOnceShownOnThePlayersMapAndHiddenElsewhere) {
 TEST_F(Frame, AGameWithoutAHudStopsAskingForIt) {
     addWorldMap(2, 2);
     int loads = 0;
-    frame.services.loadInterfaceMap = [&](std::u16string_view) {
+    frameServices.onLoadInterfaceMap = [&](std::u16string_view) {
         ++loads;
         throw std::runtime_error("Interface file \"hud.yui\" cannot be found.");
     };
@@ -133,7 +133,7 @@ TEST_F(Frame, AGameWithoutAHudStopsAskingForIt) {
     state.hudWanted = 1;
     state.maps[0].name = u"hud";
     addInterfaceMap(u"Hud", false);
-    frame.services.loadInterfaceMap = [&](std::u16string_view) { addInterfaceMap(u"hud", false); };
+    frameServices.onLoadInterfaceMap = [&](std::u16string_view) { addInterfaceMap(u"hud", false); };
     renderFrame(frame, Recording);
     EXPECT_EQ(state.maps[1].shown, 0);
     EXPECT_EQ(state.maps.upper(), 2);
@@ -153,7 +153,7 @@ TEST_F(Frame, AFrameEndsInScreenFormatWithNoFogOrBiasLeftOver) {
     fogged.fogStart = 10.0f;
     fogged.fogEnd = 500.0f;
     int windows = 0;
-    frame.services.drawInterfaceWindows = [&] {
+    frameServices.onDrawInterfaceWindows = [&] {
         ++windows;
         EXPECT_EQ(device().vertexShader(), ScreenVertexFormat);
     };

@@ -12,11 +12,22 @@ namespace {
 
 class SlotScreensRoundTrip : public SavedGameFixture {
   protected:
+    // The slot screens save and load the running game through the saved-game code itself.
+    struct RunningSaves final : yeb::SaveLoadCalls {
+        explicit RunningSaves(SlotScreensRoundTrip& fixture) : fixture(fixture) {}
+        void save(const std::filesystem::path& path) override { saveGame(fixture.games(fixture.running), path); }
+        LoadResult load(const std::filesystem::path& path) override {
+            return loadGame(fixture.games(fixture.running), path);
+        }
+        void reportFailure(std::u16string_view why) override { fixture.failures.emplace_back(why); }
+        SlotScreensRoundTrip& fixture;
+    };
+
     Game running;
     View view;
     InterfaceWindows windows;
     MenuScreenHooks hooks;
-    yeb::SaveLoadCalls slotCalls;
+    RunningSaves slotCalls{*this};
     std::vector<std::u16string> failures;
 
     void press(const InterfaceContext& context) {
@@ -46,9 +57,6 @@ TEST_F(SlotScreensRoundTrip, SaveFromTheScreenThenLoadGivesTheSameGame) {
     view.screenWidth = 800;
     view.screenHeight = 600;
     initBuiltinWindows(context, true);
-    slotCalls.save = [this](const std::filesystem::path& path) { saveGame(games(running), path); };
-    slotCalls.load = [this](const std::filesystem::path& path) { return loadGame(games(running), path); };
-    slotCalls.reportFailure = [this](std::u16string_view why) { failures.emplace_back(why); };
     addShopInnSaveScreens(hooks, context, slotCalls);
 
     using Id = InterfaceWindowId;

@@ -263,7 +263,7 @@ TEST_F(Characters, TheCanopySwaysByTheDrawingsOwnDraws) {
     data.textures.systemTextures[1] = texture(s1);
     int draws = 0;
     float next = 0.5f;
-    frame.services.drawSway = [&] {
+    frameServices.sway = [&] {
         ++draws;
         return next;
     };

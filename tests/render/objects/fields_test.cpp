@@ -121,8 +121,8 @@ TEST_F(Fields, PicturesGetTheirDefaultSizeOnceAndTheItemsQuarter) {
         std::int32_t map, character, x, y, width, height, colour;
     };
     std::vector<Portrait> portraits;
-    frame.services.drawCharacterPortrait = [&](std::int32_t m, std::int32_t c, std::int32_t x, std::int32_t y,
-                                               std::int32_t w, std::int32_t h, std::int32_t colour) {
+    frameServices.onPortrait = [&](std::int32_t m, std::int32_t c, std::int32_t x, std::int32_t y, std::int32_t w,
+                                   std::int32_t h, std::int32_t colour) {
         portraits.push_back({m, c, x, y, w, h, colour});
     };
     state.maps[0].fields.clear();

@@ -1,0 +1,35 @@
+#include "app/program_frame_steps.h"
+
+#include "app/input_reading.h"
+#include "app/view_camera.h"
+#include "app/world_update.h"
+
+namespace yeb {
+
+void ProgramFrameSteps::readLocalInput() {
+    const auto player = static_cast<std::size_t>(parts_.state.localPlayer);
+    if (player < parts_.state.players.size()) readInput(parts_.state.players[player], parts_.devices);
+}
+
+void ProgramFrameSteps::updateWorld() {
+    yeb::updateWorld(
+        {parts_.state, parts_.view, parts_.display, parts_.shell, parts_.stages, [this] { readLocalInput(); }});
+}
+
+void ProgramFrameSteps::renderFrame() {
+    parts_.shell.renderFrame();
+}
+
+void ProgramFrameSteps::recalcView(bool fillWindowContents, bool playMapMusic) {
+    yeb::recalcView(parts_.state, parts_.view, parts_.shell, fillWindowContents, playMapMusic);
+}
+
+std::int32_t ProgramFrameSteps::initResources(bool reloadOnly) {
+    return parts_.resources.init(reloadOnly);
+}
+
+std::pair<std::int32_t, std::int32_t> ProgramFrameSteps::fullScreenSize() {
+    return {parts_.fullScreenWidth, parts_.fullScreenHeight};
+}
+
+}  // namespace yeb

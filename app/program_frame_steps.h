@@ -1,0 +1,45 @@
+#pragma once
+// A pass of play in the program: the local player's input read from the devices and the frame head run with
+// the shell's services; the frame drawn by the shell; the view recalculated and the resources made again when
+// the display changes; the full-screen size the player chose.
+#include <cstdint>
+#include <utility>
+
+#include "app/frame_loop.h"
+#include "app/program_resources.h"
+#include "app/shell_services.h"
+#include "app/world_stages.h"
+#include "data/game/display_options.h"
+#include "platform/input/action_map.h"
+
+namespace yeb {
+
+struct ProgramFrameStepParts {
+    GameState& state;
+    View& view;
+    const DisplayOptions& display;
+    ShellServices& shell;
+    const WorldStages& stages;
+    InputDevices& devices;
+    ProgramResources& resources;
+    std::int32_t fullScreenWidth = 800;
+    std::int32_t fullScreenHeight = 600;
+};
+
+class ProgramFrameSteps final : public FrameSteps {
+  public:
+    explicit ProgramFrameSteps(ProgramFrameStepParts parts) : parts_(parts) {}
+
+    void updateWorld() override;
+    void renderFrame() override;
+    void recalcView(bool fillWindowContents, bool playMapMusic) override;
+    std::int32_t initResources(bool reloadOnly) override;
+    std::pair<std::int32_t, std::int32_t> fullScreenSize() override;
+
+  private:
+    void readLocalInput();
+
+    ProgramFrameStepParts parts_;
+};
+
+}  // namespace yeb

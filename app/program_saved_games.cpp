@@ -1,0 +1,60 @@
+#include "app/program_saved_games.h"
+
+#include "app/resource_init.h"
+#include "base/paths.h"
+
+namespace yeb {
+
+DataFileLoading GameFiles::loading() const {
+    return {resources, entriesFromMemory(resources, fromPath(container.filename())), container.parent_path(),
+            colourLerpOf(math), notices};
+}
+
+SavedGames ProgramSavedGames::savedGames(const DataFileLoading& files) {
+    const MapLoadServices& loads = parts_.mapLoader.services;
+    SavedGameServices services{
+        .randomDraw = [this] { return parts_.random.draw(); },
+        .setWaitScreen = loads.setWaitScreen,
+        .drawLoadingScreen = loads.drawLoadingScreen,
+        .playMusic = [this](std::int32_t music) { parts_.shell.playMusic(music); },
+        .prepareTiles = loads.prepareTiles,
+        .makeIconTextures =
+            [this](GameData& loaded) {
+                if (parts_.graphics.device) makeIconTextures(*parts_.graphics.device, loaded);
+            },
+    };
+    return {parts_.data,
+            parts_.state,
+            parts_.files.math,
+            files,
+            parts_.mapLoader.readers,
+            std::move(services),
+            systemFileCalls(),
+            parts_.mapLoader.waitScreenCount};
+}
+
+void ProgramSavedGames::save(const std::filesystem::path& path) {
+    const DataFileLoading files = parts_.files.loading();
+    saveGame(savedGames(files), path);
+}
+
+LoadResult ProgramSavedGames::load(const std::filesystem::path& path) {
+    const DataFileLoading files = parts_.files.loading();
+    return loadGame(savedGames(files), path);
+}
+
+void ProgramSavedGames::reportFailure(std::u16string_view text) {
+    parts_.shell.logError(text);
+    parts_.world.postMessage(text);
+}
+
+std::int32_t ProgramSavedGames::loadAtStart(const std::u16string& path) {
+    const LoadResult result = load(toPath(path));
+    if (result.number != 0) {
+        parts_.shell.logError(result.description);
+        startFailure_ = result.description;
+    }
+    return result.number;
+}
+
+}  // namespace yeb

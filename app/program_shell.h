@@ -1,0 +1,54 @@
+#pragma once
+// The shell's services in the program: scripts start and resume in the script engine, interpolations and
+// collisions go through the math library, the interface's screens and windows step and lay out, the saved
+// game the run began with loads, the map's music plays on the game's sound, a frame is drawn, and error lines
+// go to ERROR.LOG beside the program (a log that cannot be written is told once and the game goes on).
+#include <filesystem>
+
+#include "app/game_sound.h"
+#include "app/program_saved_games.h"
+#include "app/shell_services.h"
+#include "data/game/error_log.h"
+#include "interface/interface_context.h"
+#include "mathlib/binding/math_library.h"
+#include "render/frame/frame_context.h"
+#include "script/members/script_engine.h"
+
+namespace yeb {
+
+struct ProgramShellParts {
+    ScriptEngine& scripts;
+    MathLibrary& math;
+    Graphics& graphics;
+    const GameData& data;
+    GameState& state;
+    const View& view;
+    const InterfaceContext& interface;
+    const GameSound& sound;
+    ProgramSavedGames& savedGames;
+    FrameServices& frame;  // what the drawing of a frame asks of the layers above it
+    std::filesystem::path programFolder;
+    WriteFailures& writeFailures;
+};
+
+class ProgramShell final : public ShellServices {
+  public:
+    explicit ProgramShell(ProgramShellParts parts) : parts_(std::move(parts)) {}
+
+    void runScript(const ScriptCall& call) override;
+    bool applyInterpolation(const LerpRecord& record, const Variant& value) override;
+    std::int32_t colorLerp(std::int32_t from, std::int32_t to, float t) override;
+    bool collisionHits(std::int32_t map, const Rect& rect, std::int32_t level) override;
+    void updateInterfaceScreens() override;
+    void keyPress(std::int32_t keyAscii) override;
+    void initBuiltinWindows(bool fillContents) override;
+    std::int32_t loadGame(const std::u16string& path) override;
+    void playMusic(std::int32_t sound) override;
+    void renderFrame() override;
+    void logError(std::u16string_view text) override;
+
+  private:
+    ProgramShellParts parts_;
+};
+
+}  // namespace yeb
