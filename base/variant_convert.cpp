@@ -39,6 +39,20 @@ Int fitted(std::int64_t value) {
     return static_cast<Int>(value);
 }
 
+// A narrower whole number: floats and texts round half to even, the other types go through Long.
+template <class Int>
+Int narrowed(const Variant& value) {
+    switch (value.type()) {
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Date:
+        case VarType::String:
+            return wholeFrom<Int>(value.toDouble());
+        default:
+            return fitted<Int>(value.toLong());
+    }
+}
+
 double parsedOrMismatch(const std::u16string& text) {
     const std::optional<double> number = parseNumber(text);
     if (!number) raise(err::TypeMismatch);
@@ -105,30 +119,12 @@ std::int32_t Variant::convertToLong() const {
 }
 
 std::int16_t Variant::toInteger() const {
-    switch (type_) {
-        case VarType::Integer:
-        case VarType::Boolean:
-            return payload_.i16;
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Date:
-        case VarType::String:
-            return wholeFrom<std::int16_t>(toDouble());
-        default:
-            return fitted<std::int16_t>(toLong());
-    }
+    if (type_ == VarType::Integer || type_ == VarType::Boolean) return payload_.i16;
+    return narrowed<std::int16_t>(*this);
 }
 
 std::uint8_t Variant::toByte() const {
-    switch (type_) {
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Date:
-        case VarType::String:
-            return wholeFrom<std::uint8_t>(toDouble());
-        default:
-            return fitted<std::uint8_t>(toLong());
-    }
+    return narrowed<std::uint8_t>(*this);
 }
 
 Currency Variant::toCurrency() const {

@@ -5,38 +5,11 @@
 
 #include "base/error.h"
 #include "data/game/game_information.h"
-
-namespace {
-
-void appendEmptyScript(yeb::ByteBuffer& out) {
-    out.appendString(u"");
-    out.appendInt32(100000);  // the oldest version: no blocks, no variables
-    out.appendInt32(4);
-    out.appendInt32(-1);  // no lines
-}
-
-std::vector<std::uint8_t> statistics() {
-    yeb::ByteBuffer out;
-    out.appendInt32(100445);
-    out.appendInt32(2);
-    for (std::uint8_t s = 0; s < 3; ++s) {
-        yeb::RecordId id;
-        id.bytes.fill(static_cast<std::uint8_t>(s + 1));
-        out.appendIdentifier(id);
-        out.appendBlob({});
-        out.appendString(u"S");
-        out.appendString(u"");
-    }
-    appendEmptyScript(out);
-    appendEmptyScript(out);
-    return out.takeBytes();
-}
-
-}  // namespace
+#include "three_statistics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static const std::vector<std::uint8_t> stats = statistics();
+    static const std::vector<std::uint8_t> stats = yeb::fuzz::threeStatistics();
     yeb::Resources resources;
     std::vector<std::u16string> messages;
     const yeb::DataFileLoading files{resources,

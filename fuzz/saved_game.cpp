@@ -10,34 +10,13 @@
 #include "base/error.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
+#include "three_statistics.h"
 
 namespace {
 
 using namespace yeb;
 
-void appendEmptyScript(ByteBuffer& out) {
-    out.appendString(u"");
-    out.appendInt32(100000);  // the oldest version: no blocks, no variables
-    out.appendInt32(4);
-    out.appendInt32(-1);  // no lines
-}
-
-std::vector<std::uint8_t> statistics() {
-    ByteBuffer out;
-    out.appendInt32(100445);
-    out.appendInt32(2);
-    for (std::uint8_t s = 0; s < 3; ++s) {
-        RecordId id;
-        id.bytes.fill(static_cast<std::uint8_t>(s + 1));
-        out.appendIdentifier(id);
-        out.appendBlob({});
-        out.appendString(u"S");
-        out.appendString(u"");
-    }
-    appendEmptyScript(out);
-    appendEmptyScript(out);
-    return out.takeBytes();
-}
+using fuzz::appendEmptyScript;
 
 std::vector<std::uint8_t> intro() {
     ByteBuffer out;
@@ -53,7 +32,7 @@ std::vector<std::uint8_t> intro() {
 struct Fixture {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "fuzz_saved_game";
     std::filesystem::path file = folder / "SAVE0.YSV";
-    std::vector<std::uint8_t> stats = statistics();
+    std::vector<std::uint8_t> stats = fuzz::threeStatistics();
     std::vector<std::uint8_t> introBytes = intro();
     Resources resources;
     std::vector<std::u16string> messages;

@@ -49,6 +49,8 @@ void readGameVideoSize(Settings& settings, const GameConfig& config, const Value
     settings.gameVideoHeight = readChecked(config, u"Video Height", 600, HeightRange, report);
 }
 
+}  // namespace
+
 bool offeredFormat(std::int32_t format) {
     switch (format) {
         case 20:
@@ -65,8 +67,6 @@ bool offeredFormat(std::int32_t format) {
             return false;
     }
 }
-
-}  // namespace
 
 std::filesystem::path chooseGameFolder(const std::filesystem::path& container, const std::filesystem::path& startFolder,
                                        const std::filesystem::path& programFolder) {

@@ -74,6 +74,10 @@ inline std::int16_t toBoolean(std::int32_t value) {
     return value != 0 ? std::int16_t{-1} : std::int16_t{0};
 }
 
+// Whether a screen is offered in the display format: the 24-bit 20, the 32-bit 21 and 22, and the 16-bit 23 to 26,
+// 29 and 30.
+bool offeredFormat(std::int32_t format);
+
 // The folder of the container path, made absolute against startFolder; startFolder itself when the path has no
 // folder part; programFolder when there is no path.
 std::filesystem::path chooseGameFolder(const std::filesystem::path& container, const std::filesystem::path& startFolder,

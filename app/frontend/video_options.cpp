@@ -17,23 +17,9 @@ std::u16string_view between(std::u16string_view text, size_t from, std::u16strin
 }  // namespace
 
 std::u16string formatLabel(std::uint32_t format) {
-    switch (format) {
-        case 20:
-            return u"24bit ID:20";
-        case 21:
-            return u"32bit ID:21";
-        case 22:
-            return u"32bit ID:22";
-        case 23:
-        case 24:
-        case 25:
-        case 26:
-        case 29:
-        case 30:
-            return u"16bit ID:" + toText(format);
-        default:
-            return {};
-    }
+    if (format > 30 || !offeredFormat(static_cast<std::int32_t>(format))) return {};
+    const char16_t* bits = format == 20 ? u"24bit" : format <= 22 ? u"32bit" : u"16bit";
+    return bits + (u" ID:" + toText(format));
 }
 
 std::u16string modeLabel(std::int32_t width, std::int32_t height, std::int32_t refresh, std::uint32_t format) {

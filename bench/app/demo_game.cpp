@@ -23,6 +23,7 @@
 #include "data/byte_buffer.h"
 #include "data/game/game_information.h"
 #include "mathlib/binding/math_library.h"
+#include "support/container_game.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -62,18 +63,8 @@ std::vector<SessionSnapshot> play(const std::filesystem::path& folder, std::int6
 
 // What the start cannot do without: the container read, the game information and every data file loaded.
 void loadGameAlone(const std::filesystem::path& folder) {
-    Resources resources;
-    ConsoleMessageBoxes boxes;
-    if (loadResourceFile(resources, container(), 50, boxes) != 0) std::abort();
-    MathLibrary math{MathLibrary::besideProgram()};
-    std::vector<std::u16string> notices;
-    const DataFileLoading files{resources, entriesFromMemory(resources, u"DATA.YRC"), folder, colourLerpOf(math),
-                                notices};
-    GameData data;
-    GameState state;
-    ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
-    loadGameInformation(intro, false, false, data, state, {files, {}});
-    benchmark::DoNotOptimize(data);
+    test::ContainerGame game(container(), folder);
+    benchmark::DoNotOptimize(game.data);
 }
 
 void BM_DemoStartUp(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <new>
 #include <variant>
 
+#include "bench/offscreen_graphics.h"
 #include "bench/paired_timing.h"
 #include "bench/quiet_world.h"
 #include "data/game/map_objects.h"
@@ -22,7 +23,6 @@
 #include "interface/message_box.h"
 #include "interface/screens.h"
 #include "interface/window_drawing.h"
-#include "render/device/standing_states.h"
 #include "render/primitives/quads.h"
 
 namespace {
@@ -133,16 +133,7 @@ struct Scene {
     std::vector<KeepingPainter::Call> calls;
 
     Scene() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::abort();
-        window = std::make_unique<Window>("bench", Width, Height);
-        PresentParameters params;
-        params.windowed = 1;
-        params.enableAutoDepthStencil = 1;
-        params.autoDepthStencilFormat = fmt::D24S8;
-        graphics.device = std::make_unique<GraphicsDevice>(*window, params);
-        prepareScreenVertices(graphics);
-        setStandingRenderStates(graphics, DetailSettings{});
+        window = openOffscreenGraphics(graphics, Width, Height);
 
         Image picture(64, 64, 0xFFFFFFFFu);
         data.textures.systemTextures[0] = graphics.device->createTexture(picture);

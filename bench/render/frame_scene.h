@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/offscreen_graphics.h"
 #include "render/device/graphics.h"
 #include "render/device/standing_states.h"
 #include "render/frame/camera.h"
@@ -53,15 +54,7 @@ class QuietFrame final : public FrameServices {
 
 struct FrameScene {
     FrameScene() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::abort();
-        window = std::make_unique<Window>("bench", Width, Height);
-        graphics.presentParams.windowed = 1;
-        graphics.presentParams.enableAutoDepthStencil = 1;
-        graphics.presentParams.autoDepthStencilFormat = fmt::D24S8;
-        graphics.device = std::make_unique<GraphicsDevice>(*window, graphics.presentParams);
-        prepareScreenVertices(graphics);
-        setStandingRenderStates(graphics, DetailSettings{});
+        window = openOffscreenGraphics(graphics, Width, Height);
         GraphicsDevice& d = *graphics.device;
 
         std::mt19937 random(99);

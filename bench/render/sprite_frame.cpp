@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "bench/offscreen_graphics.h"
 #include "bench/paired_timing.h"
 #include "render/device/graphics.h"
-#include "render/device/standing_states.h"
 #include "render/primitives/quads.h"
 
 namespace yeb {
@@ -19,16 +19,7 @@ constexpr int Width = 800, Height = 600, Sprites = 10000, SpriteSize = 32;
 
 struct Scene {
     Scene() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // the environment still decides when it names one
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::abort();
-        window = std::make_unique<Window>("bench", Width, Height);
-        PresentParameters params;
-        params.windowed = 1;
-        params.enableAutoDepthStencil = 1;
-        params.autoDepthStencilFormat = fmt::D24S8;
-        graphics.device = std::make_unique<GraphicsDevice>(*window, params);
-        prepareScreenVertices(graphics);
-        setStandingRenderStates(graphics, DetailSettings{});
+        window = openOffscreenGraphics(graphics, Width, Height);
         GraphicsDevice& d = *graphics.device;
 
         // A ring on a magenta field, keyed to transparent as the texture loaders do.

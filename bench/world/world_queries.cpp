@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "bench/paired_timing.h"
+#include "bench/world/crowded_map.h"
 #include "world/character_steps.h"
 #include "world/path_grid.h"
 #include "world/path_requests.h"
@@ -19,8 +20,7 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t LastCell = 255;
-constexpr float Side = 256.0f * 32.0f;
+using crowd::LastCell;
 
 struct CrowdedMap {
     GameData data;
@@ -30,48 +30,23 @@ struct CrowdedMap {
     WorldContext world{data, state, math, readOnlyWorld(), view};
     std::mt19937 rng{7};
 
-    float anywhere() { return std::uniform_real_distribution<float>(64.0f, Side - 64.0f)(rng); }
+    float anywhere() { return crowd::anywhere(rng); }
     Rect rectAt(std::int32_t w, std::int32_t h) {
         return makeRectWH(static_cast<std::int32_t>(anywhere()), static_cast<std::int32_t>(anywhere()), w, h);
     }
 
     CrowdedMap() {
-        Map& m = state.maps.append();
-        m.gridWidth = m.gridHeight = LastCell;
-        m.collisionGrid.resize(LastCell, LastCell);
+        Map& m = crowd::addMap(data, state);
         m.pathGrid.resize(LastCell, LastCell);
-        m.cornerHeights.resize(LastCell + 1, LastCell + 1);
         for (std::size_t cell = 0; cell < m.collisionGrid.cells.size(); cell += 11) m.collisionGrid.cells[cell] = 16;
         m.collisionGrid.at(31, 31) = m.collisionGrid.at(95, 95) = 0;  // the ends of the benchmarked walk
-        m.blockingRects.resize(4);
-        CharacterPiece body;
-        body.directions[3].frames[0].sliceHeight = 64;
-        data.characterPieces[0].push_back(body);
-        VehicleType type;
-        type.width = 64;
-        type.height = 32;
-        type.outline = {{0, 8}, {16, 0}, {48, 0}, {64, 8}, {64, 24}, {48, 32}, {16, 32}, {0, 24}};
-        data.vehicleTypes.push_back(type);
         data.doorTypes.resize(1);
         data.turretTypes.resize(1);
         SceneryType scenery;
         scenery.height = 48;
         data.sceneryTypes.push_back(scenery);
-        for (int i = 0; i < 800; ++i) {
-            Character& c = m.characters.emplace_back();
-            c.x = anywhere();
-            c.y = anywhere();
-            c.pieces[0] = 0;
-            c.team = -1;
-            updateCharacterFloor(state.maps, 0, static_cast<std::int32_t>(m.characters.size()) - 1);
-        }
-        for (int i = 0; i < 100; ++i) {
-            Vehicle& v = m.vehicles.emplace_back();
-            v.vehicleType = 0;
-            v.x = anywhere();
-            v.y = anywhere();
-            v.angle = anywhere() / 1000.0f;
-        }
+        crowd::addCharacters(state, rng, 800, [](Character&) {});
+        crowd::addVehicles(state, rng, 100);
         for (int i = 0; i < 200; ++i) m.doors.emplace_back().rect = rectAt(32, 6);
         for (int i = 0; i < 500; ++i) {
             Scenery& s = m.sceneries.emplace_back();

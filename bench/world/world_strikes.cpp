@@ -8,6 +8,7 @@
 
 #include "bench/paired_timing.h"
 #include "bench/quiet_world.h"
+#include "bench/world/crowded_map.h"
 #include "world/area_strikes.h"
 #include "world/character_steps.h"
 #include "world/tile_grid.h"
@@ -16,8 +17,6 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t LastCell = 255;
-constexpr float Side = 256.0f * 32.0f;
 constexpr int StrikeCount = 1000;
 
 struct Battlefield {
@@ -30,40 +29,16 @@ struct Battlefield {
     std::mt19937 rng{7};
     std::vector<std::pair<Rect, float>> misses;  // turned projectile rectangles that touch nothing
 
-    float anywhere() { return std::uniform_real_distribution<float>(64.0f, Side - 64.0f)(rng); }
+    float anywhere() { return crowd::anywhere(rng); }
 
     Battlefield() {
-        Map& m = state.maps.append();
-        m.gridWidth = m.gridHeight = LastCell;
-        m.collisionGrid.resize(LastCell, LastCell);
-        m.cornerHeights.resize(LastCell + 1, LastCell + 1);
-        m.blockingRects.resize(4);
-        CharacterPiece body;
-        body.directions[3].frames[0].sliceHeight = 64;
-        data.characterPieces[0].push_back(body);
-        VehicleType type;
-        type.width = 64;
-        type.height = 32;
-        type.outline = {{0, 8}, {16, 0}, {48, 0}, {64, 8}, {64, 24}, {48, 32}, {16, 32}, {0, 24}};
-        data.vehicleTypes.push_back(type);
-        for (int i = 0; i < 800; ++i) {
-            Character& c = m.characters.emplace_back();
-            c.x = anywhere();
-            c.y = anywhere();
-            c.pieces[0] = 0;
-            c.team = -1;
+        Map& m = crowd::addMap(data, state);
+        crowd::addCharacters(state, rng, 800, [](Character& c) {
             c.stats = {StatValue{100, 100}};
             c.equipment.resize(1);
-            updateCharacterFloor(state.maps, 0, static_cast<std::int32_t>(m.characters.size()) - 1);
-        }
-        for (int i = 0; i < 100; ++i) {
-            Vehicle& v = m.vehicles.emplace_back();
-            v.vehicleType = 0;
-            v.x = anywhere();
-            v.y = anywhere();
-            v.angle = anywhere() / 1000.0f;
-            v.hp = v.maxHp = 100;
-        }
+        });
+        crowd::addVehicles(state, rng, 100);
+        for (Vehicle& v : m.vehicles) v.hp = v.maxHp = 100;
         for (int i = 0; i < 50; ++i) {
             m.zones.emplace_back().rect =
                 makeRectWH(static_cast<std::int32_t>(anywhere()), static_cast<std::int32_t>(anywhere()), 128, 128);

@@ -16,37 +16,33 @@ class Writer {
         text += '\n';
         text += path;
     }
-    void number(const char* name, long long value) {
+    // Starts a pair: " name=".
+    void key(const char* name) {
         text += ' ';
         text += name;
         text += '=';
+    }
+    void number(const char* name, long long value) {
+        key(name);
         text += std::to_string(value);
     }
-    void real(const char* name, float value) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, " %s=%a", name, static_cast<double>(value));
-        text += buffer;
-    }
+    void real(const char* name, float value) { real(name, static_cast<double>(value)); }
     void real(const char* name, double value) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, " %s=%a", name, value);
         text += buffer;
     }
     void rect(const char* name, const Rect& rect) {
-        text += ' ';
-        text += name;
-        text += '=' + std::to_string(rect.left) + ',' + std::to_string(rect.top) + ',' + std::to_string(rect.right) +
-                ',' + std::to_string(rect.bottom);
+        key(name);
+        text += std::to_string(rect.left) + ',' + std::to_string(rect.top) + ',' + std::to_string(rect.right) + ',' +
+                std::to_string(rect.bottom);
     }
     void text16(const char* name, std::u16string_view value) {
-        text += ' ';
-        text += name;
-        text += "=\"" + toUtf8(value) + '"';
+        key(name);
+        text += '"' + toUtf8(value) + '"';
     }
     void value(const char* name, const Variant& value) {
-        text += ' ';
-        text += name;
-        text += '=';
+        key(name);
         variant(value);
     }
 
@@ -141,9 +137,7 @@ void describeScripts(Writer& out, const ScriptRuntime& scripts) {
 }
 
 void describeEntries(Writer& out, const char* name, const std::vector<InventoryEntry>& entries) {
-    out.text += ' ';
-    out.text += name;
-    out.text += '=';
+    out.key(name);
     for (const InventoryEntry& e : entries) {
         out.text +=
             std::to_string(e.itemType) + 'x' + std::to_string(e.count) + '/' + std::to_string(e.dropChance) + ';';

@@ -25,6 +25,7 @@
 #include "demo_digest.h"
 #include "save/saved_games.h"
 #include "script/compiler.h"
+#include "support/container_game.h"
 #include "support/container_writer.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
@@ -212,23 +213,13 @@ TEST_F(HeadlessRun, AChangedLineChangesTheRunFromItsPassOn) {
 // A game saved by the runtime from the same container, its clock at 4242 ms.
 void writeSave(const std::filesystem::path& container, const std::filesystem::path& folder,
                const std::filesystem::path& path) {
-    Resources resources;
-    ConsoleMessageBoxes boxes;
-    ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
-    MathLibrary math{MathLibrary::besideProgram()};
-    std::vector<std::u16string> notices;
-    const DataFileLoading files{resources, entriesFromMemory(resources, u"DATA.YRC"), folder, colourLerpOf(math),
-                                notices};
-    GameData data;
-    GameState state;
-    ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
-    loadGameInformation(intro, false, false, data, state, {files, {}});
-    state.gameClockMs = 4242;
+    test::ContainerGame game(container, folder);
+    game.state.gameClockMs = 4242;
     SavedGameServices services;
     services.randomDraw = [] { return 0.0f; };
     services.setWaitScreen = [](std::int32_t) {};
     services.drawLoadingScreen = [](std::u16string_view) {};
-    saveGame(SavedGames{data, state, math, files, {}, services}, path);
+    saveGame(SavedGames{game.data, game.state, game.math, game.files, {}, services}, path);
 }
 
 TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {

@@ -49,23 +49,13 @@ double leadingNumber(std::u16string_view text) {
     return std::strtod(digits.c_str(), nullptr);
 }
 
-// Numbers, dates and Booleans as they are; a text by its leading number; anything else refused.
+// Numbers, dates and Booleans as they are; a text by its leading number; anything else, Empty too, refused.
 Variant operand(const Variant& value, const char16_t* side) {
-    switch (value.type()) {
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency:
-        case VarType::Date:
-        case VarType::Boolean:
-        case VarType::Byte:
-            return value;
-        case VarType::String:
-            return Variant::fromDouble(leadingNumber(value.stringValue()));
-        default:
-            raise(err::Custom, std::u16string(u"Unsupported data-type on ") + side + u" side of operator.");
+    if (value.type() == VarType::String) return Variant::fromDouble(leadingNumber(value.stringValue()));
+    if (value.type() == VarType::Empty || !isNumberType(value.type())) {
+        raise(err::Custom, std::u16string(u"Unsupported data-type on ") + side + u" side of operator.");
     }
+    return value;
 }
 
 using Operation = Variant (*)(const Variant&, const Variant&);

@@ -39,6 +39,21 @@ GameConfig configFromContainer(const std::optional<std::string>& dataIni) {
     return GameConfig::fromResources(resources);
 }
 
+// What the menu's first load and a showing read from the game folder's SETTINGS.INI (nothing: no file) and the
+// container's DATA.INI (nothing: no entry); what they reported is added to reports.
+Settings firstLoadAndShowing(const std::optional<std::string>& settingsIni, const std::optional<std::string>& dataIni,
+                             std::vector<std::u16string>& reports) {
+    test::TempFolder folder;
+    if (settingsIni) writeText(folder / "SETTINGS.INI", *settingsIni);
+    Settings settings;
+    settings.gameFolder = folder.path();
+    const GameConfig config = configFromContainer(dataIni);
+    const ValueReport report = [&](std::u16string_view line) { reports.emplace_back(line); };
+    readFirstSettings(settings, config, report);
+    refreshScreenSettings(settings, config, report);
+    return settings;
+}
+
 struct SettingsCase {
     const char* name;
     std::optional<std::string> settingsIni;  // nothing: no file
@@ -97,16 +112,8 @@ TEST(SettingsTest, FirstLoadAndShowingReadTheFilesAsPlayersAndEditorsWriteThem) 
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder folder;
-        if (c.settingsIni) writeText(folder / "SETTINGS.INI", *c.settingsIni);
-        Settings settings;
-        settings.gameFolder = folder.path();
-        const GameConfig config = configFromContainer(c.dataIni);
         std::vector<std::u16string> reports;
-        const ValueReport report = [&](std::u16string_view line) { reports.emplace_back(line); };
-        readFirstSettings(settings, config, report);
-        refreshScreenSettings(settings, config, report);
-        c.check(settings);
+        c.check(firstLoadAndShowing(c.settingsIni, c.dataIni, reports));
         EXPECT_TRUE(reports.empty()) << toUtf8(reports.front());
     }
 }
@@ -154,16 +161,8 @@ TEST(SettingsTest, ValuesOutOfTheirRangeTakeTheirDefaultsWithOneReportEach) {
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder folder;
-        writeText(folder / "SETTINGS.INI", c.settingsIni);
-        Settings settings;
-        settings.gameFolder = folder.path();
-        const GameConfig config = configFromContainer(c.dataIni);
         std::vector<std::u16string> reports;
-        const ValueReport report = [&](std::u16string_view line) { reports.emplace_back(line); };
-        readFirstSettings(settings, config, report);
-        refreshScreenSettings(settings, config, report);
-        c.check(settings);
+        c.check(firstLoadAndShowing(c.settingsIni, c.dataIni, reports));
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_NE(reports[0].find(c.reported), std::u16string::npos) << toUtf8(reports[0]);
     }
