@@ -217,7 +217,15 @@ void BM_WorldUpdateAtDensity(benchmark::State& bench) {
     bench.counters["cells_on_a_side"] = side;
 }
 
-BENCHMARK(BM_WorldUpdateAtDensity)->RangeMultiplier(2)->Range(200, 6400)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateAtDensity)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Arg(3200)
+    ->Arg(6400)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yeb
