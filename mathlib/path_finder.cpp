@@ -4,15 +4,19 @@
 // sifting down moves an entry below children of equal F, a new entry rises past parents of equal F, an
 // improved entry rises only past strictly greater ones. Each cell holds its heap position, which finds an
 // improved entry in the same place a scan of the heap would.
+//
+// The work memory of a search stays with its thread for the next one, and a cell counts as untouched unless it
+// carries the stamp of the running search: a search costs what it visits, not the size of the grid.
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "mathlib/math_yeb.h"
 
 namespace {
 
-enum CellState : uint8_t { Untouched = 0, Open = 1, Closed = 2 };
+constexpr uint32_t Untouched = 0;
+constexpr uint32_t Open = 1;
+constexpr uint32_t Closed = 2;
 
 // Column and row offsets of each direction code.
 constexpr int32_t DirectionDc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -24,18 +28,63 @@ struct HeapEntry {
 };
 
 struct CellWork {
+    uint32_t stamp;  // the search that last touched the cell; the rest is valid only under its stamp
+    uint32_t state;  // bits 0-1: CellState; bits 2-4: the direction of the move from the parent
     int32_t g;
     int32_t heapPosition;
 };
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
+// Grids larger than this give their work memory back after the search instead of keeping it.
+constexpr size_t MostKeptCells = size_t{1} << 22;
+
+// One block for cells and heap, kept by the thread between searches.
+class WorkMemory {
+  public:
+    WorkMemory() = default;
+    WorkMemory(const WorkMemory&) = delete;
+    WorkMemory& operator=(const WorkMemory&) = delete;
+    ~WorkMemory() { std::free(block_); }
+
+    // Room for cellCount cells with every stamp older than the returned one; 0 when there is no memory.
+    uint32_t begin(size_t cellCount) {
+        if (cellCount > capacity_) {
+            std::free(block_);
+            capacity_ = 0;
+            block_ = std::calloc(1, cellCount * sizeof(CellWork) + (cellCount + 1) * sizeof(HeapEntry));
+            if (block_ == nullptr) return 0;
+            capacity_ = cellCount;
+            stamp_ = 0;
+        }
+        if (++stamp_ == 0) {  // the stamps wrapped: make every cell untouched again
+            std::memset(block_, 0, capacity_ * sizeof(CellWork));
+            stamp_ = 1;
+        }
+        return stamp_;
+    }
+    void end() {
+        if (capacity_ <= MostKeptCells) return;
+        std::free(block_);
+        block_ = nullptr;
+        capacity_ = 0;
+    }
+    CellWork* cells() const { return static_cast<CellWork*>(block_); }
+    HeapEntry* heap() const { return reinterpret_cast<HeapEntry*>(cells() + capacity_); }
+
+  private:
+    void* block_ = nullptr;
+    size_t capacity_ = 0;
+    uint32_t stamp_ = 0;
 };
+
+thread_local WorkMemory workMemory;
 
 class Search {
   public:
     Search(const MathYebTileGrid& grid, int32_t goalCol, int32_t goalRow)
         : cells_(grid.cells), columns_(grid.columns), rows_(grid.rows), goalCol_(goalCol), goalRow_(goalRow) {}
+    ~Search() { workMemory.end(); }
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
 
     // Runs the search from start; false when there is no path or no work memory.
     bool run(int32_t startCol, int32_t startRow);
@@ -50,6 +99,10 @@ class Search {
     int32_t heuristic(int32_t col, int32_t row) const {
         return 10 * (std::abs(col - goalCol_) + std::abs(row - goalRow_));
     }
+    uint32_t stateOf(int32_t index) const {
+        const CellWork& w = work_[index];
+        return w.stamp == stamp_ ? w.state & 3 : Untouched;
+    }
     void place(int32_t position, HeapEntry entry) {
         heap_[position] = entry;
         work_[entry.cell].heapPosition = position;
@@ -59,7 +112,7 @@ class Search {
     void siftUpNew(int32_t position, HeapEntry moving);
     void siftUpImproved(int32_t position, HeapEntry moving);
     // Opens or improves neighbour n (column c, row r) reached with cost g by a move in direction.
-    void relax(int32_t n, int32_t c, int32_t r, int32_t g, uint8_t direction);
+    void relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction);
     // Neighbours in visiting order: rows from north to south, within a row columns from west to east.
     void visitNeighbours(int32_t current);
 
@@ -70,11 +123,7 @@ class Search {
     int32_t goalRow_;
     int32_t start_ = 0;
     int32_t heapCount_ = 0;
-    // One block for all work memory: freed and asked for again as one piece, it is kept by the allocator between
-    // searches instead of going back to the system and faulting in afresh every call.
-    std::unique_ptr<void, FreeDeleter> block_;
-    // Per cell: the state in bits 0-1 and the direction of the move from its parent in bits 2-4.
-    uint8_t* state_ = nullptr;
+    uint32_t stamp_ = 0;
     CellWork* work_ = nullptr;
     HeapEntry* heap_ = nullptr;  // positions 1 to heapCount_
 };
@@ -82,31 +131,26 @@ class Search {
 bool Search::run(int32_t startCol, int32_t startRow) {
     const size_t cellCount = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     if (cellCount >= static_cast<size_t>(INT32_MAX)) return false;  // cells are numbered in int32
-    const size_t stateBytes = (cellCount + 7) / 8 * 8;
-    const size_t workBytes = cellCount * sizeof(CellWork);
-    block_.reset(std::malloc(stateBytes + workBytes + (cellCount + 1) * sizeof(HeapEntry)));
-    if (!block_) return false;
-    auto* bytes = static_cast<unsigned char*>(block_.get());
-    state_ = bytes;
-    work_ = reinterpret_cast<CellWork*>(bytes + stateBytes);
-    heap_ = reinterpret_cast<HeapEntry*>(bytes + stateBytes + workBytes);
-    std::memset(state_, Untouched, cellCount);
+    stamp_ = workMemory.begin(cellCount);
+    if (stamp_ == 0) return false;
+    work_ = workMemory.cells();
+    heap_ = workMemory.heap();
 
     start_ = cellIndex(startCol, startRow);
-    work_[start_].g = 0;
+    work_[start_] = CellWork{stamp_, Untouched, 0, 0};
     place(1, {0, start_});
     heapCount_ = 1;
     const int32_t goal = cellIndex(goalCol_, goalRow_);
     for (;;) {
         const int32_t current = heap_[1].cell;
-        state_[current] = static_cast<uint8_t>((state_[current] & ~3u) | Closed);
+        work_[current].state = (work_[current].state & ~3u) | Closed;
         // The last entry takes the first position and sinks from there.
         const HeapEntry last = heap_[heapCount_];
         --heapCount_;
         if (heapCount_ > 0) siftDown(last);
         visitNeighbours(current);
         // The goal is not taken from the heap: opening it ends the search.
-        if ((state_[goal] & 3) == Open) return true;
+        if (stateOf(goal) == Open) return true;
         if (heapCount_ == 0) return false;
     }
 }
@@ -146,17 +190,19 @@ void Search::siftUpImproved(int32_t position, HeapEntry moving) {
     place(position, moving);
 }
 
-void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint8_t direction) {
-    const uint8_t nState = state_[n] & 3;
+void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction) {
+    CellWork& w = work_[n];
+    const uint32_t nState = w.stamp == stamp_ ? w.state & 3 : Untouched;
     if (nState == Closed) return;
     if (nState == Open) {
-        if (g >= work_[n].g) return;
-        state_[n] = static_cast<uint8_t>(direction << 2 | Open);
-        work_[n].g = g;
-        siftUpImproved(work_[n].heapPosition, {g + heuristic(c, r), n});
+        if (g >= w.g) return;
+        w.state = direction << 2 | Open;
+        w.g = g;
+        siftUpImproved(w.heapPosition, {g + heuristic(c, r), n});
     } else {
-        state_[n] = static_cast<uint8_t>(direction << 2 | Open);
-        work_[n].g = g;
+        w.stamp = stamp_;
+        w.state = direction << 2 | Open;
+        w.g = g;
         ++heapCount_;
         siftUpNew(heapCount_, {g + heuristic(c, r), n});
     }
@@ -188,17 +234,17 @@ void Search::visitNeighbours(int32_t current) {
 
 template <typename Visit>
 int32_t Search::walkBack(Visit&& visit) const {
-    const uint8_t* state = state_;
+    const CellWork* work = work_;
     const int32_t goal = cellIndex(goalCol_, goalRow_);
     const auto parentOf = [&](int32_t cell) {
-        const uint8_t direction = state[cell] >> 2;
+        const uint32_t direction = work[cell].state >> 2;
         return cell - (DirectionDr[direction] * columns_ + DirectionDc[direction]);
     };
     int32_t count = 0;
     for (int32_t cell = goal; cell != start_; cell = parentOf(cell)) ++count;
     int32_t index = count;
     for (int32_t cell = goal; cell != start_; cell = parentOf(cell))
-        visit(--index, static_cast<uint8_t>(state[cell] >> 2));
+        visit(--index, static_cast<uint8_t>(work[cell].state >> 2));
     return count;
 }
 

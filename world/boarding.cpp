@@ -1,5 +1,6 @@
 #include "world/boarding.h"
 
+#include "world/spatial_index.h"
 #include "world/world_numbers.h"
 
 namespace yeb {
@@ -18,12 +19,14 @@ void enterVehicle(const WorldContext& world, std::int32_t map, std::int32_t char
     Vehicle& v = element(m.vehicles, vehicle);
     if (driver.vehicleIndex != -1 || driver.turretIndex != -1 || v.driver != -1) return;
     driver.vehicleIndex = vehicle;
+    notePlaced(m, IndexedKind::Character, character);
     if (driver.playerIndex >= 0) {
         for (const PartyMember& member : element(world.state.players, driver.playerIndex).party) {
             Character& rider = element(m.characters, member.character);
             // One manning a turret stays there, and one out of play takes no seat.
             if (rider.turretIndex >= 0 || rider.nonExistent != 0) continue;
             rider.vehicleIndex = vehicle;
+            notePlaced(m, IndexedKind::Character, member.character);
         }
     }
     v.driver = character;

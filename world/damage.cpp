@@ -6,6 +6,7 @@
 #include "world/combat_access.h"
 #include "world/death.h"
 #include "world/projectiles.h"
+#include "world/spatial_index.h"
 #include "world/world_objects.h"
 
 namespace yeb {
@@ -69,7 +70,10 @@ void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t c
     const bool dyingOrDead = victim.state == DyingState || victim.state == DeadState;
     if (element(victim.stats, 0).current > 0) {
         if (amount != 0) victim.hurtTimer = HurtTimeMs;
-        if (dyingOrDead) victim.state = 0;
+        if (dyingOrDead) {
+            victim.state = 0;
+            notePlaced(world, map, IndexedKind::Character, character);
+        }
     } else if (!dyingOrDead) {
         handleCharacterDeath(world, map, character, byCharacter, byVehicle, byTurret, weapon);
     }

@@ -135,6 +135,7 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
         victim.aiState = ReturnHomeAiState;
         victim.hurtTimer = 0;
     }
+    notePlaced(world, map, IndexedKind::Character, character);
     dropLoot(world, map, character);
     endRemoteCharges(world, map, character);
     payKiller(world, map, character, byCharacter);

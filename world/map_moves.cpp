@@ -5,6 +5,7 @@
 #include "world/boarding.h"
 #include "world/character_steps.h"
 #include "world/lighting.h"
+#include "world/spatial_index.h"
 #include "world/vehicle_exit.h"
 #include "world/world_numbers.h"
 
@@ -156,6 +157,7 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
         old.nonExistent = 1;
         old.spawnIndex = n;
     }
+    notePlaced(from, IndexedKind::Character, character);
     if (!partyDone) {
         for (std::size_t p = 0; p < state.players.size(); ++p) {
             const Player& player = state.players[p];

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/geometry.h"
+#include "world/path_grid.h"
 
 namespace yeb {
 
@@ -49,6 +50,7 @@ struct MapIndex {
     std::int32_t bucketsX = 1;
     std::int32_t bucketsY = 1;
     std::array<KindIndex, KindCount> kinds;
+    PathGridKeepPtr paths{nullptr, nullptr};
 
     std::int32_t column(double x) const { return clampBucket(x, bucketsX); }
     std::int32_t row(double y) const { return clampBucket(y, bucketsY); }
@@ -211,6 +213,7 @@ KindIndex& currentKind(Map& m, IndexedKind kind) {
 void notePlaced(Map& m, IndexedKind kind, std::int32_t object) {
     if (!m.spatialIndex.index) return;  // built from the lists at the first query
     MapIndex& index = *m.spatialIndex.index;
+    if (index.paths) notePathGridPlaced(*index.paths, kind, object);
     KindIndex& k = kindIndex(index, kind);
     if (!k.built || object < 0) return;
     const auto i = static_cast<std::size_t>(object);
@@ -235,6 +238,10 @@ void reindexMap(Map& m) {
 
 void reindexMap(const WorldContext& world, std::int32_t map) {
     reindexMap(world.state.maps[map]);
+}
+
+PathGridKeepPtr& pathGridKeepSlot(Map& m) {
+    return indexOf(m).paths;
 }
 
 const std::vector<std::int32_t>& candidates(Map& m, IndexedKind kind, const QueryReach& reach) {

@@ -8,6 +8,7 @@
 // box, every other kind's rectangle. Vehicles are few and their outline follows their type, so their
 // queries scan them all; telling the index about one costs nothing.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "world/query_reach.h"
@@ -24,6 +25,12 @@ void notePlaced(const WorldContext& world, std::int32_t map, IndexedKind kind, s
 // The map's lists were read or replaced as a whole (a map or a saved game loaded).
 void reindexMap(Map& m);
 void reindexMap(const WorldContext& world, std::int32_t map);
+
+// The path grid a map keeps between path requests (world/path_grid.h) lives beside the index: the writer's one
+// notePlaced reaches both, and reindexMap drops both. Null until the map's first path request.
+struct PathGridKeep;
+using PathGridKeepPtr = std::unique_ptr<PathGridKeep, void (*)(PathGridKeep*)>;
+PathGridKeepPtr& pathGridKeepSlot(Map& m);
 
 // The indices, in ascending order, of the objects of `kind` whose indexed box may meet `reach`; every index
 // when the reach is everywhere. Valid until the next call for the same map and kind.

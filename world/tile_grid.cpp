@@ -23,25 +23,25 @@ std::int32_t cellsUpTo(std::int32_t edge) {
 
 }  // namespace
 
-void paintGridRect(TileGrid& grid, const Rect& rect, std::int32_t value, EmptyCover emptyCover) {
-    const auto cell = static_cast<std::int16_t>(value & 0xFF);
-    const std::int32_t firstColumn = std::max(rect.left / CellSize, 0);
-    const std::int32_t firstRow = std::max(rect.top / CellSize, 0);
-    const std::int32_t lastColumn = std::min(cellsUpTo(rect.right) - 1, grid.columns - 1);
-    const std::int32_t lastRow = std::min(cellsUpTo(rect.bottom) - 1, grid.rows - 1);
-    bool painted = false;
-    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
-        for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
-            grid.at(column, row) = cell;
-            painted = true;
-        }
-    }
-    if (painted) return;
+CellSpan gridRectCells(std::int32_t columns, std::int32_t rows, const Rect& rect, EmptyCover emptyCover) {
+    const CellSpan covered{std::max(rect.left / CellSize, 0), std::max(rect.top / CellSize, 0),
+                           std::min(cellsUpTo(rect.right) - 1, columns - 1),
+                           std::min(cellsUpTo(rect.bottom) - 1, rows - 1)};
+    if (!covered.empty()) return covered;
     const bool hasArea = rect.left < rect.right && rect.top < rect.bottom;
-    if (!hasArea && emptyCover == EmptyCover::NonEmptyOnly) return;
+    if (!hasArea && emptyCover == EmptyCover::NonEmptyOnly) return CellSpan{};
     const std::int32_t column = nearestCell(rect.left);
     const std::int32_t row = nearestCell(rect.top);
-    if (column >= 0 && column < grid.columns && row >= 0 && row < grid.rows) grid.at(column, row) = cell;
+    if (column >= 0 && column < columns && row >= 0 && row < rows) return CellSpan{column, row, column, row};
+    return CellSpan{};
+}
+
+void paintGridRect(TileGrid& grid, const Rect& rect, std::int32_t value, EmptyCover emptyCover) {
+    const auto cell = static_cast<std::int16_t>(value & 0xFF);
+    const CellSpan span = gridRectCells(grid.columns, grid.rows, rect, emptyCover);
+    for (std::int32_t row = span.firstRow; row <= span.lastRow; ++row) {
+        for (std::int32_t column = span.firstColumn; column <= span.lastColumn; ++column) grid.at(column, row) = cell;
+    }
 }
 
 MathYebTileGrid mathGrid(TileGrid& grid) {

@@ -13,6 +13,21 @@ enum class EmptyCover {
     Always,        // any rectangle marks the cell of its top-left corner
 };
 
+// The cells from (firstColumn, firstRow) to (lastColumn, lastRow), both included; none when lastColumn is
+// below firstColumn.
+struct CellSpan {
+    std::int32_t firstColumn = 0;
+    std::int32_t firstRow = 0;
+    std::int32_t lastColumn = -1;
+    std::int32_t lastRow = -1;
+
+    bool empty() const { return lastColumn < firstColumn || lastRow < firstRow; }
+    friend bool operator==(const CellSpan&, const CellSpan&) = default;
+};
+
+// The cells paintGridRect sets on a grid of columns x rows for rect.
+CellSpan gridRectCells(std::int32_t columns, std::int32_t rows, const Rect& rect, EmptyCover emptyCover);
+
 // Sets the cells of grid (bounds 0 .. lastColumn, 0 .. lastRow) that rect covers to value And 255. Right and
 // bottom are exclusive; cells off the grid are left alone. When no cell was set, the cell nearest the
 // rectangle's top-left corner is set instead, as emptyCover allows.

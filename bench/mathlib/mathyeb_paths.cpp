@@ -5,6 +5,7 @@
 // and that the textbook search finds the same path, or one of the same cost where equal scores were taken in
 // another order.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -199,6 +200,11 @@ int32_t pathCost(const std::vector<uint8_t>& moves) {
 
 // The library and the textbook search on the same grid, timed alternately in every iteration.
 void BM_FindPath(benchmark::State& state, Request request) {
+    // Blocks of a search's size come from the heap for both searches: otherwise the allocator hands the
+    // textbook's arrays out as fresh mappings, faulted in page by page, whenever the library keeps its memory,
+    // and gives the top of the heap back to the system after every search.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const std::vector<uint8_t> expected = yeb::test::referenceFindPath(
         request.grid.cells, request.grid.columns, request.grid.rows, request.sc, request.sr, request.gc, request.gr);
     if (libraryPath(request) != expected) {

@@ -3,10 +3,13 @@
 // scan, chase and follow without dying; half walk patrol routes), 50 shots bouncing between the walls, 20
 // vehicles driving circles and a player walking to and fro; 16-ms frames with a fixed seed; the mean of
 // frames 100 to 700. Then ten times the characters on ten times the area, whose ratio to the first shows how
-// the frame grows with the world (linear is 10), and ten times the characters on the first area.
+// the frame grows with the world (linear is 10), and ten times the characters on the first area. The density
+// run holds the characters per cell of the first map from 200 to 6,400 characters: a world update that grows
+// linearly keeps its time per character flat along it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <random>
 
@@ -203,6 +206,27 @@ void BM_WorldUpdateFrame(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_WorldUpdateFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// range(0) characters at the density of 200 on 96 x 96 cells: the map's side grows with the square root.
+void BM_WorldUpdateAtDensity(benchmark::State& bench) {
+    const auto characters = static_cast<int>(bench.range(0));
+    const auto side = static_cast<std::int32_t>(std::lround(96.0 * std::sqrt(characters / 200.0)));
+    double ms = 0.0;
+    for (auto _ : bench) ms = Battlefield(characters, side - 1).meanFrameMs();
+    bench.counters["ms"] = ms;
+    bench.counters["us_per_character"] = 1000.0 * ms / characters;
+    bench.counters["cells_on_a_side"] = side;
+}
+
+BENCHMARK(BM_WorldUpdateAtDensity)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Arg(3200)
+    ->Arg(6400)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yeb

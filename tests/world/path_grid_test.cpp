@@ -1,5 +1,16 @@
 #include "world/path_grid.h"
 
+#include <functional>
+
+#include "world/boarding.h"
+#include "world/character_steps.h"
+#include "world/damage.h"
+#include "world/doors.h"
+#include "world/map_moves.h"
+#include "world/path_requests.h"
+#include "world/spatial_index.h"
+#include "world/vehicle_exit.h"
+#include "world/world_objects.h"
 #include "world_testing.h"
 
 namespace yeb::test {
@@ -131,6 +142,155 @@ TEST_F(PathGridTest, VehiclesPaintTheEdgesOfTheirOutline) {
     EXPECT_EQ(cell(0, 6), 0);  // no type
     EXPECT_EQ(cell(6, 6), 0);  // skipped
 }
+
+// The grid a map keeps between requests against the grid painted afresh, after each kind of writer. The map
+// holds a bit of everything; before the writer a request leaves things out and clears a target's box, which
+// the next request must put back.
+struct KeptPathGridTest : WorldFixture {
+    static constexpr std::int32_t Walker = 0;
+    static constexpr std::int32_t Friend = 1;
+    static constexpr std::int32_t Stranger = 2;
+    static constexpr std::int32_t Car = 0;
+
+    KeptPathGridTest() {
+        addMap(19, 19);
+        addMap(19, 19);
+        state.teams = {Team{u"blue", {Friendly, Hostile}}, Team{u"red", {Hostile, Friendly}}};
+        for (const float x : {48.0f, 112.0f, 176.0f, 240.0f}) {
+            const std::int32_t c = addCharacter(0, x, 80.0f);
+            character(0, c).team = c == Stranger ? 1 : 0;
+            character(0, c).stats = {StatValue{10, 10}};
+        }
+        addVehicle(0, addVehicleType(64, 32), 400.0f, 400.0f, 0.3f);
+        addVehicle(0, 0, 200.0f, 500.0f);
+        addDoor(0, makeRect(320, 96, 352, 104));
+        addDoor(0, makeRect(320, 160, 352, 168));
+        map().doors[1].openStyle = 3;
+        addScenery(0, makeRect(96, 320, 160, 352));
+        addTurret(0, makeRect(32, 448, 64, 480));
+        addMapItem(0, makeRect(480, 96, 496, 112));
+        map().blockingRects.push_back(BlockingRect{makeRect(512, 512, 576, 544), 32.0f});
+        map().collisionGrid.at(10, 2) = 3;
+        map().collisionGrid.at(11, 2) = -2;
+    }
+
+    Map& map() { return state.maps[0]; }
+};
+
+struct KeptGridCase {
+    const char* name;
+    std::function<void(KeptPathGridTest&)> write;
+};
+
+void PrintTo(const KeptGridCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptPathGridWriters : public KeptPathGridTest, public ::testing::WithParamInterface<KeptGridCase> {};
+
+TEST_P(KeptPathGridWriters, TheKeptGridEqualsTheGridPaintedAfresh) {
+    struct Request {
+        std::int32_t mover, skipCharacter, skipVehicle;
+        bool passAllies;
+    };
+    const Request requests[] = {{-1, -1, -1, false}, {Walker, Stranger, -1, true}, {Walker, -1, Car, false}};
+    EXPECT_NE(stepTowardCharacter(world, 0, Walker, Stranger), NoStep);  // clears the target's box
+    buildPathGrid(world, 0, Walker, -1, Car, -1, true);
+    const TileGrid before = paintedPathGrid(world, 0, -1, -1, -1, -1, false);
+
+    GetParam().write(*this);
+
+    EXPECT_NE(paintedPathGrid(world, 0, -1, -1, -1, -1, false).cells, before.cells) << "the writer changed nothing";
+    for (const Request& r : requests) {
+        buildPathGrid(world, 0, r.mover, r.skipCharacter, r.skipVehicle, -1, r.passAllies);
+        const TileGrid painted = paintedPathGrid(world, 0, r.mover, r.skipCharacter, r.skipVehicle, -1, r.passAllies);
+        EXPECT_EQ(map().pathGrid.cells, painted.cells) << "mover " << r.mover << ", allies pass " << r.passAllies;
+    }
+}
+
+const KeptGridCase keptGridCases[] = {
+    {"CharacterSteps",
+     [](KeptPathGridTest& t) {
+         t.character(0, KeptPathGridTest::Stranger).x += 64.0f;
+         updateCharacterFloor(t.state.maps, 0, KeptPathGridTest::Stranger);
+     }},
+    {"CharacterReservesTheCellAhead",
+     [](KeptPathGridTest& t) {
+         t.character(0, KeptPathGridTest::Friend).reservedBox = makeRect(100, 100, 124, 124);
+         notePlaced(t.map(), IndexedKind::Character, KeptPathGridTest::Friend);
+     }},
+    {"CharacterDiesAndIsHealed",
+     [](KeptPathGridTest& t) {
+         damageCharacter(t.world, 0, 3, 100, -1, -1, -1, -1);
+         t.character(0, 3).state = DeadState;  // as the landing leaves it
+         notePlaced(t.map(), IndexedKind::Character, 3);
+         buildPathGrid(t.world, 0, -1, -1, -1, -1, false);
+         EXPECT_EQ(t.map().pathGrid.cells, paintedPathGrid(t.world, 0, -1, -1, -1, -1, false).cells);
+         damageCharacter(t.world, 0, 2, 100, -1, -1, -1, -1);
+         damageCharacter(t.world, 0, 3, -5, -1, -1, -1, -1);
+         t.character(0, 2).state = DeadState;
+         notePlaced(t.map(), IndexedKind::Character, 2);
+     }},
+    {"CharacterBoardsAVehicle", [](KeptPathGridTest& t) { enterVehicle(t.world, 0, 3, 1); }},
+    {"CharacterLeavesAVehicle",
+     [](KeptPathGridTest& t) {
+         enterVehicle(t.world, 0, 3, 1);
+         buildPathGrid(t.world, 0, -1, -1, -1, -1, false);
+         exitVehicle(t.world, 0, 3, 1, true);
+     }},
+    {"CharacterAppended", [](KeptPathGridTest& t) { t.addCharacter(0, 560.0f, 80.0f); }},
+    {"CharacterMovesToAnotherMap", [](KeptPathGridTest& t) { moveCharacterToMap(t.world, 3, 0, 1, false); }},
+    {"DoorOpensAndAnotherNeverOpens",
+     [](KeptPathGridTest& t) {
+         computeDoorRect(t.state.maps, 0, 0, 0.5f, t.map().doors[0].rect);
+         t.map().doors[1].openStyle = 0;
+     }},
+    {"DoorGetsAStyleThatOpens", [](KeptPathGridTest& t) { t.map().doors[0].openStyle = 3; }},
+    {"VehicleDrivesAndTurns",
+     [](KeptPathGridTest& t) {
+         Vehicle& v = t.map().vehicles[1];
+         v.x += 40.0f;
+         v.angle = 0.7f;
+     }},
+    {"VehicleWreckedAddedAndRemoved",
+     [](KeptPathGridTest& t) {
+         t.map().vehicles[1].wrecked = 1;
+         t.addVehicle(0, 0, 560.0f, 300.0f, 1.0f);
+         buildPathGrid(t.world, 0, -1, -1, -1, -1, false);
+         t.map().vehicles.pop_back();
+     }},
+    {"ItemsAddedAndRemoved",
+     [](KeptPathGridTest& t) {
+         t.addMapItem(0, makeRect(32, 576, 64, 608));
+         t.map().mapItems.erase(t.map().mapItems.begin());
+     }},
+    {"FixturesRemovedAndABlockingRectangleAdded",
+     [](KeptPathGridTest& t) {
+         t.map().sceneries.clear();
+         t.map().turrets[0].rect = makeRect(64, 448, 96, 480);
+         t.map().blockingRects.push_back(BlockingRect{makeRect(0, 600, 640, 640), 32.0f});
+     }},
+    {"MapLoadedAnew",
+     [](KeptPathGridTest& t) {
+         Map loaded = t.map();
+         loaded.characters.resize(1);
+         loaded.collisionGrid.at(5, 5) = 2;
+         t.map() = std::move(loaded);
+         reindexMap(t.world, 0);
+     }},
+    {"SavedGameLoaded",
+     [](KeptPathGridTest& t) {
+         Map& m = t.map();
+         m.characters[1].x = m.characters[1].y = 300.0f;
+         m.characters[1].reservedBox = makeRect(288, 288, 312, 312);
+         m.vehicles.clear();
+         m.collisionGrid.at(15, 15) = 7;
+         reindexMap(t.world, 0);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writers, KeptPathGridWriters, ::testing::ValuesIn(keptGridCases),
+                         [](const ::testing::TestParamInfo<KeptGridCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace yeb::test

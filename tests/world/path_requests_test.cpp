@@ -127,6 +127,7 @@ TEST_F(PathRequestTest, ATargetTwoCellsAwayHasItsBoxClearedOnTheGrid) {
     character(0, 2).x = 210.0f;
     character(0, 2).y = 178.0f;
     character(0, 2).collisionBox = character(0, 2).reservedBox = makeRect(198, 170, 222, 194);
+    notePlaced(state.maps[0], IndexedKind::Character, 2);
     EXPECT_EQ(stepTowardCharacter(world, 0, walker, target), NoStep) << "the other character still fills the goal";
     EXPECT_EQ(state.maps[0].pathGrid.at(6, 5), PathCharacter);
 }

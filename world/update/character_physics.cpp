@@ -9,6 +9,7 @@
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
 #include "world/damage.h"
+#include "world/spatial_index.h"
 #include "world/world_objects.h"
 
 namespace yeb {
@@ -89,6 +90,7 @@ void land(const WorldContext& world, std::int32_t map, std::int32_t character, d
     }
     Character& c = characterOf(world, map, character);
     c.state = c.state == Dying && hitPoints(c) <= 0 ? Dead : Normal;
+    notePlaced(world, map, IndexedKind::Character, character);
 }
 
 void raiseLandedOn(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t below) {

@@ -14,6 +14,7 @@
 #include "world/death.h"
 #include "world/equipment.h"
 #include "world/inventories.h"
+#include "world/spatial_index.h"
 #include "world/weapons.h"
 
 namespace yeb {
@@ -85,8 +86,10 @@ void runHook(CharacterCall& c) {
 void runMarkedHook(CharacterCall& c) {
     const std::int32_t kept = c.record().state;
     c.record().state = ChangingStatistic;
+    notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
     runHook(c);
     c.record().state = kept;
+    notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
 }
 
 void showHurt(CharacterCall& c, std::int64_t change) {

@@ -8,6 +8,7 @@
 #include "script/value_words.h"
 #include "world/experience.h"
 #include "world/party_leadership.h"
+#include "world/spatial_index.h"
 
 namespace yeb {
 namespace {
@@ -41,6 +42,7 @@ void join(GameState& state, Player& player, std::size_t index) {
     if (player.controlledMember < 0) player.controlledMember = static_cast<std::int32_t>(index);
     joining->followTarget = tail;
     joining->nonExistent = 0;
+    notePlaced(state.maps[player.mapIndex], IndexedKind::Character, player.party[index].character);
     if (tail < 0) return;
     const Character& last = state.maps[player.mapIndex].characters[static_cast<std::size_t>(tail)];
     joining->x = last.x;
@@ -91,6 +93,8 @@ void servePartyMember(const WorldContext& world, MemberCall& call) {
                                          state.players[static_cast<std::size_t>(playerIndex)].party[index]);
         if (leaving == nullptr) raise(err::Subscript);
         leaving->nonExistent = 1;
+        notePlaced(state.maps[state.players[static_cast<std::size_t>(playerIndex)].mapIndex], IndexedKind::Character,
+                   state.players[static_cast<std::size_t>(playerIndex)].party[index].character);
     }
 }
 
