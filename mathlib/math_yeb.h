@@ -1,9 +1,10 @@
 #ifndef MATHYEB_MATH_YEB_H
 #define MATHYEB_MATH_YEB_H
 /*
- * MathYeb: the stateless geometry, tile-grid, path-finding and colour library of the runtime.
+ * MathYeb: the geometry, tile-grid, path-finding and colour library of the runtime.
  *
- * Fifteen plain C exports. The library keeps nothing between calls and never keeps a pointer it was given.
+ * Fifteen plain C exports. The library never keeps a pointer it was given; between calls it keeps only the path
+ * search's work memory, one block per thread, so that a search costs what it visits. No answer depends on it.
  *
  * Arithmetic is single precision, every intermediate rounded to float; conversions from float to integer
  * truncate toward zero.
