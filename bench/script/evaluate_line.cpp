@@ -14,7 +14,7 @@ namespace {
 // Every global name is the Long 7, Char(...) a character, and every member of an object the Long 100.
 class TrivialMembers : public MemberInvoker {
   public:
-    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::vector<ScriptValue>, bool,
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::span<const ScriptValue>, bool,
                              const Variant&) override {
         if (object.isObject()) return ScriptValue::plain(Variant::fromLong(100));
         if (name == u"Char") return {ScriptValueKind::character, Variant::fromLong(0), Variant::fromLong(0)};
