@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
@@ -31,6 +32,8 @@ class EvaluationStack {
     }
 
     std::ptrdiff_t top() const { return static_cast<std::ptrdiff_t>(size_) - 1; }
+    // The top slot of a stack that holds one.
+    ScriptValue& last() { return slots_[size_ - 1]; }
     ScriptValue& at(std::ptrdiff_t index) {
         if (index < 0 || index > top()) raise(err::Subscript);
         return slots_[static_cast<std::size_t>(index)];
@@ -82,10 +85,9 @@ void charge(RunBudget& budget, const ScriptValue& slot) {
 }
 
 // Names are texts as the compiler writes them; a stored line may carry any value in their place.
-std::u16string_view nameOf(const ScriptToken& token, std::u16string& converted) {
+std::u16string_view nameOf(const ScriptToken& token, std::optional<std::u16string>& converted) {
     if (token.value.isString()) return token.value.stringValue();
-    converted = token.value.toText();
-    return converted;
+    return converted.emplace(token.value.toText());
 }
 
 // A line's slots as the evaluator meets them: made for the run on the first global name.
@@ -142,10 +144,10 @@ void evaluateCall(EvaluationStack& stack, std::u16string_view name, bool assign,
 }
 
 // The slot an operator's result takes becomes a plain value.
-void setPlain(ScriptValue& slot, Variant value) {
+void setPlain(ScriptValue& slot, Variant&& value) {
     slot.kind = ScriptValueKind::value;
     slot.value = std::move(value);
-    slot.owner = Variant();
+    if (!slot.owner.isEmpty()) slot.owner = Variant();
 }
 
 void applyTopOperator(EvaluationStack& stack) {
@@ -154,11 +156,11 @@ void applyTopOperator(EvaluationStack& stack) {
     if (op == u'N') {
         Variant result = applyOperator(op, Variant(), stack.at(top).value);
         stack.cutAbove(top - 1);
-        setPlain(stack.at(top - 1), std::move(result));
+        setPlain(stack.last(), std::move(result));
     } else {
         Variant result = applyOperator(op, stack.at(top - 2).value, stack.at(top).value);
         stack.cutAbove(top - 2);
-        setPlain(stack.at(top - 2), std::move(result));
+        setPlain(stack.last(), std::move(result));
     }
 }
 
@@ -193,30 +195,32 @@ VariableSlot* RunSlots::make(std::size_t line) {
 
 ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
                          RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
-    const std::vector<ScriptToken>& tokens = line.tokens;
-    std::size_t index = 0;
+    const ScriptToken* const first = line.tokens.data();
+    const ScriptToken* const end = first + line.tokens.size();
+    const ScriptToken* token = first;
     if (mode == LineMode::target) {
-        while (index < tokens.size() && tokens[index].type != ScriptTokenType::SetSeparator) ++index;
-        index = index < tokens.size() ? index + 1 : tokens.size();
+        while (token != end && token->type != ScriptTokenType::SetSeparator) ++token;
+        if (token != end) ++token;
     }
-    EvaluationStack stack(tokens.size() - index);
-    std::u16string converted;
+    // Only the last token of the target part assigns.
+    const ScriptToken* const assigning = mode == LineMode::target ? end - 1 : nullptr;
+    EvaluationStack stack(static_cast<std::size_t>(end - token));
+    std::optional<std::u16string> converted;
     LineSlots lineSlots{slots, lineIndex};
-    for (; index < tokens.size(); ++index) {
-        const ScriptToken& token = tokens[index];
-        const bool assign = mode == LineMode::target && index + 1 == tokens.size();
-        switch (token.type) {
+    for (; token != end; ++token) {
+        const bool assign = token == assigning;
+        switch (token->type) {
             case ScriptTokenType::Number:
             case ScriptTokenType::String:
             case ScriptTokenType::Operator:
-                stack.pushPlain(token.value);
-                charge(budget, stack.at(stack.top()));
+                stack.pushPlain(token->value);
+                charge(budget, stack.last());
                 break;
             case ScriptTokenType::Name: {
                 VariableSlot* slot = lineSlots.get();
-                evaluateName(stack, nameOf(token, converted), assign, value, members,
-                             slot != nullptr ? slot + index : nullptr);
-                charge(budget, stack.at(stack.top()));
+                evaluateName(stack, nameOf(*token, converted), assign, value, members,
+                             slot != nullptr ? slot + (token - first) : nullptr);
+                charge(budget, stack.last());
                 break;
             }
             case ScriptTokenType::Negate: {
@@ -231,12 +235,12 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
                 stack.push(ScriptValueKind::argumentSeparator);
                 break;
             case ScriptTokenType::CallClose:
-                evaluateCall(stack, nameOf(token, converted), assign, value, members);
-                charge(budget, stack.at(stack.top()));
+                evaluateCall(stack, nameOf(*token, converted), assign, value, members);
+                charge(budget, stack.last());
                 break;
             case ScriptTokenType::Apply:
                 applyTopOperator(stack);
-                charge(budget, stack.at(stack.top()));
+                charge(budget, stack.last());
                 break;
             case ScriptTokenType::SetSeparator:
                 return stack.takeTop();

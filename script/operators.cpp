@@ -85,6 +85,23 @@ Variant comparableText(const Variant& value) {
     return Variant::fromString(toLower(trimSpaces(value.toText())));
 }
 
+// The types the numeric operations take as they are: the number types but Empty.
+bool isPlainNumber(VarType type) {
+    switch (type) {
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Currency:
+        case VarType::Date:
+        case VarType::Boolean:
+        case VarType::Byte:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 char16_t operatorCode(const Variant& tokenValue) {
@@ -97,6 +114,11 @@ char16_t operatorCode(const Variant& tokenValue) {
 
 Variant applyOperator(char16_t code, const Variant& left, const Variant& right) {
     const bool isNot = code == u'N';
+    // Numbers on both sides, the common case: nothing to convert, nothing to refuse.
+    if (isPlainNumber(right.type()) && (isNot || isPlainNumber(left.type()))) {
+        static const Variant NoLeft;
+        return operatorOf(code).onNumbers(isNot ? NoLeft : left, right);
+    }
     if ((isNot || left.isNumeric()) && right.isNumeric()) {
         Variant leftConverted;
         Variant rightConverted;
