@@ -1,7 +1,9 @@
 #include "script/evaluator.h"
 
 #include <cstddef>
-#include <iterator>
+#include <memory>
+#include <new>
+#include <optional>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
@@ -9,37 +11,70 @@
 namespace yeb {
 namespace {
 
-// The evaluation stack. A line that reaches below its bottom (a malformed or hostile line) is a subscript
-// fault, never a read outside the stack.
+// The evaluation stack. A line never holds more slots than it has tokens (each token pushes one at most), so
+// the stack is sized once: on the machine stack for common lines, on the heap only for long ones. A line that
+// reaches below its bottom (a malformed or hostile line) is a subscript fault, never a read outside the stack.
 class EvaluationStack {
   public:
-    explicit EvaluationStack(std::size_t capacity) { slots_.reserve(capacity); }
+    explicit EvaluationStack(std::size_t capacity) : capacity_(capacity) {
+        if (capacity > InlineSlots) {
+            spilled_ = std::allocator<ScriptValue>().allocate(capacity);
+            slots_ = spilled_;
+        } else {
+            slots_ = std::launder(reinterpret_cast<ScriptValue*>(inline_));
+        }
+    }
+    EvaluationStack(const EvaluationStack&) = delete;
+    EvaluationStack& operator=(const EvaluationStack&) = delete;
+    ~EvaluationStack() {
+        std::destroy_n(slots_, size_);
+        if (spilled_ != nullptr) std::allocator<ScriptValue>().deallocate(spilled_, capacity_);
+    }
 
-    std::ptrdiff_t top() const { return static_cast<std::ptrdiff_t>(slots_.size()) - 1; }
+    std::ptrdiff_t top() const { return static_cast<std::ptrdiff_t>(size_) - 1; }
+    // The top slot of a stack that holds one.
+    ScriptValue& last() { return slots_[size_ - 1]; }
     ScriptValue& at(std::ptrdiff_t index) {
         if (index < 0 || index > top()) raise(err::Subscript);
         return slots_[static_cast<std::size_t>(index)];
     }
-    void push(ScriptValue value) { slots_.push_back(std::move(value)); }
-    void push(ScriptValueKind kind) { slots_.emplace_back().kind = kind; }
-    void pushPlain(const Variant& value) { slots_.emplace_back().value = value; }
+    void push(ScriptValue value) { emplace(std::move(value)); }
+    void push(ScriptValueKind kind) { emplace(kind, Variant(), Variant()); }
+    void pushPlain(const Variant& value) { emplace(ScriptValueKind::value, value, Variant()); }
+    void pushPlain(Variant&& value) { emplace(ScriptValueKind::value, std::move(value), Variant()); }
     // Drops every slot above index.
-    void cutAbove(std::ptrdiff_t index) { slots_.resize(static_cast<std::size_t>(index + 1)); }
-    // The slots from index to the top, taken off the stack.
-    std::vector<ScriptValue> takeFrom(std::ptrdiff_t index) {
-        const auto first = slots_.begin() + index;
-        std::vector<ScriptValue> taken(std::make_move_iterator(first), std::make_move_iterator(slots_.end()));
-        slots_.erase(first, slots_.end());
-        return taken;
+    void cutAbove(std::ptrdiff_t index) {
+        const std::size_t kept = static_cast<std::size_t>(index + 1);
+        if (kept < size_) {
+            std::destroy(slots_ + kept, slots_ + size_);
+            size_ = kept;
+        }
+    }
+    // The slots from index to the top, left in place.
+    std::span<const ScriptValue> from(std::ptrdiff_t index) const {
+        return {slots_ + index, size_ - static_cast<std::size_t>(index)};
     }
     ScriptValue takeTop() {
         ScriptValue result = std::move(at(top()));
-        slots_.pop_back();
+        cutAbove(top() - 1);
         return result;
     }
 
   private:
-    std::vector<ScriptValue> slots_;
+    static constexpr std::size_t InlineSlots = 16;
+
+    template <class... Parts>
+    void emplace(Parts&&... parts) {
+        if (size_ == capacity_) raise(err::Subscript);
+        new (slots_ + size_) ScriptValue{std::forward<Parts>(parts)...};
+        ++size_;
+    }
+
+    alignas(ScriptValue) std::byte inline_[InlineSlots * sizeof(ScriptValue)];
+    ScriptValue* slots_ = nullptr;
+    ScriptValue* spilled_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 const ScriptValue GlobalObject{};
@@ -50,20 +85,44 @@ void charge(RunBudget& budget, const ScriptValue& slot) {
 }
 
 // Names are texts as the compiler writes them; a stored line may carry any value in their place.
-std::u16string_view nameOf(const ScriptToken& token, std::u16string& converted) {
+std::u16string_view nameOf(const ScriptToken& token, std::optional<std::u16string>& converted) {
     if (token.value.isString()) return token.value.stringValue();
-    converted = token.value.toText();
-    return converted;
+    return converted.emplace(token.value.toText());
 }
 
+// A line's slots as the evaluator meets them: made for the run on the first global name.
+struct LineSlots {
+    RunSlots* run;
+    std::size_t line;
+    VariableSlot* slots = nullptr;
+
+    VariableSlot* get() {
+        if (slots == nullptr && run != nullptr) slots = run->forLine(line);
+        return slots;
+    }
+};
+
 void evaluateName(EvaluationStack& stack, std::u16string_view name, bool assign, const Variant& value,
-                  MemberInvoker& members) {
+                  MemberInvoker& members, VariableSlot* slot) {
     if (stack.top() >= 0 && stack.at(stack.top()).isObject()) {
         ScriptValue& object = stack.at(stack.top());
         object = members.invokeMember(name, object, {}, assign, value);
-    } else {
-        stack.push(members.invokeMember(name, GlobalObject, {}, assign, value));
+        return;
     }
+    if (slot != nullptr) {
+        if (slot->list == VariableSlot::Unresolved) *slot = members.findVariable(name);
+        if (slot->found()) {
+            if (!assign) {
+                stack.pushPlain(members.readVariable(*slot));
+                return;
+            }
+            if (members.assignVariable(*slot, name, value)) {
+                stack.push(ScriptValueKind::value);
+                return;
+            }
+        }
+    }
+    stack.push(members.invokeMember(name, GlobalObject, {}, assign, value));
 }
 
 void evaluateCall(EvaluationStack& stack, std::u16string_view name, bool assign, const Variant& value,
@@ -76,20 +135,19 @@ void evaluateCall(EvaluationStack& stack, std::u16string_view name, bool assign,
         while (first >= 1 && stack.at(first - 1).kind != ScriptValueKind::callMarker) --first;
         if (first < 1) raise(err::Custom, u"Missing parameter.");
     }
-    std::vector<ScriptValue> arguments = stack.takeFrom(first);
     const bool onObject = first >= 2 && stack.at(first - 2).isObject();
     const std::ptrdiff_t resultSlot = onObject ? first - 2 : first - 1;
     ScriptValue result =
-        members.invokeMember(name, onObject ? stack.at(resultSlot) : GlobalObject, std::move(arguments), assign, value);
+        members.invokeMember(name, onObject ? stack.at(resultSlot) : GlobalObject, stack.from(first), assign, value);
     stack.cutAbove(resultSlot);
     stack.at(resultSlot) = std::move(result);
 }
 
 // The slot an operator's result takes becomes a plain value.
-void setPlain(ScriptValue& slot, Variant value) {
+void setPlain(ScriptValue& slot, Variant&& value) {
     slot.kind = ScriptValueKind::value;
     slot.value = std::move(value);
-    slot.owner = Variant();
+    if (!slot.owner.isEmpty()) slot.owner = Variant();
 }
 
 void applyTopOperator(EvaluationStack& stack) {
@@ -98,40 +156,73 @@ void applyTopOperator(EvaluationStack& stack) {
     if (op == u'N') {
         Variant result = applyOperator(op, Variant(), stack.at(top).value);
         stack.cutAbove(top - 1);
-        setPlain(stack.at(top - 1), std::move(result));
+        setPlain(stack.last(), std::move(result));
     } else {
         Variant result = applyOperator(op, stack.at(top - 2).value, stack.at(top).value);
         stack.cutAbove(top - 2);
-        setPlain(stack.at(top - 2), std::move(result));
+        setPlain(stack.last(), std::move(result));
     }
 }
 
 }  // namespace
 
-ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
-                         RunBudget& budget) {
-    const std::vector<ScriptToken>& tokens = line.tokens;
-    std::size_t index = 0;
-    if (mode == LineMode::target) {
-        while (index < tokens.size() && tokens[index].type != ScriptTokenType::SetSeparator) ++index;
-        index = index < tokens.size() ? index + 1 : tokens.size();
+VariableSlot MemberInvoker::findVariable(std::u16string_view) {
+    return {VariableSlot::NotAVariable, 0};
+}
+
+Variant MemberInvoker::readVariable(VariableSlot) {
+    raise(err::Subscript);
+}
+
+bool MemberInvoker::assignVariable(VariableSlot, std::u16string_view, const Variant&) {
+    return false;
+}
+
+VariableSlot* RunSlots::make(std::size_t line) {
+    if (lineStart_.empty()) {
+        lineStart_.reserve(lines_.size() + 1);
+        std::size_t tokens = 0;
+        for (const CompiledLine& each : lines_) {
+            lineStart_.push_back(tokens);
+            tokens += each.tokens.size();
+        }
+        lineStart_.push_back(tokens);
+        slots_.resize(tokens);
     }
-    EvaluationStack stack(tokens.size() - index);
-    std::u16string converted;
-    for (; index < tokens.size(); ++index) {
-        const ScriptToken& token = tokens[index];
-        const bool assign = mode == LineMode::target && index + 1 == tokens.size();
-        switch (token.type) {
+    if (line >= lines_.size()) raise(err::Subscript);
+    return slots_.data() + lineStart_[line];
+}
+
+ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                         RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
+    const ScriptToken* const first = line.tokens.data();
+    const ScriptToken* const end = first + line.tokens.size();
+    const ScriptToken* token = first;
+    if (mode == LineMode::target) {
+        while (token != end && token->type != ScriptTokenType::SetSeparator) ++token;
+        if (token != end) ++token;
+    }
+    // Only the last token of the target part assigns.
+    const ScriptToken* const assigning = mode == LineMode::target ? end - 1 : nullptr;
+    EvaluationStack stack(static_cast<std::size_t>(end - token));
+    std::optional<std::u16string> converted;
+    LineSlots lineSlots{slots, lineIndex};
+    for (; token != end; ++token) {
+        const bool assign = token == assigning;
+        switch (token->type) {
             case ScriptTokenType::Number:
             case ScriptTokenType::String:
             case ScriptTokenType::Operator:
-                stack.pushPlain(token.value);
-                charge(budget, stack.at(stack.top()));
+                stack.pushPlain(token->value);
+                charge(budget, stack.last());
                 break;
-            case ScriptTokenType::Name:
-                evaluateName(stack, nameOf(token, converted), assign, value, members);
-                charge(budget, stack.at(stack.top()));
+            case ScriptTokenType::Name: {
+                VariableSlot* slot = lineSlots.get();
+                evaluateName(stack, nameOf(*token, converted), assign, value, members,
+                             slot != nullptr ? slot + (token - first) : nullptr);
+                charge(budget, stack.last());
                 break;
+            }
             case ScriptTokenType::Negate: {
                 Variant& operand = stack.at(stack.top()).value;
                 operand = negate(operand);
@@ -144,12 +235,12 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
                 stack.push(ScriptValueKind::argumentSeparator);
                 break;
             case ScriptTokenType::CallClose:
-                evaluateCall(stack, nameOf(token, converted), assign, value, members);
-                charge(budget, stack.at(stack.top()));
+                evaluateCall(stack, nameOf(*token, converted), assign, value, members);
+                charge(budget, stack.last());
                 break;
             case ScriptTokenType::Apply:
                 applyTopOperator(stack);
-                charge(budget, stack.at(stack.top()));
+                charge(budget, stack.last());
                 break;
             case ScriptTokenType::SetSeparator:
                 return stack.takeTop();

@@ -2,6 +2,9 @@
 // Computes the value of one compiled line. Lines are postfix: each operator token stands between its operands
 // and an Apply token after the right operand says when it is applied, so evaluation order is the order of the
 // Apply tokens alone. Every name and call goes to the member library; the operators work on dynamic values.
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,15 +14,54 @@
 
 namespace yeb {
 
+// Where a plain variable of the running script lives, found once per run. The list numbers are the invoker's
+// own; the evaluator only tells a found variable from the two states below.
+struct VariableSlot {
+    static constexpr std::int32_t Unresolved = -2;    // not looked up yet
+    static constexpr std::int32_t NotAVariable = -1;  // the name is something else: it takes invokeMember
+    std::int32_t list = Unresolved;
+    std::int32_t index = 0;
+
+    bool found() const { return list >= 0; }
+};
+
 // The single entry through which lines reach the game: every name and every call.
 class MemberInvoker {
   public:
     virtual ~MemberInvoker() = default;
     // name: the name or the call's name, dots included. object: the object on the left, kind value for a global
-    // name. arguments: the call's slots in source order, argument separators included (empty for a name).
+    // name. arguments: the call's slots in source order, argument separators included (empty for a name); they
+    // live on the evaluator's stack only for the call.
     // assign: store value instead of reading.
     virtual ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object,
-                                     std::vector<ScriptValue> arguments, bool assign, const Variant& value) = 0;
+                                     std::span<const ScriptValue> arguments, bool assign, const Variant& value) = 0;
+
+    // Plain variables (a name without dots on no object) that the running script's lines may read and assign
+    // through a slot instead of invokeMember, with the same result. A slot holds for the rest of the run that
+    // looked it up: the lists it points into do not change while a run's lines run. Optional: an invoker that
+    // keeps no variables answers NotAVariable and never sees the other two calls.
+    virtual VariableSlot findVariable(std::u16string_view name);
+    virtual Variant readVariable(VariableSlot slot);
+    // False when the assignment must take invokeMember instead (an interpolation is being set up or applied).
+    virtual bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value);
+};
+
+// The variable slots of one run's lines, one per token, made when a run first meets a global name.
+class RunSlots {
+  public:
+    explicit RunSlots(const std::vector<CompiledLine>& lines) : lines_(lines) {}
+    // The slots of a line's tokens.
+    VariableSlot* forLine(std::size_t line) {
+        if (lineStart_.empty() || line >= lines_.size()) return make(line);
+        return slots_.data() + lineStart_[line];
+    }
+
+  private:
+    VariableSlot* make(std::size_t line);
+
+    const std::vector<CompiledLine>& lines_;
+    std::vector<std::size_t> lineStart_;  // empty until the first call
+    std::vector<VariableSlot> slots_;
 };
 
 enum class LineMode {
@@ -31,8 +73,9 @@ enum class LineMode {
 // -1 with the message for the evaluator's own faults, 13 for an operand an operator cannot take, 9 for a line
 // that leaves or needs slots the stack does not have. Every text the line takes from its tokens and members or
 // makes with its operators is charged to budget by its length.
+// slots: the line's own slots in a run (see RunSlots), or null to send every name to invokeMember.
 ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
-                         RunBudget& budget);
+                         RunBudget& budget, RunSlots* slots = nullptr, std::size_t lineIndex = 0);
 
 // The operator of an Operator token: the character its code stands for, 0 for a value that is no code.
 char16_t operatorCode(const Variant& tokenValue);

@@ -7,21 +7,34 @@
 
 namespace yeb {
 
-const CompiledLine& LineLoop::at(std::int32_t index) const {
-    if (index < 0 || index > last()) raise(err::Subscript);
-    return lines_[static_cast<std::size_t>(index)];
+void LineLoop::raiseSubscript() {
+    raise(err::Subscript);
 }
 
-bool LineLoop::conditionHolds(const CompiledLine& line) {
-    const ScriptValue result = evaluateLine(line, LineMode::value, Variant(), members_, budget_);
+ScriptValue LineLoop::evaluate(const CompiledLine& text, std::int32_t line, LineMode mode, const Variant& value) {
+    return evaluateLine(text, mode, value, members_, budget_, &slots_, static_cast<std::size_t>(line));
+}
+
+bool LineLoop::conditionHolds(std::int32_t line) {
+    const ScriptValue result = evaluate(at(line), line, LineMode::value, Variant());
     if (result.kind != ScriptValueKind::value) raise(err::Custom, u"Invalid use of IF keyword.");
-    return parseBoolean(result.value.toText(), true) != 0;
+    // Whole numbers and Booleans hold when they are not 0, as their texts would read; any other value is read
+    // as its text (a fraction, a word, an empty text).
+    switch (result.value.type()) {
+        case VarType::Boolean:
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Byte:
+            return result.value.toLong() != 0;
+        default:
+            return parseBoolean(result.value.toText(), true) != 0;
+    }
 }
 
 std::int32_t LineLoop::branch(std::int32_t line) {
     for (;;) {
         line_ = line;
-        if (conditionHolds(at(line))) return line;
+        if (conditionHolds(line)) return line;
         std::int32_t depth = 0;
         std::int32_t next = -1;
         for (std::int32_t k = line + 1; k <= last() && next < 0; ++k) {
@@ -78,7 +91,7 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
         const CompiledLine& current = at(line_);
         switch (current.opcode) {
             case ScriptOpcode::Call: {
-                const ScriptValue result = evaluateLine(current, LineMode::value, Variant(), members_, budget_);
+                const ScriptValue result = evaluate(current, line_, LineMode::value, Variant());
                 if (result.kind != ScriptValueKind::keywordResult) break;
                 const std::u16string word = result.value.element(0).toText();
                 if (word == u"EXIT") {
@@ -98,8 +111,8 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 break;
             }
             case ScriptOpcode::Set: {
-                const ScriptValue value = evaluateLine(current, LineMode::value, Variant(), members_, budget_);
-                evaluateLine(current, LineMode::target, value.value, members_, budget_);
+                const ScriptValue value = evaluate(current, line_, LineMode::value, Variant());
+                evaluate(current, line_, LineMode::target, value.value);
                 break;
             }
             case ScriptOpcode::GOTO:
@@ -114,8 +127,7 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 line_ = skipToEndif(line_);
                 break;
             case ScriptOpcode::LERP:
-                runtime_.lerpDuration =
-                    evaluateLine(current, LineMode::value, Variant(), members_, budget_).value.toLong();
+                runtime_.lerpDuration = evaluate(current, line_, LineMode::value, Variant()).value.toLong();
                 ++line_;
                 continue;
             default:

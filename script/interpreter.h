@@ -28,7 +28,7 @@ class LineLoop {
   public:
     // Every line and every text the lines move is charged to budget.
     LineLoop(const std::vector<CompiledLine>& lines, ScriptRuntime& runtime, MemberInvoker& members, RunBudget& budget)
-        : lines_(lines), runtime_(runtime), members_(members), budget_(budget) {}
+        : lines_(lines), runtime_(runtime), members_(members), budget_(budget), slots_(lines) {}
 
     // Runs from startLine. Faults raise Error with line() at the line that failed.
     LoopOutcome run(std::int32_t startLine);
@@ -37,8 +37,14 @@ class LineLoop {
 
   private:
     std::int32_t last() const { return upperBound(lines_); }
-    const CompiledLine& at(std::int32_t index) const;
-    bool conditionHolds(const CompiledLine& line);
+    const CompiledLine& at(std::int32_t index) const {
+        if (index < 0 || index > last()) raiseSubscript();
+        return lines_[static_cast<std::size_t>(index)];
+    }
+    [[noreturn]] static void raiseSubscript();
+    // line: the index of text in lines_.
+    ScriptValue evaluate(const CompiledLine& text, std::int32_t line, LineMode mode, const Variant& value);
+    bool conditionHolds(std::int32_t line);
     // From an IF or ELSEIF: the line after which the loop goes on.
     std::int32_t branch(std::int32_t line);
     // From an ELSEIF or ELSE reached by running on: the matching ENDIF, or the line itself.
@@ -49,6 +55,7 @@ class LineLoop {
     ScriptRuntime& runtime_;
     MemberInvoker& members_;
     RunBudget& budget_;
+    RunSlots slots_;  // the lines' variables, looked up once per run
     std::int32_t line_ = 0;
 };
 

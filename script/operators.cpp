@@ -2,6 +2,9 @@
 // turned into 64-bit floats); otherwise "+" and "&" join texts, comparisons compare the trimmed, lower-cased
 // texts, and every other operator refuses.
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -11,10 +14,13 @@
 namespace yeb {
 namespace {
 
-// A value the numeric operations take: numbers as they are, number texts as 64-bit floats. Empty passes the
-// numeric test but no operation takes it.
-Variant numericOperand(const Variant& operand, const char16_t* side) {
-    if (operand.isString()) return Variant::fromDouble(operand.toDouble());
+// A value the numeric operations take: numbers as they are, number texts as 64-bit floats (made in converted).
+// Empty passes the numeric test but no operation takes it.
+const Variant& numericOperand(const Variant& operand, const char16_t* side, Variant& converted) {
+    if (operand.isString()) {
+        converted = Variant::fromDouble(operand.toDouble());
+        return converted;
+    }
     if (operand.isEmpty()) {
         raise(err::Custom, std::u16string(u"Unsupported data-type on ") + side + u" side of operator.");
     }
@@ -56,9 +62,20 @@ constexpr Operator Operators[] = {
     {u'N', notOfRight, OnText::refuse},
 };
 
+// The table by code, for the codes below 128 (every operator's).
+struct OperatorIndex {
+    std::int8_t entry[128];
+
+    constexpr OperatorIndex() : entry{} {
+        for (std::int8_t& e : entry) e = -1;
+        for (std::size_t i = 0; i < std::size(Operators); ++i) entry[Operators[i].code] = static_cast<std::int8_t>(i);
+    }
+};
+constexpr OperatorIndex OperatorsByCode;
+
 const Operator& operatorOf(char16_t code) {
-    for (const Operator& op : Operators) {
-        if (op.code == code) return op;
+    if (code < std::size(OperatorsByCode.entry) && OperatorsByCode.entry[code] >= 0) {
+        return Operators[static_cast<std::size_t>(OperatorsByCode.entry[code])];
     }
     raise(err::Custom, u"Internal stack error. Please report this problem, including the script itself.");
 }
@@ -66,6 +83,23 @@ const Operator& operatorOf(char16_t code) {
 // Texts compare trimmed and lower-cased, by character codes.
 Variant comparableText(const Variant& value) {
     return Variant::fromString(toLower(trimSpaces(value.toText())));
+}
+
+// The types the numeric operations take as they are: the number types but Empty.
+bool isPlainNumber(VarType type) {
+    switch (type) {
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Currency:
+        case VarType::Date:
+        case VarType::Boolean:
+        case VarType::Byte:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -80,9 +114,16 @@ char16_t operatorCode(const Variant& tokenValue) {
 
 Variant applyOperator(char16_t code, const Variant& left, const Variant& right) {
     const bool isNot = code == u'N';
+    // Numbers on both sides, the common case: nothing to convert, nothing to refuse.
+    if (isPlainNumber(right.type()) && (isNot || isPlainNumber(left.type()))) {
+        static const Variant NoLeft;
+        return operatorOf(code).onNumbers(isNot ? NoLeft : left, right);
+    }
     if ((isNot || left.isNumeric()) && right.isNumeric()) {
-        const Variant leftNumber = isNot ? Variant() : numericOperand(left, u"left");
-        const Variant rightNumber = numericOperand(right, u"right");
+        Variant leftConverted;
+        Variant rightConverted;
+        const Variant& leftNumber = isNot ? leftConverted : numericOperand(left, u"left", leftConverted);
+        const Variant& rightNumber = numericOperand(right, u"right", rightConverted);
         return operatorOf(code).onNumbers(leftNumber, rightNumber);
     }
     const Operator& op = operatorOf(code);

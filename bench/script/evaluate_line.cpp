@@ -14,7 +14,7 @@ namespace {
 // Every global name is the Long 7, Char(...) a character, and every member of an object the Long 100.
 class TrivialMembers : public MemberInvoker {
   public:
-    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::vector<ScriptValue>, bool,
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::span<const ScriptValue>, bool,
                              const Variant&) override {
         if (object.isObject()) return ScriptValue::plain(Variant::fromLong(100));
         if (name == u"Char") return {ScriptValueKind::character, Variant::fromLong(0), Variant::fromLong(0)};
@@ -38,10 +38,13 @@ void BM_EvaluateLine(benchmark::State& state, const char* source) {
         benchmark::DoNotOptimize(evaluateLine(line, LineMode::value, none, members, budget));
     }
 }
-BENCHMARK_CAPTURE(BM_EvaluateLine, Arithmetic, ArithmeticLine);
-BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, ComparisonLine);
-BENCHMARK_CAPTURE(BM_EvaluateLine, Join, JoinLine);
-BENCHMARK_CAPTURE(BM_EvaluateLine, MemberRead, MemberReadLine);
+// Every side runs untimed first, so that no side's figure holds a cold first pass.
+constexpr double WarmUp = 0.2;
+
+BENCHMARK_CAPTURE(BM_EvaluateLine, Arithmetic, ArithmeticLine)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, ComparisonLine)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Join, JoinLine)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_EvaluateLine, MemberRead, MemberReadLine)->MinWarmUpTime(WarmUp);
 
 // Baselines: the operations of each line above, on the same operand types, without the evaluator.
 void BM_DirectArithmetic(benchmark::State& state) {
@@ -51,7 +54,7 @@ void BM_DirectArithmetic(benchmark::State& state) {
         benchmark::DoNotOptimize(subtract(add(multiply(count, two), one), divide(count, four)));
     }
 }
-BENCHMARK(BM_DirectArithmetic);
+BENCHMARK(BM_DirectArithmetic)->MinWarmUpTime(WarmUp);
 
 void BM_DirectComparison(benchmark::State& state) {
     const Variant count = Variant::fromLong(7), five = Variant::fromDouble(5), ten = Variant::fromDouble(10);
@@ -59,20 +62,20 @@ void BM_DirectComparison(benchmark::State& state) {
         benchmark::DoNotOptimize(logicalAnd(greaterOrEqual(count, five), lessThan(count, ten)));
     }
 }
-BENCHMARK(BM_DirectComparison);
+BENCHMARK(BM_DirectComparison)->MinWarmUpTime(WarmUp);
 
 void BM_DirectJoin(benchmark::State& state) {
     const Variant count = Variant::fromLong(7), before = Variant::fromString(u"You have "),
                   after = Variant::fromString(u" gold.");
     for (auto _ : state) benchmark::DoNotOptimize(concat(concat(before, count), after));
 }
-BENCHMARK(BM_DirectJoin);
+BENCHMARK(BM_DirectJoin)->MinWarmUpTime(WarmUp);
 
 void BM_DirectMemberRead(benchmark::State& state) {
     const Variant x = Variant::fromLong(100), offset = Variant::fromDouble(64);
     for (auto _ : state) benchmark::DoNotOptimize(add(x, offset));
 }
-BENCHMARK(BM_DirectMemberRead);
+BENCHMARK(BM_DirectMemberRead)->MinWarmUpTime(WarmUp);
 
 }  // namespace
 }  // namespace yeb

@@ -13,9 +13,9 @@ namespace yeb {
 namespace {
 
 // Two separators in a row leave one behind as an argument: the position after a removal is not looked at.
-std::vector<ScriptValue> cleanArguments(std::vector<ScriptValue> arguments) {
-    const std::size_t given = arguments.size();
-    for (std::size_t position = 0; position < given && position < arguments.size(); ++position) {
+std::vector<ScriptValue> cleanArguments(std::span<const ScriptValue> given) {
+    std::vector<ScriptValue> arguments(given.begin(), given.end());
+    for (std::size_t position = 0; position < given.size() && position < arguments.size(); ++position) {
         if (arguments[position].kind == ScriptValueKind::argumentSeparator) {
             arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(position));
         }
@@ -162,12 +162,12 @@ float MemberLibrary::draw() {
 }
 
 ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
-                                        std::vector<ScriptValue> arguments, bool assign, const Variant& value) {
+                                        std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
     MemberCall call;
     call.name = name;
     call.parts = splitName(name);
     call.object = object;
-    call.arguments = cleanArguments(std::move(arguments));
+    call.arguments = cleanArguments(arguments);
     call.assign = assign;
     call.value = value;
     if (assign && interpolate(call)) return {};
@@ -183,16 +183,17 @@ bool MemberLibrary::interpolate(MemberCall& call) {
         return false;
     }
     const std::vector<ScriptValue> objects = interpolatedObjects(call.object);
-    for (const ScriptValue& object : objects) cancelInterpolation(call, object);
+    for (const ScriptValue& object : objects) cancelInterpolation(call.name, object, call.arguments);
     if (runtime_.lerpDuration == 0) return false;
     for (const ScriptValue& object : objects) registerInterpolation(call, object);
     return true;
 }
 
-void MemberLibrary::cancelInterpolation(const MemberCall& call, const ScriptValue& object) {
+void MemberLibrary::cancelInterpolation(std::u16string_view property, const ScriptValue& object,
+                                        const std::vector<ScriptValue>& arguments) {
     auto& records = runtime_.lerpRecords;
     for (auto it = records.begin(); it != records.end(); ++it) {
-        if (sameInterpolation(*it, call.name, object, call.arguments)) {
+        if (sameInterpolation(*it, property, object, arguments)) {
             records.erase(it);
             return;
         }
@@ -270,39 +271,102 @@ ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
     return result;
 }
 
-bool MemberLibrary::findVariable(MemberCall& call) {
-    auto visit = [&](std::vector<ScriptVariable>& variables) {
-        for (ScriptVariable& variable : variables) {
-            if (variable.name != call.name) continue;
-            if (call.assign) {
-                variable.value = call.value;
-            } else {
-                call.result.value = variable.value;
-            }
-            return true;
-        }
-        return false;
+namespace {
+
+template <class T>
+T& checkedElement(std::vector<T>& list, std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) raise(err::Subscript);
+    return list[static_cast<std::size_t>(index)];
+}
+
+// The lists findVariable searches, in its order.
+enum VariableList : std::int32_t { LocalList, StaticList, GameList, SwitchList };
+
+std::int32_t indexOf(const std::vector<ScriptVariable>& variables, std::u16string_view name) {
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        if (variables[i].name == name) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+VariableSlot MemberLibrary::findVariable(std::u16string_view name) {
+    if (name.empty() || name.find(u'.') != std::u16string_view::npos) return {VariableSlot::NotAVariable, 0};
+    auto in = [&](std::int32_t list, const std::vector<ScriptVariable>& variables) {
+        const std::int32_t index = indexOf(variables, name);
+        return index >= 0 ? VariableSlot{list, index} : VariableSlot{VariableSlot::NotAVariable, 0};
     };
     if (!runtime_.callFrames.empty()) {
-        CallFrame& frame = runtime_.callFrames.back();
-        if (visit(frame.localVariables) || visit(frame.staticVariables)) return true;
+        const CallFrame& frame = runtime_.callFrames.back();
+        if (const VariableSlot slot = in(LocalList, frame.localVariables); slot.found()) return slot;
+        if (const VariableSlot slot = in(StaticList, frame.staticVariables); slot.found()) return slot;
     }
-    if (visit(state_.variables)) return true;
-    for (Switch& entry : state_.switches) {
-        if (entry.name != call.name) continue;
-        if (call.assign) {
-            entry.value = parseBoolean(call.value.toText(), true) != 0 ? -1 : 0;
-        } else {
-            call.result.value = Variant::fromBoolean(entry.value != 0);
-        }
-        return true;
+    if (const VariableSlot slot = in(GameList, state_.variables); slot.found()) return slot;
+    for (std::size_t i = 0; i < state_.switches.size(); ++i) {
+        if (state_.switches[i].name == name) return {SwitchList, static_cast<std::int32_t>(i)};
     }
-    return false;
+    return {VariableSlot::NotAVariable, 0};
+}
+
+ScriptVariable& MemberLibrary::variableAt(VariableSlot slot) {
+    switch (slot.list) {
+        case LocalList:
+            if (runtime_.callFrames.empty()) break;
+            return checkedElement(runtime_.callFrames.back().localVariables, slot.index);
+        case StaticList:
+            if (runtime_.callFrames.empty()) break;
+            return checkedElement(runtime_.callFrames.back().staticVariables, slot.index);
+        case GameList:
+            return checkedElement(state_.variables, slot.index);
+        default:
+            break;
+    }
+    raise(err::Subscript);
+}
+
+Variant MemberLibrary::variableValue(VariableSlot slot) {
+    if (slot.list == SwitchList) return Variant::fromBoolean(checkedElement(state_.switches, slot.index).value != 0);
+    return variableAt(slot).value;
+}
+
+// A slot skips the map count that ends invokeMember: maps are added and dropped only inside member calls, each
+// of which counts them as it ends, so the count is current whenever a line reads or assigns a variable.
+Variant MemberLibrary::readVariable(VariableSlot slot) {
+    return variableValue(slot);
+}
+
+void MemberLibrary::writeVariable(VariableSlot slot, const Variant& value) {
+    if (slot.list == SwitchList) {
+        checkedElement(state_.switches, slot.index).value = parseBoolean(value.toText(), true) != 0 ? -1 : 0;
+    } else {
+        variableAt(slot).value = value;
+    }
+}
+
+bool MemberLibrary::assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value) {
+    // What interpolate does for a global name when no interpolation is set up or applied: a running one of
+    // the same name is cancelled.
+    if (runtime_.applyingLerp || runtime_.lerpDuration != 0) return false;
+    if (!runtime_.lerpRecords.empty()) cancelInterpolation(name, ScriptValue{}, {});
+    writeVariable(slot, value);
+    return true;
+}
+
+bool MemberLibrary::useVariable(MemberCall& call) {
+    const VariableSlot slot = findVariable(call.name);
+    if (!slot.found()) return false;
+    if (call.assign) {
+        writeVariable(slot, call.value);
+    } else {
+        call.result.value = variableValue(slot);
+    }
+    return true;
 }
 
 void MemberLibrary::runGlobal(MemberCall& call) {
     if (call.parts.size() == 1) {
-        if (findVariable(call)) {
+        if (useVariable(call)) {
             call.finished = true;
             return;
         }

@@ -7,6 +7,7 @@
 //
 // Member tables register here: one per object kind (characters, doors ...) and one per namespace word.
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,8 +32,14 @@ class MemberLibrary final : public MemberInvoker {
     // The members under one first word of a global name ("Math", "Char", "Wait" ...).
     void addNamespace(std::u16string word, MemberHandler handler);
 
-    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::vector<ScriptValue> arguments,
-                             bool assign, const Variant& value) override;
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object,
+                             std::span<const ScriptValue> arguments, bool assign, const Variant& value) override;
+
+    // The running frame's LOCAL and STATIC variables, then the game's variables, then its switches; the first
+    // of the name (exact) is the one. Used by every read and assignment of a plain name, slot or not.
+    VariableSlot findVariable(std::u16string_view name) override;
+    Variant readVariable(VariableSlot slot) override;
+    bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value) override;
 
   private:
     struct WordHash {
@@ -43,12 +50,16 @@ class MemberLibrary final : public MemberInvoker {
 
     // Registers or cancels interpolations; true when the assignment is taken over by one.
     bool interpolate(MemberCall& call);
-    void cancelInterpolation(const MemberCall& call, const ScriptValue& object);
+    void cancelInterpolation(std::u16string_view property, const ScriptValue& object,
+                             const std::vector<ScriptValue>& arguments);
     void registerInterpolation(const MemberCall& call, const ScriptValue& object);
     ScriptValue dispatch(MemberCall call);
     ScriptValue dispatchList(MemberCall& call);
     void runGlobal(MemberCall& call);
-    bool findVariable(MemberCall& call);
+    bool useVariable(MemberCall& call);
+    ScriptVariable& variableAt(VariableSlot slot);
+    Variant variableValue(VariableSlot slot);
+    void writeVariable(VariableSlot slot, const Variant& value);
     float draw();
 
     ScriptRuntime& runtime_;

@@ -1,5 +1,6 @@
 #include "script/members/script_engine.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/error.h"
@@ -34,16 +35,21 @@ std::u16string onScreen(std::u16string_view text) {
 }  // namespace
 
 struct ScriptEngine::RunState {
-    std::vector<CompiledLine> lines;  // the run's own copy: a member may change or move the owner's script
-    bool found = false;               // the owner's script was found; STATIC goes back to it
+    explicit RunState(std::vector<CompiledLine>& buffer) : lines(buffer) {}
+
+    // The run's own copy of its lines (a member may change or move the owner's script), in the buffer of its
+    // nesting depth.
+    std::vector<CompiledLine>& lines;
+    bool found = false;  // the owner's script was found; STATIC goes back to it
     bool waiting = false;
     Variant result;
 };
 
 ScriptEngine::ScriptEngine(ScriptContext context)
-    : context_(context), members_(context.runtime, context.state, budget_, [this] {
-          return context_.services.randomDraw ? context_.services.randomDraw() : 0.0f;
-      }) {
+    : context_(context),
+      members_(context.runtime, context.state, budget_,
+               [this] { return context_.services.randomDraw ? context_.services.randomDraw() : 0.0f; }),
+      lineBuffers_(MaxNestedRuns + 1) {
     registerGeneralNamespaces(*this);
     registerObjectMembers(*this);
 }
@@ -166,7 +172,8 @@ Variant ScriptEngine::runScript(const ScriptEvent& event) {
     frame.relateTurret = event.relateTurret;
     frame.relateItem = event.relateItem;
 
-    RunState run;
+    // Past the nesting limit the run faults before it copies lines: the last buffer is never used.
+    RunState run(lineBuffers_[std::min(runtime.callFrames.size(), lineBuffers_.size()) - 1]);
     std::int32_t line = event.startLine;
     bool inLines = false;
     try {

@@ -6,6 +6,7 @@
 // Nothing here raises to the caller: a fault ends the run with a report in the error log and on screen, and
 // runScript returns the fault's number as an error value.
 #include <cstdint>
+#include <vector>
 
 #include "base/error.h"
 #include "data/game/error_log.h"
@@ -81,6 +82,9 @@ class ScriptEngine {
     ScriptContext context_;
     RunBudget budget_;  // before members_, which charges it
     MemberLibrary members_;
+    // One buffer of lines per nesting depth, sized once so that a deeper run never moves a shallower one's:
+    // a run's copy of its lines reuses the memory of the runs before it at its depth.
+    std::vector<std::vector<CompiledLine>> lineBuffers_;
 };
 
 // The value of an interpolation at its elapsed time: start x (1 - t) + target x t with t = elapsed / duration

@@ -314,5 +314,54 @@ TEST_F(ScriptEngineTest, AFailingInterpolationStepIsDroppedAndLogged) {
     EXPECT_FALSE(runtime.applyingLerp);
 }
 
+// Lines reach variables by the same search as every member call (LOCAL, STATIC, the game's variables, then
+// its switches), each run in its own frame, and an assignment still meets the interpolations of its name.
+TEST_F(ScriptEngineTest, LinesFindVariablesInTheirOrderInTheirOwnFrame) {
+    state.variables = {{u"g", Variant::fromLong(10)}, {u"both", Variant::fromLong(20)}};
+    state.switches = {{u"both", 0}, {u"lit", -1}};
+    engine.members().addNamespace(u"Nested", [&](MemberCall&) {
+        engine.runScript({ScriptOwnerKind::system, 0, 3, 0});
+    });
+    data.globalScripts[3] = compiled("LOCAL g\r\nSET g = 99\r\nSET both = g");
+    EXPECT_EQ(describe(runSystem("LOCAL n\r\nSET n = g + 1\r\nSET g = n * 2\r\nSET lit = 0\r\nSET both = 5\r\n"
+                                 "Nested()\r\nReturn(n & \",\" & g & \",\" & lit & \",\" & both)")),
+              "String 11,22,False,99");
+    EXPECT_EQ(state.variables[0].value.toLong(), 22);
+    EXPECT_EQ(state.switches[0].value, 0);
+    EXPECT_EQ(state.switches[1].value, 0);
+    EXPECT_EQ(value("lit"), "Boolean False");
+    EXPECT_EQ(value("n"), "Empty");  // a name that is no variable of this run reads as the library answers it
+
+    EXPECT_EQ(describe(runSystem("SET lit = \"maybe\"")), "Error -1");
+    EXPECT_EQ(lastError(), "Boolean \"maybe\" is invalid.");
+    EXPECT_EQ(describe(runSystem("SET lit = \"On\"\r\nIF lit\r\nReturn(1)\r\nENDIF\r\nReturn(2)")), "Double 1");
+
+    runSystem("LERP 100\r\nSET g = 50");
+    ASSERT_EQ(runtime.lerpRecords.size(), 1u);
+    EXPECT_EQ(state.variables[0].value.toLong(), 22);
+    runSystem("SET g = 3");
+    EXPECT_TRUE(runtime.lerpRecords.empty());
+    EXPECT_EQ(state.variables[0].value.toLong(), 3);
+}
+
+// A condition reads as a Boolean word or number would: whole numbers and Booleans by being 0 or not, any other
+// value by its text, so a fraction holds and a word that is no Boolean faults.
+TEST_F(ScriptEngineTest, ConditionsHoldAsTheirValuesRead) {
+    const struct {
+        const char* condition;
+        const char* result;
+    } cases[] = {
+        {"1 = 1", "Double 1"},     {"1 = 2", "Double 2"},         {"0", "Double 2"},
+        {"-3", "Double 1"},        {"0.25", "Double 1"},          {"\"off\"", "Double 2"},
+        {"\" YES \"", "Double 1"}, {"\"\"", "Double 2"},          {"\"maybe\"", "Error -1"},
+        {"Null = 1", "Error -1"},  {"Char(\"Bob\")", "Error -1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe(runSystem(std::string("IF ") + c.condition + "\r\nReturn(1)\r\nENDIF\r\nReturn(2)")),
+                  c.result)
+            << c.condition;
+    }
+}
+
 }  // namespace
 }  // namespace yeb::test

@@ -19,8 +19,8 @@ class FakeMembers : public MemberInvoker {
     std::map<std::u16string, Variant> variables;
     std::vector<std::string> log;
 
-    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object, std::vector<ScriptValue> arguments,
-                             bool assign, const Variant& value) override {
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object,
+                             std::span<const ScriptValue> arguments, bool assign, const Variant& value) override {
         std::string entry = toUtf8(name);
         if (!arguments.empty()) {
             entry += "(";

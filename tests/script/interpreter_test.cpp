@@ -20,7 +20,7 @@ class RecordingMembers : public MemberInvoker {
     std::map<std::u16string, Variant> variables;
     std::vector<std::string> log;
 
-    ScriptValue invokeMember(std::u16string_view name, const ScriptValue&, std::vector<ScriptValue> arguments,
+    ScriptValue invokeMember(std::u16string_view name, const ScriptValue&, std::span<const ScriptValue> arguments,
                              bool assign, const Variant& value) override {
         std::vector<Variant> values;
         for (const ScriptValue& a : arguments) {
