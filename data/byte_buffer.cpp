@@ -79,7 +79,13 @@ void ByteBuffer::appendBlob(std::span<const std::uint8_t> bytes) {
     appendBytes(bytes);
 }
 
-void ByteBuffer::overwrite(std::span<const std::uint8_t> bytes) {
+void ByteBuffer::appendBytes(std::span<const std::uint8_t> bytes) {
+    if (offset_ == bytes_.size()) {
+        // At the end, the common case: the array grows geometrically and is not filled before the copy.
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        offset_ = bytes_.size();
+        return;
+    }
     if (bytes.empty()) return;
     if (bytes_.size() - offset_ < bytes.size()) bytes_.resize(offset_ + bytes.size());
     std::memcpy(bytes_.data() + offset_, bytes.data(), bytes.size());

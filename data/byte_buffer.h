@@ -93,12 +93,13 @@ class ByteBuffer {
         for (std::int32_t i = 0; i <= upper; ++i) elements.push_back(readElement(*this));
         return elements;
     }
-    // The same into elements, reusing their storage; after an error they hold part of the array.
+    // The same into elements, each filled in place by readElement(buffer, element), so that the elements and
+    // what they hold keep their storage; after an error they hold part of the array.
     template <class T, class ReadElement>
-    void readArray(std::vector<T>& elements, std::size_t minElementBytes, ReadElement readElement) {
+    void readArrayInto(std::vector<T>& elements, std::size_t minElementBytes, ReadElement readElement) {
         const std::int32_t upper = readUpperBound(minElementBytes);
         elements.resize(static_cast<std::size_t>(upper + 1));
-        for (T& element : elements) element = readElement(*this);
+        for (T& element : elements) readElement(*this, element);
     }
 
     // Appends: each writes at the offset, growing the array as needed, and moves the offset behind it.
@@ -110,15 +111,7 @@ class ByteBuffer {
     void appendIdentifier(const RecordId& id) { appendBytes(id.bytes); }
     void appendString(std::u16string_view text);  // an empty text as the int32 0
     void appendBlob(std::span<const std::uint8_t> bytes);
-    void appendBytes(std::span<const std::uint8_t> bytes) {
-        // Appending at the end, the common case, grows the array geometrically without filling it first.
-        if (offset_ == bytes_.size()) {
-            bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-            offset_ = bytes_.size();
-        } else {
-            overwrite(bytes);
-        }
-    }
+    void appendBytes(std::span<const std::uint8_t> bytes);
     // Room for bytes more bytes behind the offset without growing again.
     void reserve(std::size_t bytes) { bytes_.reserve(offset_ + bytes); }
     // An array's upper bound, then appendElement(buffer, element) for each element.
@@ -147,8 +140,6 @@ class ByteBuffer {
         if (length < 0 || static_cast<std::size_t>(length) > remaining()) failBadCount(u"Length", length);
         return static_cast<std::size_t>(length);
     }
-    // An append that starts before the end, over bytes already there.
-    void overwrite(std::span<const std::uint8_t> bytes);
     std::u16string located(std::size_t offset, std::u16string what) const;
     [[noreturn]] void failPastEnd(std::size_t wanted) const;
     // Names the offset of the count just read.

@@ -65,7 +65,7 @@ void readRecords(ByteBuffer& buffer, std::vector<Record>& records) {
         r.y = buffer.readFloat32();
         r.z = buffer.readFloat32();
         r.price = buffer.readCurrency();
-        buffer.readArray(r.stats, 4, [](ByteBuffer& b) { return b.readInt32(); });
+        buffer.readArrayInto(r.stats, 4, [](ByteBuffer& b, std::int32_t& v) { v = b.readInt32(); });
         readVariant(buffer, r.variable);
         buffer.readBlob(r.picture);
     }
