@@ -3,7 +3,7 @@
 // load (read, inflate, staged parse, checks, grids, lighting, swap) against uncompress. The parts are
 // reported apart: serialise and compress for the save, the file as the save makes it (the stream compressed
 // part by part as it is written) and its synced write; inflate, the grids and the lighting for the load (the
-// parse with its checks and the game information is the rest). Each side is warmed before it is timed.
+// parse with its checks and the game information is the rest). Each side runs once before it is timed.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -154,13 +154,15 @@ void BM_SaveAgainstCompress(benchmark::State& bench) {
     LargeGame& game = largeGame();
     const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
     const std::int32_t count = game.state.saveCount;
-    bench::timeAgainstBaseline(
-        bench, "save",
-        [&] {
-            saveGame(game.games(game.data, game.state), game.slot);
-            game.state.saveCount = count;
-        },
-        "compress2", [&] { benchmark::DoNotOptimize(zlibCompress(raw)); });
+    const auto save = [&] {
+        saveGame(game.games(game.data, game.state), game.slot);
+        game.state.saveCount = count;
+    };
+    const auto compress = [&] { benchmark::DoNotOptimize(zlibCompress(raw)); };
+    // A few iterations are timed: each side runs once first, so that none of them is a cold first pass.
+    save();
+    compress();
+    bench::timeAgainstBaseline(bench, "save", save, "compress2", compress);
     bench.counters["raw_MB"] = static_cast<double>(raw.size()) / 1e6;
 }
 
@@ -170,18 +172,18 @@ void BM_LoadAgainstUncompress(benchmark::State& bench) {
     const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
     const std::vector<std::uint8_t> compressed = zlibCompress(raw);
     GameState loaded;
-    bench::timeAgainstBaseline(
-        bench, "load",
-        [&] {
-            if (loadGame(game.games(game.data, loaded), game.slot).number != 0) bench.SkipWithError("load failed");
-        },
-        "uncompress",
-        [&] {
-            std::vector<std::uint8_t> out(raw.size());
-            uLongf size = out.size();
-            uncompress(out.data(), &size, compressed.data(), static_cast<uLong>(compressed.size()));
-            benchmark::DoNotOptimize(out.data());
-        });
+    const auto load = [&] {
+        if (loadGame(game.games(game.data, loaded), game.slot).number != 0) bench.SkipWithError("load failed");
+    };
+    const auto inflate = [&] {
+        std::vector<std::uint8_t> out(raw.size());
+        uLongf size = out.size();
+        uncompress(out.data(), &size, compressed.data(), static_cast<uLong>(compressed.size()));
+        benchmark::DoNotOptimize(out.data());
+    };
+    load();
+    inflate();
+    bench::timeAgainstBaseline(bench, "load", load, "uncompress", inflate);
 }
 
 // The parts of a save and a load, each timed on its own.
@@ -228,9 +230,9 @@ void BM_SavedGameParts(benchmark::State& bench) {
     bench.counters["lighting_ms"] = ms(lighting);
 }
 
-BENCHMARK(BM_SaveAgainstCompress)->Unit(benchmark::kMillisecond)->Iterations(5)->MinWarmUpTime(0.3);
-BENCHMARK(BM_LoadAgainstUncompress)->Unit(benchmark::kMillisecond)->Iterations(5)->MinWarmUpTime(0.3);
-BENCHMARK(BM_SavedGameParts)->Unit(benchmark::kMillisecond)->Iterations(5)->MinWarmUpTime(0.3);
+BENCHMARK(BM_SaveAgainstCompress)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadAgainstUncompress)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SavedGameParts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace yeb
