@@ -51,18 +51,14 @@ void ByteBuffer::failBadCount(const char16_t* what, std::int64_t count) const {
 }
 
 std::u16string ByteBuffer::readString() {
-    const std::size_t length = readLength();
-    std::u16string text(length / 2, u'\0');
-    std::memcpy(text.data(), bytes_.data() + offset_, text.size() * 2);
-    offset_ += length;
+    std::u16string text;
+    readString(text);
     return text;
 }
 
 std::vector<std::uint8_t> ByteBuffer::readBlob() {
-    const std::size_t length = readLength();
-    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(offset_);
-    std::vector<std::uint8_t> blob(begin, begin + static_cast<std::ptrdiff_t>(length));
-    offset_ += length;
+    std::vector<std::uint8_t> blob;
+    readBlob(blob);
     return blob;
 }
 
@@ -84,6 +80,12 @@ void ByteBuffer::appendBlob(std::span<const std::uint8_t> bytes) {
 }
 
 void ByteBuffer::appendBytes(std::span<const std::uint8_t> bytes) {
+    if (offset_ == bytes_.size()) {
+        // At the end, the common case: the array grows geometrically and is not filled before the copy.
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        offset_ = bytes_.size();
+        return;
+    }
     if (bytes.empty()) return;
     if (bytes_.size() - offset_ < bytes.size()) bytes_.resize(offset_ + bytes.size());
     std::memcpy(bytes_.data() + offset_, bytes.data(), bytes.size());

@@ -52,6 +52,20 @@ class ByteBuffer {
     // An odd byte length keeps its last byte unread as text but still consumed.
     std::u16string readString();
     std::vector<std::uint8_t> readBlob();
+    // The same into text or blob, reusing the storage they hold: a reader that fills the same records again
+    // allocates nothing for what fits.
+    void readString(std::u16string& text) {
+        const std::size_t length = readLength();
+        text.resize(length / 2);
+        if (length > 1) std::memcpy(text.data(), bytes_.data() + offset_, length & ~std::size_t{1});
+        offset_ += length;
+    }
+    void readBlob(std::vector<std::uint8_t>& blob) {
+        const std::size_t length = readLength();
+        const std::uint8_t* begin = bytes_.data() + offset_;
+        blob.assign(begin, begin + length);
+        offset_ += length;
+    }
     void readBytes(std::span<std::uint8_t> destination);
     // An array's upper bound: -1 or more, and its upper + 1 elements of at least minElementBytes each must
     // fit in what is left.
@@ -79,6 +93,14 @@ class ByteBuffer {
         for (std::int32_t i = 0; i <= upper; ++i) elements.push_back(readElement(*this));
         return elements;
     }
+    // The same into elements, each filled in place by readElement(buffer, element), so that the elements and
+    // what they hold keep their storage; after an error they hold part of the array.
+    template <class T, class ReadElement>
+    void readArrayInto(std::vector<T>& elements, std::size_t minElementBytes, ReadElement readElement) {
+        const std::int32_t upper = readUpperBound(minElementBytes);
+        elements.resize(static_cast<std::size_t>(upper + 1));
+        for (T& element : elements) readElement(*this, element);
+    }
 
     // Appends: each writes at the offset, growing the array as needed, and moves the offset behind it.
     void appendByte(std::uint8_t value) { appendRaw(value); }
@@ -90,6 +112,8 @@ class ByteBuffer {
     void appendString(std::u16string_view text);  // an empty text as the int32 0
     void appendBlob(std::span<const std::uint8_t> bytes);
     void appendBytes(std::span<const std::uint8_t> bytes);
+    // Room for bytes more bytes behind the offset without growing again.
+    void reserve(std::size_t bytes) { bytes_.reserve(offset_ + bytes); }
     // An array's upper bound, then appendElement(buffer, element) for each element.
     template <class T, class AppendElement>
     void appendArray(std::span<const T> elements, AppendElement appendElement) {

@@ -43,8 +43,8 @@ class FieldReader {
     void field(float& value) { value = buffer_.readFloat32(); }
     void field(Currency& value) { value = buffer_.readCurrency(); }
     void field(RecordId& value) { value = buffer_.readIdentifier(); }
-    void field(std::u16string& value) { value = buffer_.readString(); }
-    void field(Variant& value) { value = readVariant(buffer_); }
+    void field(std::u16string& value) { buffer_.readString(value); }
+    void field(Variant& value) { readVariant(buffer_, value); }
     void field(Rect& rect) {
         field(rect.left);
         field(rect.top);

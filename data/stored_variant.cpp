@@ -1,6 +1,7 @@
 #include "data/stored_variant.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "base/error.h"
@@ -73,11 +74,20 @@ void writeScalar(ByteBuffer& buffer, const Variant& value) {
 }
 
 Variant readScalar(ByteBuffer& buffer) {
-    const auto code = static_cast<std::uint16_t>(buffer.readInt16());
-    std::uint8_t reserved[ReservedBytes];
-    buffer.readBytes(reserved);
+    std::uint16_t code = 0;
     std::uint64_t bits = 0;
-    buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(&bits), sizeof(bits)));
+    std::uint8_t stored[sizeof(code) + ReservedBytes + sizeof(bits)];
+    if (buffer.remaining() >= sizeof(stored)) {
+        // The type code, the reserved bytes and the value bytes in one read.
+        buffer.readBytes(stored);
+        std::memcpy(&code, stored, sizeof(code));
+        std::memcpy(&bits, stored + sizeof(code) + ReservedBytes, sizeof(bits));
+    } else {
+        // Field by field, so that a cut value is told at the field it runs out in.
+        code = static_cast<std::uint16_t>(buffer.readInt16());
+        buffer.readBytes(std::span<std::uint8_t>(stored, ReservedBytes));
+        buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(&bits), sizeof(bits)));
+    }
     std::optional<Variant> value = Variant::fromScalarBits(code, bits);
     if (!value) unsupportedToRead();
     return std::move(*value);
@@ -119,6 +129,19 @@ Variant readVariant(ByteBuffer& buffer) {
     if (tag == TagScalar) return readScalar(buffer);
     if (tag == TagString) return Variant::fromString(buffer.readString());
     return readArray(buffer, tag);
+}
+
+void readVariant(ByteBuffer& buffer, Variant& value) {
+    const std::uint8_t tag = buffer.readByte();
+    if (tag == TagScalar) {
+        value = readScalar(buffer);
+    } else if (tag == TagString && value.isString()) {
+        buffer.readString(value.stringValue());
+    } else if (tag == TagString) {
+        value = Variant::fromString(buffer.readString());
+    } else {
+        value = readArray(buffer, tag);
+    }
 }
 
 }  // namespace yeb

@@ -19,5 +19,7 @@ void writeVariant(ByteBuffer& buffer, const Variant& value);
 // Reads one stored value. A tag-1 value with a type code that is no stored scalar, and an array tag other
 // than 8 and 3 (unless the array is empty), raise -1 "Unsupported variant to read.".
 Variant readVariant(ByteBuffer& buffer);
+// The same into value; a string read over a string reuses its storage.
+void readVariant(ByteBuffer& buffer, Variant& value);
 
 }  // namespace yeb

@@ -1,8 +1,11 @@
 #include "save/saved_game_frame.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "base/error.h"
 #include "base/memory_limit.h"
@@ -22,6 +25,78 @@ std::vector<std::uint8_t> frameSavedGame(std::vector<std::uint8_t> raw) {
     file.appendInt32(rawSize);
     file.appendBytes(raw);
     return file.takeBytes();
+}
+
+namespace {
+
+// Room for the raw size and a first run of compressed bytes; the file grows as the compressor asks.
+constexpr std::size_t FirstFileBytes = std::size_t{64} << 10;
+
+[[noreturn]] void failCompression(int result) {
+    raise(err::Custom, u"Compression failed (zlib " + toText(result) + u")");
+}
+
+}  // namespace
+
+// The settings compress2 uses at level 9, so that the bytes are those of compressing the stream whole.
+struct SavedGameFramer::Stream {
+    z_stream z{};
+    Stream() {
+        const int result = deflateInit(&z, 9);
+        if (result == Z_MEM_ERROR) throw std::bad_alloc();
+        if (result != Z_OK) failCompression(result);
+    }
+    ~Stream() { deflateEnd(&z); }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+};
+
+SavedGameFramer::SavedGameFramer() : stream_(std::make_unique<Stream>()), file_(FirstFileBytes) {}
+
+SavedGameFramer::~SavedGameFramer() = default;
+
+void SavedGameFramer::deflateInput(bool finishing) {
+    z_stream& z = stream_->z;
+    for (;;) {
+        const std::size_t written = sizeof(std::int32_t) + z.total_out;
+        if (written == file_.size()) file_.resize(file_.size() * 2);
+        z.next_out = file_.data() + written;
+        z.avail_out =
+            static_cast<uInt>(std::min<std::size_t>(file_.size() - written, std::numeric_limits<uInt>::max()));
+        const int result = deflate(&z, finishing ? Z_FINISH : Z_NO_FLUSH);
+        if (finishing ? result == Z_STREAM_END : result == Z_OK || result == Z_BUF_ERROR) {
+            // Without a flush every input byte is taken once the output has room left over.
+            if (finishing || (z.avail_in == 0 && z.avail_out != 0)) return;
+        } else if (!(finishing && result == Z_OK)) {
+            failCompression(result);
+        }
+    }
+}
+
+void SavedGameFramer::add(std::span<const std::uint8_t> raw) {
+    z_stream& z = stream_->z;
+    rawSize_ += raw.size();
+    while (!raw.empty()) {
+        const std::size_t part = std::min<std::size_t>(raw.size(), std::numeric_limits<uInt>::max());
+        z.next_in = const_cast<Bytef*>(raw.data());
+        z.avail_in = static_cast<uInt>(part);
+        deflateInput(false);
+        raw = raw.subspan(part);
+    }
+}
+
+std::vector<std::uint8_t> SavedGameFramer::finish() {
+    if (rawSize_ > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        raise(err::Overflow, u"Saved game too large: " + toText(static_cast<long long>(rawSize_)) + u" bytes");
+    }
+    z_stream& z = stream_->z;
+    z.next_in = nullptr;
+    z.avail_in = 0;
+    deflateInput(true);
+    file_.resize(sizeof(std::int32_t) + z.total_out);
+    const auto rawSize = static_cast<std::int32_t>(rawSize_);
+    std::memcpy(file_.data(), &rawSize, sizeof(rawSize));
+    return std::move(file_);
 }
 
 std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source) {

@@ -212,9 +212,17 @@ void restoreMusic(const SavedGames& games, std::int32_t restored) {
 
 }  // namespace
 
-std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameState& state,
-                                               const MapServices& readers) {
-    ByteBuffer out;
+namespace {
+
+// A part of the stream is handed on once it holds this many bytes: small enough to stay in the caches while
+// it is compressed, large enough that the compressor is called seldom.
+constexpr std::size_t StreamPartBytes = std::size_t{128} << 10;
+
+// Writes the raw stream into out, calling handOn(out) between maps and at the end; handOn may take what out
+// holds and leave it empty.
+template <class HandOn>
+void writeSavedGame(const GameData& data, const GameState& state, const MapServices& readers, ByteBuffer& out,
+                    HandOn&& handOn) {
     out.appendInt32(SavedGameVersion);
     writeGameInformation(out, data, state);
     out.appendInt32(state.maps.upper());
@@ -228,17 +236,43 @@ std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameS
         const MapContext list{data, readers, unknown, &map};
         const MapContext characters{data, readers, unknown, k >= 0 ? &map : nullptr};
         writeMapLists(out, map, {list, characters});
+        handOn(out);
     }
     const ScriptRuntime& scripts = state.scripts;
     out.appendArray(std::span<const WaitRecord>(scripts.waitRecords), writeWaitRecord);
     out.appendArray(std::span<const LerpRecord>(scripts.lerpRecords), writeLerpRecord);
+    handOn(out);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameState& state,
+                                               const MapServices& readers) {
+    ByteBuffer out;
+    writeSavedGame(data, state, readers, out, [](ByteBuffer&) {});
     return out.takeBytes();
+}
+
+std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameState& state,
+                                               const MapServices& readers) {
+    SavedGameFramer framer;
+    ByteBuffer out;
+    out.reserve(2 * StreamPartBytes);
+    writeSavedGame(data, state, readers, out, [&framer](ByteBuffer& part) {
+        if (part.size() < StreamPartBytes) return;
+        std::vector<std::uint8_t> bytes = part.takeBytes();
+        framer.add(bytes);
+        bytes.clear();
+        part = ByteBuffer(std::move(bytes));  // empty, keeping its room
+    });
+    framer.add(out.bytes());
+    return framer.finish();
 }
 
 void saveGame(const SavedGames& games, const std::filesystem::path& path) {
     showLoadingPicture(games, u"Saving game, please wait...");
-    std::vector<std::uint8_t> file =
-        frameSavedGame(writeSavedGameStream(games.data, games.state, withWorldReaders(games.readers)));
+    const std::vector<std::uint8_t> file =
+        writeFramedSavedGame(games.data, games.state, withWorldReaders(games.readers));
     replaceFileAtomically(path, file, games.fileCalls);
     ++games.state.saveCount;
 }

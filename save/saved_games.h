@@ -53,6 +53,11 @@ struct SavedGames {
 std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameState& state,
                                                const MapServices& readers);
 
+// The saved-game file of the running game: the stream above in its frame, compressed part by part as it is
+// written, byte for byte the frame of the whole stream.
+std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameState& state,
+                                               const MapServices& readers);
+
 // Writes the running game to path, replacing the file there only once the new one is whole and synced. Raises
 // on failure (error 75 naming the path and the system's reason for the file system, -1 for a value no saved
 // form holds) with the slot, the game and its save count unchanged; on success the save count goes up by one.

@@ -119,17 +119,15 @@ void compileSet(CompiledLine& line, std::u16string_view text, SetScan& scan) {
     builder.compileExpression(text.substr(4, p - 6));
 }
 
-}  // namespace
-
-void compileScript(Script& script) {
-    script.lines.clear();
+void compileLines(Script& script, std::size_t& count) {
     script.localVariables.clear();
     script.staticVariables.clear();
     const std::u16string_view source = script.source;
     const SourceOutline outline = outlineSource(source);
     script.lines.reserve(static_cast<std::size_t>(outline.lineCount));
 
-    // Lines are built in one scratch list and then moved to a list of their exact size.
+    // Lines are built in one scratch list and then moved over the script's earlier lines, whose lists keep
+    // their storage when they have room.
     CompiledLine line;
     line.tokens.reserve(64);
     SetScan setScan;
@@ -170,10 +168,25 @@ void compileScript(Script& script) {
             line.opcode = ScriptOpcode::Call;
             compileExpression(line, piece.text);
         }
-        CompiledLine& stored = script.lines.emplace_back();
+        CompiledLine& stored = count < script.lines.size() ? script.lines[count] : script.lines.emplace_back();
+        ++count;
         stored.opcode = line.opcode;
         stored.tokens.assign(std::make_move_iterator(line.tokens.begin()), std::make_move_iterator(line.tokens.end()));
     }
+}
+
+}  // namespace
+
+void compileScript(Script& script) {
+    // The lines compiled so far, over the old ones: a failure leaves those, as a compilation from none would.
+    std::size_t count = 0;
+    try {
+        compileLines(script, count);
+    } catch (...) {
+        script.lines.resize(count);
+        throw;
+    }
+    script.lines.resize(count);
 }
 
 }  // namespace yeb

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -61,17 +62,17 @@ std::int32_t readCount(ByteBuffer& buffer, std::size_t elementBytes) {
     return count;
 }
 
-ScriptBlock readBlock(ByteBuffer& buffer) {
-    ScriptBlock block;
+// Each reader below fills a record in place, every field of it, so that a record read again over an old
+// one keeps the storage the old one held.
+void readBlock(ByteBuffer& buffer, ScriptBlock& block) {
     block.x = buffer.readInt32();
     block.y = buffer.readInt32();
-    block.command = buffer.readString();
-    block.comment = buffer.readString();
-    block.arguments = buffer.readArray<std::u16string>(4, [](ByteBuffer& b) { return b.readString(); });
+    buffer.readString(block.command);
+    buffer.readString(block.comment);
+    buffer.readArrayInto(block.arguments, 4, [](ByteBuffer& b, std::u16string& text) { b.readString(text); });
     block.links.resize(static_cast<std::size_t>(readCount(buffer, 4)));
     buffer.readBytes(
         std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.links.data()), block.links.size() * 4));
-    return block;
 }
 
 void appendBlock(ByteBuffer& buffer, const ScriptBlock& block) {
@@ -86,16 +87,17 @@ void appendBlock(ByteBuffer& buffer, const ScriptBlock& block) {
                                                      block.links.size() * 4));
 }
 
-std::vector<ScriptVariable> readVariables(ByteBuffer& buffer, bool storedVariants) {
+void readVariables(ByteBuffer& buffer, bool storedVariants, std::vector<ScriptVariable>& variables) {
     if (storedVariants) {
-        return buffer.readArray<ScriptVariable>(MinVariableBytes, [](ByteBuffer& b) {
-            std::u16string name = b.readString();
-            return ScriptVariable{std::move(name), readVariant(b)};
+        buffer.readArrayInto(variables, MinVariableBytes, [](ByteBuffer& b, ScriptVariable& variable) {
+            b.readString(variable.name);
+            readVariant(b, variable.value);
         });
+        return;
     }
-    return buffer.readArray<ScriptVariable>(MinTextVariableBytes, [](ByteBuffer& b) {
-        std::u16string name = b.readString();
-        return ScriptVariable{std::move(name), valueFromText(b.readString())};
+    buffer.readArrayInto(variables, MinTextVariableBytes, [](ByteBuffer& b, ScriptVariable& variable) {
+        b.readString(variable.name);
+        variable.value = valueFromText(b.readString());
     });
 }
 
@@ -107,23 +109,23 @@ void appendVariables(ByteBuffer& buffer, const std::vector<ScriptVariable>& vari
 }
 
 // A token type outside the known ones carries no value bytes.
-ScriptToken readToken(ByteBuffer& buffer) {
-    ScriptToken token;
+void readToken(ByteBuffer& buffer, ScriptToken& token) {
     token.type = static_cast<ScriptTokenType>(buffer.readByte());
     if (hasScalarValue(token.type)) {
         token.value = readScalar(buffer);
-    } else if (hasTextValue(token.type)) {
+    } else if (!hasTextValue(token.type)) {
+        token.value = Variant();
+    } else if (token.value.isString()) {
+        buffer.readString(token.value.stringValue());
+    } else {
         token.value = Variant::fromString(buffer.readString());
     }
-    return token;
 }
 
-std::vector<CompiledLine> readLines(ByteBuffer& buffer) {
-    return buffer.readArray<CompiledLine>(MinLineBytes, [](ByteBuffer& b) {
-        CompiledLine line;
+void readLines(ByteBuffer& buffer, std::vector<CompiledLine>& lines) {
+    buffer.readArrayInto(lines, MinLineBytes, [](ByteBuffer& b, CompiledLine& line) {
         line.opcode = static_cast<ScriptOpcode>(b.readByte());
-        line.tokens = b.readArray<ScriptToken>(MinTokenBytes, readToken);
-        return line;
+        b.readArrayInto(line.tokens, MinTokenBytes, readToken);
     });
 }
 
@@ -189,23 +191,23 @@ Variant valueFromText(std::u16string text) {
 
 void readScript(ByteBuffer& buffer, Script& script, bool fromSave, bool noSource) {
     const bool hasSource = !fromSave && !noSource;
-    if (hasSource) script.source = buffer.readString();
+    if (hasSource) buffer.readString(script.source);
     const std::int32_t version = buffer.readInt32();
-    if (version > OldestScriptVersion) script.blocks = buffer.readArray<ScriptBlock>(MinBlockBytes, readBlock);
+    if (version > OldestScriptVersion) buffer.readArrayInto(script.blocks, MinBlockBytes, readBlock);
     if (version < 100002) {
         script.localVariables.clear();
         script.staticVariables.clear();
     } else {
         const bool storedVariants = version >= CurrentScriptVersion;
-        script.localVariables = readVariables(buffer, storedVariants);
-        script.staticVariables = readVariables(buffer, storedVariants);
+        readVariables(buffer, storedVariants, script.localVariables);
+        readVariables(buffer, storedVariants, script.staticVariables);
     }
     // Lines stored by versions 100002 and 100003 (and by versions newer than this reader) are not run:
     // the source is compiled instead. Without source the stored lines are all the script has.
     const bool storedLinesUsable = version == CurrentScriptVersion || version < 100002 || !hasSource;
     if (storedLinesUsable) {
         buffer.readInt32();  // the section's length; the lines that follow say where it ends
-        script.lines = readLines(buffer);
+        readLines(buffer, script.lines);
         if (version < 100002 && hasSource) compileKeepingLoad(script);
     } else {
         compileKeepingLoad(script);
@@ -215,18 +217,30 @@ void readScript(ByteBuffer& buffer, Script& script, bool fromSave, bool noSource
 }
 
 void writeScript(ByteBuffer& buffer, Script& script, bool forSave) {
-    if (!forSave) raise(err::Custom, u"Trying to save full script within engine.");
-    buffer.appendInt32(CurrentScriptVersion);
+    writeScript(buffer, std::as_const(script), forSave);
     if (script.blocks.size() == 1) {
         script.blocks.clear();
         script.localVariables.clear();
         script.staticVariables.clear();
         script.lines.clear();
     }
-    buffer.appendArray<ScriptBlock>(script.blocks, appendBlock);
-    appendVariables(buffer, script.localVariables);
-    appendVariables(buffer, script.staticVariables);
-    appendLines(buffer, script.lines);
+}
+
+void writeScript(ByteBuffer& buffer, const Script& script, bool forSave) {
+    if (!forSave) raise(err::Custom, u"Trying to save full script within engine.");
+    buffer.appendInt32(CurrentScriptVersion);
+    if (script.blocks.size() == 1) {
+        // An empty chart goes out as a script without blocks, variables and lines.
+        buffer.appendArray<ScriptBlock>({}, appendBlock);
+        appendVariables(buffer, {});
+        appendVariables(buffer, {});
+        appendLines(buffer, {});
+    } else {
+        buffer.appendArray<ScriptBlock>(script.blocks, appendBlock);
+        appendVariables(buffer, script.localVariables);
+        appendVariables(buffer, script.staticVariables);
+        appendLines(buffer, script.lines);
+    }
     buffer.appendByte(script.running);
 }
 

@@ -32,5 +32,7 @@ Variant valueFromText(std::u16string text);
 // block is an empty script and is stored, and left in memory, without blocks, variables and lines. forSave
 // false asks for the editor's full form, which the game never writes: error -1.
 void writeScript(ByteBuffer& buffer, Script& script, bool forSave);
+// The same for a script that stays as it is: an empty chart is stored as above and keeps its blocks.
+void writeScript(ByteBuffer& buffer, const Script& script, bool forSave);
 
 }  // namespace yeb

@@ -52,10 +52,11 @@ std::vector<std::uint8_t> makeRecords(std::size_t pictureBytes) {
     return buffer.takeBytes();
 }
 
+// Into the records' own storage, as a reader that fills the same records again does.
 void readRecords(ByteBuffer& buffer, std::vector<Record>& records) {
     for (Record& r : records) {
         r.id = buffer.readIdentifier();
-        r.name = buffer.readString();
+        buffer.readString(r.name);
         r.kind = buffer.readInt32();
         r.value = buffer.readInt32();
         r.flags = buffer.readInt16();
@@ -64,9 +65,9 @@ void readRecords(ByteBuffer& buffer, std::vector<Record>& records) {
         r.y = buffer.readFloat32();
         r.z = buffer.readFloat32();
         r.price = buffer.readCurrency();
-        r.stats = buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
-        r.variable = readVariant(buffer);
-        r.picture = buffer.readBlob();
+        buffer.readArrayInto(r.stats, 4, [](ByteBuffer& b, std::int32_t& v) { v = b.readInt32(); });
+        readVariant(buffer, r.variable);
+        buffer.readBlob(r.picture);
     }
 }
 

@@ -1,8 +1,9 @@
 // Saving and loading a large game against plain zlib over the same raw stream, each pair timed alternately
 // in every iteration: the save (raw stream, compression, write and sync) against compress2 at level 9, the
 // load (read, inflate, staged parse, checks, grids, lighting, swap) against uncompress. The parts are
-// reported apart: serialise and compress for the save (the synced write is the rest of it); inflate, the
-// grids and the lighting for the load (the parse with its checks and the game information is the rest).
+// reported apart: serialise and compress for the save, the file as the save makes it (the stream compressed
+// part by part as it is written) and its synced write; inflate, the grids and the lighting for the load (the
+// parse with its checks and the game information is the rest). Each side runs once before it is timed.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -13,6 +14,7 @@
 #include "bench/paired_timing.h"
 #include "data/byte_buffer.h"
 #include "data/game/game_information.h"
+#include "save/file_seam.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
 #include "support/data_file_writer.h"
@@ -152,13 +154,15 @@ void BM_SaveAgainstCompress(benchmark::State& bench) {
     LargeGame& game = largeGame();
     const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
     const std::int32_t count = game.state.saveCount;
-    bench::timeAgainstBaseline(
-        bench, "save",
-        [&] {
-            saveGame(game.games(game.data, game.state), game.slot);
-            game.state.saveCount = count;
-        },
-        "compress2", [&] { benchmark::DoNotOptimize(zlibCompress(raw)); });
+    const auto save = [&] {
+        saveGame(game.games(game.data, game.state), game.slot);
+        game.state.saveCount = count;
+    };
+    const auto compress = [&] { benchmark::DoNotOptimize(zlibCompress(raw)); };
+    // A few iterations are timed: each side runs once first, so that none of them is a cold first pass.
+    save();
+    compress();
+    bench::timeAgainstBaseline(bench, "save", save, "compress2", compress);
     bench.counters["raw_MB"] = static_cast<double>(raw.size()) / 1e6;
 }
 
@@ -168,18 +172,18 @@ void BM_LoadAgainstUncompress(benchmark::State& bench) {
     const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
     const std::vector<std::uint8_t> compressed = zlibCompress(raw);
     GameState loaded;
-    bench::timeAgainstBaseline(
-        bench, "load",
-        [&] {
-            if (loadGame(game.games(game.data, loaded), game.slot).number != 0) bench.SkipWithError("load failed");
-        },
-        "uncompress",
-        [&] {
-            std::vector<std::uint8_t> out(raw.size());
-            uLongf size = out.size();
-            uncompress(out.data(), &size, compressed.data(), static_cast<uLong>(compressed.size()));
-            benchmark::DoNotOptimize(out.data());
-        });
+    const auto load = [&] {
+        if (loadGame(game.games(game.data, loaded), game.slot).number != 0) bench.SkipWithError("load failed");
+    };
+    const auto inflate = [&] {
+        std::vector<std::uint8_t> out(raw.size());
+        uLongf size = out.size();
+        uncompress(out.data(), &size, compressed.data(), static_cast<uLong>(compressed.size()));
+        benchmark::DoNotOptimize(out.data());
+    };
+    load();
+    inflate();
+    bench::timeAgainstBaseline(bench, "load", load, "uncompress", inflate);
 }
 
 // The parts of a save and a load, each timed on its own.
@@ -187,7 +191,7 @@ void BM_SavedGameParts(benchmark::State& bench) {
     using Clock = std::chrono::steady_clock;
     LargeGame& game = largeGame();
     const MapServices readers = withWorldReaders(game.readers);
-    Clock::duration serialise{}, compress{}, inflate{}, grids{}, lighting{};
+    Clock::duration serialise{}, compress{}, framed{}, write{}, inflate{}, grids{}, lighting{};
     const View view;
     const WorldContext world{game.data, game.state, game.math, readOnlyWorld(), view};
     for (auto _ : bench) {
@@ -198,12 +202,18 @@ void BM_SavedGameParts(benchmark::State& bench) {
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(unframeSavedGame(std::move(file), u"SAVE0.YSV"));
         const auto t3 = Clock::now();
+        const std::vector<std::uint8_t> saved = writeFramedSavedGame(game.data, game.state, readers);
+        const auto t3a = Clock::now();
+        replaceFileAtomically(game.slot, saved, systemFileCalls());
+        const auto t3b = Clock::now();
+        framed += t3a - t3;
+        write += t3b - t3a;
         for (std::int32_t m = 0; m < MapCount; ++m) buildCollisionGrid(game.data, game.state.maps[m]);
         const auto t4 = Clock::now();
         for (std::int32_t m = 0; m < MapCount; ++m)
             buildLightGrid(world, m, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
         const auto t5 = Clock::now();
-        grids += t4 - t3;
+        grids += t4 - t3b;
         lighting += t5 - t4;
         serialise += t1 - t0;
         compress += t2 - t1;
@@ -213,6 +223,8 @@ void BM_SavedGameParts(benchmark::State& bench) {
     const auto ms = [n](Clock::duration d) { return std::chrono::duration<double>(d).count() * 1e3 / n; };
     bench.counters["serialise_ms"] = ms(serialise);
     bench.counters["compress_ms"] = ms(compress);
+    bench.counters["framed_ms"] = ms(framed);
+    bench.counters["write_ms"] = ms(write);
     bench.counters["inflate_ms"] = ms(inflate);
     bench.counters["grids_ms"] = ms(grids);
     bench.counters["lighting_ms"] = ms(lighting);

@@ -163,9 +163,7 @@ void writeEquipmentAreas(ByteBuffer& buffer, const std::vector<EquipmentArea>& a
 
 void writeSystemScripts(ByteBuffer& buffer, std::span<const int> slots, const GameData& data) {
     for (int slot : slots) {
-        // Writing may drop an empty chart's blocks: that happens to a copy, not to the game's script.
-        Script copy = data.globalScripts[static_cast<std::size_t>(slot)];
-        writeScript(buffer, copy, true);
+        writeScript(buffer, data.globalScripts[static_cast<std::size_t>(slot)], true);
     }
 }
 

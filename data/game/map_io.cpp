@@ -54,9 +54,7 @@ void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const S
 void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<const StoredScript> order) {
     for (const StoredScript& stored : order) {
         if (!sync.stores(stored.since)) continue;
-        // Writing may drop an empty chart's blocks: that happens to a copy, not to the game's script.
-        Script copy = scripts[static_cast<std::size_t>(stored.event)];
-        writeScript(sync.buffer(), copy, sync.saved());
+        writeScript(sync.buffer(), scripts[static_cast<std::size_t>(stored.event)], sync.saved());
     }
 }
 

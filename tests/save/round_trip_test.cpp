@@ -2,7 +2,9 @@
 
 #include "base/text.h"
 #include "data/game/game_state_digest.h"
+#include "save/saved_game_frame.h"
 #include "saved_game_testing.h"
+#include "world/map_loader.h"
 #include "world/map_moves.h"
 
 namespace yeb::test {
@@ -101,6 +103,34 @@ TEST_F(SavedGameRoundTrip, AGameWithOnlyThePartySlotAndEmptyListsRoundTrips) {
     EXPECT_TRUE(loaded.state.scripts.waitRecords.empty());
     saveGame(games(loaded), slot(1));
     EXPECT_EQ(withSaveCount(rawStreamOf(slot(1)), 1), rawStreamOf(slot(0)));
+}
+
+// The file is compressed while the stream is written, a part at a time: it is byte for byte the frame of the
+// whole stream, and it loads.
+TEST_F(SavedGameRoundTrip, ASaveCompressedAsItIsWrittenIsTheFrameOfTheWholeStream) {
+    Game running;
+    startGame(running);
+    playGame(running);
+    // Enough characters on the first map that the stream is handed on in more than one part.
+    std::vector<Character>& characters = running.state.maps[0].characters;
+    const Character model = characters[0];
+    for (int i = 0; i < 400; ++i) {
+        Character& copy = characters.emplace_back(model);
+        copy.x = static_cast<float>(i);
+        copy.name = u"Copy" + toText(i);
+    }
+    const SavedGames saving = games(running);
+    const Bytes whole =
+        frameSavedGame(writeSavedGameStream(running.data, running.state, withWorldReaders(saving.readers)));
+    ASSERT_GT(whole.size(), 0u);
+    saveGame(saving, slot(0));
+    EXPECT_EQ(fileBytes(slot(0)), whole);
+
+    Game loaded;
+    startGame(loaded);
+    const LoadResult result = loadGame(games(loaded), slot(0));
+    ASSERT_EQ(result.number, 0) << toUtf8(result.description);
+    EXPECT_EQ(loaded.state.maps[0].characters.size(), characters.size());
 }
 
 // A character moved to another map leaves its old slot retired, holding the index of its copy where a spawn's

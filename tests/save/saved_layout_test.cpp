@@ -104,6 +104,33 @@ TEST(SavedGameFrame, TheFrameIsTheRawSizeAndTheLevelNineStream) {
     EXPECT_EQ(unframeSavedGame(file, u"SAVE0.YSV"), raw);
 }
 
+// However the stream is cut into parts, and whatever the parts' sizes, the framer gives the frame of the
+// whole: parts of nothing, of one byte, and longer than the framer's first room for compressed bytes.
+TEST(SavedGameFrame, AStreamFramedInPartsIsTheFrameOfTheWhole) {
+    Bytes raw(1 << 20);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Runs that repeat with variations, as records of a game do, and bytes the compressor cannot shorten.
+        raw[i] =
+            i % 4096 < 3000 ? static_cast<std::uint8_t>(i % 97 + (seed >> 30)) : static_cast<std::uint8_t>(seed >> 24);
+    }
+    const Bytes whole = frameSavedGame(raw);
+    for (const std::vector<std::size_t>& cuts : std::vector<std::vector<std::size_t>>{
+             {}, {0, 0, 1, 2, 700000}, {131072, 262144, 393216, 524288, 655360}, {5, 300000, 300001, 1048575}}) {
+        SavedGameFramer framer;
+        std::size_t from = 0;
+        for (std::size_t cut : cuts) {
+            framer.add(std::span<const std::uint8_t>(raw).subspan(from, cut - from));
+            from = cut;
+        }
+        framer.add(std::span<const std::uint8_t>(raw).subspan(from));
+        EXPECT_EQ(framer.finish(), whole) << cuts.size() << " cuts";
+    }
+    SavedGameFramer empty;
+    EXPECT_EQ(empty.finish(), frameSavedGame({}));
+}
+
 // The frame of raw with another raw size claimed in front and tail stale bytes behind the stream.
 Bytes reframed(const Bytes& raw, std::int32_t claimed, std::size_t tail = 0) {
     Bytes file = writeSavedGameFile(raw);
