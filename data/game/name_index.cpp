@@ -61,19 +61,22 @@ const std::u16string& nameAt(const Map& m, NamedKind kind, std::size_t i) {
 }
 
 // Files the entries from the end of what the index knows to the end of the list; each is above all others.
+// Until the last is filed the kind counts as unbuilt, so that an allocation that fails midway leaves it to be
+// filed anew rather than half right.
 void takeUpAppended(const Map& m, NamedKind kind, KindNames& k) {
+    k.built = false;
     const std::size_t n = listSize(m, kind);
     for (std::size_t i = k.keys.size(); i < n; ++i) {
         k.keys.push_back(nameKey(nameAt(m, kind, i)));
         k.highest.insert_or_assign(k.keys.back(), static_cast<std::int32_t>(i));
     }
+    k.built = true;
 }
 
 void build(const Map& m, NamedKind kind, KindNames& k) {
     k.keys.clear();
     k.highest.clear();
     takeUpAppended(m, kind, k);
-    k.built = true;
 }
 
 // Entry i no longer has its old key: the key passes to the next entry below that has it, if any.
@@ -156,10 +159,12 @@ void noteNamed(Map& m, NamedKind kind, std::int32_t index) {
     }
     std::u16string key = nameKey(nameAt(m, kind, i));
     if (key == k.keys[i]) return;
+    k.built = false;  // as while appended entries are filed
     withdraw(k, index);
     k.keys[i] = std::move(key);
     const auto [at, added] = k.highest.try_emplace(k.keys[i], index);
     if (!added && at->second < index) at->second = index;
+    k.built = true;
 }
 
 void reindexNames(Map& m) {
