@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "data/game/map_header.h"
+#include "data/game/name_index.h"
 #include "data/game/references.h"
 #include "save/saved_game_checks.h"
 #include "save/saved_game_frame.h"
@@ -195,6 +196,7 @@ void buildStagedGame(const SavedGames& games, std::vector<std::uint8_t> raw, con
         buildLightGrid(world, m, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
         reindexMap(world, m);
     }
+    for (std::int32_t m = -1; m <= staged.maps.upper(); ++m) reindexNames(staged.maps[m]);
 }
 
 // The restored music plays; one the game no longer has stops the music and stays unresolved with its

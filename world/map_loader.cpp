@@ -12,6 +12,7 @@
 #include "data/game/map_character.h"
 #include "data/game/map_header.h"
 #include "data/game/map_objects.h"
+#include "data/game/name_index.h"
 #include "data/game/references.h"
 #include "world/character_steps.h"
 #include "world/collision_grid.h"
@@ -190,6 +191,7 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
     if (version < WallHeightsVersion) computeWallHeights(m);
     buildCollisionGrid(world.data, m);
     reindexMap(m);
+    reindexNames(m);
     const std::vector<Player>& players = world.state.players;
     if (const Player* local = entryOrNull(players, world.state.localPlayer);
         local != nullptr && local->mapIndex == map) {

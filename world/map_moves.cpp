@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "data/game/name_index.h"
 #include "world/boarding.h"
 #include "world/character_steps.h"
 #include "world/lighting.h"
@@ -158,6 +159,8 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
         old.spawnIndex = n;
     }
     notePlaced(from, IndexedKind::Character, character);
+    noteNamed(from, NamedKind::Character, character);
+    noteNamed(to, NamedKind::Character, n);
     if (!partyDone) {
         for (std::size_t p = 0; p < state.players.size(); ++p) {
             const Player& player = state.players[p];
@@ -204,6 +207,8 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
         old.noRect = 1;
         old.wrecked = 1;
     }
+    noteNamed(from, NamedKind::Vehicle, vehicle);
+    noteNamed(to, NamedKind::Vehicle, n);
     if (driver < 0) return;
     {
         Character& d = element(from.characters, driver);
@@ -251,6 +256,8 @@ std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32
     l.name.clear();
     l.on = 0;
     const auto n = static_cast<std::int32_t>(to.lights.size()) - 1;
+    noteNamed(maps[fromMap], NamedKind::Light, light);
+    noteNamed(to, NamedKind::Light, n);
     if (wasOn) {
         to.lights.back().on = 1;
         relight(toMap, to.lights.back());

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "data/game/map_io.h"
+#include "data/game/name_index.h"
 #include "data/game/references.h"
 
 namespace yeb {
@@ -155,6 +156,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
         }
         player.mapIndex = fromSave ? buffer.readInt32() : NoRecord;
     }
+    reindexNames(state.maps[-1]);
     state.players = std::move(players);
 }
 

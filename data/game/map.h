@@ -64,24 +64,28 @@ struct TileLayer {
     std::array<ByteGrid, 4> edgeMasks;
 };
 
-struct MapIndex;  // the world's spatial index of a map's objects
-
-// Where a map keeps the world's index of its objects. The index is derived from the lists: a copied map starts
-// without one, and the world builds it again at its next query.
-class SpatialIndexSlot {
+// Where a map keeps an index derived from its lists. A copied map starts without one, and the index's owner
+// builds it again from the lists at its next query.
+template <class Index>
+class DerivedIndexSlot {
   public:
-    SpatialIndexSlot() = default;
-    SpatialIndexSlot(const SpatialIndexSlot&) {}
-    SpatialIndexSlot& operator=(const SpatialIndexSlot&) {
+    DerivedIndexSlot() = default;
+    DerivedIndexSlot(const DerivedIndexSlot&) {}
+    DerivedIndexSlot& operator=(const DerivedIndexSlot&) {
         index.reset();
         return *this;
     }
-    SpatialIndexSlot(SpatialIndexSlot&&) noexcept = default;
-    SpatialIndexSlot& operator=(SpatialIndexSlot&&) noexcept = default;
-    ~SpatialIndexSlot() = default;
+    DerivedIndexSlot(DerivedIndexSlot&&) noexcept = default;
+    DerivedIndexSlot& operator=(DerivedIndexSlot&&) noexcept = default;
+    ~DerivedIndexSlot() = default;
 
-    std::unique_ptr<MapIndex, void (*)(MapIndex*)> index{nullptr, nullptr};
+    std::unique_ptr<Index, void (*)(Index*)> index{nullptr, nullptr};
 };
+
+struct MapIndex;  // the world's spatial index of a map's objects
+using SpatialIndexSlot = DerivedIndexSlot<MapIndex>;
+struct NameIndex;  // the index of the names of a map's objects, for the resolvers of script names
+using NameIndexSlot = DerivedIndexSlot<NameIndex>;
 
 // Weather particles: run time only, placed when a map is read and moved by the world update.
 struct CloudParticle {
@@ -170,6 +174,7 @@ struct Map {
     std::int32_t rainParticlesUpper = -1;
 
     SpatialIndexSlot spatialIndex;
+    NameIndexSlot nameIndex;
 };
 
 // The loaded maps from index 0, and slot -1 holding the party's characters.

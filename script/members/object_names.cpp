@@ -2,13 +2,14 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/game/name_index.h"
 #include "script/members/table_names.h"
 
 namespace yeb {
 namespace {
 
 std::u16string normalised(std::u16string_view text) {
-    return toLower(trimSpaces(text));
+    return nameKey(text);
 }
 
 ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
@@ -20,32 +21,28 @@ ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t own
 }
 
 // The last match of a list, searched from the highest map down to the lowest (or in the one map given).
-template <class List>
-bool searchMaps(const Maps& maps, List Map::*list, std::u16string_view wanted, std::int32_t onlyMap,
-                std::int32_t lowest, std::int32_t& map, std::int32_t& index) {
+bool searchMaps(Maps& maps, NamedKind kind, std::u16string_view wanted, std::int32_t onlyMap, std::int32_t lowest,
+                std::int32_t& map, std::int32_t& index) {
     const std::int32_t top = onlyMap >= 0 ? onlyMap : maps.upper();
     const std::int32_t bottom = onlyMap >= 0 ? onlyMap : lowest;
     if (onlyMap > maps.upper()) return false;
     for (std::int32_t m = top; m >= bottom; --m) {
-        const List& objects = maps[m].*list;
-        for (std::int32_t i = static_cast<std::int32_t>(objects.size()) - 1; i >= 0; --i) {
-            if (normalised(objects[static_cast<std::size_t>(i)].name) == wanted) {
-                map = m;
-                index = i;
-                return true;
-            }
+        const std::int32_t found = findNamed(maps[m], kind, wanted);
+        if (found >= 0) {
+            map = m;
+            index = found;
+            return true;
         }
     }
     return false;
 }
 
 // The common pattern of the resolvers of objects on maps (all maps down to 0): a context word, then the name.
-template <class List>
-ScriptValue resolveOnMaps(const Maps& maps, List Map::*list, ScriptValueKind kind, std::u16string_view text,
+ScriptValue resolveOnMaps(Maps& maps, NamedKind named, ScriptValueKind kind, std::u16string_view text,
                           std::int32_t onlyMap, bool raiseError, std::u16string_view noun) {
     std::int32_t map = -1;
     std::int32_t index = -1;
-    if (searchMaps(maps, list, normalised(text), onlyMap, 0, map, index)) return reference(kind, index, map);
+    if (searchMaps(maps, named, normalised(text), onlyMap, 0, map, index)) return reference(kind, index, map);
     if (raiseError) fail(noun, text, u"\" is not loaded.");
     return reference(kind, -1, -1);
 }
@@ -85,8 +82,8 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
     }
     std::int32_t foundMap = -1;
     std::int32_t index = -1;
-    const Maps& maps = state_.maps;
-    if (searchMaps(maps, &Map::characters, name, map, -1, foundMap, index)) {
+    Maps& maps = state_.maps;
+    if (searchMaps(maps, NamedKind::Character, name, map, -1, foundMap, index)) {
         return reference(ScriptValueKind::character, index, foundMap);
     }
     const ScriptValue none = reference(ScriptValueKind::character, -1, -1);
@@ -103,7 +100,7 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
     }
     if (name == u"main") {
         const std::u16string partyName = u"p" + toText(player->controlledMember);
-        if (searchMaps(maps, &Map::characters, partyName, map, -1, foundMap, index)) {
+        if (searchMaps(maps, NamedKind::Character, partyName, map, -1, foundMap, index)) {
             return reference(ScriptValueKind::character, index, foundMap);
         }
         if (raiseError) fail(u"Character \"", text, u"\" is not valid.");
@@ -174,7 +171,8 @@ ScriptValue ObjectNames::resolveVehicle(std::u16string_view text, std::int32_t m
     }
     if (name == u"relate" && fromFrame(own.relateVehicle, own, ScriptValueKind::vehicle, result)) return result;
     if (name == u"this" && fromFrame(own.thisVehicle, own, ScriptValueKind::vehicle, result)) return result;
-    return resolveOnMaps(state_.maps, &Map::vehicles, ScriptValueKind::vehicle, text, map, raiseError, u"Vehicle \"");
+    return resolveOnMaps(state_.maps, NamedKind::Vehicle, ScriptValueKind::vehicle, text, map, raiseError,
+                         u"Vehicle \"");
 }
 
 ScriptValue ObjectNames::resolveTurret(std::u16string_view text, std::int32_t map, bool raiseError) const {
@@ -183,7 +181,7 @@ ScriptValue ObjectNames::resolveTurret(std::u16string_view text, std::int32_t ma
     ScriptValue result;
     if (name == u"relate" && fromFrame(own.relateTurret, own, ScriptValueKind::turret, result)) return result;
     if (name == u"this" && fromFrame(own.thisTurret, own, ScriptValueKind::turret, result)) return result;
-    return resolveOnMaps(state_.maps, &Map::turrets, ScriptValueKind::turret, text, map, raiseError, u"Turret \"");
+    return resolveOnMaps(state_.maps, NamedKind::Turret, ScriptValueKind::turret, text, map, raiseError, u"Turret \"");
 }
 
 ScriptValue ObjectNames::resolveSpawn(std::u16string_view text, bool raiseError) const {
@@ -191,7 +189,7 @@ ScriptValue ObjectNames::resolveSpawn(std::u16string_view text, bool raiseError)
     if (normalised(text) == u"this" && fromFrame(frame().thisSpawn, frame(), ScriptValueKind::spawn, result)) {
         return result;
     }
-    return resolveOnMaps(state_.maps, &Map::spawns, ScriptValueKind::spawn, text, AllMaps, raiseError, u"Spawn \"");
+    return resolveOnMaps(state_.maps, NamedKind::Spawn, ScriptValueKind::spawn, text, AllMaps, raiseError, u"Spawn \"");
 }
 
 ScriptValue ObjectNames::resolveZone(std::u16string_view text, bool raiseError) const {
@@ -199,7 +197,7 @@ ScriptValue ObjectNames::resolveZone(std::u16string_view text, bool raiseError) 
     if (normalised(text) == u"this" && fromFrame(frame().thisZone, frame(), ScriptValueKind::zone, result)) {
         return result;
     }
-    return resolveOnMaps(state_.maps, &Map::zones, ScriptValueKind::zone, text, AllMaps, raiseError, u"Zone \"");
+    return resolveOnMaps(state_.maps, NamedKind::Zone, ScriptValueKind::zone, text, AllMaps, raiseError, u"Zone \"");
 }
 
 ScriptValue ObjectNames::resolveDoor(std::u16string_view text, bool raiseError) const {
@@ -207,20 +205,20 @@ ScriptValue ObjectNames::resolveDoor(std::u16string_view text, bool raiseError) 
     if (normalised(text) == u"this" && fromFrame(frame().thisDoor, frame(), ScriptValueKind::door, result)) {
         return result;
     }
-    return resolveOnMaps(state_.maps, &Map::doors, ScriptValueKind::door, text, AllMaps, raiseError, u"Door \"");
+    return resolveOnMaps(state_.maps, NamedKind::Door, ScriptValueKind::door, text, AllMaps, raiseError, u"Door \"");
 }
 
 ScriptValue ObjectNames::resolveObject(std::u16string_view text, bool raiseError) const {
-    return resolveOnMaps(state_.maps, &Map::dynamicObjects, ScriptValueKind::dynamicObject, text, AllMaps, raiseError,
-                         u"Object \"");
+    return resolveOnMaps(state_.maps, NamedKind::DynamicObject, ScriptValueKind::dynamicObject, text, AllMaps,
+                         raiseError, u"Object \"");
 }
 
 ScriptValue ObjectNames::resolveLight(std::u16string_view text, bool raiseError) const {
-    return resolveOnMaps(state_.maps, &Map::lights, ScriptValueKind::light, text, AllMaps, raiseError, u"Light \"");
+    return resolveOnMaps(state_.maps, NamedKind::Light, ScriptValueKind::light, text, AllMaps, raiseError, u"Light \"");
 }
 
 ScriptValue ObjectNames::resolveField(std::u16string_view text, bool raiseError) const {
-    return resolveOnMaps(state_.maps, &Map::fields, ScriptValueKind::field, text, AllMaps, raiseError, u"Field \"");
+    return resolveOnMaps(state_.maps, NamedKind::Field, ScriptValueKind::field, text, AllMaps, raiseError, u"Field \"");
 }
 
 ScriptValue ObjectNames::resolvePartyMember(std::u16string_view text, std::int32_t player, bool raiseError) const {

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/game/name_index.h"
 #include "script/members/table_names.h"
 #include "script_fixture.h"
 
@@ -88,6 +89,7 @@ TEST_F(ObjectNamesTest, CharactersByNameAndByWord) {
         EXPECT_EQ(outcome([&] { return names.resolveCharacter(fromUtf8(c.text), c.map, true); }), c.outcome) << c.text;
     }
     state.maps[2].characters[3].name.clear();
+    noteNamed(state.maps[2], NamedKind::Character, 3);
     EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"Party", AllMaps, true); }), "7 0,4,@2");
     EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"nobody", AllMaps, false); }), "6 -1@-1");
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/game/name_index.h"
 #include "world/spatial_index.h"
 #include "world/update/local_character.h"
 #include "world/update/looks.h"
@@ -117,7 +118,9 @@ void copyTemplate(const WorldContext& world, std::int32_t map, std::int32_t chil
     copy.nonExistent = 0;
     for (Script& script : copy.scripts) script.running = 0;
     characters.push_back(std::move(copy));
-    notePlaced(world, map, IndexedKind::Character, static_cast<std::int32_t>(characters.size()) - 1);
+    const auto added = static_cast<std::int32_t>(characters.size()) - 1;
+    notePlaced(world, map, IndexedKind::Character, added);
+    noteNamed(world.state.maps[map], NamedKind::Character, added);
 }
 
 bool due(const Spawn& spawn) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/variant_ops.h"
+#include "data/game/name_index.h"
 #include "script/members/objects/character_call.h"
 #include "script/members/objects/object_fields.h"
 #include "script/members/objects/object_members.h"
@@ -62,7 +63,11 @@ void flag(CharacterCall& c, std::uint8_t Character::*field) {
 }
 
 constexpr CharacterMemberEntry Members[] = {
-    {u"Name", [](CharacterCall& c) { textMember(c.call, c.record().name); }},
+    {u"Name",
+     [](CharacterCall& c) {
+         textMember(c.call, c.record().name);
+         if (c.call.assign) noteNamed(c.context.state.maps[c.map], NamedKind::Character, c.index);
+     }},
     {u"Map",
      [](CharacterCall& c) {
          refuseAssignment(c.call, u"You cannot change the map this way.");

@@ -64,7 +64,7 @@ void placedByScript(const WorldContext& world, std::int32_t map, Vehicle& vehicl
     notePlaced(world, map, IndexedKind::Vehicle, index);
 }
 
-bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved) {
+bool serveCommon(MemberCall& call, const CommonFields& fields, CommonChange& changed) {
     const std::u16string_view word = call.parts.front();
     struct Flag {
         std::u16string_view word;
@@ -91,6 +91,7 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved) {
     if (word == u"Name") {
         if (!fields.name) return false;
         textMember(call, *fields.name);
+        changed.renamed = call.assign;
         return true;
     }
     const BoundField* coordinate = word == u"X"   ? &fields.x
@@ -101,7 +102,7 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved) {
     call.binding = {*coordinate, std::nullopt, std::nullopt};
     if (call.assign) {
         assignNow(call);
-        moved = true;
+        changed.moved = true;
     }
     return true;
 }

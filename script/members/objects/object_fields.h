@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "data/game/map.h"
+#include "data/game/name_index.h"
 #include "script/members/member_call.h"
 #include "script/runtime_records.h"
 #include "world/world_context.h"
@@ -59,9 +60,14 @@ struct CommonFields {
     BoundField z;
 };
 
-// Serves a member of the family; false when the word is none the record has. An assignment to a coordinate
-// is written at once and sets moved, so that the caller tells whoever keeps track of positions.
-bool serveCommon(MemberCall& call, const CommonFields& fields, bool& moved);
+// What an assignment through the family changed, so that the caller tells whoever keeps track of it.
+struct CommonChange {
+    bool moved = false;    // a coordinate, written at once
+    bool renamed = false;  // the name
+};
+
+// Serves a member of the family; false when the word is none the record has.
+bool serveCommon(MemberCall& call, const CommonFields& fields, CommonChange& changed);
 
 // The fields of the family that a record has: every one of the twelve its record holds, but for the
 // differences written here.
@@ -103,16 +109,18 @@ struct ObjectMember {
 };
 
 // The steps every kind of the family takes: find the record the reference names in the list of its map,
-// serve a member of the family (telling the world when a coordinate moved), and otherwise hand the member
-// to the kind's own. The library has refused an empty member name before any table runs.
+// serve a member of the family (telling the world when a coordinate moved and the map's index of names when
+// the name changed), and otherwise hand the member to the kind's own. The library has refused an empty member
+// name before any table runs.
 template <class Record, class Own>
 void serveObject(const WorldContext& world, MemberCall& call, std::vector<Record> Map::*list, Own own) {
     const std::int32_t map = call.object.owner.toLong();
     Record& record = objectRecord(world.state.maps[map].*list, call.object);
     const std::int32_t index = call.object.value.toLong();
-    bool moved = false;
-    if (serveCommon(call, commonFieldsOf(record), moved)) {
-        if (moved) placedByScript(world, map, record, index);
+    CommonChange changed;
+    if (serveCommon(call, commonFieldsOf(record), changed)) {
+        if (changed.moved) placedByScript(world, map, record, index);
+        if (changed.renamed) noteNamed(world.state.maps[map], namedKind(record), index);
         return;
     }
     own(ObjectMember<Record>{record, map, index, call.parts.front()});

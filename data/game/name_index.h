@@ -1,0 +1,68 @@
+#pragma once
+// The index by which a script's name for an object on a map (a character, a vehicle, a door ...) is found
+// without reading every name of the list. Names compare trimmed of spaces and without regard to case; among
+// equal names the entry with the highest index is the one found, exactly as the plain scan from the top of the
+// list down finds it.
+//
+// The index is derived from the lists and kept by each map, the party's slot included. Whoever writes the name
+// of an indexed entry, appends an entry or removes one (script members, world operations, the readers) tells
+// the index in the same step; a list that changed length without a word is taken up again at its next lookup.
+// A checked build (YEB_CHECKED_QUERIES) compares every lookup with the plain scan and stops the program at the
+// first difference, so a writer that forgets is found by the tests.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/game/map.h"
+
+namespace yeb {
+
+enum class NamedKind : std::uint8_t { Character, Vehicle, Turret, Spawn, Zone, Door, DynamicObject, Light, Field };
+
+constexpr NamedKind namedKind(const Character&) {
+    return NamedKind::Character;
+}
+constexpr NamedKind namedKind(const Vehicle&) {
+    return NamedKind::Vehicle;
+}
+constexpr NamedKind namedKind(const Turret&) {
+    return NamedKind::Turret;
+}
+constexpr NamedKind namedKind(const Spawn&) {
+    return NamedKind::Spawn;
+}
+constexpr NamedKind namedKind(const Zone&) {
+    return NamedKind::Zone;
+}
+constexpr NamedKind namedKind(const Door&) {
+    return NamedKind::Door;
+}
+constexpr NamedKind namedKind(const DynamicObject&) {
+    return NamedKind::DynamicObject;
+}
+constexpr NamedKind namedKind(const Light&) {
+    return NamedKind::Light;
+}
+constexpr NamedKind namedKind(const Field&) {
+    return NamedKind::Field;
+}
+
+// A name in the form names are compared in: trimmed of spaces and lower-cased.
+std::u16string nameKey(std::u16string_view name);
+
+// Entry `index` of `kind` on the map was named, renamed, appended or removed.
+void noteNamed(Map& m, NamedKind kind, std::int32_t index);
+
+// The map's lists were read or replaced as a whole (a map, a saved game or the party loaded).
+void reindexNames(Map& m);
+
+enum class NameScan { Index, Full };
+
+// The highest index of `kind` on the map whose name has the key `key` (as nameKey gives it); -1 when no entry
+// has. Index looks it up, Full reads every name as the plain scan does.
+std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, std::u16string_view key);
+
+// The index's answer; a checked build also runs the full scan and stops the program at any difference.
+std::int32_t findNamed(Map& m, NamedKind kind, std::u16string_view key);
+
+}  // namespace yeb

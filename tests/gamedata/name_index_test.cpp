@@ -1,0 +1,120 @@
+#include "data/game/name_index.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+
+namespace yeb {
+namespace {
+
+constexpr NamedKind AllKinds[] = {NamedKind::Character,     NamedKind::Vehicle, NamedKind::Turret,
+                                  NamedKind::Spawn,         NamedKind::Zone,    NamedKind::Door,
+                                  NamedKind::DynamicObject, NamedKind::Light,   NamedKind::Field};
+
+// The party's slot and two maps. Map 0's characters hold the names the cases edit; map 1 and the party hold
+// some of the same names, and map 0's doors carry a character's name, so that no list answers for another.
+struct NameIndexTest : ::testing::Test {
+    Maps maps;
+
+    NameIndexTest() {
+        maps.append();
+        maps.append();
+        for (const char16_t* name : {u"Guard", u"guard ", u"Cook", u" GUARD", u"", u"\u00C9LAN"}) {
+            characters(0).emplace_back().name = name;
+        }
+        characters(1).emplace_back().name = u"guard";
+        characters(-1).emplace_back().name = u"P0";
+        characters(-1).emplace_back().name = u"p0 ";
+        maps[0].doors.emplace_back().name = u"Cook";
+        maps[0].doors.emplace_back().name = u"Gate";
+    }
+
+    std::vector<Character>& characters(std::int32_t map) { return maps[map].characters; }
+
+    // A writer of a name: the name, then the word to the index.
+    void rename(std::int32_t map, std::int32_t index, std::u16string name) {
+        characters(map)[static_cast<std::size_t>(index)].name = std::move(name);
+        noteNamed(maps[map], NamedKind::Character, index);
+    }
+
+    // Every name in play, and some no entry has, found alike by the index and the plain scan on every list.
+    void expectIndexAgrees(const std::string& step) {
+        for (const char16_t* probe : {u"guard", u"cook", u"\u00E9lan", u"baker", u"p0", u"gate", u"", u"nobody"}) {
+            for (std::int32_t m = -1; m <= maps.upper(); ++m) {
+                for (const NamedKind kind : AllKinds) {
+                    EXPECT_EQ(findNamedBy(NameScan::Index, maps[m], kind, probe),
+                              findNamedBy(NameScan::Full, maps[m], kind, probe))
+                        << step << ": map " << m << ", kind " << static_cast<int>(kind) << ", " << toUtf8(probe);
+                }
+            }
+        }
+    }
+};
+
+TEST_F(NameIndexTest, FindsWhatThePlainScanFindsThroughEveryKindOfChange) {
+    struct Case {
+        const char* step;
+        std::function<void(NameIndexTest&)> change;
+        std::int32_t map;
+        const char16_t* text;  // as a script gives it: trimmed and lower-cased before the lookup
+        std::int32_t found;
+    };
+    const Case cases[] = {
+        {"duplicates: the highest index wins", nullptr, 0, u"guard", 3},
+        {"surrounding spaces and letter case", nullptr, 0, u"  gUARD ", 3},
+        {"letters beyond A to Z", nullptr, 0, u"\u00E9lan", 5},
+        {"spaces only is the empty name", nullptr, 0, u"   ", 4},
+        {"another map keeps its own", nullptr, 1, u"GUARD", 0},
+        {"the party's slot", nullptr, -1, u"P0", 1},
+        {"another list keeps its own", nullptr, 0, u"gate", -1},
+        {"renamed away from the top: the next below has it", [](NameIndexTest& t) { t.rename(0, 3, u"Baker"); }, 0,
+         u"guard", 1},
+        {"renamed below the top: the top stays", [](NameIndexTest& t) { t.rename(0, 0, u"cook"); }, 0, u"cook", 2},
+        {"renamed above the top: it becomes the top", [](NameIndexTest& t) { t.rename(0, 5, u"GUARD"); }, 0, u"guard",
+         5},
+        {"the old name of that entry is gone", nullptr, 0, u"\u00E9lan", -1},
+        {"renamed to the name it had", [](NameIndexTest& t) { t.rename(0, 5, u" guard"); }, 0, u"guard", 5},
+        {"a name cleared, as on a slot left behind", [](NameIndexTest& t) { t.rename(0, 1, u""); }, 0, u"", 4},
+        {"appended, with a word",
+         [](NameIndexTest& t) {
+             t.characters(0).emplace_back().name = u"Guard";
+             noteNamed(t.maps[0], NamedKind::Character, 6);
+         },
+         0, u"guard", 6},
+        {"appended without a word: taken up at the next lookup",
+         [](NameIndexTest& t) { t.characters(0).emplace_back().name = u"COOK"; }, 0, u"cook", 7},
+        {"removed, with a word",
+         [](NameIndexTest& t) {
+             t.characters(0).resize(6);
+             noteNamed(t.maps[0], NamedKind::Character, 7);
+         },
+         0, u"guard", 5},
+        {"removed without a word: filed anew at the next lookup", [](NameIndexTest& t) { t.characters(0).resize(5); },
+         0, u"guard", -1},
+        {"the list replaced whole, then read again",
+         [](NameIndexTest& t) {
+             for (Character& c : t.characters(0)) c.name = u"Guard";
+             reindexNames(t.maps[0]);
+         },
+         0, u"guard", 4},
+        {"a copied map reads its own lists",
+         [](NameIndexTest& t) {
+             Map copy = t.maps[1];
+             copy.characters[0].name = u"Cook";
+             t.maps[1] = copy;
+         },
+         1, u"cook", 0},
+    };
+    for (const Case& c : cases) {
+        if (c.change) c.change(*this);
+        EXPECT_EQ(findNamed(maps[c.map], NamedKind::Character, nameKey(c.text)), c.found) << c.step;
+        expectIndexAgrees(c.step);
+    }
+}
+
+}  // namespace
+}  // namespace yeb
