@@ -163,7 +163,7 @@ std::uint32_t GraphicsDevice::textureUnit() {
         const std::uint32_t unit = (lastUnit_ + i) % units;
         if (pendingTextures_[unit] == state_.texture) return lastUnit_ = unit;
     }
-    if (pendingTextures_.size() == static_cast<size_t>(pipeline_->textureUnits())) flush();
+    if (pendingTextures_.size() == static_cast<size_t>(textureUnits())) flush();
     pendingTextures_.push_back(state_.texture);
     return lastUnit_ = static_cast<std::uint32_t>(pendingTextures_.size() - 1);
 }
@@ -245,6 +245,10 @@ TextureRef GraphicsDevice::createTexture(const Image& image) {
     flush();
     pipeline_->forgetTextureBindings();  // the upload binds the new texture to a unit
     return std::make_shared<Texture>(api_, image, maxTextureSize_);
+}
+
+int GraphicsDevice::textureUnits() const {
+    return pipeline_->textureUnits();
 }
 
 void GraphicsDevice::setGammaRamp(const GammaRamp& ramp) {

@@ -68,6 +68,8 @@ class GraphicsDevice {
     Image readBackBuffer();
     TextureRef createTexture(const Image& image);
     int maxTextureSize() const { return maxTextureSize_; }
+    // How many textures one draw call can take.
+    int textureUnits() const;
     void setGammaRamp(const GammaRamp& ramp);
 
     int backBufferWidth() const { return state_.viewportWidth; }
