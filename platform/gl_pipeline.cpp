@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "platform/gl_shaders.h"
+#include "platform/vertex_batch.h"
 
 namespace yeb {
 
@@ -19,6 +20,12 @@ constexpr float DepthBiasUnit = 1.0f / 16384.0f;
 // A segment of a layout's vertex ring: the demo streams about 180 KB of vertices a frame, so a ring of four
 // segments holds several frames before its first is reused. A larger draw grows the ring.
 constexpr GLsizeiptr StreamSegmentBytes = 256 * 1024;
+
+// OpenGL 3.3 promises this many fragment texture units; more would only lengthen the shader's choice.
+constexpr GLint MostTextureUnits = 16;
+
+// A name no texture has, so that the next bind of the unit is never skipped.
+constexpr GLuint UnknownBinding = 0xFFFFFFFFu;
 
 GLenum compareFunction(std::uint32_t cmp) {
     switch (cmp) {
@@ -155,8 +162,6 @@ struct GlPipeline::Uniforms {
     X(uFog) \
     X(uFogStart) \
     X(uFogEnd) \
-    X(uTexture) \
-    X(uHasTexture) \
     X(uFlat) \
     X(uColorOp) \
     X(uColorArg1) \
@@ -176,31 +181,27 @@ struct GlPipeline::Uniforms {
 #undef YEB_UNIFORM_MEMBER
 };
 
-GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)), gl_(*api_) {
-    const GLuint vs = compile(gl_, GL_VERTEX_SHADER, VertexShaderSource);
-    const GLuint fs = compile(gl_, GL_FRAGMENT_SHADER, FragmentShaderSource);
-    program_ = gl_.CreateProgram();
-    gl_.AttachShader(program_, vs);
-    gl_.AttachShader(program_, fs);
-    gl_.LinkProgram(program_);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    requireBuilt(program_, GL_LINK_STATUS, gl_.GetProgramiv, gl_.GetProgramInfoLog, gl_.DeleteProgram,
-                 "Shader link failed: ");
-    uniforms_ = std::make_unique<Uniforms>();
-#define YEB_UNIFORM_LOOKUP(name) uniforms_->name = gl_.GetUniformLocation(program_, #name);
-    YEB_UNIFORMS(YEB_UNIFORM_LOOKUP)
-#undef YEB_UNIFORM_LOOKUP
-    gl_.UseProgram(program_);
-    gl_.Uniform1i(uniforms_->uTexture, 0);
+struct GlPipeline::Program {
+    GLuint name = 0;
+    Uniforms uniforms;
+    std::uint64_t applied = 0;  // the states its uniforms hold; 0: none yet
+};
 
+GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)), gl_(*api_) {
+    GLint units = 0;
+    gl_.GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    boundTextures_.assign(static_cast<size_t>(std::clamp(units, GLint{1}, MostTextureUnits)), UnknownBinding);
+    for (int classUnits = 1; classUnits < 2 * textureUnits(); classUnits *= 2) programs_.emplace_back();
+    vertexShader_ = compile(gl_, GL_VERTEX_SHADER, VertexShaderSource);
     gl_.GenSamplers(1, &sampler_);
-    gl_.BindSampler(0, sampler_);
+    // Every texture of a draw is sampled alike: one sampler serves all units.
+    for (int unit = 0; unit < textureUnits(); ++unit) gl_.BindSampler(static_cast<GLuint>(unit), sampler_);
+    useProgramFor(1);  // a device that cannot build its program fails at once
     gl_.GenVertexArrays(2, arrays_);
     // Both layouts put diffuse and specular as bytes in memory order B, G, R, A of a 32-bit ARGB value.
     for (int i = 0; i < 2; ++i) {
         const bool screen = i == 0;
-        const GLsizei stride = screen ? sizeof(ScreenVertex) : sizeof(WorldVertex);
+        const auto stride = static_cast<GLsizei>(taggedStride(screen ? sizeof(ScreenVertex) : sizeof(WorldVertex)));
         const size_t positionSize = screen ? 16 : 12;
         streams_[i] = std::make_unique<GlStreamBuffer>(gl_, StreamSegmentBytes);
         gl_.BindVertexArray(arrays_[i]);
@@ -211,7 +212,8 @@ GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)),
         gl_.VertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                 reinterpret_cast<const void*>(positionSize + 4));
         gl_.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(positionSize + 8));
-        for (GLuint a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
+        gl_.VertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<const void*>(positionSize + 16));
+        for (GLuint a = 0; a < 5; ++a) gl_.EnableVertexAttribArray(a);
     }
     // Direct3D's flat shading takes the colour of a triangle's first vertex.
     gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -226,15 +228,49 @@ GlPipeline::~GlPipeline() {
     gl_.DeleteVertexArrays(2, arrays_);
     for (auto& stream : streams_) stream.reset();
     gl_.DeleteSamplers(1, &sampler_);
-    gl_.DeleteProgram(program_);
+    for (const auto& program : programs_)
+        if (program) gl_.DeleteProgram(program->name);
+    gl_.DeleteShader(vertexShader_);
+}
+
+GlPipeline::Program& GlPipeline::useProgramFor(size_t textures) {
+    size_t index = 0;
+    while ((size_t{1} << index) < textures) ++index;
+    std::unique_ptr<Program>& slot = programs_[std::min(index, programs_.size() - 1)];
+    if (!slot) {
+        const int units = std::min(1 << index, textureUnits());
+        const GLuint fragment = compile(gl_, GL_FRAGMENT_SHADER, fragmentShaderSource(units).c_str());
+        const GLuint name = gl_.CreateProgram();
+        gl_.AttachShader(name, vertexShader_);
+        gl_.AttachShader(name, fragment);
+        gl_.LinkProgram(name);
+        gl_.DeleteShader(fragment);
+        requireBuilt(name, GL_LINK_STATUS, gl_.GetProgramiv, gl_.GetProgramInfoLog, gl_.DeleteProgram,
+                     "Shader link failed: ");
+        auto program = std::make_unique<Program>();
+        program->name = name;
+#define YEB_UNIFORM_LOOKUP(uniform) program->uniforms.uniform = gl_.GetUniformLocation(name, #uniform);
+        YEB_UNIFORMS(YEB_UNIFORM_LOOKUP)
+#undef YEB_UNIFORM_LOOKUP
+        gl_.UseProgram(name);
+        for (int unit = 0; unit < units; ++unit) {
+            const std::string sampler = "uTextures[" + std::to_string(unit) + "]";
+            gl_.Uniform1i(gl_.GetUniformLocation(name, sampler.c_str()), unit);
+        }
+        programInUse_ = program.get();
+        slot = std::move(program);
+    }
+    if (programInUse_ != slot.get()) {
+        gl_.UseProgram(slot->name);
+        programInUse_ = slot.get();
+    }
+    return *slot;
 }
 
 void GlPipeline::apply(const DeviceState& state) {
     applyFixedFunction(state);
-    applyUniforms(state);
     applySampler(state);
-    gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, state.texture ? state.texture->glName() : 0);
+    ++applied_;
 }
 
 void GlPipeline::applyFixedFunction(const DeviceState& state) {
@@ -273,11 +309,10 @@ void GlPipeline::applyFixedFunction(const DeviceState& state) {
                                                                    : GL_FILL);
 }
 
-void GlPipeline::applyUniforms(const DeviceState& state) {
+void GlPipeline::applyUniforms(const Program& program, const DeviceState& state) {
     using R = RenderState;
     using T = TextureStageState;
-    const Uniforms& u = *uniforms_;
-    gl_.UseProgram(program_);
+    const Uniforms& u = program.uniforms;
     gl_.Uniform1i(u.uPretransformed, state.vertexFormat == ScreenVertexFormat);
     gl_.Uniform2f(u.uViewportSize, static_cast<float>(state.viewportWidth), static_cast<float>(state.viewportHeight));
     const Matrix worldView = state.view * state.world;
@@ -289,7 +324,6 @@ void GlPipeline::applyUniforms(const DeviceState& state) {
     gl_.Uniform1f(u.uFogEnd, floatOf(state.get(R::FogEnd)));
     const glm::vec4 fogColour = colourOf(state.get(R::FogColor));
     gl_.Uniform4f(u.uFogColor, fogColour.r, fogColour.g, fogColour.b, 1.0f);
-    gl_.Uniform1i(u.uHasTexture, state.texture != nullptr);
     gl_.Uniform1i(u.uFlat, state.get(R::ShadeMode) == rs::ShadeFlat);
     gl_.Uniform1i(u.uColorOp, static_cast<GLint>(state.get(T::ColorOp)));
     gl_.Uniform1i(u.uColorArg1, static_cast<GLint>(state.get(T::ColorArg1)));
@@ -315,9 +349,30 @@ void GlPipeline::applySampler(const DeviceState& state) {
     gl_.SamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, addressMode(state.get(T::AddressV)));
 }
 
-void GlPipeline::drawTriangles(std::int32_t vertexFormat, const void* vertices, int vertexCount) {
-    const int layout = vertexFormat == ScreenVertexFormat ? 0 : 1;
-    const GLsizeiptr stride = layout == 0 ? sizeof(ScreenVertex) : sizeof(WorldVertex);
+void GlPipeline::forgetTextureBindings() {
+    std::fill(boundTextures_.begin(), boundTextures_.end(), UnknownBinding);
+}
+
+void GlPipeline::bindTextures(const std::vector<TextureRef>& textures) {
+    for (size_t unit = 0; unit < textures.size(); ++unit) {
+        const GLuint name = textures[unit]->glName();
+        if (boundTextures_[unit] == name) continue;
+        gl_.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        gl_.BindTexture(GL_TEXTURE_2D, name);
+        boundTextures_[unit] = name;
+    }
+}
+
+void GlPipeline::drawTriangles(const DeviceState& state, const void* vertices, int vertexCount,
+                               const std::vector<TextureRef>& textures) {
+    bindTextures(textures);
+    Program& program = useProgramFor(textures.size());
+    if (program.applied != applied_) {
+        applyUniforms(program, state);
+        program.applied = applied_;
+    }
+    const int layout = state.vertexFormat == ScreenVertexFormat ? 0 : 1;
+    const auto stride = static_cast<GLsizeiptr>(taggedStride(layout == 0 ? sizeof(ScreenVertex) : sizeof(WorldVertex)));
     gl_.BindVertexArray(arrays_[layout]);
     const GLintptr offset = streams_[layout]->write(vertices, stride * vertexCount, stride);
     // The layout's attributes start at the buffer's first byte; the draw starts at the vertex written.

@@ -7,6 +7,7 @@ layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aTexCoord;
+layout(location = 4) in uint aTextureUnit;
 
 uniform bool uPretransformed;
 uniform vec2 uViewportSize;
@@ -22,6 +23,7 @@ flat out vec4 vDiffuseFlat;
 out vec4 vSpecular;
 flat out vec4 vSpecularFlat;
 out vec2 vTexCoord;
+flat out uint vTextureUnit;
 out float vFog;
 
 // Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further right and down. Where an edge
@@ -52,12 +54,16 @@ void main() {
     vSpecular = aSpecular;
     vSpecularFlat = aSpecular;
     vTexCoord = aTexCoord;
+    vTextureUnit = aTextureUnit;
     vFog = fog;
 }
 )";
 
-// Operation and argument numbers follow the device's texture stage enumerations.
-const char* const FragmentShaderSource = R"(#version 330 core
+namespace {
+
+// Operation and argument numbers follow the device's texture stage enumerations. The texture's sampling comes
+// before this, made for the number of units.
+const char* const FragmentShaderBody = R"(
 in vec4 vDiffuse;
 flat in vec4 vDiffuseFlat;
 in vec4 vSpecular;
@@ -65,8 +71,6 @@ flat in vec4 vSpecularFlat;
 in vec2 vTexCoord;
 in float vFog;
 
-uniform sampler2D uTexture;
-uniform bool uHasTexture;
 uniform bool uFlat;
 uniform int uColorOp;
 uniform int uColorArg1;
@@ -117,8 +121,7 @@ bool passes(int func, float value, float reference) {
 void main() {
     vec4 diffuse = uFlat ? vDiffuseFlat : vDiffuse;
     vec4 specular = uFlat ? vSpecularFlat : vSpecular;
-    // A stage without a texture reads opaque white, so an untextured quad shows its diffuse colour.
-    vec4 texel = uHasTexture ? texture(uTexture, vTexCoord) : vec4(1.0);
+    vec4 texel = sampleTexture(vTexCoord);
     vec3 rgb = combine(uColorOp, argument(uColorArg1, diffuse, texel, specular),
                        argument(uColorArg2, diffuse, texel, specular), diffuse).rgb;
     float alpha = combine(uAlphaOp, argument(uAlphaArg1, diffuse, texel, specular),
@@ -130,5 +133,22 @@ void main() {
     fragColor = vec4(rgb, alpha);
 }
 )";
+
+}  // namespace
+
+std::string fragmentShaderSource(int textureUnits) {
+    const std::string units = std::to_string(textureUnits);
+    // Samplers of an array take only constant indices here, so each unit has its case. A unit is the same for
+    // all of a triangle's pixels, so every case samples with the derivatives of its own triangle.
+    std::string source = "#version 330 core\nflat in uint vTextureUnit;\nuniform sampler2D uTextures[" + units +
+                         "];\n\nvec4 sampleTexture(vec2 at) {\n    switch (vTextureUnit) {\n";
+    for (int unit = 0; unit < textureUnits; ++unit) {
+        const std::string n = std::to_string(unit);
+        source += "        case " + n + "u:\n            return texture(uTextures[" + n + "], at);\n";
+    }
+    // A stage without a texture reads opaque white, so an untextured quad shows its diffuse colour.
+    source += "    }\n    return vec4(1.0);\n}\n";
+    return source + FragmentShaderBody;
+}
 
 }  // namespace yeb

@@ -1,9 +1,11 @@
 #pragma once
 // The one shader program that stands in for the fixed-function pipeline.
+#include <string>
 
 namespace yeb {
 
 extern const char* const VertexShaderSource;
-extern const char* const FragmentShaderSource;
+// Samples the texture of each triangle's own unit, one of textureUnits.
+std::string fragmentShaderSource(int textureUnits);
 
 }  // namespace yeb

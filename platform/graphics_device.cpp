@@ -36,6 +36,7 @@ GraphicsDevice::GraphicsDevice(Window& window, const PresentParameters& params) 
 GraphicsDevice::~GraphicsDevice() {
     api_->makeCurrent();
     state_.texture.reset();
+    pendingTextures_.clear();
     pipeline_.reset();
     api_.reset();  // textures still held elsewhere now know there is nothing to free
     SDL_GL_DeleteContext(context_);
@@ -69,6 +70,7 @@ void GraphicsDevice::applyPresentParameters(const PresentParameters& params) {
 void GraphicsDevice::reset(const PresentParameters& params) {
     pending_.clear();
     pendingVertices_ = 0;
+    pendingTextures_.clear();
     applyPresentParameters(params);
 }
 
@@ -92,7 +94,7 @@ void GraphicsDevice::setTextureStageState(int stage, TextureStageState state, st
 
 void GraphicsDevice::setTexture(int stage, const TextureRef& texture) {
     if (stage != 0) raise(err::InvalidCall);
-    change(state_.texture, texture);
+    state_.texture = texture;  // the next draw finds or takes its unit
 }
 
 void GraphicsDevice::setTransform(TransformState state, const Matrix& matrix) {
@@ -142,24 +144,43 @@ void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* ve
     if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
         type != PrimitiveType::TriangleFan)
         raise(err::InvalidCall);
-    const size_t start = pending_.size();
-    appendTriangles(pending_, type, primitiveCount, vertices, stride);
+    const VertexTag tag{.textureUnit = textureUnit()};
+    appendTaggedTriangles(pending_, type, primitiveCount, vertices, stride, tag);
     pendingVertices_ += primitiveCount * 3;
-    if (observer_) observer_(state_, pending_.data() + start, primitiveCount * 3);
+    if (observer_) {
+        observed_.clear();
+        appendTriangles(observed_, type, primitiveCount, vertices, stride);
+        observer_(state_, observed_.data(), primitiveCount * 3);
+    }
     ++primitiveCalls_;
 }
 
-void GraphicsDevice::flush() {
-    if (pendingVertices_ == 0) return;
-    api_->makeCurrent();
-    if (stateDirty_) {
-        pipeline_->apply(state_);
-        stateDirty_ = false;
+std::uint32_t GraphicsDevice::textureUnit() {
+    if (!state_.texture) return VertexTag::NoTextureUnit;
+    // Runs of draws with one texture are the common case: look where the last draw found its texture first.
+    const auto units = static_cast<std::uint32_t>(pendingTextures_.size());
+    for (std::uint32_t i = 0; i < units; ++i) {
+        const std::uint32_t unit = (lastUnit_ + i) % units;
+        if (pendingTextures_[unit] == state_.texture) return lastUnit_ = unit;
     }
-    pipeline_->drawTriangles(state_.vertexFormat, pending_.data(), pendingVertices_);
-    ++drawCalls_;
+    if (pendingTextures_.size() == static_cast<size_t>(textureUnits())) flush();
+    pendingTextures_.push_back(state_.texture);
+    return lastUnit_ = static_cast<std::uint32_t>(pendingTextures_.size() - 1);
+}
+
+void GraphicsDevice::flush() {
+    if (pendingVertices_ > 0) {
+        api_->makeCurrent();
+        if (stateDirty_) {
+            pipeline_->apply(state_);
+            stateDirty_ = false;
+        }
+        pipeline_->drawTriangles(state_, pending_.data(), pendingVertices_, pendingTextures_);
+        ++drawCalls_;
+    }
     pending_.clear();
     pendingVertices_ = 0;
+    pendingTextures_.clear();
 }
 
 void GraphicsDevice::clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) {
@@ -221,9 +242,13 @@ Image GraphicsDevice::readBackBuffer() {
 }
 
 TextureRef GraphicsDevice::createTexture(const Image& image) {
-    flush();  // the upload rebinds the texture unit
-    stateDirty_ = true;
+    flush();
+    pipeline_->forgetTextureBindings();  // the upload binds the new texture to a unit
     return std::make_shared<Texture>(api_, image, maxTextureSize_);
+}
+
+int GraphicsDevice::textureUnits() const {
+    return pipeline_->textureUnits();
 }
 
 void GraphicsDevice::setGammaRamp(const GammaRamp& ramp) {

@@ -2,6 +2,10 @@
 // The device the renderer draws through, shaped after a Direct3D 8 device: render states, texture stage 0,
 // transforms, two vertex layouts and triangle strips, fans and lists from user memory. OpenGL does not lose
 // devices, so the cooperative-level test always answers "not lost".
+//
+// Draws are gathered and handed to OpenGL when a state they depend on changes, in the order they came. The
+// texture is not such a state: each texture of a gathered run is bound to a unit of its own and every vertex
+// names its unit, so a run ends on a texture change only when all units are taken.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,11 +68,13 @@ class GraphicsDevice {
     Image readBackBuffer();
     TextureRef createTexture(const Image& image);
     int maxTextureSize() const { return maxTextureSize_; }
+    // How many textures one draw call can take.
+    int textureUnits() const;
     void setGammaRamp(const GammaRamp& ramp);
 
     int backBufferWidth() const { return state_.viewportWidth; }
     int backBufferHeight() const { return state_.viewportHeight; }
-    // Draw calls handed to OpenGL so far; consecutive draws with equal states share one.
+    // Draw calls handed to OpenGL so far; consecutive draws with equal states share one, whatever their textures.
     std::uint64_t drawCalls() const { return drawCalls_; }
     // drawPrimitiveUP calls so far: what the callers asked for, before any sharing.
     std::uint64_t primitiveCalls() const { return primitiveCalls_; }
@@ -82,6 +88,9 @@ class GraphicsDevice {
     void draw(PrimitiveType type, int primitiveCount, const void* vertices, std::int32_t format, size_t stride);
     // Every state change first draws what was gathered under the old states.
     void flush();
+    // The unit of the texture in force within the gathered run, binding it to a free one (after a flush when
+    // none is free).
+    std::uint32_t textureUnit();
     template <typename T, typename V>
     void change(T& slot, const V& value);
 
@@ -94,6 +103,9 @@ class GraphicsDevice {
     bool inScene_ = false;
     std::vector<std::byte> pending_;
     int pendingVertices_ = 0;
+    std::vector<TextureRef> pendingTextures_;  // of the gathered run, by unit
+    std::uint32_t lastUnit_ = 0;               // where the search for the texture in force starts
+    std::vector<std::byte> observed_;
     int maxTextureSize_ = 0;
     std::uint64_t drawCalls_ = 0;
     std::uint64_t primitiveCalls_ = 0;

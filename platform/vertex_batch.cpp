@@ -4,14 +4,19 @@
 
 namespace yeb {
 
-void appendTriangles(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices,
-                     size_t stride) {
+namespace {
+
+// Puts the triangles' vertices in list order, each stride bytes, followed by suffixSize bytes of suffix.
+void gather(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices, size_t stride,
+            const void* suffix, size_t suffixSize) {
     const auto* base = static_cast<const std::byte*>(vertices);
     size_t at = out.size();
-    out.resize(at + static_cast<size_t>(primitiveCount) * 3 * stride);
+    out.resize(at + static_cast<size_t>(primitiveCount) * 3 * (stride + suffixSize));
     auto put = [&](int index) {
         std::memcpy(out.data() + at, base + static_cast<size_t>(index) * stride, stride);
         at += stride;
+        if (suffixSize != 0) std::memcpy(out.data() + at, suffix, suffixSize);
+        at += suffixSize;
     };
     for (int i = 0; i < primitiveCount; ++i) {
         switch (type) {
@@ -31,6 +36,18 @@ void appendTriangles(std::vector<std::byte>& out, PrimitiveType type, int primit
                 break;
         }
     }
+}
+
+}  // namespace
+
+void appendTriangles(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices,
+                     size_t stride) {
+    gather(out, type, primitiveCount, vertices, stride, nullptr, 0);
+}
+
+void appendTaggedTriangles(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices,
+                           size_t stride, const VertexTag& tag) {
+    gather(out, type, primitiveCount, vertices, stride, &tag, sizeof tag);
 }
 
 }  // namespace yeb

@@ -31,8 +31,8 @@ struct Scene {
                     r < 900 && r > 300 ? 0xFF000000u | static_cast<std::uint32_t>(x * 8 << 16 | y * 8) : 0;
             }
         texture = d.createTexture(sprite);
-        // The same picture as a second texture: alternating the two breaks the batching of equal states,
-        // while the one-array baseline still draws the very same frame.
+        // The same picture as a second texture: sprites taking turns with the two are a texture change per
+        // draw, while the one-array baseline still draws the very same frame.
         otherTexture = d.createTexture(sprite);
 
         std::mt19937 random(1234);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/ext/matrix_clip_space.hpp>
+#include <vector>
 
 #include "base/error.h"
 #include "platform/graphics_device.h"
@@ -266,6 +267,90 @@ TEST_F(DeviceStates, EqualStatesShareOneDrawCallAndKeepTheirOrder) {
     pixels(0, 0, 4, 4, Red);
     device.readBackBuffer();
     EXPECT_EQ(device.drawCalls() - before, 3u);
+}
+
+// Blended quads that overlap, taking turns with textures of differing sizes, wrapped past their edges and
+// filtered (magnified and minified), and with none: one draw call draws exactly what one call per quad draws.
+TEST_F(DeviceStates, DrawsTakingTurnsWithTexturesShareOneCallAndDrawAsOneByOne) {
+    const std::vector<TextureRef> textures = {device.createTexture(test::checkerboard(3, 5, 1, Red, 0x80FFFFFFu)),
+                                              device.createTexture(test::numberedCells(2, 2, 4)),
+                                              device.createTexture(Image(1, 1, 0xC000FF00u)), nullptr,
+                                              device.createTexture(test::magentaKeyedSprite(16, Blue))};
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    device.setRenderState(RenderState::SrcBlend, rs::BlendSrcAlpha);
+    device.setRenderState(RenderState::DestBlend, rs::BlendInvSrcAlpha);
+    device.setTextureStageState(0, TextureStageState::AlphaOp, tss::OpModulate);
+    device.setTextureStageState(0, TextureStageState::AlphaArg2, tss::ArgDiffuse);
+    device.setTextureStageState(0, TextureStageState::MagFilter, tss::FilterLinear);
+    device.setTextureStageState(0, TextureStageState::MinFilter, tss::FilterLinear);
+    device.setTextureStageState(0, TextureStageState::MipFilter, tss::FilterPoint);
+    const auto drawAll = [&](bool oneByOne) {
+        device.clear(ClearTarget, Black, 1.0f, 0);
+        for (int i = 0; i < 30; ++i) {
+            device.setTexture(0, textures[static_cast<size_t>(i) % textures.size()]);
+            const auto x = static_cast<float>(i * 7 % 26) - 4.3f, y = static_cast<float>(i * 5 % 23) - 2.7f;
+            const float size = 6.0f + static_cast<float>(i % 4) * 5.0f, reach = 0.5f + static_cast<float>(i % 5);
+            const ScreenVertex v[4] = {{x, y + size, 0, 1, 0xD0FFFFFFu, 0, -0.25f, reach},
+                                       {x, y, 0, 1, 0xD0FFFFFFu, 0, -0.25f, 0},
+                                       {x + size, y + size, 0, 1, 0xD0FFFFFFu, 0, reach, reach},
+                                       {x + size, y, 0, 1, 0xD0FFFFFFu, 0, reach, 0}};
+            device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v);
+            if (oneByOne) device.readBackBuffer();
+        }
+        return device.readBackBuffer();
+    };
+    const std::uint64_t before = device.drawCalls();
+    const Image together = drawAll(false);
+    EXPECT_EQ(device.drawCalls() - before, 1u);
+    const Image oneByOne = drawAll(true);
+    EXPECT_EQ(device.drawCalls() - before, 31u);
+    EXPECT_TRUE(imagesMatch(together, oneByOne, 0, "textures-taking-turns"));
+    EXPECT_NE(together.at(4, 4), Black);
+}
+
+TEST_F(DeviceStates, ARunOfDrawsEndsWhenEveryTextureUnitIsTaken) {
+    const int units = device.textureUnits();
+    ASSERT_GE(units, 1);
+    ASSERT_LE(units, 16);
+    std::vector<TextureRef> textures;
+    for (int i = 0; i < 2 * units + 1; ++i) textures.push_back(device.createTexture(Image(1, 1, test::cellColour(i))));
+    const std::uint64_t before = device.drawCalls();
+    Image expected = blank();
+    for (size_t i = 0; i < textures.size(); ++i) {
+        device.setTexture(0, textures[i]);
+        const int x = static_cast<int>(i) * 3 % 26, y = static_cast<int>(i) * 5 % 26;
+        pixels(x, y, x + 6, y + 6, White);
+        fillRect(expected, x, y, x + 6, y + 6, test::cellColour(static_cast<int>(i)));
+    }
+    device.setTexture(0, textures[0]);  // taken by an earlier run, not by this one
+    pixels(0, 0, 3, 3, White);
+    fillRect(expected, 0, 0, 3, 3, test::cellColour(0));
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "units-taken"));
+    EXPECT_EQ(device.drawCalls() - before, 3u);
+}
+
+TEST_F(DeviceStates, TexturesMadeOrLetGoBetweenDrawsLeaveEachDrawItsOwnTexture) {
+    const TextureRef red = device.createTexture(Image(1, 1, Red));
+    device.setTexture(0, red);
+    pixels(0, 0, 8, 8, White);
+    device.readBackBuffer();
+    const TextureRef green = device.createTexture(Image(1, 1, Green));  // its upload binds it
+    pixels(8, 0, 16, 8, White);
+    // A texture let go while its draw waits lives until it is drawn; its name may then serve the next one.
+    device.setTexture(0, device.createTexture(Image(1, 1, Blue)));
+    pixels(16, 0, 24, 8, White);
+    device.setTexture(0, nullptr);
+    device.readBackBuffer();
+    device.setTexture(0, device.createTexture(Image(1, 1, 0xFFFFFF00u)));
+    pixels(24, 0, 32, 8, White);
+    device.setTexture(0, green);
+    pixels(0, 8, 8, 16, White);
+    Image expected = blank();
+    fillRect(expected, 0, 0, 16, 8, Red);
+    fillRect(expected, 16, 0, 24, 8, Blue);
+    fillRect(expected, 24, 0, 32, 8, 0xFFFFFF00u);
+    fillRect(expected, 0, 8, 8, 16, Green);
+    EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "textures-made-between-draws"));
 }
 
 TEST_F(DeviceStates, TheClipRectangleCutsDrawsButNeitherClearsNorTheDrawsAfterIt) {
