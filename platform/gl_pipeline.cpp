@@ -213,12 +213,12 @@ GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)),
         gl_.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(positionSize + 8));
         for (GLuint a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
     }
-    // Direct3D's flat shading takes the colour of a triangle's first vertex.
+    // The device's flat shading takes the colour of a triangle's first vertex.
     gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     gl_.Disable(GL_DITHER);
     gl_.Disable(GL_MULTISAMPLE);
     // Both judge winding as it looks on the screen: OpenGL's window y runs up, and so does the mapping of
-    // Direct3D's downward screen y, so a triangle counter-clockwise to the eye is OpenGL's front face.
+    // the device's downward screen y, so a triangle counter-clockwise to the eye is OpenGL's front face.
     gl_.FrontFace(GL_CCW);
 }
 
