@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/geometry.h"
+#include "base/stored_flag.h"
 #include "base/variant_ops.h"
 #include "data/numeric.h"
 #include "script/members/value_math.h"
@@ -291,7 +292,7 @@ bool MemberLibrary::findVariable(MemberCall& call) {
     for (Switch& entry : state_.switches) {
         if (entry.name != call.name) continue;
         if (call.assign) {
-            entry.value = parseBoolean(call.value.toText(), true) != 0 ? -1 : 0;
+            entry.value = storedFlag(parseBoolean(call.value.toText(), true) != 0);
         } else {
             call.result.value = Variant::fromBoolean(entry.value != 0);
         }
