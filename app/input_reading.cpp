@@ -1,5 +1,6 @@
 #include "app/input_reading.h"
 
+#include "base/stored_flag.h"
 #include "data/game/players.h"
 
 #include <vector>
@@ -10,7 +11,7 @@ namespace {
 constexpr std::int32_t DeadZone = 20;
 
 std::int16_t held(std::int32_t value) {
-    return value != 0 ? -1 : 0;
+    return storedFlag(value != 0);
 }
 
 void setBit(std::int32_t& bits, std::int32_t bit, std::int32_t value) {
@@ -139,8 +140,8 @@ void readInput(Player& player, InputDevices& devices) {
         for (const InputEntry& entry : entries) applyInputEntry(player, entry);
     }
     if (player.useItemButton == 0) player.useItemLatch = 0;
-    player.itemSwitchAny = (player.itemNextButton != 0 || player.itemPrevButton != 0) ? -1 : 0;
-    player.partySwitchAny = (player.partyNextButton != 0 || player.partyPrevButton != 0) ? -1 : 0;
+    player.itemSwitchAny = storedFlag(player.itemNextButton != 0 || player.itemPrevButton != 0);
+    player.partySwitchAny = storedFlag(player.partyNextButton != 0 || player.partyPrevButton != 0);
     if (player.directionBits == 0) player.moveLatch = 0;
     if (player.itemSwitchAny == 0) player.itemSwitchLatch = 0;
     if (player.partySwitchAny == 0) player.partySwitchLatch = 0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/stored_flag.h"
 
 namespace yeb {
 
@@ -113,7 +114,7 @@ Variant Variant::fromString(std::u16string text) {
 }
 
 Variant Variant::fromBoolean(bool value) {
-    return scalar(VarType::Boolean, &Variant::Payload::i16, static_cast<std::int16_t>(value ? -1 : 0));
+    return scalar(VarType::Boolean, &Variant::Payload::i16, storedFlag(value));
 }
 
 Variant Variant::fromByte(std::uint8_t value) {

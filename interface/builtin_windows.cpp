@@ -28,8 +28,8 @@ struct Layout {
     }
 
     void colours(InterfaceWindow& window) const {
-        window.fillColour = context.data().display.interfaceColours[0];
-        window.frameColour = context.data().display.interfaceColours[1];
+        window.fillColour = context.data().display.interfaceColours[WindowFill];
+        window.frameColour = context.data().display.interfaceColours[WindowFrame];
         window.revealSpeed = 1.0f;
     }
 

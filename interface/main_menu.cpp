@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/stored_flag.h"
 #include "data/numeric.h"
 #include "interface/screens.h"
 #include "interface/window_text.h"
@@ -51,11 +52,11 @@ void markEntries(const InterfaceContext& context, const Player& player) {
     InterfaceWindow& menu = context.window(Id::mainMenu);
     if (menu.items.size() <= QuitGame) return;
     const bool carriesNothing = player.inventory.empty();
-    menu.items[Items].disabled = carriesNothing ? -1 : 0;
+    menu.items[Items].disabled = storedFlag(carriesNothing);
     menu.items[Magic].disabled = -1;
-    menu.items[Equipment].disabled = carriesNothing && !anyMemberWears(context, player) ? -1 : 0;
+    menu.items[Equipment].disabled = storedFlag(carriesNothing && !anyMemberWears(context, player));
     const bool noSaving = context.state().saveDisabled != 0 || anyMemberDown(context.state(), player);
-    menu.items[SaveGame].disabled = noSaving ? -1 : 0;
+    menu.items[SaveGame].disabled = storedFlag(noSaving);
 }
 
 void fillPartyList(const InterfaceContext& context, const Player& player) {

@@ -35,8 +35,8 @@ void show(const InterfaceContext& context, MemberCall& call) {
     state.messageBoxSpeakerMap = -1;
     InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
     const auto& colours = context.data().display.interfaceColours;
-    box.fillColour = colours[0];
-    box.frameColour = colours[1];
+    box.fillColour = colours[WindowFill];
+    box.frameColour = colours[WindowFrame];
     box.posX = 1.0f;
     box.posY = 0.1f;
     box.presetWidth = 0;
@@ -77,8 +77,8 @@ void show2(const InterfaceContext& context, const ObjectNames& names, MemberCall
     box.presetWidth = call.argument(5).toLong();
     box.textRows = call.argument(6).toLong();
     const auto& colours = context.data().display.interfaceColours;
-    box.frameColour = parseBoolean(call.argument(7).toText(), true) != 0 ? 0 : colours[1];
-    box.fillColour = parseBoolean(call.argument(8).toText(), true) != 0 ? 0 : colours[0];
+    box.frameColour = parseBoolean(call.argument(7).toText(), true) != 0 ? 0 : colours[WindowFrame];
+    box.fillColour = parseBoolean(call.argument(8).toText(), true) != 0 ? 0 : colours[WindowFill];
     box.columns = call.argument(11).toLong();
     std::vector<std::u16string> choices;
     for (std::size_t i = 12; i < call.arguments.size(); ++i) choices.push_back(call.argument(i).toText());

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/stored_flag.h"
+#include "interface/interface_palette.h"
 #include "interface/message_box.h"
 #include "interface/portrait.h"
 #include "interface/window_reveal.h"
@@ -10,23 +12,33 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t Row = 32;
-constexpr std::uint32_t OpaqueWhite = 0xFFFFFFFFu;
 constexpr std::int32_t PortraitSize = 96;
+constexpr std::int32_t Margin = 16;            // between a window's frame and its text
+constexpr std::int32_t SpeakerTextLeft = 144;  // the text's left edge beside a portrait on the left
+constexpr std::int32_t EntryIndent = 8;        // an entry's text within its frame
+constexpr std::int32_t IconTextIndent = 40;    // an entry's text after its icon
+constexpr std::int32_t IconIndent = 4;
+constexpr float EntryFramePiece = 16.0f;  // entry frames and the cursor are drawn in half cells
+constexpr std::int32_t TypedText = 1;     // an input line of typed text (the other kind takes a number)
+constexpr std::int32_t KeypadBoxMiddle = 4;
+constexpr std::int32_t NumberBoxMiddle = 2;
+
+// Where the skin's pieces lie: the window fill and every frame are three by three pieces, the fill's from the
+// skin's top left, the frame's beside them; the input box is a row of three below the frame's (left end, middle,
+// right end).
+constexpr float FillPieces = 0.0f;
+constexpr float FramePieces = 3 * SkinCell;
+constexpr float InputBoxRow = 3 * SkinCell;
+constexpr float InputBoxLeft = 3 * SkinCell;
 
 std::int32_t rounded(double value) {
     return static_cast<std::int32_t>(std::nearbyint(value));
 }
 
-struct Palette {
-    const std::array<std::int32_t, InterfaceColourCount>& colours;
-    std::uint32_t at(std::size_t i) const { return static_cast<std::uint32_t>(colours[i]); }
-    TextColours text(std::size_t top, std::size_t bottom) const { return {at(top), at(bottom), at(4)}; }
-};
-
 struct WindowPass {
     const InterfaceContext& context;
     WindowPainter& painter;
-    Palette palette;
+    InterfacePalette palette;
     InterfaceWindow& w;
     std::int32_t number;
     std::int32_t x;
@@ -39,63 +51,55 @@ struct WindowPass {
 void drawInputLine(WindowPass& pass, std::int32_t& below) {
     InterfaceWindow& w = pass.w;
     if (w.noCursor == 0) {
-        const std::int32_t middle = w.inputKind == 1                                             ? w.cols - 2
-                                    : pass.number == windowNumber(InterfaceWindowId::codeKeypad) ? 4
-                                                                                                 : 2;
+        const std::int32_t middle = w.inputKind == TypedText                                     ? w.cols - 2
+                                    : pass.number == windowNumber(InterfaceWindowId::codeKeypad) ? KeypadBoxMiddle
+                                                                                                 : NumberBoxMiddle;
         pass.painter.setSkin();
         const auto top = static_cast<float>(below);
-        pass.painter.quad(static_cast<float>(pass.left), top, Row, Row, 3 * SkinCell, 3 * SkinCell, 4 * SkinCell,
-                          4 * SkinCell, OpaqueWhite);
-        for (std::int32_t j = 1; j <= middle; ++j) {
-            pass.painter.quad(static_cast<float>(pass.left + Row * j), top, Row, Row, 4 * SkinCell, 3 * SkinCell,
-                              5 * SkinCell, 4 * SkinCell, OpaqueWhite);
-        }
-        pass.painter.quad(static_cast<float>(pass.left + Row * (middle + 1)), top, Row, Row, 5 * SkinCell, 3 * SkinCell,
-                          6 * SkinCell, 4 * SkinCell, OpaqueWhite);
+        const auto piece = [&](std::int32_t at, float u) {
+            pass.painter.quad(static_cast<float>(pass.left + Row * at), top, Row, Row, u, InputBoxRow, u + SkinCell,
+                              InputBoxRow + SkinCell, OpaqueWhite);
+        };
+        piece(0, InputBoxLeft);
+        for (std::int32_t j = 1; j <= middle; ++j) piece(j, InputBoxLeft + SkinCell);
+        piece(middle + 1, InputBoxLeft + 2 * SkinCell);
     }
     if (!w.inputText.empty()) {
-        pass.painter.textTail(w.inputGlyphs, pass.left + 8, below + pass.offset, pass.palette.text(2, 2),
-                              w.cols * Row - 16);
+        pass.painter.textTail(w.inputGlyphs, pass.left + EntryIndent, below + pass.offset,
+                              pass.palette.text(TextTop, TextTop), w.cols * Row - 2 * EntryIndent);
     }
     below += Row;
+}
+
+EntryColours entryColours(const WindowPass& pass, const ListItem& item, std::int32_t index) {
+    const InterfaceWindow& w = pass.w;
+    // Without a cursor the icons keep their own colours.
+    if (w.noCursor != 0) return {pass.palette.text(TextTop, TextBottom), OpaqueWhite};
+    if (item.disabled != 0) return pass.palette.entry(EntryLook::Disabled);
+    const bool atRest = w.cursorCol == static_cast<float>(w.selectedItem % w.columns) &&
+                        w.cursorRow == static_cast<float>(w.selectedItem / w.columns);
+    return pass.palette.entry(index == w.selectedItem && atRest ? EntryLook::Selected : EntryLook::Plain);
 }
 
 void drawEntryContent(WindowPass& pass, const ListItem& item, std::int32_t index, std::int32_t column,
                       std::int32_t rowTop, float pitchX) {
     const InterfaceWindow& w = pass.w;
-    const Palette& p = pass.palette;
-    TextColours colours;
-    std::uint32_t tint = 0;
-    const bool atRest = w.cursorCol == static_cast<float>(w.selectedItem % w.columns) &&
-                        w.cursorRow == static_cast<float>(w.selectedItem / w.columns);
-    if (w.noCursor != 0) {
-        colours = p.text(2, 3);
-        tint = OpaqueWhite;
-    } else if (item.disabled != 0) {
-        colours = p.text(5, 6);
-        tint = p.at(7);
-    } else if (index == w.selectedItem && atRest) {
-        colours = p.text(11, 12);
-        tint = p.at(13);
-    } else {
-        colours = p.text(8, 9);
-        tint = p.at(10);
-    }
+    const auto [colours, tint] = entryColours(pass, item, index);
     const bool icon = w.hasIcons != 0 && item.icon != nullptr;
-    const std::int32_t textX = pass.left + column + (icon ? 40 : w.noCursor != 0 ? 0 : 8);
+    const std::int32_t textX = pass.left + column + (icon ? IconTextIndent : w.noCursor != 0 ? 0 : EntryIndent);
     if (!item.glyphs.empty()) {
         pass.painter.text(TextRun{&item.glyphs, 0, static_cast<std::int32_t>(item.glyphs.size()) - 1, textX,
                                   rowTop + pass.offset, colours, 0, 0});
     }
     if (icon) {
         pass.painter.smoothIcons(true);
-        pass.painter.sprite(item.icon, static_cast<float>(pass.left + column + 4), static_cast<float>(rowTop), Row, Row,
-                            item.iconU0, item.iconV0, item.iconU1, item.iconV1, tint, 0);
+        pass.painter.sprite(item.icon, static_cast<float>(pass.left + column + IconIndent), static_cast<float>(rowTop),
+                            Row, Row, item.iconU0, item.iconV0, item.iconU1, item.iconV1, tint, 0);
         pass.painter.smoothIcons(false);
     }
     if (w.hasSecondColumn != 0) {
-        pass.painter.textRight(item.secondGlyphs, rounded(pass.left + column + pitchX - 8), rowTop + pass.offset,
-                               colours);
+        pass.painter.textRight(item.secondGlyphs, rounded(pass.left + column + pitchX - EntryIndent),
+                               rowTop + pass.offset, colours);
     }
 }
 
@@ -121,14 +125,14 @@ void drawList(WindowPass& pass, std::int32_t top) {
         if (w.noCursor == 0) {
             pass.painter.setSkin();
             drawWindowFrame(pass.painter, static_cast<float>(pass.left + column), static_cast<float>(rowTop),
-                            frameAcross, frameDown, 16, 3 * SkinCell, 0, SkinCell, pass.palette.at(10));
+                            frameAcross, frameDown, EntryFramePiece, FramePieces, 0, SkinCell, pass.palette[EntryTint]);
         }
     }
     if (w.noCursor == 0 && w.itemsUpper >= 0) {
         pass.painter.setSkin();
         drawWindowFrame(pass.painter, static_cast<float>(rounded(pitchX * w.cursorCol + pass.left)),
-                        static_cast<float>(rounded((w.cursorRow - s) * pitchY + top)), frameAcross, frameDown, 16,
-                        3 * SkinCell, 0, SkinCell, pass.palette.at(13));
+                        static_cast<float>(rounded((w.cursorRow - s) * pitchY + top)), frameAcross, frameDown,
+                        EntryFramePiece, FramePieces, 0, SkinCell, pass.palette[SelectedEntryTint]);
     }
 }
 
@@ -136,29 +140,31 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
     InterfaceWindow& w = context.window(number);
     const View& view = context.view;
     const GameState& state = context.state();
-    const Palette palette{context.data().display.interfaceColours};
+    const InterfacePalette palette{context.data().display};
     painter.setSkin();
     const std::int32_t x = windowLeft(w, view), y = windowTop(w, view);
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
     const auto across = static_cast<float>(w.cols), down = static_cast<float>(w.rows);
-    drawWindowFrame(painter, fx, fy, across, down, Row, 0, 0, SkinCell, static_cast<std::uint32_t>(w.fillColour));
-    drawWindowFrame(painter, fx, fy, across, down, Row, 3 * SkinCell, 0, SkinCell,
+    drawWindowFrame(painter, fx, fy, across, down, Row, FillPieces, 0, SkinCell,
+                    static_cast<std::uint32_t>(w.fillColour));
+    drawWindowFrame(painter, fx, fy, across, down, Row, FramePieces, 0, SkinCell,
                     static_cast<std::uint32_t>(w.frameColour));
 
     const bool speaker = number == windowNumber(InterfaceWindowId::messageBox) && speakerShown(state);
-    const std::int32_t left = speaker && state.messageBoxPortraitRight == 0 ? x + 144 : x + 16;
+    const std::int32_t left = speaker && state.messageBoxPortraitRight == 0 ? x + SpeakerTextLeft : x + Margin;
     const std::int32_t lineHeight = context.data().fonts.empty() ? 0 : context.data().fonts.front().lineHeight;
-    const std::int32_t offset = rounded(16.0 - lineHeight / 2.0);
+    const std::int32_t offset = rounded(Row / 2.0 - lineHeight / 2.0);
     WindowPass pass{context, painter, palette, w, number, x, y, left, offset};
 
-    std::int32_t below = y + 16;
+    std::int32_t below = y + Margin;
     if (w.noText != 0) {
-        w.textComplete = w.waitingForAction = -1;
+        w.textComplete = w.waitingForAction = StoredTrue;
     } else {
         const RevealStep step = advanceReveal(w, context.textInterval, view.frameElapsedMs);
-        const std::int32_t textY = rounded(static_cast<double>(y + 16 + offset) - w.scrollPx);
+        const std::int32_t textY = rounded(static_cast<double>(y + Margin + offset) - w.scrollPx);
         if (step.last >= 0) {
-            painter.text(TextRun{&w.glyphs, 0, step.last, left, textY, palette.text(2, 3), w.firstLine, w.textRows});
+            painter.text(TextRun{&w.glyphs, 0, step.last, left, textY, palette.text(TextTop, TextBottom), w.firstLine,
+                                 w.textRows});
         }
         below = textY + Row * step.breaks - offset + Row;
     }
@@ -169,7 +175,7 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
     if (speaker) {
         const std::int32_t px = state.messageBoxPortraitRight != 0 ? x + (w.cols - 3) * Row : x + Row;
         drawCharacterPortrait(context, painter, state.messageBoxSpeakerMap, state.messageBoxSpeaker, px, y + Row,
-                              PortraitSize, PortraitSize, -1);
+                              PortraitSize, PortraitSize, static_cast<std::int32_t>(OpaqueWhite));
     }
     if (number == windowNumber(InterfaceWindowId::partyList) && context.hooks != nullptr &&
         context.hooks->drawPartyPanel) {

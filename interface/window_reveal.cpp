@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/stored_flag.h"
 #include "render/text/glyph_layout.h"
 
 namespace yeb {
@@ -69,8 +70,8 @@ RevealStep advanceReveal(InterfaceWindow& w, std::int32_t textInterval, std::int
         w.revealClock =
             static_cast<std::int32_t>(std::min<std::int64_t>(clock, std::numeric_limits<std::int32_t>::max()));
     }
-    w.waitingForAction = w.glyphs[static_cast<std::size_t>(k)] == LineBreakCode ? -1 : 0;
-    w.textComplete = k == lastIndex ? -1 : 0;
+    w.waitingForAction = storedFlag(w.glyphs[static_cast<std::size_t>(k)] == LineBreakCode);
+    w.textComplete = storedFlag(k == lastIndex);
     if (w.textComplete != 0) w.waitingForAction = -1;
     return step;
 }

@@ -215,12 +215,12 @@ GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)),
         gl_.VertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<const void*>(positionSize + 16));
         for (GLuint a = 0; a < 5; ++a) gl_.EnableVertexAttribArray(a);
     }
-    // Direct3D's flat shading takes the colour of a triangle's first vertex.
+    // The device's flat shading takes the colour of a triangle's first vertex.
     gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     gl_.Disable(GL_DITHER);
     gl_.Disable(GL_MULTISAMPLE);
     // Both judge winding as it looks on the screen: OpenGL's window y runs up, and so does the mapping of
-    // Direct3D's downward screen y, so a triangle counter-clockwise to the eye is OpenGL's front face.
+    // the device's downward screen y, so a triangle counter-clockwise to the eye is OpenGL's front face.
     gl_.FrontFace(GL_CCW);
 }
 

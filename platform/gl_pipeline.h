@@ -1,6 +1,6 @@
 #pragma once
 // Translates the device's states into OpenGL and draws triangle lists with them; the one place where
-// Direct3D's rules become OpenGL's.
+// the device's rules become OpenGL's.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

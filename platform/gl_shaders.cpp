@@ -26,9 +26,9 @@ out vec2 vTexCoord;
 flat out uint vTextureUnit;
 out float vFog;
 
-// Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further right and down. Where an edge
-// runs exactly through pixel centres Direct3D fills the pixels below a top edge and right of a left edge,
-// OpenGL (origin at the bottom) those above a bottom edge; one sub-pixel step up gives Direct3D's choice.
+// The device puts pixel centres on whole coordinates, OpenGL half a pixel further right and down. Where an edge
+// runs exactly through pixel centres the device fills the pixels below a top edge and right of a left edge,
+// OpenGL (origin at the bottom) those above a bottom edge; one sub-pixel step up gives the device's choice.
 const vec2 PixelCentreShift = vec2(0.5, 0.5 - 1.0 / 256.0);
 
 void main() {
@@ -45,7 +45,7 @@ void main() {
         clip.xy += vec2(1.0, -1.0) * PixelCentreShift * 2.0 / uViewportSize * clip.w;
         if (uFog) fog = clamp((uFogEnd - eye.z) / (uFogEnd - uFogStart), 0.0, 1.0);
     }
-    // Depth bias pulls toward the viewer in window depth; then Direct3D's depth 0..1 becomes OpenGL's -1..1.
+    // Depth bias pulls toward the viewer in window depth; then the device's depth 0..1 becomes OpenGL's -1..1.
     clip.z -= uDepthBias * clip.w;
     clip.z = clip.z * 2.0 - clip.w;
     gl_Position = clip;

@@ -252,8 +252,8 @@ int GraphicsDevice::textureUnits() const {
 }
 
 void GraphicsDevice::setGammaRamp(const GammaRamp& ramp) {
-    // Windows without a display (and most desktops today) ignore the ramp, as Direct3D does without the
-    // capability.
+    // Windows without a display (and most desktops today) ignore the ramp, as a device without the
+    // capability does.
     SDL_SetWindowGammaRamp(window_.sdl(), ramp.red.data(), ramp.green.data(), ramp.blue.data());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The device the renderer draws through, shaped after a Direct3D 8 device: render states, texture stage 0,
+// The device the renderer draws through, a fixed-function device: render states, texture stage 0,
 // transforms, two vertex layouts and triangle strips, fans and lists from user memory. OpenGL does not lose
 // devices, so the cooperative-level test always answers "not lost".
 //

@@ -51,8 +51,8 @@ class SdlGraphicsSystem final : public GraphicsSystem {
                                                  const PresentParameters& params) override;
 };
 
-// The Direct3D number of an SDL pixel format (settings files store these); unknown formats by their depth:
+// The stored format number of an SDL pixel format (settings files store these); unknown formats by their depth:
 // 32 bits X8R8G8B8, 24 bits R8G8B8, 16 bits R5G6B5, 15 bits X1R5G5B5, 8 bits P8.
-std::uint32_t direct3DFormat(std::uint32_t sdlPixelFormat);
+std::uint32_t surfaceFormatNumber(std::uint32_t sdlPixelFormat);
 
 }  // namespace yeb

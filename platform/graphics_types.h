@@ -1,6 +1,6 @@
 #pragma once
-// The vocabulary of the graphics layer: a Direct3D-like device over OpenGL. Format numbers and flexible vertex
-// formats keep the values the game's settings files and error messages carry.
+// The vocabulary of the graphics layer: a device of fixed-function states over OpenGL. Format numbers and flexible
+// vertex formats keep the values the game's settings files and error messages carry.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace yeb {
 
-// Surface formats by their Direct3D numbers.
+// Surface formats by the numbers the game's settings files store.
 namespace fmt {
 inline constexpr std::uint32_t Unknown = 0;
 inline constexpr std::uint32_t R8G8B8 = 20;

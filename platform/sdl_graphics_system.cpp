@@ -18,12 +18,12 @@ void checkAdapter(int adapter) {
 
 DisplayMode fromSdl(const SDL_DisplayMode& mode) {
     return {static_cast<std::uint32_t>(mode.w), static_cast<std::uint32_t>(mode.h),
-            static_cast<std::uint32_t>(mode.refresh_rate), direct3DFormat(mode.format)};
+            static_cast<std::uint32_t>(mode.refresh_rate), surfaceFormatNumber(mode.format)};
 }
 
 }  // namespace
 
-std::uint32_t direct3DFormat(std::uint32_t sdlPixelFormat) {
+std::uint32_t surfaceFormatNumber(std::uint32_t sdlPixelFormat) {
     switch (sdlPixelFormat) {
         case SDL_PIXELFORMAT_ARGB8888:
             return fmt::A8R8G8B8;

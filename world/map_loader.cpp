@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/geometry.h"
+#include "base/stored_flag.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "data/game/map_character.h"
@@ -279,7 +280,7 @@ void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInt
     Maps& maps = loader.world.state.maps;
     const std::int32_t upperBefore = maps.upper();
     loadMapFile(loader, loader.resources[index].data, name, entry);
-    if (maps.upper() != upperBefore) maps[maps.upper()].isInterface = isInterface ? -1 : 0;
+    if (maps.upper() != upperBefore) maps[maps.upper()].isInterface = storedFlag(isInterface);
 }
 
 void loadMap(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name) {

@@ -56,7 +56,7 @@ void ProgramHost::stopVideo() {
 
 std::vector<std::string> ProgramHost::adapters() {
     std::vector<std::string> names;
-    if (!graphics_.direct3D) return names;
+    if (!graphics_.system) return names;
     try {
         enumAdapters(graphics_);
     } catch (const Error&) {
@@ -67,7 +67,7 @@ std::vector<std::string> ProgramHost::adapters() {
 }
 
 std::vector<DisplayMode> ProgramHost::displayModes(int adapter) {
-    if (!graphics_.direct3D) return {};
+    if (!graphics_.system) return {};
     try {
         graphics_.displayModes.clear();
         enumDisplayModes(graphics_, adapter);
@@ -78,9 +78,9 @@ std::vector<DisplayMode> ProgramHost::displayModes(int adapter) {
 }
 
 bool ProgramHost::deviceTypeAvailable(int adapter, int deviceType) {
-    if (!graphics_.direct3D) return false;
+    if (!graphics_.system) return false;
     try {
-        graphics_.direct3D->deviceCaps(adapter, static_cast<DeviceType>(deviceType));
+        graphics_.system->deviceCaps(adapter, static_cast<DeviceType>(deviceType));
         return true;
     } catch (const Error&) {
         return false;

@@ -5,16 +5,24 @@
 
 namespace yeb {
 
-// Indices into interfaceColours.
+// Indices into interfaceColours. Each text set is a top and a bottom colour and a third: the shadow of plain
+// text, the icon tint of each entry set (the plain entry's tint also draws the entry frames, the selected entry's
+// the list cursor).
 enum InterfaceColour : int {
     WindowFill = 0,
     WindowFrame = 1,
     TextTop = 2,
     TextBottom = 3,
     TextShadow = 4,
-    DisabledEntryTop = 5,   // then bottom and shadow
-    EntryTop = 8,           // then bottom and shadow
-    SelectedEntryTop = 11,  // then bottom and shadow
+    DisabledEntryTop = 5,
+    DisabledEntryBottom = 6,
+    DisabledEntryTint = 7,
+    EntryTop = 8,
+    EntryBottom = 9,
+    EntryTint = 10,
+    SelectedEntryTop = 11,
+    SelectedEntryBottom = 12,
+    SelectedEntryTint = 13,
 };
 inline constexpr int InterfaceColourCount = 14;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/stored_flag.h"
 #include "data/game/data_file.h"
 
 namespace yeb {
@@ -52,7 +53,7 @@ SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name)
     SoundResource sound;
     sound.id = buffer.readIdentifier();
     sound.data = buffer.readBlob();
-    sound.noData = sound.data.empty() ? -1 : 0;
+    sound.noData = storedFlag(sound.data.empty());
     sound.name = buffer.readString();
     sound.kind = buffer.readByte();
     sound.maxPlaybacks = buffer.readInt32();

@@ -1,3 +1,4 @@
+#include "base/stored_flag.h"
 #include "data/game/map_objects.h"
 #include "data/numeric.h"
 #include "interface/menu_screens/menu_lookup.h"
@@ -29,7 +30,7 @@ void closeItemsScreen(const InterfaceContext& context, Player& player) {
     context.state().currentScreen = windowNumber(Id::mainMenu);
     showMenuWindows(context);
     InterfaceWindow& menu = context.window(Id::mainMenu);
-    if (!menu.items.empty()) menu.items.front().disabled = player.inventory.empty() ? -1 : 0;
+    if (!menu.items.empty()) menu.items.front().disabled = storedFlag(player.inventory.empty());
     context.window(Id::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
     player.menuLatch = -1;
 }
@@ -68,7 +69,7 @@ void fillItemList(const InterfaceContext& context, Player& player) {
             continue;
         }
         fillItemEntry(context, list.items[i], entry.itemType, entry.count);
-        list.items[i].disabled = menuUsable(*item) ? 0 : -1;
+        list.items[i].disabled = storedFlag(!menuUsable(*item));
     }
     player.actionLatch = -1;
 }

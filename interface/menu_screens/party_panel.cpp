@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/text.h"
+#include "interface/interface_palette.h"
 #include "interface/menu_screens/menu_lookup.h"
 #include "interface/menu_screens/menu_texts.h"
 #include "interface/portrait.h"
@@ -18,20 +19,15 @@ constexpr std::int32_t SecondColumn = 272;
 constexpr std::int32_t Rows[] = {28, 60, 92};
 constexpr std::int32_t PortraitSize = 96;
 
-struct BandColours {
-    TextColours text;
-    std::int32_t tint;
-};
-
-BandColours bandColours(const InterfaceContext& context, std::int32_t band) {
-    const auto& colours = context.data().display.interfaceColours;
-    const auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(colours[i]); };
+EntryColours bandColours(const InterfaceContext& context, std::int32_t band) {
+    const InterfacePalette palette{context.data().display};
     const InterfaceWindow& party = context.window(InterfaceWindowId::partyList);
-    if (party.noCursor != 0) return {{at(2), at(3), at(4)}, -1};
+    // Without a cursor the portraits keep their own colours.
+    if (party.noCursor != 0) return {palette.text(TextTop, TextBottom), OpaqueWhite};
     if (band == party.selectedItem && party.cursorRow == static_cast<float>(party.selectedItem)) {
-        return {{at(11), at(12), at(4)}, colours[13]};
+        return palette.entry(EntryLook::Selected);
     }
-    return {{at(8), at(9), at(4)}, colours[10]};
+    return palette.entry(EntryLook::Plain);
 }
 
 // A statistic the game defines and the character has, with a maximum above 0.
@@ -73,10 +69,10 @@ void PartyPanel::draw(const InterfaceContext& context, WindowPainter& painter) {
         if (character == nullptr || character->nonExistent != 0) continue;
         ++band;
         const PartyMember& member = player->party[static_cast<std::size_t>(m)];
-        const BandColours colours = bandColours(context, band);
+        const EntryColours colours = bandColours(context, band);
         const std::int32_t top = PartyBandHeight * band;
         drawCharacterPortrait(context, painter, player->mapIndex, member.character, PortraitX, top + 24, PortraitSize,
-                              PortraitSize, colours.tint);
+                              PortraitSize, static_cast<std::int32_t>(colours.tint));
         text(member.name).drawLine(painter, FirstColumn, top + Rows[0], colours.text);
         text(u"Level: ").number(member.level).drawLine(painter, FirstColumn, top + Rows[1], colours.text);
         number(member.experience)

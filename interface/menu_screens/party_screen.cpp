@@ -1,3 +1,4 @@
+#include "base/stored_flag.h"
 #include "base/text.h"
 #include "interface/main_menu.h"
 #include "interface/menu_screens/menu_lookup.h"
@@ -89,7 +90,7 @@ void openItemUseScreen(const InterfaceContext& context, Player& player) {
     InterfaceWindow& party = context.window(Id::partyList);
     party.shown = -1;
     const ItemType* type = itemTypeAt(context.data(), item);
-    party.noCursor = type != nullptr && (type->itemFlags & WholeParty) != 0 ? -1 : 0;
+    party.noCursor = storedFlag(type != nullptr && (type->itemFlags & WholeParty) != 0);
     InterfaceWindow& inUse = context.window(Id::itemInUse);
     inUse.shown = -1;
     if (type != nullptr) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/stored_flag.h"
 #include "base/text.h"
 #include "data/game/map_objects.h"
 #include "data/numeric.h"
@@ -62,7 +63,7 @@ void refreshBuyList(const InterfaceContext& context, const Player& player) {
             const Currency unit = priceTimes(type->price, player.buyPriceFactor);
             offered = unit <= player.money && buyLimit(player, entry.value, unit) >= 1;
         }
-        entry.disabled = offered ? 0 : -1;
+        entry.disabled = storedFlag(!offered);
     }
 }
 
@@ -77,7 +78,7 @@ void fillSellList(const InterfaceContext& context, const Player& player) {
         ListItem& entry = list.items[i];
         entry.value = carriedEntry.itemType;
         const ItemType* type = knownItemType(context.data(), carriedEntry.itemType);
-        entry.disabled = type != nullptr ? 0 : -1;
+        entry.disabled = storedFlag(type == nullptr);
         if (type == nullptr) continue;
         entry.glyphs = layoutLine(context.data(), type->name);
         entry.secondGlyphs = layoutLine(context.data(), fromUtf8(std::to_string(carriedEntry.count)));

@@ -44,58 +44,58 @@ std::uint32_t chooseDepthFormat(GraphicsSystem& system, const RenderSettings& se
 int startVideo(Graphics& graphics) {
     graphics.directionSteps = buildDirectionSteps();
     if (!startVideoSubsystem()) return err::NotAvailable;
-    graphics.directX = true;
+    graphics.videoStarted = true;
     return 0;
 }
 
 void stopVideo(Graphics& graphics) {
-    if (graphics.directX) stopVideoSubsystem();
-    graphics.directX = false;
+    if (graphics.videoStarted) stopVideoSubsystem();
+    graphics.videoStarted = false;
 }
 
 int openGraphicsSystem(Graphics& graphics) {
-    if (!graphics.directX) return err::ObjectNotSet;
-    graphics.direct3D = std::make_unique<SdlGraphicsSystem>();
+    if (!graphics.videoStarted) return err::ObjectNotSet;
+    graphics.system = std::make_unique<SdlGraphicsSystem>();
     return 0;
 }
 
 void closeGraphicsSystem(Graphics& graphics) {
     graphics.device.reset();
-    graphics.direct3D.reset();
+    graphics.system.reset();
 }
 
 void enumAdapters(Graphics& graphics) {
-    if (!graphics.direct3D) raise(err::ObjectNotSet);
-    const int count = graphics.direct3D->adapterCount();
+    if (!graphics.system) raise(err::ObjectNotSet);
+    const int count = graphics.system->adapterCount();
     if (count == 0) return;
     std::vector<AdapterIdentifier> adapters;
-    for (int i = 0; i < count; ++i) adapters.push_back(graphics.direct3D->adapterIdentifier(i));
+    for (int i = 0; i < count; ++i) adapters.push_back(graphics.system->adapterIdentifier(i));
     graphics.adapters = std::move(adapters);
 }
 
 void enumDisplayModes(Graphics& graphics, int adapter) {
-    if (!graphics.direct3D) raise(err::ObjectNotSet);
-    const int count = graphics.direct3D->adapterModeCount(adapter);
+    if (!graphics.system) raise(err::ObjectNotSet);
+    const int count = graphics.system->adapterModeCount(adapter);
     if (count == 0) return;
     std::vector<DisplayMode> modes;
-    for (int i = 0; i < count; ++i) modes.push_back(graphics.direct3D->adapterMode(adapter, i));
+    for (int i = 0; i < count; ++i) modes.push_back(graphics.system->adapterMode(adapter, i));
     graphics.displayModes = std::move(modes);
 }
 
 void prepareScreenVertices(Graphics& graphics) {
-    graphics.d3dx = true;
+    graphics.screenVerticesReady = true;
     for (ScreenVertex& v : graphics.screenVertices) v.rhw = 1.0f;
 }
 
 void releaseScreenVertices(Graphics& graphics) {
-    graphics.d3dx = false;
+    graphics.screenVerticesReady = false;
 }
 
 int createDevice(Graphics& graphics, const RenderSettings& settings, Window& window, const DeviceRequest& request,
                  MessageBoxes& boxes) {
     const auto [width, height, format, refreshRate, backBufferCount, depthFormat] = request;
-    if (!graphics.direct3D) return err::ObjectNotSet;
-    GraphicsSystem& system = *graphics.direct3D;
+    if (!graphics.system) return err::ObjectNotSet;
+    GraphicsSystem& system = *graphics.system;
     const auto type = static_cast<DeviceType>(settings.renderDeviceType);
     try {
         graphics.desktopMode = system.adapterDisplayMode(settings.renderAdapter);

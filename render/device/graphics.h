@@ -1,6 +1,6 @@
 #pragma once
 // The graphics objects of a run and the operations that create, list, reset and release them. The root object
-// is SDL's video subsystem, the Direct3D object a GraphicsSystem (SDL's, or a table in tests), the utility
+// is SDL's video subsystem, the graphics system a GraphicsSystem (SDL's, or a table in tests), the utility
 // object only a flag: texture creation needs nothing beyond the device.
 #include <array>
 #include <cstdint>
@@ -29,10 +29,10 @@ struct DirectionStep {
 using DirectionSteps = std::array<DirectionStep, 8>;
 
 struct Graphics {
-    bool directX = false;
-    std::unique_ptr<GraphicsSystem> direct3D;
+    bool videoStarted = false;
+    std::unique_ptr<GraphicsSystem> system;
     std::unique_ptr<GraphicsDevice> device;
-    bool d3dx = false;
+    bool screenVerticesReady = false;
     PresentParameters presentParams;
     DisplayMode desktopMode;
     DeviceCaps deviceCaps;
@@ -50,7 +50,7 @@ void stopVideo(Graphics& graphics);
 int openGraphicsSystem(Graphics& graphics);
 void closeGraphicsSystem(Graphics& graphics);
 
-// Fill the lists from the Direct3D object; an empty answer leaves the list as it was. Errors reach the caller.
+// Fill the lists from the graphics system; an empty answer leaves the list as it was. Errors reach the caller.
 void enumAdapters(Graphics& graphics);
 void enumDisplayModes(Graphics& graphics, int adapter);
 

@@ -1,5 +1,6 @@
 #include "render/frame/render_frame.h"
 
+#include "base/stored_flag.h"
 #include "render/frame/camera.h"
 #include "render/frame/fade.h"
 #include "render/frame/object_steps.h"
@@ -48,7 +49,7 @@ std::int32_t localPlayerMap(const GameState& state) {
 // The first map named exactly "hud" that is an interface map; -1 when none.
 std::int32_t findHud(const Maps& maps) {
     for (std::int32_t m = 0; m <= maps.upper(); ++m) {
-        if (maps[m].name == HudName && maps[m].isInterface == -1) return m;
+        if (maps[m].name == HudName && maps[m].isInterface == StoredTrue) return m;
     }
     return -1;
 }

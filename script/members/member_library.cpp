@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/geometry.h"
+#include "base/stored_flag.h"
 #include "base/variant_ops.h"
 #include "data/numeric.h"
 #include "script/members/value_math.h"
@@ -338,7 +339,7 @@ Variant MemberLibrary::readVariable(VariableSlot slot) {
 
 void MemberLibrary::writeVariable(VariableSlot slot, const Variant& value) {
     if (slot.list == SwitchList) {
-        checkedElement(state_.switches, slot.index).value = parseBoolean(value.toText(), true) != 0 ? -1 : 0;
+        checkedElement(state_.switches, slot.index).value = storedFlag(parseBoolean(value.toText(), true) != 0);
     } else {
         variableAt(slot).value = value;
     }

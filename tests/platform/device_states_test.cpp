@@ -51,7 +51,7 @@ TEST_F(DeviceStates, ClearFillsTheWholeBackBufferWithTheExactColour) {
 }
 
 TEST_F(DeviceStates, PixelCentresLieOnWholeScreenCoordinates) {
-    // Direct3D covers the pixels whose centres (whole coordinates) lie inside: 10.25 .. 20.25 gives 11 .. 20.
+    // The device covers the pixels whose centres (whole coordinates) lie inside: 10.25 .. 20.25 gives 11 .. 20.
     rect(10.25f, 4.25f, 20.25f, 8.25f, Red);
     // Edges through pixel centres: the top and left rows are filled, the bottom and right ones not.
     rect(10.0f, 20.0f, 20.0f, 24.0f, Green);

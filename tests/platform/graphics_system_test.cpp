@@ -11,16 +11,16 @@
 namespace yeb {
 namespace {
 
-TEST(DisplayFormats, SdlFormatsKeepTheirDirect3DNumbers) {
+TEST(DisplayFormats, SdlFormatsKeepTheirStoredNumbers) {
     struct Case {
-        std::uint32_t sdl, direct3D;
+        std::uint32_t sdl, stored;
     };
     for (const Case c :
          {Case{SDL_PIXELFORMAT_ARGB8888, 21}, Case{SDL_PIXELFORMAT_RGB888, 22}, Case{SDL_PIXELFORMAT_RGB24, 20},
           Case{SDL_PIXELFORMAT_RGB565, 23}, Case{SDL_PIXELFORMAT_RGB555, 24}, Case{SDL_PIXELFORMAT_ARGB1555, 25},
           Case{SDL_PIXELFORMAT_INDEX8, 41}, Case{SDL_PIXELFORMAT_ABGR8888, 22}, Case{SDL_PIXELFORMAT_BGR565, 23},
           Case{SDL_PIXELFORMAT_UNKNOWN, 0}})
-        EXPECT_EQ(direct3DFormat(c.sdl), c.direct3D) << SDL_GetPixelFormatName(c.sdl);
+        EXPECT_EQ(surfaceFormatNumber(c.sdl), c.stored) << SDL_GetPixelFormatName(c.sdl);
 }
 
 TEST(SdlGraphicsSystem, AcceptsTheDepthFormatsItsBufferHolds) {

@@ -62,7 +62,7 @@ class DeviceLayer : public ::testing::Test {
     DeviceLayer() : screen(64, 48) {
         auto owned = std::make_unique<TableGraphicsSystem>();
         system = owned.get();
-        graphics.direct3D = std::move(owned);
+        graphics.system = std::move(owned);
     }
     int create(std::int32_t format, std::int32_t depthFormat) {
         return createDevice(graphics, settings, screen.window(),
@@ -220,16 +220,16 @@ TEST_F(DeviceLayer, ListsFillFromTheSystemAndAnEmptyAnswerKeepsThePreviousList) 
 TEST_F(DeviceLayer, ReleaseDropsTheDeviceBeforeTheSystem) {
     ASSERT_EQ(create(0, 0), 0);
     prepareScreenVertices(graphics);
-    EXPECT_TRUE(graphics.d3dx);
+    EXPECT_TRUE(graphics.screenVerticesReady);
     releaseScreenVertices(graphics);
-    EXPECT_FALSE(graphics.d3dx);
+    EXPECT_FALSE(graphics.screenVerticesReady);
     closeGraphicsSystem(graphics);
     EXPECT_EQ(graphics.device, nullptr);
-    EXPECT_EQ(graphics.direct3D, nullptr);
+    EXPECT_EQ(graphics.system, nullptr);
     EXPECT_EQ(createDevice(graphics, settings, screen.window(), DeviceRequest{}, boxes), err::ObjectNotSet);
 }
 
-TEST(GraphicsObjects, RootThenDirect3DFromSdl) {
+TEST(GraphicsObjects, RootThenGraphicsSystemFromSdl) {
     Graphics graphics;
     EXPECT_EQ(openGraphicsSystem(graphics), err::ObjectNotSet);
     ASSERT_EQ(startVideo(graphics), 0);
@@ -250,7 +250,7 @@ TEST(GraphicsObjects, RootThenDirect3DFromSdl) {
         closeGraphicsSystem(graphics);
     }
     stopVideo(graphics);
-    EXPECT_FALSE(graphics.directX);
+    EXPECT_FALSE(graphics.videoStarted);
 }
 
 TEST(GraphicsServices, GammaRampScalesRoundsAndClamps) {

@@ -12,7 +12,7 @@ class RecordingHost final : public FrontEndHost {
   public:
     std::vector<std::string> log;
 
-    int directXResult = 0, directInputResult = 0, direct3DResult = 0;
+    int startVideoResult = 0, directInputResult = 0, openGraphicsSystemResult = 0;
     int audioInitsThatSucceed = 1;  // 0: none, 1: the first, 2: only the second (the plain one)
     bool voiceCreates = true;
     int voiceCount = 2;
@@ -21,10 +21,10 @@ class RecordingHost final : public FrontEndHost {
     bool referenceAvailable = false;
     std::pair<int, int> desktop{1920, 1080};
 
-    int startVideo() override { return note("startVideo"), directXResult; }
+    int startVideo() override { return note("startVideo"), startVideoResult; }
     int openInputSystem() override { return note("openInputSystem"), directInputResult; }
     void buildActionMap() override { note("buildActionMap"); }
-    int openGraphicsSystem() override { return note("openGraphicsSystem"), direct3DResult; }
+    int openGraphicsSystem() override { return note("openGraphicsSystem"), openGraphicsSystemResult; }
     void closeGraphicsSystem() override { note("closeGraphicsSystem"); }
     void releaseInputDevices() override { note("releaseInputDevices"); }
     void closeInputSystem() override { note("closeInputSystem"); }

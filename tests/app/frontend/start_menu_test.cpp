@@ -70,11 +70,11 @@ TEST(StartMenuTest, ASetUpFailureShowsItsBoxThenReleasesEverythingInOrder) {
         Log before;
     };
     const FailureCase cases[] = {
-        {&test::RecordingHost::directXResult, u"DirectX 8 Initialization Error 5", {"startVideo"}},
+        {&test::RecordingHost::startVideoResult, u"DirectX 8 Initialization Error 5", {"startVideo"}},
         {&test::RecordingHost::directInputResult,
          u"DirectX 8 : DirectInput 8 Initialization Error 5",
          {"startVideo", "openInputSystem"}},
-        {&test::RecordingHost::direct3DResult,
+        {&test::RecordingHost::openGraphicsSystemResult,
          u"DirectX 8 : Direct3D 8 Initialization Error 5",
          {"startVideo", "openInputSystem", "buildActionMap", "openGraphicsSystem"}},
     };
