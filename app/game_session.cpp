@@ -14,6 +14,7 @@
 #include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
+#include "app/program_script_services.h"
 #include "app/program_world_services.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
@@ -137,7 +138,7 @@ struct GameSession::Parts {
     // A folder the player cannot write is told once on the message log; the game goes on without its log.
     WriteFailures writeFailures{[this](std::u16string_view text) { post(text); }};
     ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }, &writeFailures};
-    ScriptServices scriptServices;
+    ProgramScriptServices scriptServices{{.random = random, .state = state, .sound = sound, .devices = devices}};
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
     // The in-game windows live beside the game's state for a game run; the world reaches them through its
@@ -251,13 +252,7 @@ struct GameSession::Parts {
             drawString(graphics, data.glyphTables[0], text, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
                        TextColours{0xFFFFFFFFu, 0xFF909090u, 0x80000000u});
         };
-        scriptServices.randomDraw = [this] { return random.draw(); };
-        scriptServices.requestQuit = [this] { state.quitRequested = -1; };
-        scriptServices.controlNamesFor = [this](std::int32_t action) {
-            return fromUtf8(controlNamesFor(devices, action));
-        };
-        scriptServices.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
-        bindGameSound(sound, services, scriptServices);
+        bindGameSound(sound, services);
         stages = bindWorldStages(mapLoader.world, view);
     }
 

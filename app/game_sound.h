@@ -13,7 +13,6 @@
 #include "data/game/game_state.h"
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
-#include "script/members/script_services.h"
 
 namespace yeb {
 
@@ -25,8 +24,13 @@ struct GameSound {
     GameState& state;
 };
 
-// The shell's map music (left empty while sound is off) and the scripts' sound switch, music and samples.
-void bindGameSound(const GameSound& sound, ShellServices& shell, ScriptServices& scripts);
+// The shell's map music, left empty while sound is off.
+void bindGameSound(const GameSound& sound, ShellServices& shell);
+
+// The player's sound switch.
+bool gameSoundOn(const GameSound& sound);
+// Switches the music to sound index (-1: none) at the player's volume; raises for a sample (see playMusic).
+void playGameMusic(const GameSound& sound, std::int32_t index);
 
 // A new channel of sound index's sample at the player's volume; nothing with sound off or for a sound outside
 // the table, no sample or with every playback busy.

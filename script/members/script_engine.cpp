@@ -41,9 +41,8 @@ struct ScriptEngine::RunState {
 };
 
 ScriptEngine::ScriptEngine(ScriptContext context)
-    : context_(context), members_(context.runtime, context.state, budget_, [this] {
-          return context_.services.randomDraw ? context_.services.randomDraw() : 0.0f;
-      }) {
+    : context_(context),
+      members_(context.runtime, context.state, budget_, [this] { return context_.services.randomDraw(); }) {
     registerGeneralNamespaces(*this);
     registerObjectMembers(*this);
 }

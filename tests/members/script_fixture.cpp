@@ -12,19 +12,8 @@
 namespace yeb::test {
 
 ScriptFixture::ScriptFixture() {
-    auto next = [this] {
-        if (draws.empty()) return 0.5f;
-        const float r = draws.front();
-        draws.pop_front();
-        return r;
-    };
     bindQuietLoadServices(loader);
-    services.randomDraw = next;
-    loader.services.randomDraw = next;
-    services.soundEnabled = [this] { return soundOn; };
-    services.requestQuit = [this] { calls.push_back("quit"); };
-    services.playMusic = [this](std::int32_t sound) { calls.push_back("music " + std::to_string(sound)); };
-    services.playSample = [this](std::int32_t sound) { calls.push_back("sample " + std::to_string(sound)); };
+    loader.services.randomDraw = [this] { return services.randomDraw(); };  // one sequence for both
     state.players.emplace_back();
 }
 
