@@ -239,10 +239,7 @@ struct GameSession::Parts {
                                 }}};
             renderFrame(frame);
         };
-        services.runScript = [this](const ScriptCall& call) {
-            scripts.runScript({call.ownerKind, call.startLine, call.ownerIndex, call.event, call.resumeArgument,
-                               call.map, call.relateCharacter, call.relateVehicle, call.relateTurret, call.relateItem});
-        };
+        services.runScript = [this](const ScriptRun& run) { scripts.runScript(run); };
         // The engine logs a failed step and drops its record itself.
         services.applyInterpolation = [this](const LerpRecord& record, const Variant& value) {
             scripts.applyInterpolation(record, value);

@@ -89,9 +89,7 @@ void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, const S
         state.scripts.resumeFrame = wait.frame;
         state.scripts.resumingFromWait = true;
         if (services.runScript) {
-            services.runScript({wait.ownerKind, wait.resumeLine, wait.ownerIndex, wait.event, wait.resumeArgument,
-                                wait.frame.map, wait.frame.relateCharacter, wait.frame.relateVehicle,
-                                wait.frame.relateTurret, wait.frame.relateItem});
+            services.runScript(resumptionOf(wait));
         }
         removeAt(waits, i);
     }

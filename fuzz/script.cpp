@@ -86,7 +86,7 @@ struct World {
         runtime.reset();
         services.calls.clear();
         data.globalScripts[1] = std::move(script);
-        engine.runScript({ScriptOwnerKind::system, 0, 1});
+        engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
     }
 };
 

@@ -43,7 +43,7 @@ void BM_SetCharacterXByName(benchmark::State& state) {
     bench::timeAgainstBaseline(
         state, "script",
         [&] {
-            benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+            benchmark::DoNotOptimize(game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1}));
         },
         "cpp",
         [&] {
@@ -62,7 +62,7 @@ void BM_SetTeamX(benchmark::State& state) {
     bench::timeAgainstBaseline(
         state, "script",
         [&] {
-            benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+            benchmark::DoNotOptimize(game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1}));
         },
         "cpp",
         [&] {

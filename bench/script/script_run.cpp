@@ -24,7 +24,8 @@ void BM_LoopScript(benchmark::State& state) {
     Game game;
     game.data.globalScripts[1] =
         compiled("LOCAL n\r\n:top\r\nSET n = n + 1\r\nIF n < " + std::to_string(LoopRounds) + "\r\nGOTO top\r\nENDIF");
-    for (auto _ : state) benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1}));
     state.counters["ns_per_line"] =
         benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -54,7 +55,7 @@ void BM_ResumeWaitingScripts(benchmark::State& state) {
     map.characters.resize(WaitingScripts);
     for (int i = 0; i < WaitingScripts; ++i) {
         map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(":top\r\nPause(0)\r\nGOTO top");
-        game.engine.runScript({ScriptOwnerKind::character, 0, i, 0, 0, 0});
+        game.engine.runScript({.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .event = 0, .map = 0});
     }
     for (auto _ : state) test::stepScripts(game.engine, 16);
     if (game.runtime.waitRecords.size() != WaitingScripts) state.SkipWithError("the scripts stopped waiting");

@@ -11,7 +11,7 @@ namespace {
 
 struct Timers : ::testing::Test {
     GameState state;
-    std::vector<ScriptCall> resumed;
+    std::vector<ScriptRun> resumed;
     std::vector<std::pair<std::u16string, Variant>> written;
     std::vector<std::u16string> logged;
     ShellServices services;
@@ -19,7 +19,7 @@ struct Timers : ::testing::Test {
     Timers() {
         state.players.emplace_back();
         state.maps.append();
-        services.runScript = [this](const ScriptCall& call) { resumed.push_back(call); };
+        services.runScript = [this](const ScriptRun& run) { resumed.push_back(run); };
         services.applyInterpolation = [this](const LerpRecord& record, const Variant& value) {
             written.emplace_back(record.property, value);
             return true;
@@ -113,8 +113,8 @@ TEST_F(Timers, ConditionsDecideByMode) {
 
 TEST_F(Timers, AResumedScriptThatWaitsAgainIsTestedNextFrame) {
     addWait(WaitMode::all, 1);
-    services.runScript = [this](const ScriptCall& call) {
-        resumed.push_back(call);
+    services.runScript = [this](const ScriptRun& run) {
+        resumed.push_back(run);
         addWait(WaitMode::all, 2);
     };
     resumeWaitingScripts(state, 16, services);
@@ -127,8 +127,8 @@ TEST_F(Timers, AResumedScriptThatClearsEveryWaitEndsTheWalkSafely) {
     addWait(WaitMode::all, 1);
     addWait(WaitMode::all, 2);
     addWait(WaitMode::all, 3);
-    services.runScript = [this](const ScriptCall& call) {
-        resumed.push_back(call);
+    services.runScript = [this](const ScriptRun& run) {
+        resumed.push_back(run);
         state.scripts.waitRecords.clear();
     };
     resumeWaitingScripts(state, 16, services);

@@ -42,7 +42,7 @@ void ScriptFixture::storeMap(const std::u16string& name, bool isInterface, std::
 
 Variant ScriptFixture::runSystem(std::string_view source) {
     data.globalScripts[1] = compiled(source);
-    return engine.runScript({ScriptOwnerKind::system, 0, 1});
+    return engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
 }
 
 std::string ScriptFixture::value(std::string_view expression) {
