@@ -85,7 +85,7 @@ bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
 }
 
 void startNewGame(ShellServices& services) {
-    services.runScript({ScriptOwnerKind::system, 0, 0, 0, -1});
+    services.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0});
 }
 
 void checkBound(const GameDriver& driver) {

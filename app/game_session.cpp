@@ -20,6 +20,7 @@
 #include "app/program_loading_text.h"
 #include "app/program_resources.h"
 #include "app/program_saved_games.h"
+#include "app/program_script_services.h"
 #include "app/program_shell.h"
 #include "app/program_world_services.h"
 #include "app/resource_init.h"
@@ -171,7 +172,7 @@ struct GameSession::Parts {
     // A folder the player cannot write is told once on the message log; the game goes on without its log.
     WriteFailures writeFailures{[this](std::u16string_view text) { post(text); }};
     ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }, &writeFailures};
-    ScriptServices scriptServices;
+    ProgramScriptServices scriptServices{{.random = random, .state = state, .sound = sound, .devices = devices}};
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
     // The in-game windows live beside the game's state for a game run; the world reaches them through its
@@ -265,16 +266,7 @@ struct GameSession::Parts {
         return text;
     }
 
-    void bindServices() {
-        scriptServices.randomDraw = [this] { return random.draw(); };
-        scriptServices.requestQuit = [this] { state.quitRequested = -1; };
-        scriptServices.controlNamesFor = [this](std::int32_t action) {
-            return fromUtf8(controlNamesFor(devices, action));
-        };
-        scriptServices.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
-        bindGameSound(sound, scriptServices);
-        stages = bindWorldStages(mapLoader.world, view);
-    }
+    void bindServices() { stages = bindWorldStages(mapLoader.world, view); }
 
     GameFiles gameFiles() {
         return {.resources = resources, .container = options.container, .math = math, .notices = loadNotices};

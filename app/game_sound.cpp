@@ -5,23 +5,25 @@
 #include "base/text.h"
 
 namespace yeb {
-namespace {
 
-bool soundOn(const GameSound& sound) {
+bool gameSoundOn(const GameSound& sound) {
     return sound.settings.soundEnabled != 0;
 }
 
-}  // namespace
+void playGameMusic(const GameSound& sound, std::int32_t index) {
+    if (gameSoundOn(sound))
+        playMusic(index, sound.state, sound.data.soundResources, sound.audio, sound.settings.soundVolume);
+}
 
 void playGameSample(const GameSound& sound, std::int32_t index) {
-    if (!soundOn(sound) || index < 0 || static_cast<std::size_t>(index) >= sound.data.soundResources.size()) return;
+    if (!gameSoundOn(sound) || index < 0 || static_cast<std::size_t>(index) >= sound.data.soundResources.size()) return;
     const std::int32_t handle = sound.data.soundResources[static_cast<std::size_t>(index)].handle;
     const std::int32_t channel = sound.audio.sampleGetChannel(handle, false);
     if (channel != 0) playChannel(sound.audio, channel, sound.settings.soundVolume);
 }
 
 void playGameChannel(const GameSound& sound, std::int32_t channel) {
-    if (soundOn(sound)) playChannel(sound.audio, channel, sound.settings.soundVolume);
+    if (gameSoundOn(sound)) playChannel(sound.audio, channel, sound.settings.soundVolume);
 }
 
 bool gameVoiceOn(const GameSound& sound) {
@@ -30,17 +32,6 @@ bool gameVoiceOn(const GameSound& sound) {
 
 void speakGameText(const GameSound& sound, std::u16string_view text, std::int32_t flags) {
     if (gameVoiceOn(sound)) sound.voice->speak(toUtf8(text), flags);
-}
-
-void playGameMusic(const GameSound& sound, std::int32_t index) {
-    if (soundOn(sound))
-        playMusic(index, sound.state, sound.data.soundResources, sound.audio, sound.settings.soundVolume);
-}
-
-void bindGameSound(const GameSound& sound, ScriptServices& scripts) {
-    scripts.soundEnabled = [sound] { return soundOn(sound); };
-    scripts.playMusic = [sound](std::int32_t index) { playGameMusic(sound, index); };
-    scripts.playSample = [sound](std::int32_t index) { playGameSample(sound, index); };
 }
 
 void loadGameSound(const GameSound& sound, std::int32_t index) {

@@ -12,7 +12,6 @@
 #include "data/game/game_state.h"
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
-#include "script/members/script_services.h"
 
 namespace yeb {
 
@@ -24,10 +23,10 @@ struct GameSound {
     GameState& state;
 };
 
-// The scripts' sound switch, music and samples.
-void bindGameSound(const GameSound& sound, ScriptServices& scripts);
-
-// The map's music (-1 stops it); nothing with sound off.
+// The player's sound switch.
+bool gameSoundOn(const GameSound& sound);
+// Switches the music to sound index (-1: none) at the player's volume, nothing with sound off; raises for a sample
+// (see playMusic).
 void playGameMusic(const GameSound& sound, std::int32_t index);
 
 // A new channel of sound index's sample at the player's volume; nothing with sound off or for a sound outside

@@ -8,9 +8,8 @@
 
 namespace yeb {
 
-void ProgramShell::runScript(const ScriptCall& call) {
-    parts_.scripts.runScript({call.ownerKind, call.startLine, call.ownerIndex, call.event, call.resumeArgument,
-                              call.map, call.relateCharacter, call.relateVehicle, call.relateTurret, call.relateItem});
+void ProgramShell::runScript(const ScriptRun& run) {
+    parts_.scripts.runScript(run);
 }
 
 // The engine logs a failed step and drops its record itself.

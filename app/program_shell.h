@@ -35,7 +35,7 @@ class ProgramShell final : public ShellServices {
   public:
     explicit ProgramShell(ProgramShellParts parts) : parts_(std::move(parts)) {}
 
-    void runScript(const ScriptCall& call) override;
+    void runScript(const ScriptRun& run) override;
     bool applyInterpolation(const LerpRecord& record, const Variant& value) override;
     std::int32_t colorLerp(std::int32_t from, std::int32_t to, float t) override;
     bool collisionHits(std::int32_t map, const Rect& rect, std::int32_t level) override;

@@ -10,9 +10,7 @@
 namespace yeb {
 
 Variant ProgramWorldServices::runScript(const ScriptRun& run) {
-    return parts_.scripts.runScript({static_cast<ScriptOwnerKind>(run.ownerKind), 0, run.ownerIndex, run.event, -1,
-                                     run.map, run.relateCharacter, run.relateVehicle, run.relateTurret,
-                                     run.relateItem});
+    return parts_.scripts.runScript(run);
 }
 
 float ProgramWorldServices::random() {

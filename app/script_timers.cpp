@@ -88,9 +88,7 @@ void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, ShellSe
         const WaitRecord wait = waits[i];
         state.scripts.resumeFrame = wait.frame;
         state.scripts.resumingFromWait = true;
-        services.runScript({wait.ownerKind, wait.resumeLine, wait.ownerIndex, wait.event, wait.resumeArgument,
-                            wait.frame.map, wait.frame.relateCharacter, wait.frame.relateVehicle,
-                            wait.frame.relateTurret, wait.frame.relateItem});
+        services.runScript(resumptionOf(wait));
         removeAt(waits, i);
     }
 }

@@ -11,24 +11,9 @@
 
 namespace yeb {
 
-// One start or resume of a script, as the frame head and the driver hand it to the script engine.
-struct ScriptCall {
-    ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
-    std::int32_t startLine = 0;
-    std::int32_t ownerIndex = 0;
-    std::int32_t event = 0;
-    std::int32_t resumeArgument = -1;
-    std::int32_t map = NoObject;
-    std::int32_t relateCharacter = NoObject;
-    std::int32_t relateVehicle = NoObject;
-    std::int32_t relateTurret = NoObject;
-    std::int32_t relateItem = NoObject;
-    friend bool operator==(const ScriptCall&, const ScriptCall&) = default;
-};
-
 class ShellServices {
   public:
-    virtual void runScript(const ScriptCall& call) = 0;
+    virtual void runScript(const ScriptRun& run) = 0;
     // Sets the interpolated property to value; false when the step failed and the record is to go.
     virtual bool applyInterpolation(const LerpRecord& record, const Variant& value) = 0;
     virtual std::int32_t colorLerp(std::int32_t from, std::int32_t to, float t) = 0;

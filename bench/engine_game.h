@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "bench/quiet_script_services.h"
 #include "bench/quiet_world.h"
 #include "script/compiler.h"
 #include "script/members/script_engine.h"
@@ -30,7 +31,7 @@ struct EngineGame {
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
     ErrorLog log{folder.path(), {}};
-    ScriptServices services;
+    QuietScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
 };
 

@@ -8,7 +8,7 @@ namespace yeb {
 
 class QuietShell final : public ShellServices {
   public:
-    void runScript(const ScriptCall&) override {}
+    void runScript(const ScriptRun&) override {}
     bool applyInterpolation(const LerpRecord&, const Variant&) override { return true; }
     std::int32_t colorLerp(std::int32_t, std::int32_t to, float) override { return to; }
     bool collisionHits(std::int32_t, const Rect&, std::int32_t) override { return false; }

@@ -12,6 +12,7 @@
 #include "script/script_storage.h"
 #include "support/map_file_writer.h"
 #include "support/map_load_stand_ins.h"
+#include "support/recording_script_services.h"
 #include "support/recording_world.h"
 
 namespace {
@@ -34,12 +35,13 @@ struct World {
     MapLoader loader{resources, world, {}, {}, -1};
     // No folder: a report reaches only the (dropped) message log, never the disk.
     ErrorLog log{"/nonexistent/fuzz_script", [](std::u16string_view) {}};
-    ScriptServices services;
+    test::RecordingScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
 
     World() {
         test::bindQuietLoadServices(loader);
-        services.randomDraw = [] { return 0.25f; };
+        services.afterDraws = 0.25f;
+        services.soundOn = false;
         data.dynamicObjectTypes.resize(1);
         data.dynamicObjectTypes[0].frames.resize(1);
         data.doorTypes.resize(1);
@@ -82,8 +84,9 @@ struct World {
     void run(Script script) {
         state = startState;
         runtime.reset();
+        services.calls.clear();
         data.globalScripts[1] = std::move(script);
-        engine.runScript({ScriptOwnerKind::system, 0, 1});
+        engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
     }
 };
 

@@ -87,6 +87,23 @@ bool hasRunningFlag(ScriptOwnerKind kind);
 // argument for the system scripts that are about a character (2, 3, 5, 8) or a vehicle (6, 9).
 void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event);
 
+// One start or resumption of an owner's event script. The world raises it, the shell starts and resumes it,
+// and the script engine runs it: each hands it on as it is. -1 is none for the map and the related objects.
+struct ScriptRun {
+    ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
+    std::int32_t ownerIndex = 0;
+    std::int32_t event = 0;
+    std::int32_t map = NoObject;
+    std::int32_t relateCharacter = NoObject;  // RelatedIsItem: the related object is relateItem
+    std::int32_t relateVehicle = NoObject;
+    std::int32_t relateTurret = NoObject;
+    std::int32_t relateItem = NoObject;  // ItemTypes
+    // A new run starts at line 0; a resumption at its wait record's resumeLine, with its resumeArgument.
+    std::int32_t startLine = 0;
+    std::int32_t resumeArgument = -1;  // kept in the wait record should the run wait
+    friend bool operator==(const ScriptRun&, const ScriptRun&) = default;
+};
+
 enum class WaitMode : std::uint8_t { any = 0, all = 1 };
 
 // Bits of a wait's inputBits.
@@ -117,6 +134,9 @@ struct WaitRecord {
     // runs on none). WaitOnFrameMap, as a record read from a saved game has it: the frame's map.
     std::int32_t waitCharacterMap = WaitOnFrameMap;
 };
+
+// The resumption of a waiting run: at its resume line, about what its frame was about.
+ScriptRun resumptionOf(const WaitRecord& record);
 
 // The map on which a waiting record's character is looked up.
 inline std::int32_t waitedCharacterMap(const WaitRecord& record) {

@@ -12,24 +12,12 @@
 
 namespace yeb {
 
-// One event script run: always from line 0 with no resume argument; -1 = none for the related objects.
-struct ScriptRun {
-    ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
-    std::int32_t ownerIndex = -1;
-    std::int32_t event = 0;
-    std::int32_t map = -1;
-    std::int32_t relateCharacter = -1;
-    std::int32_t relateVehicle = -1;
-    std::int32_t relateTurret = -1;
-    std::int32_t relateItem = -1;
-};
-
 // Speech flags: speak asynchronously, cutting off what the voice was still saying.
 inline constexpr std::int32_t SpeakInterrupting = 3;
 
 class WorldServices {
   public:
-    // Runs the script within the call and gives its RETURN value (empty when it returned nothing).
+    // Runs the script within the call, from line 0, and gives its RETURN value (empty when it returned nothing).
     virtual Variant runScript(const ScriptRun& run) = 0;
     virtual float random() = 0;  // the program's one source: [0, 1)
     virtual void speak(std::u16string_view text, std::int32_t flags) = 0;

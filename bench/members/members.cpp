@@ -39,7 +39,8 @@ struct Game : EngineGame {
     // Runs system script 1 once before the timing, which also builds what the first lookups build; false
     // (with the benchmark skipped) when it fails, so that no error path is ever timed.
     bool warmed(benchmark::State& state) {
-        if (engine.runScript({ScriptOwnerKind::system, 0, 1}).type() != VarType::Error) return true;
+        if (engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1}).type() != VarType::Error)
+            return true;
         state.SkipWithError("the script fails");
         return false;
     }
@@ -56,7 +57,7 @@ void BM_SetCharacterXByName(benchmark::State& state) {
     bench::timeAgainstBaseline(
         state, "script",
         [&] {
-            benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+            benchmark::DoNotOptimize(game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1}));
         },
         "cpp",
         [&] {
@@ -77,7 +78,7 @@ void BM_SetTeamX(benchmark::State& state) {
     bench::timeAgainstBaseline(
         state, "script",
         [&] {
-            benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+            benchmark::DoNotOptimize(game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1}));
         },
         "cpp",
         [&] {

@@ -27,7 +27,8 @@ void BM_LoopScript(benchmark::State& state) {
     Game game;
     game.data.globalScripts[1] =
         compiled("LOCAL n\r\n:top\r\nSET n = n + 1\r\nIF n < " + std::to_string(LoopRounds) + "\r\nGOTO top\r\nENDIF");
-    for (auto _ : state) benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1}));
     state.counters["ns_per_line"] =
         benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -59,7 +60,7 @@ void BM_ResumeWaitingScripts(benchmark::State& state) {
     map.characters.resize(WaitingScripts);
     for (int i = 0; i < WaitingScripts; ++i) {
         map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(":top\r\nPause(0)\r\nGOTO top");
-        game.engine.runScript({ScriptOwnerKind::character, 0, i, 0, 0, 0});
+        game.engine.runScript({.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .event = 0, .map = 0});
     }
     for (auto _ : state) test::stepScripts(game.engine, 16);
     if (game.runtime.waitRecords.size() != WaitingScripts) state.SkipWithError("the scripts stopped waiting");
@@ -90,7 +91,7 @@ void BM_LoopScriptAgainstVariants(benchmark::State& state) {
     bench::timeAgainstBaseline(
         state, "script",
         [&] {
-            benchmark::DoNotOptimize(game.engine.runScript({ScriptOwnerKind::system, 0, 1}));
+            benchmark::DoNotOptimize(game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1}));
         },
         "variants", loopVariants);
 }
@@ -102,7 +103,8 @@ void BM_ResumeAgainstPauseLines(benchmark::State& state) {
     map.characters.resize(WaitingScripts);
     for (int i = 0; i < WaitingScripts; ++i) {
         map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(":top\r\nPause(0)\r\nGOTO top");
-        game.engine.runScript({ScriptOwnerKind::character, 0, i, 0, 0, 0});
+        game.engine.runScript(
+            {.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .map = 0, .resumeArgument = 0});
     }
     const Script script = compiled("Pause(0)");
     RunBudget budget;

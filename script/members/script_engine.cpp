@@ -47,14 +47,13 @@ struct ScriptEngine::RunState {
 
 ScriptEngine::ScriptEngine(ScriptContext context)
     : context_(context),
-      members_(context.runtime, context.state, budget_,
-               [this] { return context_.services.randomDraw ? context_.services.randomDraw() : 0.0f; }),
+      members_(context.runtime, context.state, budget_, [this] { return context_.services.randomDraw(); }),
       lineBuffers_(MaxNestedRuns + 1) {
     registerGeneralNamespaces(*this);
     registerObjectMembers(*this);
 }
 
-Script* ScriptEngine::findScript(const ScriptEvent& event, CallFrame& frame) {
+Script* ScriptEngine::findScript(const ScriptRun& event, CallFrame& frame) {
     Script& script = *ownerScript(event);
     bindOwner(frame, event.ownerKind, event.ownerIndex, event.event);
     return &script;
@@ -62,7 +61,7 @@ Script* ScriptEngine::findScript(const ScriptEvent& event, CallFrame& frame) {
 
 // The owner's script for the event, found anew each time: a run keeps no pointer into a map list across a
 // line, since a member may append to that list. Out-of-range owners and events are the subscript fault.
-Script* ScriptEngine::ownerScript(const ScriptEvent& event) {
+Script* ScriptEngine::ownerScript(const ScriptRun& event) {
     GameData& data = context_.data;
     Maps& maps = context_.state.maps;
     switch (event.ownerKind) {
@@ -91,7 +90,7 @@ Script* ScriptEngine::ownerScript(const ScriptEvent& event) {
     raise(err::Subscript);
 }
 
-std::u16string ScriptEngine::ownerName(const ScriptEvent& event) const {
+std::u16string ScriptEngine::ownerName(const ScriptRun& event) const {
     const GameData& data = context_.data;
     const Maps& maps = context_.state.maps;
     try {
@@ -131,13 +130,13 @@ void ScriptEngine::logQuietly(std::u16string_view text) {
     }
 }
 
-void ScriptEngine::report(const ScriptEvent& event, std::int32_t line, const CompiledLine* text, const Error& fault) {
+void ScriptEngine::report(const ScriptRun& event, std::int32_t line, const CompiledLine* text, const Error& fault) {
     const std::u16string name = ownerName(event);
     ScriptFault details{event.ownerKind, name, event.ownerIndex, event.event, line, text, fault.description()};
     if (const auto report = scriptErrorReport(details)) logQuietly(*report);
 }
 
-void ScriptEngine::endRun(const ScriptEvent& event, RunState& run) {
+void ScriptEngine::endRun(const ScriptRun& event, RunState& run) {
     ScriptRuntime& runtime = context_.runtime;
     if (run.found && event.ownerKind != ScriptOwnerKind::map) {
         try {
@@ -151,7 +150,7 @@ void ScriptEngine::endRun(const ScriptEvent& event, RunState& run) {
     runtime.callFrames.pop_back();
 }
 
-Variant ScriptEngine::runScript(const ScriptEvent& event) {
+Variant ScriptEngine::runScript(const ScriptRun& event) {
     ScriptRuntime& runtime = context_.runtime;
     // Taken before anything can fail, so a run that faults early cannot hand its frame to the next run.
     const bool resuming = runtime.resumingFromWait;

@@ -36,20 +36,6 @@ struct ScriptContext {
     ScriptServices& services;
 };
 
-// Where a run starts and what it is about; -1 is none for the map and the related objects.
-struct ScriptEvent {
-    ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
-    std::int32_t startLine = 0;  // 0 for a new run, the wait record's resumeLine for a resumption
-    std::int32_t ownerIndex = 0;
-    std::int32_t event = 0;
-    std::int32_t resumeArgument = 0;
-    std::int32_t map = NoObject;
-    std::int32_t relateCharacter = NoObject;
-    std::int32_t relateVehicle = NoObject;
-    std::int32_t relateTurret = NoObject;
-    std::int32_t relateItem = NoObject;
-};
-
 class ScriptEngine {
   public:
     explicit ScriptEngine(ScriptContext context);
@@ -58,7 +44,7 @@ class ScriptEngine {
 
     // The value given to RETURN; Empty when the run ends otherwise, is refused or waits; an error value with
     // the fault's number when the run ended in a fault. Never raises.
-    Variant runScript(const ScriptEvent& event);
+    Variant runScript(const ScriptRun& event);
 
     // Writes value through the record's member as an interpolation step. A step that fails, or an error
     // value, is logged and its record (the first one for the same property, object and arguments) dropped.
@@ -72,11 +58,11 @@ class ScriptEngine {
 
   private:
     struct RunState;
-    Script* findScript(const ScriptEvent& event, CallFrame& frame);
-    Script* ownerScript(const ScriptEvent& event);
-    std::u16string ownerName(const ScriptEvent& event) const;
-    void report(const ScriptEvent& event, std::int32_t line, const CompiledLine* text, const Error& fault);
-    void endRun(const ScriptEvent& event, RunState& run);
+    Script* findScript(const ScriptRun& event, CallFrame& frame);
+    Script* ownerScript(const ScriptRun& event);
+    std::u16string ownerName(const ScriptRun& event) const;
+    void report(const ScriptRun& event, std::int32_t line, const CompiledLine* text, const Error& fault);
+    void endRun(const ScriptRun& event, RunState& run);
     void logQuietly(std::u16string_view text);
 
     ScriptContext context_;

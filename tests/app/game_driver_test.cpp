@@ -36,8 +36,8 @@ struct Driver : ::testing::Test {
     std::function<void()> duringLoop;
 
     GameDriver driver() {
-        services.onScript = [this](const ScriptCall& call) {
-            EXPECT_EQ(call, (ScriptCall{ScriptOwnerKind::system, 0, 0, 0, -1}));
+        services.onScript = [this](const ScriptRun& run) {
+            EXPECT_EQ(run, (ScriptRun{.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0}));
             calls.push_back("new game");
         };
         services.loadResult = [this](const std::u16string&) {

@@ -8,6 +8,7 @@
 
 #include "app/game_session.h"
 #include "app/game_sound.h"
+#include "app/program_script_services.h"
 #include "base/error.h"
 #include "base/message_box.h"
 #include "base/text.h"
@@ -75,7 +76,6 @@ class GameSoundBinding : public testing::Test {
         tune.data = writeWav(44100, 1, 16, sineFrames(44100, 1, 882.0, 0.5, 44100));
     }
     void bind() {
-        bindGameSound(sound, scripts);
         for (std::int32_t i = 0; i < 2; ++i) loadGameSound(sound, i);
     }
 
@@ -86,7 +86,9 @@ class GameSoundBinding : public testing::Test {
     GameData data;
     GameState state;
     GameSound sound{audio, &voice, settings, data, state};
-    ScriptServices scripts;
+    RandomSource random;
+    InputDevices devices;
+    ProgramScriptServices scripts{{.random = random, .state = state, .sound = sound, .devices = devices}};
 };
 
 TEST_F(GameSoundBinding, LoadedSoundsGetHandlesAndTheSampleDropsItsBytes) {

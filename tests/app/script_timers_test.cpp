@@ -13,7 +13,7 @@ namespace {
 struct Timers : ::testing::Test {
     GameState state;
     test::RecordingShell services;
-    std::vector<ScriptCall>& resumed = services.scripts;
+    std::vector<ScriptRun>& resumed = services.scripts;
     std::vector<std::pair<std::u16string, Variant>>& written = services.interpolations;
     std::vector<std::u16string>& logged = services.errors;
 
@@ -108,7 +108,7 @@ TEST_F(Timers, ConditionsDecideByMode) {
 
 TEST_F(Timers, AResumedScriptThatWaitsAgainIsTestedNextFrame) {
     addWait(WaitMode::all, 1);
-    services.onScript = [this](const ScriptCall&) { addWait(WaitMode::all, 2); };
+    services.onScript = [this](const ScriptRun&) { addWait(WaitMode::all, 2); };
     resumeWaitingScripts(state, 16, services);
     ASSERT_EQ(resumed.size(), 1u);
     ASSERT_EQ(state.scripts.waitRecords.size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(Timers, AResumedScriptThatClearsEveryWaitEndsTheWalkSafely) {
     addWait(WaitMode::all, 1);
     addWait(WaitMode::all, 2);
     addWait(WaitMode::all, 3);
-    services.onScript = [this](const ScriptCall&) { state.scripts.waitRecords.clear(); };
+    services.onScript = [this](const ScriptRun&) { state.scripts.waitRecords.clear(); };
     resumeWaitingScripts(state, 16, services);
     EXPECT_EQ(resumed.size(), 1u);
     EXPECT_TRUE(state.scripts.waitRecords.empty());

@@ -32,7 +32,7 @@ struct FrameHead : ::testing::Test {
         for (int m = 0; m < 3; ++m) state.maps.append().gridWidth = 30;
         state.maps[2].isInterface = 1;
         player().mapIndex = 0;
-        services.onScript = [this](const ScriptCall&) { calls.push_back("resume"); };
+        services.onScript = [this](const ScriptRun&) { calls.push_back("resume"); };
         services.onInterpolation = [this](const LerpRecord&, const Variant&) {
             calls.push_back("lerp");
             return true;
@@ -111,7 +111,7 @@ TEST_F(FrameHead, TheMessageLogAgesAfterTheWaitingScripts) {
     // A line a resumed script posts ages in the same frame; an old line goes once past its lifetime.
     state.messageLog.lines.emplace_back().ageMs = LogLifetimeMs - 10;
     state.scripts.waitRecords.emplace_back().mode = WaitMode::all;
-    services.onScript = [this](const ScriptCall&) { state.messageLog.lines.emplace_back().text = u"posted"; };
+    services.onScript = [this](const ScriptRun&) { state.messageLog.lines.emplace_back().text = u"posted"; };
     frame(16);
     ASSERT_EQ(state.messageLog.lines.size(), 1u);
     EXPECT_EQ(state.messageLog.lines[0].text, u"posted");

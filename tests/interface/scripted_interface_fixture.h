@@ -3,6 +3,7 @@
 // members as a script line reaches them through the member dispatch.
 #include "interface_fixture.h"
 #include "script/members/script_engine.h"
+#include "support/recording_script_services.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -13,7 +14,7 @@ struct ScriptedInterfaceFixture : InterfaceFixture {
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
     ErrorLog log{folder.path(), {}};
-    ScriptServices services;
+    RecordingScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
 
     ScriptValue call(std::u16string_view name, std::vector<Variant> arguments = {}) {

@@ -64,7 +64,7 @@ TEST_F(CharacterMovementTest, WaitMoveFromTheNewGameScriptWatchesTheCharactersMa
 TEST_F(CharacterMovementTest, WaitMoveOnAListWaitsForTheFirstOnly) {
     ASSERT_EQ(run("SET CharTeam(\"Red\").Name = \"Guard\""), "ok");
     data.globalScripts[1] = compiled("CharTeam(\"Red\").WaitMove()\r\nSET CharTeam(\"Red\").Name = \"Done\"");
-    engine.runScript({ScriptOwnerKind::system, 0, 1});
+    engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
     ASSERT_EQ(runtime.waitRecords.size(), 1u);
     EXPECT_EQ(runtime.waitRecords[0].waitCharacter, 1);  // the team lists the highest index first
     EXPECT_EQ(cave().characters[1].name, u"Guard");      // the script waits before its next line

@@ -67,7 +67,7 @@ TEST_F(ItemMembersTest, DamageAsksTheDamageRule) {
     EXPECT_EQ(value("Item(\"Pistol\").Damage"), "String Pistol");
     data.globalScripts[3] = compiled("Return(Text.Combine(Item(\"relate\").Name, Char(\"relate\").Name))");
     data.globalScripts[1] = compiled("Return(Item(\"Sword\").Damage)");
-    ScriptEvent event{ScriptOwnerKind::system, 0, 1};
+    ScriptRun event{.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1};
     event.map = 1;
     event.relateCharacter = 0;
     EXPECT_EQ(describe(engine.runScript(event)), "String SwordAnn");
@@ -87,7 +87,7 @@ struct BoardingCommandsTest : ObjectFixture {
     }
     std::string action(const char* line, std::int32_t vehicle, std::int32_t turret) {
         data.globalScripts[1] = compiled(line);
-        ScriptEvent event{ScriptOwnerKind::system, 0, 1};
+        ScriptRun event{.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1};
         event.map = 1;
         event.relateCharacter = 0;
         event.relateVehicle = vehicle;

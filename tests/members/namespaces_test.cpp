@@ -1,7 +1,4 @@
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-
-#include <map>
 
 #include "base/text.h"
 #include "script/progress_code.h"
@@ -88,12 +85,7 @@ TEST_F(NamespacesTest, Math) {
 }
 
 TEST_F(NamespacesTest, ControlsNameTheBoundControls) {
-    std::map<std::int32_t, std::u16string> bound{
-        {13, u"Enter or Pad A"}, {9, u"Left"}, {10, u"Up"}, {11, u"Right"}, {12, u"Down"}};
-    services.controlNamesFor = [&bound](std::int32_t action) {
-        const auto found = bound.find(action);
-        return found == bound.end() ? std::u16string(u"[unassigned]") : found->second;
-    };
+    services.controlNames = {{13, u"Enter or Pad A"}, {9, u"Left"}, {10, u"Up"}, {11, u"Right"}, {12, u"Down"}};
     expectAll(*this, {
                          {"Controls.Action", "String Enter or Pad A"},
                          {"Controls.Move", "String Left, Up, Right, Down"},
@@ -104,21 +96,12 @@ TEST_F(NamespacesTest, ControlsNameTheBoundControls) {
     EXPECT_EQ(describe(runSystem("SET Controls.Action = 1")), "Empty");
 }
 
-TEST_F(NamespacesTest, ConsoleClipboardUsesTheSystemClipboard) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    services.setClipboardText = [](std::u16string_view text) { SDL_SetClipboardText(toUtf8(text).c_str()); };
-    auto clipboard = [] {
-        char* text = SDL_GetClipboardText();
-        std::string copy = text;
-        SDL_free(text);
-        return copy;
-    };
+TEST_F(NamespacesTest, ConsoleClipboardTakesTheTextOnceItIsMade) {
     EXPECT_EQ(describe(runSystem("Console.Clipboard(\"caf\" & 233)")), "Empty");
-    EXPECT_EQ(clipboard(), "caf233");
+    EXPECT_EQ(services.clipboard, u"caf233");
     // Regression: the clipboard was emptied before the argument was read; a failing one now leaves it alone.
     EXPECT_EQ(describe(runSystem("SET Console.Clipboard = 1")), "Error 9");
-    EXPECT_EQ(clipboard(), "caf233");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(services.clipboard, u"caf233");
 }
 
 TEST_F(NamespacesTest, ProgressCodeReadsBackThroughTheChecker) {

@@ -57,7 +57,13 @@ struct ScriptEngineTest : ScriptFixture {
     Variant run(ScriptOwnerKind kind, std::int32_t startLine = 0, std::int32_t resumeArgument = 0) {
         const std::int32_t owner = kind == ScriptOwnerKind::system ? 4 : 0;
         const std::int32_t event = kind == ScriptOwnerKind::map ? 0 : 1;
-        return engine.runScript({kind, startLine, owner, event, resumeArgument, map, 7, -1, -1, -1});
+        return engine.runScript({.ownerKind = kind,
+                                 .ownerIndex = owner,
+                                 .event = event,
+                                 .map = map,
+                                 .relateCharacter = 7,
+                                 .startLine = startLine,
+                                 .resumeArgument = resumeArgument});
     }
 };
 
@@ -160,17 +166,17 @@ TEST_F(ScriptEngineTest, ScriptsThatCannotRunLeaveTheirOwnerFree) {
 }
 
 TEST_F(ScriptEngineTest, OwnersAndEventsOutOfRangeAreSubscriptFaults) {
-    const ScriptEvent events[] = {
-        {ScriptOwnerKind::system, 0, 11},
-        {ScriptOwnerKind::map, 0, 1, 0, 0, map},
-        {ScriptOwnerKind::map, 0, 0, 0, 0, 5},
-        {ScriptOwnerKind::character, 0, 1, 0, 0, map},
-        {ScriptOwnerKind::character, 0, 0, 11, 0, map},
-        {ScriptOwnerKind::item, 0, -1, 0},
-        {ScriptOwnerKind::field, 0, 0, 2, 0, map},
-        {static_cast<ScriptOwnerKind>(42), 0, 0, 0},
+    const ScriptRun events[] = {
+        {.ownerKind = ScriptOwnerKind::system, .ownerIndex = 11},
+        {.ownerKind = ScriptOwnerKind::map, .ownerIndex = 1, .map = map},
+        {.ownerKind = ScriptOwnerKind::map, .ownerIndex = 0, .map = 5},
+        {.ownerKind = ScriptOwnerKind::character, .ownerIndex = 1, .map = map},
+        {.ownerKind = ScriptOwnerKind::character, .ownerIndex = 0, .event = 11, .map = map},
+        {.ownerKind = ScriptOwnerKind::item, .ownerIndex = -1},
+        {.ownerKind = ScriptOwnerKind::field, .ownerIndex = 0, .event = 2, .map = map},
+        {.ownerKind = static_cast<ScriptOwnerKind>(42)},
     };
-    for (const ScriptEvent& event : events) {
+    for (const ScriptRun& event : events) {
         EXPECT_EQ(describe(engine.runScript(event)), "Error 9");
         EXPECT_TRUE(runtime.callFrames.empty());
     }
@@ -252,10 +258,10 @@ TEST_F(ScriptEngineTest, RunawayNestingEndsWithOutOfStackSpace) {
     int depthReached = 0;
     engine.members().addNamespace(u"Hook", [this, &depthReached](MemberCall&) {
         depthReached = std::max(depthReached, runtime.callFrameDepth() + 1);
-        engine.runScript({ScriptOwnerKind::system, 0, 2, 0});
+        engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 2});
     });
     data.globalScripts[2] = compiled("Hook()\r\nSET after = 1");
-    EXPECT_EQ(describe(engine.runScript({ScriptOwnerKind::system, 0, 2, 0})), "Empty");
+    EXPECT_EQ(describe(engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 2})), "Empty");
     EXPECT_EQ(depthReached, MaxNestedRuns);
     EXPECT_EQ(lastError(), "Out of stack space");
     EXPECT_EQ(screen.size(), 1u);  // only the run past the limit faults; the others go on
@@ -274,7 +280,7 @@ TEST_F(ScriptEngineTest, LerpThenWaitLeavesNoDurationBehind) {
     int seen = -1;
     engine.members().addNamespace(u"Nested", [&](MemberCall& call) {
         seen = runtime.lerpDuration;
-        engine.runScript({ScriptOwnerKind::system, 0, 3, 0});
+        engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 3});
         call.pending = Variant::fromLong(runtime.lerpDuration);
     });
     data.globalScripts[3] = compiled("SET w = 1");
@@ -294,7 +300,7 @@ TEST_F(ScriptEngineTest, AnUnwritableLogStillShowsTheReport) {
 TEST_F(ScriptEngineTest, AResumedFrameIsTakenEvenByARunThatFails) {
     runtime.resumingFromWait = true;
     runtime.resumeFrame.localVariables.push_back({u"leak", Variant::fromLong(1)});
-    EXPECT_EQ(describe(engine.runScript({ScriptOwnerKind::system, 0, 99, 0})), "Error 9");
+    EXPECT_EQ(describe(engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 99})), "Error 9");
     EXPECT_FALSE(runtime.resumingFromWait);
     EXPECT_EQ(describe(runSystem("Return(leak)")), "Empty");
 }
@@ -319,9 +325,8 @@ TEST_F(ScriptEngineTest, AFailingInterpolationStepIsDroppedAndLogged) {
 TEST_F(ScriptEngineTest, LinesFindVariablesInTheirOrderInTheirOwnFrame) {
     state.variables = {{u"g", Variant::fromLong(10)}, {u"both", Variant::fromLong(20)}};
     state.switches = {{u"both", 0}, {u"lit", -1}};
-    engine.members().addNamespace(u"Nested", [&](MemberCall&) {
-        engine.runScript({ScriptOwnerKind::system, 0, 3, 0});
-    });
+    engine.members().addNamespace(
+        u"Nested", [&](MemberCall&) { engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 3}); });
     data.globalScripts[3] = compiled("LOCAL g\r\nSET g = 99\r\nSET both = g");
     EXPECT_EQ(describe(runSystem("LOCAL n\r\nSET n = g + 1\r\nSET g = n * 2\r\nSET lit = 0\r\nSET both = 5\r\n"
                                  "Nested()\r\nReturn(n & \",\" & g & \",\" & lit & \",\" & both)")),

@@ -12,19 +12,8 @@
 namespace yeb::test {
 
 ScriptFixture::ScriptFixture() {
-    auto next = [this] {
-        if (draws.empty()) return 0.5f;
-        const float r = draws.front();
-        draws.pop_front();
-        return r;
-    };
     bindQuietLoadServices(loader);
-    services.randomDraw = next;
-    loader.services.randomDraw = next;
-    services.soundEnabled = [this] { return soundOn; };
-    services.requestQuit = [this] { calls.push_back("quit"); };
-    services.playMusic = [this](std::int32_t sound) { calls.push_back("music " + std::to_string(sound)); };
-    services.playSample = [this](std::int32_t sound) { calls.push_back("sample " + std::to_string(sound)); };
+    loader.services.randomDraw = [this] { return services.randomDraw(); };  // one sequence for both
     state.players.emplace_back();
 }
 
@@ -53,7 +42,7 @@ void ScriptFixture::storeMap(const std::u16string& name, bool isInterface, std::
 
 Variant ScriptFixture::runSystem(std::string_view source) {
     data.globalScripts[1] = compiled(source);
-    return engine.runScript({ScriptOwnerKind::system, 0, 1});
+    return engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
 }
 
 std::string ScriptFixture::value(std::string_view expression) {

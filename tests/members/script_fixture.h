@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script/members/script_engine.h"
+#include "support/recording_script_services.h"
 #include "support/recording_world.h"
 #include "support/temp_folder.h"
 
@@ -27,10 +28,10 @@ struct ScriptFixture : ::testing::Test {
     MapLoader loader{resources, world, {}, {}, -1};
     std::vector<std::u16string> screen;  // what reached the on-screen message log
     ErrorLog log{folder.path(), [this](std::u16string_view text) { screen.emplace_back(text); }};
-    std::deque<float> draws;         // the random sequence; 0.5 once it runs out
-    std::vector<std::string> calls;  // shell services called
-    bool soundOn = true;
-    ScriptServices services;
+    RecordingScriptServices services;
+    std::deque<float>& draws = services.draws;         // the random sequence; 0.5 once it runs out
+    std::vector<std::string>& calls = services.calls;  // shell services called
+    bool& soundOn = services.soundOn;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
 
     ScriptFixture();

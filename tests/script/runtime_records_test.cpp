@@ -45,5 +45,32 @@ TEST(BindOwner, SystemScriptsTakeTheirSubjectFromTheEvent) {
     }
 }
 
+// A resumption carries on where the run waited, about what its frame was about, with its resume argument.
+TEST(ResumptionOf, TakesTheWaitRecordAndItsFrame) {
+    WaitRecord record;
+    record.ownerKind = ScriptOwnerKind::turret;
+    record.ownerIndex = 2;
+    record.event = 5;
+    record.resumeLine = 7;
+    record.resumeArgument = 44;
+    record.waitCharacter = 9;  // what the wait waits for is no part of the run
+    record.frame.map = 3;
+    record.frame.relateCharacter = RelatedIsItem;
+    record.frame.relateVehicle = 11;
+    record.frame.relateTurret = 12;
+    record.frame.relateItem = 13;
+    record.frame.thisTurret = 2;
+    EXPECT_EQ(resumptionOf(record), (ScriptRun{.ownerKind = ScriptOwnerKind::turret,
+                                               .ownerIndex = 2,
+                                               .event = 5,
+                                               .map = 3,
+                                               .relateCharacter = RelatedIsItem,
+                                               .relateVehicle = 11,
+                                               .relateTurret = 12,
+                                               .relateItem = 13,
+                                               .startLine = 7,
+                                               .resumeArgument = 44}));
+}
+
 }  // namespace
 }  // namespace yeb

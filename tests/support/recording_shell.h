@@ -15,8 +15,8 @@ namespace yeb::test {
 
 class RecordingShell : public ShellServices {
   public:
-    std::vector<ScriptCall> scripts;
-    std::function<void(const ScriptCall&)> onScript;
+    std::vector<ScriptRun> scripts;
+    std::function<void(const ScriptRun&)> onScript;
     std::vector<std::pair<std::u16string, Variant>> interpolations;  // property, value
     std::function<bool(const LerpRecord&, const Variant&)> onInterpolation;
     std::function<std::int32_t(std::int32_t from, std::int32_t to, float t)> colourLerp;
@@ -31,9 +31,9 @@ class RecordingShell : public ShellServices {
     std::int32_t frames = 0;
     std::vector<std::u16string> errors;
 
-    void runScript(const ScriptCall& call) override {
-        scripts.push_back(call);
-        if (onScript) onScript(call);
+    void runScript(const ScriptRun& run) override {
+        scripts.push_back(run);
+        if (onScript) onScript(run);
     }
     bool applyInterpolation(const LerpRecord& record, const Variant& value) override {
         interpolations.emplace_back(record.property, value);

@@ -38,11 +38,10 @@ void resumeWaits(ScriptEngine& engine, std::int32_t frameMs, const WaitInputs& i
         // walk is over, which keeps the order of the rest as removing it at once would.
         resumed[i] = true;
         WaitRecord& record = runtime.waitRecords[i];
+        const ScriptRun resumption = resumptionOf(record);
         runtime.resumeFrame = std::move(record.frame);
         runtime.resumingFromWait = true;
-        const CallFrame& frame = runtime.resumeFrame;
-        engine.runScript({record.ownerKind, record.resumeLine, record.ownerIndex, record.event, record.resumeArgument,
-                          frame.map, frame.relateCharacter, frame.relateVehicle, frame.relateTurret, frame.relateItem});
+        engine.runScript(resumption);
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < runtime.waitRecords.size(); ++i) {

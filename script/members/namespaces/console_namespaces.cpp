@@ -41,13 +41,13 @@ constexpr std::array<ControlsWord, 22> ControlsWords{{
 }};
 
 // The controls of the actions joined by ", ", actions without a control left out.
-std::u16string controlsText(std::u16string_view word, const ScriptServices& services) {
+std::u16string controlsText(std::u16string_view word, ScriptServices& services) {
     std::u16string joined;
     for (const ControlsWord& entry : ControlsWords) {
         if (entry.word != word) continue;
         for (const std::int32_t action : entry.actions) {
             if (action == 0) break;
-            const std::u16string names = services.controlNamesFor ? services.controlNamesFor(action) : u"[unassigned]";
+            const std::u16string names = services.controlNamesFor(action);
             if (names == u"[unassigned]") continue;
             if (!joined.empty()) joined += u", ";
             joined += names;
@@ -93,7 +93,7 @@ void registerConsoleNamespaces(ScriptEngine& engine) {
     members.addNamespace(u"Console", [&services](MemberCall& call) {
         if (call.part(1) != u"Clipboard") return;
         const std::u16string text = call.argument(0).toText();
-        if (services.setClipboardText) services.setClipboardText(text);
+        services.setClipboardText(text);
     });
     members.addNamespace(u"Controls", [&services](MemberCall& call) {
         const std::u16string text = controlsText(call.part(1), services);

@@ -18,10 +18,6 @@ ScriptValue waitRequest(Variant mode, Variant milliseconds, Variant inputBits) {
                           Variant::fromLong(-1), Variant::fromLong(0)});
 }
 
-bool soundOn(const ScriptServices& services) {
-    return services.soundEnabled && services.soundEnabled();
-}
-
 }  // namespace
 
 void registerFlowWords(ScriptEngine& engine) {
@@ -40,7 +36,7 @@ void registerFlowWords(ScriptEngine& engine) {
     });
     members.addNamespace(u"Exit", [](MemberCall& call) { call.finish(keywordResult({text(u"EXIT")})); });
     members.addNamespace(u"Quit", [&services](MemberCall& call) {
-        if (services.requestQuit) services.requestQuit();
+        services.requestQuit();
         call.finish(keywordResult({text(u"EXIT")}));
     });
     members.addNamespace(u"Structure", [](MemberCall& call) {
@@ -54,19 +50,19 @@ void registerFlowWords(ScriptEngine& engine) {
     });
     // With sound off nothing happens, not even the name's lookup or its error.
     members.addNamespace(u"Music", [&services, &data](MemberCall& call) {
-        if (!soundOn(services)) return;
+        if (!services.soundEnabled()) return;
         const std::u16string_view word = call.part(1);
         if (word == u"Play") {
             const std::int32_t sound = findSound(data, call.argument(0).toText(), true);
-            if (services.playMusic) services.playMusic(sound);
+            services.playMusic(sound);
         } else if (word == u"Stop") {
-            if (services.playMusic) services.playMusic(-1);
+            services.playMusic(-1);
         }
     });
     members.addNamespace(u"Sound", [&services, &data](MemberCall& call) {
-        if (!soundOn(services) || call.part(1) != u"Play") return;
+        if (!services.soundEnabled() || call.part(1) != u"Play") return;
         const std::int32_t sound = findSound(data, call.argument(0).toText(), true);
-        if (services.playSample) services.playSample(sound);
+        services.playSample(sound);
     });
 }
 

@@ -118,10 +118,10 @@ void runMath(MemberCall& call, ScriptServices& services) {
         call.pending = call.arguments.size() < 2 ? Variant::fromLong(call.argument(0).toLong())
                                                  : roundTo(call.argument(0), call.argument(1).toLong());
     } else if (word == u"Random") {
-        const float r = services.randomDraw ? services.randomDraw() : 0.0f;  // drawn before the arguments are read
+        const float r = services.randomDraw();  // drawn before the arguments are read
         call.pending = randomBetween(call.argument(0), call.argument(1), r);
     } else if (word == u"DeviateP") {
-        const float r = services.randomDraw ? services.randomDraw() : 0.0f;
+        const float r = services.randomDraw();
         const Variant d = Variant::fromDouble(2.0 * static_cast<double>(r) - 1.0);
         const Variant& base = call.argument(0);
         call.pending = add(base, multiply(base, multiply(d, divide(call.argument(1), Variant::fromLong(100)))));

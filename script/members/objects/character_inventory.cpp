@@ -72,11 +72,10 @@ bool holdsInWeaponSlot(const Character& character, std::int32_t itemType) {
 }
 
 void runHook(CharacterCall& c) {
-    ScriptEvent event;
+    ScriptRun event;
     event.ownerKind = ScriptOwnerKind::system;
     event.ownerIndex = StatisticsHook;
     event.event = c.index;
-    event.resumeArgument = -1;
     event.map = c.map;
     c.engine.runScript(event);
 }

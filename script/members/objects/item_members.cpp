@@ -28,11 +28,10 @@ std::u16string ammunitionWord(const ItemType& item) {
 
 Variant askDamage(ScriptEngine& engine, std::int32_t item) {
     const ScriptRuntime& runtime = engine.context().runtime;
-    ScriptEvent event;
+    ScriptRun event;
     event.ownerKind = ScriptOwnerKind::system;
     event.ownerIndex = DamageRule;
     event.event = DamageQuestion;
-    event.resumeArgument = -1;
     event.relateCharacter = RelatedIsItem;
     if (!runtime.callFrames.empty()) {
         const CallFrame& frame = runtime.callFrames.back();
