@@ -1,5 +1,6 @@
 #include "script/error_report.h"
 
+#include "base/error.h"
 #include "base/text.h"
 #include "script/evaluator.h"
 
@@ -47,9 +48,15 @@ std::u16string_view prefixOf(ScriptOpcode opcode) {
     }
 }
 
-// A report must not fail on the line that failed: a stored value that has no text (an array) shows as "?".
+// A report must not fail on the line that failed: a stored value that has no text (an array, a date outside the
+// calendar) shows as "?".
 std::u16string textOf(const Variant& value) {
-    return value.isArray() || value.isNull() || value.type() == VarType::Error ? u"?" : value.toText();
+    if (value.isArray() || value.isNull() || value.type() == VarType::Error) return u"?";
+    try {
+        return value.toText();
+    } catch (const Error&) {
+        return u"?";
+    }
 }
 
 }  // namespace

@@ -41,8 +41,10 @@ TEST(DescribeLine, ShowsValuesWithoutTextAsQuestionMarks) {
     const CompiledLine line{ScriptOpcode::Call,
                             {ScriptToken{ScriptTokenType::Name, Variant::makeArray(VarType::Long, 1)},
                              ScriptToken{ScriptTokenType::Operator, Variant::fromString(u"+")},
-                             ScriptToken{ScriptTokenType::String, Variant::makeNull()}}};
-    EXPECT_EQ(toUtf8(describeLine(line)), "Call ? ? \"?\"");
+                             ScriptToken{ScriptTokenType::String, Variant::makeNull()},
+                             ScriptToken{ScriptTokenType::Operator, Variant::fromString(u"+")},
+                             ScriptToken{ScriptTokenType::Number, Variant::fromDate(1.0e300)}}};
+    EXPECT_EQ(toUtf8(describeLine(line)), "Call ? ? \"?\" ? ?");
 }
 
 TEST(ScriptErrorReport, NamesTheOwnerEventLineAndFault) {
