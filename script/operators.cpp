@@ -116,8 +116,8 @@ Variant applyOperator(char16_t code, const Variant& left, const Variant& right) 
     const bool isNot = code == u'N';
     // Numbers on both sides, the common case: nothing to convert, nothing to refuse.
     if (isPlainNumber(right.type()) && (isNot || isPlainNumber(left.type()))) {
-        static const Variant NoLeft;
-        return operatorOf(code).onNumbers(isNot ? NoLeft : left, right);
+        static const Variant noLeft;
+        return operatorOf(code).onNumbers(isNot ? noLeft : left, right);
     }
     if ((isNot || left.isNumeric()) && right.isNumeric()) {
         Variant leftConverted;
