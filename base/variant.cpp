@@ -16,23 +16,6 @@ class VariantArray {
     std::vector<Variant> elements;
 };
 
-bool isNumberType(VarType type) {
-    switch (type) {
-        case VarType::Empty:
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency:
-        case VarType::Date:
-        case VarType::Boolean:
-        case VarType::Byte:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool isStoredScalarType(std::uint16_t code) {
     const auto type = static_cast<VarType>(code);
     return isNumberType(type) || type == VarType::Null || type == VarType::Error;

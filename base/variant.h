@@ -36,8 +36,24 @@ constexpr VarType arrayOf(VarType element) {
     return static_cast<VarType>(static_cast<std::uint16_t>(VarType::Array) | static_cast<std::uint16_t>(element));
 }
 
-// Numbers, Booleans, Dates and Empty: the types that count as numbers by their type alone.
-bool isNumberType(VarType type);
+// Numbers, Booleans, Dates and Empty: the types that count as numbers by their type alone. Inline: the script
+// operators ask it of both operands of every operation.
+inline bool isNumberType(VarType type) {
+    switch (type) {
+        case VarType::Empty:
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Currency:
+        case VarType::Date:
+        case VarType::Boolean:
+        case VarType::Byte:
+            return true;
+        default:
+            return false;
+    }
+}
 // True for the codes a scalar may carry in a file: the number types, Null and Error.
 bool isStoredScalarType(std::uint16_t code);
 

@@ -87,19 +87,7 @@ Variant comparableText(const Variant& value) {
 
 // The types the numeric operations take as they are: the number types but Empty.
 bool isPlainNumber(VarType type) {
-    switch (type) {
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency:
-        case VarType::Date:
-        case VarType::Boolean:
-        case VarType::Byte:
-            return true;
-        default:
-            return false;
-    }
+    return type != VarType::Empty && isNumberType(type);
 }
 
 }  // namespace
