@@ -1,11 +1,12 @@
 // Compiling typical script source (SET, IF, calls with nested arguments, strings), as every old record is
-// compiled at load time. The baseline copies the same source text.
+// compiled at load time, against copying the same source text in the same iterations.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "base/text.h"
+#include "bench/paired_timing.h"
 #include "script/compiler.h"
 
 namespace yeb {
@@ -40,17 +41,32 @@ std::u16string typicalSource() {
     return fromUtf8(source);
 }
 
+// The compile and the copy of its source alternate within each iteration (bench/paired_timing.h), so a busy
+// machine slows both alike; the warm-up runs both first, so that the script's lines already hold their storage,
+// as they do when a record is compiled again. lines_per_s is the compiler's own throughput over the compile
+// time alone.
 void BM_CompileScript(benchmark::State& state) {
     Script script;
     script.source = typicalSource();
-    for (auto _ : state) {
-        compileScript(script);
-        benchmark::DoNotOptimize(script.lines.data());
-    }
+    std::u16string copy(script.source.size(), u'\0');
+    bench::timeAgainstBaseline(
+        state, "compile",
+        [&] {
+            compileScript(script);
+            benchmark::DoNotOptimize(script.lines.data());
+        },
+        "copy_source",
+        [&] {
+            std::memcpy(copy.data(), script.source.data(), script.source.size() * sizeof(char16_t));
+            benchmark::ClobberMemory();
+        });
+    const double lines = static_cast<double>(script.lines.size());
+    state.counters["lines_per_s"] = lines / (state.counters["compile_ms"] / 1e3);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(script.lines.size()));
 }
-BENCHMARK(BM_CompileScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
+// The copy alone, back to back, where the source stays in the caches between rounds.
 void BM_CopySource(benchmark::State& state) {
     const std::u16string source = typicalSource();
     std::u16string copy(source.size(), u'\0');

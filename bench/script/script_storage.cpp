@@ -1,9 +1,10 @@
-// Reading and writing 20,000 saved scripts against memcpy of their bytes. A round of 20,000 records is long
-// enough that few rounds are timed, so the record benchmarks warm up first.
+// Reading and writing 20,000 saved scripts against memcpy of their bytes, each paired with the copy in the same
+// iterations.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "bench/paired_timing.h"
 #include "script/compiler.h"
 #include "script/script_storage.h"
 
@@ -44,16 +45,28 @@ const SavedScripts& saved() {
     return data;
 }
 
+// Each side alternates with a memcpy of the same bytes within every iteration (bench/paired_timing.h), so that
+// a busy machine slows both alike. A round of 20,000 records is long enough that few rounds are timed, so both
+// warm up first.
+void copyBytes(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& copy) {
+    std::memcpy(copy.data(), bytes.data(), bytes.size());
+    benchmark::ClobberMemory();
+}
+
 // Reads into the same records each round, so the heap stays warm; the old contents are freed as it goes.
 void BM_ReadScripts(benchmark::State& state) {
     const auto& data = saved();
     ByteBuffer buffer(data.bytes);
     std::vector<Script> scripts(Scripts);
-    for (auto _ : state) {
-        for (Script& script : scripts) readScript(buffer, script, true, false);
-        benchmark::DoNotOptimize(scripts.data());
-        buffer = ByteBuffer(buffer.takeBytes());  // back to offset 0 without copying
-    }
+    std::vector<std::uint8_t> copy(data.bytes.size());
+    bench::timeAgainstBaseline(
+        state, "read",
+        [&] {
+            for (Script& script : scripts) readScript(buffer, script, true, false);
+            benchmark::DoNotOptimize(scripts.data());
+            buffer = ByteBuffer(buffer.takeBytes());  // back to offset 0 without copying
+        },
+        "memcpy", [&] { copyBytes(data.bytes, copy); });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.bytes.size()));
 }
 BENCHMARK(BM_ReadScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
@@ -61,24 +74,28 @@ BENCHMARK(BM_ReadScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
 // Writing into a buffer that already has room, as the memcpy baseline does; how a buffer grows is the
 // buffer's own cost.
 void BM_WriteScripts(benchmark::State& state) {
-    std::vector<Script> scripts = saved().scripts;
-    ByteBuffer buffer(std::vector<std::uint8_t>(saved().bytes.size()));
-    for (auto _ : state) {
-        for (Script& script : scripts) writeScript(buffer, script, true);
-        benchmark::DoNotOptimize(buffer.bytes().data());
-        buffer = ByteBuffer(buffer.takeBytes());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(saved().bytes.size()));
+    const auto& data = saved();
+    std::vector<Script> scripts = data.scripts;
+    ByteBuffer buffer(std::vector<std::uint8_t>(data.bytes.size()));
+    std::vector<std::uint8_t> copy(data.bytes.size());
+    bench::timeAgainstBaseline(
+        state, "write",
+        [&] {
+            for (Script& script : scripts) writeScript(buffer, script, true);
+            benchmark::DoNotOptimize(buffer.bytes().data());
+            buffer = ByteBuffer(buffer.takeBytes());
+        },
+        "memcpy", [&] { copyBytes(data.bytes, copy); });
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.bytes.size()));
 }
 BENCHMARK(BM_WriteScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
 
+// The copy alone, back to back: its bytes stay in the caches between rounds, which the paired copy's do not
+// after 15 MB of records were read, so this is the faster of the two baselines.
 void BM_MemcpyScriptBytes(benchmark::State& state) {
     const auto& bytes = saved().bytes;
     std::vector<std::uint8_t> copy(bytes.size());
-    for (auto _ : state) {
-        std::memcpy(copy.data(), bytes.data(), bytes.size());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) copyBytes(bytes, copy);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_MemcpyScriptBytes)->Unit(benchmark::kMillisecond);
