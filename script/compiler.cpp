@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/error.h"
 #include "script/line_builder.h"
@@ -63,6 +64,9 @@ std::u16string_view from(std::u16string_view text, size_t n) {
 }
 
 struct SourceOutline {
+    // The pieces the compile pass looks at (declarations and lines), in order, so that it neither splits nor
+    // classifies the source again.
+    std::vector<Piece> pieces;
     // Where each label points: the index of the line after it. The first label of a name wins.
     std::unordered_map<std::u16string_view, std::int32_t> labels;
     std::int32_t lineCount = 0;
@@ -75,9 +79,10 @@ SourceOutline outlineSource(std::u16string_view source) {
     while (pieces.next(raw)) {
         Piece piece = classify(raw);
         if (piece.kind == PieceKind::Label) {
-            outline.labels.emplace(piece.text.substr(1), outline.lineCount);
-        } else if (piece.kind == PieceKind::Line) {
-            ++outline.lineCount;
+            outline.labels.try_emplace(piece.text.substr(1), outline.lineCount);
+        } else if (piece.kind != PieceKind::Skipped) {
+            if (piece.kind == PieceKind::Line) ++outline.lineCount;
+            outline.pieces.push_back(piece);
         }
     }
     return outline;
@@ -109,11 +114,10 @@ struct SetScan {
     }
 };
 
-void compileSet(CompiledLine& line, std::u16string_view text, SetScan& scan) {
+void compileSet(LineBuilder& builder, std::u16string_view text, SetScan& scan) {
     size_t p = scan.splitPosition(text);
     // One blank is taken to stand on each side of the "=".
     if (p < 6) raise(err::InvalidArgument);
-    LineBuilder builder(line);
     builder.compileExpression(from(text, p + 2));
     builder.append(ScriptToken::plain(ScriptTokenType::SetSeparator));
     builder.compileExpression(text.substr(4, p - 6));
@@ -126,23 +130,26 @@ void compileLines(Script& script, std::size_t& count) {
     const SourceOutline outline = outlineSource(source);
     script.lines.reserve(static_cast<std::size_t>(outline.lineCount));
 
-    // Lines are built in one scratch list and then moved over the script's earlier lines, whose lists keep
-    // their storage when they have room.
-    CompiledLine line;
-    line.tokens.reserve(64);
+    // A line is built in place over the script's earlier line of its index, whose list keeps its storage, by
+    // one builder whose waiting operators keep theirs. A new line is built in a scratch list and then moved
+    // over, so that it takes one allocation of its own size rather than growing step by step. A line that
+    // fails stays beyond count and is cut.
+    LineBuilder builder;
+    CompiledLine scratch;
+    scratch.tokens.reserve(64);
     SetScan setScan;
-    SourcePieces pieces(source);
-    std::u16string_view raw;
-    while (pieces.next(raw)) {
-        Piece piece = classify(raw);
-        if (piece.kind == PieceKind::Skipped || piece.kind == PieceKind::Label) continue;
+    for (const Piece& piece : outline.pieces) {
         const std::u16string_view word = piece.firstWord;
         if (piece.kind == PieceKind::Declaration) {
             auto& list = word == u"LOCAL" ? script.localVariables : script.staticVariables;
             list.push_back({std::u16string(from(piece.text, word.size() + 2)), Variant::fromLong(0)});
             continue;
         }
+        CompiledLine& stored = count < script.lines.size() ? script.lines[count] : script.lines.emplace_back();
+        const bool isNew = stored.tokens.capacity() == 0;
+        CompiledLine& line = isNew ? scratch : stored;
         line.tokens.clear();
+        builder.start(line);
         if (word == u"GOTO") {
             line.opcode = ScriptOpcode::GOTO;
             auto label = outline.labels.find(from(piece.text, 6));
@@ -150,28 +157,30 @@ void compileLines(Script& script, std::size_t& count) {
                                                                 : ScriptToken::lineNumber(label->second));
         } else if (word == u"LERP") {
             line.opcode = ScriptOpcode::LERP;
-            compileExpression(line, from(piece.text, 6));
+            builder.compileExpression(from(piece.text, 6));
         } else if (word == u"SET") {
             line.opcode = ScriptOpcode::Set;
-            compileSet(line, piece.text, setScan);
+            compileSet(builder, piece.text, setScan);
         } else if (word == u"IF") {
             line.opcode = ScriptOpcode::IF;
-            compileExpression(line, from(piece.text, 4));
+            builder.compileExpression(from(piece.text, 4));
         } else if (word == u"ELSEIF") {
             line.opcode = ScriptOpcode::ELSEIF;
-            compileExpression(line, from(piece.text, 8));
+            builder.compileExpression(from(piece.text, 8));
         } else if (word == u"ELSE") {
             line.opcode = ScriptOpcode::ELSE;
         } else if (word == u"ENDIF") {
             line.opcode = ScriptOpcode::ENDIF;
         } else {
             line.opcode = ScriptOpcode::Call;
-            compileExpression(line, piece.text);
+            builder.compileExpression(piece.text);
         }
-        CompiledLine& stored = count < script.lines.size() ? script.lines[count] : script.lines.emplace_back();
+        if (isNew) {
+            stored.opcode = line.opcode;
+            stored.tokens.assign(std::make_move_iterator(line.tokens.begin()),
+                                 std::make_move_iterator(line.tokens.end()));
+        }
         ++count;
-        stored.opcode = line.opcode;
-        stored.tokens.assign(std::make_move_iterator(line.tokens.begin()), std::make_move_iterator(line.tokens.end()));
     }
 }
 

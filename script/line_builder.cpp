@@ -103,7 +103,7 @@ bool isOperatorCharacter(char16_t c) {
 class ExpressionScan {
   public:
     ExpressionScan(LineBuilder& builder, std::u16string_view text, int nesting)
-        : b_(builder), tokens_(builder.line_.tokens), text_(text), nesting_(nesting), base_(builder.lastIndex()) {}
+        : b_(builder), tokens_(builder.line_->tokens), text_(text), nesting_(nesting), base_(builder.lastIndex()) {}
 
     void run() {
         const size_t length = text_.size();
@@ -299,11 +299,14 @@ class ExpressionScan {
     std::u16string callName_;
 };
 
-LineBuilder::LineBuilder(CompiledLine& line) : line_(line) {
+void LineBuilder::start(CompiledLine& line) {
+    line_ = &line;
+    pending_.clear();
+    openGroups_ = 0;
     // Operators that no Apply after them answers are still waiting, whether the line was built here or not.
     int applies = 0;
     for (std::int32_t i = lastIndex(); i >= 0; --i) {
-        const ScriptToken& token = line_.tokens[i];
+        const ScriptToken& token = line_->tokens[i];
         if (token.type == ScriptTokenType::Apply) {
             ++applies;
         } else if (token.type == ScriptTokenType::Operator) {
@@ -321,7 +324,7 @@ LineBuilder::LineBuilder(CompiledLine& line) : line_(line) {
 }
 
 void LineBuilder::append(ScriptToken token) {
-    line_.tokens.push_back(std::move(token));
+    line_->tokens.push_back(std::move(token));
 }
 
 void LineBuilder::appendOperator(std::uint8_t code) {
@@ -344,13 +347,13 @@ void LineBuilder::closeGroup(std::int32_t base) {
     if (pending_.empty()) return;
     const PendingOperator& top = pending_.back();
     if (top.index <= base || top.code != GroupMarker) return;
-    line_.tokens.erase(line_.tokens.begin() + top.index);
+    line_->tokens.erase(line_->tokens.begin() + top.index);
     pending_.pop_back();
     --openGroups_;
 }
 
 void LineBuilder::dropOpenGroups(std::int32_t base) {
-    auto& tokens = line_.tokens;
+    auto& tokens = line_->tokens;
     std::int32_t write = base + 1;
     size_t next = 0;  // the first waiting operator above base
     while (next < pending_.size() && pending_[next].index <= base) ++next;

@@ -11,7 +11,13 @@ namespace yeb {
 
 class LineBuilder {
   public:
-    explicit LineBuilder(CompiledLine& line);
+    // A builder to be started on a line; one builder serves many lines in turn, its list of waiting operators
+    // keeping its storage.
+    LineBuilder() = default;
+    explicit LineBuilder(CompiledLine& line) { start(line); }
+
+    // Continues line, whose tokens may already hold earlier parts of it; the line before is done with.
+    void start(CompiledLine& line);
 
     void compileExpression(std::u16string_view text) { compileExpression(text, 0); }
     void append(ScriptToken token);
@@ -30,9 +36,9 @@ class LineBuilder {
     void flushOperators(std::uint8_t code, std::int32_t base);
     void closeGroup(std::int32_t base);
     void dropOpenGroups(std::int32_t base);
-    std::int32_t lastIndex() const { return upperBound(line_.tokens); }
+    std::int32_t lastIndex() const { return upperBound(line_->tokens); }
 
-    CompiledLine& line_;
+    CompiledLine* line_ = nullptr;
     std::vector<PendingOperator> pending_;  // in line order; group markers included
     int openGroups_ = 0;
 };
