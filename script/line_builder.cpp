@@ -59,7 +59,15 @@ bool isDecimalNumber(std::u16string_view text) {
     return i > fraction && i == text.size();
 }
 
+// Only for a text isDecimalNumber accepts.
 double decimalValue(std::u16string_view text) {
+    // Whole numbers of up to 15 digits are below 2^53, so summing their digits is exact, the value the
+    // conversion below gives them.
+    if (text.size() <= 15 && text.find(u'.') == std::u16string_view::npos) {
+        std::uint64_t whole = 0;
+        for (char16_t c : text) whole = whole * 10 + static_cast<std::uint64_t>(c - u'0');
+        return static_cast<double>(whole);
+    }
     std::string digits(text.begin(), text.end());
     double value = 0.0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -69,6 +77,17 @@ double decimalValue(std::u16string_view text) {
 // The operator word that starts rest and is followed by a blank, with its length; 0 when there is none. Only
 // the first four characters are looked at, so scanning a long text stays linear.
 std::uint8_t operatorWordCode(std::u16string_view rest, size_t& length) {
+    switch (rest.front()) {
+        case u'A':
+        case u'O':
+        case u'X':
+        case u'E':
+        case u'I':
+        case u'N':
+            break;
+        default:
+            return 0;  // most words are names, which no operator word starts like
+    }
     for (std::u16string_view word : {u"And", u"Or", u"Xor", u"Eqv", u"Imp", u"Not"}) {
         if (rest.size() > word.size() && rest.starts_with(word) && rest[word.size()] == u' ') {
             length = word.size();
@@ -96,6 +115,26 @@ bool isOperatorCharacter(char16_t c) {
     }
 }
 
+// The characters a call's argument list is split by.
+bool isCallPunctuation(char16_t c) {
+    return c == u'"' || c == u'(' || c == u')' || c == u',';
+}
+
+// A character that only extends the token it is in.
+bool isPlain(char16_t c) {
+    switch (c) {
+        case u'"':
+        case u'(':
+        case u')':
+        case u',':
+        case u' ':
+        case u'.':
+            return false;
+        default:
+            return !isOperatorCharacter(c);
+    }
+}
+
 }  // namespace
 
 // One pass over one expression's text. Positions are 1-based, 0 meaning "none", as the token and argument
@@ -109,6 +148,8 @@ class ExpressionScan {
         const size_t length = text_.size();
         size_t i = 1;
         while (i <= length) {
+            i = skipQuiet(i);
+            if (i > length) break;
             i = handle(i, text_[i - 1]);
         }
         if (tokenStart_ != 0) writePendingToken(length + 1);
@@ -118,6 +159,22 @@ class ExpressionScan {
     }
 
   private:
+    // The position of the first character from i on that handle would act on; the ones before it would each
+    // be passed over. Inside a string only its closing quote counts (at depth 0 a string is always part of a
+    // pending token); inside a call's brackets only quotes, brackets and commas; within a token outside both,
+    // every character but a plain one.
+    size_t skipQuiet(size_t i) const {
+        const size_t length = text_.size();
+        if (inString_) {
+            while (i <= length && text_[i - 1] != u'"') ++i;
+        } else if (callDepth_ > 0) {
+            while (i <= length && !isCallPunctuation(text_[i - 1])) ++i;
+        } else if (tokenStart_ != 0) {
+            while (i <= length && isPlain(text_[i - 1])) ++i;
+        }
+        return i;
+    }
+
     std::u16string_view piece(size_t from, size_t to) const {
         return to < from ? std::u16string_view() : text_.substr(from - 1, to - from + 1);
     }
@@ -357,6 +414,10 @@ void LineBuilder::dropOpenGroups(std::int32_t base) {
     std::int32_t write = base + 1;
     size_t next = 0;  // the first waiting operator above base
     while (next < pending_.size() && pending_[next].index <= base) ++next;
+    // Without an open group above base nothing moves: the common case, which then costs no pass over the tokens.
+    bool anyOpen = false;
+    for (size_t k = next; k < pending_.size(); ++k) anyOpen = anyOpen || pending_[k].code == GroupMarker;
+    if (!anyOpen) return;
     size_t keptPending = next;
     for (std::int32_t read = base + 1; read <= lastIndex(); ++read) {
         if (next < pending_.size() && pending_[next].index == read) {
