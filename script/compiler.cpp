@@ -1,5 +1,7 @@
 #include "script/compiler.h"
 
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -12,6 +14,24 @@ namespace yeb {
 
 namespace {
 
+// The position of the first CR LF in text; npos when there is none. The byte search of the C library looks
+// for the low byte of LF many units at a time, where a loop over units would look at one.
+size_t findLineBreak(std::u16string_view text) {
+    constexpr size_t LowByte = std::endian::native == std::endian::little ? 0 : 1;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size() * sizeof(char16_t);
+    size_t from = sizeof(char16_t) + LowByte;  // a LF first in the text has no CR before it
+    while (from < size) {
+        const void* hit = std::memchr(bytes + from, u'\n', size - from);
+        if (hit == nullptr) break;
+        const size_t at = static_cast<size_t>(static_cast<const unsigned char*>(hit) - bytes);
+        const size_t unit = at / sizeof(char16_t);
+        if (at % sizeof(char16_t) == LowByte && text[unit] == u'\n' && text[unit - 1] == u'\r') return unit - 1;
+        from = at + 1;
+    }
+    return std::u16string_view::npos;
+}
+
 // The source's lines in order; a CR or LF on its own stays part of its line.
 class SourcePieces {
   public:
@@ -19,7 +39,7 @@ class SourcePieces {
 
     bool next(std::u16string_view& piece) {
         if (done_) return false;
-        size_t end = rest_.find(u"\r\n");
+        size_t end = findLineBreak(rest_);
         if (end == std::u16string_view::npos) {
             piece = rest_;
             done_ = true;

@@ -222,6 +222,18 @@ TEST(CompileScript, LongRunsOfNamesJoinIntoOneName) {
     }
 }
 
+TEST(CompileScript, OnlyCrLfEndsALine) {
+    // Characters whose UTF-16 units hold a byte 0A or 0D (U+010A, U+0A0D, U+0D0A) are no line ends, nor are
+    // a CR or LF alone, a LF before a CR, or a LF first in the source.
+    Script script;
+    script.source = u"\na\u010A\r\nb\u0A0D\nc\r\u0D0A\n\rd\r\n\r\n\u0A0A\r\n";
+    compileScript(script);
+    ASSERT_EQ(script.lines.size(), 3u);
+    EXPECT_EQ(script.lines[0].tokens.at(0).value.stringValue(), u"\na\u010A");
+    EXPECT_EQ(script.lines[1].tokens.at(0).value.stringValue(), u"b\u0A0D\nc\r\u0D0A\n\rd");
+    EXPECT_EQ(script.lines[2].tokens.at(0).value.stringValue(), u"\u0A0A");
+}
+
 TEST(CompileScript, MalformedSourceNeverCrashes) {
     const std::u16string alphabet = u"  \"\"(()),.,+-*/\\=<>&^aNot And Or SET IF GOTO :x'1.5\r\n\t";
     std::mt19937 random(12345);
