@@ -304,11 +304,11 @@ class ExpressionScan {
             b_.append(ScriptToken::plain(ScriptTokenType::CallOpen));
         } else if (!t.empty() && t.front() == u'"' && t.back() == u'"') {
             if (t.size() < 2) raise(err::InvalidArgument);
-            b_.append(ScriptToken::text(ScriptTokenType::String, std::u16string(t.substr(1, t.size() - 2))));
+            b_.appendText(ScriptTokenType::String, t.substr(1, t.size() - 2));
         } else if (isDecimalNumber(t)) {
             b_.append(ScriptToken::number(decimalValue(t)));
         } else {
-            b_.append(ScriptToken::text(ScriptTokenType::Name, std::u16string(t)));
+            b_.appendText(ScriptTokenType::Name, t);
         }
         tokenStart_ = 0;
         expectOperand_ = false;
@@ -382,6 +382,12 @@ void LineBuilder::start(CompiledLine& line) {
 
 void LineBuilder::append(ScriptToken token) {
     line_->tokens.push_back(std::move(token));
+}
+
+void LineBuilder::appendText(ScriptTokenType type, std::u16string_view text) {
+    ScriptToken& token = line_->tokens.emplace_back();
+    token.type = type;
+    token.value = Variant::fromString(std::u16string(text));
 }
 
 void LineBuilder::appendOperator(std::uint8_t code) {

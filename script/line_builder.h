@@ -21,6 +21,8 @@ class LineBuilder {
 
     void compileExpression(std::u16string_view text) { compileExpression(text, 0); }
     void append(ScriptToken token);
+    // A String or Name token holding text, made where it is kept.
+    void appendText(ScriptTokenType type, std::u16string_view text);
 
   private:
     struct PendingOperator {
