@@ -234,6 +234,58 @@ TEST(CompileScript, OnlyCrLfEndsALine) {
     EXPECT_EQ(script.lines[2].tokens.at(0).value.stringValue(), u"\u0A0A");
 }
 
+TEST(CompileScript, NumbersKeepTheirExactValue) {
+    // Whole numbers up to 15 digits and the longer or fractional ones, which the fast and the full
+    // conversion take, give the nearest double each time.
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"0", 0.0},
+        {"007", 7.0},
+        {"999999999999999", 999999999999999.0},
+        {"9007199254740993", 9007199254740992.0},
+        {"123456789012345678901", 123456789012345678901.0},
+        {"0.1", 0.1},
+        {"2.50", 2.5},
+    };
+    for (const auto& c : cases) {
+        Script script = compiled(c.text);
+        ASSERT_EQ(script.lines.size(), 1u) << c.text;
+        const Variant& value = script.lines[0].tokens.at(0).value;
+        EXPECT_EQ(value.type(), VarType::Double) << c.text;
+        EXPECT_EQ(value.toDouble(), c.value) << c.text;
+    }
+}
+
+TEST(CompileScript, CompilingOverEarlierLinesGivesWhatAFreshRecordGets) {
+    const char* sources[] = {
+        "SET a = b(1, \"a long text\") + (2 * c)\r\nIF x.y.z And Not q\r\nELSE\r\nMsgBox.Show(\"abcdefghij\", 1)",
+        "x\r\nGOTO top\r\n:top\r\nf(g(h(1)), \"s\")",
+        "LOCAL v\r\nSET Char(\"guard\").X = Char(\"main\").X + 64 * (count - 1)\r\nENDIF\r\ny\r\nz\r\nw",
+        "",
+    };
+    for (const char* earlier : sources) {
+        for (const char* later : sources) {
+            Script script = compiled(earlier);
+            script.source = fromUtf8(later);
+            compileScript(script);
+            EXPECT_EQ(script, compiled(later)) << earlier << " then " << later;
+        }
+    }
+}
+
+TEST(CompileScript, AFailingLineIsCutWhetherTheRecordHeldLinesOrNot) {
+    for (const char* earlier : {"", "a\r\nb\r\nc\r\nd\r\ne"}) {
+        Script script = compiled(earlier);
+        script.source = fromUtf8("x(1)\r\ny + \"long text here\"\r\nSET = 1\r\nz");
+        EXPECT_THROW(compileScript(script), Error) << earlier;
+        ASSERT_EQ(script.lines.size(), 2u) << earlier;
+        EXPECT_EQ(describe(script.lines[0]), "CallOpen, Number 1, CallClose x") << earlier;
+        EXPECT_EQ(describe(script.lines[1]), "Name y, Operator +, String long text here, Apply") << earlier;
+    }
+}
+
 TEST(CompileScript, MalformedSourceNeverCrashes) {
     const std::u16string alphabet = u"  \"\"(()),.,+-*/\\=<>&^aNot And Or SET IF GOTO :x'1.5\r\n\t";
     std::mt19937 random(12345);
