@@ -31,17 +31,27 @@ bool hasTextValue(ScriptTokenType type) {
     return type == ScriptTokenType::String || type == ScriptTokenType::Name || type == ScriptTokenType::CallClose;
 }
 
-// A token's number or operator: the 16 bytes of an automation value (type code, 6 reserved bytes, value).
-Variant readScalar(ByteBuffer& buffer) {
-    std::uint8_t bytes[ScalarBytes];
-    buffer.readBytes(bytes);
+// A token's number or operator: the 16 bytes of an automation value (type code, 6 reserved bytes, value),
+// into value.
+void readScalar(ByteBuffer& buffer, Variant& value) {
     std::uint16_t code;
     std::uint64_t bits;
-    std::memcpy(&code, bytes, sizeof(code));
-    std::memcpy(&bits, bytes + 8, sizeof(bits));
-    std::optional<Variant> value = Variant::fromScalarBits(code, bits);
-    if (!value) raise(err::Custom, u"Unsupported variant to read.");
-    return std::move(*value);
+    if (buffer.remaining() >= ScalarBytes) {
+        // Four fields read in line: a call that copies the 16 bytes costs more than the value it reads.
+        code = static_cast<std::uint16_t>(static_cast<std::uint32_t>(buffer.readInt32()) & 0xFFFF);
+        buffer.readInt32();  // reserved
+        const std::uint64_t low = static_cast<std::uint32_t>(buffer.readInt32());
+        const std::uint64_t high = static_cast<std::uint32_t>(buffer.readInt32());
+        bits = high << 32 | low;
+    } else {
+        std::uint8_t bytes[ScalarBytes];
+        buffer.readBytes(bytes);  // raises the short read as the buffer words it
+        std::memcpy(&code, bytes, sizeof(code));
+        std::memcpy(&bits, bytes + 8, sizeof(bits));
+    }
+    std::optional<Variant> read = Variant::fromScalarBits(code, bits);
+    if (!read) raise(err::Custom, u"Unsupported variant to read.");
+    value = std::move(*read);
 }
 
 void appendScalar(ByteBuffer& buffer, const Variant& value) {
@@ -112,9 +122,9 @@ void appendVariables(ByteBuffer& buffer, const std::vector<ScriptVariable>& vari
 void readToken(ByteBuffer& buffer, ScriptToken& token) {
     token.type = static_cast<ScriptTokenType>(buffer.readByte());
     if (hasScalarValue(token.type)) {
-        token.value = readScalar(buffer);
+        readScalar(buffer, token.value);
     } else if (!hasTextValue(token.type)) {
-        token.value = Variant();
+        if (!token.value.isEmpty()) token.value = Variant();
     } else if (token.value.isString()) {
         buffer.readString(token.value.stringValue());
     } else {
