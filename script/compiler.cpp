@@ -14,6 +14,9 @@ namespace yeb {
 
 namespace {
 
+// Keywords as views with their lengths known when compiled, not counted at every compare.
+using namespace std::string_view_literals;
+
 // The position of the first CR LF in text; npos when there is none. The byte search of the C library looks
 // for the low byte of LF many units at a time, where a loop over units would look at one.
 size_t findLineBreak(std::u16string_view text) {
@@ -72,7 +75,7 @@ Piece classify(std::u16string_view raw) {
         kind = PieceKind::Skipped;
     } else if (text[0] == u':') {
         kind = PieceKind::Label;
-    } else if (firstWord == u"LOCAL" || firstWord == u"STATIC") {
+    } else if (firstWord == u"LOCAL"sv || firstWord == u"STATIC"sv) {
         kind = PieceKind::Declaration;
     }
     return {text, firstWord, kind};
@@ -161,7 +164,7 @@ void compileLines(Script& script, std::size_t& count) {
     for (const Piece& piece : outline.pieces) {
         const std::u16string_view word = piece.firstWord;
         if (piece.kind == PieceKind::Declaration) {
-            auto& list = word == u"LOCAL" ? script.localVariables : script.staticVariables;
+            auto& list = word == u"LOCAL"sv ? script.localVariables : script.staticVariables;
             list.push_back({std::u16string(from(piece.text, word.size() + 2)), Variant::fromLong(0)});
             continue;
         }
@@ -170,26 +173,26 @@ void compileLines(Script& script, std::size_t& count) {
         CompiledLine& line = isNew ? scratch : stored;
         line.tokens.clear();
         builder.start(line);
-        if (word == u"GOTO") {
+        if (word == u"GOTO"sv) {
             line.opcode = ScriptOpcode::GOTO;
             auto label = outline.labels.find(from(piece.text, 6));
             line.tokens.push_back(label == outline.labels.end() ? ScriptToken::plain(ScriptTokenType::Number)
                                                                 : ScriptToken::lineNumber(label->second));
-        } else if (word == u"LERP") {
+        } else if (word == u"LERP"sv) {
             line.opcode = ScriptOpcode::LERP;
             builder.compileExpression(from(piece.text, 6));
-        } else if (word == u"SET") {
+        } else if (word == u"SET"sv) {
             line.opcode = ScriptOpcode::Set;
             compileSet(builder, piece.text, setScan);
-        } else if (word == u"IF") {
+        } else if (word == u"IF"sv) {
             line.opcode = ScriptOpcode::IF;
             builder.compileExpression(from(piece.text, 4));
-        } else if (word == u"ELSEIF") {
+        } else if (word == u"ELSEIF"sv) {
             line.opcode = ScriptOpcode::ELSEIF;
             builder.compileExpression(from(piece.text, 8));
-        } else if (word == u"ELSE") {
+        } else if (word == u"ELSE"sv) {
             line.opcode = ScriptOpcode::ELSE;
-        } else if (word == u"ENDIF") {
+        } else if (word == u"ENDIF"sv) {
             line.opcode = ScriptOpcode::ENDIF;
         } else {
             line.opcode = ScriptOpcode::Call;

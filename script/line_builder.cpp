@@ -11,6 +11,8 @@ namespace yeb {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::uint8_t GroupMarker = '(';
 constexpr std::uint8_t GroupClose = ')';
 constexpr std::uint8_t ExpressionEnd = 0;
@@ -88,7 +90,7 @@ std::uint8_t operatorWordCode(std::u16string_view rest, size_t& length) {
         default:
             return 0;  // most words are names, which no operator word starts like
     }
-    for (std::u16string_view word : {u"And", u"Or", u"Xor", u"Eqv", u"Imp", u"Not"}) {
+    for (std::u16string_view word : {u"And"sv, u"Or"sv, u"Xor"sv, u"Eqv"sv, u"Imp"sv, u"Not"sv}) {
         if (rest.size() > word.size() && rest.starts_with(word) && rest[word.size()] == u' ') {
             length = word.size();
             return static_cast<std::uint8_t>(word[0]);
