@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "base/error.h"
@@ -269,6 +270,40 @@ TEST(ScriptStorage, TruncatedRecordsRaiseAnError) {
         Script script;
         EXPECT_THROW(readScript(buffer, script, true, false), Error) << length;
     }
+}
+
+TEST(ScriptStorage, AValueCutShortNamesItsStartAndTheBytesItWanted) {
+    Script script;
+    script.lines = {{ScriptOpcode::Call, {ScriptToken::number(1)}}};
+    auto bytes = storedScript(script, {.fromSave = true});
+    // Version, three empty lists, the section length, the line bound, opcode, token bound, token type: the
+    // value starts at offset 30. Five of its 16 bytes are left.
+    bytes.resize(35);
+    ByteBuffer buffer(std::move(bytes), u"fixture");
+    Script read;
+    try {
+        readScript(buffer, read, true, false);
+        ADD_FAILURE() << "read a value cut short";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::InputPastEnd);
+        EXPECT_EQ(e.description(), u"fixture: Input past end of file: 16 bytes wanted, 5 left, at offset 30.");
+    }
+}
+
+TEST(ScriptStorage, ReadingOverAnEarlierRecordGivesWhatAFreshOneGets) {
+    // The earlier record holds texts where the stored one has numbers or no value, values where it has
+    // texts, and more lines and tokens than it.
+    Script earlier = richScript();
+    for (CompiledLine& line : earlier.lines) std::reverse(line.tokens.begin(), line.tokens.end());
+    std::reverse(earlier.lines.begin(), earlier.lines.end());
+    earlier.lines.push_back(earlier.lines.back());
+    earlier.lines[1].tokens.push_back(ScriptToken::text(ScriptTokenType::Name, u"a name longer than a few"));
+    const auto bytes = storedScript(richScript(), {.fromSave = true});
+    ReadResult over = readWithSentinel(bytes, true, false, earlier);
+    ReadResult fresh = readWithSentinel(bytes, true, false);
+    EXPECT_TRUE(over.endedOnTheRecord);
+    EXPECT_EQ(over.script, fresh.script);
+    EXPECT_EQ(over.script.lines, richScript().lines);
 }
 
 TEST(ScriptStorage, DamagedRecordsNeverCrash) {
