@@ -6,6 +6,23 @@
 
 namespace yeb {
 
+NameParts::NameParts(std::u16string_view name) {
+    if (name.empty()) return;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = name.find(u'.', start);
+        const std::u16string_view word = name.substr(start, dot == std::u16string_view::npos ? dot : dot - start);
+        if (count_ < Held) {
+            held_[count_] = word;
+        } else {
+            more_.push_back(word);
+        }
+        ++count_;
+        if (dot == std::u16string_view::npos) return;
+        start = dot + 1;
+    }
+}
+
 const Variant& MemberCall::argument(std::size_t i) const {
     if (i >= arguments.size()) raise(err::Subscript);
     return arguments[i].value;

@@ -51,9 +51,9 @@ class MemberLibrary final : public MemberInvoker {
     // Registers or cancels interpolations; true when the assignment is taken over by one.
     bool interpolate(MemberCall& call);
     void cancelInterpolation(std::u16string_view property, const ScriptValue& object,
-                             const std::vector<ScriptValue>& arguments);
+                             std::span<const ScriptValue> arguments);
     void registerInterpolation(const MemberCall& call, const ScriptValue& object);
-    ScriptValue dispatch(MemberCall call);
+    ScriptValue dispatch(MemberCall& call);
     ScriptValue dispatchList(MemberCall& call);
     void runGlobal(MemberCall& call);
     bool useVariable(MemberCall& call);
@@ -73,7 +73,7 @@ class MemberLibrary final : public MemberInvoker {
 // The test by which a later assignment cancels a running interpolation: the same property (exact), the same
 // object and the same arguments, arrays compared element by element.
 bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
-                       const std::vector<ScriptValue>& arguments);
+                       std::span<const ScriptValue> arguments);
 
 // The shared tail: assigns or reads the bound field and moves the pending value into the result.
 void finishMember(MemberCall& call);
