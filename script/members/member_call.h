@@ -54,7 +54,7 @@ class NameParts {
 
 struct MemberCall {
     std::u16string_view name;                // dots included
-    NameParts parts;                         // never empty for an object
+    const NameParts& parts;                  // never empty for an object
     const ScriptValue& object;               // kind value for a global name
     std::span<const ScriptValue> arguments;  // separators removed
     bool assign = false;

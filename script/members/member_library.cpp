@@ -165,8 +165,9 @@ float MemberLibrary::draw() {
 ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
                                         std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
     std::vector<ScriptValue> cleaned;
+    const NameParts parts(name);
     MemberCall call{.name = name,
-                    .parts = NameParts(name),
+                    .parts = parts,
                     .object = object,
                     .arguments = viewArguments(arguments, cleaned),
                     .assign = assign,
@@ -254,27 +255,28 @@ ScriptValue MemberLibrary::dispatch(MemberCall& call) {
 
 // Every listed character runs the whole member in turn; reads are joined as text in list order.
 ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
-    ScriptValue result;
     const auto table = objectTables_.find(static_cast<std::int32_t>(ScriptValueKind::character));
-    if (!call.object.value.isArray()) return result;
+    if (!call.object.value.isArray()) return {};
     // The list is the caller's, unchanged while the call runs (see MemberCall); its elements are read in place.
+    // One call serves every character: what a member leaves in it is cleared before the next.
     ScriptValue character{ScriptValueKind::character, Variant(), call.object.owner};
+    MemberCall one{.name = call.name,
+                   .parts = call.parts,
+                   .object = character,
+                   .arguments = call.arguments,
+                   .assign = call.assign,
+                   .value = call.value};
     for (const Variant& index : call.object.value.elements()) {
         character.value = index;
-        MemberCall one{.name = call.name,
-                       .parts = call.parts,
-                       .object = character,
-                       .arguments = call.arguments,
-                       .assign = call.assign,
-                       .value = call.value};
-        one.result = std::move(result);
+        one.pending = Variant();
+        one.binding = FieldBinding{};
+        one.finished = false;
         if (table != objectTables_.end()) table->second(one);
         if (!one.finished) finishMember(one);
         // A keyword result (a wait) ends the whole call at the first character.
-        if (one.result.kind == ScriptValueKind::keywordResult) return std::move(one.result);
-        result = std::move(one.result);
+        if (one.result.kind == ScriptValueKind::keywordResult) break;
     }
-    return result;
+    return std::move(one.result);
 }
 
 namespace {
