@@ -14,15 +14,10 @@ namespace {
 
 constexpr std::size_t KindCount = 9;
 
-struct KeyHash {
-    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
-    std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
-};
-
 struct KindNames {
     std::vector<std::u16string> keys;  // per entry, the key of its name when it was last told
     // Per key, the highest entry that has it.
-    std::unordered_map<std::u16string, std::int32_t, KeyHash, std::equal_to<>> highest;
+    std::unordered_map<std::u16string, std::int32_t, ShortTextHash, std::equal_to<>> highest;
     bool built = false;
 };
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/text.h"
 #include "data/game/game_state.h"
 #include "script/evaluator.h"
 #include "script/members/member_call.h"
@@ -42,11 +43,7 @@ class MemberLibrary final : public MemberInvoker {
     bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value) override;
 
   private:
-    struct WordHash {
-        using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
-        std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>{}(word); }
-    };
-    using Namespaces = std::unordered_map<std::u16string, MemberHandler, WordHash, std::equal_to<>>;
+    using Namespaces = std::unordered_map<std::u16string, MemberHandler, ShortTextHash, std::equal_to<>>;
 
     // Registers or cancels interpolations; true when the assignment is taken over by one.
     bool interpolate(MemberCall& call);
