@@ -9,17 +9,16 @@ namespace yeb {
 NameParts::NameParts(std::u16string_view name) {
     if (name.empty()) return;
     std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = name.find(u'.', start);
-        const std::u16string_view word = name.substr(start, dot == std::u16string_view::npos ? dot : dot - start);
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != u'.') continue;
+        const std::u16string_view word(name.data() + start, i - start);
         if (count_ < Held) {
             held_[count_] = word;
         } else {
             more_.push_back(word);
         }
         ++count_;
-        if (dot == std::u16string_view::npos) return;
-        start = dot + 1;
+        start = i + 1;
     }
 }
 
