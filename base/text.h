@@ -1,5 +1,6 @@
 #pragma once
 // Game text is UTF-16 as stored; these helpers convert at the edges and compare the way the game does.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,17 @@ std::u16string_view trimRight(std::u16string_view text);
 
 // Decimal text of an integer.
 std::u16string toText(long long value);
+
+// The hash of the tables of words and names that scripts look up on every line (members, namespaces, the
+// names of objects on maps): those texts are a few characters long, where the standard hash's set-up costs
+// more than the characters themselves.
+struct ShortTextHash {
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
+    std::size_t operator()(std::u16string_view text) const {
+        std::size_t hash = 14695981039346656037ull;
+        for (const char16_t c : text) hash = (hash ^ c) * 1099511628211ull;
+        return hash;
+    }
+};
 
 }  // namespace yeb

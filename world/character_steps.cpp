@@ -12,16 +12,30 @@ namespace {
 constexpr std::int32_t StepX[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr std::int32_t StepY[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 
-// The bilinear ground height at pixel (px, py); false when the point's cell is not on the map. Points left
+// A pixel's cell along one axis and its fraction across the cell; `on` when the cell is on the map. Pixels left
 // of or above the grid by less than a cell still use cell 0, with a negative fraction.
-bool groundAt(const Map& m, std::int32_t px, std::int32_t py, float& height) {
-    const std::int32_t i = px / CellSize;
-    const std::int32_t j = py / CellSize;
-    if (i < 0 || i > m.gridWidth || j < 0 || j > m.gridHeight) return false;
+struct GroundAxis {
+    std::int32_t cell;
+    float fraction;
+    bool on;
+};
+
+GroundAxis groundAxis(std::int32_t pixel, std::int32_t lastCell) {
+    const std::int32_t cell = pixel / CellSize;
+    const float fraction = static_cast<float>(pixel - cell * CellSize) / static_cast<float>(CellSize);
+    return {cell, fraction, cell >= 0 && cell <= lastCell};
+}
+
+// The bilinear ground height at the pixel whose column and row are given; false when its cell is not on the
+// map. A footing reads four corners that share two columns and two rows, so each is worked out once.
+bool groundAt(const Map& m, const GroundAxis& column, const GroundAxis& row, float& height) {
+    if (!column.on || !row.on) return false;
+    const std::int32_t i = column.cell;
+    const std::int32_t j = row.cell;
     const HeightGrid& h = m.cornerHeights;
     if (i + 1 >= h.columns || j + 1 >= h.rows) raise(err::Subscript);
-    const float fx = static_cast<float>(px - i * CellSize) / static_cast<float>(CellSize);
-    const float fy = static_cast<float>(py - j * CellSize) / static_cast<float>(CellSize);
+    const float fx = column.fraction;
+    const float fy = row.fraction;
     height = (1.0f - fx) * (1.0f - fy) * h.at(i, j) + fx * fy * h.at(i + 1, j + 1) + fx * (1.0f - fy) * h.at(i + 1, j) +
              (1.0f - fx) * fy * h.at(i, j + 1);
     return true;
@@ -73,11 +87,13 @@ void updateCharacterFloor(Maps& maps, std::int32_t map, std::int32_t character) 
 
 void updateCharacterFloor(Character& c, const Map& m) {
     const Rect box = characterBox(c.x, c.y);
+    const GroundAxis columns[] = {groundAxis(box.left, m.gridWidth), groundAxis(box.right - 1, m.gridWidth)};
+    const GroundAxis rows[] = {groundAxis(box.top, m.gridHeight), groundAxis(box.bottom - 1, m.gridHeight)};
     float best = NoFloor;
-    for (const std::int32_t px : {box.left, box.right - 1}) {
-        for (const std::int32_t py : {box.top, box.bottom - 1}) {
+    for (const GroundAxis& column : columns) {
+        for (const GroundAxis& row : rows) {
             float height = 0.0f;
-            if (groundAt(m, px, py, height) && height > best) best = height;
+            if (groundAt(m, column, row, height) && height > best) best = height;
         }
     }
     c.floorHeight = best;

@@ -1,7 +1,8 @@
 // Object members through the whole engine: a script loop that reads and sets one character's X by name on a
 // map of 300 characters (and of other sizes, to show that finding the name does not grow with the map), against
 // the same increments on the field in C++ (the cost of the name resolver, the member dispatch and the typed
-// tail); and a set of X through a team of 100 characters, against a C++ loop over the same fields.
+// tail); and a set of X through a team of 100 characters, against a C++ loop that sets the same fields and
+// renews each one's footing as the script's set does.
 #include <benchmark/benchmark.h>
 
 #include "base/text.h"
@@ -10,6 +11,7 @@
 #include "script/compiler.h"
 #include "script/members/script_engine.h"
 #include "support/temp_folder.h"
+#include "world/character_steps.h"
 
 namespace yeb {
 namespace {
@@ -82,10 +84,14 @@ void BM_SetTeamX(benchmark::State& state) {
         },
         "cpp",
         [&] {
-            for (Character& c : game.characters()) {
-                if (c.team == 0) c.x = 5.0f;
+            // Each set renews the character's footing, as the script's must.
+            std::vector<Character>& characters = game.characters();
+            for (std::size_t i = 0; i < characters.size(); ++i) {
+                if (characters[i].team != 0) continue;
+                characters[i].x = 5.0f;
+                updateCharacterFloor(game.state.maps, 0, static_cast<std::int32_t>(i));
             }
-            benchmark::DoNotOptimize(game.characters().data());
+            benchmark::DoNotOptimize(characters.data());
         },
         "us");
 }

@@ -5,24 +5,8 @@
 
 namespace yeb {
 
-namespace {
-
-[[noreturn]] void failSlot(std::int32_t index) {
+void Maps::failSlot(std::int32_t index) {
     raise(err::Subscript, u"Map " + toText(static_cast<long long>(index)) + u" is not loaded.");
-}
-
-}  // namespace
-
-Map& Maps::operator[](std::int32_t index) {
-    if (index == -1) return party_;
-    if (index < -1 || index > upper()) failSlot(index);
-    return maps_[static_cast<std::size_t>(index)];
-}
-
-const Map& Maps::operator[](std::int32_t index) const {
-    if (index == -1) return party_;
-    if (index < -1 || index > upper()) failSlot(index);
-    return maps_[static_cast<std::size_t>(index)];
 }
 
 Map& Maps::append() {

@@ -180,9 +180,18 @@ struct Map {
 // The loaded maps from index 0, and slot -1 holding the party's characters.
 class Maps {
   public:
-    // Error 9 outside -1 .. upper().
-    Map& operator[](std::int32_t index);
-    const Map& operator[](std::int32_t index) const;
+    // Error 9 outside -1 .. upper(). Inline: every member a script calls on an object of a map looks its map
+    // up, most of them several times.
+    Map& operator[](std::int32_t index) {
+        if (index == -1) return party_;
+        if (index < -1 || index > upper()) failSlot(index);
+        return maps_[static_cast<std::size_t>(index)];
+    }
+    const Map& operator[](std::int32_t index) const {
+        if (index == -1) return party_;
+        if (index < -1 || index > upper()) failSlot(index);
+        return maps_[static_cast<std::size_t>(index)];
+    }
     std::int32_t upper() const { return static_cast<std::int32_t>(maps_.size()) - 1; }
     // A new empty map at upper() + 1.
     Map& append();
@@ -192,6 +201,8 @@ class Maps {
     void clear();
 
   private:
+    [[noreturn]] static void failSlot(std::int32_t index);
+
     Map party_;
     std::vector<Map> maps_;
 };

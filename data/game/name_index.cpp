@@ -14,15 +14,10 @@ namespace {
 
 constexpr std::size_t KindCount = 9;
 
-struct KeyHash {
-    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
-    std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
-};
-
 struct KindNames {
     std::vector<std::u16string> keys;  // per entry, the key of its name when it was last told
     // Per key, the highest entry that has it.
-    std::unordered_map<std::u16string, std::int32_t, KeyHash, std::equal_to<>> highest;
+    std::unordered_map<std::u16string, std::int32_t, ShortTextHash, std::equal_to<>> highest;
     bool built = false;
 };
 
@@ -125,7 +120,7 @@ KindNames& currentKind(Map& m, NamedKind kind) {
 
 std::int32_t scanNames(const Map& m, NamedKind kind, std::u16string_view key) {
     for (auto i = static_cast<std::int32_t>(listSize(m, kind)) - 1; i >= 0; --i) {
-        if (nameKey(nameAt(m, kind, static_cast<std::size_t>(i))) == key) return i;
+        if (hasNameKey(nameAt(m, kind, static_cast<std::size_t>(i)), key)) return i;
     }
     return -1;
 }
@@ -141,6 +136,26 @@ std::int32_t scanNames(const Map& m, NamedKind kind, std::u16string_view key) {
 
 std::u16string nameKey(std::u16string_view name) {
     return toLower(trimSpaces(name));
+}
+
+bool hasNameKey(std::u16string_view name, std::u16string_view key) {
+    const std::u16string_view trimmed = trimSpaces(name);
+    if (trimmed.size() != key.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (lowerChar(trimmed[i]) != key[i]) return false;
+    }
+    return true;
+}
+
+NameKey::NameKey(std::u16string_view name) {
+    const std::u16string_view trimmed = trimSpaces(name);
+    if (trimmed.size() > Held) {
+        long_ = toLower(trimmed);
+        view_ = long_;
+        return;
+    }
+    for (std::size_t i = 0; i < trimmed.size(); ++i) held_[i] = lowerChar(trimmed[i]);
+    view_ = std::u16string_view(held_, trimmed.size());
 }
 
 void noteNamed(Map& m, NamedKind kind, std::int32_t index) {

@@ -9,6 +9,7 @@
 // the index in the same step; a list that changed length without a word is taken up again at its next lookup.
 // A checked build (YEB_CHECKED_QUERIES) compares every lookup with the plain scan and stops the program at the
 // first difference, so a writer that forgets is found by the tests.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,26 @@ constexpr NamedKind namedKind(const Field&) {
 
 // A name in the form names are compared in: trimmed of spaces and lower-cased.
 std::u16string nameKey(std::u16string_view name);
+
+// Whether nameKey(name) is `key`, found without making the key.
+bool hasNameKey(std::u16string_view name, std::u16string_view key);
+
+// nameKey made in place for a name of the usual length, so that finding a name by a script's text allocates
+// nothing; a longer name's key is made as nameKey makes it.
+class NameKey {
+  public:
+    explicit NameKey(std::u16string_view name);
+    NameKey(const NameKey&) = delete;
+    NameKey& operator=(const NameKey&) = delete;
+
+    std::u16string_view view() const { return view_; }
+
+  private:
+    static constexpr std::size_t Held = 32;
+    char16_t held_[Held];
+    std::u16string long_;
+    std::u16string_view view_;
+};
 
 // Entry `index` of `kind` on the map was named, renamed, appended or removed.
 void noteNamed(Map& m, NamedKind kind, std::int32_t index);

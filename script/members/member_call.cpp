@@ -6,6 +6,22 @@
 
 namespace yeb {
 
+NameParts::NameParts(std::u16string_view name) {
+    if (name.empty()) return;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != u'.') continue;
+        const std::u16string_view word(name.data() + start, i - start);
+        if (count_ < Held) {
+            held_[count_] = word;
+        } else {
+            more_.push_back(word);
+        }
+        ++count_;
+        start = i + 1;
+    }
+}
+
 const Variant& MemberCall::argument(std::size_t i) const {
     if (i >= arguments.size()) raise(err::Subscript);
     return arguments[i].value;

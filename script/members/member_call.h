@@ -1,8 +1,14 @@
 #pragma once
 // One call of the member library as a member sees it: the split name, the cleaned arguments, the mode, and
 // what the member leaves for the shared tail (a pending value or one typed field of a game record).
+//
+// A call views what its caller gave (the name, the object, the arguments and the value to assign) instead of
+// copying it: every line of a script makes several calls, and a copy of each was most of their cost. The caller
+// keeps them alive and unchanged until the call returns; a member never writes them.
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -28,17 +34,35 @@ struct FieldBinding {
     std::optional<Variant> maximum;
 };
 
+// A member's name split at every ".", held in place for the few words a name has; none for an empty name.
+class NameParts {
+  public:
+    NameParts() = default;
+    explicit NameParts(std::u16string_view name);
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::u16string_view front() const { return (*this)[0]; }
+    std::u16string_view operator[](std::size_t i) const { return i < Held ? held_[i] : more_[i - Held]; }
+
+  private:
+    static constexpr std::size_t Held = 4;
+    std::array<std::u16string_view, Held> held_{};
+    std::vector<std::u16string_view> more_;  // the words after the first Held
+    std::size_t count_ = 0;
+};
+
 struct MemberCall {
     std::u16string_view name;                // dots included
-    std::vector<std::u16string_view> parts;  // the name split at every "."; never empty for an object
-    ScriptValue object;                      // kind value for a global name
-    std::vector<ScriptValue> arguments;      // separators removed
+    const NameParts& parts;                  // never empty for an object
+    const ScriptValue& object;               // kind value for a global name
+    std::span<const ScriptValue> arguments;  // separators removed
     bool assign = false;
-    Variant value;  // the value to assign
+    const Variant& value;  // the value to assign
 
-    Variant pending;       // what the member read or computed
-    FieldBinding binding;  // at most one field
-    ScriptValue result;
+    Variant pending{};       // what the member read or computed
+    FieldBinding binding{};  // at most one field
+    ScriptValue result{};
     bool finished = false;  // the member gave its whole result itself: no tail
 
     // Argument i's value; a missing one is the subscript fault.

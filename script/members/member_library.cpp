@@ -24,16 +24,16 @@ std::vector<ScriptValue> cleanArguments(std::span<const ScriptValue> given) {
     return arguments;
 }
 
-std::vector<std::u16string_view> splitName(std::u16string_view name) {
-    std::vector<std::u16string_view> parts;
-    if (name.empty()) return parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = name.find(u'.', start);
-        parts.push_back(name.substr(start, dot == std::u16string_view::npos ? dot : dot - start));
-        if (dot == std::u16string_view::npos) return parts;
-        start = dot + 1;
+// The arguments as a member sees them: the given ones themselves when there is no separator to remove (a call
+// of one argument or none), else a cleaned copy kept in `cleaned`.
+std::span<const ScriptValue> viewArguments(std::span<const ScriptValue> given, std::vector<ScriptValue>& cleaned) {
+    for (const ScriptValue& argument : given) {
+        if (argument.kind == ScriptValueKind::argumentSeparator) {
+            cleaned = cleanArguments(given);
+            return cleaned;
+        }
     }
+    return given;
 }
 
 bool isColourWord(std::u16string_view word) {
@@ -45,7 +45,7 @@ bool sameObject(const ScriptValue& a, const ScriptValue& b) {
     return a.kind == b.kind && equalValues(a.value, b.value) && equalValues(a.owner, b.owner);
 }
 
-bool sameArguments(const std::vector<ScriptValue>& a, const std::vector<ScriptValue>& b) {
+bool sameArguments(std::span<const ScriptValue> a, std::span<const ScriptValue> b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (!equalValues(a[i].value, b[i].value) || !equalValues(a[i].owner, b[i].owner)) return false;
@@ -127,7 +127,7 @@ Variant readField(const BoundField& bound) {
 }  // namespace
 
 bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
-                       const std::vector<ScriptValue>& arguments) {
+                       std::span<const ScriptValue> arguments) {
     return record.property == property && sameObject(record.object, object) &&
            sameArguments(record.arguments, arguments);
 }
@@ -164,15 +164,16 @@ float MemberLibrary::draw() {
 
 ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
                                         std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
-    MemberCall call;
-    call.name = name;
-    call.parts = splitName(name);
-    call.object = object;
-    call.arguments = cleanArguments(arguments);
-    call.assign = assign;
-    call.value = value;
+    std::vector<ScriptValue> cleaned;
+    const NameParts parts(name);
+    MemberCall call{.name = name,
+                    .parts = parts,
+                    .object = object,
+                    .arguments = viewArguments(arguments, cleaned),
+                    .assign = assign,
+                    .value = value};
     if (assign && interpolate(call)) return {};
-    ScriptValue result = dispatch(std::move(call));
+    ScriptValue result = dispatch(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
     if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
     return result;
@@ -183,6 +184,8 @@ bool MemberLibrary::interpolate(MemberCall& call) {
         runtime_.applyingLerp = false;
         return false;
     }
+    // With nothing running to cancel and nothing to set up, there is no need to list the objects.
+    if (runtime_.lerpRecords.empty() && runtime_.lerpDuration == 0) return false;
     const std::vector<ScriptValue> objects = interpolatedObjects(call.object);
     for (const ScriptValue& object : objects) cancelInterpolation(call.name, object, call.arguments);
     if (runtime_.lerpDuration == 0) return false;
@@ -191,7 +194,7 @@ bool MemberLibrary::interpolate(MemberCall& call) {
 }
 
 void MemberLibrary::cancelInterpolation(std::u16string_view property, const ScriptValue& object,
-                                        const std::vector<ScriptValue>& arguments) {
+                                        std::span<const ScriptValue> arguments) {
     auto& records = runtime_.lerpRecords;
     for (auto it = records.begin(); it != records.end(); ++it) {
         if (sameInterpolation(*it, property, object, arguments)) {
@@ -205,13 +208,15 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
     LerpRecord record;
     record.property = std::u16string(call.name);
     record.object = object;
-    record.arguments = call.arguments;
-    MemberCall read;
-    read.name = call.name;
-    read.parts = call.parts;
-    read.object = object;
-    read.arguments = call.arguments;
-    record.startValue = dispatch(std::move(read)).value;
+    record.arguments.assign(call.arguments.begin(), call.arguments.end());
+    const Variant none;
+    MemberCall read{.name = call.name,
+                    .parts = call.parts,
+                    .object = object,
+                    .arguments = record.arguments,
+                    .assign = false,
+                    .value = none};
+    record.startValue = dispatch(read).value;
     record.targetValue = call.value;
     record.durationMs = runtime_.lerpDuration;
     if (object.isObject() && !call.parts.empty()) {
@@ -232,7 +237,7 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
     runtime_.lerpRecords.push_back(std::move(record));
 }
 
-ScriptValue MemberLibrary::dispatch(MemberCall call) {
+ScriptValue MemberLibrary::dispatch(MemberCall& call) {
     // The compiler never writes an object's member without a name, but a stored script from a data file or a
     // save can: it is refused here, once, so that every object table may read the member's word.
     if (call.object.isObject() && call.parts.empty())
@@ -250,26 +255,28 @@ ScriptValue MemberLibrary::dispatch(MemberCall call) {
 
 // Every listed character runs the whole member in turn; reads are joined as text in list order.
 ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
-    ScriptValue result;
     const auto table = objectTables_.find(static_cast<std::int32_t>(ScriptValueKind::character));
-    if (!call.object.value.isArray()) return result;
-    const Variant indices = call.object.value;
-    for (const Variant& index : indices.elements()) {
-        MemberCall one;
-        one.name = call.name;
-        one.parts = call.parts;
-        one.object = {ScriptValueKind::character, index, call.object.owner};
-        one.arguments = call.arguments;
-        one.assign = call.assign;
-        one.value = call.value;
-        one.result = std::move(result);
+    if (!call.object.value.isArray()) return {};
+    // The list is the caller's, unchanged while the call runs (see MemberCall); its elements are read in place.
+    // One call serves every character: what a member leaves in it is cleared before the next.
+    ScriptValue character{ScriptValueKind::character, Variant(), call.object.owner};
+    MemberCall one{.name = call.name,
+                   .parts = call.parts,
+                   .object = character,
+                   .arguments = call.arguments,
+                   .assign = call.assign,
+                   .value = call.value};
+    for (const Variant& index : call.object.value.elements()) {
+        character.value = index;
+        one.pending = Variant();
+        one.binding = FieldBinding{};
+        one.finished = false;
         if (table != objectTables_.end()) table->second(one);
         if (!one.finished) finishMember(one);
         // A keyword result (a wait) ends the whole call at the first character.
-        if (one.result.kind == ScriptValueKind::keywordResult) return std::move(one.result);
-        result = std::move(one.result);
+        if (one.result.kind == ScriptValueKind::keywordResult) break;
     }
-    return result;
+    return std::move(one.result);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/text.h"
 #include "data/game/game_state.h"
 #include "script/evaluator.h"
 #include "script/members/member_call.h"
@@ -42,18 +43,14 @@ class MemberLibrary final : public MemberInvoker {
     bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value) override;
 
   private:
-    struct WordHash {
-        using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
-        std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>{}(word); }
-    };
-    using Namespaces = std::unordered_map<std::u16string, MemberHandler, WordHash, std::equal_to<>>;
+    using Namespaces = std::unordered_map<std::u16string, MemberHandler, ShortTextHash, std::equal_to<>>;
 
     // Registers or cancels interpolations; true when the assignment is taken over by one.
     bool interpolate(MemberCall& call);
     void cancelInterpolation(std::u16string_view property, const ScriptValue& object,
-                             const std::vector<ScriptValue>& arguments);
+                             std::span<const ScriptValue> arguments);
     void registerInterpolation(const MemberCall& call, const ScriptValue& object);
-    ScriptValue dispatch(MemberCall call);
+    ScriptValue dispatch(MemberCall& call);
     ScriptValue dispatchList(MemberCall& call);
     void runGlobal(MemberCall& call);
     bool useVariable(MemberCall& call);
@@ -73,7 +70,7 @@ class MemberLibrary final : public MemberInvoker {
 // The test by which a later assignment cancels a running interpolation: the same property (exact), the same
 // object and the same arguments, arrays compared element by element.
 bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
-                       const std::vector<ScriptValue>& arguments);
+                       std::span<const ScriptValue> arguments);
 
 // The shared tail: assigns or reads the bound field and moves the pending value into the result.
 void finishMember(MemberCall& call);

@@ -8,10 +8,6 @@
 namespace yeb {
 namespace {
 
-std::u16string normalised(std::u16string_view text) {
-    return nameKey(text);
-}
-
 ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
     return {kind, Variant::fromLong(index), Variant::fromLong(owner)};
 }
@@ -42,7 +38,8 @@ ScriptValue resolveOnMaps(Maps& maps, NamedKind named, ScriptValueKind kind, std
                           std::int32_t onlyMap, bool raiseError, std::u16string_view noun) {
     std::int32_t map = -1;
     std::int32_t index = -1;
-    if (searchMaps(maps, named, normalised(text), onlyMap, 0, map, index)) return reference(kind, index, map);
+    const NameKey key(text);
+    if (searchMaps(maps, named, key.view(), onlyMap, 0, map, index)) return reference(kind, index, map);
     if (raiseError) fail(noun, text, u"\" is not loaded.");
     return reference(kind, -1, -1);
 }
@@ -68,7 +65,8 @@ const Player* ObjectNames::localPlayer() const {
 }
 
 ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t map, bool raiseError) const {
-    const std::u16string name = normalised(text);
+    const NameKey key(text);
+    const std::u16string_view name = key.view();
     const CallFrame& own = frame();
     if (name == u"relate") {
         const std::int32_t related = own.relateCharacter;
@@ -145,7 +143,8 @@ ScriptValue ObjectNames::resolveTeam(std::u16string_view text, bool raiseError) 
 }
 
 ScriptValue ObjectNames::resolveVehicle(std::u16string_view text, std::int32_t map, bool raiseError) const {
-    const std::u16string name = normalised(text);
+    const NameKey key(text);
+    const std::u16string_view name = key.view();
     const CallFrame& own = frame();
     ScriptValue result;
     if (name == u"main") {
@@ -176,7 +175,8 @@ ScriptValue ObjectNames::resolveVehicle(std::u16string_view text, std::int32_t m
 }
 
 ScriptValue ObjectNames::resolveTurret(std::u16string_view text, std::int32_t map, bool raiseError) const {
-    const std::u16string name = normalised(text);
+    const NameKey key(text);
+    const std::u16string_view name = key.view();
     const CallFrame& own = frame();
     ScriptValue result;
     if (name == u"relate" && fromFrame(own.relateTurret, own, ScriptValueKind::turret, result)) return result;
@@ -186,7 +186,7 @@ ScriptValue ObjectNames::resolveTurret(std::u16string_view text, std::int32_t ma
 
 ScriptValue ObjectNames::resolveSpawn(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
-    if (normalised(text) == u"this" && fromFrame(frame().thisSpawn, frame(), ScriptValueKind::spawn, result)) {
+    if (NameKey(text).view() == u"this" && fromFrame(frame().thisSpawn, frame(), ScriptValueKind::spawn, result)) {
         return result;
     }
     return resolveOnMaps(state_.maps, NamedKind::Spawn, ScriptValueKind::spawn, text, AllMaps, raiseError, u"Spawn \"");
@@ -194,7 +194,7 @@ ScriptValue ObjectNames::resolveSpawn(std::u16string_view text, bool raiseError)
 
 ScriptValue ObjectNames::resolveZone(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
-    if (normalised(text) == u"this" && fromFrame(frame().thisZone, frame(), ScriptValueKind::zone, result)) {
+    if (NameKey(text).view() == u"this" && fromFrame(frame().thisZone, frame(), ScriptValueKind::zone, result)) {
         return result;
     }
     return resolveOnMaps(state_.maps, NamedKind::Zone, ScriptValueKind::zone, text, AllMaps, raiseError, u"Zone \"");
@@ -202,7 +202,7 @@ ScriptValue ObjectNames::resolveZone(std::u16string_view text, bool raiseError) 
 
 ScriptValue ObjectNames::resolveDoor(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
-    if (normalised(text) == u"this" && fromFrame(frame().thisDoor, frame(), ScriptValueKind::door, result)) {
+    if (NameKey(text).view() == u"this" && fromFrame(frame().thisDoor, frame(), ScriptValueKind::door, result)) {
         return result;
     }
     return resolveOnMaps(state_.maps, NamedKind::Door, ScriptValueKind::door, text, AllMaps, raiseError, u"Door \"");
@@ -222,7 +222,8 @@ ScriptValue ObjectNames::resolveField(std::u16string_view text, bool raiseError)
 }
 
 ScriptValue ObjectNames::resolvePartyMember(std::u16string_view text, std::int32_t player, bool raiseError) const {
-    const std::u16string name = normalised(text);
+    const NameKey key(text);
+    const std::u16string_view name = key.view();
     if (player >= 0 && static_cast<std::size_t>(player) < state_.players.size()) {
         const auto& party = state_.players[static_cast<std::size_t>(player)].party;
         for (std::int32_t n = static_cast<std::int32_t>(party.size()) - 1; n >= 0; --n) {
@@ -234,7 +235,8 @@ ScriptValue ObjectNames::resolvePartyMember(std::u16string_view text, std::int32
 }
 
 ScriptValue ObjectNames::resolveItem(std::u16string_view text, bool raiseError) const {
-    const std::u16string name = normalised(text);
+    const NameKey key(text);
+    const std::u16string_view name = key.view();
     const CallFrame& own = frame();
     auto item = [](std::int32_t index) {
         return ScriptValue{ScriptValueKind::item, Variant::fromLong(index), Variant()};
@@ -242,7 +244,7 @@ ScriptValue ObjectNames::resolveItem(std::u16string_view text, bool raiseError) 
     if (name == u"relate" && own.relateItem >= 0) return item(own.relateItem);
     if (name == u"this" && own.thisItem >= 0) return item(own.thisItem);
     for (std::size_t i = 0; i < data_.itemTypes.size(); ++i) {
-        if (normalised(data_.itemTypes[i].name) == name) return item(static_cast<std::int32_t>(i));
+        if (hasNameKey(data_.itemTypes[i].name, name)) return item(static_cast<std::int32_t>(i));
     }
     if (raiseError) fail(u"Item \"", text, u"\" does not exist.");
     return item(-1);
@@ -266,7 +268,8 @@ ScriptValue ObjectNames::loadedMap(std::u16string_view text, bool interface) con
 }
 
 ScriptValue ObjectNames::resolveMap(std::u16string_view text) const {
-    const std::u16string name = normalised(text);
+    const NameKey key(text);
+    const std::u16string_view name = key.view();
     const ScriptValue none{ScriptValueKind::map, Variant::fromLong(-1), Variant()};
     if (name.empty()) return none;
     if (name == u"main") {
@@ -290,7 +293,7 @@ ScriptValue ObjectNames::resolveMap(std::u16string_view text) const {
 }
 
 ScriptValue ObjectNames::resolveInterfaceMap(std::u16string_view text) const {
-    if (normalised(text).empty()) return {ScriptValueKind::map, Variant::fromLong(-1), Variant()};
+    if (NameKey(text).view().empty()) return {ScriptValueKind::map, Variant::fromLong(-1), Variant()};
     return loadedMap(text, true);
 }
 

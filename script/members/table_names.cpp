@@ -2,15 +2,16 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/game/name_index.h"
 
 namespace yeb {
 namespace {
 
 template <class Table>
 std::int32_t lowestMatch(const Table& table, std::u16string_view text) {
-    const std::u16string wanted = toLower(trimSpaces(text));
+    const NameKey wanted(text);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (toLower(trimSpaces(table[i].name)) == wanted) return static_cast<std::int32_t>(i);
+        if (hasNameKey(table[i].name, wanted.view())) return static_cast<std::int32_t>(i);
     }
     return -1;
 }

@@ -55,6 +55,25 @@ struct NameIndexTest : ::testing::Test {
     }
 };
 
+// The key made in place, for names short and long (past what it holds in place), is the key nameKey makes;
+// hasNameKey answers for it without making it.
+TEST(NameKeyTest, AKeyMadeInPlaceIsTheKeyAndTheComparisonAgrees) {
+    const std::u16string longName(40, u'Q');
+    const std::u16string heldFull = std::u16string(32, u'W');
+    for (const std::u16string& name :
+         {std::u16string(u""), std::u16string(u"   "), std::u16string(u"  Guard7 "), std::u16string(u"\u00C9LAN"),
+          std::u16string(u"a b"), heldFull, u" " + heldFull + u"  ", heldFull + u"X", longName, u"  " + longName}) {
+        const std::u16string key = nameKey(name);
+        EXPECT_EQ(NameKey(name).view(), key) << toUtf8(name);
+        EXPECT_TRUE(hasNameKey(name, key)) << toUtf8(name);
+        EXPECT_FALSE(hasNameKey(name, key + u"x")) << toUtf8(name);
+        if (!key.empty()) {
+            EXPECT_FALSE(hasNameKey(name, key.substr(1))) << toUtf8(name);
+        }
+    }
+    EXPECT_FALSE(hasNameKey(u"Guard", u"GUARD"));  // a key is lower-case: an upper-case text is no key
+}
+
 TEST_F(NameIndexTest, FindsWhatThePlainScanFindsThroughEveryKindOfChange) {
     struct Case {
         const char* step;

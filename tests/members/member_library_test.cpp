@@ -28,7 +28,9 @@ struct MemberLibraryTest : ScriptFixture {
         engine.members().addObjectTable(ScriptValueKind::character, [this](MemberCall& call) {
             Record& r = records.at(static_cast<std::size_t>(call.object.value.toLong()));
             const std::u16string_view word = call.part(0);
+            // Character 1 has no Level: its read in a list must not see another character's field.
             if (word == u"X") call.binding.field = &r.x;
+            if (word == u"Level" && call.object.value.toLong() == 1) return;
             if (word == u"Color") call.binding.field = &r.color;
             if (word == u"Direction") call.binding.field = &r.direction;
             if (word == u"Level") call.binding.field = ByteField{&r.level};
@@ -46,6 +48,12 @@ struct MemberLibraryTest : ScriptFixture {
                 values.push_back(a.kind == ScriptValueKind::argumentSeparator ? Variant::fromString(u"|") : a.value);
             }
             argumentsSeen.push_back(values);
+        });
+        engine.members().addNamespace(u"Words", [](MemberCall& call) {
+            std::u16string joined;
+            for (std::size_t i = 0; i < call.parts.size(); ++i)
+                joined += (i > 0 ? u"|" : u"") + std::u16string(call.part(i));
+            call.finish(ScriptValue::plain(Variant::fromString(joined)));
         });
         engine.members().addNamespace(u"Who", [](MemberCall& call) {
             if (call.arguments.empty()) {
@@ -85,6 +93,18 @@ TEST_F(MemberLibraryTest, CleaningRemovesSeparatorsButLeavesOneOfTwoInARow) {
     EXPECT_EQ(text(argumentsSeen[0]), "1 2 3 ");
     EXPECT_EQ(text(argumentsSeen[1]), "1 | 2 ");
     EXPECT_EQ(text(argumentsSeen[2]), "| ");
+}
+
+TEST_F(MemberLibraryTest, ANameSplitsIntoEveryWordBetweenItsDots) {
+    const struct {
+        const char16_t* name;
+        const char* words;
+    } cases[] = {
+        {u"Words", "Words"},       {u"Words.a.b.c.d.e.f", "Words|a|b|c|d|e|f"},
+        {u"Words..b", "Words||b"}, {u"Words.", "Words|"},
+        {u"Words.x.", "Words|x|"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toUtf8(invoke(c.name, {}).value.toText()), c.words) << toUtf8(c.name);
 }
 
 TEST_F(MemberLibraryTest, NamesAreFoundLocalThenStaticThenGameVariablesThenSwitches) {
@@ -142,6 +162,15 @@ TEST_F(MemberLibraryTest, AListRunsTheMemberForEachCharacter) {
     EXPECT_EQ(value("Who().X"), "String 100200300");
     runSystem("SET Who().Gold = 7");
     for (const Record& r : records) EXPECT_EQ(r.gold, 7);
+    // A character whose member binds nothing reads empty and takes no assignment, between two that do.
+    records[0].level = 4;
+    records[1].level = 5;
+    records[2].level = 6;
+    EXPECT_EQ(value("Who().Level"), "String 46");
+    runSystem("SET Who().Level = 9");
+    EXPECT_EQ(records[0].level, 9);
+    EXPECT_EQ(records[1].level, 5);
+    EXPECT_EQ(records[2].level, 9);
 }
 
 TEST_F(MemberLibraryTest, LerpRegistersAnInterpolationInsteadOfAssigning) {

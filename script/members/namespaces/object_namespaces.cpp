@@ -11,7 +11,9 @@ using Resolve = ScriptValue (*)(const ObjectNames&, std::u16string_view);
 
 void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames names, Resolve resolve) {
     members.addNamespace(std::move(word), [names, resolve](MemberCall& call) {
-        call.finish(resolve(names, call.argument(0).toText()));
+        // A text is read where it stands: it is the usual argument, and its copy cost more than the lookup.
+        const Variant& name = call.argument(0);
+        call.finish(name.isString() ? resolve(names, name.stringValue()) : resolve(names, name.toText()));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/text.h"
 #include "script/members/objects/character_call.h"
 #include "script/members/objects/object_fields.h"
 #include "script/members/objects/object_members.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr std::int32_t NoRelatedCharacter = -2;
 
-using MemberIndex = std::unordered_map<std::u16string_view, CharacterMember>;
+using MemberIndex = std::unordered_map<std::u16string_view, CharacterMember, ShortTextHash>;
 
 MemberIndex indexMembers() {
     MemberIndex members;

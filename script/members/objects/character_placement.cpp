@@ -50,8 +50,8 @@ void coordinate(CharacterCall& c, float Character::*field) {
         return;
     }
     record.*field = c.call.value.toSingle();
+    // The footing's renewal tells the world's index of the new box itself.
     updateCharacterFloor(c.context.state.maps, c.map, c.index);
-    notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
 }
 
 std::int32_t pieceType(const CharacterCall& c) {
