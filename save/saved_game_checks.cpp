@@ -51,8 +51,9 @@ std::u16string indexText(std::size_t index) {
     return toText(static_cast<long long>(index));
 }
 
-// The spelling of field of entry of a map's list.
-auto entryName(std::int32_t map, std::u16string_view list, std::size_t entry, std::u16string_view field) {
+// The spelling of field of entry of a map's list. The names are taken as pointers, not views: a view of a
+// literal would have its length counted at every check, failed or not.
+auto entryName(std::int32_t map, const char16_t* list, std::size_t entry, const char16_t* field) {
     return [=] {
         return u"maps[" + toText(static_cast<long long>(map)) + u"]." + std::u16string(list) + u"[" + indexText(entry) +
                u"]." + std::u16string(field);
@@ -60,7 +61,7 @@ auto entryName(std::int32_t map, std::u16string_view list, std::size_t entry, st
 }
 
 // The spelling of field of entry of a list outside the maps.
-auto listName(std::u16string_view list, std::size_t entry, std::u16string_view field) {
+auto listName(const char16_t* list, std::size_t entry, const char16_t* field) {
     return [=] { return std::u16string(list) + u"[" + indexText(entry) + u"]." + std::u16string(field); };
 }
 
@@ -68,7 +69,7 @@ void checkCharacters(const Checker& check, const GameState& state, std::int32_t 
     const Map& map = state.maps[m];
     for (std::size_t i = 0; i < map.characters.size(); ++i) {
         const Character& c = map.characters[i];
-        const auto at = [&](std::u16string_view field) { return entryName(m, u"characters", i, field); };
+        const auto at = [&](const char16_t* field) { return entryName(m, u"characters", i, field); };
         check.range(at(u"direction"), c.direction, DirectionCount, 0);
         // Team 0 is every character's team in a game that defines none.
         if (c.team != 0) check.range(at(u"team"), c.team, sizeOf(state.teams));
@@ -114,7 +115,7 @@ void checkMapObjects(const Checker& check, const GameState& state, std::int32_t 
 void checkPlayers(const Checker& check, const GameState& state) {
     for (std::size_t p = 0; p < state.players.size(); ++p) {
         const Player& player = state.players[p];
-        const auto at = [p](std::u16string_view field) { return listName(u"players", p, field); };
+        const auto at = [p](const char16_t* field) { return listName(u"players", p, field); };
         check.range(at(u"mapIndex"), player.mapIndex, std::int64_t{state.maps.upper()} + 1);
         // A player without a party keeps the 0 its game information gave it.
         if (!(player.party.empty() && player.controlledMember == 0)) {
@@ -123,7 +124,9 @@ void checkPlayers(const Checker& check, const GameState& state) {
         // A player not yet on a map keeps its members' characters in the party slot.
         const Map& map = state.maps[player.mapIndex];
         for (std::size_t i = 0; i < player.party.size(); ++i) {
-            const auto member = [p, i] { return listName(u"players", p, u"party[" + indexText(i) + u"].character")(); };
+            const auto member = [p, i] {
+                return u"players[" + indexText(p) + u"].party[" + indexText(i) + u"].character";
+            };
             check.range(member, player.party[i].character, sizeOf(map.characters));
         }
     }
@@ -167,7 +170,7 @@ void checkWaits(const Checker& check, const GameData& data, const GameState& sta
     const std::vector<WaitRecord>& waits = state.scripts.waitRecords;
     for (std::size_t w = 0; w < waits.size(); ++w) {
         const WaitRecord& wait = waits[w];
-        const auto at = [w](std::u16string_view field) { return listName(u"waitRecords", w, field); };
+        const auto at = [w](const char16_t* field) { return listName(u"waitRecords", w, field); };
         const CallFrame& frame = wait.frame;
         check.range(at(u"map"), frame.map, std::int64_t{state.maps.upper()} + 1);
         const Map* map = frame.map >= 0 ? check.map(frame.map) : nullptr;

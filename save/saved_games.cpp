@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <span>
@@ -41,9 +40,16 @@ std::vector<std::uint8_t> readSaveFile(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, error)) {
         raise(err::FileNotFound, u"File not found: " + fromUtf8(path.string()));
     }
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.is_open() || file.bad()) raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()));
+    // Read in one block of the size the file has when opened, not byte by byte through the stream; a file
+    // that shrinks meanwhile gives what it still holds.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file.is_open() ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (size < 0) raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (file.bad()) raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
     return bytes;
 }
 

@@ -32,27 +32,16 @@ LightAngleRange::LightAngleRange(float start, float end) : start_(start), end_(e
         if (start > FullTurn && end < 0.0f) kind_ = Kind::None;
     }
     if (kind_ == Kind::Some) {
-        startEnd_ = endAt(start);
-        endEnd_ = endAt(end);
+        startEnd_ = endAt(start, true);
+        endEnd_ = endAt(end, false);
     }
 }
 
-LightAngleRange::End LightAngleRange::endAt(float angle) {
-    if (!std::isfinite(angle)) return End{angle, 0.0, 0.0};
-    const double a = angle;
-    return End{angle, std::cos(a), std::sin(a)};
-}
-
-LightAngleRange::Answer LightAngleRange::compare(const End& end, double dx, double dy, bool atLeast) {
-    // On the east-west line the angle is 0 or exactly a half turn: left to the computed angle, as the point
-    // at the light is.
-    if (dy == 0.0) return Answer::Unsure;
-    // Off that line the computed angle keeps to its half of the turn, ends included as rounding reaches them:
-    // above 0 and at most HalfTurn where y grows, HalfTurn .. FullTurn where it falls.
-    const bool growing = dy > 0.0;
+// Off the east-west line the computed angle keeps to its half of the turn, ends included as rounding reaches
+// them: above 0 and at most HalfTurn where y grows, HalfTurn .. FullTurn where it falls.
+LightAngleRange::Answer LightAngleRange::byBounds(float t, bool growing, bool atLeast) {
     const float least = growing ? 0.0f : HalfTurn;
     const float most = growing ? HalfTurn : FullTurn;
-    const float t = end.angle;
     if (atLeast) {
         if (t <= least) return Answer::Yes;
         if (t > most) return Answer::No;
@@ -64,6 +53,26 @@ LightAngleRange::Answer LightAngleRange::compare(const End& end, double dx, doub
     // difference, and a size that bounds it from below.
     const double low = growing ? 0.0 : Pi;
     if (!(t > low + Margin && t < low + Pi - Margin)) return Answer::Unsure;  // near a half-turn line, or NaN
+    return Answer::Cross;
+}
+
+LightAngleRange::End LightAngleRange::endAt(float angle, bool atLeast) {
+    End end;
+    if (std::isfinite(angle)) {
+        const double a = angle;
+        end.cosine = std::cos(a);
+        end.sine = std::sin(a);
+    }
+    end.byHalf = {byBounds(angle, false, atLeast), byBounds(angle, true, atLeast)};
+    return end;
+}
+
+inline LightAngleRange::Answer LightAngleRange::compare(const End& end, double dx, double dy, bool atLeast) {
+    // On the east-west line the angle is 0 or exactly a half turn: left to the computed angle, as the point
+    // at the light is.
+    if (dy == 0.0) return Answer::Unsure;
+    const Answer settled = end.byHalf[dy > 0.0 ? 1 : 0];
+    if (settled != Answer::Cross) return settled;
     const double cross = end.cosine * dy - end.sine * dx;
     if (cross * cross <= Margin * Margin * (dx * dx + dy * dy)) return Answer::Unsure;
     return (cross > 0.0) == atLeast ? Answer::Yes : Answer::No;

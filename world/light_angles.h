@@ -2,6 +2,7 @@
 // Whether a light's angle range takes a point. The angle runs from the light's whole-pixel position to the
 // point, brought into 0 .. a full turn, and the range is start .. end, passing through east when start lies
 // above end.
+#include <array>
 #include <cstdint>
 
 namespace yeb {
@@ -20,13 +21,19 @@ class LightAngleRange {
 
   private:
     enum class Kind : std::uint8_t { Every, None, Some };
-    enum class Answer : std::uint8_t { No, Yes, Unsure };
+    // Cross: settled by the sign of the cross product, when that is far enough from 0.
+    enum class Answer : std::uint8_t { No, Yes, Unsure, Cross };
     struct End {
-        float angle = 0.0f;
         double cosine = 0.0;
         double sine = 0.0;
+        // Whether a point off the east-west line lies on the range's side of this end, as far as the end's
+        // angle alone settles it: [0] for the half turn where y falls, [1] where it grows.
+        std::array<Answer, 2> byHalf{Answer::Unsure, Answer::Unsure};
     };
-    static End endAt(float angle);
+    // The end at angle: the range lies at or above it (atLeast) or at or below it.
+    static End endAt(float angle, bool atLeast);
+    // What the end's angle t alone says of a point in one half turn (growing: where y grows).
+    static Answer byBounds(float t, bool growing, bool atLeast);
     // Whether the point's angle is at least (or, for atLeast false, at most) the end's; Unsure where that takes
     // the computed angle.
     static Answer compare(const End& end, double dx, double dy, bool atLeast);

@@ -17,7 +17,9 @@ inline constexpr std::int32_t WhiteColour = -1;
 // Relights the corners (x1 .. x2, y1 .. y2) of map, clamped to its light grid, or with all four bounds
 // WholeGrid makes the grid anew (corners 0 .. gridWidth + 1, 0 .. gridHeight + 1; a single corner for a map
 // without a grid) and lights all of it. map EveryMap does so for maps 0 .. upper. Error 9 for a map that does
-// not exist, and for an area of a map whose light grid was never made.
+// not exist, and for an area of a map whose light grid was never made. Every corner gets exactly the colour
+// computeLightColor gives there; a checked build (YEB_CHECKED_QUERIES) compares each one and stops the
+// program at the first difference.
 void buildLightGrid(const WorldContext& world, std::int32_t map, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                     std::int32_t y2);
 

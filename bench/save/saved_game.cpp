@@ -184,6 +184,8 @@ void BM_LoadAgainstUncompress(benchmark::State& bench) {
     load();
     inflate();
     bench::timeAgainstBaseline(bench, "load", load, "uncompress", inflate);
+    bench.counters["raw_MB"] = static_cast<double>(raw.size()) / 1e6;
+    bench.counters["file_MB"] = static_cast<double>(compressed.size()) / 1e6;
 }
 
 // The parts of a save and a load, each timed on its own.

@@ -171,5 +171,43 @@ TEST_F(LightingTest, EveryCornerOfARelitGridHasTheColourOfASingleQueryThere) {
     EXPECT_GE(colours.size(), 40u);
 }
 
+// Each light adds only to the corners near it; lights whose reach is hard to bound (far off the grid, past
+// 2^24, not a number, infinite, of a radius that spans everything) must still light the grid, whole or in a
+// part, exactly as single queries do.
+TEST_F(LightingTest, LightsAtOddPlacesLightTheGridAsSingleQueriesDo) {
+    struct Case {
+        float x;
+        float y;
+        std::int32_t radius;
+    };
+    const Case cases[] = {
+        {-150.0f, 100.0f, 200},       {420.0f, 420.0f, 100},      {16.5f, -2.5f, 90},
+        {std::nanf(""), 40.0f, 100},  {40.0f, INFINITY, 100},     {-INFINITY, 40.0f, 100},
+        {3e9f, 40.0f, 2147483647},    {1e8f, 64.0f, 100000000},   {33554436.0f, 32.0f, 33554400},
+        {100.0f, 100.0f, 2147483647}, {-1e30f, 0.0f, 2147483647}, {160.0f, 160.0f, 1},
+        {-1e-7f, 64.0f, 32},          {64.0f, -1e-7f, 32},  // reach a corner a radius away once rounded
+    };
+    m->collisionGrid.at(4, 4) = 16;
+    for (const Case& c : cases) {
+        m->lights.clear();
+        addLight(c.x, c.y, c.radius).red = 128;
+        Light& second = addLight(150.0f, 90.0f, 120);
+        second.subtractive = 1;
+        second.angleStart = 1.0f;
+        second.angleEnd = 5.0f;
+        buildLightGrid(world, 0, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
+        second.x = 170.0f;
+        buildLightGrid(world, 0, 2, 1, 6, 4);
+        for (std::int32_t i = 0; i < m->lightGrid.columns; ++i) {
+            for (std::int32_t j = 0; j < m->lightGrid.rows; ++j) {
+                // The part relit sees the moved light; the rest of the grid still shows where it stood.
+                second.x = i >= 2 && i <= 6 && j >= 1 && j <= 4 ? 170.0f : 150.0f;
+                ASSERT_EQ(m->lightGrid.at(i, j), colourAt(i * CellSize, j * CellSize))
+                    << "light at " << c.x << ", " << c.y << " radius " << c.radius << ", corner " << i << ", " << j;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yeb::test
