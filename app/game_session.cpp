@@ -2,22 +2,19 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
-#include <cstdio>
-
 #include "app/audio/audio_release.h"
 #include "app/device_startup.h"
 #include "app/frame_loop.h"
 #include "app/frontend/input_settings.h"
 #include "app/game_driver.h"
 #include "app/game_sound.h"
-#include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
 #include "app/program_devices.h"
 #include "app/program_frame_services.h"
 #include "app/program_frame_steps.h"
 #include "app/program_loading_text.h"
+#include "app/program_played_game.h"
 #include "app/program_resources.h"
 #include "app/program_saved_games.h"
 #include "app/program_script_services.h"
@@ -35,11 +32,9 @@
 #include "data/game/error_log.h"
 #include "data/game/game_data.h"
 #include "data/game/game_information.h"
-#include "data/game/game_state_digest.h"
 #include "data/game/release.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
-#include "interface/interface_digest.h"
 #include "interface/interface_namespaces.h"
 #include "interface/menu_screens/party_screens.h"
 #include "interface/menu_screens/shop_inn_save_screens.h"
@@ -48,7 +43,6 @@
 #include "interface/typed_text.h"
 #include "interface/window_drawing.h"
 #include "mathlib/binding/math_library.h"
-#include "platform/clock.h"
 #include "platform/input/action_map.h"
 #include "render/device/standing_states.h"
 #include "render/frame/render_frame.h"
@@ -60,32 +54,6 @@
 #include "world/tile_grid.h"
 
 namespace yeb {
-namespace {
-
-// Boxes go on to the real answerer and are kept for the digest: a replay that shows another box differs.
-class KeptBoxes final : public MessageBoxes {
-  public:
-    explicit KeptBoxes(MessageBoxes& next) : next_(next) {}
-    MessageAnswer show(const MessageBoxRequest& request) override {
-        lines += "box caption=\"" + toUtf8(request.caption) + "\" text=\"" + toUtf8(request.text) + "\"\n";
-        return next_.show(request);
-    }
-    std::string lines;
-
-  private:
-    MessageBoxes& next_;
-};
-
-std::uint64_t hashText(const std::string& text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-}  // namespace
 
 // The loading pictures are known once the resources are made.
 constexpr std::int32_t NoWaitScreens = -1;
@@ -93,11 +61,8 @@ constexpr std::int32_t NoWaitScreens = -1;
 struct GameSession::Parts {
     const Resources& resources;
     SessionOptions options;
-    KeptBoxes boxes;
-
-    SdlClock sdlClock;
-    SteppedClock steppedClock;
-    Clock& clock;
+    SessionPlatform& platform;
+    MessageBoxes& boxes;
     RandomSource& random;  // the program's, seeded once at its start: every game of a run draws on from it
     // The drawing's own draws (the canopy's sway): a stream apart from the game's, seeded from it so that a
     // seeded run draws alike.
@@ -129,7 +94,6 @@ struct GameSession::Parts {
                                    .view = view,
                                    .render = options.settings.render,
                                    .boxes = boxes}};
-    std::unique_ptr<HeadlessInput> headless;
     WorldStages stages;
 
     // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
@@ -218,18 +182,20 @@ struct GameSession::Parts {
                                   .fullScreenWidth = options.settings.fullScreenWidth,
                                   .fullScreenHeight = options.settings.fullScreenHeight}};
 
-    std::string stateText;
-    std::string digest;
-    std::vector<std::string> trace;
-    std::vector<SessionSnapshot> snapshots;
+    // The game as the platform reads it.
+    ProgramPlayedGame playedGame{{.state = state,
+                                  .view = view,
+                                  .interface = interface,
+                                  .random = random,
+                                  .graphics = graphics,
+                                  .settings = options.settings}};
 
-    Parts(const Resources& resources, SessionOptions options, MessageBoxes& boxes, audio::AudioSystem& audio,
+    Parts(const Resources& resources, SessionOptions options, SessionPlatform& platform, audio::AudioSystem& audio,
           RandomSource& random, Voice* voice)
         : resources(resources),
           options(std::move(options)),
-          boxes(boxes),
-          steppedClock(0, this->options.step),
-          clock(this->options.headless ? static_cast<Clock&>(steppedClock) : static_cast<Clock&>(sdlClock)),
+          platform(platform),
+          boxes(platform.boxes()),
           random(random),
           swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au),
           sounds(audio),
@@ -259,13 +225,6 @@ struct GameSession::Parts {
         registerShopNamespace(scripts, interface);
     }
 
-    std::string describe() const {
-        std::string text = describeGameState(state, view);
-        text += describeInterface(interface);
-        text += "random state=" + std::to_string(random.state()) + '\n';
-        return text;
-    }
-
     void bindServices() { stages = bindWorldStages(mapLoader.world, view); }
 
     GameFiles gameFiles() {
@@ -290,18 +249,8 @@ struct GameSession::Parts {
     void post(std::u16string_view text) { worldServices.postMessage(text); }
 
     void runFrames() {
-        mainLoop({state, view, display, clock, *host, boxes, frameSteps});
-        if (options.headless) stateText = describe();
-    }
-
-    // The back buffer still holds the frame the last pass drew: the offscreen surface keeps it after present.
-    void keepSnapshot(std::uint32_t pass) {
-        const auto& wanted = options.snapshotPasses;
-        if (std::find(wanted.begin(), wanted.end(), static_cast<std::int64_t>(pass)) == wanted.end()) return;
-        SessionSnapshot& kept = snapshots.emplace_back(SessionSnapshot{pass, describe(), {}, 0});
-        if (!graphics.device) return;
-        kept.screen = graphics.device->readBackBuffer();
-        kept.drawCalls = graphics.device->drawCalls();
+        mainLoop({state, view, display, platform.clock(), *host, boxes, frameSteps});
+        platform.framesEnded(playedGame);
     }
 
     void run() {
@@ -310,26 +259,18 @@ struct GameSession::Parts {
             return;
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
-        host = std::make_unique<SdlFrameHost>(state, graphics, *window, input, display.windowed);
         input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
-        host->keyPress = [this](std::int32_t key) { services.keyPress(key); };
-        if (options.headless) {
-            headless = std::make_unique<HeadlessInput>(options.input, *window, steppedClock, options.step);
-            host->beforePass = [this](std::uint32_t pass) {
-                if (options.trace) {
-                    char line[48];
-                    std::snprintf(line, sizeof line, "%u %016llx", pass,
-                                  static_cast<unsigned long long>(hashText(describe())));
-                    trace.emplace_back(line);
-                }
-                keepSnapshot(pass);
-                if (options.frames >= 0 && pass >= options.frames) state.quitRequested = -1;
-                headless->pushPass(pass);
-            };
-        }
+        PassObserver& passes = platform.open(*window, playedGame);
+        host = std::make_unique<SdlFrameHost>(SdlFrameHost::Parts{.state = state,
+                                                                  .graphics = graphics,
+                                                                  .window = *window,
+                                                                  .input = input,
+                                                                  .windowed = display.windowed,
+                                                                  .shell = services,
+                                                                  .passes = passes});
         GameDriver driver{state, view, boxes, services, options.container};
         driver.windowed = display.windowed != 0;
-        driver.tickCount = [this] { return clock.tickCount(); };
+        driver.tickCount = [this] { return platform.clock().tickCount(); };
         driver.initDevices = [this] { return yeb::initDevices(devicesStartup, boxes, display.windowed != 0); };
         driver.readGameInformation = [this](bool keep) { readGameInformation(keep); };
         driver.initResources = [this](bool reloadOnly) { return gameResources.init(reloadOnly); };
@@ -351,26 +292,18 @@ struct GameSession::Parts {
         start(driver, saveFile);
         closeGraphicsSystem(graphics);
         stopVideo(graphics);
-        digest = describeGameRunSettings(options.settings) + stateText + boxes.lines;
+        platform.playEnded(playedGame);
     }
 };
 
-GameSession::GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes,
+GameSession::GameSession(const Resources& resources, SessionOptions options, SessionPlatform& platform,
                          audio::AudioSystem& audio, RandomSource& random, Voice* voice)
-    : parts_(std::make_unique<Parts>(resources, std::move(options), boxes, audio, random, voice)) {}
+    : parts_(std::make_unique<Parts>(resources, std::move(options), platform, audio, random, voice)) {}
 
 GameSession::~GameSession() = default;
 
 void GameSession::run() {
     parts_->run();
-}
-
-const std::string& GameSession::digest() const {
-    return parts_->digest;
-}
-
-const std::vector<std::string>& GameSession::trace() const {
-    return parts_->trace;
 }
 
 const std::u16string& GameSession::loadFailure() const {
@@ -379,10 +312,6 @@ const std::u16string& GameSession::loadFailure() const {
 
 MemberLibrary& GameSession::members() {
     return parts_->scripts.members();
-}
-
-const std::vector<SessionSnapshot>& GameSession::snapshots() const {
-    return parts_->snapshots;
 }
 
 }  // namespace yeb
