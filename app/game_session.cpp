@@ -11,6 +11,7 @@
 #include "app/input_reading.h"
 #include "app/map_binding.h"
 #include "app/program_devices.h"
+#include "app/program_driver_steps.h"
 #include "app/program_frame_services.h"
 #include "app/program_frame_steps.h"
 #include "app/program_loading_text.h"
@@ -31,8 +32,6 @@
 #include "base/text.h"
 #include "data/game/error_log.h"
 #include "data/game/game_data.h"
-#include "data/game/game_information.h"
-#include "data/game/release.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
 #include "interface/interface_namespaces.h"
@@ -190,6 +189,27 @@ struct GameSession::Parts {
                                   .graphics = graphics,
                                   .settings = options.settings}};
 
+    // The driver's steps: the devices, the game information, the resources, the frames and the releases.
+    ProgramDriverSteps driverSteps{{.platform = platform,
+                                    .game = playedGame,
+                                    .boxes = boxes,
+                                    .files = gameFiles(),
+                                    .data = data,
+                                    .state = state,
+                                    .view = view,
+                                    .display = display,
+                                    .devices = devicesStartup,
+                                    .resources = gameResources,
+                                    .frameSteps = frameSteps,
+                                    .sounds = sounds,
+                                    .graphics = graphics,
+                                    .inputDevices = devices,
+                                    .cursor = cursor,
+                                    .windows = windows,
+                                    .notices = worldServices,
+                                    .host = host,
+                                    .window = window}};
+
     Parts(const Resources& resources, SessionOptions options, SessionPlatform& platform, audio::AudioSystem& audio,
           RandomSource& random, Voice* voice)
         : resources(resources),
@@ -231,27 +251,11 @@ struct GameSession::Parts {
         return {.resources = resources, .container = options.container, .math = math, .notices = loadNotices};
     }
 
-    void readGameInformation(bool keepLoadedData) {
-        // A damaged container leaves the table empty; the player is told what the file lacks in words of the game.
-        if (resources.findResource(u"INTRO.yst") < 0) raise(err::FileNotFound, u"The file holds no game information.");
-        const DataFileLoading files = gameFiles().loading();
-        ByteBuffer buffer(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
-        loadGameInformation(buffer, false, keepLoadedData, data, state, {files, {}});
-        // The data files' notices wait for the fonts they are laid out in.
-        for (const std::u16string& notice : loadNotices) post(notice);
-        loadNotices.clear();
-    }
-
     // One loading frame with the progress text, presented at once.
     void showLoadingText(std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); }
 
     // Every notice of the game goes to the message log.
     void post(std::u16string_view text) { worldServices.postMessage(text); }
-
-    void runFrames() {
-        mainLoop({state, view, display, platform.clock(), *host, boxes, frameSteps});
-        platform.framesEnded(playedGame);
-    }
 
     void run() {
         if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {
@@ -268,26 +272,13 @@ struct GameSession::Parts {
                                                                   .windowed = display.windowed,
                                                                   .shell = services,
                                                                   .passes = passes});
-        GameDriver driver{state, view, boxes, services, options.container};
-        driver.windowed = display.windowed != 0;
-        driver.tickCount = [this] { return platform.clock().tickCount(); };
-        driver.initDevices = [this] { return yeb::initDevices(devicesStartup, boxes, display.windowed != 0); };
-        driver.readGameInformation = [this](bool keep) { readGameInformation(keep); };
-        driver.initResources = [this](bool reloadOnly) { return gameResources.init(reloadOnly); };
-        driver.mainLoop = [this] { runFrames(); };
-        driver.releaseGameData = [this] { releaseGameData(data, sounds); };
-        driver.resetInterfaceWindows = [this] { windows = InterfaceWindows{}; };
-        driver.showLoadedPopup = [this] { showWindow(windows[InterfaceWindowId::loaded]); };
-        driver.showCursor = [this](bool visible) { showCursor(cursor, visible); };
-        driver.releaseGraphics = [this] {
-            releaseScreenVertices(graphics);
-            releaseDevice(graphics);
-            unacquireInputDevices(devices);
-        };
-        driver.closeWindow = [this] {
-            host.reset();
-            window.reset();
-        };
+        const GameDriver driver{.state = state,
+                                .view = view,
+                                .boxes = boxes,
+                                .services = services,
+                                .steps = driverSteps,
+                                .container = options.container,
+                                .windowed = display.windowed != 0};
         std::u16string saveFile = options.saveFile;
         start(driver, saveFile);
         closeGraphicsSystem(graphics);
