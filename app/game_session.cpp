@@ -20,6 +20,7 @@
 #include "app/program_saved_games.h"
 #include "app/program_script_services.h"
 #include "app/program_shell.h"
+#include "app/program_sound_loading.h"
 #include "app/program_world_services.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
@@ -158,7 +159,9 @@ struct GameSession::Parts {
     ProgramFrameServices frameServices{
         {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
 
-    // The game's textures and sounds on the device, for a game start and after a reset of the device.
+    // The game's textures on the device and its sounds in the mixer, for a game start and after a reset of the
+    // device.
+    ProgramSoundLoading soundLoading{sound};
     ProgramResources gameResources{{.init = {.graphics = graphics,
                                              .detail = detail,
                                              .data = data,
@@ -167,8 +170,7 @@ struct GameSession::Parts {
                                              .boxes = boxes,
                                              .screen = loadingScreen,
                                              .random = random,
-                                             .loadSound = {}},
-                                    .sound = sound,
+                                             .sounds = soundLoading},
                                     .mapLoader = mapLoader}};
     // What each pass of play does, and what a change of the display asks.
     ProgramFrameSteps frameSteps{{.state = state,
