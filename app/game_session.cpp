@@ -16,6 +16,7 @@
 #include "app/program_frame_steps.h"
 #include "app/program_loading_text.h"
 #include "app/program_played_game.h"
+#include "app/program_player_input.h"
 #include "app/program_resources.h"
 #include "app/program_saved_games.h"
 #include "app/program_script_services.h"
@@ -173,12 +174,13 @@ struct GameSession::Parts {
                                              .sounds = soundLoading},
                                     .mapLoader = mapLoader}};
     // What each pass of play does, and what a change of the display asks.
+    ProgramPlayerInput playerInput{state, devices};
     ProgramFrameSteps frameSteps{{.state = state,
                                   .view = view,
                                   .display = data.display,
                                   .shell = services,
                                   .stages = stages,
-                                  .devices = devices,
+                                  .input = playerInput,
                                   .resources = gameResources,
                                   .fullScreenWidth = options.settings.fullScreenWidth,
                                   .fullScreenHeight = options.settings.fullScreenHeight}};

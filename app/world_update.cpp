@@ -113,7 +113,7 @@ void computeProbes(GameState& state, const DisplayOptions& display, ShellService
 void updateWorld(const WorldUpdate& update) {
     GameState& state = update.state;
     ShellServices& services = update.services;
-    if (update.readInput) update.readInput();
+    update.input.readInput();
     services.updateInterfaceScreens();
     computeProbes(state, update.display, services);
     if (state.currentScreen != 0) return;

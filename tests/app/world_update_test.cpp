@@ -19,7 +19,7 @@ struct FrameShell final : test::RecordingShell {
     std::vector<std::string>& calls;
 };
 
-struct FrameHead : ::testing::Test {
+struct FrameHead : ::testing::Test, PlayerInput {
     GameState state;
     View view;
     DisplayOptions display;
@@ -50,6 +50,7 @@ struct FrameHead : ::testing::Test {
         stages.characters = record("G");
         stages.turrets = record("H");
     }
+    void readInput() override { calls.push_back("input"); }
     Player& player() { return state.players[0]; }
     void giveControlledCharacter() {
         player().party.emplace_back().character = 0;
@@ -60,7 +61,7 @@ struct FrameHead : ::testing::Test {
     }
     void frame(std::int32_t ms) {
         view.frameElapsedMs = ms;
-        updateWorld({state, view, display, services, stages, [this] { calls.push_back("input"); }});
+        updateWorld({state, view, display, services, stages, *this});
     }
 };
 
