@@ -14,6 +14,7 @@
 #include "app/program_driver_steps.h"
 #include "app/program_frame_services.h"
 #include "app/program_frame_steps.h"
+#include "app/program_loading_screen.h"
 #include "app/program_loading_text.h"
 #include "app/program_played_game.h"
 #include "app/program_player_input.h"
@@ -121,17 +122,17 @@ struct GameSession::Parts {
                                         .shell = services,
                                         .programFolder = options.programFolder}};
 
+    // The loading screen as map and saved-game loads show it.
+    ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
-    MapLoader mapLoader =
-        bindMapLoader({.resources = resources,
-                       .world = {data, state, math, worldServices, view},
-                       .view = view,
-                       .random = random,
-                       .services = services,
-                       .setWaitScreen = [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
-                       .drawLoadingScreen = [this](std::u16string_view text) { showLoadingText(text); },
-                       .postMessage = [this](std::u16string_view text) { post(text); }},
-                      NoWaitScreens);
+    MapLoader mapLoader = bindMapLoader({.resources = resources,
+                                         .world = {data, state, math, worldServices, view},
+                                         .view = view,
+                                         .random = random,
+                                         .services = services,
+                                         .loadingScreen = loadingCalls,
+                                         .postMessage = [this](std::u16string_view text) { post(text); }},
+                                        NoWaitScreens);
 
     // The script engine runs every event script of the game with the program's random source and map loader.
     // A folder the player cannot write is told once on the message log; the game goes on without its log.
@@ -254,9 +255,6 @@ struct GameSession::Parts {
     GameFiles gameFiles() {
         return {.resources = resources, .container = options.container, .math = math, .notices = loadNotices};
     }
-
-    // One loading frame with the progress text, presented at once.
-    void showLoadingText(std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); }
 
     // Every notice of the game goes to the message log.
     void post(std::u16string_view text) { worldServices.postMessage(text); }

@@ -30,6 +30,7 @@
 #include "support/container_writer.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
+#include "support/loading_screen_stand_ins.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
 
@@ -216,8 +217,8 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
     game.state.gameClockMs = 4242;
     SavedGameServices services;
     services.randomDraw = [] { return 0.0f; };
-    services.setWaitScreen = [](std::int32_t) {};
-    services.drawLoadingScreen = [](std::u16string_view) {};
+    test::QuietLoadingScreen quiet;
+    services.loadingScreen = &quiet;
     saveGame(SavedGames{game.data, game.state, game.math, game.files, {}, services}, path);
 }
 
