@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     services.loadingScreen = &quiet;
     services.playMusic = [](std::int32_t) {};
     services.prepareTiles = [](Maps&, std::int32_t) {};
+    services.makeIconTextures = [](GameData&) {};
     MapServices readers;
     readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
         return LaidOutText{GlyphCodes(text.size(), 1), 1};

@@ -303,7 +303,7 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
         return {err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (" + source + u")"};
     }
     restoreMusic(games, restoredMusic);
-    if (games.services.makeIconTextures) games.services.makeIconTextures(games.data);
+    boundService(games.services.makeIconTextures, u"makeIconTextures")(games.data);
     return {};
 }
 

@@ -134,6 +134,7 @@ struct LargeGame {
         services.loadingScreen = &quietScreen;
         services.playMusic = [](std::int32_t) {};
         services.prepareTiles = [](Maps&, std::int32_t) {};
+        services.makeIconTextures = [](GameData&) {};
         return SavedGames{d, s, math, files, readers, services};
     }
 };
