@@ -24,10 +24,10 @@
 #include "app/program_shell.h"
 #include "app/program_sound_loading.h"
 #include "app/program_world_services.h"
+#include "app/program_world_stages.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
 #include "app/view_camera.h"
-#include "app/world_stage_binding.h"
 #include "app/world_update.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -96,7 +96,6 @@ struct GameSession::Parts {
                                    .view = view,
                                    .render = options.settings.render,
                                    .boxes = boxes}};
-    WorldStages stages;
 
     // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
     // games, the drawing and the sound.
@@ -133,6 +132,8 @@ struct GameSession::Parts {
                                          .loadingScreen = loadingCalls,
                                          .postMessage = [this](std::u16string_view text) { post(text); }},
                                         NoWaitScreens);
+    // The world's own updates, as the frame head runs them.
+    ProgramWorldStages stages{mapLoader.world, view};
 
     // The script engine runs every event script of the game with the program's random source and map loader.
     // A folder the player cannot write is told once on the message log; the game goes on without its log.
@@ -234,7 +235,6 @@ struct GameSession::Parts {
         view.gameVideoWidth = settings.gameVideoWidth;
         view.gameVideoHeight = settings.gameVideoHeight;
         detail = settings.detail;
-        bindServices();
         bindInterface();
     }
 
@@ -249,8 +249,6 @@ struct GameSession::Parts {
         registerInnNamespace(scripts, interface);
         registerShopNamespace(scripts, interface);
     }
-
-    void bindServices() { stages = bindWorldStages(mapLoader.world, view); }
 
     GameFiles gameFiles() {
         return {.resources = resources, .container = options.container, .math = math, .notices = loadNotices};

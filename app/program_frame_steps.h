@@ -19,7 +19,7 @@ struct ProgramFrameStepParts {
     View& view;
     const DisplayOptions& display;
     ShellServices& shell;
-    const WorldStages& stages;
+    WorldStages& stages;
     PlayerInput& input;
     ProgramResources& resources;
     std::int32_t fullScreenWidth = 800;

@@ -32,7 +32,7 @@ struct WorldUpdate {
     View& view;
     const DisplayOptions& display;
     ShellServices& services;
-    const WorldStages& stages;
+    WorldStages& stages;
     PlayerInput& input;
 };
 

@@ -76,7 +76,7 @@ struct EmptyWorldLoop final : FrameSteps {
     DisplayConfig display;
     DisplayOptions options;
     QuietShell services;
-    WorldStages stages;
+    NoWorldStages stages;
     NoPlayerInput noInput;
     SteppedClock clock;
     BenchHost host{state};

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <random>
 
-#include "app/world_stage_binding.h"
+#include "app/program_world_stages.h"
 #include "app/world_update.h"
 #include "bench/quiet_shell.h"
 #include "bench/quiet_world.h"
@@ -43,7 +43,7 @@ struct Battlefield : PlayerInput {
     std::mt19937 rng{11};
     DisplayOptions display;
     QuietShell shell;
-    WorldStages stages = bindWorldStages(world, view);
+    ProgramWorldStages stages{world, view};
     int frameNumber = 0;
     WorldUpdate update{state, view, display, shell, stages, *this};
 

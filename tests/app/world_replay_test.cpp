@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/world_stage_binding.h"
+#include "app/program_world_stages.h"
 #include "app/world_update.h"
 #include "base/random_source.h"
 #include "combat_testing.h"
@@ -26,7 +26,7 @@ struct Battle : CombatFixture, PlayerInput {
     View view;
     DisplayOptions display;
     RecordingShell shell;
-    WorldStages stages = bindWorldStages(world, view);
+    ProgramWorldStages stages{world, view};
 
     void TestBody() override {}
 
