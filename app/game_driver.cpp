@@ -1,7 +1,5 @@
 #include "app/game_driver.h"
 
-#include <utility>
-
 #include "app/view_camera.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -13,7 +11,7 @@ namespace {
 constexpr std::int32_t FollowMember = 65539;
 
 void resetState(const GameDriver& driver) {
-    resetGameState(driver.state, driver.tickCount());
+    resetGameState(driver.state, driver.steps.tickCount());
 }
 
 void givePartyDefaults(GameState& state) {
@@ -41,10 +39,10 @@ void givePartyDefaults(GameState& state) {
 // One game run: information, resources, the game started or loaded, its frames, then the release.
 void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
     if (loadIntro(driver, false)) {
-        const std::int32_t resources = driver.initResources(false);
+        const std::int32_t resources = driver.steps.initResources(false);
         if (resources == 0) {
             if (saveFile.empty()) startNewGame(driver.services);
-            if (!driver.windowed) driver.showCursor(false);
+            if (!driver.windowed) driver.steps.showCursor(false);
             if (!saveFile.empty()) {
                 const std::int32_t result = driver.services.loadGame(saveFile);
                 if (result != 0) {
@@ -53,17 +51,17 @@ void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFaile
                 } else {
                     recalcView(driver.state, driver.view, driver.services, true, false);
                     driver.state.currentScreen = GameLoadedScreen;
-                    driver.showLoadedPopup();
+                    driver.steps.showLoadedPopup();
                 }
                 saveFile.clear();
             }
-            driver.mainLoop();
-            if (!driver.windowed) driver.showCursor(true);
+            driver.steps.mainLoop();
+            if (!driver.windowed) driver.steps.showCursor(true);
         }
-        driver.releaseGameData();
+        driver.steps.releaseGameData();
     }
     resetState(driver);
-    driver.resetInterfaceWindows();
+    driver.steps.resetInterfaceWindows();
 }
 
 }  // namespace
@@ -71,7 +69,7 @@ void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFaile
 bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
     resetState(driver);
     try {
-        driver.readGameInformation(keepLoadedData);
+        driver.steps.readGameInformation(keepLoadedData);
     } catch (const Error& e) {
         // The player knows the game file, not how its entries are stored: name it, and say what it lacks.
         driver.boxes.show({u"Cannot load game information from file:\r\n" + fromPath(driver.container) + u"\r\n(" +
@@ -88,31 +86,11 @@ void startNewGame(ShellServices& services) {
     services.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0});
 }
 
-void checkBound(const GameDriver& driver) {
-    const std::pair<bool, const char16_t*> members[] = {
-        {static_cast<bool>(driver.tickCount), u"tickCount"},
-        {static_cast<bool>(driver.initDevices), u"initDevices"},
-        {static_cast<bool>(driver.readGameInformation), u"readGameInformation"},
-        {static_cast<bool>(driver.initResources), u"initResources"},
-        {static_cast<bool>(driver.mainLoop), u"mainLoop"},
-        {static_cast<bool>(driver.releaseGameData), u"releaseGameData"},
-        {static_cast<bool>(driver.releaseGraphics), u"releaseGraphics"},
-        {static_cast<bool>(driver.showCursor), u"showCursor"},
-        {static_cast<bool>(driver.showLoadedPopup), u"showLoadedPopup"},
-        {static_cast<bool>(driver.resetInterfaceWindows), u"resetInterfaceWindows"},
-        {static_cast<bool>(driver.closeWindow), u"closeWindow"},
-    };
-    for (const auto& [bound, name] : members) {
-        if (!bound) raise(err::Custom, u"Game driver step not bound: " + std::u16string(name) + u".");
-    }
-}
-
 void start(const GameDriver& driver, std::u16string& saveFile) {
-    checkBound(driver);
     driver.state.localPlayer = 0;
     driver.state.quitRequested = 0;
     bool loadFailed = false;
-    if (driver.initDevices()) {
+    if (driver.steps.initDevices()) {
         for (;;) {
             runGame(driver, saveFile, loadFailed);
             if (driver.state.restartRequested == 0) break;
@@ -122,8 +100,8 @@ void start(const GameDriver& driver, std::u16string& saveFile) {
         }
     }
     saveFile.clear();
-    driver.releaseGraphics();
-    driver.closeWindow();
+    driver.steps.releaseGraphics();
+    driver.steps.closeWindow();
     if (loadFailed) {
         driver.boxes.show({u"Game file does not exsist or couldn't be read properly."});
     }

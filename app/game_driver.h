@@ -3,7 +3,6 @@
 // resources, a new or a loaded game, the frames, and the release of everything; again on a restart.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "app/shell_services.h"
@@ -16,37 +15,41 @@ namespace yeb {
 // Interface window 21: the "Game loaded successfully." popup.
 inline constexpr std::int32_t GameLoadedScreen = 21;
 
-// The steps of a game run the program gives the driver; every one must be bound (checkBound).
-struct GameDriver {
-    GameDriver(GameState& state, View& view, MessageBoxes& boxes, ShellServices& services,
-               std::filesystem::path container)
-        : state(state), view(view), boxes(boxes), services(services), container(std::move(container)) {}
+// The steps of a game run the program gives the driver. The program implements them once
+// (app/program_driver_steps.h); the driver's tests with a fake that records them.
+class DriverSteps {
+  public:
+    virtual std::uint32_t tickCount() = 0;
+    // False when the player gave up on the devices (after the boxes).
+    virtual bool initDevices() = 0;
+    // Reads the game information into the state (and, unless keepLoadedData, every data file); raises on failure.
+    virtual void readGameInformation(bool keepLoadedData) = 0;
+    // 0, or the number of the error that stopped it.
+    virtual std::int32_t initResources(bool reloadOnly) = 0;
+    // The frames, until a quit, a lost device for good or an error ends play.
+    virtual void mainLoop() = 0;
+    virtual void releaseGameData() = 0;
+    virtual void releaseGraphics() = 0;
+    virtual void showCursor(bool visible) = 0;
+    // Interface window 21 shown from the start of its reveal, after a load from the start menu.
+    virtual void showLoadedPopup() = 0;
+    // The interface windows erased.
+    virtual void resetInterfaceWindows() = 0;
+    virtual void closeWindow() = 0;
 
+  protected:
+    ~DriverSteps() = default;
+};
+
+struct GameDriver {
     GameState& state;
     View& view;
     MessageBoxes& boxes;
     ShellServices& services;
+    DriverSteps& steps;
     std::filesystem::path container;  // the game file, named when its game information cannot be read
     bool windowed = true;
-    std::function<std::uint32_t()> tickCount;
-    std::function<bool()> initDevices;
-    // Reads the game information into the state (and, unless keepLoadedData, every data file); raises on failure.
-    std::function<void(bool keepLoadedData)> readGameInformation;
-    std::function<std::int32_t(bool reloadOnly)> initResources;
-    std::function<void()> mainLoop;
-    std::function<void()> releaseGameData;
-    std::function<void()> releaseGraphics;
-    std::function<void(bool visible)> showCursor;
-    // Interface window 21 shown from the start of its reveal, after a load from the start menu.
-    std::function<void()> showLoadedPopup;
-    // The state and the interface windows erased.
-    std::function<void()> resetInterfaceWindows;
-    std::function<void()> closeWindow;
 };
-
-// Error -1 naming the first step of the driver left empty; start checks it before anything else, so no
-// step is silently skipped.
-void checkBound(const GameDriver& driver);
 
 // Plays from the devices to the window's close. saveFile empty starts a new game, else loads that saved game;
 // it is empty when start returns.

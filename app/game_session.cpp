@@ -2,31 +2,32 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
-#include <cstdio>
-
 #include "app/audio/audio_release.h"
 #include "app/device_startup.h"
 #include "app/frame_loop.h"
 #include "app/frontend/input_settings.h"
 #include "app/game_driver.h"
 #include "app/game_sound.h"
-#include "app/headless_input.h"
 #include "app/input_reading.h"
 #include "app/map_binding.h"
 #include "app/program_devices.h"
+#include "app/program_driver_steps.h"
 #include "app/program_frame_services.h"
 #include "app/program_frame_steps.h"
+#include "app/program_loading_screen.h"
 #include "app/program_loading_text.h"
+#include "app/program_played_game.h"
+#include "app/program_player_input.h"
 #include "app/program_resources.h"
 #include "app/program_saved_games.h"
 #include "app/program_script_services.h"
 #include "app/program_shell.h"
+#include "app/program_sound_loading.h"
 #include "app/program_world_services.h"
+#include "app/program_world_stages.h"
 #include "app/resource_init.h"
 #include "app/sdl_frame_host.h"
 #include "app/view_camera.h"
-#include "app/world_stage_binding.h"
 #include "app/world_update.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -34,12 +35,8 @@
 #include "base/text.h"
 #include "data/game/error_log.h"
 #include "data/game/game_data.h"
-#include "data/game/game_information.h"
-#include "data/game/game_state_digest.h"
-#include "data/game/release.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
-#include "interface/interface_digest.h"
 #include "interface/interface_namespaces.h"
 #include "interface/menu_screens/party_screens.h"
 #include "interface/menu_screens/shop_inn_save_screens.h"
@@ -48,7 +45,6 @@
 #include "interface/typed_text.h"
 #include "interface/window_drawing.h"
 #include "mathlib/binding/math_library.h"
-#include "platform/clock.h"
 #include "platform/input/action_map.h"
 #include "render/device/standing_states.h"
 #include "render/frame/render_frame.h"
@@ -60,32 +56,6 @@
 #include "world/tile_grid.h"
 
 namespace yeb {
-namespace {
-
-// Boxes go on to the real answerer and are kept for the digest: a replay that shows another box differs.
-class KeptBoxes final : public MessageBoxes {
-  public:
-    explicit KeptBoxes(MessageBoxes& next) : next_(next) {}
-    MessageAnswer show(const MessageBoxRequest& request) override {
-        lines += "box caption=\"" + toUtf8(request.caption) + "\" text=\"" + toUtf8(request.text) + "\"\n";
-        return next_.show(request);
-    }
-    std::string lines;
-
-  private:
-    MessageBoxes& next_;
-};
-
-std::uint64_t hashText(const std::string& text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-}  // namespace
 
 // The loading pictures are known once the resources are made.
 constexpr std::int32_t NoWaitScreens = -1;
@@ -93,11 +63,8 @@ constexpr std::int32_t NoWaitScreens = -1;
 struct GameSession::Parts {
     const Resources& resources;
     SessionOptions options;
-    KeptBoxes boxes;
-
-    SdlClock sdlClock;
-    SteppedClock steppedClock;
-    Clock& clock;
+    SessionPlatform& platform;
+    MessageBoxes& boxes;
     RandomSource& random;  // the program's, seeded once at its start: every game of a run draws on from it
     // The drawing's own draws (the canopy's sway): a stream apart from the game's, seeded from it so that a
     // seeded run draws alike.
@@ -129,8 +96,6 @@ struct GameSession::Parts {
                                    .view = view,
                                    .render = options.settings.render,
                                    .boxes = boxes}};
-    std::unique_ptr<HeadlessInput> headless;
-    WorldStages stages;
 
     // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
     // games, the drawing and the sound.
@@ -156,17 +121,19 @@ struct GameSession::Parts {
                                         .shell = services,
                                         .programFolder = options.programFolder}};
 
+    // The loading screen as map and saved-game loads show it.
+    ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
-    MapLoader mapLoader =
-        bindMapLoader({.resources = resources,
-                       .world = {data, state, math, worldServices, view},
-                       .view = view,
-                       .random = random,
-                       .services = services,
-                       .setWaitScreen = [this](std::int32_t picture) { loadingScreen.waitScreenIndex = picture; },
-                       .drawLoadingScreen = [this](std::u16string_view text) { showLoadingText(text); },
-                       .postMessage = [this](std::u16string_view text) { post(text); }},
-                      NoWaitScreens);
+    MapLoader mapLoader = bindMapLoader({.resources = resources,
+                                         .world = {data, state, math, worldServices, view},
+                                         .view = view,
+                                         .random = random,
+                                         .services = services,
+                                         .loadingScreen = loadingCalls,
+                                         .postMessage = [this](std::u16string_view text) { post(text); }},
+                                        NoWaitScreens);
+    // The world's own updates, as the frame head runs them.
+    ProgramWorldStages stages{mapLoader.world, view};
 
     // The script engine runs every event script of the game with the program's random source and map loader.
     // A folder the player cannot write is told once on the message log; the game goes on without its log.
@@ -195,7 +162,9 @@ struct GameSession::Parts {
     ProgramFrameServices frameServices{
         {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
 
-    // The game's textures and sounds on the device, for a game start and after a reset of the device.
+    // The game's textures on the device and its sounds in the mixer, for a game start and after a reset of the
+    // device.
+    ProgramSoundLoading soundLoading{sound};
     ProgramResources gameResources{{.init = {.graphics = graphics,
                                              .detail = detail,
                                              .data = data,
@@ -204,32 +173,55 @@ struct GameSession::Parts {
                                              .boxes = boxes,
                                              .screen = loadingScreen,
                                              .random = random,
-                                             .loadSound = {}},
-                                    .sound = sound,
+                                             .sounds = soundLoading},
                                     .mapLoader = mapLoader}};
     // What each pass of play does, and what a change of the display asks.
+    ProgramPlayerInput playerInput{state, devices};
     ProgramFrameSteps frameSteps{{.state = state,
                                   .view = view,
                                   .display = data.display,
                                   .shell = services,
                                   .stages = stages,
-                                  .devices = devices,
+                                  .input = playerInput,
                                   .resources = gameResources,
                                   .fullScreenWidth = options.settings.fullScreenWidth,
                                   .fullScreenHeight = options.settings.fullScreenHeight}};
 
-    std::string stateText;
-    std::string digest;
-    std::vector<std::string> trace;
-    std::vector<SessionSnapshot> snapshots;
+    // The game as the platform reads it.
+    ProgramPlayedGame playedGame{{.state = state,
+                                  .view = view,
+                                  .interface = interface,
+                                  .random = random,
+                                  .graphics = graphics,
+                                  .settings = options.settings}};
 
-    Parts(const Resources& resources, SessionOptions options, MessageBoxes& boxes, audio::AudioSystem& audio,
+    // The driver's steps: the devices, the game information, the resources, the frames and the releases.
+    ProgramDriverSteps driverSteps{{.platform = platform,
+                                    .game = playedGame,
+                                    .boxes = boxes,
+                                    .files = gameFiles(),
+                                    .data = data,
+                                    .state = state,
+                                    .view = view,
+                                    .display = display,
+                                    .devices = devicesStartup,
+                                    .resources = gameResources,
+                                    .frameSteps = frameSteps,
+                                    .sounds = sounds,
+                                    .graphics = graphics,
+                                    .inputDevices = devices,
+                                    .cursor = cursor,
+                                    .windows = windows,
+                                    .notices = worldServices,
+                                    .host = host,
+                                    .window = window}};
+
+    Parts(const Resources& resources, SessionOptions options, SessionPlatform& platform, audio::AudioSystem& audio,
           RandomSource& random, Voice* voice)
         : resources(resources),
           options(std::move(options)),
-          boxes(boxes),
-          steppedClock(0, this->options.step),
-          clock(this->options.headless ? static_cast<Clock&>(steppedClock) : static_cast<Clock&>(sdlClock)),
+          platform(platform),
+          boxes(platform.boxes()),
           random(random),
           swayRandom(static_cast<std::uint32_t>(random.state()) ^ 0x5A5A5A5Au),
           sounds(audio),
@@ -243,7 +235,6 @@ struct GameSession::Parts {
         view.gameVideoWidth = settings.gameVideoWidth;
         view.gameVideoHeight = settings.gameVideoHeight;
         detail = settings.detail;
-        bindServices();
         bindInterface();
     }
 
@@ -259,50 +250,12 @@ struct GameSession::Parts {
         registerShopNamespace(scripts, interface);
     }
 
-    std::string describe() const {
-        std::string text = describeGameState(state, view);
-        text += describeInterface(interface);
-        text += "random state=" + std::to_string(random.state()) + '\n';
-        return text;
-    }
-
-    void bindServices() { stages = bindWorldStages(mapLoader.world, view); }
-
     GameFiles gameFiles() {
         return {.resources = resources, .container = options.container, .math = math, .notices = loadNotices};
     }
 
-    void readGameInformation(bool keepLoadedData) {
-        // A damaged container leaves the table empty; the player is told what the file lacks in words of the game.
-        if (resources.findResource(u"INTRO.yst") < 0) raise(err::FileNotFound, u"The file holds no game information.");
-        const DataFileLoading files = gameFiles().loading();
-        ByteBuffer buffer(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
-        loadGameInformation(buffer, false, keepLoadedData, data, state, {files, {}});
-        // The data files' notices wait for the fonts they are laid out in.
-        for (const std::u16string& notice : loadNotices) post(notice);
-        loadNotices.clear();
-    }
-
-    // One loading frame with the progress text, presented at once.
-    void showLoadingText(std::u16string_view text) { drawLoadingScreen(loadingScreen, graphics, view, data, text); }
-
     // Every notice of the game goes to the message log.
     void post(std::u16string_view text) { worldServices.postMessage(text); }
-
-    void runFrames() {
-        mainLoop({state, view, display, clock, *host, boxes, frameSteps});
-        if (options.headless) stateText = describe();
-    }
-
-    // The back buffer still holds the frame the last pass drew: the offscreen surface keeps it after present.
-    void keepSnapshot(std::uint32_t pass) {
-        const auto& wanted = options.snapshotPasses;
-        if (std::find(wanted.begin(), wanted.end(), static_cast<std::int64_t>(pass)) == wanted.end()) return;
-        SessionSnapshot& kept = snapshots.emplace_back(SessionSnapshot{pass, describe(), {}, 0});
-        if (!graphics.device) return;
-        kept.screen = graphics.device->readBackBuffer();
-        kept.drawCalls = graphics.device->drawCalls();
-    }
 
     void run() {
         if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {
@@ -310,67 +263,38 @@ struct GameSession::Parts {
             return;
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
-        host = std::make_unique<SdlFrameHost>(state, graphics, *window, input, display.windowed);
         input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
-        host->keyPress = [this](std::int32_t key) { services.keyPress(key); };
-        if (options.headless) {
-            headless = std::make_unique<HeadlessInput>(options.input, *window, steppedClock, options.step);
-            host->beforePass = [this](std::uint32_t pass) {
-                if (options.trace) {
-                    char line[48];
-                    std::snprintf(line, sizeof line, "%u %016llx", pass,
-                                  static_cast<unsigned long long>(hashText(describe())));
-                    trace.emplace_back(line);
-                }
-                keepSnapshot(pass);
-                if (options.frames >= 0 && pass >= options.frames) state.quitRequested = -1;
-                headless->pushPass(pass);
-            };
-        }
-        GameDriver driver{state, view, boxes, services, options.container};
-        driver.windowed = display.windowed != 0;
-        driver.tickCount = [this] { return clock.tickCount(); };
-        driver.initDevices = [this] { return yeb::initDevices(devicesStartup, boxes, display.windowed != 0); };
-        driver.readGameInformation = [this](bool keep) { readGameInformation(keep); };
-        driver.initResources = [this](bool reloadOnly) { return gameResources.init(reloadOnly); };
-        driver.mainLoop = [this] { runFrames(); };
-        driver.releaseGameData = [this] { releaseGameData(data, sounds); };
-        driver.resetInterfaceWindows = [this] { windows = InterfaceWindows{}; };
-        driver.showLoadedPopup = [this] { showWindow(windows[InterfaceWindowId::loaded]); };
-        driver.showCursor = [this](bool visible) { showCursor(cursor, visible); };
-        driver.releaseGraphics = [this] {
-            releaseScreenVertices(graphics);
-            releaseDevice(graphics);
-            unacquireInputDevices(devices);
-        };
-        driver.closeWindow = [this] {
-            host.reset();
-            window.reset();
-        };
+        PassObserver& passes = platform.open(*window, playedGame);
+        host = std::make_unique<SdlFrameHost>(SdlFrameHost::Parts{.state = state,
+                                                                  .graphics = graphics,
+                                                                  .window = *window,
+                                                                  .input = input,
+                                                                  .windowed = display.windowed,
+                                                                  .shell = services,
+                                                                  .passes = passes});
+        const GameDriver driver{.state = state,
+                                .view = view,
+                                .boxes = boxes,
+                                .services = services,
+                                .steps = driverSteps,
+                                .container = options.container,
+                                .windowed = display.windowed != 0};
         std::u16string saveFile = options.saveFile;
         start(driver, saveFile);
         closeGraphicsSystem(graphics);
         stopVideo(graphics);
-        digest = describeGameRunSettings(options.settings) + stateText + boxes.lines;
+        platform.playEnded(playedGame);
     }
 };
 
-GameSession::GameSession(const Resources& resources, SessionOptions options, MessageBoxes& boxes,
+GameSession::GameSession(const Resources& resources, SessionOptions options, SessionPlatform& platform,
                          audio::AudioSystem& audio, RandomSource& random, Voice* voice)
-    : parts_(std::make_unique<Parts>(resources, std::move(options), boxes, audio, random, voice)) {}
+    : parts_(std::make_unique<Parts>(resources, std::move(options), platform, audio, random, voice)) {}
 
 GameSession::~GameSession() = default;
 
 void GameSession::run() {
     parts_->run();
-}
-
-const std::string& GameSession::digest() const {
-    return parts_->digest;
-}
-
-const std::vector<std::string>& GameSession::trace() const {
-    return parts_->trace;
 }
 
 const std::u16string& GameSession::loadFailure() const {
@@ -379,10 +303,6 @@ const std::u16string& GameSession::loadFailure() const {
 
 MemberLibrary& GameSession::members() {
     return parts_->scripts.members();
-}
-
-const std::vector<SessionSnapshot>& GameSession::snapshots() const {
-    return parts_->snapshots;
 }
 
 }  // namespace yeb

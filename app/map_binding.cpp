@@ -18,8 +18,7 @@ MapLoader bindMapLoader(const MapBinding& binding, std::int32_t waitScreenCount)
         placeWeather(maps[map], types, [&random] { return random.draw(); });
     };
     loader.services.randomDraw = [&random = binding.random] { return random.draw(); };
-    loader.services.setWaitScreen = binding.setWaitScreen;
-    loader.services.drawLoadingScreen = binding.drawLoadingScreen;
+    loader.services.loadingScreen = &binding.loadingScreen;
     loader.services.postMessage = binding.postMessage;
     loader.services.recalcView = [&state = binding.world.state, &view = binding.view, &services = binding.services](
                                      bool fill, bool music) { recalcView(state, view, services, fill, music); };

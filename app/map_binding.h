@@ -1,6 +1,6 @@
 #pragma once
 // The one place where the map loader and the map readers get the services of the running program: the random
-// source, the loading screen and its picture, the message log, the view. Whoever loads a map (the script
+// source, the loading screen, the message log, the view. Whoever loads a map (the script
 // engine, the saved games) takes the loader made here.
 #include <functional>
 
@@ -17,8 +17,7 @@ struct MapBinding {
     View& view;
     RandomSource& random;
     ShellServices& services;
-    std::function<void(std::int32_t picture)> setWaitScreen;
-    std::function<void(std::u16string_view text)> drawLoadingScreen;
+    LoadingScreenCalls& loadingScreen;
     std::function<void(std::u16string_view text)> postMessage;
 };
 

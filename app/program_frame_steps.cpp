@@ -1,19 +1,11 @@
 #include "app/program_frame_steps.h"
 
-#include "app/input_reading.h"
 #include "app/view_camera.h"
-#include "app/world_update.h"
 
 namespace yeb {
 
-void ProgramFrameSteps::readLocalInput() {
-    const auto player = static_cast<std::size_t>(parts_.state.localPlayer);
-    if (player < parts_.state.players.size()) readInput(parts_.state.players[player], parts_.devices);
-}
-
 void ProgramFrameSteps::updateWorld() {
-    yeb::updateWorld(
-        {parts_.state, parts_.view, parts_.display, parts_.shell, parts_.stages, [this] { readLocalInput(); }});
+    yeb::updateWorld({parts_.state, parts_.view, parts_.display, parts_.shell, parts_.stages, parts_.input});
 }
 
 void ProgramFrameSteps::renderFrame() {

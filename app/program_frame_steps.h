@@ -1,7 +1,7 @@
 #pragma once
-// A pass of play in the program: the local player's input read from the devices and the frame head run with
-// the shell's services; the frame drawn by the shell; the view recalculated and the resources made again when
-// the display changes; the full-screen size the player chose.
+// A pass of play in the program: the frame head run with the local player's input and the shell's services; the frame
+// drawn by the shell; the view recalculated and the resources made again when the display changes; the full-screen size
+// the player chose.
 #include <cstdint>
 #include <utility>
 
@@ -9,8 +9,8 @@
 #include "app/program_resources.h"
 #include "app/shell_services.h"
 #include "app/world_stages.h"
+#include "app/world_update.h"
 #include "data/game/display_options.h"
-#include "platform/input/action_map.h"
 
 namespace yeb {
 
@@ -19,8 +19,8 @@ struct ProgramFrameStepParts {
     View& view;
     const DisplayOptions& display;
     ShellServices& shell;
-    const WorldStages& stages;
-    InputDevices& devices;
+    WorldStages& stages;
+    PlayerInput& input;
     ProgramResources& resources;
     std::int32_t fullScreenWidth = 800;
     std::int32_t fullScreenHeight = 600;
@@ -37,8 +37,6 @@ class ProgramFrameSteps final : public FrameSteps {
     std::pair<std::int32_t, std::int32_t> fullScreenSize() override;
 
   private:
-    void readLocalInput();
-
     ProgramFrameStepParts parts_;
 };
 

@@ -3,21 +3,19 @@
 // device, and the number of loading pictures handed to the map loader once they are known.
 #include <cstdint>
 
-#include "app/game_sound.h"
 #include "app/resource_init.h"
 #include "world/map_loader.h"
 
 namespace yeb {
 
 struct ProgramResourceParts {
-    ResourceInit init;  // its sound step is left to this class
-    const GameSound& sound;
+    ResourceInit init;
     MapLoader& mapLoader;
 };
 
 class ProgramResources {
   public:
-    explicit ProgramResources(ProgramResourceParts parts);
+    explicit ProgramResources(ProgramResourceParts parts) : parts_(parts) {}
 
     // 0, or the number of the error that stopped it after its box.
     std::int32_t init(bool reloadOnly);

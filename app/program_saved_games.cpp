@@ -14,8 +14,7 @@ SavedGames ProgramSavedGames::savedGames(const DataFileLoading& files) {
     const MapLoadServices& loads = parts_.mapLoader.services;
     SavedGameServices services{
         .randomDraw = [this] { return parts_.random.draw(); },
-        .setWaitScreen = loads.setWaitScreen,
-        .drawLoadingScreen = loads.drawLoadingScreen,
+        .loadingScreen = loads.loadingScreen,
         .playMusic = [this](std::int32_t music) { parts_.shell.playMusic(music); },
         .prepareTiles = loads.prepareTiles,
         .makeIconTextures =

@@ -180,7 +180,7 @@ struct Steps {
         GameData& data = init.data;
         for (std::size_t i = 0; i < data.soundResources.size(); ++i) {
             progress(u"Loading sound " + toText(static_cast<long long>(i)) + u"...");
-            if (init.loadSound) init.loadSound(static_cast<std::int32_t>(i));
+            init.sounds.loadSound(static_cast<std::int32_t>(i));
         }
         progress(u"Loading system textures...");
         for (int i = 0; i < 2; ++i) {

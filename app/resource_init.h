@@ -3,13 +3,23 @@
 // from every picture the game's tables hold, the walls, the weapon holds, the large item pictures, the sounds,
 // the system pictures and the icons, each step named on the loading screen.
 #include <cstdint>
-#include <functional>
 
 #include "app/loading_screen.h"
 #include "base/message_box.h"
 #include "render/device/standing_states.h"
 
 namespace yeb {
+
+// How the sound step makes the game's sounds playable. The program implements it once
+// (app/program_sound_loading.h); tests keep the calls.
+class SoundLoading {
+  public:
+    // Makes the audio handle of sound index of the game's sounds.
+    virtual void loadSound(std::int32_t index) = 0;
+
+  protected:
+    ~SoundLoading() = default;
+};
 
 struct ResourceInit {
     Graphics& graphics;
@@ -20,8 +30,7 @@ struct ResourceInit {
     MessageBoxes& boxes;
     LoadingScreen& screen;
     RandomSource& random;
-    // Makes the audio handle of sound i; silent until the audio library is there.
-    std::function<void(std::int32_t sound)> loadSound;
+    SoundLoading& sounds;
 };
 
 // 0, or the number of the error that stopped it after the "InitResources Error" box naming the step.

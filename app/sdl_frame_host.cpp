@@ -6,42 +6,40 @@
 
 namespace yeb {
 
-SdlFrameHost::SdlFrameHost(GameState& state, Graphics& graphics, Window& window, SdlInput& input,
-                           const std::int16_t& windowed)
-    : state_(state), graphics_(graphics), window_(window), input_(input), windowed_(windowed) {
+SdlFrameHost::SdlFrameHost(Parts parts) : parts_(parts) {
     refreshClientSize();
 }
 
 void SdlFrameHost::refreshClientSize() {
     int width = 0;
     int height = 0;
-    window_.clientSize(width, height);
+    parts_.window.clientSize(width, height);
     width_ = width;
     height_ = height;
 }
 
 void SdlFrameHost::processPassEvents() {
-    if (beforePass) beforePass(pass_++);
+    parts_.passes.beforePass(pass_++);
     pumpEvents();
 }
 
 void SdlFrameHost::processEvents() {
     // While a lost device is awaited the loop runs no passes, only this: a run whose input is scripted by pass
     // counts each wait as one, or the events that bring the device back (and the run's end) would never come.
-    if (beforePass) beforePass(pass_++);
+    parts_.passes.beforePass(pass_++);
     pumpEvents();
 }
 
 void SdlFrameHost::pumpEvents() {
     // A signal that ends the program ends the game first, as the close box does.
-    if (terminationSignal() != 0) state_.quitRequested = -1;
+    if (terminationSignal() != 0) parts_.state.quitRequested = -1;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        input_.handleEvent(event);
+        parts_.input.handleEvent(event);
         if (event.type == SDL_QUIT) {
             // The user closed the game: the loop ends after this pass and the driver closes the window itself.
-            state_.quitRequested = -1;
-        } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_.sdl())) {
+            parts_.state.quitRequested = -1;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(parts_.window.sdl())) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
@@ -61,22 +59,18 @@ void SdlFrameHost::pumpEvents() {
                     height_ = event.window.data2;
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
-                    state_.quitRequested = -1;
+                    parts_.state.quitRequested = -1;
                     break;
                 default:
                     break;
             }
         }
     }
-    if (keyPress) {
-        for (const std::int32_t code : input_.takeTypedCodes()) keyPress(code);
-    } else {
-        input_.takeTypedCodes();
-    }
+    for (const std::int32_t code : parts_.input.takeTypedCodes()) parts_.shell.keyPress(code);
 }
 
 std::int32_t SdlFrameHost::testCooperativeLevel() {
-    if (windowed_ != 0) return 0;
+    if (parts_.windowed != 0) return 0;
     if (!focused_ || minimised_) {
         lost_ = true;
         return -1;
@@ -85,9 +79,9 @@ std::int32_t SdlFrameHost::testCooperativeLevel() {
 }
 
 void SdlFrameHost::resetDevice(const PresentParameters& params) {
-    if (!graphics_.device) return;
-    graphics_.device->reset(params);
-    graphics_.presentParams = params;
+    if (!parts_.graphics.device) return;
+    parts_.graphics.device->reset(params);
+    parts_.graphics.presentParams = params;
     lost_ = false;
 }
 
@@ -97,11 +91,11 @@ void SdlFrameHost::clientSize(std::int32_t& width, std::int32_t& height) {
 }
 
 void SdlFrameHost::setTopmost(bool topmost) {
-    yeb::setTopmost(window_, topmost);
+    yeb::setTopmost(parts_.window, topmost);
 }
 
 void SdlFrameHost::pollKeyboard(KeyStates& keys) {
-    yeb::pollKeyboard(&input_, keys);
+    yeb::pollKeyboard(&parts_.input, keys);
 }
 
 }  // namespace yeb

@@ -69,22 +69,18 @@ bool simulated(const GameState& state, std::int32_t m) {
     return player < state.players.size() && m == state.players[player].mapIndex;
 }
 
-void runStage(const std::function<void(std::int32_t)>& stage, std::int32_t map) {
-    if (stage) stage(map);
-}
-
-void simulateMaps(const GameState& state, const WorldStages& stages) {
+void simulateMaps(const GameState& state, WorldStages& stages) {
     // Maps loaded while this frame runs are first simulated on the next.
     const std::int32_t upper = state.maps.upper();
     for (std::int32_t m = 0; m <= upper; ++m) {
         if (m > state.maps.upper() || !simulated(state, m)) continue;
-        runStage(stages.lightsAndDoors, m);
-        runStage(stages.projectiles, m);
-        runStage(stages.weatherItemsSpawns, m);
-        runStage(stages.vehicles, m);
-        runStage(stages.dynamicObjectsAndFields, m);
-        runStage(stages.characters, m);
-        runStage(stages.turrets, m);
+        stages.lightsAndDoors(m);
+        stages.projectiles(m);
+        stages.weatherItemsSpawns(m);
+        stages.vehicles(m);
+        stages.dynamicObjectsAndFields(m);
+        stages.characters(m);
+        stages.turrets(m);
     }
 }
 
@@ -113,7 +109,7 @@ void computeProbes(GameState& state, const DisplayOptions& display, ShellService
 void updateWorld(const WorldUpdate& update) {
     GameState& state = update.state;
     ShellServices& services = update.services;
-    if (update.readInput) update.readInput();
+    update.input.readInput();
     services.updateInterfaceScreens();
     computeProbes(state, update.display, services);
     if (state.currentScreen != 0) return;
@@ -121,8 +117,8 @@ void updateWorld(const WorldUpdate& update) {
     advanceClocks(state, update.view, services);
     const Player* player = localPlayer(state);
     if (player != nullptr && hasControlledCharacter(*player)) {
-        if (update.stages.playerControl) update.stages.playerControl();
-        if (update.stages.actionTargets) update.stages.actionTargets();
+        update.stages.playerControl();
+        update.stages.actionTargets();
     }
     const std::int32_t elapsed = update.view.frameElapsedMs;
     resumeWaitingScripts(state, elapsed, services);

@@ -2,8 +2,6 @@
 // One frame of the game: input, interface, the probe rectangles; then, unless a screen pauses the world, the
 // clocks, the player, the waiting scripts, and on frames that took time the interpolations, the message log's
 // ageing, the 40-ms cycle and the maps in play.
-#include <functional>
-
 #include "app/shell_services.h"
 #include "app/world_stages.h"
 #include "data/game/display_options.h"
@@ -12,13 +10,30 @@
 
 namespace yeb {
 
+// What the frame head reads first: the local player's input fields. The program reads them from the devices
+// (app/program_player_input.h); a test or benchmark that moves its player by hand sets them here, and
+// NoPlayerInput leaves them as they are.
+class PlayerInput {
+  public:
+    virtual void readInput() = 0;
+
+  protected:
+    ~PlayerInput() = default;
+};
+
+// For a frame head whose player's input fields are set by other means, or never.
+class NoPlayerInput final : public PlayerInput {
+  public:
+    void readInput() override {}
+};
+
 struct WorldUpdate {
     GameState& state;
     View& view;
     const DisplayOptions& display;
     ShellServices& services;
-    const WorldStages& stages;
-    std::function<void()> readInput;  // the local player's input fields from the devices
+    WorldStages& stages;
+    PlayerInput& input;
 };
 
 // No error trap of its own: errors reach the frame loop.

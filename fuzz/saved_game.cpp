@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
+#include "support/loading_screen_stand_ins.h"
 #include "three_statistics.h"
 
 namespace {
@@ -75,10 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     GameState state;
     SavedGameServices services;
     services.randomDraw = [] { return 0.0f; };
-    services.setWaitScreen = [](std::int32_t) {};
-    services.drawLoadingScreen = [](std::u16string_view) {};
+    test::QuietLoadingScreen quiet;
+    services.loadingScreen = &quiet;
     services.playMusic = [](std::int32_t) {};
     services.prepareTiles = [](Maps&, std::int32_t) {};
+    services.makeIconTextures = [](GameData&) {};
     MapServices readers;
     readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
         return LaidOutText{GlyphCodes(text.size(), 1), 1};

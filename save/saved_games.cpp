@@ -30,9 +30,10 @@ namespace {
 void showLoadingPicture(const SavedGames& games, std::u16string_view text) {
     const SavedGameServices& services = games.services;
     const float draw = boundService(services.randomDraw, u"randomDraw")();
-    boundService(services.setWaitScreen, u"setWaitScreen")(static_cast<std::int32_t>(
+    LoadingScreenCalls& screen = *boundService(services.loadingScreen, u"loadingScreen");
+    screen.setWaitScreen(static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(draw) * static_cast<double>(games.waitScreenCount))));
-    boundService(services.drawLoadingScreen, u"drawLoadingScreen")(text);
+    screen.drawLoadingScreen(text);
 }
 
 std::vector<std::uint8_t> readSaveFile(const std::filesystem::path& path) {
@@ -308,7 +309,7 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
         return {err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (" + source + u")"};
     }
     restoreMusic(games, restoredMusic);
-    if (games.services.makeIconTextures) games.services.makeIconTextures(games.data);
+    boundService(games.services.makeIconTextures, u"makeIconTextures")(games.data);
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include "data/game/map.h"
 #include "mathlib/binding/math_library.h"
 #include "save/file_seam.h"
+#include "world/loading_screen_calls.h"
 
 namespace yeb {
 
@@ -25,15 +26,15 @@ inline constexpr std::int32_t SavedGameVersion = 100445;
 // Saves from this version on hold the running interpolations.
 inline constexpr std::int32_t SavedLerpsFrom = 100427;
 
-// What saving and loading ask of the shell, the sound and the drawing. Every member but makeIconTextures must
-// be bound: a call through an empty one is an error naming it.
+// What saving and loading ask of the shell, the sound and the drawing. Every member must be bound: a call
+// through an empty one is an error naming it.
 struct SavedGameServices {
     std::function<float()> randomDraw;  // the program's random source, [0, 1): the loading picture
-    std::function<void(std::int32_t picture)> setWaitScreen;
-    std::function<void(std::u16string_view text)> drawLoadingScreen;
+    LoadingScreenCalls* loadingScreen = nullptr;
     PlayMusic playMusic;
     std::function<void(Maps&, std::int32_t map)> prepareTiles;  // the renderer's preparation of a map's tiles
-    std::function<void(GameData&)> makeIconTextures;            // from the icon bytes, after a load
+    // The icon textures made again from the icon bytes, after a load.
+    std::function<void(GameData&)> makeIconTextures;
 };
 
 // The game objects a save reads and a load replaces, and what they are read and written with.

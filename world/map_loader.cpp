@@ -156,8 +156,8 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-void show(const std::function<void(std::u16string_view)>& draw, std::u16string_view name, std::u16string_view text) {
-    if (name != u"hud") boundService(draw, u"drawLoadingScreen")(text);
+void show(LoadingScreenCalls* screen, std::u16string_view name, std::u16string_view text) {
+    if (name != u"hud") boundService(screen, u"loadingScreen")->drawLoadingScreen(text);
 }
 
 std::u16string versionText(std::int32_t version) {
@@ -198,9 +198,9 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
         local != nullptr && local->mapIndex == map) {
         boundService(services.recalcView, u"recalcView")(false, true);
     }
-    show(services.drawLoadingScreen, name, u"Generating lighting, please wait...");
+    show(services.loadingScreen, name, u"Generating lighting, please wait...");
     buildLightGrid(world, map, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
-    show(services.drawLoadingScreen, name, u"Done!");
+    show(services.loadingScreen, name, u"Done!");
 }
 
 // Reads and finishes the map; source names the file in errors. A map that fails to load leaves the table as
@@ -209,9 +209,10 @@ void loadMapFile(const MapLoader& loader, std::vector<std::uint8_t> bytes, std::
                  std::u16string source) {
     const MapLoadServices& services = loader.services;
     const float draw = boundService(services.randomDraw, u"randomDraw")();
-    boundService(services.setWaitScreen, u"setWaitScreen")(static_cast<std::int32_t>(
-        std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
-    show(services.drawLoadingScreen, name, u"Loading map...");
+    boundService(services.loadingScreen, u"loadingScreen")
+        ->setWaitScreen(static_cast<std::int32_t>(
+            std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
+    show(services.loadingScreen, name, u"Loading map...");
     ByteBuffer buffer(std::move(bytes), std::move(source));
     const std::int32_t version = buffer.readInt32();
     const PostMessage& postMessage = boundService(services.postMessage, u"postMessage");
@@ -263,8 +264,7 @@ void readPreparedHeader(ByteBuffer& buffer, std::int32_t version, Maps& maps, st
 
 void checkBound(const MapLoadServices& services) {
     boundService(services.randomDraw, u"randomDraw");
-    boundService(services.setWaitScreen, u"setWaitScreen");
-    boundService(services.drawLoadingScreen, u"drawLoadingScreen");
+    boundService(services.loadingScreen, u"loadingScreen");
     boundService(services.postMessage, u"postMessage");
     boundService(services.prepareTiles, u"prepareTiles");
     boundService(services.recalcView, u"recalcView");

@@ -10,6 +10,7 @@
 #include "data/game/error_log.h"
 #include "data/game/map.h"
 #include "data/resources.h"
+#include "world/loading_screen_calls.h"
 #include "world/world_context.h"
 
 namespace yeb {
@@ -20,8 +21,7 @@ inline constexpr std::int32_t OldestMapVersion = 100300;
 // start-up); a call through a member left empty is an error.
 struct MapLoadServices {
     std::function<float()> randomDraw;  // the program's random generator: [0, 1)
-    std::function<void(std::int32_t picture)> setWaitScreen;
-    std::function<void(std::u16string_view text)> drawLoadingScreen;
+    LoadingScreenCalls* loadingScreen = nullptr;
     PostMessage postMessage;
     // The renderer's preparation of the tiles read with the header (sunken ground, corner heights); it runs
     // before the collision grid is built.

@@ -9,10 +9,12 @@
 #include <SDL2/SDL.h>
 
 #include "app/command_line.h"
+#include "app/desktop_platform.h"
 #include "app/frame_loop.h"
 #include "app/frontend/front_end_window.h"
 #include "app/frontend/program_host.h"
 #include "app/game_session.h"
+#include "app/headless_platform.h"
 #include "base/error.h"
 #include "base/message_box.h"
 #include "base/paths.h"
@@ -48,10 +50,6 @@ SessionOptions sessionOptions(const CommandLine& line) {
     SessionOptions options;
     options.programFolder = programFolder();
     options.container = line.container.empty() ? options.programFolder / "DATA.YRC" : line.container;
-    options.headless = line.headless;
-    options.frames = line.frames;
-    options.step = line.step;
-    options.trace = !line.traceFile.empty();
     options.saveFile = fromPath(line.saveFile);
     return options;
 }
@@ -74,13 +72,14 @@ bool loadContainer(Resources& resources, const CommandLine& line, const SessionO
 // Headless: straight into play, then the digest and the trace.
 int playHeadless(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
     SessionOptions options = sessionOptions(line);
+    HeadlessOptions headless{.frames = line.frames, .step = line.step, .trace = !line.traceFile.empty()};
     if (!line.inputFile.empty()) {
         std::ifstream in(line.inputFile);
         if (!in) {
             std::fprintf(stderr, "RunTimeYeb: cannot read the input script %s\n", line.inputFile.string().c_str());
             return 2;
         }
-        options.input = readInputScript(in);
+        headless.input = readInputScript(in);
     }
     Resources resources;
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
@@ -92,15 +91,16 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     audio::loadMidiFont(audio, options.programFolder);
     // Without --seed the run starts from the stepped clock's time at its start, 0, so it replays alike.
     RandomSource random(line.seed.value_or(0));
-    GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
+    HeadlessPlatform platform(boxes, std::move(headless));
+    GameSession session(resources, std::move(options), platform, audio, random, nullptr);
     session.run();
-    if (!line.digestFile.empty() && !writeText(line.digestFile, session.digest())) {
+    if (!line.digestFile.empty() && !writeText(line.digestFile, platform.digest())) {
         std::fprintf(stderr, "RunTimeYeb: cannot write the digest %s\n", line.digestFile.string().c_str());
         return 1;
     }
     if (!line.traceFile.empty()) {
         std::string text;
-        for (const std::string& pass : session.trace()) text += pass + '\n';
+        for (const std::string& pass : platform.trace()) text += pass + '\n';
         if (!writeText(line.traceFile, text)) return 1;
     }
     if (terminationSignal() != 0) return EndedBySignal + terminationSignal();
@@ -155,7 +155,8 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         SessionOptions options = base;
         options.saveFile = saveFile;
         options.settings = fitToDisplay(gameRunSettings(settings), displayLimits(host, settings.renderAdapter), report);
-        GameSession session(resources, std::move(options), boxes, audio, random, &voice);
+        DesktopPlatform platform(boxes);
+        GameSession session(resources, std::move(options), platform, audio, random, &voice);
         session.run();
         return terminationSignal() == 0;
     };

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "app/headless_platform.h"
 #include "base/message_box.h"
 #include "base/paths.h"
 #include "bench/paired_timing.h"
@@ -51,14 +52,12 @@ std::vector<SessionSnapshot> play(const std::filesystem::path& folder, std::int6
     SessionOptions options;
     options.container = container();
     options.programFolder = folder;
-    options.headless = true;
-    options.frames = passes;
-    options.snapshotPasses = std::move(snapshots);
+    HeadlessPlatform platform(boxes, {.frames = passes, .snapshotPasses = std::move(snapshots)});
     audio::AudioSystem audio;  // closed: the game plays silently
     RandomSource random(Seed);
-    GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
+    GameSession session(resources, std::move(options), platform, audio, random, nullptr);
     session.run();
-    return session.snapshots();
+    return platform.snapshots();
 }
 
 // What the start cannot do without: the container read, the game information and every data file loaded.

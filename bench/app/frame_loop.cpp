@@ -76,7 +76,8 @@ struct EmptyWorldLoop final : FrameSteps {
     DisplayConfig display;
     DisplayOptions options;
     QuietShell services;
-    WorldStages stages;
+    NoWorldStages stages;
+    NoPlayerInput noInput;
     SteppedClock clock;
     BenchHost host{state};
     Silent boxes;
@@ -84,7 +85,7 @@ struct EmptyWorldLoop final : FrameSteps {
     FrameLoop loop{state, view, display, clock, host, boxes, *this};
 
     explicit EmptyWorldLoop(std::function<void()> draw) : draw(std::move(draw)) { state.players.emplace_back(); }
-    void updateWorld() override { yeb::updateWorld({state, view, options, services, stages, {}}); }
+    void updateWorld() override { yeb::updateWorld({state, view, options, services, stages, noInput}); }
     void renderFrame() override { draw(); }
     void recalcView(bool, bool) override {}
     std::int32_t initResources(bool) override { return 0; }

@@ -19,6 +19,7 @@
 #include "save/saved_games.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
+#include "support/loading_screen_stand_ins.h"
 #include "support/map_file_writer.h"
 #include "support/temp_folder.h"
 #include "world/collision_grid.h"
@@ -51,6 +52,7 @@ struct LargeGame {
     GameData data;
     GameState state;
     MapServices readers;
+    test::QuietLoadingScreen quietScreen;  // the saves and loads draw no loading screen
     std::filesystem::path slot = folder.path() / "SAVE0.YSV";
 
     LargeGame() {
@@ -73,8 +75,8 @@ struct LargeGame {
         const View view;
         MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view}, readers, {}, -1};
         loader.services.randomDraw = [] { return 0.0f; };
-        loader.services.setWaitScreen = [](std::int32_t) {};
-        loader.services.drawLoadingScreen = [](std::u16string_view) {};
+        test::QuietLoadingScreen quiet;
+        loader.services.loadingScreen = &quiet;
         loader.services.postMessage = [](std::u16string_view) {};
         loader.services.prepareTiles = [](Maps&, std::int32_t) {};
         loader.services.recalcView = [](bool, bool) {};
@@ -129,10 +131,10 @@ struct LargeGame {
     SavedGames games(GameData& d, GameState& s) {
         SavedGameServices services;
         services.randomDraw = [] { return 0.0f; };
-        services.setWaitScreen = [](std::int32_t) {};
-        services.drawLoadingScreen = [](std::u16string_view) {};
+        services.loadingScreen = &quietScreen;
         services.playMusic = [](std::int32_t) {};
         services.prepareTiles = [](Maps&, std::int32_t) {};
+        services.makeIconTextures = [](GameData&) {};
         return SavedGames{d, s, math, files, readers, services};
     }
 };

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <random>
 
-#include "app/world_stage_binding.h"
+#include "app/program_world_stages.h"
 #include "app/world_update.h"
 #include "bench/quiet_shell.h"
 #include "bench/quiet_world.h"
@@ -33,7 +33,7 @@ constexpr int Shots = 50;
 constexpr int Vehicles = 20;
 constexpr float Unlimited = 2147483136.0f;
 
-struct Battlefield {
+struct Battlefield : PlayerInput {
     GameData data;
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
@@ -43,9 +43,9 @@ struct Battlefield {
     std::mt19937 rng{11};
     DisplayOptions display;
     QuietShell shell;
-    WorldStages stages = bindWorldStages(world, view);
+    ProgramWorldStages stages{world, view};
     int frameNumber = 0;
-    WorldUpdate update{state, view, display, shell, stages, [this] { walkToAndFro(); }};
+    WorldUpdate update{state, view, display, shell, stages, *this};
 
     Battlefield(int characters, std::int32_t lastCell) {
         worldServices.draw = [this] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
@@ -120,7 +120,8 @@ struct Battlefield {
         updateCharacterFloor(state.maps, 0, member.character);
     }
 
-    void walkToAndFro() {
+    // The player walks to and fro.
+    void readInput() override {
         Player& player = state.players[0];
         player.directionBits = (frameNumber / 120) % 2 == 0 ? 4 : 1;
     }

@@ -146,9 +146,8 @@ void finishMember(MemberCall& call) {
     }
 }
 
-MemberLibrary::MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget,
-                             std::function<float()> randomDraw)
-    : runtime_(runtime), state_(state), budget_(budget), randomDraw_(std::move(randomDraw)) {}
+MemberLibrary::MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, ScriptServices& services)
+    : runtime_(runtime), state_(state), budget_(budget), services_(services) {}
 
 void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) {
     objectTables_[static_cast<std::int32_t>(kind)] = std::move(handler);
@@ -159,7 +158,7 @@ void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler) {
 }
 
 float MemberLibrary::draw() {
-    return randomDraw_ ? randomDraw_() : 0.0f;
+    return services_.randomDraw();
 }
 
 ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,

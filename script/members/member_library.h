@@ -16,6 +16,7 @@
 #include "data/game/game_state.h"
 #include "script/evaluator.h"
 #include "script/members/member_call.h"
+#include "script/members/script_services.h"
 #include "script/runtime_records.h"
 
 namespace yeb {
@@ -24,9 +25,9 @@ using MemberHandler = std::function<void(MemberCall&)>;
 
 class MemberLibrary final : public MemberInvoker {
   public:
-    // randomDraw: the program's random source, a float in [0, 1) per draw. A map a member adds to the map
-    // table while a script runs is charged to budget.
-    MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, std::function<float()> randomDraw);
+    // Random and DeviateP draw from the services' random source. A map a member adds to the map table while a
+    // script runs is charged to budget.
+    MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, ScriptServices& services);
 
     // The members of objects of one kind (5 to 24). A character table also serves character lists.
     void addObjectTable(ScriptValueKind kind, MemberHandler handler);
@@ -62,7 +63,7 @@ class MemberLibrary final : public MemberInvoker {
     ScriptRuntime& runtime_;
     GameState& state_;
     RunBudget& budget_;
-    std::function<float()> randomDraw_;
+    ScriptServices& services_;
     std::unordered_map<std::int32_t, MemberHandler> objectTables_;
     Namespaces namespaces_;
 };

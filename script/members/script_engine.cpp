@@ -47,7 +47,7 @@ struct ScriptEngine::RunState {
 
 ScriptEngine::ScriptEngine(ScriptContext context)
     : context_(context),
-      members_(context.runtime, context.state, budget_, [this] { return context_.services.randomDraw(); }),
+      members_(context.runtime, context.state, budget_, context.services),
       lineBuffers_(MaxNestedRuns + 1) {
     registerGeneralNamespaces(*this);
     registerObjectMembers(*this);

@@ -22,7 +22,8 @@ struct DriverShell final : test::RecordingShell {
     std::vector<std::string>& calls;
 };
 
-struct Driver : ::testing::Test {
+// The fixture is the driver's steps: each goes into the order of calls, with the result the test chose.
+struct Driver : ::testing::Test, DriverSteps {
     GameState state;
     View view;
     test::RecordingMessageBoxes boxes;
@@ -35,6 +36,45 @@ struct Driver : ::testing::Test {
     int partySize = 1;
     std::function<void()> duringLoop;
 
+    std::uint32_t tickCount() override { return 5u; }
+    bool initDevices() override {
+        calls.push_back("devices");
+        return devicesOk;
+    }
+    void readGameInformation(bool keep) override {
+        EXPECT_FALSE(keep);
+        calls.push_back("information");
+        if (!informationOk) raise(err::InputPastEnd);
+        Player& player = state.players.emplace_back();
+        player.mapIndex = -1;
+        for (int i = 0; i < partySize; ++i) {
+            player.party.emplace_back().character = i;
+            Character& character = state.maps[-1].characters.emplace_back();
+            InventoryEntry held;
+            held.itemType = 4;
+            character.equipment.assign(2, held);
+            character.commandQueueTop = 3;
+            character.vehicleIndex = 2;
+            character.turretIndex = 1;
+            character.movePath = {1, 2};
+        }
+    }
+    std::int32_t initResources(bool reloadOnly) override {
+        EXPECT_FALSE(reloadOnly);
+        calls.push_back("resources");
+        return resourcesResult;
+    }
+    void mainLoop() override {
+        calls.push_back("loop" + std::to_string(state.currentScreen));
+        if (duringLoop) duringLoop();
+    }
+    void releaseGameData() override { calls.push_back("release data"); }
+    void releaseGraphics() override { calls.push_back("release graphics"); }
+    void showLoadedPopup() override { calls.push_back("popup"); }
+    void closeWindow() override { calls.push_back("close"); }
+    void showCursor(bool visible) override { calls.push_back(visible ? "cursor shown" : "cursor hidden"); }
+    void resetInterfaceWindows() override {}
+
     GameDriver driver() {
         services.onScript = [this](const ScriptRun& run) {
             EXPECT_EQ(run, (ScriptRun{.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0}));
@@ -44,46 +84,12 @@ struct Driver : ::testing::Test {
             calls.push_back("load game");
             return loadResult;
         };
-        GameDriver d{state, view, boxes, services, "/games/GAME.YRC"};
-        d.tickCount = [] { return 5u; };
-        d.initDevices = [this] {
-            calls.push_back("devices");
-            return devicesOk;
-        };
-        d.readGameInformation = [this](bool keep) {
-            EXPECT_FALSE(keep);
-            calls.push_back("information");
-            if (!informationOk) raise(err::InputPastEnd);
-            Player& player = state.players.emplace_back();
-            player.mapIndex = -1;
-            for (int i = 0; i < partySize; ++i) {
-                player.party.emplace_back().character = i;
-                Character& character = state.maps[-1].characters.emplace_back();
-                InventoryEntry held;
-                held.itemType = 4;
-                character.equipment.assign(2, held);
-                character.commandQueueTop = 3;
-                character.vehicleIndex = 2;
-                character.turretIndex = 1;
-                character.movePath = {1, 2};
-            }
-        };
-        d.initResources = [this](bool reloadOnly) {
-            EXPECT_FALSE(reloadOnly);
-            calls.push_back("resources");
-            return resourcesResult;
-        };
-        d.mainLoop = [this] {
-            calls.push_back("loop" + std::to_string(state.currentScreen));
-            if (duringLoop) duringLoop();
-        };
-        d.releaseGameData = [this] { calls.push_back("release data"); };
-        d.releaseGraphics = [this] { calls.push_back("release graphics"); };
-        d.showLoadedPopup = [this] { calls.push_back("popup"); };
-        d.closeWindow = [this] { calls.push_back("close"); };
-        d.showCursor = [this](bool visible) { calls.push_back(visible ? "cursor shown" : "cursor hidden"); };
-        d.resetInterfaceWindows = [] {};
-        return d;
+        return {.state = state,
+                .view = view,
+                .boxes = boxes,
+                .services = services,
+                .steps = *this,
+                .container = "/games/GAME.YRC"};
     }
 };
 
@@ -93,19 +99,6 @@ TEST_F(Driver, ANewGameRunsTheNewGameScriptOnce) {
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "new game",
                                                "loop0", "release data", "release graphics", "close"}));
     EXPECT_TRUE(boxes.shown.empty());
-}
-
-TEST_F(Driver, AStepLeftUnboundStopsTheStartBeforeAnythingRuns) {
-    GameDriver missing = driver();
-    missing.showLoadedPopup = nullptr;
-    std::u16string save;
-    try {
-        start(missing, save);
-        FAIL() << "a driver without its popup started";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.description(), u"Game driver step not bound: showLoadedPopup.");
-    }
-    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(Driver, AGoodLoadOpensTheLoadedPopupAndNoNewGame) {

@@ -8,6 +8,7 @@
 
 #include "app/game_session.h"
 #include "app/game_sound.h"
+#include "app/headless_platform.h"
 #include "app/program_script_services.h"
 #include "base/error.h"
 #include "base/message_box.h"
@@ -218,15 +219,14 @@ struct SoundingGame : testing::Test {
         SessionOptions options;
         options.container = container;
         options.programFolder = folder.path();
-        options.headless = true;
-        options.frames = 4;
         options.settings.sound.soundEnabled = soundEnabled;
         options.settings.sound.voiceEnabled = voiceEnabled;
+        HeadlessPlatform platform(boxes, {.frames = 4});
         RandomSource random(7);
-        GameSession session(resources, std::move(options), boxes, audio, random, &voice);
+        GameSession session(resources, std::move(options), platform, audio, random, &voice);
         session.run();
         voice.getVoices({}, {});
-        return session.digest();
+        return platform.digest();
     }
 };
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/game_session.h"
+#include "app/headless_platform.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "data/game/game_information.h"
@@ -29,6 +30,7 @@
 #include "support/container_writer.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
+#include "support/loading_screen_stand_ins.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
 
@@ -158,16 +160,14 @@ struct HeadlessRun : ::testing::Test {
         SessionOptions options;
         options.container = container;
         options.programFolder = program;
-        options.headless = true;
-        options.frames = 16;
-        std::istringstream script(Script);
-        options.input = readInputScript(script);
         options.saveFile = saveFile;
         options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
+        std::istringstream script(Script);
+        HeadlessPlatform platform(boxes, {.input = readInputScript(script), .frames = 16});
         audio::AudioSystem audio;
-        GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
+        GameSession session(resources, std::move(options), platform, audio, random, nullptr);
         session.run();
-        return session.digest();
+        return platform.digest();
     }
 };
 
@@ -217,8 +217,8 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
     game.state.gameClockMs = 4242;
     SavedGameServices services;
     services.randomDraw = [] { return 0.0f; };
-    services.setWaitScreen = [](std::int32_t) {};
-    services.drawLoadingScreen = [](std::u16string_view) {};
+    test::QuietLoadingScreen quiet;
+    services.loadingScreen = &quiet;
     saveGame(SavedGames{game.data, game.state, game.math, game.files, {}, services}, path);
 }
 
@@ -315,12 +315,11 @@ TEST_F(HeadlessRun, AGameFileWithoutGameInformationIsNamedWithWhatItLacks) {
     SessionOptions options;
     options.container = folder / "DAMAGED.YRC";
     options.programFolder = program;
-    options.headless = true;
-    options.frames = 4;
+    HeadlessPlatform platform(boxes, {.frames = 4});
     audio::AudioSystem audio;
     const std::vector<std::string> before = listing(program);
     RandomSource random(7);
-    GameSession session(empty, std::move(options), boxes, audio, random, nullptr);
+    GameSession session(empty, std::move(options), platform, audio, random, nullptr);
     session.run();
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(toUtf8(boxes.shown[0].text), "Cannot load game information from file:\r\n" +
@@ -443,19 +442,18 @@ TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
     SessionOptions options;
     options.container = container;
     options.programFolder = program;
-    options.headless = true;
-    options.frames = 30;
     options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
+    HeadlessPlatform platform(boxes, {.frames = 30});
     audio::AudioSystem audio;
     RandomSource random(1);
-    GameSession session(resources, std::move(options), boxes, audio, random, nullptr);
+    GameSession session(resources, std::move(options), platform, audio, random, nullptr);
     session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
     session.run();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
     EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
     // Play ended at the fault, well before the run's last pass, and the session came back to its caller.
-    const long clock = std::stol(test::digestValue(session.digest(), "game", "gameClockMs").value_or("-1"));
+    const long clock = std::stol(test::digestValue(platform.digest(), "game", "gameClockMs").value_or("-1"));
     EXPECT_GE(clock, 40);
     EXPECT_LT(clock, 30 * 16);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/map_binding.h"
+#include "support/loading_screen_stand_ins.h"
 #include "support/recording_shell.h"
 #include "support/recording_world.h"
 
@@ -21,24 +22,17 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
     RandomSource twin(42);
     test::RecordingShell services;
     Resources resources;
-    std::vector<std::int32_t> pictures;
-    const MapLoader loader = bindMapLoader({resources,
-                                            {data, state, math, world, view},
-                                            view,
-                                            random,
-                                            services,
-                                            [&](std::int32_t picture) { pictures.push_back(picture); },
-                                            [](std::u16string_view) {},
-                                            [](std::u16string_view) {}},
-                                           3);
+    test::RecordingLoadingScreen loading;
+    const MapLoader loader = bindMapLoader(
+        {resources, {data, state, math, world, view}, view, random, services, loading, [](std::u16string_view) {}}, 3);
     EXPECT_EQ(loader.waitScreenCount, 3);
     // The tiles and the text of fields are the renderer's: bound here, or a load would stop at them.
     EXPECT_TRUE(loader.services.prepareTiles);
     EXPECT_TRUE(loader.readers.layoutText);
     EXPECT_EQ(loader.services.randomDraw(), twin.draw());
     EXPECT_EQ(loader.services.randomDraw(), twin.draw());
-    loader.services.setWaitScreen(2);
-    EXPECT_EQ(pictures, std::vector<std::int32_t>{2});
+    loader.services.loadingScreen->setWaitScreen(2);
+    EXPECT_EQ(loading.pictures, std::vector<std::int32_t>{2});
     view.screenWidth = 640;
     loader.services.recalcView(false, false);
     EXPECT_EQ(view.viewLastCellX, 19);

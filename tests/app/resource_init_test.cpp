@@ -34,13 +34,21 @@ struct Resources_ : ::testing::Test {
         std::vector<std::u16string> steps;
     } kept;
     LoadingScreen loading{kept};
+    // Each sound loaded goes into the progress texts, to show it follows its step.
+    struct KeptSounds final : SoundLoading {
+        explicit KeptSounds(std::vector<std::u16string>& steps) : steps(steps) {}
+        void loadSound(std::int32_t index) override {
+            steps.push_back(u"sound " + toText(static_cast<long long>(index)));
+        }
+        std::vector<std::u16string>& steps;
+    } sounds{kept.steps};
     RandomSource random{3};
     std::vector<std::u16string>& steps = kept.steps;
 
     Resources_() { graphics.device = screen.takeDevice(); }
     void entries(std::vector<ResourceEntry> list) { resources.assign(std::move(list)); }
     std::int32_t run(bool reloadOnly = false) {
-        return initResources({graphics, detail, data, resources, view, boxes, loading, random, {}}, reloadOnly);
+        return initResources({graphics, detail, data, resources, view, boxes, loading, random, sounds}, reloadOnly);
     }
 };
 
@@ -132,6 +140,19 @@ TEST_F(Resources_, NineItemsMakeThreeLargePicturesAndNameTheLaterOnes) {
     EXPECT_TRUE(named(u"Building large item texture 2..."));
     EXPECT_EQ(steps.back(), u"Starting game...");
     EXPECT_TRUE(data.itemTypes[8].image.empty());
+}
+
+TEST_F(Resources_, EverySoundIsLoadedAfterItsStepIsNamed) {
+    data.soundResources.resize(2);
+    data.fonts.emplace_back();  // the progress texts need font 0
+    data.glyphTables.emplace_back();
+    data.fonts[0].image = solid(16, 16, 0xFFFFFFFFu);
+    ASSERT_EQ(run(), 0);
+    const auto first = std::find(steps.begin(), steps.end(), u"Loading sound 0...");
+    ASSERT_NE(first, steps.end());
+    EXPECT_EQ(std::vector<std::u16string>(first, first + 5),
+              (std::vector<std::u16string>{u"Loading sound 0...", u"sound 0", u"Loading sound 1...", u"sound 1",
+                                           u"Loading system textures..."}));
 }
 
 TEST(LargeItemPicture, CellsOnMagentaCutAtTheEdge) {

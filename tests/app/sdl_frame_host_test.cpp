@@ -7,10 +7,17 @@
 #include <cstring>
 
 #include "app/sdl_frame_host.h"
+#include "support/recording_shell.h"
 #include "support/screenshot.h"
 
 namespace yeb {
 namespace {
+
+// Keeps the number of every pass it is told of.
+struct KeptPasses final : PassObserver {
+    void beforePass(std::uint32_t pass) override { passes.push_back(pass); }
+    std::vector<std::uint32_t> passes;
+};
 
 struct Host : ::testing::Test {
     test::VideoSession video;
@@ -19,7 +26,15 @@ struct Host : ::testing::Test {
     Graphics graphics;
     SdlInput input;
     std::int16_t windowed = -1;
-    SdlFrameHost host{state, graphics, window, input, windowed};
+    test::RecordingShell shell;
+    KeptPasses passes;
+    SdlFrameHost host{{.state = state,
+                       .graphics = graphics,
+                       .window = window,
+                       .input = input,
+                       .windowed = windowed,
+                       .shell = shell,
+                       .passes = passes}};
 
     void push(std::uint8_t what, std::int32_t data1 = 0, std::int32_t data2 = 0) {
         SDL_Event event{};
@@ -74,21 +89,17 @@ TEST_F(Host, AFullScreenDeviceIsLostWhileAwayAndResettableOnceBack) {
 }
 
 TEST_F(Host, TheCloseBoxAsksToQuitAndTypedTextIsHandedOn) {
-    std::vector<std::int32_t> typed;
-    host.keyPress = [&](std::int32_t code) { typed.push_back(code); };
-    std::vector<std::uint32_t> passes;
-    host.beforePass = [&](std::uint32_t pass) { passes.push_back(pass); };
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, "Hi");
     SDL_PushEvent(&text);
     host.processPassEvents();
-    EXPECT_EQ(typed, (std::vector<std::int32_t>{'H', 'i'}));
+    EXPECT_EQ(shell.keys, (std::vector<std::int32_t>{'H', 'i'}));
     EXPECT_EQ(state.quitRequested, 0);
     push(SDL_WINDOWEVENT_CLOSE);
     host.processPassEvents();
     EXPECT_EQ(state.quitRequested, -1);
-    EXPECT_EQ(passes, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(passes.passes, (std::vector<std::uint32_t>{0, 1}));
 }
 
 }  // namespace

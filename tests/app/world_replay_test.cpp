@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/world_stage_binding.h"
+#include "app/program_world_stages.h"
 #include "app/world_update.h"
 #include "base/random_source.h"
 #include "combat_testing.h"
@@ -21,12 +21,12 @@ namespace {
 constexpr int Frames = 600;
 constexpr int TracedEvery = 100;  // frames whose whole state the stored trace keeps
 
-struct Battle : CombatFixture {
+struct Battle : CombatFixture, PlayerInput {
     RandomSource random{20261214};
     View view;
     DisplayOptions display;
     RecordingShell shell;
-    WorldStages stages = bindWorldStages(world, view);
+    ProgramWorldStages stages{world, view};
 
     void TestBody() override {}
 
@@ -79,7 +79,8 @@ struct Battle : CombatFixture {
 
     // The recorded input: the leader walks a square, turning every 75 frames, resting now and then, and
     // presses Action every 90 frames; the gun fires as its cooldown allows.
-    void readInput(int frame) {
+    int frame = 0;  // the frame being played
+    void readInput() override {
         Player& p = state.players[0];
         constexpr std::int32_t Square[] = {RightKey, DownKey, LeftKey, UpKey};
         p.directionBits = frame % 150 < 120 ? Square[(frame / 75) % 4] : 0;
@@ -90,8 +91,7 @@ struct Battle : CombatFixture {
     // The game state after every frame.
     std::vector<std::string> play() {
         std::vector<std::string> trace;
-        int frame = 0;
-        const WorldUpdate update{state, view, display, shell, stages, [this, &frame] { readInput(frame); }};
+        const WorldUpdate update{state, view, display, shell, stages, *this};
         for (frame = 0; frame < Frames; ++frame) {
             view.frameElapsedMs = 12 + (frame * 7) % 23;  // 12 to 34 ms, never the same twice running
             updateWorld(update);

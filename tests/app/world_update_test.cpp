@@ -19,13 +19,13 @@ struct FrameShell final : test::RecordingShell {
     std::vector<std::string>& calls;
 };
 
-struct FrameHead : ::testing::Test {
+// The fixture is the player's input and the world's stages: each call goes into the order of calls.
+struct FrameHead : ::testing::Test, PlayerInput, WorldStages {
     GameState state;
     View view;
     DisplayOptions display;
     std::vector<std::string> calls;
     FrameShell services{calls};
-    WorldStages stages;
 
     FrameHead() {
         state.players.emplace_back();
@@ -37,19 +37,18 @@ struct FrameHead : ::testing::Test {
             calls.push_back("lerp");
             return true;
         };
-        stages.playerControl = [this] { calls.push_back("player"); };
-        stages.actionTargets = [this] { calls.push_back("targets"); };
-        const auto record = [this](const char* name) {
-            return [this, name](std::int32_t m) { calls.push_back(name + std::to_string(m)); };
-        };
-        stages.lightsAndDoors = record("E1a");
-        stages.projectiles = record("E1b");
-        stages.weatherItemsSpawns = record("E1c");
-        stages.vehicles = record("F");
-        stages.dynamicObjectsAndFields = record("E2");
-        stages.characters = record("G");
-        stages.turrets = record("H");
     }
+    void readInput() override { calls.push_back("input"); }
+    void playerControl() override { calls.push_back("player"); }
+    void actionTargets() override { calls.push_back("targets"); }
+    void record(const char* stage, std::int32_t map) { calls.push_back(stage + std::to_string(map)); }
+    void lightsAndDoors(std::int32_t map) override { record("E1a", map); }
+    void projectiles(std::int32_t map) override { record("E1b", map); }
+    void weatherItemsSpawns(std::int32_t map) override { record("E1c", map); }
+    void vehicles(std::int32_t map) override { record("F", map); }
+    void dynamicObjectsAndFields(std::int32_t map) override { record("E2", map); }
+    void characters(std::int32_t map) override { record("G", map); }
+    void turrets(std::int32_t map) override { record("H", map); }
     Player& player() { return state.players[0]; }
     void giveControlledCharacter() {
         player().party.emplace_back().character = 0;
@@ -60,7 +59,7 @@ struct FrameHead : ::testing::Test {
     }
     void frame(std::int32_t ms) {
         view.frameElapsedMs = ms;
-        updateWorld({state, view, display, services, stages, [this] { calls.push_back("input"); }});
+        updateWorld({state, view, display, services, *this, *this});
     }
 };
 

@@ -6,6 +6,7 @@
 #include "data/game/data_files.h"
 #include "demo_testing.h"
 #include "save/saved_games.h"
+#include "support/loading_screen_stand_ins.h"
 
 namespace yeb::test {
 namespace {
@@ -20,8 +21,8 @@ TEST(DemoLoad, AStartMenuLoadShowsTheLoadedPopupUntilAction) {
                                     colourLerpOf(game.math), game.messages};
         SavedGameServices services;
         services.randomDraw = [] { return 0.0f; };
-        services.setWaitScreen = [](std::int32_t) {};
-        services.drawLoadingScreen = [](std::u16string_view) {};
+        QuietLoadingScreen quiet;
+        services.loadingScreen = &quiet;
         saveGame(SavedGames{game.data, game.state, game.math, files, {}, services}, save);
     }
     const DemoRun run = game.play("20 key Return down\n22 key Return up\n", {12, 30}, fromUtf8(save.string()));

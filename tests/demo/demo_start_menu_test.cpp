@@ -8,6 +8,7 @@
 #include "app/frontend/game_config.h"
 #include "app/frontend/program_host.h"
 #include "app/game_session.h"
+#include "app/headless_platform.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
 #include "support/screenshot.h"
@@ -46,13 +47,14 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
         SessionOptions options;
         options.container = game.folder / "DATA.YRC";
         options.programFolder = game.folder.path();
-        options.headless = true;
         options.saveFile = saveFile;
-        options.frames = Passes;
-        options.snapshotPasses = {1};
-        GameSession session(game.resources, std::move(options), boxes, audio, random, &voice);
+        HeadlessOptions headless;
+        headless.frames = Passes;
+        headless.snapshotPasses = {1};
+        HeadlessPlatform platform(boxes, std::move(headless));
+        GameSession session(game.resources, std::move(options), platform, audio, random, &voice);
         session.run();
-        played = session.snapshots();
+        played = platform.snapshots();
         return true;
     };
 

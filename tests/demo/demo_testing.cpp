@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/headless_platform.h"
 #include "art/assets.h"
 #include "base/message_box.h"
 #include "data/byte_buffer.h"
@@ -63,18 +64,17 @@ DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passe
     SessionOptions options;
     options.container = folder / "DATA.YRC";
     options.programFolder = folder.path();
-    options.headless = true;
-    std::istringstream script(input);
-    options.input = readInputScript(script);
-    options.frames = passes.empty() ? 0 : passes.back();
-    options.snapshotPasses = std::move(passes);
     options.saveFile = saveFile;
     ConsoleMessageBoxes console;
+    std::istringstream script(input);
+    const std::int64_t frames = passes.empty() ? 0 : passes.back();
+    HeadlessPlatform platform(
+        console, {.input = readInputScript(script), .frames = frames, .snapshotPasses = std::move(passes)});
     audio::AudioSystem audio;  // closed: the game plays silently
     RandomSource random(Seed);
-    GameSession session(resources, std::move(options), console, audio, random, nullptr);
+    GameSession session(resources, std::move(options), platform, audio, random, nullptr);
     session.run();
-    return {session.snapshots(), session.digest()};
+    return {platform.snapshots(), platform.digest()};
 }
 
 DemoRun playDemo(const std::filesystem::path& sources, const std::string& input, std::vector<std::int64_t> passes) {

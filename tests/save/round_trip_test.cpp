@@ -85,8 +85,8 @@ TEST_F(SavedGameRoundTrip, TheAwkwardValuesComeBackAsTheyWere) {
     EXPECT_FALSE(loaded.data.equipmentAreas[0].icon.empty());
     EXPECT_EQ(calls.iconRemakes, 1);
     // One loading picture for the save and one for the load: 0.5 of 4 pictures.
-    EXPECT_EQ(calls.pictures, (std::vector<std::int32_t>{2, 2}));
-    EXPECT_EQ(calls.screens,
+    EXPECT_EQ(calls.loadingScreen.pictures, (std::vector<std::int32_t>{2, 2}));
+    EXPECT_EQ(calls.loadingScreen.screens,
               (std::vector<std::u16string>{u"Saving game, please wait...", u"Loading game, please wait..."}));
 }
 

@@ -151,8 +151,8 @@ void SavedGameFixture::startGame(Game& game) {
     MapLoader loader{
         resources, WorldContext{game.data, game.state, math, worldServices, worldView}, quietReaders(), {}, -1};
     loader.services.randomDraw = [] { return 0.0f; };
-    loader.services.setWaitScreen = [](std::int32_t) {};
-    loader.services.drawLoadingScreen = [](std::u16string_view) {};
+    QuietLoadingScreen quiet;
+    loader.services.loadingScreen = &quiet;
     loader.services.postMessage = [](std::u16string_view) {};
     loader.services.prepareTiles = [](Maps&, std::int32_t) {};
     loader.services.recalcView = [](bool, bool) {};
@@ -250,8 +250,7 @@ void SavedGameFixture::playGame(Game& game) {
 SavedGames SavedGameFixture::games(Game& game, FileCalls fileCalls) {
     SavedGameServices services;
     services.randomDraw = [] { return 0.5f; };
-    services.setWaitScreen = [this](std::int32_t picture) { calls.pictures.push_back(picture); };
-    services.drawLoadingScreen = [this](std::u16string_view text) { calls.screens.emplace_back(text); };
+    services.loadingScreen = &calls.loadingScreen;
     services.playMusic = [this, &game](std::int32_t music) {
         calls.music.push_back(music);
         game.state.currentMusic = music < 0 ? NoRecord : music;

@@ -15,6 +15,7 @@
 #include "save/saved_games.h"
 #include "support/buffer_writer.h"
 #include "support/container_writer.h"
+#include "support/loading_screen_stand_ins.h"
 #include "support/recording_world.h"
 #include "support/temp_folder.h"
 
@@ -27,8 +28,7 @@ struct Game {
 
 // What the services were asked, in order.
 struct SavedGameCalls {
-    std::vector<std::int32_t> pictures;
-    std::vector<std::u16string> screens;
+    RecordingLoadingScreen loadingScreen;  // the pictures and the progress texts
     std::vector<std::int32_t> music;
     std::int32_t iconRemakes = 0;
 };

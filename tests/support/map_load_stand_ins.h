@@ -2,6 +2,7 @@
 // Stand-ins for every service a map load calls, for tests that load maps without watching those calls: no
 // loading pictures or screens, tiles left as read, no view, notices dropped, text laid out one glyph per
 // character on one line. A test binds these first and then replaces the ones it watches.
+#include "support/loading_screen_stand_ins.h"
 #include "world/map_loader.h"
 
 namespace yeb::test {
@@ -11,8 +12,8 @@ inline void bindQuietLoadServices(MapLoader& loader) {
         return LaidOutText{GlyphCodes(text.size(), 1), 1};
     };
     loader.services.randomDraw = [] { return 0.0f; };
-    loader.services.setWaitScreen = [](std::int32_t) {};
-    loader.services.drawLoadingScreen = [](std::u16string_view) {};
+    static QuietLoadingScreen quiet;
+    loader.services.loadingScreen = &quiet;
     loader.services.postMessage = [](std::u16string_view) {};
     loader.services.prepareTiles = [](Maps&, std::int32_t) {};
     loader.services.recalcView = [](bool, bool) {};

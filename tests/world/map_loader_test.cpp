@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "support/loading_screen_stand_ins.h"
 #include "support/temp_folder.h"
 #include "world/character_steps.h"
 #include "world_testing.h"
@@ -16,9 +17,10 @@ namespace {
 struct MapLoaderTest : WorldFixture {
     TempFolder folder;
     Resources resources;
-    std::vector<std::u16string> screens;
+    test::RecordingLoadingScreen loading;
+    std::vector<std::u16string>& screens = loading.screens;
     std::vector<std::u16string> messages;
-    std::vector<std::int32_t> pictures;
+    std::vector<std::int32_t>& pictures = loading.pictures;
     int viewsRecalculated = 0;
     int tilesPrepared = 0;
     MapLoader loader{resources, world, {}, {}, 4};
@@ -29,8 +31,7 @@ struct MapLoaderTest : WorldFixture {
         loader.readers.layoutText = [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; };
         loader.services.prepareTiles = [this](Maps&, std::int32_t) { ++tilesPrepared; };
         loader.services.randomDraw = [] { return 0.625f; };  // 2.5 pictures: rounds to 2
-        loader.services.setWaitScreen = [this](std::int32_t picture) { pictures.push_back(picture); };
-        loader.services.drawLoadingScreen = [this](std::u16string_view text) { screens.emplace_back(text); };
+        loader.services.loadingScreen = &loading;
         loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
         loader.services.recalcView = [this](bool fill, bool music) {
             EXPECT_FALSE(fill);
