@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/variant_ops.h"
+#include "script/line_plan.h"
 
 namespace yeb {
 namespace {
@@ -195,6 +196,19 @@ VariableSlot* RunSlots::make(std::size_t line) {
 
 ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
                          RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
+    // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
+    if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
+        const LinePlan& plan = slots->plan(lineIndex, members);
+        if (mode == LineMode::value) {
+            if (plan.plainValue) {
+                return ScriptValue::plain(
+                    runPlainValue(line, slots->steps(plan), plan, slots->forLine(lineIndex), members, budget));
+            }
+        } else if (plan.plainTarget >= 0) {
+            return assignPlainTarget(line, plan, slots->forLine(lineIndex)[plan.plainTarget], members, budget,
+                                     value);
+        }
+    }
     const ScriptToken* const first = line.tokens.data();
     const ScriptToken* const end = first + line.tokens.size();
     const ScriptToken* token = first;

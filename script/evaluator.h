@@ -46,7 +46,28 @@ class MemberInvoker {
     virtual bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value);
 };
 
-// The variable slots of one run's lines, one per token, made when a run first meets a global name.
+// One step of a line decoded for a run: the line's tokens with the operator slots and the names already
+// resolved, so that a plain line runs as a tight loop over plain values.
+struct LineStep {
+    enum class Kind : std::uint8_t { constant, variable, negate, apply };
+    Kind kind = Kind::constant;
+    char16_t op = 0;          // apply: the operator's code
+    std::uint32_t token = 0;  // constant, variable: the token read (its value, its slot)
+};
+
+// How a run evaluates one of its lines, decided when the run first evaluates it. A plain value part is one
+// that only reads constants and the run's plain variables and applies operators: it can meet no object, no
+// call and no fault of the line's own shape, so its steps give what the token walk gives, in the same order.
+struct LinePlan {
+    bool decoded = false;
+    bool plainValue = false;
+    std::int32_t plainTarget = -1;  // a Set line's target token when the target is a plain variable
+    std::uint32_t firstStep = 0;
+    std::uint32_t stepCount = 0;
+};
+
+// The variable slots of one run's lines, one per token, made when a run first meets a global name; and the
+// lines' plans and steps, made on each line's first evaluation in the run.
 class RunSlots {
   public:
     explicit RunSlots(const std::vector<CompiledLine>& lines) : lines_(lines) {}
@@ -55,13 +76,22 @@ class RunSlots {
         if (lineStart_.empty() || line >= lines_.size()) return make(line);
         return slots_.data() + lineStart_[line];
     }
+    // The plan of a line of the run (line must be one of them).
+    const LinePlan& plan(std::size_t line, MemberInvoker& members) {
+        if (line < plans_.size() && plans_[line].decoded) return plans_[line];
+        return decode(line, members);
+    }
+    const LineStep* steps(const LinePlan& plan) const { return steps_.data() + plan.firstStep; }
 
   private:
     VariableSlot* make(std::size_t line);
+    const LinePlan& decode(std::size_t line, MemberInvoker& members);
 
     const std::vector<CompiledLine>& lines_;
     std::vector<std::size_t> lineStart_;  // empty until the first call
     std::vector<VariableSlot> slots_;
+    std::vector<LinePlan> plans_;  // empty until the first plan
+    std::vector<LineStep> steps_;
 };
 
 enum class LineMode {
@@ -82,5 +112,7 @@ char16_t operatorCode(const Variant& tokenValue);
 
 // One operator applied to two operands ("N" takes the right operand alone).
 Variant applyOperator(char16_t op, const Variant& left, const Variant& right);
+// True for a code applyOperator takes.
+bool isOperator(char16_t op);
 
 }  // namespace yeb

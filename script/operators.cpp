@@ -100,6 +100,10 @@ char16_t operatorCode(const Variant& tokenValue) {
     return static_cast<char16_t>(code);
 }
 
+bool isOperator(char16_t code) {
+    return code < std::size(OperatorsByCode.entry) && OperatorsByCode.entry[code] >= 0;
+}
+
 Variant applyOperator(char16_t code, const Variant& left, const Variant& right) {
     const bool isNot = code == u'N';
     // Numbers on both sides, the common case: nothing to convert, nothing to refuse.

@@ -1,0 +1,21 @@
+#pragma once
+// The evaluator's fast paths for the lines a run has decoded (see RunSlots): a plain value part runs as its
+// steps on a stack of plain values, and a plain variable target is assigned through its slot. Each gives
+// exactly what the token walk gives the same line: the same member calls in the same order, the same charges
+// to the budget and the same faults.
+#include "script/evaluator.h"
+
+namespace yeb {
+
+// The deepest stack of plain values a plain line may need; deeper lines take the token walk.
+inline constexpr std::size_t MaxPlainDepth = 16;
+
+// The value of a line's plain value part.
+Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, const VariableSlot* slots,
+                      MemberInvoker& members, RunBudget& budget);
+
+// Assigns value to a line's plain variable target.
+ScriptValue assignPlainTarget(const CompiledLine& line, const LinePlan& plan, VariableSlot slot,
+                              MemberInvoker& members, RunBudget& budget, const Variant& value);
+
+}  // namespace yeb
