@@ -201,12 +201,10 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
         const LinePlan& plan = slots->plan(lineIndex, members);
         if (mode == LineMode::value) {
             if (plan.plainValue) {
-                return ScriptValue::plain(
-                    runPlainValue(line, slots->steps(plan), plan, slots->forLine(lineIndex), members, budget));
+                return ScriptValue::plain(runPlainValue(line, slots->steps(plan), plan, members, budget));
             }
         } else if (plan.plainTarget >= 0) {
-            return assignPlainTarget(line, plan, slots->forLine(lineIndex)[plan.plainTarget], members, budget,
-                                     value);
+            return assignPlainTarget(line, plan, members, budget, value);
         }
     }
     const ScriptToken* const first = line.tokens.data();

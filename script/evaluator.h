@@ -48,11 +48,16 @@ class MemberInvoker {
 
 // One step of a line decoded for a run: the line's tokens with the operator slots and the names already
 // resolved, so that a plain line runs as a tight loop over plain values.
+// What an operator does to two plain numbers: applyOperator's common case.
+using NumberOperation = Variant (*)(const Variant& left, const Variant& right);
+
 struct LineStep {
-    enum class Kind : std::uint8_t { constant, variable, negate, apply };
+    // applyConstant: a constant pushed and at once taken as the right operand of apply, without a copy.
+    enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant };
     Kind kind = Kind::constant;
-    char16_t op = 0;          // apply: the operator's code
-    std::uint32_t token = 0;  // constant, variable: the token read (its value, its slot)
+    char16_t op = 0;          // apply, applyConstant: the operator's code
+    std::uint32_t token = 0;  // constant, variable, applyConstant: the token read (its value, its slot)
+    NumberOperation onNumbers = nullptr;  // apply, applyConstant: the operator on two plain numbers
 };
 
 // How a run evaluates one of its lines, decided when the run first evaluates it. A plain value part is one
@@ -61,9 +66,11 @@ struct LineStep {
 struct LinePlan {
     bool decoded = false;
     bool plainValue = false;
+    bool singleValue = false;  // the plain value part never holds more than one value
     std::int32_t plainTarget = -1;  // a Set line's target token when the target is a plain variable
     std::uint32_t firstStep = 0;
     std::uint32_t stepCount = 0;
+    VariableSlot* slots = nullptr;  // the line's slots, once it is plain in either part
 };
 
 // The variable slots of one run's lines, one per token, made when a run first meets a global name; and the
@@ -114,5 +121,12 @@ char16_t operatorCode(const Variant& tokenValue);
 Variant applyOperator(char16_t op, const Variant& left, const Variant& right);
 // True for a code applyOperator takes.
 bool isOperator(char16_t op);
+// What applyOperator does for the code when both operands are plain numbers; only for a code it takes.
+NumberOperation numberOperation(char16_t op);
+// The operands numberOperation's functions take as they are: the number types but Empty. Inline: asked of
+// both operands of every operation.
+inline bool isPlainNumber(VarType type) {
+    return type != VarType::Empty && isNumberType(type);
+}
 
 }  // namespace yeb

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "script/line_plan.h"
 #include "script/value_words.h"
 
 namespace yeb {
@@ -15,19 +16,45 @@ ScriptValue LineLoop::evaluate(const CompiledLine& text, std::int32_t line, Line
     return evaluateLine(text, mode, value, members_, budget_, &slots_, static_cast<std::size_t>(line));
 }
 
+// A plain line (see RunSlots) runs its steps here directly; the rest go through evaluateLine's token walk.
+Variant LineLoop::valueOf(const CompiledLine& text, std::int32_t line, bool isCondition) {
+    const std::size_t index = static_cast<std::size_t>(line);
+    const LinePlan& plan = slots_.plan(index, members_);
+    if (plan.plainValue) {
+        return runPlainValue(text, slots_.steps(plan), plan, members_, budget_);
+    }
+    return walkedValue(text, line, isCondition);
+}
+
+// Apart from valueOf, so that the plain lines' path carries none of the walk's frame.
+Variant LineLoop::walkedValue(const CompiledLine& text, std::int32_t line, bool isCondition) {
+    ScriptValue result = evaluate(text, line, LineMode::value, Variant());
+    if (isCondition && result.kind != ScriptValueKind::value) raise(err::Custom, u"Invalid use of IF keyword.");
+    return std::move(result.value);
+}
+
+void LineLoop::assign(const CompiledLine& text, std::int32_t line, const Variant& value) {
+    const std::size_t index = static_cast<std::size_t>(line);
+    const LinePlan& plan = slots_.plan(index, members_);
+    if (plan.plainTarget >= 0) {
+        assignPlainTarget(text, plan, members_, budget_, value);
+    } else {
+        evaluate(text, line, LineMode::target, value);
+    }
+}
+
 bool LineLoop::conditionHolds(std::int32_t line) {
-    const ScriptValue result = evaluate(at(line), line, LineMode::value, Variant());
-    if (result.kind != ScriptValueKind::value) raise(err::Custom, u"Invalid use of IF keyword.");
+    const Variant value = valueOf(at(line), line, true);
     // Whole numbers and Booleans hold when they are not 0, as their texts would read; any other value is read
     // as its text (a fraction, a word, an empty text).
-    switch (result.value.type()) {
+    switch (value.type()) {
         case VarType::Boolean:
         case VarType::Integer:
         case VarType::Long:
         case VarType::Byte:
-            return result.value.toLong() != 0;
+            return value.toLong() != 0;
         default:
-            return parseBoolean(result.value.toText(), true) != 0;
+            return parseBoolean(value.toText(), true) != 0;
     }
 }
 
@@ -111,8 +138,14 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 break;
             }
             case ScriptOpcode::Set: {
-                const ScriptValue value = evaluate(current, line_, LineMode::value, Variant());
-                evaluate(current, line_, LineMode::target, value.value);
+                // A line plain in both parts, the common SET, takes one look at its plan.
+                const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line_), members_);
+                if (plan.plainValue && plan.plainTarget >= 0) {
+                    const Variant value = runPlainValue(current, slots_.steps(plan), plan, members_, budget_);
+                    assignPlainTarget(current, plan, members_, budget_, value);
+                } else {
+                    assign(current, line_, valueOf(current, line_));
+                }
                 break;
             }
             case ScriptOpcode::GOTO:
@@ -127,7 +160,7 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 line_ = skipToEndif(line_);
                 break;
             case ScriptOpcode::LERP:
-                runtime_.lerpDuration = evaluate(current, line_, LineMode::value, Variant()).value.toLong();
+                runtime_.lerpDuration = valueOf(current, line_).toLong();
                 ++line_;
                 continue;
             default:

@@ -27,9 +27,15 @@ class PlainStack {
     PlainStack& operator=(const PlainStack&) = delete;
     ~PlainStack() { std::destroy_n(values(), size_); }
 
-    template <class V>
-    Variant& push(V&& value) {
-        Variant* slot = new (values() + size_) Variant(std::forward<V>(value));
+    Variant& push(const Variant& value) {
+        Variant* slot = new (values() + size_) Variant(value);
+        ++size_;
+        return *slot;
+    }
+    // Pushes what make returns, made in place.
+    template <class Make>
+    Variant& pushMade(Make&& make) {
+        Variant* slot = new (values() + size_) Variant(make());
         ++size_;
         return *slot;
     }
@@ -46,6 +52,46 @@ class PlainStack {
 
 void charge(RunBudget& budget, const Variant& value) {
     if (value.isString()) budget.spendText(value.stringValue().size());
+}
+
+// applyOperator with the step's operator found already.
+Variant apply(const LineStep& step, const Variant& left, const Variant& right) {
+    if (isPlainNumber(right.type()) && isPlainNumber(left.type())) return step.onNumbers(left, right);
+    return applyOperator(step.op, left, right);
+}
+
+Variant readStep(const LineStep& step, const ScriptToken* tokens, const VariableSlot* slots, MemberInvoker& members) {
+    if (step.kind == LineStep::Kind::constant) return tokens[step.token].value;
+    return members.readVariable(slots[step.token]);
+}
+
+// A plain value part that never holds more than one value: one operand, then operators with constants on
+// their right, Not and negation. It needs no stack.
+Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const LinePlan& plan,
+                       const VariableSlot* slots, MemberInvoker& members, RunBudget& budget) {
+    const LineStep* step = steps;
+    const LineStep* const end = steps + plan.stepCount;
+    Variant value = readStep(*step, tokens, slots, members);
+    charge(budget, value);
+    for (++step; step != end; ++step) {
+        switch (step->kind) {
+            case LineStep::Kind::negate:
+                value = negate(value);
+                break;
+            case LineStep::Kind::applyConstant: {
+                const Variant& right = tokens[step->token].value;
+                charge(budget, right);
+                value = apply(*step, value, right);
+                charge(budget, value);
+                break;
+            }
+            default:  // apply: Not, the one operator with no left operand
+                value = applyOperator(step->op, Variant(), value);
+                charge(budget, value);
+                break;
+        }
+    }
+    return value;
 }
 
 }  // namespace
@@ -78,8 +124,10 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
     Shape shape[MaxShape];
     std::size_t depth = 0;
     std::size_t values = 0;
+    bool constantOnTop = false;  // the last step pushed a constant that is still the top value
     auto step = [&](LineStep::Kind kind, char16_t op, std::size_t token) {
-        steps_.push_back({kind, op, static_cast<std::uint32_t>(token)});
+        steps_.push_back({kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr});
+        constantOnTop = kind == LineStep::Kind::constant;
     };
     auto pushValue = [&] {
         shape[depth++] = Value;
@@ -104,6 +152,7 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
                     const char16_t op = operatorCode(token.value);
                     if (!isOperator(op)) return false;
                     shape[depth++] = op;
+                    constantOnTop = false;
                     break;
                 }
                 case ScriptTokenType::Negate:
@@ -120,7 +169,13 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
                         depth -= 3;
                         --values;
                     }
-                    step(LineStep::Kind::apply, op, t);
+                    if (op != u'N' && constantOnTop) {
+                        const std::size_t constant = steps_.back().token;
+                        steps_.pop_back();
+                        step(LineStep::Kind::applyConstant, op, constant);
+                    } else {
+                        step(LineStep::Kind::apply, op, t);
+                    }
                     --values;
                     pushValue();
                     break;
@@ -134,17 +189,26 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
     };
     if (plain()) {
         plan.plainValue = true;
+        plan.singleValue = true;
+        for (std::size_t i = firstStep + 1; i < steps_.size(); ++i) {
+            const LineStep& each = steps_[i];
+            if (each.kind == LineStep::Kind::constant || each.kind == LineStep::Kind::variable) plan.singleValue = false;
+        }
         plan.firstStep = static_cast<std::uint32_t>(firstStep);
         plan.stepCount = static_cast<std::uint32_t>(steps_.size() - firstStep);
     } else {
         steps_.resize(firstStep);
     }
+    // Every line's slots are made at once, so the pointer holds for the run.
+    if (plan.plainValue || plan.plainTarget >= 0) plan.slots = forLine(line);
     return plan;
 }
 
-Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, const VariableSlot* slots,
-                      MemberInvoker& members, RunBudget& budget) {
+Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                      RunBudget& budget) {
     const ScriptToken* const tokens = line.tokens.data();
+    const VariableSlot* const slots = plan.slots;
+    if (plan.singleValue) return runSingleValue(tokens, steps, plan, slots, members, budget);
     PlainStack stack;
     for (const LineStep* step = steps; step != steps + plan.stepCount; ++step) {
         switch (step->kind) {
@@ -152,7 +216,7 @@ Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const Lin
                 charge(budget, stack.push(tokens[step->token].value));
                 break;
             case LineStep::Kind::variable:
-                charge(budget, stack.push(members.readVariable(slots[step->token])));
+                charge(budget, stack.pushMade([&] { return members.readVariable(slots[step->token]); }));
                 break;
             case LineStep::Kind::negate:
                 stack.top() = negate(stack.top());
@@ -161,21 +225,28 @@ Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const Lin
                 if (step->op == u'N') {
                     stack.top() = applyOperator(step->op, Variant(), stack.top());
                 } else {
-                    Variant result = applyOperator(step->op, stack.below(), stack.top());
+                    stack.below() = apply(*step, stack.below(), stack.top());
                     stack.pop();
-                    stack.top() = std::move(result);
                 }
                 charge(budget, stack.top());
                 break;
+            case LineStep::Kind::applyConstant: {
+                const Variant& right = tokens[step->token].value;
+                charge(budget, right);
+                stack.top() = apply(*step, stack.top(), right);
+                charge(budget, stack.top());
+                break;
+            }
         }
     }
     return std::move(stack.top());
 }
 
-ScriptValue assignPlainTarget(const CompiledLine& line, const LinePlan& plan, VariableSlot slot,
-                              MemberInvoker& members, RunBudget& budget, const Variant& value) {
-    const std::u16string& name = line.tokens[static_cast<std::size_t>(plan.plainTarget)].value.stringValue();
-    if (members.assignVariable(slot, name, value)) return ScriptValue{};
+ScriptValue assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members,
+                              RunBudget& budget, const Variant& value) {
+    const std::size_t target = static_cast<std::size_t>(plan.plainTarget);
+    const std::u16string& name = line.tokens[target].value.stringValue();
+    if (members.assignVariable(plan.slots[target], name, value)) return ScriptValue{};
     ScriptValue result = members.invokeMember(name, ScriptValue{}, {}, true, value);
     charge(budget, result.value);
     return result;

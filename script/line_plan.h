@@ -11,11 +11,11 @@ namespace yeb {
 inline constexpr std::size_t MaxPlainDepth = 16;
 
 // The value of a line's plain value part.
-Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, const VariableSlot* slots,
-                      MemberInvoker& members, RunBudget& budget);
+Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                      RunBudget& budget);
 
 // Assigns value to a line's plain variable target.
-ScriptValue assignPlainTarget(const CompiledLine& line, const LinePlan& plan, VariableSlot slot,
-                              MemberInvoker& members, RunBudget& budget, const Variant& value);
+ScriptValue assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members,
+                              RunBudget& budget, const Variant& value);
 
 }  // namespace yeb

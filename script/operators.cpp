@@ -85,11 +85,6 @@ Variant comparableText(const Variant& value) {
     return Variant::fromString(toLower(trimSpaces(value.toText())));
 }
 
-// The types the numeric operations take as they are: the number types but Empty.
-bool isPlainNumber(VarType type) {
-    return type != VarType::Empty && isNumberType(type);
-}
-
 }  // namespace
 
 char16_t operatorCode(const Variant& tokenValue) {
@@ -102,6 +97,10 @@ char16_t operatorCode(const Variant& tokenValue) {
 
 bool isOperator(char16_t code) {
     return code < std::size(OperatorsByCode.entry) && OperatorsByCode.entry[code] >= 0;
+}
+
+NumberOperation numberOperation(char16_t code) {
+    return operatorOf(code).onNumbers;
 }
 
 Variant applyOperator(char16_t code, const Variant& left, const Variant& right) {
