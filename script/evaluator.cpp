@@ -204,7 +204,9 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
                 return ScriptValue::plain(runPlainValue(line, slots->steps(plan), plan, members, budget));
             }
         } else if (plan.plainTarget >= 0) {
-            return assignPlainTarget(line, plan, members, budget, value);
+            ScriptValue result;
+            assignPlainTarget(line, plan, members, budget, value, &result);
+            return result;
         }
     }
     const ScriptToken* const first = line.tokens.data();

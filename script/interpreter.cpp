@@ -44,7 +44,10 @@ void LineLoop::assign(const CompiledLine& text, std::int32_t line, const Variant
 }
 
 bool LineLoop::conditionHolds(std::int32_t line) {
-    const Variant value = valueOf(at(line), line, true);
+    const CompiledLine& text = at(line);
+    const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line), members_);
+    const Variant value =
+        plan.plainValue ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_) : walkedValue(text, line, true);
     // Whole numbers and Booleans hold when they are not 0, as their texts would read; any other value is read
     // as its text (a fraction, a word, an empty text).
     switch (value.type()) {

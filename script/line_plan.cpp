@@ -242,14 +242,14 @@ Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const Lin
     return std::move(stack.top());
 }
 
-ScriptValue assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members,
-                              RunBudget& budget, const Variant& value) {
+void assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members, RunBudget& budget,
+                       const Variant& value, ScriptValue* result) {
     const std::size_t target = static_cast<std::size_t>(plan.plainTarget);
     const std::u16string& name = line.tokens[target].value.stringValue();
-    if (members.assignVariable(plan.slots[target], name, value)) return ScriptValue{};
-    ScriptValue result = members.invokeMember(name, ScriptValue{}, {}, true, value);
-    charge(budget, result.value);
-    return result;
+    if (members.assignVariable(plan.slots[target], name, value)) return;
+    ScriptValue assigned = members.invokeMember(name, ScriptValue{}, {}, true, value);
+    charge(budget, assigned.value);
+    if (result != nullptr) *result = std::move(assigned);
 }
 
 }  // namespace yeb

@@ -14,8 +14,9 @@ inline constexpr std::size_t MaxPlainDepth = 16;
 Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
                       RunBudget& budget);
 
-// Assigns value to a line's plain variable target.
-ScriptValue assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members,
-                              RunBudget& budget, const Variant& value);
+// Assigns value to a line's plain variable target. What the token walk would leave on its stack: the
+// result of invokeMember when the slot refused the assignment, else nothing (an Empty value).
+void assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members, RunBudget& budget,
+                       const Variant& value, ScriptValue* result = nullptr);
 
 }  // namespace yeb
