@@ -121,9 +121,12 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
         const CompiledLine& current = at(line_);
         switch (current.opcode) {
             case ScriptOpcode::Call: {
-                const ScriptValue result = evaluate(current, line_, LineMode::value, Variant());
+                ScriptValue result = evaluate(current, line_, LineMode::value, Variant());
                 if (result.kind != ScriptValueKind::keywordResult) break;
-                const std::u16string word = result.value.element(0).toText();
+                // Every WAIT line ends its run here: its request is moved on, and its word read in place.
+                const Variant& first = result.value.element(0);
+                const std::u16string converted = first.isString() ? std::u16string() : first.toText();
+                const std::u16string_view word = first.isString() ? std::u16string_view(first.stringValue()) : converted;
                 if (word == u"EXIT") {
                     outcome.end = LoopEnd::exited;
                     return outcome;
@@ -135,7 +138,7 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 }
                 if (word == u"WAIT") {
                     outcome.end = LoopEnd::waiting;
-                    outcome.waitRequest = result.value;
+                    outcome.waitRequest = std::move(result.value);
                     return outcome;
                 }
                 break;
