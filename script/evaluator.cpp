@@ -39,7 +39,14 @@ class EvaluationStack {
         if (index < 0 || index > top()) raise(err::Subscript);
         return slots_[static_cast<std::size_t>(index)];
     }
-    void push(ScriptValue value) { emplace(std::move(value)); }
+    // Pushes what make returns, made in place. A line never fills its stack (see the constructor), so the
+    // check before make cannot skip a member call the walk would have made.
+    template <class Make>
+    void pushMade(Make&& make) {
+        if (size_ == capacity_) raise(err::Subscript);
+        new (slots_ + size_) ScriptValue(make());
+        ++size_;
+    }
     void push(ScriptValueKind kind) { emplace(kind, Variant(), Variant()); }
     void pushPlain(const Variant& value) { emplace(ScriptValueKind::value, value, Variant()); }
     void pushPlain(Variant&& value) { emplace(ScriptValueKind::value, std::move(value), Variant()); }
@@ -123,7 +130,7 @@ void evaluateName(EvaluationStack& stack, std::u16string_view name, bool assign,
             }
         }
     }
-    stack.push(members.invokeMember(name, GlobalObject, {}, assign, value));
+    stack.pushMade([&] { return members.invokeMember(name, GlobalObject, {}, assign, value); });
 }
 
 void evaluateCall(EvaluationStack& stack, std::u16string_view name, bool assign, const Variant& value,

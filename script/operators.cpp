@@ -88,7 +88,8 @@ Variant comparableText(const Variant& value) {
 }  // namespace
 
 char16_t operatorCode(const Variant& tokenValue) {
-    if (tokenValue.type() == VarType::Byte) return tokenValue.toByte();  // as the compiler writes them
+    // As the compiler writes them; a Byte's bits are its value.
+    if (tokenValue.type() == VarType::Byte) return static_cast<char16_t>(tokenValue.scalarBits());
     if (tokenValue.isEmpty() || !isNumberType(tokenValue.type())) return 0;
     const double code = tokenValue.toDouble();
     if (!(code >= 1 && code <= 0xFFFF) || code != std::floor(code)) return 0;
