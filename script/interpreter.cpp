@@ -116,9 +116,13 @@ std::int32_t LineLoop::gotoTarget(const CompiledLine& line) const {
 LoopOutcome LineLoop::run(std::int32_t startLine) {
     LoopOutcome outcome;
     line_ = startLine;
-    while (line_ <= last()) {
+    // The run's lines do not change while it runs (see RunSlots): their place and count are read once.
+    const CompiledLine* const lines = lines_.data();
+    const std::int32_t lastLine = last();
+    while (line_ <= lastLine) {
         budget_.spendLine();
-        const CompiledLine& current = at(line_);
+        if (line_ < 0) raiseSubscript();
+        const CompiledLine& current = lines[line_];
         switch (current.opcode) {
             case ScriptOpcode::Call: {
                 ScriptValue result = evaluate(current, line_, LineMode::value, Variant());
