@@ -63,8 +63,6 @@ bool LineLoop::conditionHolds(std::int32_t line) {
 
 std::int32_t LineLoop::branch(std::int32_t line) {
     for (;;) {
-        line_ = line;
-        if (conditionHolds(line)) return line;
         std::int32_t depth = 0;
         std::int32_t next = -1;
         for (std::int32_t k = line + 1; k <= last() && next < 0; ++k) {
@@ -89,6 +87,8 @@ std::int32_t LineLoop::branch(std::int32_t line) {
         if (next < 0) return line;  // no branch follows: the lines after the IF run
         budget_.spendLine();        // the ELSEIF's condition is a line of its own
         line = next;
+        line_ = line;
+        if (conditionHolds(line)) return line;
     }
 }
 
@@ -163,7 +163,7 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 line_ = gotoTarget(current) - 1;
                 break;
             case ScriptOpcode::IF:
-                line_ = branch(line_);
+                if (!conditionHolds(line_)) line_ = branch(line_);
                 break;
             case ScriptOpcode::ELSEIF:
             case ScriptOpcode::ELSE:

@@ -50,7 +50,7 @@ class LineLoop {
     // Assigns value to a Set line's target.
     void assign(const CompiledLine& text, std::int32_t line, const Variant& value);
     bool conditionHolds(std::int32_t line);
-    // From an IF or ELSEIF: the line after which the loop goes on.
+    // From an IF or ELSEIF whose condition failed: the line after which the loop goes on.
     std::int32_t branch(std::int32_t line);
     // From an ELSEIF or ELSE reached by running on: the matching ENDIF, or the line itself.
     std::int32_t skipToEndif(std::int32_t line) const;

@@ -81,7 +81,10 @@ Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const L
             case LineStep::Kind::applyConstant: {
                 const Variant& right = tokens[step->token].value;
                 charge(budget, right);
-                value = apply(*step, value, right);
+                // apply, written out: this is the hot path of most loops.
+                value = isPlainNumber(right.type()) && isPlainNumber(value.type())
+                            ? step->onNumbers(value, right)
+                            : applyOperator(step->op, value, right);
                 charge(budget, value);
                 break;
             }
