@@ -46,17 +46,17 @@ class MemberInvoker {
     virtual bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value);
 };
 
-// One step of a line decoded for a run: the line's tokens with the operator slots and the names already
-// resolved, so that a plain line runs as a tight loop over plain values.
 // What an operator does to two plain numbers: applyOperator's common case.
 using NumberOperation = Variant (*)(const Variant& left, const Variant& right);
 
+// One step of a line decoded for a run: the line's tokens with the operator slots and the names already
+// resolved, so that a plain line runs as a tight loop over plain values.
 struct LineStep {
     // applyConstant: a constant pushed and at once taken as the right operand of apply, without a copy.
     enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant };
     Kind kind = Kind::constant;
-    char16_t op = 0;          // apply, applyConstant: the operator's code
-    std::uint32_t token = 0;  // constant, variable, applyConstant: the token read (its value, its slot)
+    char16_t op = 0;                      // apply, applyConstant: the operator's code
+    std::uint32_t token = 0;              // constant, variable, applyConstant: the token read (its value, its slot)
     NumberOperation onNumbers = nullptr;  // apply, applyConstant: the operator on two plain numbers
 };
 
@@ -66,7 +66,7 @@ struct LineStep {
 struct LinePlan {
     bool decoded = false;
     bool plainValue = false;
-    bool singleValue = false;  // the plain value part never holds more than one value
+    bool singleValue = false;       // the plain value part never holds more than one value
     std::int32_t plainTarget = -1;  // a Set line's target token when the target is a plain variable
     std::uint32_t firstStep = 0;
     std::uint32_t stepCount = 0;
@@ -110,7 +110,8 @@ enum class LineMode {
 // -1 with the message for the evaluator's own faults, 13 for an operand an operator cannot take, 9 for a line
 // that leaves or needs slots the stack does not have. Every text the line takes from its tokens and members or
 // makes with its operators is charged to budget by its length.
-// slots: the line's own slots in a run (see RunSlots), or null to send every name to invokeMember.
+// slots: the run's slots and plans (see RunSlots), with lineIndex the line's index in the run's lines; a line
+// plain in the part asked for then runs as its decoded steps. Null sends every name to invokeMember.
 ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
                          RunBudget& budget, RunSlots* slots = nullptr, std::size_t lineIndex = 0);
 

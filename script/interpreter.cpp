@@ -46,8 +46,8 @@ void LineLoop::assign(const CompiledLine& text, std::int32_t line, const Variant
 bool LineLoop::conditionHolds(std::int32_t line) {
     const CompiledLine& text = at(line);
     const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line), members_);
-    const Variant value =
-        plan.plainValue ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_) : walkedValue(text, line, true);
+    const Variant value = plan.plainValue ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_)
+                                          : walkedValue(text, line, true);
     // Whole numbers and Booleans hold when they are not 0, as their texts would read; any other value is read
     // as its text (a fraction, a word, an empty text).
     switch (value.type()) {
@@ -130,7 +130,8 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 // Every WAIT line ends its run here: its request is moved on, and its word read in place.
                 const Variant& first = result.value.element(0);
                 const std::u16string converted = first.isString() ? std::u16string() : first.toText();
-                const std::u16string_view word = first.isString() ? std::u16string_view(first.stringValue()) : converted;
+                const std::u16string_view word =
+                    first.isString() ? std::u16string_view(first.stringValue()) : converted;
                 if (word == u"EXIT") {
                     outcome.end = LoopEnd::exited;
                     return outcome;

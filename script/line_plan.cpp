@@ -1,5 +1,6 @@
 #include "script/line_plan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -192,11 +193,11 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
     };
     if (plain()) {
         plan.plainValue = true;
-        plan.singleValue = true;
-        for (std::size_t i = firstStep + 1; i < steps_.size(); ++i) {
-            const LineStep& each = steps_[i];
-            if (each.kind == LineStep::Kind::constant || each.kind == LineStep::Kind::variable) plan.singleValue = false;
-        }
+        // Past the first step, a step that pushes makes a second value.
+        plan.singleValue = std::none_of(
+            steps_.begin() + static_cast<std::ptrdiff_t>(firstStep) + 1, steps_.end(), [](const LineStep& each) {
+                return each.kind == LineStep::Kind::constant || each.kind == LineStep::Kind::variable;
+            });
         plan.firstStep = static_cast<std::uint32_t>(firstStep);
         plan.stepCount = static_cast<std::uint32_t>(steps_.size() - firstStep);
     } else {

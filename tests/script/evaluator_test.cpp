@@ -297,9 +297,9 @@ Evaluation evaluateTwice(const CompiledLine& line, LineMode mode, bool throughSl
     Evaluation seen;
     for (int pass = 0; pass < 2; ++pass) {
         try {
-            const Variant result = evaluateLine(lines[0], mode, Variant::fromLong(9), members, budget,
-                                                throughSlots ? &slots : nullptr, 0)
-                                       .value;
+            const Variant result =
+                evaluateLine(lines[0], mode, Variant::fromLong(9), members, budget, throughSlots ? &slots : nullptr, 0)
+                    .value;
             seen.result += typeName(result.type()) + " " + toUtf8(result.toText()) + "; ";
         } catch (const Error& error) {
             seen.result += "fault " + std::to_string(error.number()) + " " + toUtf8(error.description()) + "; ";
