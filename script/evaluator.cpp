@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/variant_ops.h"
+#include "script/line_plan.h"
 
 namespace yeb {
 namespace {
@@ -38,7 +39,14 @@ class EvaluationStack {
         if (index < 0 || index > top()) raise(err::Subscript);
         return slots_[static_cast<std::size_t>(index)];
     }
-    void push(ScriptValue value) { emplace(std::move(value)); }
+    // Pushes what make returns, made in place. A line never fills its stack (see the constructor), so the
+    // check before make cannot skip a member call the walk would have made.
+    template <class Make>
+    void pushMade(Make&& make) {
+        if (size_ == capacity_) raise(err::Subscript);
+        new (slots_ + size_) ScriptValue(make());
+        ++size_;
+    }
     void push(ScriptValueKind kind) { emplace(kind, Variant(), Variant()); }
     void pushPlain(const Variant& value) { emplace(ScriptValueKind::value, value, Variant()); }
     void pushPlain(Variant&& value) { emplace(ScriptValueKind::value, std::move(value), Variant()); }
@@ -122,7 +130,7 @@ void evaluateName(EvaluationStack& stack, std::u16string_view name, bool assign,
             }
         }
     }
-    stack.push(members.invokeMember(name, GlobalObject, {}, assign, value));
+    stack.pushMade([&] { return members.invokeMember(name, GlobalObject, {}, assign, value); });
 }
 
 void evaluateCall(EvaluationStack& stack, std::u16string_view name, bool assign, const Variant& value,
@@ -195,6 +203,19 @@ VariableSlot* RunSlots::make(std::size_t line) {
 
 ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
                          RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
+    // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
+    if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
+        const LinePlan& plan = slots->plan(lineIndex, members);
+        if (mode == LineMode::value) {
+            if (plan.plainValue) {
+                return ScriptValue::plain(runPlainValue(line, slots->steps(plan), plan, members, budget));
+            }
+        } else if (plan.plainTarget >= 0) {
+            ScriptValue result;
+            assignPlainTarget(line, plan, members, budget, value, &result);
+            return result;
+        }
+    }
     const ScriptToken* const first = line.tokens.data();
     const ScriptToken* const end = first + line.tokens.size();
     const ScriptToken* token = first;

@@ -46,7 +46,35 @@ class MemberInvoker {
     virtual bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value);
 };
 
-// The variable slots of one run's lines, one per token, made when a run first meets a global name.
+// What an operator does to two plain numbers: applyOperator's common case.
+using NumberOperation = Variant (*)(const Variant& left, const Variant& right);
+
+// One step of a line decoded for a run: the line's tokens with the operator slots and the names already
+// resolved, so that a plain line runs as a tight loop over plain values.
+struct LineStep {
+    // applyConstant: a constant pushed and at once taken as the right operand of apply, without a copy.
+    enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant };
+    Kind kind = Kind::constant;
+    char16_t op = 0;                      // apply, applyConstant: the operator's code
+    std::uint32_t token = 0;              // constant, variable, applyConstant: the token read (its value, its slot)
+    NumberOperation onNumbers = nullptr;  // apply, applyConstant: the operator on two plain numbers
+};
+
+// How a run evaluates one of its lines, decided when the run first evaluates it. A plain value part is one
+// that only reads constants and the run's plain variables and applies operators: it can meet no object, no
+// call and no fault of the line's own shape, so its steps give what the token walk gives, in the same order.
+struct LinePlan {
+    bool decoded = false;
+    bool plainValue = false;
+    bool singleValue = false;       // the plain value part never holds more than one value
+    std::int32_t plainTarget = -1;  // a Set line's target token when the target is a plain variable
+    std::uint32_t firstStep = 0;
+    std::uint32_t stepCount = 0;
+    VariableSlot* slots = nullptr;  // the line's slots, once it is plain in either part
+};
+
+// The variable slots of one run's lines, one per token, made when a run first meets a global name; and the
+// lines' plans and steps, made on each line's first evaluation in the run.
 class RunSlots {
   public:
     explicit RunSlots(const std::vector<CompiledLine>& lines) : lines_(lines) {}
@@ -55,13 +83,22 @@ class RunSlots {
         if (lineStart_.empty() || line >= lines_.size()) return make(line);
         return slots_.data() + lineStart_[line];
     }
+    // The plan of a line of the run (line must be one of them).
+    const LinePlan& plan(std::size_t line, MemberInvoker& members) {
+        if (line < plans_.size() && plans_[line].decoded) return plans_[line];
+        return decode(line, members);
+    }
+    const LineStep* steps(const LinePlan& plan) const { return steps_.data() + plan.firstStep; }
 
   private:
     VariableSlot* make(std::size_t line);
+    const LinePlan& decode(std::size_t line, MemberInvoker& members);
 
     const std::vector<CompiledLine>& lines_;
     std::vector<std::size_t> lineStart_;  // empty until the first call
     std::vector<VariableSlot> slots_;
+    std::vector<LinePlan> plans_;  // empty until the first plan
+    std::vector<LineStep> steps_;
 };
 
 enum class LineMode {
@@ -73,7 +110,8 @@ enum class LineMode {
 // -1 with the message for the evaluator's own faults, 13 for an operand an operator cannot take, 9 for a line
 // that leaves or needs slots the stack does not have. Every text the line takes from its tokens and members or
 // makes with its operators is charged to budget by its length.
-// slots: the line's own slots in a run (see RunSlots), or null to send every name to invokeMember.
+// slots: the run's slots and plans (see RunSlots), with lineIndex the line's index in the run's lines; a line
+// plain in the part asked for then runs as its decoded steps. Null sends every name to invokeMember.
 ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
                          RunBudget& budget, RunSlots* slots = nullptr, std::size_t lineIndex = 0);
 
@@ -82,5 +120,14 @@ char16_t operatorCode(const Variant& tokenValue);
 
 // One operator applied to two operands ("N" takes the right operand alone).
 Variant applyOperator(char16_t op, const Variant& left, const Variant& right);
+// True for a code applyOperator takes.
+bool isOperator(char16_t op);
+// What applyOperator does for the code when both operands are plain numbers; only for a code it takes.
+NumberOperation numberOperation(char16_t op);
+// The operands numberOperation's functions take as they are: the number types but Empty. Inline: asked of
+// both operands of every operation.
+inline bool isPlainNumber(VarType type) {
+    return type != VarType::Empty && isNumberType(type);
+}
 
 }  // namespace yeb

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "script/line_plan.h"
 #include "script/value_words.h"
 
 namespace yeb {
@@ -15,26 +16,53 @@ ScriptValue LineLoop::evaluate(const CompiledLine& text, std::int32_t line, Line
     return evaluateLine(text, mode, value, members_, budget_, &slots_, static_cast<std::size_t>(line));
 }
 
+// A plain line (see RunSlots) runs its steps here directly; the rest go through evaluateLine's token walk.
+Variant LineLoop::valueOf(const CompiledLine& text, std::int32_t line, bool isCondition) {
+    const std::size_t index = static_cast<std::size_t>(line);
+    const LinePlan& plan = slots_.plan(index, members_);
+    if (plan.plainValue) {
+        return runPlainValue(text, slots_.steps(plan), plan, members_, budget_);
+    }
+    return walkedValue(text, line, isCondition);
+}
+
+// Apart from valueOf, so that the plain lines' path carries none of the walk's frame.
+Variant LineLoop::walkedValue(const CompiledLine& text, std::int32_t line, bool isCondition) {
+    ScriptValue result = evaluate(text, line, LineMode::value, Variant());
+    if (isCondition && result.kind != ScriptValueKind::value) raise(err::Custom, u"Invalid use of IF keyword.");
+    return std::move(result.value);
+}
+
+void LineLoop::assign(const CompiledLine& text, std::int32_t line, const Variant& value) {
+    const std::size_t index = static_cast<std::size_t>(line);
+    const LinePlan& plan = slots_.plan(index, members_);
+    if (plan.plainTarget >= 0) {
+        assignPlainTarget(text, plan, members_, budget_, value);
+    } else {
+        evaluate(text, line, LineMode::target, value);
+    }
+}
+
 bool LineLoop::conditionHolds(std::int32_t line) {
-    const ScriptValue result = evaluate(at(line), line, LineMode::value, Variant());
-    if (result.kind != ScriptValueKind::value) raise(err::Custom, u"Invalid use of IF keyword.");
+    const CompiledLine& text = at(line);
+    const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line), members_);
+    const Variant value = plan.plainValue ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_)
+                                          : walkedValue(text, line, true);
     // Whole numbers and Booleans hold when they are not 0, as their texts would read; any other value is read
     // as its text (a fraction, a word, an empty text).
-    switch (result.value.type()) {
+    switch (value.type()) {
         case VarType::Boolean:
         case VarType::Integer:
         case VarType::Long:
         case VarType::Byte:
-            return result.value.toLong() != 0;
+            return value.toLong() != 0;
         default:
-            return parseBoolean(result.value.toText(), true) != 0;
+            return parseBoolean(value.toText(), true) != 0;
     }
 }
 
 std::int32_t LineLoop::branch(std::int32_t line) {
     for (;;) {
-        line_ = line;
-        if (conditionHolds(line)) return line;
         std::int32_t depth = 0;
         std::int32_t next = -1;
         for (std::int32_t k = line + 1; k <= last() && next < 0; ++k) {
@@ -59,6 +87,8 @@ std::int32_t LineLoop::branch(std::int32_t line) {
         if (next < 0) return line;  // no branch follows: the lines after the IF run
         budget_.spendLine();        // the ELSEIF's condition is a line of its own
         line = next;
+        line_ = line;
+        if (conditionHolds(line)) return line;
     }
 }
 
@@ -86,14 +116,22 @@ std::int32_t LineLoop::gotoTarget(const CompiledLine& line) const {
 LoopOutcome LineLoop::run(std::int32_t startLine) {
     LoopOutcome outcome;
     line_ = startLine;
-    while (line_ <= last()) {
+    // The run's lines do not change while it runs (see RunSlots): their place and count are read once.
+    const CompiledLine* const lines = lines_.data();
+    const std::int32_t lastLine = last();
+    while (line_ <= lastLine) {
         budget_.spendLine();
-        const CompiledLine& current = at(line_);
+        if (line_ < 0) raiseSubscript();
+        const CompiledLine& current = lines[line_];
         switch (current.opcode) {
             case ScriptOpcode::Call: {
-                const ScriptValue result = evaluate(current, line_, LineMode::value, Variant());
+                ScriptValue result = evaluate(current, line_, LineMode::value, Variant());
                 if (result.kind != ScriptValueKind::keywordResult) break;
-                const std::u16string word = result.value.element(0).toText();
+                // Every WAIT line ends its run here: its request is moved on, and its word read in place.
+                const Variant& first = result.value.element(0);
+                const std::u16string converted = first.isString() ? std::u16string() : first.toText();
+                const std::u16string_view word =
+                    first.isString() ? std::u16string_view(first.stringValue()) : converted;
                 if (word == u"EXIT") {
                     outcome.end = LoopEnd::exited;
                     return outcome;
@@ -105,14 +143,20 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 }
                 if (word == u"WAIT") {
                     outcome.end = LoopEnd::waiting;
-                    outcome.waitRequest = result.value;
+                    outcome.waitRequest = std::move(result.value);
                     return outcome;
                 }
                 break;
             }
             case ScriptOpcode::Set: {
-                const ScriptValue value = evaluate(current, line_, LineMode::value, Variant());
-                evaluate(current, line_, LineMode::target, value.value);
+                // A line plain in both parts, the common SET, takes one look at its plan.
+                const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line_), members_);
+                if (plan.plainValue && plan.plainTarget >= 0) {
+                    const Variant value = runPlainValue(current, slots_.steps(plan), plan, members_, budget_);
+                    assignPlainTarget(current, plan, members_, budget_, value);
+                } else {
+                    assign(current, line_, valueOf(current, line_));
+                }
                 break;
             }
             case ScriptOpcode::GOTO:
@@ -120,14 +164,14 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 line_ = gotoTarget(current) - 1;
                 break;
             case ScriptOpcode::IF:
-                line_ = branch(line_);
+                if (!conditionHolds(line_)) line_ = branch(line_);
                 break;
             case ScriptOpcode::ELSEIF:
             case ScriptOpcode::ELSE:
                 line_ = skipToEndif(line_);
                 break;
             case ScriptOpcode::LERP:
-                runtime_.lerpDuration = evaluate(current, line_, LineMode::value, Variant()).value.toLong();
+                runtime_.lerpDuration = valueOf(current, line_).toLong();
                 ++line_;
                 continue;
             default:

@@ -44,8 +44,13 @@ class LineLoop {
     [[noreturn]] static void raiseSubscript();
     // line: the index of text in lines_.
     ScriptValue evaluate(const CompiledLine& text, std::int32_t line, LineMode mode, const Variant& value);
+    // A line's value part as a plain value; for IF, the faults of a value that is none.
+    Variant valueOf(const CompiledLine& text, std::int32_t line, bool isCondition = false);
+    Variant walkedValue(const CompiledLine& text, std::int32_t line, bool isCondition);
+    // Assigns value to a Set line's target.
+    void assign(const CompiledLine& text, std::int32_t line, const Variant& value);
     bool conditionHolds(std::int32_t line);
-    // From an IF or ELSEIF: the line after which the loop goes on.
+    // From an IF or ELSEIF whose condition failed: the line after which the loop goes on.
     std::int32_t branch(std::int32_t line);
     // From an ELSEIF or ELSE reached by running on: the matching ENDIF, or the line itself.
     std::int32_t skipToEndif(std::int32_t line) const;

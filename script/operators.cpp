@@ -85,19 +85,23 @@ Variant comparableText(const Variant& value) {
     return Variant::fromString(toLower(trimSpaces(value.toText())));
 }
 
-// The types the numeric operations take as they are: the number types but Empty.
-bool isPlainNumber(VarType type) {
-    return type != VarType::Empty && isNumberType(type);
-}
-
 }  // namespace
 
 char16_t operatorCode(const Variant& tokenValue) {
-    if (tokenValue.type() == VarType::Byte) return tokenValue.toByte();  // as the compiler writes them
+    // As the compiler writes them; a Byte's bits are its value.
+    if (tokenValue.type() == VarType::Byte) return static_cast<char16_t>(tokenValue.scalarBits());
     if (tokenValue.isEmpty() || !isNumberType(tokenValue.type())) return 0;
     const double code = tokenValue.toDouble();
     if (!(code >= 1 && code <= 0xFFFF) || code != std::floor(code)) return 0;
     return static_cast<char16_t>(code);
+}
+
+bool isOperator(char16_t code) {
+    return code < std::size(OperatorsByCode.entry) && OperatorsByCode.entry[code] >= 0;
+}
+
+NumberOperation numberOperation(char16_t code) {
+    return operatorOf(code).onNumbers;
 }
 
 Variant applyOperator(char16_t code, const Variant& left, const Variant& right) {

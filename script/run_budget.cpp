@@ -20,10 +20,6 @@ void RunBudget::spend(std::int64_t units, const char16_t* message) {
     raise(err::Custom, spentOn_);
 }
 
-void RunBudget::spendLine() {
-    spend(1, LineBudgetMessage);
-}
-
 void RunBudget::spendText(std::size_t characters) {
     textCharacters_ += static_cast<std::int64_t>(characters);
     if (textCharacters_ < TextCharactersPerUnit && left_ >= 0) return;

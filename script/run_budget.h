@@ -29,7 +29,14 @@ class RunBudget {
     // A new outermost run: the whole budget, and the maps in the table now as the ones already counted.
     void refill(std::int32_t mapCount);
 
-    void spendLine();
+    // Inline: every line of every run passes here.
+    void spendLine() {
+        if (left_ >= 1) {
+            --left_;
+            return;
+        }
+        spend(1, LineBudgetMessage);
+    }
     // characters: the length of a text the line took, made or handed on.
     void spendText(std::size_t characters);
     // Charges the maps the table has gained since the last count. A table that shrank (a new game) is

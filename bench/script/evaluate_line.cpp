@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "base/variant_ops.h"
+#include "bench/paired_timing.h"
 #include "script/compiler.h"
 #include "script/evaluator.h"
 
@@ -20,6 +21,15 @@ class TrivialMembers : public MemberInvoker {
         if (name == u"Char") return {ScriptValueKind::character, Variant::fromLong(0), Variant::fromLong(0)};
         return ScriptValue::plain(Variant::fromLong(7));
     }
+};
+
+// The same, but "count" is a variable of the run, read through its slot as a script's LOCAL is.
+class RunMembers : public TrivialMembers {
+  public:
+    VariableSlot findVariable(std::u16string_view name) override {
+        return name == u"count" ? VariableSlot{0, 0} : VariableSlot{VariableSlot::NotAVariable, 0};
+    }
+    Variant readVariable(VariableSlot) override { return Variant::fromLong(7); }
 };
 
 const char* const ArithmeticLine = "count * 2 + 1 - count / 4";
@@ -76,6 +86,65 @@ void BM_DirectMemberRead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(add(x, offset));
 }
 BENCHMARK(BM_DirectMemberRead)->MinWarmUpTime(WarmUp);
+
+// Each line against its direct operations, timed alternately (see paired_timing.h), a thousand of each per
+// side: once with every name sent to the members, once through a run's slots as a script's line runs.
+constexpr int PairedRounds = 1000;
+
+template <class Direct>
+void evaluateAgainstDirect(benchmark::State& state, const char* source, bool inRun, Direct direct) {
+    std::vector<CompiledLine> lines(1);
+    compileExpression(lines[0], fromUtf8(source));
+    lines[0].opcode = ScriptOpcode::IF;  // a line whose value the run uses
+    RunMembers members;
+    RunSlots slots(lines);
+    const Variant none;
+    RunBudget budget;
+    bench::timeAgainstBaseline(
+        state, "line",
+        [&] {
+            for (int i = 0; i < PairedRounds; ++i) {
+                budget.refill(0);
+                benchmark::DoNotOptimize(
+                    evaluateLine(lines[0], LineMode::value, none, members, budget, inRun ? &slots : nullptr, 0));
+            }
+        },
+        "direct",
+        [&] {
+            for (int i = 0; i < PairedRounds; ++i) direct();
+        },
+        "us");
+}
+
+const Variant Count = Variant::fromLong(7), Two = Variant::fromDouble(2), One = Variant::fromDouble(1),
+              Four = Variant::fromDouble(4), Five = Variant::fromDouble(5), Ten = Variant::fromDouble(10),
+              Before = Variant::fromString(u"You have "), After = Variant::fromString(u" gold."),
+              X = Variant::fromLong(100), Offset = Variant::fromDouble(64);
+
+void arithmetic() {
+    benchmark::DoNotOptimize(subtract(add(multiply(Count, Two), One), divide(Count, Four)));
+}
+void comparison() {
+    benchmark::DoNotOptimize(logicalAnd(greaterOrEqual(Count, Five), lessThan(Count, Ten)));
+}
+void join() {
+    benchmark::DoNotOptimize(concat(concat(Before, Count), After));
+}
+void memberRead() {
+    benchmark::DoNotOptimize(add(X, Offset));
+}
+
+void BM_PairedLine(benchmark::State& state, const char* source, bool inRun, void (*direct)()) {
+    evaluateAgainstDirect(state, source, inRun, direct);
+}
+BENCHMARK_CAPTURE(BM_PairedLine, Arithmetic, ArithmeticLine, false, arithmetic)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_PairedLine, Comparison, ComparisonLine, false, comparison)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_PairedLine, Join, JoinLine, false, join)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_PairedLine, MemberRead, MemberReadLine, false, memberRead)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_PairedLine, ArithmeticInRun, ArithmeticLine, true, arithmetic)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_PairedLine, ComparisonInRun, ComparisonLine, true, comparison)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_PairedLine, JoinInRun, JoinLine, true, join)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_PairedLine, MemberReadInRun, MemberReadLine, true, memberRead)->MinWarmUpTime(WarmUp);
 
 }  // namespace
 }  // namespace yeb

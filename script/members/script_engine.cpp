@@ -201,7 +201,9 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             script.running = 0;
         } else {
             run.found = true;
-            run.lines = script.lines;
+            // A resumed or repeated run usually finds its own lines in the buffer already: reading them
+            // costs less than copying them again.
+            if (run.lines != script.lines) run.lines = script.lines;
             LineLoop loop(run.lines, runtime, members_, budget_);
             inLines = true;
             LoopOutcome outcome;

@@ -32,8 +32,9 @@ class FakeMembers : public MemberInvoker {
             }
             entry += ")";
         }
-        if (object.isObject()) entry += " on " + toUtf8(object.value.toText());
-        if (assign) entry += "=" + toUtf8(value.toText());
+        // Appended piece by piece: GCC 12 warns wrongly about "literal" + string here (-Wrestrict).
+        if (object.isObject()) entry.append(" on ").append(toUtf8(object.value.toText()));
+        if (assign) entry.append("=").append(toUtf8(value.toText()));
         log.push_back(entry);
 
         if (name == u"Char") {
@@ -223,6 +224,170 @@ TEST(EvaluateLine, EmptyCallsHaveNoArguments) {
     EXPECT_EQ(outcome(expression("f()"), members), "Long 7");
     EXPECT_EQ(outcome(expression("g(1, f())"), members), "Empty ");
     EXPECT_EQ(members.log, (std::vector<std::string>{"f", "f", "g(| 1 7)"}));
+}
+
+// FakeMembers whose variables a run may also reach through slots. A read or an accepted assignment through a
+// slot logs as the same invokeMember would, so both ways of evaluating a line leave the same log.
+class SlotMembers : public FakeMembers {
+  public:
+    bool acceptAssignments = true;
+
+    VariableSlot findVariable(std::u16string_view name) override {
+        if (variables.find(std::u16string(name)) == variables.end()) return {VariableSlot::NotAVariable, 0};
+        names.emplace_back(name);
+        return {0, static_cast<std::int32_t>(names.size() - 1)};
+    }
+    Variant readVariable(VariableSlot slot) override {
+        const std::u16string& name = names.at(static_cast<std::size_t>(slot.index));
+        log.push_back(toUtf8(name));
+        return variables.at(name);
+    }
+    bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value) override {
+        if (!acceptAssignments) return false;
+        EXPECT_EQ(name, names.at(static_cast<std::size_t>(slot.index)));
+        log.push_back(toUtf8(name) + "=" + toUtf8(value.toText()));
+        variables[std::u16string(name)] = value;
+        return true;
+    }
+
+  private:
+    std::vector<std::u16string> names;
+};
+
+SlotMembers slotVariables() {
+    SlotMembers members;
+    members.variables[u"two"] = Variant::fromLong(2);
+    members.variables[u"half"] = Variant::fromDouble(0.5);
+    members.variables[u"yes"] = Variant::fromBoolean(true);
+    members.variables[u"word"] = Variant::fromString(std::u16string(100, u'w'));
+    members.variables[u"unset"] = Variant();
+    return members;
+}
+
+// What one evaluation did: its value and type or its fault, the calls it made, and what it left of the budget.
+struct Evaluation {
+    std::string result;
+    std::vector<std::string> log;
+    std::int64_t budgetLeft = 0;
+    std::map<std::u16string, Variant> variables;
+};
+
+std::int64_t unitsLeft(RunBudget& budget) {
+    std::int64_t units = 0;
+    try {
+        for (;;) {
+            budget.spendLine();
+            ++units;
+        }
+    } catch (const Error&) {
+    }
+    return units;
+}
+
+// Evaluates the line twice, either through a run's slots (so that the run decodes it) or with every name
+// sent to invokeMember, the way the evaluator has always walked tokens.
+Evaluation evaluateTwice(const CompiledLine& line, LineMode mode, bool throughSlots, bool acceptAssignments) {
+    SlotMembers members = slotVariables();
+    members.acceptAssignments = acceptAssignments;
+    const std::vector<CompiledLine> lines{line};
+    RunSlots slots(lines);
+    RunBudget budget;
+    budget.setLimit(200);
+    budget.refill(0);
+    Evaluation seen;
+    for (int pass = 0; pass < 2; ++pass) {
+        try {
+            const Variant result =
+                evaluateLine(lines[0], mode, Variant::fromLong(9), members, budget, throughSlots ? &slots : nullptr, 0)
+                    .value;
+            seen.result += typeName(result.type()) + " " + toUtf8(result.toText()) + "; ";
+        } catch (const Error& error) {
+            seen.result += "fault " + std::to_string(error.number()) + " " + toUtf8(error.description()) + "; ";
+        }
+    }
+    seen.log = members.log;
+    seen.budgetLeft = unitsLeft(budget);
+    seen.variables = members.variables;
+    return seen;
+}
+
+// A run evaluates the lines it can as decoded steps and the rest by walking tokens; either way a line gives the
+// same value, type, fault, calls and charges as the walk with no slots at all.
+TEST(EvaluateLine, DecodedLinesGiveWhatTheTokenWalkGives) {
+    const auto apply = ScriptToken::plain(ScriptTokenType::Apply);
+    const auto negateToken = ScriptToken::plain(ScriptTokenType::Negate);
+    const auto one = ScriptToken::number(1);
+    const auto two = ScriptToken::text(ScriptTokenType::Name, u"two");
+    auto withOpcode = [](CompiledLine line) {
+        line.opcode = ScriptOpcode::IF;
+        return line;
+    };
+    const struct Case {
+        const char* what;
+        CompiledLine line;
+    } cases[] = {
+        {"arithmetic", withOpcode(expression("two * 2 + 1 - two / 4"))},
+        {"comparison", withOpcode(expression("two >= 1 And two < 10"))},
+        {"join, charged by length",
+         withOpcode(expression("\"" + std::string(70, 'c') + "\" & word & two & \"" + std::string(70, 'd') + "\""))},
+        {"Not and negation", withOpcode(expression("Not -two = -2"))},
+        {"text read as a number", withOpcode(expression("\"5\" + half"))},
+        {"division by zero", withOpcode(expression("two / 0"))},
+        {"empty operand", withOpcode(expression("1 + unset"))},
+        {"text that is no number", withOpcode(expression("word - 1"))},
+        {"a name that is no variable", withOpcode(expression("two + other"))},
+        {"a call", withOpcode(expression("two + f(1)"))},
+        {"a member", withOpcode(expression("Char(\"a\").X & two"))},
+        {"deeper than the decoded stack",
+         withOpcode(expression("1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+two)))))))))))))))))"))},
+        {"set value", firstLine("SET total = two * two")},
+        {"operator in the operand slot",
+         withOpcode(tokens(ScriptOpcode::IF, {ScriptToken::op('+'), ScriptToken::op('+'), one, apply}))},
+        {"value in the operator slot", withOpcode(tokens(ScriptOpcode::IF, {one, two, one, apply}))},
+        {"apply without left operand", withOpcode(tokens(ScriptOpcode::IF, {ScriptToken::op('+'), one, apply}))},
+        {"unknown operator", withOpcode(tokens(ScriptOpcode::IF, {one, ScriptToken::op('%'), one, apply}))},
+        {"negate alone", withOpcode(tokens(ScriptOpcode::IF, {negateToken}))},
+        {"negated operator slot", withOpcode(tokens(ScriptOpcode::IF, {one, ScriptToken::op('+'), negateToken}))},
+        {"operator slot on the top", withOpcode(tokens(ScriptOpcode::IF, {one, ScriptToken::op('+')}))},
+        {"two values left", withOpcode(tokens(ScriptOpcode::IF, {one, two}))},
+        {"empty line", withOpcode(tokens(ScriptOpcode::IF, {}))},
+        {"name that is no text",
+         withOpcode(tokens(ScriptOpcode::IF, {ScriptToken{ScriptTokenType::Name, Variant::fromLong(2)}}))},
+        {"unknown token type", withOpcode(tokens(ScriptOpcode::IF, {one, ScriptToken::plain(ScriptTokenType(42))}))},
+    };
+    for (const Case& c : cases) {
+        const Evaluation walked = evaluateTwice(c.line, LineMode::value, false, true);
+        const Evaluation decoded = evaluateTwice(c.line, LineMode::value, true, true);
+        EXPECT_EQ(decoded.result, walked.result) << c.what;
+        EXPECT_EQ(decoded.log, walked.log) << c.what;
+        EXPECT_EQ(decoded.budgetLeft, walked.budgetLeft) << c.what;
+    }
+}
+
+TEST(EvaluateLine, DecodedTargetsAssignAsTheTokenWalkDoes) {
+    const struct Case {
+        const char* what;
+        CompiledLine line;
+    } cases[] = {
+        {"a variable", firstLine("SET two = 1")},
+        {"a name that is no variable", firstLine("SET total = 1")},
+        {"a member", firstLine("SET Char(\"guard\").X = 1")},
+        {"a call", firstLine("SET Move(two) = 1")},
+        {"no separator", tokens(ScriptOpcode::Set, {ScriptToken::text(ScriptTokenType::Name, u"two")})},
+    };
+    for (const Case& c : cases) {
+        for (const bool accept : {true, false}) {
+            const Evaluation walked = evaluateTwice(c.line, LineMode::target, false, accept);
+            const Evaluation decoded = evaluateTwice(c.line, LineMode::target, true, accept);
+            EXPECT_EQ(decoded.result, walked.result) << c.what;
+            EXPECT_EQ(decoded.log, walked.log) << c.what;
+            EXPECT_EQ(decoded.budgetLeft, walked.budgetLeft) << c.what;
+            ASSERT_EQ(decoded.variables.size(), walked.variables.size()) << c.what;
+            for (const auto& [name, value] : walked.variables) {
+                EXPECT_TRUE(sameVariant(decoded.variables.at(name), value)) << c.what << " " << toUtf8(name);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -13,12 +13,26 @@ namespace yeb {
 namespace {
 
 // Global names are variables; Log(x) appends x to the log and records the LERP duration in force;
-// Stop(), Give(v) and Hold(...) give the EXIT, RETURN and WAIT keyword results.
+// Stop(), Give(v) and Hold(...) give the EXIT, RETURN and WAIT keyword results. With throughSlots, "n" and
+// "x" are variables a run reaches through slots, refused for assignment while a LERP is in force, as the
+// member library does.
 class RecordingMembers : public MemberInvoker {
   public:
     explicit RecordingMembers(ScriptRuntime& runtime) : runtime_(runtime) {}
     std::map<std::u16string, Variant> variables;
     std::vector<std::string> log;
+    bool throughSlots = false;
+
+    VariableSlot findVariable(std::u16string_view name) override {
+        if (!throughSlots || (name != u"n" && name != u"x")) return {VariableSlot::NotAVariable, 0};
+        return {0, name == u"n" ? 0 : 1};
+    }
+    Variant readVariable(VariableSlot slot) override { return variables[slotName(slot)]; }
+    bool assignVariable(VariableSlot slot, std::u16string_view, const Variant& value) override {
+        if (runtime_.lerpDuration != 0) return false;
+        variables[slotName(slot)] = value;
+        return true;
+    }
 
     ScriptValue invokeMember(std::u16string_view name, const ScriptValue&, std::span<const ScriptValue> arguments,
                              bool assign, const Variant& value) override {
@@ -46,6 +60,8 @@ class RecordingMembers : public MemberInvoker {
     }
 
   private:
+    static std::u16string slotName(VariableSlot slot) { return slot.index == 0 ? u"n" : u"x"; }
+
     ScriptRuntime& runtime_;
 };
 
@@ -57,7 +73,9 @@ struct LoopRun {
     LoopOutcome outcome;
     std::string fault;  // "<line>: <description>"
 
-    explicit LoopRun(std::string_view source, std::int32_t startLine = 0, std::int64_t lines = DefaultRunBudget) {
+    explicit LoopRun(std::string_view source, std::int32_t startLine = 0, std::int64_t lines = DefaultRunBudget,
+                     bool throughSlots = false) {
+        members.throughSlots = throughSlots;
         script.source = fromUtf8(source);
         compileScript(script);
         budget.setLimit(lines);
@@ -182,6 +200,34 @@ TEST(LineLoop, LerpLastsForTheNextLineOnly) {
     EXPECT_EQ(run.logged(), "1 lerp 500,2");
     // The line that ends the loop keeps the duration; the engine puts it back when the run ends.
     EXPECT_EQ(run.runtime.lerpDuration, 20);
+}
+
+// A run decodes its plain SET, IF, ELSEIF and LERP lines once and runs them as steps; the loop they steer
+// goes exactly as when every line walks its tokens: the same calls, values, faults and fault lines.
+TEST(LineLoop, DecodedLinesSteerAsTheWalkDoes) {
+    const char* const sources[] = {
+        "SET n = 0\r\n:top\r\nSET n = n + 1\r\nIF n < 3\r\nGOTO top\r\nENDIF\r\nLog(n)",
+        "SET n = 2\r\nIF n = 1\r\nLog(1)\r\nELSEIF n = 2\r\nLog(2)\r\nELSE\r\nLog(3)\r\nENDIF\r\nLog(n)",
+        "SET n = 3\r\nIF n = 1\r\nLog(1)\r\nELSEIF n = 2\r\nLog(2)\r\nENDIF\r\nLog(n)",
+        "SET x = \"maybe\"\r\nLog(0)\r\nIF x\r\nLog(1)\r\nENDIF",
+        "SET n = 1\r\nIF 0\r\nELSEIF Not n = 1\r\nELSEIF x & \"\"\r\nENDIF",
+        "SET n = 1\r\nLERP n * 500\r\nSET x = n + 1\r\nLog(x)\r\nSET x = x * 3\r\nLog(x)",
+        "SET n = 1\r\nLog(n)\r\nSET n = n / 0\r\nLog(n)",
+        "SET n = \"a\"\r\nSET x = n & n & n\r\nLog(x)\r\nSET n = x - 1",
+        "SET n = 0\r\n:top\r\nSET n = n + 1\r\nGOTO top",
+    };
+    for (const char* source : sources) {
+        LoopRun walked(source, 0, 40, false);
+        LoopRun decoded(source, 0, 40, true);
+        EXPECT_EQ(decoded.fault, walked.fault) << source;
+        EXPECT_EQ(decoded.logged(), walked.logged()) << source;
+        EXPECT_EQ(decoded.outcome.end, walked.outcome.end) << source;
+        EXPECT_EQ(decoded.runtime.lerpDuration, walked.runtime.lerpDuration) << source;
+        ASSERT_EQ(decoded.members.variables.size(), walked.members.variables.size()) << source;
+        for (const auto& [name, value] : walked.members.variables) {
+            EXPECT_TRUE(sameVariant(decoded.members.variables.at(name), value)) << source << " " << toUtf8(name);
+        }
+    }
 }
 
 TEST(WaitRecordOf, ConvertsEveryField) {

@@ -1,0 +1,259 @@
+#include "script/line_plan.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include "base/error.h"
+#include "base/variant_ops.h"
+
+namespace yeb {
+namespace {
+
+// What the token walk's stack holds at one depth while a line is decoded: a value, or the operator code of
+// an Operator token that waits for its Apply.
+using Shape = char16_t;
+constexpr Shape Value = 0;
+// The token walk's stack holds the operator slots too: a plain line of MaxPlainDepth values needs at most
+// about twice as many.
+constexpr std::size_t MaxShape = 2 * MaxPlainDepth + 2;
+
+// Plain values on the machine stack, at most MaxPlainDepth; the plan's decoding has proved every push and
+// pop of its steps in bounds.
+class PlainStack {
+  public:
+    PlainStack() = default;
+    PlainStack(const PlainStack&) = delete;
+    PlainStack& operator=(const PlainStack&) = delete;
+    ~PlainStack() { std::destroy_n(values(), size_); }
+
+    Variant& push(const Variant& value) {
+        Variant* slot = new (values() + size_) Variant(value);
+        ++size_;
+        return *slot;
+    }
+    // Pushes what make returns, made in place.
+    template <class Make>
+    Variant& pushMade(Make&& make) {
+        Variant* slot = new (values() + size_) Variant(make());
+        ++size_;
+        return *slot;
+    }
+    Variant& top() { return values()[size_ - 1]; }
+    Variant& below() { return values()[size_ - 2]; }
+    void pop() { std::destroy_at(values() + --size_); }
+
+  private:
+    Variant* values() { return std::launder(reinterpret_cast<Variant*>(storage_)); }
+
+    alignas(Variant) std::byte storage_[MaxPlainDepth * sizeof(Variant)];
+    std::size_t size_ = 0;
+};
+
+void charge(RunBudget& budget, const Variant& value) {
+    if (value.isString()) budget.spendText(value.stringValue().size());
+}
+
+// applyOperator with the step's operator found already.
+Variant apply(const LineStep& step, const Variant& left, const Variant& right) {
+    if (isPlainNumber(right.type()) && isPlainNumber(left.type())) return step.onNumbers(left, right);
+    return applyOperator(step.op, left, right);
+}
+
+Variant readStep(const LineStep& step, const ScriptToken* tokens, const VariableSlot* slots, MemberInvoker& members) {
+    if (step.kind == LineStep::Kind::constant) return tokens[step.token].value;
+    return members.readVariable(slots[step.token]);
+}
+
+// A plain value part that never holds more than one value: one operand, then operators with constants on
+// their right, Not and negation. It needs no stack.
+Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const LinePlan& plan,
+                       const VariableSlot* slots, MemberInvoker& members, RunBudget& budget) {
+    const LineStep* step = steps;
+    const LineStep* const end = steps + plan.stepCount;
+    Variant value = readStep(*step, tokens, slots, members);
+    charge(budget, value);
+    for (++step; step != end; ++step) {
+        switch (step->kind) {
+            case LineStep::Kind::negate:
+                value = negate(value);
+                break;
+            case LineStep::Kind::applyConstant: {
+                const Variant& right = tokens[step->token].value;
+                charge(budget, right);
+                // apply, written out: this is the hot path of most loops.
+                value = isPlainNumber(right.type()) && isPlainNumber(value.type())
+                            ? step->onNumbers(value, right)
+                            : applyOperator(step->op, value, right);
+                charge(budget, value);
+                break;
+            }
+            default:  // apply: Not, the one operator with no left operand
+                value = applyOperator(step->op, Variant(), value);
+                charge(budget, value);
+                break;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+// A line is plain when the token walk would keep only plain values on its stack: every name a variable of
+// the run, no call, every Apply meeting an operator slot over one or two values. Anything else (objects,
+// calls, malformed shapes the walk faults on or reads oddly) keeps the token walk, which knows every case.
+const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
+    if (line >= lines_.size()) raise(err::Subscript);
+    if (plans_.empty()) plans_.resize(lines_.size());
+    LinePlan& plan = plans_[line];
+    plan = LinePlan{.decoded = true};
+    const std::vector<ScriptToken>& tokens = lines_[line].tokens;
+    if (tokens.size() > UINT32_MAX) return plan;
+
+    auto plainVariable = [&](std::size_t token) {
+        if (tokens[token].type != ScriptTokenType::Name || !tokens[token].value.isString()) return false;
+        VariableSlot& slot = forLine(line)[token];
+        if (slot.list == VariableSlot::Unresolved) slot = members.findVariable(tokens[token].value.stringValue());
+        return slot.found();
+    };
+
+    std::size_t separator = 0;
+    while (separator < tokens.size() && tokens[separator].type != ScriptTokenType::SetSeparator) ++separator;
+    if (separator + 2 == tokens.size() && plainVariable(separator + 1)) {
+        plan.plainTarget = static_cast<std::int32_t>(separator + 1);
+    }
+
+    const std::size_t firstStep = steps_.size();
+    Shape shape[MaxShape];
+    std::size_t depth = 0;
+    std::size_t values = 0;
+    bool constantOnTop = false;  // the last step pushed a constant that is still the top value
+    auto step = [&](LineStep::Kind kind, char16_t op, std::size_t token) {
+        steps_.push_back({kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr});
+        constantOnTop = kind == LineStep::Kind::constant;
+    };
+    auto pushValue = [&] {
+        shape[depth++] = Value;
+        ++values;
+    };
+    auto plain = [&] {
+        for (std::size_t t = 0; t < separator; ++t) {
+            if (depth == MaxShape) return false;
+            const ScriptToken& token = tokens[t];
+            switch (token.type) {
+                case ScriptTokenType::Number:
+                case ScriptTokenType::String:
+                    step(LineStep::Kind::constant, 0, t);
+                    pushValue();
+                    break;
+                case ScriptTokenType::Name:
+                    if (!plainVariable(t)) return false;
+                    step(LineStep::Kind::variable, 0, t);
+                    pushValue();
+                    break;
+                case ScriptTokenType::Operator: {
+                    const char16_t op = operatorCode(token.value);
+                    if (!isOperator(op)) return false;
+                    shape[depth++] = op;
+                    constantOnTop = false;
+                    break;
+                }
+                case ScriptTokenType::Negate:
+                    if (depth == 0 || shape[depth - 1] != Value) return false;
+                    step(LineStep::Kind::negate, 0, t);
+                    break;
+                case ScriptTokenType::Apply: {
+                    if (depth < 2 || shape[depth - 1] != Value || shape[depth - 2] == Value) return false;
+                    const char16_t op = shape[depth - 2];
+                    if (op == u'N') {
+                        depth -= 2;
+                    } else {
+                        if (depth < 3 || shape[depth - 3] != Value) return false;
+                        depth -= 3;
+                        --values;
+                    }
+                    if (op != u'N' && constantOnTop) {
+                        const std::size_t constant = steps_.back().token;
+                        steps_.pop_back();
+                        step(LineStep::Kind::applyConstant, op, constant);
+                    } else {
+                        step(LineStep::Kind::apply, op, t);
+                    }
+                    --values;
+                    pushValue();
+                    break;
+                }
+                default:
+                    return false;
+            }
+            if (values > MaxPlainDepth) return false;
+        }
+        return depth > 0 && shape[depth - 1] == Value;
+    };
+    if (plain()) {
+        plan.plainValue = true;
+        // Past the first step, a step that pushes makes a second value.
+        plan.singleValue = std::none_of(
+            steps_.begin() + static_cast<std::ptrdiff_t>(firstStep) + 1, steps_.end(), [](const LineStep& each) {
+                return each.kind == LineStep::Kind::constant || each.kind == LineStep::Kind::variable;
+            });
+        plan.firstStep = static_cast<std::uint32_t>(firstStep);
+        plan.stepCount = static_cast<std::uint32_t>(steps_.size() - firstStep);
+    } else {
+        steps_.resize(firstStep);
+    }
+    // Every line's slots are made at once, so the pointer holds for the run.
+    if (plan.plainValue || plan.plainTarget >= 0) plan.slots = forLine(line);
+    return plan;
+}
+
+Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                      RunBudget& budget) {
+    const ScriptToken* const tokens = line.tokens.data();
+    const VariableSlot* const slots = plan.slots;
+    if (plan.singleValue) return runSingleValue(tokens, steps, plan, slots, members, budget);
+    PlainStack stack;
+    for (const LineStep* step = steps; step != steps + plan.stepCount; ++step) {
+        switch (step->kind) {
+            case LineStep::Kind::constant:
+                charge(budget, stack.push(tokens[step->token].value));
+                break;
+            case LineStep::Kind::variable:
+                charge(budget, stack.pushMade([&] { return members.readVariable(slots[step->token]); }));
+                break;
+            case LineStep::Kind::negate:
+                stack.top() = negate(stack.top());
+                break;
+            case LineStep::Kind::apply:
+                if (step->op == u'N') {
+                    stack.top() = applyOperator(step->op, Variant(), stack.top());
+                } else {
+                    stack.below() = apply(*step, stack.below(), stack.top());
+                    stack.pop();
+                }
+                charge(budget, stack.top());
+                break;
+            case LineStep::Kind::applyConstant: {
+                const Variant& right = tokens[step->token].value;
+                charge(budget, right);
+                stack.top() = apply(*step, stack.top(), right);
+                charge(budget, stack.top());
+                break;
+            }
+        }
+    }
+    return std::move(stack.top());
+}
+
+void assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members, RunBudget& budget,
+                       const Variant& value, ScriptValue* result) {
+    const std::size_t target = static_cast<std::size_t>(plan.plainTarget);
+    const std::u16string& name = line.tokens[target].value.stringValue();
+    if (members.assignVariable(plan.slots[target], name, value)) return;
+    ScriptValue assigned = members.invokeMember(name, ScriptValue{}, {}, true, value);
+    charge(budget, assigned.value);
+    if (result != nullptr) *result = std::move(assigned);
+}
+
+}  // namespace yeb

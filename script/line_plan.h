@@ -1,0 +1,22 @@
+#pragma once
+// The evaluator's fast paths for the lines a run has decoded (see RunSlots): a plain value part runs as its
+// steps on a stack of plain values, and a plain variable target is assigned through its slot. Each gives
+// exactly what the token walk gives the same line: the same member calls in the same order, the same charges
+// to the budget and the same faults.
+#include "script/evaluator.h"
+
+namespace yeb {
+
+// The deepest stack of plain values a plain line may need; deeper lines take the token walk.
+inline constexpr std::size_t MaxPlainDepth = 16;
+
+// The value of a line's plain value part.
+Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                      RunBudget& budget);
+
+// Assigns value to a line's plain variable target. What the token walk would leave on its stack: the
+// result of invokeMember when the slot refused the assignment, else nothing (an Empty value).
+void assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members, RunBudget& budget,
+                       const Variant& value, ScriptValue* result = nullptr);
+
+}  // namespace yeb
