@@ -248,6 +248,7 @@ const std::vector<std::int32_t>& candidates(Map& m, IndexedKind kind, const Quer
     KindIndex& k = currentKind(m, kind);
     const MapIndex& index = *m.spatialIndex.index;
     k.found.clear();
+    if (k.ranges.empty()) return k.found;  // most maps lack some kinds: their queries need no bucket walk
     if (reach.everywhere || !std::isfinite(reach.left) || !std::isfinite(reach.top) || !std::isfinite(reach.right) ||
         !std::isfinite(reach.bottom)) {
         k.found.resize(k.ranges.size());
