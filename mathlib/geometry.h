@@ -74,6 +74,18 @@ inline int32_t cellOf(float coordinate) {
 // step rounded to float, the minor coordinate slope * t + intercept.
 template <bool AlongX, typename Visit>
 bool walkAxis(float first, float last, float slope, float intercept, Visit& visit) {
+    // A level edge from a whole coordinate steps through exact floats and keeps its minor cell: each cell from
+    // the first sample's to the last one's holds a run of samples, and one visit stands for the run.
+    if (slope == 0.0f && first == std::floor(first) && first > -16777216.0f && last < 16777216.0f && first <= last) {
+        float end = first + std::floor(last - first);
+        while (end > last) end -= 1.0f;  // the difference rounded up to a whole step
+        const int32_t minorCell = cellOf(slope * first + intercept);
+        const int32_t lastCell = cellOf(end);
+        for (int32_t majorCell = cellOf(first); majorCell <= lastCell; ++majorCell) {
+            if (AlongX ? visit(majorCell, minorCell) : visit(minorCell, majorCell)) return true;
+        }
+        return false;
+    }
     for (float t = first; t <= last;) {
         const int32_t majorCell = cellOf(t);
         const int32_t minorCell = cellOf(slope * t + intercept);
@@ -88,7 +100,8 @@ bool walkAxis(float first, float last, float slope, float intercept, Visit& visi
 
 // Visits the cell of every sample along a - b: one sample per step of 1.0 along the longer axis (the y axis on a
 // tie), from the smaller end to the larger inclusive, the other coordinate taken from the line equation.
-// visit(column, row) returns true to stop the walk; the walk then returns true.
+// visit(column, row) returns true to stop the walk; the walk then returns true. Samples that fall in the cell
+// just visited may be passed over: a visit must give the same for the same cell twice in a row.
 template <typename Visit>
 bool walkSegmentCells(Point a, Point b, Visit&& visit) {
     const float dx = b.x - a.x;

@@ -81,7 +81,12 @@ thread_local WorkMemory workMemory;
 class Search {
   public:
     Search(const MathYebTileGrid& grid, int32_t goalCol, int32_t goalRow)
-        : cells_(grid.cells), columns_(grid.columns), rows_(grid.rows), goalCol_(goalCol), goalRow_(goalRow) {}
+        : cells_(grid.cells),
+          columns_(grid.columns),
+          rows_(grid.rows),
+          goalCol_(goalCol),
+          goalRow_(goalRow),
+          perColumn_(grid.columns > 0 ? 1.0 / grid.columns : 0.0) {}
     ~Search() { workMemory.end(); }
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
@@ -95,6 +100,17 @@ class Search {
 
   private:
     int32_t cellIndex(int32_t col, int32_t row) const { return row * columns_ + col; }
+    // The row of a cell by a multiplication, put right where the product's rounding missed by one: every
+    // expansion needs it, and a division would cost more than the rest of the arithmetic together.
+    int32_t rowOf(int32_t index) const {
+        auto row = static_cast<int32_t>(static_cast<double>(index) * perColumn_);
+        if (row * columns_ > index) {
+            --row;
+        } else if ((row + 1) * columns_ <= index) {
+            ++row;
+        }
+        return row;
+    }
     bool blocked(int32_t index) const { return cells_[index] > 0; }
     int32_t heuristic(int32_t col, int32_t row) const {
         return 10 * (std::abs(col - goalCol_) + std::abs(row - goalRow_));
@@ -111,8 +127,9 @@ class Search {
     // A new entry rises past parents of equal F, an improved one only past greater ones.
     void siftUpNew(int32_t position, HeapEntry moving);
     void siftUpImproved(int32_t position, HeapEntry moving);
-    // Opens or improves neighbour n (column c, row r) reached with cost g by a move in direction.
-    void relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction);
+    // Opens or improves neighbour n (column c, row r) reached with cost g by a move in direction. Inlined at
+    // each of its eight calls, where the direction and the offsets are constants.
+    [[gnu::always_inline]] void relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction);
     // Neighbours in visiting order: rows from north to south, within a row columns from west to east.
     void visitNeighbours(int32_t current);
 
@@ -121,6 +138,7 @@ class Search {
     int32_t rows_;
     int32_t goalCol_;
     int32_t goalRow_;
+    double perColumn_;
     int32_t start_ = 0;
     int32_t heapCount_ = 0;
     uint32_t stamp_ = 0;
@@ -190,7 +208,7 @@ void Search::siftUpImproved(int32_t position, HeapEntry moving) {
     place(position, moving);
 }
 
-void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction) {
+inline void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction) {
     CellWork& w = work_[n];
     const uint32_t nState = w.stamp == stamp_ ? w.state & 3 : Untouched;
     if (nState == Closed) return;
@@ -209,8 +227,8 @@ void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t directio
 }
 
 void Search::visitNeighbours(int32_t current) {
-    const int32_t col = current % columns_;
-    const int32_t row = current / columns_;
+    const int32_t row = rowOf(current);
+    const int32_t col = current - row * columns_;
     const int32_t g = work_[current].g;
     const int32_t w = columns_;
     // Which straight neighbours exist and are open; a diagonal needs both straight neighbours beside it open.

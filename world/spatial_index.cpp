@@ -248,8 +248,11 @@ const std::vector<std::int32_t>& candidates(Map& m, IndexedKind kind, const Quer
     KindIndex& k = currentKind(m, kind);
     const MapIndex& index = *m.spatialIndex.index;
     k.found.clear();
-    if (reach.everywhere || !std::isfinite(reach.left) || !std::isfinite(reach.top) || !std::isfinite(reach.right) ||
-        !std::isfinite(reach.bottom)) {
+    if (k.ranges.empty()) return k.found;  // most maps lack some kinds: their queries need no bucket walk
+    // Every object filed as wide (vehicles always, blocking rectangles on a map with only its border walls):
+    // each is taken wherever the reach lies.
+    if (reach.everywhere || k.wide.size() == k.ranges.size() || !std::isfinite(reach.left) ||
+        !std::isfinite(reach.top) || !std::isfinite(reach.right) || !std::isfinite(reach.bottom)) {
         k.found.resize(k.ranges.size());
         std::iota(k.found.begin(), k.found.end(), 0);
         return k.found;
@@ -264,7 +267,8 @@ const std::vector<std::int32_t>& candidates(Map& m, IndexedKind kind, const Quer
         mark = k.query;
         k.found.push_back(object);
     };
-    for (const std::int32_t object : k.wide) take(object);
+    // A wide object is filed nowhere else: it needs no mark against being taken twice.
+    k.found.insert(k.found.end(), k.wide.begin(), k.wide.end());
     const std::int32_t left = index.column(reach.left);
     const std::int32_t right = index.column(reach.right);
     const std::int32_t top = index.row(reach.top);

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
+#include <utility>
 
 #include "app/program_world_stages.h"
 #include "app/world_update.h"
@@ -29,6 +32,18 @@ namespace {
 constexpr std::int32_t FrameMs = 16;
 constexpr int WarmFrames = 100;
 constexpr int TimedFrames = 600;
+
+// YEB_WORLD_FRAMES=warm,timed shortens the run for a profiler, whose slowdown makes the full one take an hour
+// at the largest density.
+std::pair<int, int> frameCounts() {
+    const char* text = std::getenv("YEB_WORLD_FRAMES");
+    int warm = WarmFrames;
+    int timed = TimedFrames;
+    if (text != nullptr && std::sscanf(text, "%d,%d", &warm, &timed) == 2 && warm >= 0 && timed > 0) {
+        return {warm, timed};
+    }
+    return {WarmFrames, TimedFrames};
+}
 constexpr int Shots = 50;
 constexpr int Vehicles = 20;
 constexpr float Unlimited = 2147483136.0f;
@@ -175,10 +190,11 @@ struct Battlefield : PlayerInput {
     // The mean milliseconds of the timed frames, in the thread's processor time: a machine busy with other
     // work stretches the wall clock, not this.
     double meanFrameMs() {
-        for (int i = 0; i < WarmFrames; ++i) frame();
+        const auto [warm, timed] = frameCounts();
+        for (int i = 0; i < warm; ++i) frame();
         const double start = threadMs();
-        for (int i = 0; i < TimedFrames; ++i) frame();
-        return (threadMs() - start) / TimedFrames;
+        for (int i = 0; i < timed; ++i) frame();
+        return (threadMs() - start) / timed;
     }
 
     static double threadMs() {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "mathlib/geometry.h"
 #include "mathlib/math_yeb.h"
 #include "test_grid.h"
 
@@ -189,6 +191,77 @@ TEST(PaintArrayRect, HugeShapesEndWithoutPaintingOffTheGrid) {
     PaintArrayRect(&view, &wide, 0.0f, 6);
     EXPECT_EQ(grid.at(2, 1), 6);
     EXPECT_EQ(grid.at(2, 2), 6);
+}
+
+// The cells a walk visits, each run of repeats kept once.
+template <typename Walk>
+Cells distinctCells(Walk&& walk) {
+    Cells cells;
+    walk([&cells](int32_t column, int32_t row) {
+        if (cells.empty() || cells.back() != std::pair{column, row}) cells.emplace_back(column, row);
+        return false;
+    });
+    return cells;
+}
+
+// The walk as its samples define it: every step of 1.0 along the longer axis, the other coordinate from the
+// line equation.
+Cells sampledCells(mathyeb::Point a, mathyeb::Point b) {
+    return distinctCells([&](auto&& visit) {
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const bool alongX = std::fabs(dx) > std::fabs(dy);
+        const float slope = alongX ? dy / dx : dx / dy;
+        const float intercept = alongX ? a.y - a.x * slope : a.x - a.y * slope;
+        const float first = alongX ? std::fmin(a.x, b.x) : std::fmin(a.y, b.y);
+        const float last = alongX ? std::fmax(a.x, b.x) : std::fmax(a.y, b.y);
+        for (float t = first; t <= last && t + 1.0f != t; t += 1.0f) {
+            const int32_t major = mathyeb::cellOf(t);
+            const int32_t minor = mathyeb::cellOf(slope * t + intercept);
+            if (alongX ? visit(major, minor) : visit(minor, major)) return;
+        }
+    });
+}
+
+TEST(WalkSegmentCells, VisitsTheCellsOfEverySampleInOrder) {
+    const std::pair<mathyeb::Point, mathyeb::Point> cases[] = {
+        {{0, 0}, {31, 0}},
+        {{0, 0}, {32, 0}},
+        {{31, 5}, {32, 5}},
+        {{-40, 7}, {100, 7}},
+        {{-31, 7}, {-1, 7}},
+        {{-32, 7}, {-33, 7}},
+        {{5, -20}, {5, 200}},
+        {{200, 70}, {3, 70}},
+        {{0.5f, 9}, {32.0f, 9}},
+        {{0.5f, 9}, {96.4f, 9}},
+        {{10, 9}, {95.75f, 9}},
+        {{10, 9}, {96.0f, 9}},
+        {{10, -0.5f}, {100, -0.5f}},
+        {{10, 1e-30f}, {-5, 1e-30f}},
+        {{-5, 3}, {-1e-30f, 3}},
+        {{0, 0}, {64, 33}},
+        {{16777000, 4}, {16777215, 4}},
+        {{-16777215, 4}, {-16777000, 4}},
+        {{7, 7}, {7, 7}},
+        {{-1025, 3}, {31.999998f, 3}},
+        {{3, -1025}, {3, 63.999996f}},
+    };
+    for (const auto& [a, b] : cases) {
+        const Cells walked = distinctCells([&](auto&& visit) { mathyeb::walkSegmentCells(a, b, visit); });
+        EXPECT_EQ(walked, sampledCells(a, b)) << a.x << "," << a.y << " - " << b.x << "," << b.y;
+    }
+}
+
+TEST(WalkSegmentCells, StopsAtTheFirstCellTheVisitRefuses) {
+    std::vector<int32_t> columns;
+    const bool stopped = mathyeb::walkSegmentCells({3, 40}, {300, 40}, [&](int32_t column, int32_t) {
+        columns.push_back(column);
+        return column == 2;
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(columns.back(), 2);
+    EXPECT_EQ(columns.front(), 0);
 }
 
 }  // namespace

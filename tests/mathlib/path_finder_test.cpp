@@ -125,6 +125,23 @@ TEST(PathFinder, MatchesThePlainSearchOnRandomGrids) {
     EXPECT_GT(paths, 100);  // the rounds exercise real searches, not only refusals
 }
 
+// Wider grids, among them widths whose reciprocal is rounded so that a cell at the start of a row seems to end
+// the row before: the rows and columns the search works out must still be the plain ones.
+TEST(PathFinder, MatchesThePlainSearchOnWideGrids) {
+    std::mt19937 random(49);
+    for (const int32_t columns : {49, 98, 103, 107, 161, 187, 256}) {
+        for (int round = 0; round < 20; ++round) {
+            const int32_t rows = 2 + static_cast<int32_t>(random() % 30);
+            TestGrid grid(columns, rows);
+            for (int16_t& cell : grid.cells) cell = random() % 100 < 20 ? 1 : 0;
+            const auto pick = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+            const int32_t sc = pick(columns), sr = pick(rows), gc = pick(columns), gr = pick(rows);
+            const Moves expected = referenceFindPath(grid.cells, columns, rows, sc, sr, gc, gr);
+            ASSERT_EQ(findPath(grid, sc, sr, gc, gr), expected) << columns << " x " << rows << ", round " << round;
+        }
+    }
+}
+
 // Following any returned path from the start reaches the goal over open cells without cutting a corner.
 TEST(PathFinder, PathsAreWalkable) {
     static constexpr int32_t dc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
