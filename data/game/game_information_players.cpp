@@ -70,7 +70,7 @@ PartyMember readMember(ByteBuffer& buffer, const GameData& data) {
     member.experienceBase = buffer.readInt32();
     member.experienceStep = buffer.readInt32();
     member.statTable = readLevelTable(buffer, member, data.statDefinitions);
-    member.valueList = buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+    buffer.readValues(member.valueList);
     return member;
 }
 

@@ -214,7 +214,7 @@ void wearFirstItem(Character& c, std::size_t areaCount) {
 }
 
 void syncInt32List(FieldReader& sync, std::vector<std::int32_t>& list) {
-    list = sync.buffer().readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+    sync.buffer().readValues(list);
 }
 void syncInt32List(FieldWriter& sync, std::span<const std::int32_t> list) {
     sync.buffer().appendArray<std::int32_t>(list, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
