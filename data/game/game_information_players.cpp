@@ -62,7 +62,7 @@ LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member,
 PartyMember readMember(ByteBuffer& buffer, const GameData& data) {
     PartyMember member;
     member.character = buffer.readInt32();
-    member.name = buffer.readString();
+    buffer.readString(member.name);
     member.level = buffer.readInt32();
     member.minimumLevel = buffer.readInt32();
     member.maximumLevel = buffer.readInt32();
