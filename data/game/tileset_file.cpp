@@ -43,9 +43,14 @@ void readLegacyTilePictures(ByteBuffer& buffer, Tileset& tileset) {
 }  // namespace
 
 Tileset readTilesetFile(std::vector<std::uint8_t> file, std::u16string name) {
+    Tileset tileset;
+    readTilesetFile(std::move(file), std::move(name), tileset);
+    return tileset;
+}
+
+void readTilesetFile(std::vector<std::uint8_t> file, std::u16string name, Tileset& tileset) {
     DataFile data = openDataFile(std::move(file), std::move(name));
     ByteBuffer& buffer = data.buffer;
-    Tileset tileset;
     tileset.id = buffer.readIdentifier();
     readBlobInto(buffer, tileset.image);
     buffer.readString(tileset.name);
@@ -53,7 +58,6 @@ Tileset readTilesetFile(std::vector<std::uint8_t> file, std::u16string name) {
     for (TileEntry& tile : tileset.tiles) readTileEntry(buffer, data.version, tile);
     tileset.animations = buffer.readArray<TileAnimation>(8, readAnimation);
     if (data.version < TilePicturesInEntries) readLegacyTilePictures(buffer, tileset);
-    return tileset;
 }
 
 }  // namespace yeb
