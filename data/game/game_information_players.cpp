@@ -151,7 +151,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
             player.party.push_back(readMember(buffer, data));
             partyCharacters.emplace_back();
             if (fromSave) continue;
-            readCharacter(buffer, StoredForm{version, false}, partyCharacters.back(), context);
+            readNewCharacter(buffer, StoredForm{version, false}, partyCharacters.back(), context);
             joinParty(player, p, i, characterBase, prev, partyCharacters.back());
         }
         player.mapIndex = fromSave ? buffer.readInt32() : NoRecord;

@@ -319,6 +319,10 @@ void startState(const ByteBuffer& buffer, Character& c) {
 
 void readCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const MapContext& context) {
     c = Character{};
+    readNewCharacter(buffer, form, c, context);
+}
+
+void readNewCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const MapContext& context) {
     FieldReader sync(buffer, form);
     syncCharacter(sync, c, context);
     if (!sync.stores(EquipmentVersion)) wearFirstItem(c, context.data.equipmentAreas.size());

@@ -141,6 +141,10 @@ void writeDynamicObject(ByteBuffer& buffer, const DynamicObject& o, StoredForm f
 
 void readDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& context) {
     d = Door{};
+    readNewDoor(buffer, form, d, context);
+}
+
+void readNewDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& context) {
     FieldReader sync(buffer, form);
     syncDoor(sync, d, context);
     d.storedOpenAmount = d.openAmount;
