@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/variant.h"
@@ -67,6 +68,14 @@ class ByteBuffer {
         offset_ += length;
     }
     void readBytes(std::span<std::uint8_t> destination);
+    // The next bytes bytes, checked once, for a run of fixed fields read from them; the view lasts until the
+    // buffer changes.
+    std::span<const std::uint8_t> readRun(std::size_t bytes) {
+        if (remaining() < bytes) failPastEnd(bytes);
+        const std::span<const std::uint8_t> run(bytes_.data() + offset_, bytes);
+        offset_ += bytes;
+        return run;
+    }
     // An array's upper bound: -1 or more, and its upper + 1 elements of at least minElementBytes each must
     // fit in what is left.
     std::int32_t readUpperBound(std::size_t minElementBytes) {
@@ -100,6 +109,17 @@ class ByteBuffer {
         const std::int32_t upper = readUpperBound(minElementBytes);
         elements.resize(static_cast<std::size_t>(upper + 1));
         for (T& element : elements) readElement(*this, element);
+    }
+
+    // An array of plain numbers (int16, int32, float32...) into values, which keeps its storage: the values
+    // lie in the file as in memory, so the bound's check covers them all and they are copied in one piece.
+    template <class T>
+    void readValues(std::vector<T>& values) {
+        static_assert(std::is_arithmetic_v<T>, "only numbers lie in the file as in memory");
+        const auto count = static_cast<std::size_t>(readUpperBound(sizeof(T)) + 1);
+        values.resize(count);
+        if (count > 0) std::memcpy(values.data(), bytes_.data() + offset_, count * sizeof(T));
+        offset_ += count * sizeof(T);
     }
 
     // Appends: each writes at the offset, growing the array as needed, and moves the offset behind it.

@@ -76,16 +76,17 @@ void writeScalar(ByteBuffer& buffer, const Variant& value) {
 Variant readScalar(ByteBuffer& buffer) {
     std::uint16_t code = 0;
     std::uint64_t bits = 0;
-    std::uint8_t stored[sizeof(code) + ReservedBytes + sizeof(bits)];
-    if (buffer.remaining() >= sizeof(stored)) {
+    constexpr std::size_t StoredBytes = sizeof(code) + ReservedBytes + sizeof(bits);
+    if (buffer.remaining() >= StoredBytes) {
         // The type code, the reserved bytes and the value bytes in one read.
-        buffer.readBytes(stored);
-        std::memcpy(&code, stored, sizeof(code));
-        std::memcpy(&bits, stored + sizeof(code) + ReservedBytes, sizeof(bits));
+        const std::span<const std::uint8_t> stored = buffer.readRun(StoredBytes);
+        std::memcpy(&code, stored.data(), sizeof(code));
+        std::memcpy(&bits, stored.data() + sizeof(code) + ReservedBytes, sizeof(bits));
     } else {
         // Field by field, so that a cut value is told at the field it runs out in.
+        std::uint8_t reserved[ReservedBytes];
         code = static_cast<std::uint16_t>(buffer.readInt16());
-        buffer.readBytes(std::span<std::uint8_t>(stored, ReservedBytes));
+        buffer.readBytes(reserved);
         buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(&bits), sizeof(bits)));
     }
     std::optional<Variant> value = Variant::fromScalarBits(code, bits);

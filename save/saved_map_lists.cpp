@@ -48,16 +48,17 @@ void writeMapLists(ByteBuffer& buffer, const Map& map, const SlotContexts& conte
 void readMapLists(ByteBuffer& buffer, std::int32_t version, Map& map, const SlotContexts& contexts) {
     const StoredForm form{version, true};
     const MapContext& context = contexts.list;
+    // A reader of one entry, as readSavedList calls it on the record it has just appended.
     const auto entry = [&](auto read, const MapContext& own) {
         return [&buffer, &form, &own, read](auto& record, std::int32_t) { read(buffer, form, record, own); };
     };
     readSavedList(buffer, map.dynamicObjects, u"dynamicObjects", entry(readDynamicObject, context));
-    readSavedList(buffer, map.doors, u"doors", entry(readDoor, context));
+    readSavedList(buffer, map.doors, u"doors", entry(readNewDoor, context));
     readSavedList(buffer, map.zones, u"zones", entry(readZone, context));
     readSavedList(buffer, map.blockingRects, u"blockingRects", [&](BlockingRect& rect, std::int32_t index) {
         readBlockingRect(buffer, form, rect, index, context);
     });
-    readSavedList(buffer, map.characters, u"characters", entry(readCharacter, contexts.characters));
+    readSavedList(buffer, map.characters, u"characters", entry(readNewCharacter, contexts.characters));
     readSavedList(buffer, map.vehicles, u"vehicles", entry(readVehicle, context));
     readSavedList(buffer, map.sceneries, u"sceneries", entry(readScenery, context));
     readSavedList(buffer, map.mapItems, u"mapItems", entry(readMapItem, context));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "bench/paired_timing.h"
 #include "data/byte_buffer.h"
 #include "data/stored_variant.h"
 
@@ -65,7 +66,7 @@ void readRecords(ByteBuffer& buffer, std::vector<Record>& records) {
         r.y = buffer.readFloat32();
         r.z = buffer.readFloat32();
         r.price = buffer.readCurrency();
-        buffer.readArrayInto(r.stats, 4, [](ByteBuffer& b, std::int32_t& v) { v = b.readInt32(); });
+        buffer.readValues(r.stats);
         readVariant(buffer, r.variable);
         buffer.readBlob(r.picture);
     }
@@ -95,9 +96,32 @@ void BM_MemcpyBaseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The two alternately in every iteration, so that a busy machine slows both alike.
+void BM_ReadAgainstMemcpy(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = makeRecords(static_cast<std::size_t>(state.range(0)));
+    std::vector<Record> records(Records);
+    std::vector<std::uint8_t> copy(bytes.size());
+    ByteBuffer buffer(bytes);
+    yeb::bench::timeAgainstBaseline(
+        state, "read",
+        [&] {
+            buffer = ByteBuffer(buffer.takeBytes());
+            readRecords(buffer, records);
+            benchmark::DoNotOptimize(records.data());
+        },
+        "memcpy",
+        [&] {
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        },
+        "us");
+}
+
 // Argument: picture bytes per record (a 32 x 32 picture is about 3 KB; 0 = small fields only).
 BENCHMARK(BM_ReadRecords)->Arg(3126)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyBaseline)->Arg(3126)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAgainstMemcpy)->Arg(3126)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace yeb

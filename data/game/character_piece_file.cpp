@@ -87,7 +87,7 @@ CharacterPieceFile readCharacterPieceFile(std::vector<std::uint8_t> file, std::u
     CharacterPieceFile result;
     CharacterPiece& piece = result.piece;
     piece.id = buffer.readIdentifier();
-    piece.name = buffer.readString();
+    buffer.readString(piece.name);
     if (kind == BodyPiece) {
         readBodyHeader(buffer, data.version, piece);
     } else {

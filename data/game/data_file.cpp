@@ -26,6 +26,11 @@ std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path) {
 }
 
 void readBlobInto(ByteBuffer& buffer, ImageBytes& target) {
+    // An empty target (a fresh record's) takes the bytes straight into its own storage.
+    if (target.empty()) {
+        buffer.readBlob(target);
+        return;
+    }
     ImageBytes blob = buffer.readBlob();
     if (!blob.empty()) target = std::move(blob);
 }

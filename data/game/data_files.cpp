@@ -1,5 +1,7 @@
 #include "data/game/data_files.h"
 
+#include <charconv>
+#include <iterator>
 #include <system_error>
 
 #include "base/error.h"
@@ -14,8 +16,16 @@ namespace {
 constexpr std::int32_t StatsCopyBefore = 100387;
 constexpr std::int32_t UnusedTableBefore = 100423;
 
+// Built in one string: every entry of every kind is named this way, so the name is made thousands of times.
 std::u16string entryName(std::int32_t index, std::u16string_view extension) {
-    return toText(index) + u"." + std::u16string(extension);
+    char digits[12];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+    std::u16string name;
+    name.reserve(static_cast<std::size_t>(end - digits) + 1 + extension.size());
+    for (const char* digit = digits; digit != end; ++digit) name += static_cast<char16_t>(*digit);
+    name += u'.';
+    name += extension;
+    return name;
 }
 
 // The last number n for which "0.<extension>" to "n.<extension>" all exist, -1 when there is no "0.", with
@@ -37,6 +47,23 @@ void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u
         std::u16string name = entryName(i, extension);
         std::vector<std::uint8_t> bytes = loading.readEntry(name);
         table.push_back(read(std::move(bytes), std::move(name)));
+    }
+}
+
+// The same for the tile sets, each read in place into the table: a tile set read whole and then moved into
+// the table cost a move of each of its 64 tiles. A tile set that fails to read leaves the table as it was.
+void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, std::u16string_view extension) {
+    const std::int32_t upper = countKind(table, loading, extension);
+    for (std::int32_t i = 0; i <= upper; ++i) {
+        std::u16string name = entryName(i, extension);
+        std::vector<std::uint8_t> bytes = loading.readEntry(name);
+        Tileset& tileset = table.emplace_back();
+        try {
+            readTilesetFile(std::move(bytes), std::move(name), tileset);
+        } catch (...) {
+            table.pop_back();
+            throw;
+        }
     }
 }
 
@@ -150,7 +177,7 @@ void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& g
                    std::int32_t gameInformationVersion) {
     loadKind(data.soundResources, loading, u"yso", readSoundFile);
     for (int kind = 0; kind < TilesetKindCount; ++kind) {
-        loadKind(data.tilesets[static_cast<std::size_t>(kind)], loading, u"yt" + toText(kind), readTilesetFile);
+        loadTilesets(data.tilesets[static_cast<std::size_t>(kind)], loading, u"yt" + toText(kind));
     }
     loadCharacterPieces(data, loading);
     loadKind(data.doorTypes, loading, u"ydo", readDoorTypeFile);

@@ -65,11 +65,11 @@ DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std:
     if (version < FrameListsAndKeyframes) {
         type.frames.resize(1);
         readBlobInto(buffer, type.frames[0].image);
-        type.name = buffer.readString();
+        buffer.readString(type.name);
         readFrameSize(buffer, type.frames[0]);
         type.frameMs = OldFrameMs;
     } else {
-        type.name = buffer.readString();
+        buffer.readString(type.name);
         type.frames = buffer.readArray<DynamicObjectFrame>(4 + 15, [](ByteBuffer& b) {
             DynamicObjectFrame frame;
             readBlobInto(b, frame.image);

@@ -29,8 +29,8 @@ FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name) {
     Font& font = result.font;
     font.id = buffer.readIdentifier();
     readBlobInto(buffer, font.image);
-    font.name = buffer.readString();
-    font.face = buffer.readString();
+    buffer.readString(font.name);
+    buffer.readString(font.face);
     font.size = buffer.readInt32();
     // Five stored style fields share the record's bytes; the four-byte field comes last and covers three of
     // the single bytes.
@@ -54,7 +54,7 @@ SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name)
     sound.id = buffer.readIdentifier();
     sound.data = buffer.readBlob();
     sound.noData = storedFlag(sound.data.empty());
-    sound.name = buffer.readString();
+    buffer.readString(sound.name);
     sound.kind = buffer.readByte();
     sound.maxPlaybacks = buffer.readInt32();
     sound.loop = buffer.readByte();

@@ -109,7 +109,7 @@ void readEquipmentAreas(ByteBuffer& buffer, std::vector<EquipmentArea>& areas) {
         EquipmentArea area;
         area.id = b.readIdentifier();
         area.icon = b.readBlob();
-        area.name = b.readString();
+        b.readString(area.name);
         return area;
     });
 }
@@ -123,7 +123,7 @@ void readVariables(ByteBuffer& buffer, std::int32_t version, bool fromSave, std:
     const bool storedVariants = version >= StoredVariablesFrom;
     variables = buffer.readArray<ScriptVariable>(storedVariants ? 5 : 8, [&](ByteBuffer& b) {
         ScriptVariable variable;
-        variable.name = b.readString();
+        b.readString(variable.name);
         variable.value = storedVariants ? readVariant(b) : valueFromText(b.readString());
         if (!fromSave) variable.value = Variant::fromLong(0);
         return variable;
@@ -133,7 +133,7 @@ void readVariables(ByteBuffer& buffer, std::int32_t version, bool fromSave, std:
 void readSwitches(ByteBuffer& buffer, std::vector<Switch>& switches) {
     switches = buffer.readArray<Switch>(6, [](ByteBuffer& b) {
         Switch flag;
-        flag.name = b.readString();
+        b.readString(flag.name);
         flag.value = b.readInt16();
         return flag;
     });
@@ -146,7 +146,7 @@ void readTeams(ByteBuffer& buffer, std::vector<Team>& teams) {
     read.reserve(static_cast<std::size_t>(upper + 1));
     for (std::int32_t t = 0; t <= upper; ++t) {
         Team& team = read.emplace_back();
-        team.name = buffer.readString();
+        buffer.readString(team.name);
         // Read one by one: the count is only as good as the bytes that follow.
         for (std::int32_t other = 0; other <= upper; ++other) team.relations.push_back(buffer.readInt32());
     }

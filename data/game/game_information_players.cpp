@@ -62,7 +62,7 @@ LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member,
 PartyMember readMember(ByteBuffer& buffer, const GameData& data) {
     PartyMember member;
     member.character = buffer.readInt32();
-    member.name = buffer.readString();
+    buffer.readString(member.name);
     member.level = buffer.readInt32();
     member.minimumLevel = buffer.readInt32();
     member.maximumLevel = buffer.readInt32();
@@ -70,7 +70,7 @@ PartyMember readMember(ByteBuffer& buffer, const GameData& data) {
     member.experienceBase = buffer.readInt32();
     member.experienceStep = buffer.readInt32();
     member.statTable = readLevelTable(buffer, member, data.statDefinitions);
-    member.valueList = buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+    buffer.readValues(member.valueList);
     return member;
 }
 
@@ -151,7 +151,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
             player.party.push_back(readMember(buffer, data));
             partyCharacters.emplace_back();
             if (fromSave) continue;
-            readCharacter(buffer, StoredForm{version, false}, partyCharacters.back(), context);
+            readNewCharacter(buffer, StoredForm{version, false}, partyCharacters.back(), context);
             joinParty(player, p, i, characterBase, prev, partyCharacters.back());
         }
         player.mapIndex = fromSave ? buffer.readInt32() : NoRecord;

@@ -168,8 +168,8 @@ void readHead(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
     if (version <= LeadingBlobUntil) buffer.readBlob();
     readBlobInto(buffer, item.image);
     readBlobInto(buffer, item.secondImage);
-    item.name = buffer.readString();
-    item.description = buffer.readString();
+    buffer.readString(item.name);
+    buffer.readString(item.description);
     if (version <= UseScriptInFrontUntil) {
         readScript(buffer, item.scripts[UsedScript], false, version < UseScriptWithoutSourceBefore);
     }

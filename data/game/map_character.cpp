@@ -11,6 +11,10 @@
 
 namespace yeb {
 
+// The names of references pass as views whose length is known when compiled: a view made from a bare literal
+// counts its characters at run time, on every entry read.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::int32_t ElevenScriptsVersion = 100364;
@@ -114,7 +118,7 @@ void syncKeptReference(FieldReader& sync, std::int32_t& index, RecordId& id, std
 
 void syncPiece(FieldReader& sync, Character& c, int kind, const MapContext& context) {
     const auto k = static_cast<std::size_t>(kind);
-    syncKeptReference(sync, c.pieces[k], c.pieceIds[k], context.data.characterPieces[k].size(), u"Character piece",
+    syncKeptReference(sync, c.pieces[k], c.pieceIds[k], context.data.characterPieces[k].size(), u"Character piece"sv,
                       context);
 }
 void syncPiece(FieldWriter& sync, const Character& c, int kind, const MapContext& context) {
@@ -133,7 +137,7 @@ void syncInventory(FieldReader& sync, Character& c, const MapContext& context) {
     const std::int32_t upper = sync.buffer().readUpperBound(entryBytes);
     if (upper >= 0) c.inventory.assign(static_cast<std::size_t>(upper) + 1, InventoryEntry{});
     for (InventoryEntry& entry : c.inventory) {
-        syncKeptReference(sync, entry.itemType, entry.itemId, context.data.itemTypes.size(), u"Item", context);
+        syncKeptReference(sync, entry.itemType, entry.itemId, context.data.itemTypes.size(), u"Item"sv, context);
         if (sync.stores(InventoryCountVersion)) sync.field(entry.count);
         entry.dropChance = FullDropChance;
         if (sync.stores(DropChanceVersion)) sync.field(entry.dropChance);
@@ -214,7 +218,7 @@ void wearFirstItem(Character& c, std::size_t areaCount) {
 }
 
 void syncInt32List(FieldReader& sync, std::vector<std::int32_t>& list) {
-    list = sync.buffer().readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+    sync.buffer().readValues(list);
 }
 void syncInt32List(FieldWriter& sync, std::span<const std::int32_t> list) {
     sync.buffer().appendArray<std::int32_t>(list, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
@@ -319,6 +323,10 @@ void startState(const ByteBuffer& buffer, Character& c) {
 
 void readCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const MapContext& context) {
     c = Character{};
+    readNewCharacter(buffer, form, c, context);
+}
+
+void readNewCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const MapContext& context) {
     FieldReader sync(buffer, form);
     syncCharacter(sync, c, context);
     if (!sync.stores(EquipmentVersion)) wearFirstItem(c, context.data.equipmentAreas.size());

@@ -102,6 +102,9 @@ struct Character : ObjectShadow {
 // statistics and equipment areas are matched by identifier at once. The saved form adds the home cell and
 // the run-time state. Errors name the buffer's source, the offset and its open scope.
 void readCharacter(ByteBuffer& buffer, StoredForm form, Character& entry, const MapContext& context);
+// The same into a character just made (Character{}, as a list appends it), which is filled without being
+// cleared first: clearing a character takes as long as reading one.
+void readNewCharacter(ByteBuffer& buffer, StoredForm form, Character& entry, const MapContext& context);
 
 // Appends the character in the form given (the runtime writes the current version's saved form), with every
 // statistic and equipment area of the game.

@@ -22,6 +22,8 @@ inline constexpr float BorderWallHeight = static_cast<float>(Unlimited);
 
 void readDynamicObject(ByteBuffer& buffer, StoredForm form, DynamicObject& entry, const MapContext& context);
 void readDoor(ByteBuffer& buffer, StoredForm form, Door& entry, const MapContext& context);
+// The same into a door just made (Door{}, as a list appends it), filled without being cleared first.
+void readNewDoor(ByteBuffer& buffer, StoredForm form, Door& entry, const MapContext& context);
 void readZone(ByteBuffer& buffer, StoredForm form, Zone& entry, const MapContext& context);
 // Entries 0 to 3 are the border walls, any other is a stored rectangle.
 void readBlockingRect(ByteBuffer& buffer, StoredForm form, BlockingRect& entry, std::int32_t index,

@@ -6,6 +6,10 @@
 
 namespace yeb {
 
+// The names of references pass as views whose length is known when compiled: a view made from a bare literal
+// counts its characters at run time, on every entry read.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::int32_t ObjectFillerUntil = 100390;  // older objects carry unused bytes
@@ -45,7 +49,7 @@ constexpr std::array<StoredScript, 12> ZoneScripts{{{0},
 template <class Sync, class Object>
 void syncDynamicObject(Sync& sync, Object& o, const MapContext& context) {
     sync.field(o.name);
-    syncReference(sync, IdentifierReferencesVersion, o.look, o.lookId, context.data.dynamicObjectTypes, u"Look",
+    syncReference(sync, IdentifierReferencesVersion, o.look, o.lookId, context.data.dynamicObjectTypes, u"Look"sv,
                   context);
     if (!sync.stores(ObjectFillerUntil)) sync.unused(4);
     syncTint(sync, o);
@@ -90,7 +94,7 @@ void syncDoor(Sync& sync, D& d, const MapContext& context) {
         sync.integerField(d.y);
     }
     syncShadow(sync, d);
-    syncReference(sync, DoorTypeIdentifierVersion, d.doorType, d.doorTypeId, context.data.doorTypes, u"Door type",
+    syncReference(sync, DoorTypeIdentifierVersion, d.doorType, d.doorTypeId, context.data.doorTypes, u"Door type"sv,
                   context);
     sync.field(d.tileX);
     sync.field(d.tileY);
@@ -99,7 +103,7 @@ void syncDoor(Sync& sync, D& d, const MapContext& context) {
     sync.field(d.noRect);
     if (sync.stores(DoorLockVersion)) {
         sync.field(d.accessCode);
-        syncReference(sync, DoorLockVersion, d.keyItem, d.keyItemId, context.data.itemTypes, u"Key item", context);
+        syncReference(sync, DoorLockVersion, d.keyItem, d.keyItemId, context.data.itemTypes, u"Key item"sv, context);
     }
 }
 
@@ -141,6 +145,10 @@ void writeDynamicObject(ByteBuffer& buffer, const DynamicObject& o, StoredForm f
 
 void readDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& context) {
     d = Door{};
+    readNewDoor(buffer, form, d, context);
+}
+
+void readNewDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& context) {
     FieldReader sync(buffer, form);
     syncDoor(sync, d, context);
     d.storedOpenAmount = d.openAmount;

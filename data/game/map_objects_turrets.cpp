@@ -6,6 +6,10 @@
 
 namespace yeb {
 
+// The names of references pass as views whose length is known when compiled: a view made from a bare literal
+// counts its characters at run time, on every entry read.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::int32_t TurretRangeVersion = 100342;  // up to this version the range is always 500
@@ -43,9 +47,10 @@ void syncTurret(Sync& sync, T& t, const MapContext& context) {
     sync.field(t.z);
     syncShadow(sync, t);
     syncReference(sync, IdentifierReferencesVersion, t.turretType, t.turretTypeId, context.data.turretTypes,
-                  u"Turret type", context);
+                  u"Turret type"sv, context);
     sync.field(t.rotationSpeed);
-    syncReference(sync, IdentifierReferencesVersion, t.weapon, t.weaponId, context.data.itemTypes, u"Weapon", context);
+    syncReference(sync, IdentifierReferencesVersion, t.weapon, t.weaponId, context.data.itemTypes, u"Weapon"sv,
+                  context);
     sync.field(t.angleMin);
     sync.field(t.angleMax);
     sync.field(t.trackTolerance);

@@ -9,6 +9,10 @@
 
 namespace yeb {
 
+// The names of references pass as views whose length is known when compiled: a view made from a bare literal
+// counts its characters at run time, on every entry read.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::int32_t VehicleEventOneVersion = 100380;
@@ -76,12 +80,12 @@ void syncVehicle(Sync& sync, V& v, std::uint8_t& usesFuel, const MapContext& con
     sync.field(v.z);
     syncShadow(sync, v);
     syncReference(sync, IdentifierReferencesVersion, v.vehicleType, v.vehicleTypeId, context.data.vehicleTypes,
-                  u"Vehicle type", context);
+                  u"Vehicle type"sv, context);
     sync.field(v.noDraw);
     sync.field(v.noRect);
     if (sync.stores(VehicleExistenceVersion)) sync.field(v.nonExistent);
     if (sync.stores(VehicleKeyVersion)) {
-        syncReference(sync, VehicleKeyVersion, v.keyItem, v.keyItemId, context.data.itemTypes, u"Key item", context);
+        syncReference(sync, VehicleKeyVersion, v.keyItem, v.keyItemId, context.data.itemTypes, u"Key item"sv, context);
     }
     if (!sync.saved()) return;
     sync.field(v.driver);
@@ -98,7 +102,7 @@ void syncVehicle(Sync& sync, V& v, std::uint8_t& usesFuel, const MapContext& con
 template <class Sync, class S>
 void syncScenery(Sync& sync, S& s, const MapContext& context) {
     syncReference(sync, IdentifierReferencesVersion, s.sceneryType, s.sceneryTypeId, context.data.sceneryTypes,
-                  u"Scenery type", context);
+                  u"Scenery type"sv, context);
     sync.field(s.x);
     sync.field(s.y);
 }
@@ -125,10 +129,10 @@ void syncMapItem(Sync& sync, M& m, const MapContext& context) {
         sync.field(m.shadowSecondColour);
     }
     if (sync.stores(ItemLookIdVersion)) {
-        syncReference(sync, ItemLookIdVersion, m.look, m.lookId, context.data.dynamicObjectTypes, u"Look", context);
+        syncReference(sync, ItemLookIdVersion, m.look, m.lookId, context.data.dynamicObjectTypes, u"Look"sv, context);
     }
     auto& item = m.items[0];
-    syncReference(sync, IdentifierReferencesVersion, item.itemType, item.itemId, context.data.itemTypes, u"Item",
+    syncReference(sync, IdentifierReferencesVersion, item.itemType, item.itemId, context.data.itemTypes, u"Item"sv,
                   context);
     if (sync.stores(ItemCurrencyCountFrom) && !sync.stores(ItemCurrencyCountUntil + 1)) {
         const ByteBuffer& buffer = sync.buffer();

@@ -6,6 +6,10 @@
 
 namespace yeb {
 
+// The names of references pass as views whose length is known when compiled: a view made from a bare literal
+// counts its characters at run time, on every entry read.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::int32_t ShooterVersion = 100391;
@@ -34,13 +38,13 @@ void syncProjectile(Sync& sync, P& p, const GameData& data) {
     } else {
         sync.unused(4);
     }
-    syncIndex(sync, p.weapon, data.itemTypes.size(), u"Weapon");
+    syncIndex(sync, p.weapon, data.itemTypes.size(), u"Weapon"sv);
     sync.field(p.range);
     sync.field(p.speed);
     if (sync.stores(LastZoneVersion)) sync.field(p.lastZone);
     if (!sync.stores(FullProjectileVersion)) return;
-    syncIndex(sync, p.look, data.dynamicObjectTypes.size(), u"Look", UnresolvedRecord);
-    syncIndex(sync, p.explosionLook, data.dynamicObjectTypes.size(), u"Look", UnresolvedRecord);
+    syncIndex(sync, p.look, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
+    syncIndex(sync, p.explosionLook, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
     sync.field(p.kind);
     sync.field(p.triggerMode);
     // Three bytes no reader looks at: two zeros and the weapon's lowest byte.

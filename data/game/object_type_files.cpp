@@ -35,7 +35,7 @@ DoorType readDoorTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
     readBlobInto(buffer, door.shadowImage);
     readBlobInto(buffer, door.bodyImage);
     readBlobInto(buffer, door.overlayImage);
-    door.name = buffer.readString();
+    buffer.readString(door.name);
     // Stored frame by frame, kept direction by direction.
     for (int frame = 0; frame < 8; ++frame) {
         for (int direction = 0; direction < 4; ++direction) {
@@ -55,7 +55,7 @@ VehicleType readVehicleTypeFile(std::vector<std::uint8_t> file, std::u16string n
     readBlobInto(buffer, vehicle.bodyImage);
     readBlobInto(buffer, vehicle.overlayImage);
     readBlobInto(buffer, vehicle.extensionImage);
-    vehicle.name = buffer.readString();
+    buffer.readString(vehicle.name);
     readPictureSize(buffer, vehicle);
     vehicle.acceleration = buffer.readFloat32();
     vehicle.reverseLimit = buffer.readFloat32();
@@ -81,7 +81,7 @@ SceneryType readSceneryTypeFile(std::vector<std::uint8_t> file, std::u16string n
     SceneryType scenery;
     scenery.id = buffer.readIdentifier();
     readBlobInto(buffer, scenery.image);
-    scenery.name = buffer.readString();
+    buffer.readString(scenery.name);
     readPictureSize(buffer, scenery);
     scenery.rect = readNormalisedRect(buffer);
     return scenery;
@@ -94,7 +94,7 @@ TurretType readTurretTypeFile(std::vector<std::uint8_t> file, std::u16string nam
     turret.id = buffer.readIdentifier();
     readBlobInto(buffer, turret.topImage);
     readBlobInto(buffer, turret.baseImage);
-    turret.name = buffer.readString();
+    buffer.readString(turret.name);
     readPictureSize(buffer, turret);
     turret.pivotX = buffer.readInt32();
     turret.pivotZ = buffer.readInt32();

@@ -19,8 +19,8 @@ StatDefinition readStatDefinition(ByteBuffer& buffer) {
     StatDefinition definition;
     definition.id = buffer.readIdentifier();
     definition.icon = buffer.readBlob();
-    definition.name = buffer.readString();
-    definition.secondText = buffer.readString();
+    buffer.readString(definition.name);
+    buffer.readString(definition.secondText);
     return definition;
 }
 

@@ -10,7 +10,7 @@ namespace {
 constexpr std::int32_t TilePicturesInEntries = 100356;
 
 void readTileEntry(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
-    tile.name = buffer.readString();
+    buffer.readString(tile.name);
     tile.shape = buffer.readByte();
     tile.collision = buffer.readByte();
     tile.wallHeight = buffer.readByte();
@@ -43,17 +43,21 @@ void readLegacyTilePictures(ByteBuffer& buffer, Tileset& tileset) {
 }  // namespace
 
 Tileset readTilesetFile(std::vector<std::uint8_t> file, std::u16string name) {
+    Tileset tileset;
+    readTilesetFile(std::move(file), std::move(name), tileset);
+    return tileset;
+}
+
+void readTilesetFile(std::vector<std::uint8_t> file, std::u16string name, Tileset& tileset) {
     DataFile data = openDataFile(std::move(file), std::move(name));
     ByteBuffer& buffer = data.buffer;
-    Tileset tileset;
     tileset.id = buffer.readIdentifier();
     readBlobInto(buffer, tileset.image);
-    tileset.name = buffer.readString();
+    buffer.readString(tileset.name);
     tileset.flags = buffer.readByte();
     for (TileEntry& tile : tileset.tiles) readTileEntry(buffer, data.version, tile);
     tileset.animations = buffer.readArray<TileAnimation>(8, readAnimation);
     if (data.version < TilePicturesInEntries) readLegacyTilePictures(buffer, tileset);
-    return tileset;
 }
 
 }  // namespace yeb

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
@@ -169,6 +171,52 @@ std::u16string errorOf(ByteBuffer& buffer, Read read) {
         return e.description();
     }
     return {};
+}
+
+// Arrays of plain numbers and runs of fixed fields are checked once for the whole: every input, whole, cut
+// or hostile, reads the same values or fails with the same text as reading them one by one.
+TEST(ByteBufferFields, WholeArraysAndRunsReadAsFieldByField) {
+    const std::vector<std::uint8_t> numbers = BufferWriter().upperBound(2).int32(10).int32(-20).int32(30).data();
+    std::vector<std::vector<std::uint8_t>> inputs = {
+        BufferWriter().upperBound(-1).data(),
+        BufferWriter().upperBound(-2).data(),
+        BufferWriter().upperBound(0x7FFFFFFF).int32(1).data(),
+    };
+    for (std::size_t cut = 0; cut <= numbers.size(); ++cut)
+        inputs.emplace_back(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(cut));
+    for (const std::vector<std::uint8_t>& input : inputs) {
+        ByteBuffer oneByOne(input, u"a.ydt");
+        ByteBuffer whole(input, u"a.ydt");
+        std::vector<std::int32_t> expected{7, 7, 7, 7, 7};
+        std::vector<std::int32_t> read{7, 7, 7, 7, 7};
+        const std::u16string expectedError = errorOf(oneByOne, [&](ByteBuffer& b) {
+            expected = b.readArray<std::int32_t>(4, [](ByteBuffer& r) { return r.readInt32(); });
+        });
+        const std::int32_t* storage = read.data();
+        const std::u16string error = errorOf(whole, [&](ByteBuffer& b) { b.readValues(read); });
+        EXPECT_EQ(toUtf8(error), toUtf8(expectedError)) << input.size() << " bytes";
+        if (!expectedError.empty()) continue;
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(read.data(), storage) << "the values fill the storage the list held";
+        EXPECT_EQ(whole.offset(), oneByOne.offset());
+    }
+    const std::vector<std::uint8_t> run = BufferWriter().int16(-2).int32(5).data();
+    for (std::size_t cut = 0; cut <= run.size(); ++cut) {
+        const std::vector<std::uint8_t> input(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(cut));
+        ByteBuffer copied(input, u"b.ydt");
+        ByteBuffer whole(input, u"b.ydt");
+        std::array<std::uint8_t, 6> fields{};
+        const std::u16string expectedError = errorOf(copied, [&](ByteBuffer& b) { b.readBytes(fields); });
+        const std::u16string error = errorOf(whole, [](ByteBuffer& b) { b.readRun(6); });
+        EXPECT_EQ(toUtf8(error), toUtf8(expectedError)) << cut << " bytes";
+        if (cut < run.size()) {
+            // A run that does not fit is told at its start.
+            EXPECT_NE(error.find(u"offset 0"), std::u16string::npos) << toUtf8(error);
+        } else {
+            EXPECT_TRUE(error.empty());
+            EXPECT_EQ(whole.offset(), 6u);
+        }
+    }
 }
 
 TEST(ByteBufferFields, ErrorsNameTheOpenScopesOutermostFirst) {
