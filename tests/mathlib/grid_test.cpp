@@ -247,8 +247,10 @@ TEST(WalkSegmentCells, VisitsTheCellsOfEverySampleInOrder) {
         {{-1025, 3}, {31.999998f, 3}},
         {{3, -1025}, {3, 63.999996f}},
     };
-    for (const auto& [a, b] : cases) {
-        const Cells walked = distinctCells([&](auto&& visit) { mathyeb::walkSegmentCells(a, b, visit); });
+    for (const auto& segment : cases) {
+        const auto& [a, b] = segment;
+        const Cells walked =
+            distinctCells([&](auto&& visit) { mathyeb::walkSegmentCells(segment.first, segment.second, visit); });
         EXPECT_EQ(walked, sampledCells(a, b)) << a.x << "," << a.y << " - " << b.x << "," << b.y;
     }
 }
