@@ -1,11 +1,17 @@
 // One frame of the world update through the frame head (player control, action targets and the seven map
-// stages in their fixed order) on a walled battlefield of AI characters of two hostile teams (unarmed: they
-// scan, chase and follow without dying; half walk patrol routes), 50 shots bouncing between the walls, 20
-// vehicles driving circles and a player walking to and fro; 16-ms frames with a fixed seed; the mean of
-// frames 100 to 700. Then ten times the characters on ten times the area, whose ratio to the first shows how
-// the frame grows with the world (linear is 10), and ten times the characters on the first area. The density
-// run holds the characters per cell of the first map from 200 to 6,400 characters: a world update that grows
-// linearly keeps its time per character flat along it.
+// stages in their fixed order) on a walled battlefield of AI characters of two hostile teams (they scan,
+// chase and follow without dying; half walk patrol routes), 50 shots bouncing between the walls, 20 vehicles
+// driving circles and a player walking to and fro; 16-ms frames with a fixed seed; the mean of frames 100 to
+// 700. Then ten times the characters on ten times the area, whose ratio to the first shows how the frame
+// grows with the world (linear is 10), and ten times the characters on the first area. The density run holds
+// the characters per cell of the first map from 200 to 6,400 characters: a world update that grows linearly
+// keeps its time per character flat along it.
+//
+// The characters carry a gun that reaches nothing, so that each chases the enemy its scan found within sight
+// range. An unarmed chaser walks toward the player's character instead, wherever it stands: its path search
+// would then run as long as the map is wide, and a larger map would hold a different battle, not more of the
+// same one. Armed, every chase starts within sight range at every size and the work per character means the
+// same thing on every map. The gun never fires: its reach is a distance of 0, which two bodies never stand at.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +26,7 @@
 #include "app/world_update.h"
 #include "bench/quiet_shell.h"
 #include "bench/quiet_world.h"
+#include "data/game/item_type_file.h"
 #include "world/character_steps.h"
 #include "world/command_word.h"
 #include "world/spatial_index.h"
@@ -83,6 +90,10 @@ struct Battlefield : PlayerInput {
         CharacterPiece body;
         body.directions[3].frames[0].sliceHeight = 64;
         data.characterPieces[0].push_back(body);
+        ItemType& gun = data.itemTypes.emplace_back();
+        gun.kind = WeaponItem;
+        gun.weaponKind = SingleShotWeapon;
+        gun.range = 0;
 
         std::vector<std::int32_t> cells(static_cast<std::size_t>((lastCell - 1) * (lastCell - 1)));
         for (std::size_t k = 0; k < cells.size(); ++k) cells[k] = static_cast<std::int32_t>(k);
@@ -102,6 +113,8 @@ struct Battlefield : PlayerInput {
             c.canMove = 1;
             c.speed = 0.1f;
             c.stats = {StatValue{100, 100}};
+            c.equipment.resize(1);
+            c.equipment[0].itemType = 0;
             if (i % 4 < 2) {
                 const std::int32_t east = pathStepWord(4);
                 const std::int32_t west = pathStepWord(0);
