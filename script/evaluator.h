@@ -53,11 +53,17 @@ using NumberOperation = Variant (*)(const Variant& left, const Variant& right);
 // resolved, so that a plain line runs as a tight loop over plain values.
 struct LineStep {
     // applyConstant: a constant pushed and at once taken as the right operand of apply, without a copy.
-    enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant };
+    // The kinds after applyConstant belong to lines with objects and calls only (see LinePlan::objectValue):
+    // member: the name token on the object on the top, which replaces it; a top that is no object at run time
+    // hands the rest of the line to the token walk. call: a global call whose arguments are all constants,
+    // made with the run's copy of its argument slots (arguments, argumentCount) instead of pushing them.
+    enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant, member, call };
     Kind kind = Kind::constant;
-    char16_t op = 0;                      // apply, applyConstant: the operator's code
-    std::uint32_t token = 0;              // constant, variable, applyConstant: the token read (its value, its slot)
+    char16_t op = 0;                      // apply, applyConstant: the operator's code; member, call: 1 to assign
+    std::uint32_t token = 0;              // the token read (its value, its slot, its name)
     NumberOperation onNumbers = nullptr;  // apply, applyConstant: the operator on two plain numbers
+    std::uint32_t arguments = 0;          // call: where its argument slots begin in RunSlots::arguments
+    std::uint32_t argumentCount = 0;
 };
 
 // How a run evaluates one of its lines, decided when the run first evaluates it. A plain value part is one
@@ -70,7 +76,15 @@ struct LinePlan {
     std::int32_t plainTarget = -1;  // a Set line's target token when the target is a plain variable
     std::uint32_t firstStep = 0;
     std::uint32_t stepCount = 0;
-    VariableSlot* slots = nullptr;  // the line's slots, once it is plain in either part
+    VariableSlot* slots = nullptr;  // the line's slots, once it is plain in either part or decoded with objects
+    // A part with global calls of constant arguments or members, that keeps the token walk's stack of object
+    // slots: its steps (firstStep, stepCount for the value part) are the walk's tokens with the names and
+    // operators found once; a member met on a value that is no object leaves the rest of the line to the walk.
+    bool objectValue = false;
+    bool objectTarget = false;
+    std::uint32_t targetStep = 0;
+    std::uint32_t targetCount = 0;
+    std::uint32_t separator = 0;  // the Set separator's token, or the count of tokens
 };
 
 // The variable slots of one run's lines, one per token, made when a run first meets a global name; and the
@@ -89,16 +103,27 @@ class RunSlots {
         return decode(line, members);
     }
     const LineStep* steps(const LinePlan& plan) const { return steps_.data() + plan.firstStep; }
+    const LineStep* targetSteps(const LinePlan& plan) const { return steps_.data() + plan.targetStep; }
+    // The argument slots of a decoded call: made once per run, and never moved while the run's lines run
+    // (only decoding adds to them, and a line is decoded before its calls are made).
+    std::span<const ScriptValue> arguments(const LineStep& step) const {
+        return {arguments_.data() + step.arguments, step.argumentCount};
+    }
 
   private:
     VariableSlot* make(std::size_t line);
     const LinePlan& decode(std::size_t line, MemberInvoker& members);
+    // Decodes tokens [begin, end) of a line whose part is not plain as steps with objects (see LinePlan);
+    // assigning: the token that assigns, or end. False, with no steps added, for a part that keeps the walk.
+    bool decodeObjects(std::size_t line, std::size_t begin, std::size_t end, std::size_t assigning,
+                       MemberInvoker& members);
 
     const std::vector<CompiledLine>& lines_;
     std::vector<std::size_t> lineStart_;  // empty until the first call
     std::vector<VariableSlot> slots_;
     std::vector<LinePlan> plans_;  // empty until the first plan
     std::vector<LineStep> steps_;
+    std::vector<ScriptValue> arguments_;
 };
 
 enum class LineMode {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
@@ -203,9 +204,126 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
     } else {
         steps_.resize(firstStep);
     }
+    plan.separator = static_cast<std::uint32_t>(separator);
+    if (!plan.plainValue && separator > 0) {
+        const std::size_t first = steps_.size();
+        if (decodeObjects(line, 0, separator, separator, members)) {
+            plan.objectValue = true;
+            plan.firstStep = static_cast<std::uint32_t>(first);
+            plan.stepCount = static_cast<std::uint32_t>(steps_.size() - first);
+        }
+    }
+    if (plan.plainTarget < 0 && separator + 1 < tokens.size()) {
+        const std::size_t first = steps_.size();
+        if (decodeObjects(line, separator + 1, tokens.size(), tokens.size() - 1, members)) {
+            plan.objectTarget = true;
+            plan.targetStep = static_cast<std::uint32_t>(first);
+            plan.targetCount = static_cast<std::uint32_t>(steps_.size() - first);
+        }
+    }
     // Every line's slots are made at once, so the pointer holds for the run.
-    if (plan.plainValue || plan.plainTarget >= 0) plan.slots = forLine(line);
+    if (plan.plainValue || plan.plainTarget >= 0 || plan.objectValue || plan.objectTarget) plan.slots = forLine(line);
     return plan;
+}
+
+// The walk's stack is followed by shape as for a plain line, with two more things a line may hold: a global
+// call whose arguments are all constants, taken whole (a call below which the walk may find an object would be
+// a call on that object: it keeps the walk), and a name on a value, which the walk makes a member when the
+// value is an object. Only the names read as plain variables are looked up; any other global name keeps the
+// walk, as does every shape the walk would fault on.
+bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t end, std::size_t assigning,
+                             MemberInvoker& members) {
+    const std::vector<ScriptToken>& tokens = lines_[line].tokens;
+    const std::size_t firstStep = steps_.size();
+    const std::size_t firstArgument = arguments_.size();
+    std::vector<Shape> shape;
+    bool objects = false;
+    auto top = [&] { return shape.empty() ? Shape{1} : shape.back(); };
+    auto step = [&](LineStep::Kind kind, char16_t op, std::size_t token) {
+        steps_.push_back({kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr});
+    };
+    auto decoded = [&] {
+        for (std::size_t t = begin; t < end; ++t) {
+            const ScriptToken& token = tokens[t];
+            const bool assign = t == assigning;
+            switch (token.type) {
+                case ScriptTokenType::Number:
+                case ScriptTokenType::String:
+                    step(LineStep::Kind::constant, 0, t);
+                    shape.push_back(Value);
+                    break;
+                case ScriptTokenType::Name: {
+                    if (!token.value.isString()) return false;
+                    if (top() == Value) {
+                        step(LineStep::Kind::member, assign ? 1 : 0, t);
+                        objects = true;
+                        break;
+                    }
+                    if (assign) return false;
+                    VariableSlot& slot = forLine(line)[t];
+                    if (slot.list == VariableSlot::Unresolved) slot = members.findVariable(token.value.stringValue());
+                    if (!slot.found()) return false;
+                    step(LineStep::Kind::variable, 0, t);
+                    shape.push_back(Value);
+                    break;
+                }
+                case ScriptTokenType::Operator: {
+                    const char16_t op = operatorCode(token.value);
+                    if (!isOperator(op)) return false;
+                    step(LineStep::Kind::constant, 0, t);
+                    shape.push_back(op);
+                    break;
+                }
+                case ScriptTokenType::Negate:
+                    if (top() != Value) return false;
+                    step(LineStep::Kind::negate, 0, t);
+                    break;
+                case ScriptTokenType::Apply: {
+                    const std::size_t depth = shape.size();
+                    if (depth < 2 || shape[depth - 1] != Value || shape[depth - 2] == Value) return false;
+                    const char16_t op = shape[depth - 2];
+                    if (op != u'N' && (depth < 3 || shape[depth - 3] != Value)) return false;
+                    shape.resize(depth - (op == u'N' ? 2 : 3));
+                    step(LineStep::Kind::apply, op, t);
+                    shape.push_back(Value);
+                    break;
+                }
+                case ScriptTokenType::CallOpen: {
+                    if (top() == Value) return false;
+                    std::size_t close = t + 1;
+                    while (close < end && (tokens[close].type == ScriptTokenType::Number ||
+                                           tokens[close].type == ScriptTokenType::String ||
+                                           tokens[close].type == ScriptTokenType::ArgumentSeparator)) {
+                        ++close;
+                    }
+                    if (close == end || tokens[close].type != ScriptTokenType::CallClose ||
+                        !tokens[close].value.isString()) {
+                        return false;
+                    }
+                    const std::size_t first = arguments_.size();
+                    for (std::size_t a = t + 1; a < close; ++a) {
+                        arguments_.push_back(tokens[a].type == ScriptTokenType::ArgumentSeparator
+                                                 ? ScriptValue{ScriptValueKind::argumentSeparator, {}, {}}
+                                                 : ScriptValue::plain(tokens[a].value));
+                    }
+                    step(LineStep::Kind::call, close == assigning ? 1 : 0, close);
+                    steps_.back().arguments = static_cast<std::uint32_t>(first);
+                    steps_.back().argumentCount = static_cast<std::uint32_t>(close - t - 1);
+                    shape.push_back(Value);
+                    objects = true;
+                    t = close;
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+        return !shape.empty() && shape.back() == Value;
+    };
+    if (decoded() && objects && arguments_.size() <= UINT32_MAX) return true;
+    steps_.resize(firstStep);
+    arguments_.resize(firstArgument);
+    return false;
 }
 
 Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
@@ -241,6 +359,9 @@ Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const Lin
                 charge(budget, stack.top());
                 break;
             }
+            case LineStep::Kind::member:
+            case LineStep::Kind::call:
+                break;  // steps of a part with objects only, never of a plain one
         }
     }
     return std::move(stack.top());
