@@ -186,6 +186,15 @@ bool MemberInvoker::assignVariable(VariableSlot, std::u16string_view, const Vari
     return false;
 }
 
+const void* MemberInvoker::findGlobal(std::u16string_view) {
+    return nullptr;
+}
+
+ScriptValue MemberInvoker::invokeGlobal(const void*, std::u16string_view name, std::span<const ScriptValue> arguments,
+                                        bool assign, const Variant& value) {
+    return invokeMember(name, GlobalObject, arguments, assign, value);
+}
+
 VariableSlot* RunSlots::make(std::size_t line) {
     if (lineStart_.empty()) {
         lineStart_.reserve(lines_.size() + 1);
@@ -307,9 +316,11 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
             case LineStep::Kind::call: {
                 const std::span<const ScriptValue> arguments = run.arguments(*step);
                 for (const ScriptValue& argument : arguments) charge(budget, argument);
+                const std::u16string_view name = tokens[step->token].value.stringValue();
                 stack.pushMade([&] {
-                    return members.invokeMember(tokens[step->token].value.stringValue(), GlobalObject, arguments,
-                                                step->op != 0, value);
+                    return step->global != nullptr
+                               ? members.invokeGlobal(step->global, name, arguments, step->op != 0, value)
+                               : members.invokeMember(name, GlobalObject, arguments, step->op != 0, value);
                 });
                 break;
             }

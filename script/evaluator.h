@@ -44,6 +44,14 @@ class MemberInvoker {
     virtual Variant readVariable(VariableSlot slot);
     // False when the assignment must take invokeMember instead (an interpolation is being set up or applied).
     virtual bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value);
+
+    // Global calls a run's lines make again and again, found once per run as variables are. findGlobal gives
+    // what serves the call's name, or null when only invokeMember may serve it; the answer holds for the rest
+    // of the run as a variable slot does. invokeGlobal(found, ...) is then invokeMember on no object, with the
+    // same result. Optional: an invoker that finds none never sees invokeGlobal.
+    virtual const void* findGlobal(std::u16string_view name);
+    virtual ScriptValue invokeGlobal(const void* found, std::u16string_view name,
+                                     std::span<const ScriptValue> arguments, bool assign, const Variant& value);
 };
 
 // What an operator does to two plain numbers: applyOperator's common case.
@@ -64,6 +72,7 @@ struct LineStep {
     NumberOperation onNumbers = nullptr;  // apply, applyConstant: the operator on two plain numbers
     std::uint32_t arguments = 0;          // call: where its argument slots begin in RunSlots::arguments
     std::uint32_t argumentCount = 0;
+    const void* global = nullptr;  // call: what findGlobal found for its name, or null
 };
 
 // How a run evaluates one of its lines, decided when the run first evaluates it. A plain value part is one

@@ -309,6 +309,7 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
                     step(LineStep::Kind::call, close == assigning ? 1 : 0, close);
                     steps_.back().arguments = static_cast<std::uint32_t>(first);
                     steps_.back().argumentCount = static_cast<std::uint32_t>(close - t - 1);
+                    steps_.back().global = members.findGlobal(tokens[close].value.stringValue());
                     shape.push_back(Value);
                     objects = true;
                     t = close;

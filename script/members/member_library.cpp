@@ -178,6 +178,37 @@ ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptVa
     return result;
 }
 
+// What runGlobal would find for the name, when that is the namespace handler alone: a single word that is a
+// variable, or Random or DeviateP, takes runGlobal's other ways. The variable lists and the namespaces do not
+// change while a run's lines run (see findVariable), so the answer holds for the run.
+const void* MemberLibrary::findGlobal(std::u16string_view name) {
+    const NameParts parts(name);
+    if (parts.empty()) return nullptr;
+    if (parts.size() == 1 && (findVariable(name).found() || name == u"Random" || name == u"DeviateP")) return nullptr;
+    const auto found = namespaces_.find(parts.front());
+    return found != namespaces_.end() ? &found->second : nullptr;
+}
+
+// invokeMember on no object with dispatch and runGlobal's search done: found is findGlobal's handler.
+ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view name,
+                                        std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
+    std::vector<ScriptValue> cleaned;
+    const NameParts parts(name);
+    const ScriptValue global;
+    MemberCall call{.name = name,
+                    .parts = parts,
+                    .object = global,
+                    .arguments = viewArguments(arguments, cleaned),
+                    .assign = assign,
+                    .value = value};
+    if (assign && interpolate(call)) return {};
+    (*static_cast<const MemberHandler*>(found))(call);
+    if (!call.finished) finishMember(call);
+    ScriptValue result = std::move(call.result);
+    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    return result;
+}
+
 bool MemberLibrary::interpolate(MemberCall& call) {
     if (runtime_.applyingLerp) {
         runtime_.applyingLerp = false;

@@ -42,6 +42,11 @@ class MemberLibrary final : public MemberInvoker {
     VariableSlot findVariable(std::u16string_view name) override;
     Variant readVariable(VariableSlot slot) override;
     bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value) override;
+    // The namespace handler of a global name that no variable of the run holds and that draws no number; such
+    // a call made through invokeGlobal skips the variable lists and the namespace search.
+    const void* findGlobal(std::u16string_view name) override;
+    ScriptValue invokeGlobal(const void* found, std::u16string_view name, std::span<const ScriptValue> arguments,
+                             bool assign, const Variant& value) override;
 
   private:
     using Namespaces = std::unordered_map<std::u16string, MemberHandler, ShortTextHash, std::equal_to<>>;
