@@ -6,6 +6,8 @@
 // tail that reads or assigns one typed field with clamping.
 //
 // Member tables register here: one per object kind (characters, doors ...) and one per namespace word.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -58,6 +60,8 @@ class MemberLibrary final : public MemberInvoker {
     void registerInterpolation(const MemberCall& call, const ScriptValue& object);
     ScriptValue dispatch(MemberCall& call);
     ScriptValue dispatchList(MemberCall& call);
+    // The table of the kind, null when it has none.
+    const MemberHandler* objectTable(ScriptValueKind kind) const;
     void runGlobal(MemberCall& call);
     bool useVariable(MemberCall& call);
     ScriptVariable& variableAt(VariableSlot slot);
@@ -69,7 +73,9 @@ class MemberLibrary final : public MemberInvoker {
     GameState& state_;
     RunBudget& budget_;
     ScriptServices& services_;
-    std::unordered_map<std::int32_t, MemberHandler> objectTables_;
+    // By kind: every object call looks its table up. A kind with no table (one read from a saved game may be
+    // any number) has none here.
+    std::array<MemberHandler, static_cast<std::size_t>(ScriptValueKind::field) + 1> objectTables_;
     Namespaces namespaces_;
 };
 
