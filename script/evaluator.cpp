@@ -261,6 +261,62 @@ ScriptValue walk(EvaluationStack& stack, const CompiledLine& line, const ScriptT
     return stack.takeTop();
 }
 
+// A part decoded with objects that never holds more than one value (see LinePlan::singleObjectValue): the
+// walk's stack would hold that value alone between two steps, so it is kept in one slot, and put on a stack
+// of its own only when the walk takes over.
+ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, const LineStep* const end, bool target,
+                            const Variant& value, MemberInvoker& members, RunBudget& budget, RunSlots& run,
+                            std::size_t lineIndex, const LinePlan& plan) {
+    const ScriptToken* const tokens = line.tokens.data();
+    ScriptValue top;
+    switch (step->kind) {
+        case LineStep::Kind::call: {
+            const std::span<const ScriptValue> arguments = run.arguments(*step);
+            for (const ScriptValue& argument : arguments) charge(budget, argument);
+            const std::u16string_view name = tokens[step->token].value.stringValue();
+            top = step->global != nullptr ? members.invokeGlobal(step->global, name, arguments, step->op != 0, value)
+                                          : members.invokeMember(name, GlobalObject, arguments, step->op != 0, value);
+            break;
+        }
+        case LineStep::Kind::variable:
+            top.value = members.readVariable(plan.slots[step->token]);
+            break;
+        default:  // constant
+            top.value = tokens[step->token].value;
+            break;
+    }
+    charge(budget, top);
+    for (++step; step != end; ++step) {
+        switch (step->kind) {
+            case LineStep::Kind::member:
+                if (!top.isObject()) {
+                    EvaluationStack stack(target ? line.tokens.size() - plan.separator - 1 : plan.separator);
+                    stack.pushMade([&] { return std::move(top); });
+                    LineSlots lineSlots{&run, lineIndex};
+                    const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
+                    return walk(stack, line, tokens + step->token, assigning, value, members, budget, lineSlots);
+                }
+                top = members.invokeMember(tokens[step->token].value.stringValue(), top, {}, step->op != 0, value);
+                charge(budget, top);
+                break;
+            case LineStep::Kind::negate:
+                top.value = negate(top.value);
+                break;
+            default: {  // applyConstant
+                const Variant& right = tokens[step->token].value;
+                if (right.isString()) budget.spendText(right.stringValue().size());
+                Variant result = isPlainNumber(top.value.type()) && isPlainNumber(right.type())
+                                     ? step->onNumbers(top.value, right)
+                                     : applyOperator(step->op, top.value, right);
+                setPlain(top, std::move(result));
+                charge(budget, top);
+                break;
+            }
+        }
+    }
+    return top;
+}
+
 // A part decoded with objects (see LinePlan): each step does what the walk does at its token, on the same
 // stack, so that the walk can take over at any step.
 ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
@@ -269,6 +325,9 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
     const bool target = mode == LineMode::target;
     const LineStep* step = target ? run.targetSteps(plan) : run.steps(plan);
     const LineStep* const end = step + (target ? plan.targetCount : plan.stepCount);
+    if (target ? plan.singleObjectTarget : plan.singleObjectValue) {
+        return runSingleObject(line, step, end, target, value, members, budget, run, lineIndex, plan);
+    }
     // The walk's stack, sized as the walk sizes it: the steps never hold more slots than the walk does.
     EvaluationStack stack(target ? line.tokens.size() - plan.separator - 1 : plan.separator);
     for (; step != end; ++step) {

@@ -91,6 +91,10 @@ struct LinePlan {
     // operators found once; a member met on a value that is no object leaves the rest of the line to the walk.
     bool objectValue = false;
     bool objectTarget = false;
+    // The part with objects never holds more than one value: an operand, then members, negations and
+    // operators with a constant on their right (applyConstant steps). It runs with no stack.
+    bool singleObjectValue = false;
+    bool singleObjectTarget = false;
     std::uint32_t targetStep = 0;
     std::uint32_t targetCount = 0;
     std::uint32_t separator = 0;  // the Set separator's token, or the count of tokens
@@ -124,8 +128,10 @@ class RunSlots {
     const LinePlan& decode(std::size_t line, MemberInvoker& members);
     // Decodes tokens [begin, end) of a line whose part is not plain as steps with objects (see LinePlan);
     // assigning: the token that assigns, or end. False, with no steps added, for a part that keeps the walk.
+    // single: set when the part never holds more than one value, its steps then collapsed (see LinePlan).
     bool decodeObjects(std::size_t line, std::size_t begin, std::size_t end, std::size_t assigning,
-                       MemberInvoker& members);
+                       MemberInvoker& members, bool& single);
+    bool collapseSingle(const std::vector<ScriptToken>& tokens, std::size_t firstStep);
 
     const std::vector<CompiledLine>& lines_;
     std::vector<std::size_t> lineStart_;  // empty until the first call

@@ -207,7 +207,7 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
     plan.separator = static_cast<std::uint32_t>(separator);
     if (!plan.plainValue && separator > 0) {
         const std::size_t first = steps_.size();
-        if (decodeObjects(line, 0, separator, separator, members)) {
+        if (decodeObjects(line, 0, separator, separator, members, plan.singleObjectValue)) {
             plan.objectValue = true;
             plan.firstStep = static_cast<std::uint32_t>(first);
             plan.stepCount = static_cast<std::uint32_t>(steps_.size() - first);
@@ -215,7 +215,7 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
     }
     if (plan.plainTarget < 0 && separator + 1 < tokens.size()) {
         const std::size_t first = steps_.size();
-        if (decodeObjects(line, separator + 1, tokens.size(), tokens.size() - 1, members)) {
+        if (decodeObjects(line, separator + 1, tokens.size(), tokens.size() - 1, members, plan.singleObjectTarget)) {
             plan.objectTarget = true;
             plan.targetStep = static_cast<std::uint32_t>(first);
             plan.targetCount = static_cast<std::uint32_t>(steps_.size() - first);
@@ -231,8 +231,44 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
 // a call on that object: it keeps the walk), and a name on a value, which the walk makes a member when the
 // value is an object. Only the names read as plain variables are looked up; any other global name keeps the
 // walk, as does every shape the walk would fault on.
+// A part with objects that never holds more than one value (see LinePlan::singleObjectValue): one operand,
+// then members, negations and operators with constants on their right, each operator with its constant one
+// applyConstant step. Between two such steps the walk's stack holds that one value alone.
+bool RunSlots::collapseSingle(const std::vector<ScriptToken>& tokens, std::size_t firstStep) {
+    const std::size_t count = steps_.size() - firstStep;
+    if (count == 0) return false;
+    const LineStep& first = steps_[firstStep];
+    const bool operand =
+        first.kind == LineStep::Kind::call || first.kind == LineStep::Kind::variable ||
+        (first.kind == LineStep::Kind::constant && tokens[first.token].type != ScriptTokenType::Operator);
+    if (!operand) return false;
+    std::vector<LineStep> collapsed{first};
+    for (std::size_t i = firstStep + 1; i < steps_.size(); ++i) {
+        const LineStep& step = steps_[i];
+        if (step.kind == LineStep::Kind::member || step.kind == LineStep::Kind::negate) {
+            collapsed.push_back(step);
+            continue;
+        }
+        if (i + 2 >= steps_.size() || step.kind != LineStep::Kind::constant ||
+            tokens[step.token].type != ScriptTokenType::Operator) {
+            return false;
+        }
+        const LineStep& constant = steps_[i + 1];
+        const LineStep& apply = steps_[i + 2];
+        if (constant.kind != LineStep::Kind::constant || tokens[constant.token].type == ScriptTokenType::Operator ||
+            apply.kind != LineStep::Kind::apply || apply.op == u'N') {
+            return false;
+        }
+        collapsed.push_back({LineStep::Kind::applyConstant, apply.op, constant.token, apply.onNumbers});
+        i += 2;
+    }
+    steps_.resize(firstStep);
+    steps_.insert(steps_.end(), collapsed.begin(), collapsed.end());
+    return true;
+}
+
 bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t end, std::size_t assigning,
-                             MemberInvoker& members) {
+                             MemberInvoker& members, bool& single) {
     const std::vector<ScriptToken>& tokens = lines_[line].tokens;
     const std::size_t firstStep = steps_.size();
     const std::size_t firstArgument = arguments_.size();
@@ -321,7 +357,10 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
         }
         return !shape.empty() && shape.back() == Value;
     };
-    if (decoded() && objects && arguments_.size() <= UINT32_MAX) return true;
+    if (decoded() && objects && arguments_.size() <= UINT32_MAX) {
+        single = collapseSingle(tokens, firstStep);
+        return true;
+    }
     steps_.resize(firstStep);
     arguments_.resize(firstArgument);
     return false;
