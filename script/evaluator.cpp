@@ -395,7 +395,11 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
                          RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
     // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
     if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
-        const LinePlan& plan = slots->plan(lineIndex, members);
+        const LinePlan* found = &slots->plan(lineIndex, members);
+        if ((mode == LineMode::value ? found->valueObjects : found->targetObjects) != LinePlan::Objects::none) {
+            found = &slots->meetObjects(lineIndex, mode, members);
+        }
+        const LinePlan& plan = *found;
         if (mode == LineMode::value) {
             if (plan.plainValue) {
                 return ScriptValue::plain(runPlainValue(line, slots->steps(plan), plan, members, budget));

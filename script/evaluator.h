@@ -57,6 +57,11 @@ class MemberInvoker {
 // What an operator does to two plain numbers: applyOperator's common case.
 using NumberOperation = Variant (*)(const Variant& left, const Variant& right);
 
+enum class LineMode {
+    value,   // from the first token up to the Set separator
+    target,  // after the Set separator; the line's last token assigns
+};
+
 // One step of a line decoded for a run: the line's tokens with the operator slots and the names already
 // resolved, so that a plain line runs as a tight loop over plain values.
 struct LineStep {
@@ -91,6 +96,10 @@ struct LinePlan {
     // operators found once; a member met on a value that is no object leaves the rest of the line to the walk.
     bool objectValue = false;
     bool objectTarget = false;
+    // Whether a part that is not plain is still to be decoded with objects: on the run's second meeting.
+    enum class Objects : std::uint8_t { none, unmet, metOnce };
+    Objects valueObjects = Objects::none;
+    Objects targetObjects = Objects::none;
     // The part with objects never holds more than one value: an operand, then members, negations and
     // operators with a constant on their right (applyConstant steps). It runs with no stack.
     bool singleObjectValue = false;
@@ -115,6 +124,9 @@ class RunSlots {
         if (line < plans_.size() && plans_[line].decoded) return plans_[line];
         return decode(line, members);
     }
+    // The plan of a line (plan() first) whose part in mode has objects still to decode: the first meeting
+    // leaves it to the walk, the second decodes it.
+    const LinePlan& meetObjects(std::size_t line, LineMode mode, MemberInvoker& members);
     const LineStep* steps(const LinePlan& plan) const { return steps_.data() + plan.firstStep; }
     const LineStep* targetSteps(const LinePlan& plan) const { return steps_.data() + plan.targetStep; }
     // The argument slots of a decoded call: made once per run, and never moved while the run's lines run
@@ -139,11 +151,6 @@ class RunSlots {
     std::vector<LinePlan> plans_;  // empty until the first plan
     std::vector<LineStep> steps_;
     std::vector<ScriptValue> arguments_;
-};
-
-enum class LineMode {
-    value,   // from the first token up to the Set separator
-    target,  // after the Set separator; the line's last token assigns
 };
 
 // The top of the evaluation stack when a Set separator is met or the tokens run out. Faults raise Error:
