@@ -186,6 +186,15 @@ bool MemberInvoker::assignVariable(VariableSlot, std::u16string_view, const Vari
     return false;
 }
 
+const void* MemberInvoker::findGlobal(std::u16string_view) {
+    return nullptr;
+}
+
+ScriptValue MemberInvoker::invokeGlobal(const void*, std::u16string_view name, std::span<const ScriptValue> arguments,
+                                        bool assign, const Variant& value) {
+    return invokeMember(name, GlobalObject, arguments, assign, value);
+}
+
 VariableSlot* RunSlots::make(std::size_t line) {
     if (lineStart_.empty()) {
         lineStart_.reserve(lines_.size() + 1);
@@ -201,33 +210,15 @@ VariableSlot* RunSlots::make(std::size_t line) {
     return slots_.data() + lineStart_[line];
 }
 
-ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
-                         RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
-    // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
-    if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
-        const LinePlan& plan = slots->plan(lineIndex, members);
-        if (mode == LineMode::value) {
-            if (plan.plainValue) {
-                return ScriptValue::plain(runPlainValue(line, slots->steps(plan), plan, members, budget));
-            }
-        } else if (plan.plainTarget >= 0) {
-            ScriptValue result;
-            assignPlainTarget(line, plan, members, budget, value, &result);
-            return result;
-        }
-    }
+namespace {
+
+// The token walk from token to end over the stack as it stands: a whole part, or the rest of a decoded one.
+ScriptValue walk(EvaluationStack& stack, const CompiledLine& line, const ScriptToken* token,
+                 const ScriptToken* assigning, const Variant& value, MemberInvoker& members, RunBudget& budget,
+                 LineSlots& lineSlots) {
     const ScriptToken* const first = line.tokens.data();
     const ScriptToken* const end = first + line.tokens.size();
-    const ScriptToken* token = first;
-    if (mode == LineMode::target) {
-        while (token != end && token->type != ScriptTokenType::SetSeparator) ++token;
-        if (token != end) ++token;
-    }
-    // Only the last token of the target part assigns.
-    const ScriptToken* const assigning = mode == LineMode::target ? end - 1 : nullptr;
-    EvaluationStack stack(static_cast<std::size_t>(end - token));
     std::optional<std::u16string> converted;
-    LineSlots lineSlots{slots, lineIndex};
     for (; token != end; ++token) {
         const bool assign = token == assigning;
         switch (token->type) {
@@ -268,6 +259,172 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
         }
     }
     return stack.takeTop();
+}
+
+// A part decoded with objects that never holds more than one value (see LinePlan::singleObjectValue): the
+// walk's stack would hold that value alone between two steps, so it is kept in one slot, and put on a stack
+// of its own only when the walk takes over.
+ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, const LineStep* const end, bool target,
+                            const Variant& value, MemberInvoker& members, RunBudget& budget, RunSlots& run,
+                            std::size_t lineIndex, const LinePlan& plan) {
+    const ScriptToken* const tokens = line.tokens.data();
+    ScriptValue top;
+    switch (step->kind) {
+        case LineStep::Kind::call: {
+            const std::span<const ScriptValue> arguments = run.arguments(*step);
+            for (const ScriptValue& argument : arguments) charge(budget, argument);
+            const std::u16string_view name = tokens[step->token].value.stringValue();
+            top = step->global != nullptr ? members.invokeGlobal(step->global, name, arguments, step->op != 0, value)
+                                          : members.invokeMember(name, GlobalObject, arguments, step->op != 0, value);
+            break;
+        }
+        case LineStep::Kind::variable:
+            top.value = members.readVariable(plan.slots[step->token]);
+            break;
+        default:  // constant
+            top.value = tokens[step->token].value;
+            break;
+    }
+    charge(budget, top);
+    for (++step; step != end; ++step) {
+        switch (step->kind) {
+            case LineStep::Kind::member:
+                if (!top.isObject()) {
+                    EvaluationStack stack(target ? line.tokens.size() - plan.separator - 1 : plan.separator);
+                    stack.pushMade([&] { return std::move(top); });
+                    LineSlots lineSlots{&run, lineIndex};
+                    const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
+                    return walk(stack, line, tokens + step->token, assigning, value, members, budget, lineSlots);
+                }
+                top = members.invokeMember(tokens[step->token].value.stringValue(), top, {}, step->op != 0, value);
+                charge(budget, top);
+                break;
+            case LineStep::Kind::negate:
+                top.value = negate(top.value);
+                break;
+            default: {  // applyConstant
+                const Variant& right = tokens[step->token].value;
+                if (right.isString()) budget.spendText(right.stringValue().size());
+                Variant result = isPlainNumber(top.value.type()) && isPlainNumber(right.type())
+                                     ? step->onNumbers(top.value, right)
+                                     : applyOperator(step->op, top.value, right);
+                setPlain(top, std::move(result));
+                charge(budget, top);
+                break;
+            }
+        }
+    }
+    return top;
+}
+
+// A part decoded with objects (see LinePlan): each step does what the walk does at its token, on the same
+// stack, so that the walk can take over at any step.
+ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                           RunBudget& budget, RunSlots& run, std::size_t lineIndex, const LinePlan& plan) {
+    const ScriptToken* const tokens = line.tokens.data();
+    const bool target = mode == LineMode::target;
+    const LineStep* step = target ? run.targetSteps(plan) : run.steps(plan);
+    const LineStep* const end = step + (target ? plan.targetCount : plan.stepCount);
+    if (target ? plan.singleObjectTarget : plan.singleObjectValue) {
+        return runSingleObject(line, step, end, target, value, members, budget, run, lineIndex, plan);
+    }
+    // The walk's stack, sized as the walk sizes it: the steps never hold more slots than the walk does.
+    EvaluationStack stack(target ? line.tokens.size() - plan.separator - 1 : plan.separator);
+    for (; step != end; ++step) {
+        switch (step->kind) {
+            case LineStep::Kind::constant:
+                stack.pushPlain(tokens[step->token].value);
+                break;
+            case LineStep::Kind::variable:
+                stack.pushPlain(members.readVariable(plan.slots[step->token]));
+                break;
+            case LineStep::Kind::negate: {
+                Variant& operand = stack.last().value;
+                operand = negate(operand);
+                continue;
+            }
+            case LineStep::Kind::apply:
+            case LineStep::Kind::applyConstant: {
+                const std::ptrdiff_t top = stack.top();
+                if (step->op == u'N') {
+                    Variant result = applyOperator(step->op, Variant(), stack.last().value);
+                    stack.cutAbove(top - 1);
+                    setPlain(stack.last(), std::move(result));
+                } else {
+                    const Variant& left = stack.at(top - 2).value;
+                    const Variant& right = stack.last().value;
+                    Variant result = isPlainNumber(left.type()) && isPlainNumber(right.type())
+                                         ? step->onNumbers(left, right)
+                                         : applyOperator(step->op, left, right);
+                    stack.cutAbove(top - 2);
+                    setPlain(stack.last(), std::move(result));
+                }
+                break;
+            }
+            case LineStep::Kind::member: {
+                ScriptValue& object = stack.last();
+                if (!object.isObject()) {
+                    LineSlots lineSlots{&run, lineIndex};
+                    const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
+                    return walk(stack, line, tokens + step->token, assigning, value, members, budget, lineSlots);
+                }
+                object =
+                    members.invokeMember(tokens[step->token].value.stringValue(), object, {}, step->op != 0, value);
+                break;
+            }
+            case LineStep::Kind::call: {
+                const std::span<const ScriptValue> arguments = run.arguments(*step);
+                for (const ScriptValue& argument : arguments) charge(budget, argument);
+                const std::u16string_view name = tokens[step->token].value.stringValue();
+                stack.pushMade([&] {
+                    return step->global != nullptr
+                               ? members.invokeGlobal(step->global, name, arguments, step->op != 0, value)
+                               : members.invokeMember(name, GlobalObject, arguments, step->op != 0, value);
+                });
+                break;
+            }
+        }
+        charge(budget, stack.last());
+    }
+    return stack.takeTop();
+}
+
+}  // namespace
+
+ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                         RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
+    // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
+    if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
+        const LinePlan* found = &slots->plan(lineIndex, members);
+        if ((mode == LineMode::value ? found->valueObjects : found->targetObjects) != LinePlan::Objects::none) {
+            found = &slots->meetObjects(lineIndex, mode, members);
+        }
+        const LinePlan& plan = *found;
+        if (mode == LineMode::value) {
+            if (plan.plainValue) {
+                return ScriptValue::plain(runPlainValue(line, slots->steps(plan), plan, members, budget));
+            }
+            if (plan.objectValue) return runObjectSteps(line, mode, value, members, budget, *slots, lineIndex, plan);
+        } else if (plan.plainTarget >= 0) {
+            ScriptValue result;
+            assignPlainTarget(line, plan, members, budget, value, &result);
+            return result;
+        } else if (plan.objectTarget) {
+            return runObjectSteps(line, mode, value, members, budget, *slots, lineIndex, plan);
+        }
+    }
+    const ScriptToken* const first = line.tokens.data();
+    const ScriptToken* const end = first + line.tokens.size();
+    const ScriptToken* token = first;
+    if (mode == LineMode::target) {
+        while (token != end && token->type != ScriptTokenType::SetSeparator) ++token;
+        if (token != end) ++token;
+    }
+    // Only the last token of the target part assigns.
+    const ScriptToken* const assigning = mode == LineMode::target ? end - 1 : nullptr;
+    EvaluationStack stack(static_cast<std::size_t>(end - token));
+    LineSlots lineSlots{slots, lineIndex};
+    return walk(stack, line, token, assigning, value, members, budget, lineSlots);
 }
 
 }  // namespace yeb

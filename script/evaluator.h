@@ -44,20 +44,40 @@ class MemberInvoker {
     virtual Variant readVariable(VariableSlot slot);
     // False when the assignment must take invokeMember instead (an interpolation is being set up or applied).
     virtual bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value);
+
+    // Global calls a run's lines make again and again, found once per run as variables are. findGlobal gives
+    // what serves the call's name, or null when only invokeMember may serve it; the answer holds for the rest
+    // of the run as a variable slot does. invokeGlobal(found, ...) is then invokeMember on no object, with the
+    // same result. Optional: an invoker that finds none never sees invokeGlobal.
+    virtual const void* findGlobal(std::u16string_view name);
+    virtual ScriptValue invokeGlobal(const void* found, std::u16string_view name,
+                                     std::span<const ScriptValue> arguments, bool assign, const Variant& value);
 };
 
 // What an operator does to two plain numbers: applyOperator's common case.
 using NumberOperation = Variant (*)(const Variant& left, const Variant& right);
 
+enum class LineMode {
+    value,   // from the first token up to the Set separator
+    target,  // after the Set separator; the line's last token assigns
+};
+
 // One step of a line decoded for a run: the line's tokens with the operator slots and the names already
 // resolved, so that a plain line runs as a tight loop over plain values.
 struct LineStep {
     // applyConstant: a constant pushed and at once taken as the right operand of apply, without a copy.
-    enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant };
+    // The kinds after applyConstant belong to lines with objects and calls only (see LinePlan::objectValue):
+    // member: the name token on the object on the top, which replaces it; a top that is no object at run time
+    // hands the rest of the line to the token walk. call: a global call whose arguments are all constants,
+    // made with the run's copy of its argument slots (arguments, argumentCount) instead of pushing them.
+    enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant, member, call };
     Kind kind = Kind::constant;
-    char16_t op = 0;                      // apply, applyConstant: the operator's code
-    std::uint32_t token = 0;              // constant, variable, applyConstant: the token read (its value, its slot)
+    char16_t op = 0;                      // apply, applyConstant: the operator's code; member, call: 1 to assign
+    std::uint32_t token = 0;              // the token read (its value, its slot, its name)
     NumberOperation onNumbers = nullptr;  // apply, applyConstant: the operator on two plain numbers
+    std::uint32_t arguments = 0;          // call: where its argument slots begin in RunSlots::arguments
+    std::uint32_t argumentCount = 0;
+    const void* global = nullptr;  // call: what findGlobal found for its name, or null
 };
 
 // How a run evaluates one of its lines, decided when the run first evaluates it. A plain value part is one
@@ -70,7 +90,23 @@ struct LinePlan {
     std::int32_t plainTarget = -1;  // a Set line's target token when the target is a plain variable
     std::uint32_t firstStep = 0;
     std::uint32_t stepCount = 0;
-    VariableSlot* slots = nullptr;  // the line's slots, once it is plain in either part
+    VariableSlot* slots = nullptr;  // the line's slots, once it is plain in either part or decoded with objects
+    // A part with global calls of constant arguments or members, that keeps the token walk's stack of object
+    // slots: its steps (firstStep, stepCount for the value part) are the walk's tokens with the names and
+    // operators found once; a member met on a value that is no object leaves the rest of the line to the walk.
+    bool objectValue = false;
+    bool objectTarget = false;
+    // Whether a part that is not plain is still to be decoded with objects: on the run's second meeting.
+    enum class Objects : std::uint8_t { none, unmet, metOnce };
+    Objects valueObjects = Objects::none;
+    Objects targetObjects = Objects::none;
+    // The part with objects never holds more than one value: an operand, then members, negations and
+    // operators with a constant on their right (applyConstant steps). It runs with no stack.
+    bool singleObjectValue = false;
+    bool singleObjectTarget = false;
+    std::uint32_t targetStep = 0;
+    std::uint32_t targetCount = 0;
+    std::uint32_t separator = 0;  // the Set separator's token, or the count of tokens
 };
 
 // The variable slots of one run's lines, one per token, made when a run first meets a global name; and the
@@ -88,22 +124,33 @@ class RunSlots {
         if (line < plans_.size() && plans_[line].decoded) return plans_[line];
         return decode(line, members);
     }
+    // The plan of a line (plan() first) whose part in mode has objects still to decode: the first meeting
+    // leaves it to the walk, the second decodes it.
+    const LinePlan& meetObjects(std::size_t line, LineMode mode, MemberInvoker& members);
     const LineStep* steps(const LinePlan& plan) const { return steps_.data() + plan.firstStep; }
+    const LineStep* targetSteps(const LinePlan& plan) const { return steps_.data() + plan.targetStep; }
+    // The argument slots of a decoded call: made once per run, and never moved while the run's lines run
+    // (only decoding adds to them, and a line is decoded before its calls are made).
+    std::span<const ScriptValue> arguments(const LineStep& step) const {
+        return {arguments_.data() + step.arguments, step.argumentCount};
+    }
 
   private:
     VariableSlot* make(std::size_t line);
     const LinePlan& decode(std::size_t line, MemberInvoker& members);
+    // Decodes tokens [begin, end) of a line whose part is not plain as steps with objects (see LinePlan);
+    // assigning: the token that assigns, or end. False, with no steps added, for a part that keeps the walk.
+    // single: set when the part never holds more than one value, its steps then collapsed (see LinePlan).
+    bool decodeObjects(std::size_t line, std::size_t begin, std::size_t end, std::size_t assigning,
+                       MemberInvoker& members, bool& single);
+    bool collapseSingle(const std::vector<ScriptToken>& tokens, std::size_t firstStep);
 
     const std::vector<CompiledLine>& lines_;
     std::vector<std::size_t> lineStart_;  // empty until the first call
     std::vector<VariableSlot> slots_;
     std::vector<LinePlan> plans_;  // empty until the first plan
     std::vector<LineStep> steps_;
-};
-
-enum class LineMode {
-    value,   // from the first token up to the Set separator
-    target,  // after the Set separator; the line's last token assigns
+    std::vector<ScriptValue> arguments_;
 };
 
 // The top of the evaluation stack when a Set separator is met or the tokens run out. Faults raise Error:

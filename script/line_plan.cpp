@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
@@ -203,9 +204,196 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
     } else {
         steps_.resize(firstStep);
     }
+    plan.separator = static_cast<std::uint32_t>(separator);
+    // A part with objects is decoded when the run meets it a second time: a run that makes a line's calls once
+    // would spend more on decoding them than it saves.
+    plan.valueObjects = !plan.plainValue && separator > 0 ? LinePlan::Objects::unmet : LinePlan::Objects::none;
+    plan.targetObjects =
+        plan.plainTarget < 0 && separator + 1 < tokens.size() ? LinePlan::Objects::unmet : LinePlan::Objects::none;
     // Every line's slots are made at once, so the pointer holds for the run.
     if (plan.plainValue || plan.plainTarget >= 0) plan.slots = forLine(line);
     return plan;
+}
+
+const LinePlan& RunSlots::meetObjects(std::size_t line, LineMode mode, MemberInvoker& members) {
+    LinePlan& plan = plans_[line];
+    LinePlan::Objects& objects = mode == LineMode::value ? plan.valueObjects : plan.targetObjects;
+    if (objects == LinePlan::Objects::unmet) {
+        objects = LinePlan::Objects::metOnce;
+        return plan;
+    }
+    objects = LinePlan::Objects::none;
+    const std::size_t first = steps_.size();
+    const std::size_t separator = plan.separator;
+    const std::size_t count = lines_[line].tokens.size();
+    if (mode == LineMode::value) {
+        if (decodeObjects(line, 0, separator, separator, members, plan.singleObjectValue)) {
+            plan.objectValue = true;
+            plan.firstStep = static_cast<std::uint32_t>(first);
+            plan.stepCount = static_cast<std::uint32_t>(steps_.size() - first);
+        }
+    } else if (decodeObjects(line, separator + 1, count, count - 1, members, plan.singleObjectTarget)) {
+        plan.objectTarget = true;
+        plan.targetStep = static_cast<std::uint32_t>(first);
+        plan.targetCount = static_cast<std::uint32_t>(steps_.size() - first);
+    }
+    // Every line's slots are made at once, so the pointer holds for the run.
+    if (plan.objectValue || plan.objectTarget) plan.slots = forLine(line);
+    return plan;
+}
+
+// A part with objects that never holds more than one value (see LinePlan::singleObjectValue): one operand,
+// then members, negations and operators with constants on their right, each operator with its constant one
+// applyConstant step. Between two such steps the walk's stack holds that one value alone.
+bool RunSlots::collapseSingle(const std::vector<ScriptToken>& tokens, std::size_t firstStep) {
+    const std::size_t count = steps_.size() - firstStep;
+    if (count == 0) return false;
+    const LineStep& first = steps_[firstStep];
+    const bool operand =
+        first.kind == LineStep::Kind::call || first.kind == LineStep::Kind::variable ||
+        (first.kind == LineStep::Kind::constant && tokens[first.token].type != ScriptTokenType::Operator);
+    if (!operand) return false;
+    // Checked whole first, then collapsed in place: a part that is not single keeps its steps.
+    for (std::size_t i = firstStep + 1; i < steps_.size(); ++i) {
+        const LineStep& step = steps_[i];
+        if (step.kind == LineStep::Kind::member || step.kind == LineStep::Kind::negate) continue;
+        if (i + 2 >= steps_.size() || step.kind != LineStep::Kind::constant ||
+            tokens[step.token].type != ScriptTokenType::Operator) {
+            return false;
+        }
+        const LineStep& constant = steps_[i + 1];
+        const LineStep& apply = steps_[i + 2];
+        if (constant.kind != LineStep::Kind::constant || tokens[constant.token].type == ScriptTokenType::Operator ||
+            apply.kind != LineStep::Kind::apply || apply.op == u'N') {
+            return false;
+        }
+        i += 2;
+    }
+    std::size_t kept = firstStep + 1;
+    for (std::size_t i = firstStep + 1; i < steps_.size(); ++i) {
+        const LineStep step = steps_[i];
+        if (step.kind == LineStep::Kind::member || step.kind == LineStep::Kind::negate) {
+            steps_[kept++] = step;
+            continue;
+        }
+        const LineStep& apply = steps_[i + 2];
+        steps_[kept++] = {LineStep::Kind::applyConstant, apply.op, steps_[i + 1].token, apply.onNumbers};
+        i += 2;
+    }
+    steps_.resize(kept);
+    return true;
+}
+
+// The walk's stack is followed by shape as for a plain line, with two more things a line may hold: a global
+// call whose arguments are all constants, taken whole (a call below which the walk may find an object would be
+// a call on that object: it keeps the walk), and a name on a value, which the walk makes a member when the
+// value is an object. Only the names read as plain variables are looked up; any other global name keeps the
+// walk, as does every shape the walk would fault on.
+bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t end, std::size_t assigning,
+                             MemberInvoker& members, bool& single) {
+    const std::vector<ScriptToken>& tokens = lines_[line].tokens;
+    const std::size_t firstStep = steps_.size();
+    const std::size_t firstArgument = arguments_.size();
+    // A part makes a step per token at most: one allocation, not one per growth.
+    steps_.reserve(firstStep + (end - begin));
+    // The walk's stack by shape, as for a plain line; a deeper part keeps the walk.
+    Shape shape[MaxShape];
+    std::size_t depth = 0;
+    bool objects = false;
+    auto top = [&] { return depth == 0 ? Shape{1} : shape[depth - 1]; };
+    auto push = [&](Shape each) {
+        if (depth == MaxShape) return false;
+        shape[depth++] = each;
+        return true;
+    };
+    auto step = [&](LineStep::Kind kind, char16_t op, std::size_t token) {
+        steps_.push_back({kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr});
+    };
+    auto decoded = [&] {
+        for (std::size_t t = begin; t < end; ++t) {
+            const ScriptToken& token = tokens[t];
+            const bool assign = t == assigning;
+            switch (token.type) {
+                case ScriptTokenType::Number:
+                case ScriptTokenType::String:
+                    step(LineStep::Kind::constant, 0, t);
+                    if (!push(Value)) return false;
+                    break;
+                case ScriptTokenType::Name: {
+                    if (!token.value.isString()) return false;
+                    if (top() == Value) {
+                        step(LineStep::Kind::member, assign ? 1 : 0, t);
+                        objects = true;
+                        break;
+                    }
+                    if (assign) return false;
+                    VariableSlot& slot = forLine(line)[t];
+                    if (slot.list == VariableSlot::Unresolved) slot = members.findVariable(token.value.stringValue());
+                    if (!slot.found()) return false;
+                    step(LineStep::Kind::variable, 0, t);
+                    if (!push(Value)) return false;
+                    break;
+                }
+                case ScriptTokenType::Operator: {
+                    const char16_t op = operatorCode(token.value);
+                    if (!isOperator(op)) return false;
+                    step(LineStep::Kind::constant, 0, t);
+                    if (!push(op)) return false;
+                    break;
+                }
+                case ScriptTokenType::Negate:
+                    if (top() != Value) return false;
+                    step(LineStep::Kind::negate, 0, t);
+                    break;
+                case ScriptTokenType::Apply: {
+                    if (depth < 2 || shape[depth - 1] != Value || shape[depth - 2] == Value) return false;
+                    const char16_t op = shape[depth - 2];
+                    if (op != u'N' && (depth < 3 || shape[depth - 3] != Value)) return false;
+                    depth -= op == u'N' ? 2 : 3;
+                    step(LineStep::Kind::apply, op, t);
+                    if (!push(Value)) return false;
+                    break;
+                }
+                case ScriptTokenType::CallOpen: {
+                    if (top() == Value) return false;
+                    std::size_t close = t + 1;
+                    while (close < end && (tokens[close].type == ScriptTokenType::Number ||
+                                           tokens[close].type == ScriptTokenType::String ||
+                                           tokens[close].type == ScriptTokenType::ArgumentSeparator)) {
+                        ++close;
+                    }
+                    if (close == end || tokens[close].type != ScriptTokenType::CallClose ||
+                        !tokens[close].value.isString()) {
+                        return false;
+                    }
+                    const std::size_t first = arguments_.size();
+                    for (std::size_t a = t + 1; a < close; ++a) {
+                        arguments_.push_back(tokens[a].type == ScriptTokenType::ArgumentSeparator
+                                                 ? ScriptValue{ScriptValueKind::argumentSeparator, {}, {}}
+                                                 : ScriptValue::plain(tokens[a].value));
+                    }
+                    step(LineStep::Kind::call, close == assigning ? 1 : 0, close);
+                    steps_.back().arguments = static_cast<std::uint32_t>(first);
+                    steps_.back().argumentCount = static_cast<std::uint32_t>(close - t - 1);
+                    steps_.back().global = members.findGlobal(tokens[close].value.stringValue());
+                    if (!push(Value)) return false;
+                    objects = true;
+                    t = close;
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+        return depth > 0 && shape[depth - 1] == Value;
+    };
+    if (decoded() && objects && arguments_.size() <= UINT32_MAX) {
+        single = collapseSingle(tokens, firstStep);
+        return true;
+    }
+    steps_.resize(firstStep);
+    arguments_.resize(firstArgument);
+    return false;
 }
 
 Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
@@ -241,6 +429,9 @@ Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const Lin
                 charge(budget, stack.top());
                 break;
             }
+            case LineStep::Kind::member:
+            case LineStep::Kind::call:
+                break;  // steps of a part with objects only, never of a plain one
         }
     }
     return std::move(stack.top());

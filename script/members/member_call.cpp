@@ -1,5 +1,7 @@
 #include "script/members/member_call.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "base/variant_ops.h"
 #include "script/script_records.h"
@@ -8,6 +10,12 @@ namespace yeb {
 
 NameParts::NameParts(std::u16string_view name) {
     if (name.empty()) return;
+    // Most names are one word ("Char", "X"): found by one search for a dot.
+    if (std::find(name.begin(), name.end(), u'.') == name.end()) {
+        held_[0] = name;
+        count_ = 1;
+        return;
+    }
     std::size_t start = 0;
     for (std::size_t i = 0; i <= name.size(); ++i) {
         if (i < name.size() && name[i] != u'.') continue;

@@ -150,7 +150,9 @@ MemberLibrary::MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget
     : runtime_(runtime), state_(state), budget_(budget), services_(services) {}
 
 void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) {
-    objectTables_[static_cast<std::int32_t>(kind)] = std::move(handler);
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= objectTables_.size()) raise(err::Subscript);
+    objectTables_[index] = std::move(handler);
 }
 
 void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler) {
@@ -174,6 +176,37 @@ ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptVa
     if (assign && interpolate(call)) return {};
     ScriptValue result = dispatch(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
+    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    return result;
+}
+
+// What runGlobal would find for the name, when that is the namespace handler alone: a single word that is a
+// variable, or Random or DeviateP, takes runGlobal's other ways. The variable lists and the namespaces do not
+// change while a run's lines run (see findVariable), so the answer holds for the run.
+const void* MemberLibrary::findGlobal(std::u16string_view name) {
+    const NameParts parts(name);
+    if (parts.empty()) return nullptr;
+    if (parts.size() == 1 && (findVariable(name).found() || name == u"Random" || name == u"DeviateP")) return nullptr;
+    const auto found = namespaces_.find(parts.front());
+    return found != namespaces_.end() ? &found->second : nullptr;
+}
+
+// invokeMember on no object with dispatch and runGlobal's search done: found is findGlobal's handler.
+ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view name,
+                                        std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
+    std::vector<ScriptValue> cleaned;
+    const NameParts parts(name);
+    const ScriptValue global;
+    MemberCall call{.name = name,
+                    .parts = parts,
+                    .object = global,
+                    .arguments = viewArguments(arguments, cleaned),
+                    .assign = assign,
+                    .value = value};
+    if (assign && interpolate(call)) return {};
+    (*static_cast<const MemberHandler*>(found))(call);
+    if (!call.finished) finishMember(call);
+    ScriptValue result = std::move(call.result);
     if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
     return result;
 }
@@ -236,6 +269,12 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
     runtime_.lerpRecords.push_back(std::move(record));
 }
 
+const MemberHandler* MemberLibrary::objectTable(ScriptValueKind kind) const {
+    const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(kind));
+    if (index >= objectTables_.size() || !objectTables_[index]) return nullptr;
+    return &objectTables_[index];
+}
+
 ScriptValue MemberLibrary::dispatch(MemberCall& call) {
     // The compiler never writes an object's member without a name, but a stored script from a data file or a
     // save can: it is refused here, once, so that every object table may read the member's word.
@@ -243,8 +282,7 @@ ScriptValue MemberLibrary::dispatch(MemberCall& call) {
         raise(err::Custom, u"A member of an object was called without a name.");
     if (call.object.kind == ScriptValueKind::characterList) return dispatchList(call);
     if (call.object.isObject()) {
-        const auto table = objectTables_.find(static_cast<std::int32_t>(call.object.kind));
-        if (table != objectTables_.end()) table->second(call);
+        if (const MemberHandler* table = objectTable(call.object.kind)) (*table)(call);
     } else {
         runGlobal(call);
     }
@@ -254,7 +292,7 @@ ScriptValue MemberLibrary::dispatch(MemberCall& call) {
 
 // Every listed character runs the whole member in turn; reads are joined as text in list order.
 ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
-    const auto table = objectTables_.find(static_cast<std::int32_t>(ScriptValueKind::character));
+    const MemberHandler* table = objectTable(ScriptValueKind::character);
     if (!call.object.value.isArray()) return {};
     // The list is the caller's, unchanged while the call runs (see MemberCall); its elements are read in place.
     // One call serves every character: what a member leaves in it is cleared before the next.
@@ -270,7 +308,7 @@ ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
         one.pending = Variant();
         one.binding = FieldBinding{};
         one.finished = false;
-        if (table != objectTables_.end()) table->second(one);
+        if (table != nullptr) (*table)(one);
         if (!one.finished) finishMember(one);
         // A keyword result (a wait) ends the whole call at the first character.
         if (one.result.kind == ScriptValueKind::keywordResult) break;

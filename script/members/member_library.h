@@ -6,6 +6,8 @@
 // tail that reads or assigns one typed field with clamping.
 //
 // Member tables register here: one per object kind (characters, doors ...) and one per namespace word.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -42,6 +44,11 @@ class MemberLibrary final : public MemberInvoker {
     VariableSlot findVariable(std::u16string_view name) override;
     Variant readVariable(VariableSlot slot) override;
     bool assignVariable(VariableSlot slot, std::u16string_view name, const Variant& value) override;
+    // The namespace handler of a global name that no variable of the run holds and that draws no number; such
+    // a call made through invokeGlobal skips the variable lists and the namespace search.
+    const void* findGlobal(std::u16string_view name) override;
+    ScriptValue invokeGlobal(const void* found, std::u16string_view name, std::span<const ScriptValue> arguments,
+                             bool assign, const Variant& value) override;
 
   private:
     using Namespaces = std::unordered_map<std::u16string, MemberHandler, ShortTextHash, std::equal_to<>>;
@@ -53,6 +60,8 @@ class MemberLibrary final : public MemberInvoker {
     void registerInterpolation(const MemberCall& call, const ScriptValue& object);
     ScriptValue dispatch(MemberCall& call);
     ScriptValue dispatchList(MemberCall& call);
+    // The table of the kind, null when it has none.
+    const MemberHandler* objectTable(ScriptValueKind kind) const;
     void runGlobal(MemberCall& call);
     bool useVariable(MemberCall& call);
     ScriptVariable& variableAt(VariableSlot slot);
@@ -64,7 +73,9 @@ class MemberLibrary final : public MemberInvoker {
     GameState& state_;
     RunBudget& budget_;
     ScriptServices& services_;
-    std::unordered_map<std::int32_t, MemberHandler> objectTables_;
+    // By kind: every object call looks its table up. A kind with no table (one read from a saved game may be
+    // any number) has none here.
+    std::array<MemberHandler, static_cast<std::size_t>(ScriptValueKind::field) + 1> objectTables_;
     Namespaces namespaces_;
 };
 

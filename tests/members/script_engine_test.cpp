@@ -349,6 +349,37 @@ TEST_F(ScriptEngineTest, LinesFindVariablesInTheirOrderInTheirOwnFrame) {
     EXPECT_EQ(state.variables[0].value.toLong(), 3);
 }
 
+// A run finds the handler of a global call once, yet each call still meets what invokeMember would: a
+// variable of the call's name (LOCAL, STATIC or the game's) answers instead of the namespace, Random still
+// draws, and an assignment still meets the interpolations.
+TEST_F(ScriptEngineTest, GlobalCallsFoundOncePerRunAnswerAsEachCallWould) {
+    std::vector<std::string> echoes;
+    engine.members().addNamespace(u"Echo", [&](MemberCall& call) {
+        std::string entry = toUtf8(call.name);
+        if (call.assign) entry.append("=").append(toUtf8(call.value.toText()));
+        echoes.push_back(entry);
+        if (!call.assign) call.pending = call.argument(0);
+    });
+    EXPECT_EQ(describe(runSystem("LOCAL n\r\n:top\r\nSET n = n + Echo(2, \"x\")\r\nIF n < 6\r\nGOTO top\r\n"
+                                 "ENDIF\r\nReturn(n)")),
+              "Double 6");
+    EXPECT_EQ(echoes, (std::vector<std::string>{"Echo", "Echo", "Echo"}));
+    EXPECT_EQ(describe(runSystem("LOCAL Echo\r\nLOCAL r\r\nSET Echo = 5\r\nSET r = Echo(1) + 1\r\nReturn(r)")),
+              "Double 6");
+    state.variables = {{u"Echo", Variant::fromLong(40)}};
+    EXPECT_EQ(describe(runSystem("LOCAL r\r\nSET r = Echo(1) + 2\r\nReturn(r)")), "Double 42");
+    state.variables.clear();
+    EXPECT_EQ(echoes.size(), 3u);
+    draws = {0.25f};
+    EXPECT_EQ(describe(runSystem("LOCAL r\r\nSET r = Random(0, 100) & Echo(\"a\")\r\nReturn(r)")),
+              describe(runSystem("Return(\"25a\")")));
+    runSystem("LERP 100\r\nSET Echo(1) = 50");
+    ASSERT_EQ(runtime.lerpRecords.size(), 1u);
+    runSystem("SET Echo(1) = 3");
+    EXPECT_TRUE(runtime.lerpRecords.empty());
+    EXPECT_EQ(echoes.back(), "Echo=3");
+}
+
 // A condition reads as a Boolean word or number would: whole numbers and Booleans by being 0 or not, any other
 // value by its text, so a fraction holds and a word that is no Boolean faults.
 TEST_F(ScriptEngineTest, ConditionsHoldAsTheirValuesRead) {
