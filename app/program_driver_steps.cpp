@@ -18,7 +18,7 @@ void ProgramDriverSteps::readGameInformation(bool keepLoadedData) {
         raise(err::FileNotFound, u"The file holds no game information.");
     }
     const DataFileLoading files = parts_.files.loading();
-    ByteBuffer buffer(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+    ByteBuffer buffer = copyEntry(files.readEntry, u"INTRO.yst");
     loadGameInformation(buffer, false, keepLoadedData, parts_.data, parts_.state, {files, {}});
     // The data files' notices wait for the fonts they are laid out in.
     for (const std::u16string& notice : parts_.files.notices) parts_.notices.postMessage(notice);

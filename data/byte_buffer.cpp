@@ -27,11 +27,66 @@ std::u16string ByteBuffer::located(std::size_t offset, std::u16string what) cons
 }
 
 ByteBuffer::ByteBuffer(std::vector<std::uint8_t> bytes, std::u16string source)
-    : bytes_(std::move(bytes)), source_(std::move(source)) {}
+    : bytes_(std::move(bytes)), view_(bytes_), source_(std::move(source)) {}
+
+ByteBuffer::ByteBuffer(const ByteBuffer& other)
+    : bytes_(other.view_.begin(), other.view_.end()), view_(bytes_), offset_(other.offset_), source_(other.source_) {}
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other)
+    : bytes_(other.borrowed() ? std::vector<std::uint8_t>(other.view_.begin(), other.view_.end())
+                              : std::move(other.bytes_)),
+      view_(bytes_),
+      offset_(other.offset_),
+      source_(std::move(other.source_)) {
+    other.bytes_.clear();
+    other.view_ = other.bytes_;
+}
+
+ByteBuffer& ByteBuffer::operator=(const ByteBuffer& other) {
+    if (this != &other) {
+        bytes_.assign(other.view_.begin(), other.view_.end());
+        view_ = bytes_;
+        offset_ = other.offset_;
+        source_ = other.source_;
+    }
+    return *this;
+}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) {
+    if (this != &other) {
+        if (other.borrowed()) {
+            bytes_.assign(other.view_.begin(), other.view_.end());
+        } else {
+            bytes_ = std::move(other.bytes_);
+        }
+        view_ = bytes_;
+        offset_ = other.offset_;
+        source_ = std::move(other.source_);
+        other.bytes_.clear();
+        other.view_ = other.bytes_;
+    }
+    return *this;
+}
+
+void ByteBuffer::own() {
+    if (borrowed()) {
+        bytes_.assign(view_.begin(), view_.end());
+        view_ = bytes_;
+    }
+}
 
 std::vector<std::uint8_t> ByteBuffer::takeBytes() {
+    own();
     offset_ = 0;
-    return std::exchange(bytes_, {});
+    std::vector<std::uint8_t> taken = std::exchange(bytes_, {});
+    view_ = bytes_;
+    return taken;
+}
+
+void ByteBuffer::reserve(std::size_t bytes) {
+    own();
+    bytes_.reserve(offset_ + bytes);
+    view_ = bytes_;
 }
 
 void ByteBuffer::failAt(int number, std::u16string what, std::size_t at) const {
@@ -65,7 +120,7 @@ std::vector<std::uint8_t> ByteBuffer::readBlob() {
 void ByteBuffer::readBytes(std::span<std::uint8_t> destination) {
     if (destination.empty()) return;
     if (remaining() < destination.size()) failPastEnd(destination.size());
-    std::memcpy(destination.data(), bytes_.data() + offset_, destination.size());
+    std::memcpy(destination.data(), view_.data() + offset_, destination.size());
     offset_ += destination.size();
 }
 
@@ -80,16 +135,21 @@ void ByteBuffer::appendBlob(std::span<const std::uint8_t> bytes) {
 }
 
 void ByteBuffer::appendBytes(std::span<const std::uint8_t> bytes) {
+    // Checked here, not through own(): a save appends millions of fields, none of them to borrowed bytes.
+    if (borrowed()) [[unlikely]]
+        own();
     if (offset_ == bytes_.size()) {
         // At the end, the common case: the array grows geometrically and is not filled before the copy.
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
         offset_ = bytes_.size();
+        view_ = bytes_;
         return;
     }
     if (bytes.empty()) return;
     if (bytes_.size() - offset_ < bytes.size()) bytes_.resize(offset_ + bytes.size());
     std::memcpy(bytes_.data() + offset_, bytes.data(), bytes.size());
     offset_ += bytes.size();
+    view_ = bytes_;
 }
 
 }  // namespace yeb

@@ -35,13 +35,29 @@ class ByteBuffer {
     ByteBuffer() = default;
     // A buffer over bytes, offset 0. source names the buffer in error messages (a file or entry name).
     explicit ByteBuffer(std::vector<std::uint8_t> bytes, std::u16string source = {});
+    // A buffer's copy, and a buffer moved from one over bytes it does not own, hold their own copy of the
+    // bytes: only the buffer readBorrowed makes ever reads bytes it does not own.
+    ByteBuffer(const ByteBuffer& other);
+    ByteBuffer(ByteBuffer&& other);
+    ByteBuffer& operator=(const ByteBuffer& other);
+    ByteBuffer& operator=(ByteBuffer&& other);
 
+    // Calls read(buffer) with a buffer over bytes it does not own, offset 0, and returns by value what read
+    // returns: the bytes are copied only where read takes them. The buffer lives for the call alone, so it
+    // never outlives the bytes.
+    template <class Read>
+    static auto readBorrowed(std::span<const std::uint8_t> bytes, std::u16string source, Read&& read) {
+        ByteBuffer buffer(Borrowed{}, bytes, std::move(source));
+        return read(buffer);
+    }
+
+    // The bytes of a buffer that owns them (one readBorrowed made holds none here).
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::vector<std::uint8_t> takeBytes();
     const std::u16string& source() const { return source_; }
-    std::size_t size() const { return bytes_.size(); }
+    std::size_t size() const { return view_.size(); }
     std::size_t offset() const { return offset_; }
-    std::size_t remaining() const { return bytes_.size() - offset_; }
+    std::size_t remaining() const { return view_.size() - offset_; }
 
     // Reads.
     std::uint8_t readByte() { return readRaw<std::uint8_t>(); }
@@ -58,12 +74,12 @@ class ByteBuffer {
     void readString(std::u16string& text) {
         const std::size_t length = readLength();
         text.resize(length / 2);
-        if (length > 1) std::memcpy(text.data(), bytes_.data() + offset_, length & ~std::size_t{1});
+        if (length > 1) std::memcpy(text.data(), view_.data() + offset_, length & ~std::size_t{1});
         offset_ += length;
     }
     void readBlob(std::vector<std::uint8_t>& blob) {
         const std::size_t length = readLength();
-        const std::uint8_t* begin = bytes_.data() + offset_;
+        const std::uint8_t* begin = view_.data() + offset_;
         blob.assign(begin, begin + length);
         offset_ += length;
     }
@@ -72,7 +88,7 @@ class ByteBuffer {
     // buffer changes.
     std::span<const std::uint8_t> readRun(std::size_t bytes) {
         if (remaining() < bytes) failPastEnd(bytes);
-        const std::span<const std::uint8_t> run(bytes_.data() + offset_, bytes);
+        const std::span<const std::uint8_t> run(view_.data() + offset_, bytes);
         offset_ += bytes;
         return run;
     }
@@ -118,7 +134,7 @@ class ByteBuffer {
         static_assert(std::is_arithmetic_v<T>, "only numbers lie in the file as in memory");
         const auto count = static_cast<std::size_t>(readUpperBound(sizeof(T)) + 1);
         values.resize(count);
-        if (count > 0) std::memcpy(values.data(), bytes_.data() + offset_, count * sizeof(T));
+        if (count > 0) std::memcpy(values.data(), view_.data() + offset_, count * sizeof(T));
         offset_ += count * sizeof(T);
     }
 
@@ -133,7 +149,7 @@ class ByteBuffer {
     void appendBlob(std::span<const std::uint8_t> bytes);
     void appendBytes(std::span<const std::uint8_t> bytes);
     // Room for bytes more bytes behind the offset without growing again.
-    void reserve(std::size_t bytes) { bytes_.reserve(offset_ + bytes); }
+    void reserve(std::size_t bytes);
     // An array's upper bound, then appendElement(buffer, element) for each element.
     template <class T, class AppendElement>
     void appendArray(std::span<const T> elements, AppendElement appendElement) {
@@ -142,11 +158,20 @@ class ByteBuffer {
     }
 
   private:
+    struct Borrowed {
+        explicit Borrowed() = default;
+    };
+    ByteBuffer(Borrowed, std::span<const std::uint8_t> bytes, std::u16string source)
+        : view_(bytes), source_(std::move(source)) {}
+    bool borrowed() const { return view_.data() != bytes_.data(); }
+    // Makes a buffer over borrowed bytes hold its own copy, before it writes.
+    void own();
+
     template <class T>
     T readRaw() {
         if (remaining() < sizeof(T)) failPastEnd(sizeof(T));
         T value;
-        std::memcpy(&value, bytes_.data() + offset_, sizeof(T));
+        std::memcpy(&value, view_.data() + offset_, sizeof(T));
         offset_ += sizeof(T);
         return value;
     }
@@ -166,6 +191,8 @@ class ByteBuffer {
     [[noreturn]] void failBadCount(const char16_t* what, std::int64_t count) const;
 
     std::vector<std::uint8_t> bytes_;
+    // The bytes read: bytes_ itself, or the bytes of the readBorrowed call that made this buffer.
+    std::span<const std::uint8_t> view_;
     std::size_t offset_ = 0;
     std::u16string source_;
     // The innermost open scope. Scopes belong to the buffer object they were opened on: a copy starts with

@@ -201,8 +201,45 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
     return entries;
 }
 
+namespace {
+
+// lowerChar, with the letters of names as containers hold them (ASCII) settled in place.
+char16_t lowerUnit(char16_t unit) {
+    if (unit >= 0x80) return lowerChar(unit);
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+}
+
+// FNV-1a over the UTF-16 units, each as lower(unit) gives it.
+template <class Lower>
+std::size_t hashUnits(std::u16string_view text, Lower lower) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char16_t unit : text) {
+        hash ^= lower(unit);
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+}  // namespace
+
+std::size_t Resources::NameHash::operator()(std::u16string_view lowered) const {
+    return hashUnits(lowered, [](char16_t unit) { return unit; });
+}
+
+std::size_t Resources::NameHash::operator()(AskedName asked) const {
+    return hashUnits(asked.name, lowerUnit);
+}
+
+bool Resources::NameEqual::operator()(AskedName asked, std::u16string_view lowered) const {
+    if (asked.name.size() != lowered.size()) return false;
+    for (std::size_t i = 0; i < lowered.size(); ++i) {
+        if (lowerUnit(asked.name[i]) != lowered[i]) return false;
+    }
+    return true;
+}
+
 int Resources::findResource(std::u16string_view name) const {
-    const auto found = firstByLowerName_.find(lowerKey(name));
+    const auto found = firstByLowerName_.find(AskedName{name});
     return found == firstByLowerName_.end() ? -1 : found->second;
 }
 
@@ -211,9 +248,15 @@ int Resources::countNumberedResources(std::u16string_view pattern) const {
     const std::u16string_view head = star == std::u16string_view::npos ? pattern : pattern.substr(0, star);
     const std::u16string_view tail =
         star == std::u16string_view::npos ? std::u16string_view() : pattern.substr(star + 1);
+    // One name, its number rewritten for each probe.
+    std::u16string name(head);
     int n = 0;
-    while (findResource(std::u16string(head) + toText(n) + std::u16string(tail)) >= 0) ++n;
-    return n - 1;
+    for (;; ++n) {
+        name.resize(head.size());
+        name += toText(n);
+        name += tail;
+        if (findResource(name) < 0) return n - 1;
+    }
 }
 
 void Resources::assign(std::vector<ResourceEntry> entries) {

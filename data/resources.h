@@ -1,5 +1,6 @@
 #pragma once
 // The resource container: every file of a game, read whole at start-up and decompressed into memory.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,8 +36,25 @@ class Resources {
     void clear();
 
   private:
+    // A name as asked for, in any letter case. The table keeps its names lower-cased; a lookup lower-cases
+    // the name asked for unit by unit as it hashes and compares it, so that it makes no lower-cased copy.
+    struct AskedName {
+        std::u16string_view name;
+    };
+    struct NameHash {
+        using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
+        std::size_t operator()(std::u16string_view lowered) const;
+        std::size_t operator()(AskedName asked) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
+        bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+        bool operator()(AskedName asked, std::u16string_view lowered) const;
+        bool operator()(std::u16string_view lowered, AskedName asked) const { return (*this)(asked, lowered); }
+    };
+
     std::vector<ResourceEntry> entries_;
-    std::unordered_map<std::u16string, int> firstByLowerName_;
+    std::unordered_map<std::u16string, int, NameHash, NameEqual> firstByLowerName_;
 };
 
 // Reads the container at path into resources. Returns 0, 53 when the path names no regular file (missing, a

@@ -1,5 +1,6 @@
 // Hostile character-piece files, read as a body, a wearable piece and a shirt against two loaded bodies.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -10,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     bodies[1].id.bytes.fill(0x41);
     for (int kind : {yeb::BodyPiece, yeb::HatPiece, yeb::ShirtPiece}) {
         try {
-            yeb::readCharacterPieceFile(std::vector<std::uint8_t>(data, data + size), u"0.yc", kind, bodies);
+            yeb::ByteBuffer::readBorrowed(
+                std::span<const std::uint8_t>(data, size), u"0.yc",
+                [&](yeb::ByteBuffer& file) { yeb::readCharacterPieceFile(file, kind, bodies); });
         } catch (const yeb::Error&) {
         }
     }

@@ -1,5 +1,6 @@
 // Hostile dynamic-object type files, expanded with the math library's colour interpolation.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static yeb::MathLibrary math(yeb::MathLibrary::besideProgram());
     static const yeb::ColourLerp colourLerp = yeb::colourLerpOf(math);
     try {
-        yeb::readDynamicObjectTypeFile(std::vector<std::uint8_t>(data, data + size), u"0.ydy", colourLerp);
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.ydy",
+                                      [&](yeb::ByteBuffer& file) { yeb::readDynamicObjectTypeFile(file, colourLerp); });
     } catch (const yeb::Error&) {
     }
     return 0;

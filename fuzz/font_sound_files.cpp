@@ -1,5 +1,6 @@
 // Hostile font and sound files.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -7,11 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     try {
-        yeb::readFontFile(std::vector<std::uint8_t>(data, data + size), u"0.yfo");
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.yfo",
+                                      [&](yeb::ByteBuffer& file) { yeb::readFontFile(file); });
     } catch (const yeb::Error&) {
     }
     try {
-        yeb::readSoundFile(std::vector<std::uint8_t>(data, data + size), u"0.yso");
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.yso",
+                                      [&](yeb::ByteBuffer& file) { yeb::readSoundFile(file); });
     } catch (const yeb::Error&) {
     }
     return 0;

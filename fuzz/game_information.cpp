@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     yeb::Resources resources;
     std::vector<std::u16string> messages;
     const yeb::DataFileLoading files{resources,
-                                     [](std::u16string_view name) {
+                                     [](std::u16string_view name, const yeb::EntryRead& read) {
                                          if (name != u"STATS.ydt") yeb::raise(yeb::err::FileNotFound);
-                                         return stats;
+                                         yeb::ByteBuffer::readBorrowed(stats, std::u16string(name), read);
                                      },
                                      "/nonexistent/game", [](std::int32_t a, std::int32_t, float) { return a; },
                                      messages};

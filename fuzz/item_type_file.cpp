@@ -1,5 +1,6 @@
 // Hostile item type files, matched against a few loaded sounds, statistics and bodies.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -15,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const std::vector<yeb::StatDefinition> stats(3);
     static const std::vector<yeb::CharacterPiece> bodies(2);
     try {
-        yeb::readItemTypeFile(std::vector<std::uint8_t>(data, data + size), u"0.yit", {sounds, stats, bodies});
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.yit", [&](yeb::ByteBuffer& file) {
+            yeb::readItemTypeFile(file, {sounds, stats, bodies});
+        });
     } catch (const yeb::Error&) {
     }
     return 0;

@@ -1,5 +1,6 @@
 // Hostile door, vehicle, scenery and turret type files: each reader gets the same bytes.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -7,10 +8,11 @@
 
 namespace {
 
+// The readers read the bytes in place, as the game's load does.
 template <class Read>
 void attempt(const std::uint8_t* data, size_t size, Read read) {
     try {
-        read(std::vector<std::uint8_t>(data, data + size), u"0.type");
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.type", read);
     } catch (const yeb::Error&) {
     }
 }
@@ -18,9 +20,9 @@ void attempt(const std::uint8_t* data, size_t size, Read read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    attempt(data, size, yeb::readDoorTypeFile);
-    attempt(data, size, yeb::readVehicleTypeFile);
-    attempt(data, size, yeb::readSceneryTypeFile);
-    attempt(data, size, yeb::readTurretTypeFile);
+    attempt(data, size, [](yeb::ByteBuffer& file) { yeb::readDoorTypeFile(file); });
+    attempt(data, size, [](yeb::ByteBuffer& file) { yeb::readVehicleTypeFile(file); });
+    attempt(data, size, [](yeb::ByteBuffer& file) { yeb::readSceneryTypeFile(file); });
+    attempt(data, size, [](yeb::ByteBuffer& file) { yeb::readTurretTypeFile(file); });
     return 0;
 }

@@ -39,9 +39,9 @@ struct Fixture {
     std::vector<std::u16string> messages;
     MathLibrary math{MathLibrary::besideProgram()};
     DataFileLoading files{resources,
-                          [this](std::u16string_view name) {
-                              if (name == u"STATS.ydt") return stats;
-                              if (name == u"INTRO.yst") return introBytes;
+                          [this](std::u16string_view name, const EntryRead& read) {
+                              if (name == u"STATS.ydt") return ByteBuffer::readBorrowed(stats, u"STATS.ydt", read);
+                              if (name == u"INTRO.yst") return ByteBuffer::readBorrowed(introBytes, u"INTRO.yst", read);
                               raise(err::FileNotFound);
                           },
                           folder, [](std::int32_t a, std::int32_t, float) { return a; }, messages};

@@ -1,5 +1,6 @@
 // Hostile tile-set files: any bytes end in a clean error or a record, never a crash or a huge allocation.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -7,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     try {
-        yeb::readTilesetFile(std::vector<std::uint8_t>(data, data + size), u"0.yt0");
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.yt0",
+                                      [&](yeb::ByteBuffer& file) { yeb::readTilesetFile(file); });
     } catch (const yeb::Error&) {
     }
     return 0;

@@ -189,7 +189,7 @@ void buildStagedGame(const SavedGames& games, std::vector<std::uint8_t> raw, con
     resetGameState(staged, games.state.lastTickCount);
     staged.localPlayer = games.state.localPlayer;
     {
-        ByteBuffer intro(games.files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+        ByteBuffer intro = copyEntry(games.files.readEntry, u"INTRO.yst");
         loadGameInformation(intro, false, true, games.data, staged, {games.files, {}});
     }
     ByteBuffer buffer(std::move(raw), source);

@@ -3,23 +3,15 @@
 // the save is read through here, so that one hostile count is met by one guard: no entry is read once the
 // save has no byte left, whatever the count claims, and each entry is read in a scope that names the
 // section and the entry's index for the error.
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "base/error.h"
 #include "data/byte_buffer.h"
+#include "data/stored_list.h"
 
 namespace yeb {
-
-// A list reserves room for its entries once, so that no record is moved while the list grows. The room is
-// bounded by the bytes left: a record of a save takes no more memory than this many times its stored form
-// (the scripts that characters and doors store keep that form large), so an honest count is reserved whole,
-// while a hostile count reserves at most this many times the bytes that remain and the list grows entry by
-// entry past that.
-inline constexpr std::size_t SavedEntryGrowth = 8;
 
 // Appends each entry to list: read(record, index) fills the new record from buffer.
 template <class Record, class Read>
@@ -29,10 +21,7 @@ void readSavedList(ByteBuffer& buffer, std::vector<Record>& list, std::u16string
         const BufferScope scope(buffer, section);
         upper = buffer.readInt32();
     }
-    if (upper >= 0) {
-        const std::size_t room = buffer.remaining() * SavedEntryGrowth / sizeof(Record);
-        list.reserve(list.size() + std::min(static_cast<std::size_t>(upper) + 1, room));
-    }
+    reserveStoredEntries(list, std::int64_t{upper} + 1, buffer.remaining());
     for (std::int32_t index = 0; index <= upper; ++index) {
         const BufferScope scope(buffer, section, index);
         if (buffer.remaining() == 0)

@@ -15,6 +15,7 @@
 #include "data/game/map_objects.h"
 #include "data/game/name_index.h"
 #include "data/game/references.h"
+#include "data/stored_list.h"
 #include "world/character_steps.h"
 #include "world/collision_grid.h"
 #include "world/doors.h"
@@ -41,11 +42,12 @@ struct Load {
 };
 
 // Reads entries first .. upper of a list, each in a scope that names it in errors. read(entry, index) fills
-// the entry just appended. The list grows entry by entry, so a hostile count costs no more memory than the
-// entries the file really holds.
+// the entry just appended. The room reserved is bounded by the bytes left, so a hostile count costs no more
+// memory than a few times the bytes the file really holds.
 template <class Record, class Read>
 void readEntries(const Load& load, std::vector<Record>& list, std::u16string_view section, Read read,
                  std::int32_t first, std::int64_t upper) {
+    reserveStoredEntries(list, upper - first + 1, load.buffer.remaining());
     for (std::int64_t index = first; index <= upper; ++index) {
         const BufferScope scope(load.buffer, section, index);
         if (load.buffer.remaining() == 0) {
@@ -106,10 +108,10 @@ void readSections(const Load& load) {
         return [&load, read](auto& record, std::int32_t) { read(load.buffer, load.form, record, load.context); };
     };
     readSection(load, &Map::dynamicObjects, u"dynamicObjects", entry(readDynamicObject));
-    readSection(load, &Map::doors, u"doors", entry(readDoor));
+    readSection(load, &Map::doors, u"doors", entry(readNewDoor));
     readSection(load, &Map::zones, u"zones", entry(readZone));
     readBlockingRects(load);
-    readSection(load, &Map::characters, u"characters", entry(readCharacter));
+    readSection(load, &Map::characters, u"characters", entry(readNewCharacter));
     readSection(load, &Map::vehicles, u"vehicles", entry(readVehicle));
     readSection(load, &Map::sceneries, u"sceneries", entry(readScenery));
     readSection(load, &Map::mapItems, u"mapItems", entry(readMapItem));

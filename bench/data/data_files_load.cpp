@@ -1,5 +1,6 @@
 // Loading every data file of a large synthetic game from memory against copying the same bytes, timed
-// alternately in the same run: the readers should cost little more than the copy of the bytes they keep. The argument
+// alternately in the same run: the readers read the container's entries in place, so they should cost little
+// more than the copy of the bytes they keep. The argument
 // is the number of bodies: every item type holds one piece set per body, so 500 bodies give 500 x 500 sets of 240 bytes
 // to fill.
 #include <benchmark/benchmark.h>
@@ -117,9 +118,7 @@ void BM_LoadDataFiles(benchmark::State& state) {
     const LargeGame& large = game(static_cast<int>(state.range(0)));
     MathLibrary math(MathLibrary::besideProgram());
     std::vector<std::u16string> messages;
-    const EntryReader fromMemory = [&](std::u16string_view name) {
-        return large.resources[large.resources.findResource(name)].data;
-    };
+    const EntryReader fromMemory = entriesFromMemory(large.resources, u"GAME.YRC");
     const DataFileLoading loading{large.resources, fromMemory, large.gameFolder.path(), colourLerpOf(math), messages};
     yeb::bench::timeAgainstBaseline(
         state, "load",

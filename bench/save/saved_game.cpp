@@ -70,7 +70,7 @@ struct LargeGame {
         readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
             return LaidOutText{GlyphCodes(text.size(), 1), 1};
         };
-        ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+        ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
         loadGameInformation(intro, false, false, data, state, {files, {}});
         const View view;
         MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view}, readers, {}, -1};

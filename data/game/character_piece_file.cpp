@@ -79,10 +79,15 @@ void readPictures(ByteBuffer& buffer, std::int32_t version, CharacterPiece& piec
 
 CharacterPieceFile readCharacterPieceFile(std::vector<std::uint8_t> file, std::u16string name, int kind,
                                           std::span<const CharacterPiece> bodies) {
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readCharacterPieceFile(buffer, kind, bodies);
+}
+
+CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies) {
     if (kind < 0 || kind >= PieceKindCount || kind == ArmsPiece || kind == SleevesPiece) {
         raise(err::InvalidArgument, u"Character pieces of kind " + toText(kind) + u" have no files.");
     }
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     CharacterPieceFile result;
     CharacterPiece& piece = result.piece;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/byte_buffer.h"
 #include "data/game/type_common.h"
 #include "data/record_id.h"
 
@@ -72,5 +73,6 @@ struct CharacterPieceFile {
 // records, against whose identifiers the wearable list is matched.
 CharacterPieceFile readCharacterPieceFile(std::vector<std::uint8_t> file, std::u16string name, int kind,
                                           std::span<const CharacterPiece> bodies);
+CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies);
 
 }  // namespace yeb

@@ -11,12 +11,10 @@
 
 namespace yeb {
 
-DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name) {
-    DataFile result;
-    result.buffer = ByteBuffer(std::move(file), std::move(name));
-    result.version = result.buffer.readInt32();
-    if (result.version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
-    return result;
+DataFile openDataFile(ByteBuffer& file) {
+    const std::int32_t version = file.readInt32();
+    if (version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
+    return DataFile{version, file};
 }
 
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path) {

@@ -16,15 +16,18 @@ inline constexpr std::int32_t CurrentFileVersion = 100445;
 
 struct DataFile {
     std::int32_t version = 0;
-    ByteBuffer buffer;
+    ByteBuffer& buffer;
 };
 
-// The file as every type loader reads it: the version, and the buffer over the file placed behind it (error
-// offsets count from the start of the file). A file that ends before its last field fails, however few
-// bytes it lacks. name (the container entry) names the file in errors.
+// Every type loader takes its file in two forms: the file's bytes and its name, or a buffer over the file at
+// offset 0 whose source names it (one readBorrowed gives, over a container entry read in place).
+//
+// The file as every type loader reads it: the version, and the buffer over the file (at offset 0, its source
+// the container entry that names the file in errors) placed behind it; error offsets count from the start of
+// the file. A file that ends before its last field fails, however few bytes it lacks.
 // A version above 100445 raises -1 "Resource is too new for this version of MapYeb."; a file too short to
 // hold its version raises error 62.
-DataFile openDataFile(std::vector<std::uint8_t> file, std::u16string name);
+DataFile openDataFile(ByteBuffer& file);
 
 // The whole file at path; a file that cannot be opened raises error 53 naming it.
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path);

@@ -39,14 +39,12 @@ std::int32_t countKind(std::vector<Record>& table, const DataFileLoading& loadin
 }
 
 // Rebuilds table from the entries "0.<extension>", "1.<extension>", ... up to the first missing number,
-// read(bytes, entry name) giving each record in order.
+// read(entry) giving each record in order.
 template <class Record, class Read>
 void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension, Read read) {
     const std::int32_t upper = countKind(table, loading, extension);
     for (std::int32_t i = 0; i <= upper; ++i) {
-        std::u16string name = entryName(i, extension);
-        std::vector<std::uint8_t> bytes = loading.readEntry(name);
-        table.push_back(read(std::move(bytes), std::move(name)));
+        loading.readEntry(entryName(i, extension), [&](ByteBuffer& entry) { table.push_back(read(entry)); });
     }
 }
 
@@ -55,15 +53,15 @@ void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u
 void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, std::u16string_view extension) {
     const std::int32_t upper = countKind(table, loading, extension);
     for (std::int32_t i = 0; i <= upper; ++i) {
-        std::u16string name = entryName(i, extension);
-        std::vector<std::uint8_t> bytes = loading.readEntry(name);
-        Tileset& tileset = table.emplace_back();
-        try {
-            readTilesetFile(std::move(bytes), std::move(name), tileset);
-        } catch (...) {
-            table.pop_back();
-            throw;
-        }
+        loading.readEntry(entryName(i, extension), [&](ByteBuffer& entry) {
+            Tileset& tileset = table.emplace_back();
+            try {
+                readTilesetFile(entry, tileset);
+            } catch (...) {
+                table.pop_back();
+                throw;
+            }
+        });
     }
 }
 
@@ -84,13 +82,14 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
         const std::span<const CharacterPiece> bodies =
             kind == BodyPiece ? std::span<const CharacterPiece>() : pieces[BodyPiece];
         for (std::int32_t i = 0; i <= upper; ++i) {
-            std::u16string name = entryName(i, extension);
-            std::vector<std::uint8_t> bytes = loading.readEntry(name);
-            CharacterPieceFile file = readCharacterPieceFile(std::move(bytes), std::move(name), kind, bodies);
-            table.push_back(std::move(file.piece));
-            if (file.trailing) {
-                pieces[static_cast<std::size_t>(trailingKind)][static_cast<std::size_t>(i)] = std::move(*file.trailing);
-            }
+            loading.readEntry(entryName(i, extension), [&](ByteBuffer& entry) {
+                CharacterPieceFile file = readCharacterPieceFile(entry, kind, bodies);
+                table.push_back(std::move(file.piece));
+                if (file.trailing) {
+                    pieces[static_cast<std::size_t>(trailingKind)][static_cast<std::size_t>(i)] =
+                        std::move(*file.trailing);
+                }
+            });
         }
     }
 }
@@ -100,11 +99,11 @@ void loadFonts(GameData& data, const DataFileLoading& loading) {
     data.glyphTables.clear();
     data.glyphTables.reserve(data.fonts.capacity());
     for (std::int32_t i = 0; i <= upper; ++i) {
-        std::u16string name = entryName(i, u"yfo");
-        std::vector<std::uint8_t> bytes = loading.readEntry(name);
-        FontFile file = readFontFile(std::move(bytes), std::move(name));
-        data.fonts.push_back(std::move(file.font));
-        data.glyphTables.push_back(std::move(file.glyphs));
+        loading.readEntry(entryName(i, u"yfo"), [&](ByteBuffer& entry) {
+            FontFile file = readFontFile(entry);
+            data.fonts.push_back(std::move(file.font));
+            data.glyphTables.push_back(std::move(file.glyphs));
+        });
     }
 }
 
@@ -159,14 +158,20 @@ void checkStoredIndices(GameData& data, std::vector<std::u16string>& messageLog)
 }  // namespace
 
 EntryReader entriesFromMemory(const Resources& resources, std::u16string containerName) {
-    return [&resources, container = std::move(containerName)](std::u16string_view name) {
+    return [&resources, container = std::move(containerName)](std::u16string_view name, const EntryRead& read) {
         const int index = resources.findResource(name);
         if (index < 0) {
             raise(err::FileNotFound,
                   u"\"" + std::u16string(name) + u"\" is missing from the game file \"" + container + u"\".");
         }
-        return resources[index].data;
+        ByteBuffer::readBorrowed(resources[index].data, std::u16string(name), read);
     };
+}
+
+ByteBuffer copyEntry(const EntryReader& readEntry, std::u16string_view name) {
+    ByteBuffer copy;
+    readEntry(name, [&copy](ByteBuffer& entry) { copy = entry; });
+    return copy;
 }
 
 ColourLerp colourLerpOf(MathLibrary& math) {
@@ -175,23 +180,20 @@ ColourLerp colourLerpOf(MathLibrary& math) {
 
 void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& gameInformation,
                    std::int32_t gameInformationVersion) {
-    loadKind(data.soundResources, loading, u"yso", readSoundFile);
+    loadKind(data.soundResources, loading, u"yso", [](ByteBuffer& entry) { return readSoundFile(entry); });
     for (int kind = 0; kind < TilesetKindCount; ++kind) {
         loadTilesets(data.tilesets[static_cast<std::size_t>(kind)], loading, u"yt" + toText(kind));
     }
     loadCharacterPieces(data, loading);
-    loadKind(data.doorTypes, loading, u"ydo", readDoorTypeFile);
-    loadKind(data.vehicleTypes, loading, u"yve", readVehicleTypeFile);
+    loadKind(data.doorTypes, loading, u"ydo", [](ByteBuffer& entry) { return readDoorTypeFile(entry); });
+    loadKind(data.vehicleTypes, loading, u"yve", [](ByteBuffer& entry) { return readVehicleTypeFile(entry); });
     const ItemTypeTables itemTables{data.soundResources, data.statDefinitions, data.characterPieces[BodyPiece]};
-    loadKind(data.itemTypes, loading, u"yit", [&](std::vector<std::uint8_t> file, std::u16string name) {
-        return readItemTypeFile(std::move(file), std::move(name), itemTables);
-    });
-    loadKind(data.dynamicObjectTypes, loading, u"ydy", [&](std::vector<std::uint8_t> file, std::u16string name) {
-        return readDynamicObjectTypeFile(std::move(file), std::move(name), loading.colourLerp);
-    });
-    loadKind(data.sceneryTypes, loading, u"yro", readSceneryTypeFile);
+    loadKind(data.itemTypes, loading, u"yit", [&](ByteBuffer& entry) { return readItemTypeFile(entry, itemTables); });
+    loadKind(data.dynamicObjectTypes, loading, u"ydy",
+             [&](ByteBuffer& entry) { return readDynamicObjectTypeFile(entry, loading.colourLerp); });
+    loadKind(data.sceneryTypes, loading, u"yro", [](ByteBuffer& entry) { return readSceneryTypeFile(entry); });
     if (gameInformationVersion < UnusedTableBefore) skipUnusedTable(gameInformation);
-    loadKind(data.turretTypes, loading, u"ytu", readTurretTypeFile);
+    loadKind(data.turretTypes, loading, u"ytu", [](ByteBuffer& entry) { return readTurretTypeFile(entry); });
     if (!fileExists(loading.gameFolder / "0.yfo")) copyFromSystemFolder(loading.gameFolder, {"0.yfo", "1.yfo"});
     loadFonts(data, loading);
     checkStoredIndices(data, loading.messageLog);
@@ -201,7 +203,9 @@ void loadStatistics(GameData& data, const DataFileLoading& loading, std::int32_t
     if (!fileExists(loading.gameFolder / "STATS.ydt") || gameInformationVersion < StatsCopyBefore) {
         copyFromSystemFolder(loading.gameFolder, {"STATS.ydt"});
     }
-    loadStatsFile(loading.readEntry(u"STATS.ydt"), data.statDefinitions, data.globalScripts);
+    loading.readEntry(u"STATS.ydt", [&data](ByteBuffer& entry) {
+        loadStatsFile(entry.takeBytes(), data.statDefinitions, data.globalScripts);
+    });
 }
 
 }  // namespace yeb

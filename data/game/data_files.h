@@ -16,13 +16,19 @@ namespace yeb {
 
 class MathLibrary;
 
-// The bytes of one container entry, by name.
-using EntryReader = std::function<std::vector<std::uint8_t>(std::u16string_view name)>;
+// What reads one entry: called with a buffer over the entry's bytes at offset 0, the entry's name its source.
+using EntryRead = std::function<void(ByteBuffer& entry)>;
+// Calls read with the entry of the container named name. The buffer lives for the call alone, so it may be one
+// over bytes the container keeps: a reader copies only what it keeps.
+using EntryReader = std::function<void(std::u16string_view name, const EntryRead& read)>;
 
-// Each entry's bytes straight from the loaded container: nothing is written anywhere, so a game plays from a
-// folder its player cannot write and two copies in one folder never meet. A name the container lacks raises
-// error 53 naming the entry and the container.
+// Each entry's bytes straight from the loaded container, uncopied: nothing is written anywhere, so a game
+// plays from a folder its player cannot write and two copies in one folder never meet. A name the container
+// lacks raises error 53 naming the entry and the container.
 EntryReader entriesFromMemory(const Resources& resources, std::u16string containerName);
+
+// The entry named name in a buffer of its own, for a file read beyond the call.
+ByteBuffer copyEntry(const EntryReader& readEntry, std::u16string_view name);
 
 // The math library's ColorLerp, for the animation expansion.
 ColourLerp colourLerpOf(MathLibrary& math);

@@ -57,7 +57,12 @@ AnimationStep readStep(ByteBuffer& buffer, std::int32_t version) {
 
 DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std::u16string name,
                                             const ColourLerp& colourLerp) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readDynamicObjectTypeFile(buffer, colourLerp);
+}
+
+DynamicObjectType readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     const std::int32_t version = data.version;
     DynamicObjectType type;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/quaternion.h"
+#include "data/byte_buffer.h"
 #include "data/game/type_common.h"
 #include "data/record_id.h"
 
@@ -67,5 +68,6 @@ using ColourLerp = std::function<std::int32_t(std::int32_t, std::int32_t, float)
 // One file (entry "<index>.ydy"), its animation expanded; errors name the entry.
 DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std::u16string name,
                                             const ColourLerp& colourLerp);
+DynamicObjectType readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp);
 
 }  // namespace yeb

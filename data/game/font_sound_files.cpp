@@ -23,7 +23,12 @@ void readGlyphColumn(ByteBuffer& buffer, std::array<float, GlyphCount>& column) 
 }  // namespace
 
 FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readFontFile(buffer);
+}
+
+FontFile readFontFile(ByteBuffer& file) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     FontFile result;
     Font& font = result.font;
@@ -48,7 +53,12 @@ FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name) {
 }
 
 SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readSoundFile(buffer);
+}
+
+SoundResource readSoundFile(ByteBuffer& file) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     SoundResource sound;
     sound.id = buffer.readIdentifier();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/byte_buffer.h"
 #include "data/game/type_common.h"
 #include "data/record_id.h"
 
@@ -53,6 +54,8 @@ struct SoundResource {
 
 // Entries "<index>.yfo" and "<index>.yso"; errors name the entry.
 FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name);
+FontFile readFontFile(ByteBuffer& file);
 SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name);
+SoundResource readSoundFile(ByteBuffer& file);
 
 }  // namespace yeb

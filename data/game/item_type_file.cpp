@@ -225,7 +225,12 @@ RecordId stockLookB() {
 }
 
 ItemType readItemTypeFile(std::vector<std::uint8_t> file, std::u16string name, const ItemTypeTables& tables) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readItemTypeFile(buffer, tables);
+}
+
+ItemType readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     const std::int32_t version = data.version;
     ItemType item;

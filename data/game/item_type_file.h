@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/variant.h"
+#include "data/byte_buffer.h"
 #include "data/game/character_piece_file.h"
 #include "data/game/font_sound_files.h"
 #include "data/game/stats_file.h"
@@ -86,6 +87,7 @@ struct ItemTypeTables {
 
 // One item file (entry "<index>.yit"); errors name the entry.
 ItemType readItemTypeFile(std::vector<std::uint8_t> file, std::u16string name, const ItemTypeTables& tables);
+ItemType readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables);
 
 // The look old weapons' effects drew with, as identifiers the reference pass resolves.
 RecordId stockLookA();

@@ -28,7 +28,12 @@ void readPictureSize(ByteBuffer& buffer, Type& type) {
 }  // namespace
 
 DoorType readDoorTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readDoorTypeFile(buffer);
+}
+
+DoorType readDoorTypeFile(ByteBuffer& file) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     DoorType door;
     door.id = buffer.readIdentifier();
@@ -47,7 +52,12 @@ DoorType readDoorTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
 }
 
 VehicleType readVehicleTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readVehicleTypeFile(buffer);
+}
+
+VehicleType readVehicleTypeFile(ByteBuffer& file) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     VehicleType vehicle;
     vehicle.id = buffer.readIdentifier();
@@ -76,7 +86,12 @@ VehicleType readVehicleTypeFile(std::vector<std::uint8_t> file, std::u16string n
 }
 
 SceneryType readSceneryTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readSceneryTypeFile(buffer);
+}
+
+SceneryType readSceneryTypeFile(ByteBuffer& file) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     SceneryType scenery;
     scenery.id = buffer.readIdentifier();
@@ -88,7 +103,12 @@ SceneryType readSceneryTypeFile(std::vector<std::uint8_t> file, std::u16string n
 }
 
 TurretType readTurretTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readTurretTypeFile(buffer);
+}
+
+TurretType readTurretTypeFile(ByteBuffer& file) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     TurretType turret;
     turret.id = buffer.readIdentifier();

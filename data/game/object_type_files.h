@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/byte_buffer.h"
 #include "data/game/type_common.h"
 #include "data/record_id.h"
 
@@ -86,8 +87,12 @@ struct TurretType {
 
 // One file each (entries "<index>.ydo", ".yve", ".yro", ".ytu"); errors name the entry.
 DoorType readDoorTypeFile(std::vector<std::uint8_t> file, std::u16string name);
+DoorType readDoorTypeFile(ByteBuffer& file);
 VehicleType readVehicleTypeFile(std::vector<std::uint8_t> file, std::u16string name);
+VehicleType readVehicleTypeFile(ByteBuffer& file);
 SceneryType readSceneryTypeFile(std::vector<std::uint8_t> file, std::u16string name);
+SceneryType readSceneryTypeFile(ByteBuffer& file);
 TurretType readTurretTypeFile(std::vector<std::uint8_t> file, std::u16string name);
+TurretType readTurretTypeFile(ByteBuffer& file);
 
 }  // namespace yeb

@@ -43,13 +43,23 @@ void readLegacyTilePictures(ByteBuffer& buffer, Tileset& tileset) {
 }  // namespace
 
 Tileset readTilesetFile(std::vector<std::uint8_t> file, std::u16string name) {
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readTilesetFile(buffer);
+}
+
+Tileset readTilesetFile(ByteBuffer& file) {
     Tileset tileset;
-    readTilesetFile(std::move(file), std::move(name), tileset);
+    readTilesetFile(file, tileset);
     return tileset;
 }
 
 void readTilesetFile(std::vector<std::uint8_t> file, std::u16string name, Tileset& tileset) {
-    DataFile data = openDataFile(std::move(file), std::move(name));
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readTilesetFile(buffer, tileset);
+}
+
+void readTilesetFile(ByteBuffer& file, Tileset& tileset) {
+    DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     tileset.id = buffer.readIdentifier();
     readBlobInto(buffer, tileset.image);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/byte_buffer.h"
 #include "data/game/type_common.h"
 #include "data/record_id.h"
 
@@ -41,8 +42,10 @@ struct Tileset {
 
 // One tile-set file (entry "<index>.yt<kind>"); errors name the entry.
 Tileset readTilesetFile(std::vector<std::uint8_t> file, std::u16string name);
+Tileset readTilesetFile(ByteBuffer& file);
 // The same into a fresh tile set, in place: a tile set holds 64 tiles, which a move into a table would move
 // one by one. After an error the tile set holds part of the file.
 void readTilesetFile(std::vector<std::uint8_t> file, std::u16string name, Tileset& tileset);
+void readTilesetFile(ByteBuffer& file, Tileset& tileset);
 
 }  // namespace yeb

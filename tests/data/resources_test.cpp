@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -74,6 +75,20 @@ TEST_F(ContainerTest, LookupIgnoresCaseAndFirstOfTwoNamesWins) {
     EXPECT_EQ(resources.findResource(u"intro.yst"), 0);
     EXPECT_EQ(resources.findResource(u"missing"), -1);
     EXPECT_EQ(resources[resources.findResource(u"Intro.Yst")].data, textBytes("first"));
+}
+
+// A lookup lower-cases the name asked for as it goes: letters past ASCII fold as well as ASCII ones, and a
+// name one unit longer, shorter or different is another name.
+TEST(FindResource, FoldsTheNameAskedForUnitByUnit) {
+    Resources resources;
+    resources.assign({{u"\u0100LPHA.yit", {}}, {u"\u03a3igma.ydo", {}}, {u"0.yc4", {}}, {u"0.yc40", {}}, {u"", {}}});
+    const std::pair<std::u16string, int> cases[] = {
+        {u"\u0101lpha.YIT", 0}, {u"\u0100LPHA.yit", 0}, {u"\u03c3IGMA.YDO", 1},
+        {u"0.YC4", 2},          {u"0.yc40", 3},         {u"", 4},
+        {u"0.yc", -1},          {u"0.yc400", -1},       {u"\u0102lpha.yit", -1},
+        {u"sigma.ydo", -1},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(resources.findResource(name), expected) << toUtf8(name);
 }
 
 TEST(CountNumberedResources, CountsUpToTheFirstGap) {

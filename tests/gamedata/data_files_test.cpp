@@ -159,6 +159,22 @@ TEST_F(DataFiles, OldIndicesOutsideTheirTablesBecomeNoneWithOneLinePerFile) {
     EXPECT_EQ(messages[0], u"0.yit: no such bullet look 4, ammunition 9; the item has none.");
 }
 
+// The container's entries are read where the container keeps them, each named for its errors; a copy of
+// one holds its own bytes.
+TEST_F(DataFiles, EntriesAreReadInPlaceAndCopiedOnlyOnRequest) {
+    useEntries({{"INTRO.yst", {1, 2, 3, 4}}});
+    const EntryReader readEntry = entriesFromMemory(resources, u"GAME.YRC");
+    const std::uint8_t* kept = resources[0].data.data();
+    readEntry(u"intro.YST", [&](ByteBuffer& entry) {
+        EXPECT_EQ(entry.source(), u"intro.YST");
+        EXPECT_EQ(entry.readRun(4).data(), kept);
+    });
+    const ByteBuffer copy = copyEntry(readEntry, u"INTRO.yst");
+    EXPECT_EQ(copy.source(), u"INTRO.yst");
+    EXPECT_EQ(copy.bytes(), resources[0].data);
+    EXPECT_NE(copy.bytes().data(), kept);
+}
+
 TEST_F(DataFiles, ALoaderErrorNamesTheEntryAndKeepsWhatWasLoaded) {
     Bytes broken = writeDoorTypeFile({});
     broken.resize(30);

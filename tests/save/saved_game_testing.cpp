@@ -146,7 +146,7 @@ void SavedGameFixture::store(const std::u16string& name, Bytes bytes) {
 }
 
 void SavedGameFixture::startGame(Game& game) {
-    ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+    ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
     loadGameInformation(intro, false, false, game.data, game.state, {files, {}});
     MapLoader loader{
         resources, WorldContext{game.data, game.state, math, worldServices, worldView}, quietReaders(), {}, -1};

@@ -28,7 +28,7 @@ struct ContainerGame {
     ContainerGame(const std::filesystem::path& container, const std::filesystem::path& folder)
         : resources(opened(container)),
           files{resources, entriesFromMemory(resources, u"DATA.YRC"), folder, colourLerpOf(math), notices} {
-        ByteBuffer intro(files.readEntry(u"INTRO.yst"), u"INTRO.yst");
+        ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
         loadGameInformation(intro, false, false, data, state, {files, {}});
     }
 
