@@ -163,8 +163,12 @@ float MemberLibrary::draw() {
     return services_.randomDraw();
 }
 
-ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
-                                        std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
+// Every member call is made here: the call on the stack, an assignment that an interpolation takes over, then
+// what dispatchCall makes of it.
+template <typename Dispatch>
+ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue& object,
+                                    std::span<const ScriptValue> arguments, bool assign, const Variant& value,
+                                    Dispatch&& dispatchCall) {
     std::vector<ScriptValue> cleaned;
     const NameParts parts(name);
     MemberCall call{.name = name,
@@ -174,10 +178,15 @@ ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptVa
                     .assign = assign,
                     .value = value};
     if (assign && interpolate(call)) return {};
-    ScriptValue result = dispatch(call);
+    ScriptValue result = dispatchCall(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
     if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
     return result;
+}
+
+ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
+                                        std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
+    return makeCall(name, object, arguments, assign, value, [this](MemberCall& call) { return dispatch(call); });
 }
 
 // What runGlobal would find for the name, when that is the namespace handler alone: a single word that is a
@@ -194,21 +203,12 @@ const void* MemberLibrary::findGlobal(std::u16string_view name) {
 // invokeMember on no object with dispatch and runGlobal's search done: found is findGlobal's handler.
 ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view name,
                                         std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
-    std::vector<ScriptValue> cleaned;
-    const NameParts parts(name);
     const ScriptValue global;
-    MemberCall call{.name = name,
-                    .parts = parts,
-                    .object = global,
-                    .arguments = viewArguments(arguments, cleaned),
-                    .assign = assign,
-                    .value = value};
-    if (assign && interpolate(call)) return {};
-    (*static_cast<const MemberHandler*>(found))(call);
-    if (!call.finished) finishMember(call);
-    ScriptValue result = std::move(call.result);
-    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
-    return result;
+    return makeCall(name, global, arguments, assign, value, [found](MemberCall& call) {
+        (*static_cast<const MemberHandler*>(found))(call);
+        if (!call.finished) finishMember(call);
+        return std::move(call.result);
+    });
 }
 
 bool MemberLibrary::interpolate(MemberCall& call) {

@@ -58,6 +58,9 @@ class MemberLibrary final : public MemberInvoker {
     void cancelInterpolation(std::u16string_view property, const ScriptValue& object,
                              std::span<const ScriptValue> arguments);
     void registerInterpolation(const MemberCall& call, const ScriptValue& object);
+    template <typename Dispatch>
+    ScriptValue makeCall(std::u16string_view name, const ScriptValue& object, std::span<const ScriptValue> arguments,
+                         bool assign, const Variant& value, Dispatch&& dispatchCall);
     ScriptValue dispatch(MemberCall& call);
     ScriptValue dispatchList(MemberCall& call);
     // The table of the kind, null when it has none.
