@@ -136,8 +136,7 @@ std::u16string fromAnsi(std::string_view bytes) {
     return out;
 }
 
-char16_t lowerChar(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+char16_t lowerBeyondAscii(char16_t c) {
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
     if (c >= 0x100 && c <= 0x17F) {
         // Latin Extended-A pairs upper/lower letters, shifted by one after the dotless i and the kra.

@@ -17,8 +17,13 @@ char16_t ansiToUnicode(unsigned char byte);
 // One character's byte, '?' when it has none: for text formatted into a buffer that is kept.
 unsigned char unicodeToAnsi(char16_t c);
 
-// One fixed, locale-independent lower-casing (Latin, Greek and Cyrillic letters).
-char16_t lowerChar(char16_t c);
+// One fixed, locale-independent lower-casing (Latin, Greek and Cyrillic letters). ASCII, what names mostly
+// are, is settled in line: names are folded unit by unit on every lookup.
+char16_t lowerBeyondAscii(char16_t c);
+inline char16_t lowerChar(char16_t c) {
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return lowerBeyondAscii(c);
+}
 std::u16string toLower(std::u16string_view text);
 bool equalsNoCase(std::u16string_view a, std::u16string_view b);
 
@@ -31,13 +36,19 @@ std::u16string toText(long long value);
 
 // The hash of the tables of words and names that scripts look up on every line (members, namespaces, the
 // names of objects on maps): those texts are a few characters long, where the standard hash's set-up costs
-// more than the characters themselves.
+// more than the characters themselves. foldedTextHash hashes each unit as fold gives it, so that a table of
+// folded keys can be asked with a text as it stands.
+template <class Fold>
+std::size_t foldedTextHash(std::u16string_view text, Fold fold) {
+    std::size_t hash = 14695981039346656037ull;
+    for (const char16_t c : text) hash = (hash ^ fold(c)) * 1099511628211ull;
+    return hash;
+}
+
 struct ShortTextHash {
     using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
     std::size_t operator()(std::u16string_view text) const {
-        std::size_t hash = 14695981039346656037ull;
-        for (const char16_t c : text) hash = (hash ^ c) * 1099511628211ull;
-        return hash;
+        return foldedTextHash(text, [](char16_t c) { return c; });
     }
 };
 

@@ -201,39 +201,18 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
     return entries;
 }
 
-namespace {
-
-// lowerChar, with the letters of names as containers hold them (ASCII) settled in place.
-char16_t lowerUnit(char16_t unit) {
-    if (unit >= 0x80) return lowerChar(unit);
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
-}
-
-// FNV-1a over the UTF-16 units, each as lower(unit) gives it.
-template <class Lower>
-std::size_t hashUnits(std::u16string_view text, Lower lower) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char16_t unit : text) {
-        hash ^= lower(unit);
-        hash *= 1099511628211ull;
-    }
-    return static_cast<std::size_t>(hash);
-}
-
-}  // namespace
-
 std::size_t Resources::NameHash::operator()(std::u16string_view lowered) const {
-    return hashUnits(lowered, [](char16_t unit) { return unit; });
+    return ShortTextHash{}(lowered);
 }
 
 std::size_t Resources::NameHash::operator()(AskedName asked) const {
-    return hashUnits(asked.name, lowerUnit);
+    return foldedTextHash(asked.name, lowerChar);
 }
 
 bool Resources::NameEqual::operator()(AskedName asked, std::u16string_view lowered) const {
     if (asked.name.size() != lowered.size()) return false;
     for (std::size_t i = 0; i < lowered.size(); ++i) {
-        if (lowerUnit(asked.name[i]) != lowered[i]) return false;
+        if (lowerChar(asked.name[i]) != lowered[i]) return false;
     }
     return true;
 }
