@@ -20,6 +20,27 @@ constexpr Shape Value = 0;
 // about twice as many.
 constexpr std::size_t MaxShape = 2 * MaxPlainDepth + 2;
 
+// A step of kind on token; an operator's function on two numbers is found here, once.
+LineStep makeStep(LineStep::Kind kind, char16_t op, std::size_t token) {
+    return {kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr};
+}
+
+// Whether a name token is a variable of the run; its slot is looked up the first time only.
+bool isRunVariable(VariableSlot& slot, const ScriptToken& token, MemberInvoker& members) {
+    if (slot.list == VariableSlot::Unresolved) slot = members.findVariable(token.value.stringValue());
+    return slot.found();
+}
+
+// The operator an Apply meets on the walk's stack, by shape, with its operator slot and operands taken off:
+// one operand for Not, two for the rest. Value when the walk would fault there or read the shape otherwise.
+Shape takeApply(const Shape* shape, std::size_t& depth) {
+    if (depth < 2 || shape[depth - 1] != Value || shape[depth - 2] == Value) return Value;
+    const Shape op = shape[depth - 2];
+    if (op != u'N' && (depth < 3 || shape[depth - 3] != Value)) return Value;
+    depth -= op == u'N' ? 2 : 3;
+    return op;
+}
+
 // Plain values on the machine stack, at most MaxPlainDepth; the plan's decoding has proved every push and
 // pop of its steps in bounds.
 class PlainStack {
@@ -114,9 +135,7 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
 
     auto plainVariable = [&](std::size_t token) {
         if (tokens[token].type != ScriptTokenType::Name || !tokens[token].value.isString()) return false;
-        VariableSlot& slot = forLine(line)[token];
-        if (slot.list == VariableSlot::Unresolved) slot = members.findVariable(tokens[token].value.stringValue());
-        return slot.found();
+        return isRunVariable(forLine(line)[token], tokens[token], members);
     };
 
     std::size_t separator = 0;
@@ -131,7 +150,7 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
     std::size_t values = 0;
     bool constantOnTop = false;  // the last step pushed a constant that is still the top value
     auto step = [&](LineStep::Kind kind, char16_t op, std::size_t token) {
-        steps_.push_back({kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr});
+        steps_.push_back(makeStep(kind, op, token));
         constantOnTop = kind == LineStep::Kind::constant;
     };
     auto pushValue = [&] {
@@ -165,15 +184,9 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
                     step(LineStep::Kind::negate, 0, t);
                     break;
                 case ScriptTokenType::Apply: {
-                    if (depth < 2 || shape[depth - 1] != Value || shape[depth - 2] == Value) return false;
-                    const char16_t op = shape[depth - 2];
-                    if (op == u'N') {
-                        depth -= 2;
-                    } else {
-                        if (depth < 3 || shape[depth - 3] != Value) return false;
-                        depth -= 3;
-                        --values;
-                    }
+                    const char16_t op = takeApply(shape, depth);
+                    if (op == Value) return false;
+                    if (op != u'N') --values;
                     if (op != u'N' && constantOnTop) {
                         const std::size_t constant = steps_.back().token;
                         steps_.pop_back();
@@ -307,7 +320,7 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
         return true;
     };
     auto step = [&](LineStep::Kind kind, char16_t op, std::size_t token) {
-        steps_.push_back({kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr});
+        steps_.push_back(makeStep(kind, op, token));
     };
     auto decoded = [&] {
         for (std::size_t t = begin; t < end; ++t) {
@@ -327,9 +340,7 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
                         break;
                     }
                     if (assign) return false;
-                    VariableSlot& slot = forLine(line)[t];
-                    if (slot.list == VariableSlot::Unresolved) slot = members.findVariable(token.value.stringValue());
-                    if (!slot.found()) return false;
+                    if (!isRunVariable(forLine(line)[t], token, members)) return false;
                     step(LineStep::Kind::variable, 0, t);
                     if (!push(Value)) return false;
                     break;
@@ -346,10 +357,8 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
                     step(LineStep::Kind::negate, 0, t);
                     break;
                 case ScriptTokenType::Apply: {
-                    if (depth < 2 || shape[depth - 1] != Value || shape[depth - 2] == Value) return false;
-                    const char16_t op = shape[depth - 2];
-                    if (op != u'N' && (depth < 3 || shape[depth - 3] != Value)) return false;
-                    depth -= op == u'N' ? 2 : 3;
+                    const char16_t op = takeApply(shape, depth);
+                    if (op == Value) return false;
                     step(LineStep::Kind::apply, op, t);
                     if (!push(Value)) return false;
                     break;
