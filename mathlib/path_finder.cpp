@@ -78,6 +78,28 @@ class WorkMemory {
 
 thread_local WorkMemory workMemory;
 
+// Divides a cell number by the row length with one multiplication and one shift: every expansion needs its row,
+// and a division would cost more than the rest of the arithmetic together. The multiplier is the quotient of
+// 2^(31 + s) by the row length rounded up, where 2^s is the smallest power of two not below the row length; its
+// error, at most 2^s over that power, is too small to move the quotient of any dividend below 2^31.
+class RowDivider {
+  public:
+    explicit RowDivider(int32_t columns) {
+        if (columns <= 0) return;
+        const auto divisor = static_cast<uint64_t>(columns);
+        while ((uint64_t{1} << shift_) < divisor) ++shift_;
+        shift_ += 31;
+        multiplier_ = ((uint64_t{1} << shift_) + divisor - 1) / divisor;
+    }
+    int32_t divide(int32_t index) const {
+        return static_cast<int32_t>((static_cast<uint64_t>(index) * multiplier_) >> shift_);
+    }
+
+  private:
+    uint64_t multiplier_ = 0;
+    uint32_t shift_ = 0;
+};
+
 class Search {
   public:
     Search(const MathYebTileGrid& grid, int32_t goalCol, int32_t goalRow)
@@ -86,7 +108,7 @@ class Search {
           rows_(grid.rows),
           goalCol_(goalCol),
           goalRow_(goalRow),
-          perColumn_(grid.columns > 0 ? 1.0 / grid.columns : 0.0) {}
+          rowDivider_(grid.columns) {}
     ~Search() { workMemory.end(); }
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
@@ -100,17 +122,7 @@ class Search {
 
   private:
     int32_t cellIndex(int32_t col, int32_t row) const { return row * columns_ + col; }
-    // The row of a cell by a multiplication, put right where the product's rounding missed by one: every
-    // expansion needs it, and a division would cost more than the rest of the arithmetic together.
-    int32_t rowOf(int32_t index) const {
-        auto row = static_cast<int32_t>(static_cast<double>(index) * perColumn_);
-        if (row * columns_ > index) {
-            --row;
-        } else if ((row + 1) * columns_ <= index) {
-            ++row;
-        }
-        return row;
-    }
+    int32_t rowOf(int32_t index) const { return rowDivider_.divide(index); }
     bool blocked(int32_t index) const { return cells_[index] > 0; }
     int32_t heuristic(int32_t col, int32_t row) const {
         return 10 * (std::abs(col - goalCol_) + std::abs(row - goalRow_));
@@ -138,7 +150,7 @@ class Search {
     int32_t rows_;
     int32_t goalCol_;
     int32_t goalRow_;
-    double perColumn_;
+    RowDivider rowDivider_;
     int32_t start_ = 0;
     int32_t heapCount_ = 0;
     uint32_t stamp_ = 0;
