@@ -7,6 +7,7 @@
 //
 // The work memory of a search stays with its thread for the next one, and a cell counts as untouched unless it
 // carries the stamp of the running search: a search costs what it visits, not the size of the grid.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,10 +116,13 @@ class Search {
 
     // Runs the search from start; false when there is no path or no work memory.
     bool run(int32_t startCol, int32_t startRow);
-    // After a successful run: calls visit(index, direction) for every move, last move first, and returns the
-    // move count.
-    template <typename Visit>
-    int32_t walkBack(Visit&& visit) const;
+    // After a successful run: the moves from the goal back to the start, last move first, and their count. The
+    // moves lie in the heap's memory, which the search no longer needs, so that the parents are followed once.
+    struct Trail {
+        const uint8_t* moves;
+        int32_t count;
+    };
+    Trail walkBack() const;
 
   private:
     int32_t cellIndex(int32_t col, int32_t row) const { return row * columns_ + col; }
@@ -262,20 +266,16 @@ void Search::visitNeighbours(int32_t current) {
     if (openS && openE && !blocked(current + w + 1)) relax(current + w + 1, col + 1, row + 1, g + 14, 5);
 }
 
-template <typename Visit>
-int32_t Search::walkBack(Visit&& visit) const {
+Search::Trail Search::walkBack() const {
     const CellWork* work = work_;
-    const int32_t goal = cellIndex(goalCol_, goalRow_);
-    const auto parentOf = [&](int32_t cell) {
-        const uint32_t direction = work[cell].state >> 2;
-        return cell - (DirectionDr[direction] * columns_ + DirectionDc[direction]);
-    };
+    auto* const moves = reinterpret_cast<uint8_t*>(heap_);
     int32_t count = 0;
-    for (int32_t cell = goal; cell != start_; cell = parentOf(cell)) ++count;
-    int32_t index = count;
-    for (int32_t cell = goal; cell != start_; cell = parentOf(cell))
-        visit(--index, static_cast<uint8_t>(work[cell].state >> 2));
-    return count;
+    for (int32_t cell = cellIndex(goalCol_, goalRow_); cell != start_;) {
+        const uint32_t direction = work[cell].state >> 2;
+        moves[count++] = static_cast<uint8_t>(direction);
+        cell -= DirectionDr[direction] * columns_ + DirectionDc[direction];
+    }
+    return {moves, count};
 }
 
 bool refused(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow, int32_t goalCol, int32_t goalRow) {
@@ -297,21 +297,18 @@ int32_t AIFindPath(const MathYebTileGrid* grid, int32_t startCol, int32_t startR
     if (refused(*grid, startCol, startRow, goalCol, goalRow)) return 0;
     Search search(*grid, goalCol, goalRow);
     if (!search.run(startCol, startRow)) return 0;
-    if (moves == nullptr) capacity = 0;
-    return search.walkBack([&](int32_t index, uint8_t direction) {
-        if (index < capacity) moves[index] = direction;
-    });
+    const Search::Trail trail = search.walkBack();
+    const int32_t written = moves == nullptr ? 0 : std::min(trail.count, capacity);
+    for (int32_t i = 0; i < written; ++i) moves[i] = trail.moves[trail.count - 1 - i];
+    return trail.count;
 }
 
 uint8_t AIFindNext(const MathYebTileGrid* grid, int32_t startCol, int32_t startRow, int32_t goalCol, int32_t goalRow) {
     if (refused(*grid, startCol, startRow, goalCol, goalRow)) return MATHYEB_NO_MOVE;
     Search search(*grid, goalCol, goalRow);
     if (!search.run(startCol, startRow)) return MATHYEB_NO_MOVE;
-    uint8_t first = MATHYEB_NO_MOVE;
-    search.walkBack([&](int32_t index, uint8_t direction) {
-        if (index == 0) first = direction;
-    });
-    return first;
+    const Search::Trail trail = search.walkBack();
+    return trail.moves[trail.count - 1];
 }
 
 }  // extern "C"
