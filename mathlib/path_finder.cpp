@@ -15,9 +15,15 @@
 
 namespace {
 
-constexpr uint32_t Untouched = 0;
-constexpr uint32_t Open = 1;
-constexpr uint32_t Closed = 2;
+// A cell's mark: the stamp of the search that last touched it, then its state, then the direction of the move
+// from its parent. Within the running search one subtraction from the search's base and one unsigned comparison
+// tell each state apart; a mark under an older stamp reads as untouched.
+constexpr uint32_t DirectionBits = 3;
+constexpr uint32_t StateShift = DirectionBits;
+constexpr uint32_t OpenMark = 1u << StateShift;
+constexpr uint32_t ClosedMark = 2u << StateShift;
+constexpr uint32_t StampShift = StateShift + 2;
+constexpr uint32_t DirectionMask = (1u << DirectionBits) - 1;
 
 // Column and row offsets of each direction code.
 constexpr int32_t DirectionDc[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -28,17 +34,17 @@ struct HeapEntry {
     int32_t cell;
 };
 
+// What a neighbour test reads, eight bytes a cell so that the three rows around an expansion share cache lines;
+// the heap positions, written at every step of a sift, live apart.
 struct CellWork {
-    uint32_t stamp;  // the search that last touched the cell; the rest is valid only under its stamp
-    uint32_t state;  // bits 0-1: CellState; bits 2-4: the direction of the move from the parent
-    int32_t g;
-    int32_t heapPosition;
+    uint32_t mark;
+    int32_t g;  // valid while the cell is open or closed
 };
 
 // Grids larger than this give their work memory back after the search instead of keeping it.
 constexpr size_t MostKeptCells = size_t{1} << 22;
 
-// One block for cells and heap, kept by the thread between searches.
+// One block for cells, heap positions and heap, kept by the thread between searches.
 class WorkMemory {
   public:
     WorkMemory() = default;
@@ -46,21 +52,22 @@ class WorkMemory {
     WorkMemory& operator=(const WorkMemory&) = delete;
     ~WorkMemory() { std::free(block_); }
 
-    // Room for cellCount cells with every stamp older than the returned one; 0 when there is no memory.
+    // Room for cellCount cells with every mark older than the returned base; 0 when there is no memory.
     uint32_t begin(size_t cellCount) {
         if (cellCount > capacity_) {
             std::free(block_);
             capacity_ = 0;
-            block_ = std::calloc(1, cellCount * sizeof(CellWork) + (cellCount + 1) * sizeof(HeapEntry));
+            block_ =
+                std::calloc(1, cellCount * (sizeof(CellWork) + sizeof(int32_t)) + (cellCount + 1) * sizeof(HeapEntry));
             if (block_ == nullptr) return 0;
             capacity_ = cellCount;
             stamp_ = 0;
         }
-        if (++stamp_ == 0) {  // the stamps wrapped: make every cell untouched again
+        if (++stamp_ == uint32_t{1} << (32 - StampShift)) {  // the stamps ran out: make every cell untouched again
             std::memset(block_, 0, capacity_ * sizeof(CellWork));
             stamp_ = 1;
         }
-        return stamp_;
+        return stamp_ << StampShift;
     }
     void end() {
         if (capacity_ <= MostKeptCells) return;
@@ -69,7 +76,8 @@ class WorkMemory {
         capacity_ = 0;
     }
     CellWork* cells() const { return static_cast<CellWork*>(block_); }
-    HeapEntry* heap() const { return reinterpret_cast<HeapEntry*>(cells() + capacity_); }
+    int32_t* heapPositions() const { return reinterpret_cast<int32_t*>(cells() + capacity_); }
+    HeapEntry* heap() const { return reinterpret_cast<HeapEntry*>(heapPositions() + capacity_); }
 
   private:
     void* block_ = nullptr;
@@ -131,13 +139,14 @@ class Search {
     int32_t heuristic(int32_t col, int32_t row) const {
         return 10 * (std::abs(col - goalCol_) + std::abs(row - goalRow_));
     }
-    uint32_t stateOf(int32_t index) const {
-        const CellWork& w = work_[index];
-        return w.stamp == stamp_ ? w.state & 3 : Untouched;
-    }
+    // Distance of a mark from the search's base: below OpenMark for a cell untouched in this search (a mark of
+    // an older search wraps around to a large number), then the open and the closed range.
+    uint32_t markOffset(int32_t index) const { return work_[index].mark - base_; }
+    static bool isOpen(uint32_t offset) { return offset - OpenMark < OpenMark; }
+    static bool isClosed(uint32_t offset) { return offset - ClosedMark < OpenMark; }
     void place(int32_t position, HeapEntry entry) {
         heap_[position] = entry;
-        work_[entry.cell].heapPosition = position;
+        heapPositions_[entry.cell] = position;
     }
     void siftDown(HeapEntry moving);
     // A new entry rises past parents of equal F, an improved one only past greater ones.
@@ -157,34 +166,36 @@ class Search {
     RowDivider rowDivider_;
     int32_t start_ = 0;
     int32_t heapCount_ = 0;
-    uint32_t stamp_ = 0;
+    uint32_t base_ = 0;  // the running search's stamp, shifted into place in a mark
     CellWork* work_ = nullptr;
+    int32_t* heapPositions_ = nullptr;
     HeapEntry* heap_ = nullptr;  // positions 1 to heapCount_
 };
 
 bool Search::run(int32_t startCol, int32_t startRow) {
     const size_t cellCount = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     if (cellCount >= static_cast<size_t>(INT32_MAX)) return false;  // cells are numbered in int32
-    stamp_ = workMemory.begin(cellCount);
-    if (stamp_ == 0) return false;
+    base_ = workMemory.begin(cellCount);
+    if (base_ == 0) return false;
     work_ = workMemory.cells();
+    heapPositions_ = workMemory.heapPositions();
     heap_ = workMemory.heap();
 
     start_ = cellIndex(startCol, startRow);
-    work_[start_] = CellWork{stamp_, Untouched, 0, 0};
+    work_[start_] = CellWork{base_ | OpenMark, 0};
     place(1, {0, start_});
     heapCount_ = 1;
     const int32_t goal = cellIndex(goalCol_, goalRow_);
     for (;;) {
         const int32_t current = heap_[1].cell;
-        work_[current].state = (work_[current].state & ~3u) | Closed;
+        work_[current].mark += ClosedMark - OpenMark;
         // The last entry takes the first position and sinks from there.
         const HeapEntry last = heap_[heapCount_];
         --heapCount_;
         if (heapCount_ > 0) siftDown(last);
         visitNeighbours(current);
         // The goal is not taken from the heap: opening it ends the search.
-        if (stateOf(goal) == Open) return true;
+        if (isOpen(markOffset(goal))) return true;
         if (heapCount_ == 0) return false;
     }
 }
@@ -226,16 +237,15 @@ void Search::siftUpImproved(int32_t position, HeapEntry moving) {
 
 inline void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction) {
     CellWork& w = work_[n];
-    const uint32_t nState = w.stamp == stamp_ ? w.state & 3 : Untouched;
-    if (nState == Closed) return;
-    if (nState == Open) {
+    const uint32_t offset = w.mark - base_;
+    if (isClosed(offset)) return;
+    if (isOpen(offset)) {
         if (g >= w.g) return;
-        w.state = direction << 2 | Open;
+        w.mark = base_ | OpenMark | direction;
         w.g = g;
-        siftUpImproved(w.heapPosition, {g + heuristic(c, r), n});
+        siftUpImproved(heapPositions_[n], {g + heuristic(c, r), n});
     } else {
-        w.stamp = stamp_;
-        w.state = direction << 2 | Open;
+        w.mark = base_ | OpenMark | direction;
         w.g = g;
         ++heapCount_;
         siftUpNew(heapCount_, {g + heuristic(c, r), n});
@@ -271,7 +281,7 @@ Search::Trail Search::walkBack() const {
     auto* const moves = reinterpret_cast<uint8_t*>(heap_);
     int32_t count = 0;
     for (int32_t cell = cellIndex(goalCol_, goalRow_); cell != start_;) {
-        const uint32_t direction = work[cell].state >> 2;
+        const uint32_t direction = work[cell].mark & DirectionMask;
         moves[count++] = static_cast<uint8_t>(direction);
         cell -= DirectionDr[direction] * columns_ + DirectionDc[direction];
     }
