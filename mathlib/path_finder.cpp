@@ -41,6 +41,15 @@ struct CellWork {
     int32_t g;  // valid while the cell is open or closed
 };
 
+// Distance of a mark from a search's base: below OpenMark for a cell untouched in that search (a mark of an
+// older search wraps around to a large number), then the open and the closed range.
+bool isOpen(uint32_t offset) {
+    return offset - OpenMark < OpenMark;
+}
+bool isClosed(uint32_t offset) {
+    return offset - ClosedMark < OpenMark;
+}
+
 // Grids larger than this give their work memory back after the search instead of keeping it.
 constexpr size_t MostKeptCells = size_t{1} << 22;
 
@@ -109,15 +118,71 @@ class RowDivider {
     uint32_t shift_ = 0;
 };
 
+// The open list: a binary heap of entries by F whose cells know their positions in it. The search holds it as
+// a local, so that the compiler keeps its count in a register across the stores into the heap.
+class OpenHeap {
+  public:
+    OpenHeap(HeapEntry* heap, int32_t* positions) : heap_(heap), positions_(positions) {}
+
+    int32_t count() const { return count_; }
+    int32_t topCell() const { return heap_[1].cell; }
+    // The last entry takes the first position and sinks from there.
+    void pop() {
+        const HeapEntry last = heap_[count_];
+        --count_;
+        if (count_ > 0) siftDown(last);
+    }
+    // A new entry rises past parents of equal F, an improved one only past greater ones.
+    void push(HeapEntry entry) {
+        int32_t position = ++count_;
+        while (position > 1 && heap_[position / 2].f >= entry.f) {
+            place(position, heap_[position / 2]);
+            position /= 2;
+        }
+        place(position, entry);
+    }
+    void improve(HeapEntry entry) {
+        int32_t position = positions_[entry.cell];
+        while (position > 1 && entry.f < heap_[position / 2].f) {
+            place(position, heap_[position / 2]);
+            position /= 2;
+        }
+        place(position, entry);
+    }
+
+  private:
+    void place(int32_t position, HeapEntry entry) {
+        heap_[position] = entry;
+        positions_[entry.cell] = position;
+    }
+    // The moving entry is held aside while the entries it passes shift into the hole it leaves.
+    void siftDown(HeapEntry moving) {
+        int32_t u = 1;
+        for (;;) {
+            const int32_t child = 2 * u;
+            int32_t v = u;
+            int32_t vf = moving.f;
+            if (child <= count_ && vf >= heap_[child].f) {
+                v = child;
+                vf = heap_[child].f;
+            }
+            if (child + 1 <= count_ && vf >= heap_[child + 1].f) v = child + 1;
+            if (v == u) break;
+            place(u, heap_[v]);
+            u = v;
+        }
+        place(u, moving);
+    }
+
+    HeapEntry* heap_;  // positions 1 to count_
+    int32_t* positions_;
+    int32_t count_ = 0;
+};
+
 class Search {
   public:
     Search(const MathYebTileGrid& grid, int32_t goalCol, int32_t goalRow)
-        : cells_(grid.cells),
-          columns_(grid.columns),
-          rows_(grid.rows),
-          goalCol_(goalCol),
-          goalRow_(goalRow),
-          rowDivider_(grid.columns) {}
+        : cells_(grid.cells), columns_(grid.columns), rows_(grid.rows), goalCol_(goalCol), goalRow_(goalRow) {}
     ~Search() { workMemory.end(); }
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
@@ -134,146 +199,82 @@ class Search {
 
   private:
     int32_t cellIndex(int32_t col, int32_t row) const { return row * columns_ + col; }
-    int32_t rowOf(int32_t index) const { return rowDivider_.divide(index); }
-    bool blocked(int32_t index) const { return cells_[index] > 0; }
-    int32_t heuristic(int32_t col, int32_t row) const {
-        return 10 * (std::abs(col - goalCol_) + std::abs(row - goalRow_));
-    }
-    // Distance of a mark from the search's base: below OpenMark for a cell untouched in this search (a mark of
-    // an older search wraps around to a large number), then the open and the closed range.
-    uint32_t markOffset(int32_t index) const { return work_[index].mark - base_; }
-    static bool isOpen(uint32_t offset) { return offset - OpenMark < OpenMark; }
-    static bool isClosed(uint32_t offset) { return offset - ClosedMark < OpenMark; }
-    void place(int32_t position, HeapEntry entry) {
-        heap_[position] = entry;
-        heapPositions_[entry.cell] = position;
-    }
-    void siftDown(HeapEntry moving);
-    // A new entry rises past parents of equal F, an improved one only past greater ones.
-    void siftUpNew(int32_t position, HeapEntry moving);
-    void siftUpImproved(int32_t position, HeapEntry moving);
-    // Opens or improves neighbour n (column c, row r) reached with cost g by a move in direction. Inlined at
-    // each of its eight calls, where the direction and the offsets are constants.
-    [[gnu::always_inline]] void relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction);
-    // Neighbours in visiting order: rows from north to south, within a row columns from west to east.
-    void visitNeighbours(int32_t current);
 
     const int16_t* cells_;
     int32_t columns_;
     int32_t rows_;
     int32_t goalCol_;
     int32_t goalRow_;
-    RowDivider rowDivider_;
     int32_t start_ = 0;
-    int32_t heapCount_ = 0;
-    uint32_t base_ = 0;  // the running search's stamp, shifted into place in a mark
-    CellWork* work_ = nullptr;
-    int32_t* heapPositions_ = nullptr;
-    HeapEntry* heap_ = nullptr;  // positions 1 to heapCount_
+    const CellWork* work_ = nullptr;
+    HeapEntry* heap_ = nullptr;
 };
 
+// Everything the expansions touch is a local here, where no store into the work memory can seem to change it.
 bool Search::run(int32_t startCol, int32_t startRow) {
     const size_t cellCount = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     if (cellCount >= static_cast<size_t>(INT32_MAX)) return false;  // cells are numbered in int32
-    base_ = workMemory.begin(cellCount);
-    if (base_ == 0) return false;
-    work_ = workMemory.cells();
-    heapPositions_ = workMemory.heapPositions();
+    const uint32_t base = workMemory.begin(cellCount);
+    if (base == 0) return false;
+    CellWork* const work = workMemory.cells();
+    work_ = work;
     heap_ = workMemory.heap();
+    OpenHeap open(heap_, workMemory.heapPositions());
+    const int16_t* const cells = cells_;
+    const int32_t columns = columns_;
+    const int32_t lastRow = rows_ - 1;
+    const int32_t lastCol = columns_ - 1;
+    const int32_t goalCol = goalCol_;
+    const int32_t goalRow = goalRow_;
+    const RowDivider rowDivider(columns);
+    const auto blocked = [&](int32_t index) { return cells[index] > 0; };
+    // Opens or improves neighbour n (column c, row r) reached with cost g by a move in direction.
+    const auto relax = [&](int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction) {
+        CellWork& w = work[n];
+        const uint32_t offset = w.mark - base;
+        if (isClosed(offset)) return;
+        const bool wasOpen = isOpen(offset);
+        if (wasOpen && g >= w.g) return;
+        w.mark = base | OpenMark | direction;
+        w.g = g;
+        const HeapEntry entry{g + 10 * (std::abs(c - goalCol) + std::abs(r - goalRow)), n};
+        if (wasOpen) {
+            open.improve(entry);
+        } else {
+            open.push(entry);
+        }
+    };
 
     start_ = cellIndex(startCol, startRow);
-    work_[start_] = CellWork{base_ | OpenMark, 0};
-    place(1, {0, start_});
-    heapCount_ = 1;
-    const int32_t goal = cellIndex(goalCol_, goalRow_);
+    work[start_] = CellWork{base | OpenMark, 0};
+    open.push({0, start_});
+    const int32_t goal = cellIndex(goalCol, goalRow);
     for (;;) {
-        const int32_t current = heap_[1].cell;
-        work_[current].mark += ClosedMark - OpenMark;
-        // The last entry takes the first position and sinks from there.
-        const HeapEntry last = heap_[heapCount_];
-        --heapCount_;
-        if (heapCount_ > 0) siftDown(last);
-        visitNeighbours(current);
+        const int32_t current = open.topCell();
+        work[current].mark += ClosedMark - OpenMark;
+        open.pop();
+        const int32_t row = rowDivider.divide(current);
+        const int32_t col = current - row * columns;
+        const int32_t g = work[current].g;
+        const int32_t w = columns;
+        // Neighbours in visiting order: rows from north to south, within a row columns from west to east. A
+        // diagonal needs both straight neighbours beside it open.
+        const bool openN = row > 0 && !blocked(current - w);
+        const bool openS = row < lastRow && !blocked(current + w);
+        const bool openW = col > 0 && !blocked(current - 1);
+        const bool openE = col < lastCol && !blocked(current + 1);
+        if (openN && openW && !blocked(current - w - 1)) relax(current - w - 1, col - 1, row - 1, g + 14, 1);
+        if (openN) relax(current - w, col, row - 1, g + 10, 2);
+        if (openN && openE && !blocked(current - w + 1)) relax(current - w + 1, col + 1, row - 1, g + 14, 3);
+        if (openW) relax(current - 1, col - 1, row, g + 10, 0);
+        if (openE) relax(current + 1, col + 1, row, g + 10, 4);
+        if (openS && openW && !blocked(current + w - 1)) relax(current + w - 1, col - 1, row + 1, g + 14, 7);
+        if (openS) relax(current + w, col, row + 1, g + 10, 6);
+        if (openS && openE && !blocked(current + w + 1)) relax(current + w + 1, col + 1, row + 1, g + 14, 5);
         // The goal is not taken from the heap: opening it ends the search.
-        if (isOpen(markOffset(goal))) return true;
-        if (heapCount_ == 0) return false;
+        if (isOpen(work[goal].mark - base)) return true;
+        if (open.count() == 0) return false;
     }
-}
-
-// The moving entry is held aside while the entries it passes shift into the hole it leaves.
-void Search::siftDown(HeapEntry moving) {
-    int32_t u = 1;
-    for (;;) {
-        const int32_t child = 2 * u;
-        int32_t v = u;
-        int32_t vf = moving.f;
-        if (child <= heapCount_ && vf >= heap_[child].f) {
-            v = child;
-            vf = heap_[child].f;
-        }
-        if (child + 1 <= heapCount_ && vf >= heap_[child + 1].f) v = child + 1;
-        if (v == u) break;
-        place(u, heap_[v]);
-        u = v;
-    }
-    place(u, moving);
-}
-
-void Search::siftUpNew(int32_t position, HeapEntry moving) {
-    while (position > 1 && heap_[position / 2].f >= moving.f) {
-        place(position, heap_[position / 2]);
-        position /= 2;
-    }
-    place(position, moving);
-}
-
-void Search::siftUpImproved(int32_t position, HeapEntry moving) {
-    while (position > 1 && moving.f < heap_[position / 2].f) {
-        place(position, heap_[position / 2]);
-        position /= 2;
-    }
-    place(position, moving);
-}
-
-inline void Search::relax(int32_t n, int32_t c, int32_t r, int32_t g, uint32_t direction) {
-    CellWork& w = work_[n];
-    const uint32_t offset = w.mark - base_;
-    if (isClosed(offset)) return;
-    if (isOpen(offset)) {
-        if (g >= w.g) return;
-        w.mark = base_ | OpenMark | direction;
-        w.g = g;
-        siftUpImproved(heapPositions_[n], {g + heuristic(c, r), n});
-    } else {
-        w.mark = base_ | OpenMark | direction;
-        w.g = g;
-        ++heapCount_;
-        siftUpNew(heapCount_, {g + heuristic(c, r), n});
-    }
-}
-
-void Search::visitNeighbours(int32_t current) {
-    const int32_t row = rowOf(current);
-    const int32_t col = current - row * columns_;
-    const int32_t g = work_[current].g;
-    const int32_t w = columns_;
-    // Which straight neighbours exist and are open; a diagonal needs both straight neighbours beside it open.
-    const bool hasN = row > 0;
-    const bool hasS = row < rows_ - 1;
-    const bool hasW = col > 0;
-    const bool hasE = col < columns_ - 1;
-    const bool openN = hasN && !blocked(current - w);
-    const bool openS = hasS && !blocked(current + w);
-    const bool openW = hasW && !blocked(current - 1);
-    const bool openE = hasE && !blocked(current + 1);
-    if (openN && openW && !blocked(current - w - 1)) relax(current - w - 1, col - 1, row - 1, g + 14, 1);
-    if (openN) relax(current - w, col, row - 1, g + 10, 2);
-    if (openN && openE && !blocked(current - w + 1)) relax(current - w + 1, col + 1, row - 1, g + 14, 3);
-    if (openW) relax(current - 1, col - 1, row, g + 10, 0);
-    if (openE) relax(current + 1, col + 1, row, g + 10, 4);
-    if (openS && openW && !blocked(current + w - 1)) relax(current + w - 1, col - 1, row + 1, g + 14, 7);
-    if (openS) relax(current + w, col, row + 1, g + 10, 6);
-    if (openS && openE && !blocked(current + w + 1)) relax(current + w + 1, col + 1, row + 1, g + 14, 5);
 }
 
 Search::Trail Search::walkBack() const {
