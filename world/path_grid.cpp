@@ -138,6 +138,14 @@ struct KeptVehicle {
     std::vector<std::int32_t> cells;
 };
 
+// A fixed entry as the grid saw it: an unchanged rectangle covers the same cells as long as the grid keeps its
+// size, so a request compares rectangles and works the cells out only for those that changed.
+struct KeptFixed {
+    bool painted = false;
+    Rect rect{};
+    CellSpan span;
+};
+
 }  // namespace
 
 struct PathGridKeep {
@@ -149,7 +157,7 @@ struct PathGridKeep {
     std::vector<std::uint8_t> characterNoted;
     std::vector<std::int32_t> notedCharacters;  // told of since the last request
     std::vector<KeptVehicle> vehicles;
-    std::array<std::vector<CellSpan>, FixedListCount> fixed;
+    std::array<std::vector<KeptFixed>, FixedListCount> fixed;
     std::vector<std::int16_t> scratch;  // all 0 but while a vehicle's outline is traced on it
     struct Change {
         std::int32_t cell;
@@ -241,9 +249,9 @@ CellSpan characterSpan(const TileGrid& collision, const Character& c) {
     return paintsCharacter(c) ? pathCells(collision, c.reservedBox) : CellSpan{};
 }
 
-CellSpan fixedSpan(const TileGrid& collision, const Map& m, FixedList list, std::size_t i) {
-    const Rect* rect = fixedRect(m, list, i);
-    return rect != nullptr ? pathCells(collision, *rect) : CellSpan{};
+KeptFixed keptFixed(const TileGrid& collision, const Rect* rect) {
+    if (rect == nullptr) return KeptFixed{};
+    return KeptFixed{true, *rect, pathCells(collision, *rect)};
 }
 
 // Counts every object from the lists and paints the whole grid once.
@@ -272,11 +280,11 @@ void keepAfresh(PathGridKeep& k, const WorldContext& world, Map& m) {
     }
     for (std::size_t list = 0; list < FixedListCount; ++list) {
         const auto which = static_cast<FixedList>(list);
-        std::vector<CellSpan>& spans = k.fixed[list];
-        spans.resize(fixedCount(m, which));
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            spans[i] = fixedSpan(collision, m, which, i);
-            coverSpan(k, spans[i], FixedLayers[list], 1, nullptr, collision);
+        std::vector<KeptFixed>& kept = k.fixed[list];
+        kept.resize(fixedCount(m, which));
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            kept[i] = keptFixed(collision, fixedRect(m, which, i));
+            coverSpan(k, kept[i].span, FixedLayers[list], 1, nullptr, collision);
         }
     }
     m.pathGrid = collision;
@@ -328,15 +336,20 @@ void repaintVehicles(PathGridKeep& k, const WorldContext& world, Map& m) {
 void repaintFixed(PathGridKeep& k, Map& m) {
     for (std::size_t list = 0; list < FixedListCount; ++list) {
         const auto which = static_cast<FixedList>(list);
-        std::vector<CellSpan>& spans = k.fixed[list];
+        std::vector<KeptFixed>& kept = k.fixed[list];
         const std::size_t count = fixedCount(m, which);
-        while (spans.size() > count) {
-            coverSpan(k, spans.back(), FixedLayers[list], -1, &m.pathGrid, m.collisionGrid);
-            spans.pop_back();
+        while (kept.size() > count) {
+            coverSpan(k, kept.back().span, FixedLayers[list], -1, &m.pathGrid, m.collisionGrid);
+            kept.pop_back();
         }
-        spans.resize(count);
+        kept.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            moveSpan(k, spans[i], fixedSpan(m.collisionGrid, m, which, i), FixedLayers[list], m);
+            const Rect* rect = fixedRect(m, which, i);
+            KeptFixed& entry = kept[i];
+            if (rect == nullptr ? !entry.painted : entry.painted && *rect == entry.rect) continue;
+            KeptFixed now = keptFixed(m.collisionGrid, rect);
+            moveSpan(k, entry.span, now.span, FixedLayers[list], m);
+            entry = now;
         }
     }
 }
