@@ -280,11 +280,16 @@ bool Search::run(int32_t startCol, int32_t startRow) {
 Search::Trail Search::walkBack() const {
     const CellWork* work = work_;
     auto* const moves = reinterpret_cast<uint8_t*>(heap_);
+    // Each step waits for the one before: a table of the cell offsets keeps a multiplication off that chain.
+    int32_t offsets[8];
+    for (uint32_t direction = 0; direction < 8; ++direction) {
+        offsets[direction] = DirectionDr[direction] * columns_ + DirectionDc[direction];
+    }
     int32_t count = 0;
     for (int32_t cell = cellIndex(goalCol_, goalRow_); cell != start_;) {
         const uint32_t direction = work[cell].mark & DirectionMask;
         moves[count++] = static_cast<uint8_t>(direction);
-        cell -= DirectionDr[direction] * columns_ + DirectionDc[direction];
+        cell -= offsets[direction];
     }
     return {moves, count};
 }
