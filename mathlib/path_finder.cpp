@@ -294,6 +294,18 @@ Search::Trail Search::walkBack() const {
     return {moves, count};
 }
 
+// Copies count bytes from `from` to `to` in reverse order, eight at a time where it can.
+void copyReversed(const uint8_t* from, int32_t count, uint8_t* to) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, from + count - i - 8, sizeof word);
+        word = __builtin_bswap64(word);
+        std::memcpy(to + i, &word, sizeof word);
+    }
+    for (; i < count; ++i) to[i] = from[count - 1 - i];
+}
+
 bool refused(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow, int32_t goalCol, int32_t goalRow) {
     const auto offGrid = [&](int32_t col, int32_t row) {
         return col < 0 || row < 0 || col >= grid.columns || row >= grid.rows;
@@ -315,7 +327,7 @@ int32_t AIFindPath(const MathYebTileGrid* grid, int32_t startCol, int32_t startR
     if (!search.run(startCol, startRow)) return 0;
     const Search::Trail trail = search.walkBack();
     const int32_t written = moves == nullptr ? 0 : std::min(trail.count, capacity);
-    for (int32_t i = 0; i < written; ++i) moves[i] = trail.moves[trail.count - 1 - i];
+    copyReversed(trail.moves + trail.count - written, written, moves);
     return trail.count;
 }
 
