@@ -101,6 +101,27 @@ TEST(PathFinder, WritesNoMoreThanTheBufferHoldsAndCountsTheWholePath) {
     EXPECT_EQ(moves[3], 99);
 }
 
+// A winding path cut at buffer ends that fall before, on and after whole words of moves: the written moves are
+// the path's first ones in order, and the byte after them is untouched.
+TEST(PathFinder, APathCutShortKeepsItsFirstMovesInOrder) {
+    TestGrid grid(9, 9);
+    for (int32_t wall = 1; wall < 9; wall += 2) {
+        for (int32_t row = 0; row < 8; ++row) grid.at(wall, wall % 4 == 1 ? row : row + 1) = 1;
+    }
+    const Moves whole = findPath(grid, 0, 0, 8, 8);
+    ASSERT_EQ(whole, referenceFindPath(grid.cells, 9, 9, 0, 0, 8, 8));
+    const auto count = static_cast<int32_t>(whole.size());
+    ASSERT_GT(count, 40);
+    const MathYebTileGrid view = grid.view();
+    for (const int32_t capacity : {1, 7, 8, 9, 16, 17, 23, count - 1, count}) {
+        Moves moves(static_cast<size_t>(capacity) + 1, 99);
+        EXPECT_EQ(AIFindPath(&view, 0, 0, 8, 8, moves.data(), capacity), count) << "capacity " << capacity;
+        EXPECT_EQ(Moves(moves.begin(), moves.begin() + capacity), Moves(whole.begin(), whole.begin() + capacity))
+            << "capacity " << capacity;
+        EXPECT_EQ(moves.back(), 99) << "capacity " << capacity;
+    }
+}
+
 // Random grids against the plain transcription of the search: the same path, move for move, including
 // every tie the heap decides.
 TEST(PathFinder, MatchesThePlainSearchOnRandomGrids) {
@@ -139,6 +160,28 @@ TEST(PathFinder, MatchesThePlainSearchOnWideGrids) {
             const Moves expected = referenceFindPath(grid.cells, columns, rows, sc, sr, gc, gr);
             ASSERT_EQ(findPath(grid, sc, sr, gc, gr), expected) << columns << " x " << rows << ", round " << round;
         }
+    }
+}
+
+// Rows of many thousand cells, where the row of a cell is worked out from a large cell number.
+TEST(PathFinder, MatchesThePlainSearchOnLongRows) {
+    struct Shape {
+        int32_t columns, rows;
+    };
+    std::mt19937 random(1234);
+    for (const Shape shape : {Shape{70001, 3}, Shape{65537, 4}, Shape{40961, 6}}) {
+        TestGrid grid(shape.columns, shape.rows);
+        for (int16_t& cell : grid.cells) cell = random() % 100 < 12 ? 1 : 0;
+        for (int32_t column = 0; column < shape.columns; ++column)
+            grid.at(column, shape.rows - 1) = 0;  // a way through
+        const int32_t gc = shape.columns - 1 - static_cast<int32_t>(random() % 50);
+        const int32_t gr = shape.rows - 1;
+        const Moves expected = referenceFindPath(grid.cells, shape.columns, shape.rows, 3, 0, gc, gr);
+        ASSERT_GT(expected.size(), static_cast<size_t>(shape.columns / 2));
+        EXPECT_EQ(findPath(grid, 3, 0, gc, gr), expected) << shape.columns << " x " << shape.rows;
+        // Back toward the start from the far end, against the other direction of the rows.
+        const Moves back = referenceFindPath(grid.cells, shape.columns, shape.rows, gc, gr, 3, 0);
+        EXPECT_EQ(findPath(grid, gc, gr, 3, 0), back) << shape.columns << " x " << shape.rows;
     }
 }
 
