@@ -246,6 +246,14 @@ const KeptGridCase keptGridCases[] = {
          t.map().doors[1].openStyle = 0;
      }},
     {"DoorGetsAStyleThatOpens", [](KeptPathGridTest& t) { t.map().doors[0].openStyle = 3; }},
+    // The door's cells go back on the grid although its rectangle is the one it was first painted from.
+    {"DoorOpensAndShutsAgainWhereItWas",
+     [](KeptPathGridTest& t) {
+         t.map().doors[0].openStyle = 3;
+         buildPathGrid(t.world, 0, -1, -1, -1, -1, false);
+         t.map().doors[0].openStyle = 0;
+         t.map().doors[1].openStyle = 0;
+     }},
     {"VehicleDrivesAndTurns",
      [](KeptPathGridTest& t) {
          Vehicle& v = t.map().vehicles[1];
