@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "base/error.h"
 #include "base/paths.h"
@@ -52,13 +53,14 @@ uint8_t MathLibrary::aiFindNext(const MathYebTileGrid& grid, int32_t startCol, i
 std::vector<uint8_t> MathLibrary::aiFindPath(const MathYebTileGrid& grid, int32_t startCol, int32_t startRow,
                                              int32_t goalCol, int32_t goalRow) {
     const auto find = bound<decltype(&::AIFindPath)>(Export::AIFindPath);
-    // No path is longer than the grid has cells, so one search always fills the buffer.
+    // No path is longer than the grid has cells, so one search always fills the buffer. The buffer is left
+    // uncleared: only the moves the search writes are kept, and clearing a buffer of the grid's size would cost
+    // a good share of a short search.
     const int64_t cells = grid.columns > 0 && grid.rows > 0 ? int64_t{grid.columns} * grid.rows : 0;
-    std::vector<uint8_t> moves(static_cast<size_t>(std::min<int64_t>(cells, INT32_MAX)));
-    const int32_t count =
-        find(&grid, startCol, startRow, goalCol, goalRow, moves.data(), static_cast<int32_t>(moves.size()));
-    moves.resize(static_cast<size_t>(count));
-    return moves;
+    const auto size = static_cast<int32_t>(std::min<int64_t>(cells, INT32_MAX));
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[static_cast<size_t>(size)]);
+    const int32_t count = std::min(find(&grid, startCol, startRow, goalCol, goalRow, buffer.get(), size), size);
+    return std::vector<uint8_t>(buffer.get(), buffer.get() + count);
 }
 
 int32_t MathLibrary::colorAverage(int32_t a, int32_t b) {
