@@ -1,6 +1,8 @@
 #include "script/members/script_engine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "base/error.h"
@@ -30,6 +32,44 @@ std::u16string onScreen(std::u16string_view text) {
         }
     }
     return shown;
+}
+
+// The values compiled tokens hold, compared without a call for each: a line number, a number, a name or
+// nothing. Any other value takes the general comparison.
+bool sameTokenValue(const Variant& a, const Variant& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case VarType::Empty:
+            return true;
+        case VarType::Long:
+            return a.toLong() == b.toLong();
+        case VarType::Double:
+            return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
+        case VarType::String: {
+            const std::u16string& x = a.stringValue();
+            const std::u16string& y = b.stringValue();
+            return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+        }
+        default:
+            return sameVariant(a, b);
+    }
+}
+
+// Whether a run's buffer already holds the owner's lines: asked at every resume, so it reads each token once
+// and stops at the first difference.
+bool sameLines(const std::vector<CompiledLine>& a, const std::vector<CompiledLine>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const CompiledLine& x = a[i];
+        const CompiledLine& y = b[i];
+        if (x.opcode != y.opcode || x.tokens.size() != y.tokens.size()) return false;
+        for (std::size_t t = 0; t < x.tokens.size(); ++t) {
+            if (x.tokens[t].type != y.tokens[t].type || !sameTokenValue(x.tokens[t].value, y.tokens[t].value)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -203,7 +243,7 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             run.found = true;
             // A resumed or repeated run usually finds its own lines in the buffer already: reading them
             // costs less than copying them again.
-            if (run.lines != script.lines) run.lines = script.lines;
+            if (!sameLines(run.lines, script.lines)) run.lines = script.lines;
             LineLoop loop(run.lines, runtime, members_, budget_);
             inLines = true;
             LoopOutcome outcome;
