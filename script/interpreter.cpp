@@ -1,5 +1,7 @@
 #include "script/interpreter.h"
 
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "base/error.h"
@@ -7,6 +9,16 @@
 #include "script/value_words.h"
 
 namespace yeb {
+namespace {
+
+// A flow word read in place: every WAIT ends a run with this test, so it takes no character-by-character
+// comparison.
+template <std::size_t N>
+bool isWord(std::u16string_view word, const char16_t (&expected)[N]) {
+    return word.size() == N - 1 && std::memcmp(word.data(), expected, (N - 1) * sizeof(char16_t)) == 0;
+}
+
+}  // namespace
 
 void LineLoop::raiseSubscript() {
     raise(err::Subscript);
@@ -132,16 +144,16 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 const std::u16string converted = first.isString() ? std::u16string() : first.toText();
                 const std::u16string_view word =
                     first.isString() ? std::u16string_view(first.stringValue()) : converted;
-                if (word == u"EXIT") {
+                if (isWord(word, u"EXIT")) {
                     outcome.end = LoopEnd::exited;
                     return outcome;
                 }
-                if (word == u"RETURN") {
+                if (isWord(word, u"RETURN")) {
                     outcome.end = LoopEnd::returned;
                     outcome.returned = result.value.element(1);
                     return outcome;
                 }
-                if (word == u"WAIT") {
+                if (isWord(word, u"WAIT")) {
                     outcome.end = LoopEnd::waiting;
                     outcome.waitRequest = std::move(result.value);
                     return outcome;
@@ -184,15 +196,21 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
 }
 
 WaitRecord waitRecordOf(const Variant& request) {
+    // The elements are read in the order and with the faults of reading them one at a time.
+    const std::span<const Variant> elements = request.elements();
+    auto at = [&elements](std::size_t index) -> const Variant& {
+        if (index >= elements.size()) raise(err::Subscript);
+        return elements[index];
+    };
     WaitRecord record;
-    record.mode = static_cast<WaitMode>(request.element(1).toByte());
-    record.inputBits = request.element(3).toLong();
-    const Variant& time = request.element(2);
+    record.mode = static_cast<WaitMode>(at(1).toByte());
+    record.inputBits = at(3).toLong();
+    const Variant& time = at(2);
     record.waitMs = time.toBoolean() ? time.toLong() : 0;
-    record.waitCharacter = request.element(4).toLong();
-    record.conditionBits = request.element(5).toLong();
+    record.waitCharacter = at(4).toLong();
+    record.conditionBits = at(5).toLong();
     // A character's wait names the character's map as well.
-    if (request.upperBound() >= 6) record.waitCharacterMap = request.element(6).toLong();
+    if (elements.size() > 6) record.waitCharacterMap = elements[6].toLong();
     return record;
 }
 
