@@ -256,14 +256,19 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             line = loop.line();
             if (outcome.end == LoopEnd::returned) run.result = std::move(outcome.returned);
             if (outcome.end == LoopEnd::waiting) {
-                WaitRecord record = waitRecordOf(outcome.waitRequest);
+                WaitRecord fields = waitRecordOf(outcome.waitRequest);
+                // The record takes the frame itself; the frame keeps a copy of its STATIC variables, which
+                // endRun writes back. Everything that can fail comes before the first move.
+                CallFrame& waited = runtime.callFrames.back();
+                std::vector<ScriptVariable> statics = waited.staticVariables;
+                WaitRecord& record = runtime.waitRecords.emplace_back(std::move(fields));
                 record.ownerKind = event.ownerKind;
                 record.ownerIndex = event.ownerIndex;
                 record.event = event.event;
                 record.resumeLine = line + 1;
                 record.resumeArgument = event.resumeArgument;
-                record.frame = runtime.callFrames.back();
-                runtime.waitRecords.push_back(std::move(record));
+                record.frame = std::move(waited);
+                waited.staticVariables = std::move(statics);
                 run.waiting = true;
             }
         }
