@@ -112,6 +112,7 @@ TEST_F(ScriptEngineTest, AWaitIsRecordedAndResumedWithItsVariables) {
     EXPECT_EQ(record.frame.relateCharacter, 7);
     EXPECT_EQ(record.frame.thisCharacter, 0);
     EXPECT_EQ(record.frame.localVariables.at(0).value.toLong(), 5);
+    EXPECT_EQ(record.frame.staticVariables.at(0).value.toLong(), 1);
     // A waiting script keeps its running flag, but STATIC is written back already.
     EXPECT_EQ(scriptOf(ScriptOwnerKind::character).running, ScriptRunning);
     EXPECT_EQ(scriptOf(ScriptOwnerKind::character).staticVariables[0].value.toLong(), 1);
@@ -303,6 +304,41 @@ TEST_F(ScriptEngineTest, AResumedFrameIsTakenEvenByARunThatFails) {
     EXPECT_EQ(describe(engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 99})), "Error 9");
     EXPECT_FALSE(runtime.resumingFromWait);
     EXPECT_EQ(describe(runSystem("Return(leak)")), "Empty");
+}
+
+// A run keeps the lines of the run before it at its depth only when they are its owner's lines exactly: lines
+// that differ in one token, in its value's type alone, or in their count are the owner's to run.
+TEST_F(ScriptEngineTest, ARunRunsItsOwnersLinesThoughTheyDifferFromTheLastRunsInOneToken) {
+    auto numberAsLong = [](std::string_view source) {
+        Script script = compiled(source);
+        for (ScriptToken& token : script.lines.at(0).tokens) {
+            if (token.type == ScriptTokenType::Number) token.value = Variant::fromLong(token.value.toLong());
+        }
+        return script;
+    };
+    struct Case {
+        const char* difference;
+        Script before;
+        Script after;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a number", compiled("Return(1)"), compiled("Return(2)"), "Double 2"},
+        {"a number's type", compiled("Return(1)"), numberAsLong("Return(1)"), "Long 1"},
+        {"a text of the same length", compiled("Return(\"ab\")"), compiled("Return(\"ac\")"), "String ac"},
+        {"a name of the same length", compiled("LOCAL ab\r\nLOCAL ac\r\nSET ab = 1\r\nSET ac = 2\r\nReturn(ab)"),
+         compiled("LOCAL ab\r\nLOCAL ac\r\nSET ab = 1\r\nSET ac = 2\r\nReturn(ac)"), "Double 2"},
+        {"an operator", compiled("Return(2 + 3)"), compiled("Return(2 - 3)"), "Double -1"},
+        {"a line fewer", compiled("SET n = 1\r\nReturn(n)"), compiled("SET n = 1"), "Empty"},
+        {"a line more", compiled("Return(1)"), compiled("Return(1)\r\nReturn(2)"), "Double 1"},
+    };
+    for (const Case& each : cases) {
+        data.globalScripts[1] = each.before;
+        engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
+        data.globalScripts[1] = each.after;
+        EXPECT_EQ(describe(engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1})), each.expected)
+            << each.difference;
+    }
 }
 
 TEST_F(ScriptEngineTest, AFailingInterpolationStepIsDroppedAndLogged) {
