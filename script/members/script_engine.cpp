@@ -59,15 +59,15 @@ bool sameTokenValue(const Variant& a, const Variant& b) {
 // and stops at the first difference.
 bool sameLines(const std::vector<CompiledLine>& a, const std::vector<CompiledLine>& b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const CompiledLine& x = a[i];
-        const CompiledLine& y = b[i];
-        if (x.opcode != y.opcode || x.tokens.size() != y.tokens.size()) return false;
-        for (std::size_t t = 0; t < x.tokens.size(); ++t) {
-            if (x.tokens[t].type != y.tokens[t].type || !sameTokenValue(x.tokens[t].value, y.tokens[t].value)) {
-                return false;
-            }
+    const CompiledLine* other = b.data();
+    for (const CompiledLine& line : a) {
+        if (line.opcode != other->opcode || line.tokens.size() != other->tokens.size()) return false;
+        const ScriptToken* y = other->tokens.data();
+        for (const ScriptToken& x : line.tokens) {
+            if (x.type != y->type || !sameTokenValue(x.value, y->value)) return false;
+            ++y;
         }
+        ++other;
     }
     return true;
 }
