@@ -192,11 +192,10 @@ void ScriptEngine::endRun(const ScriptRun& event, RunState& run) {
 
 Variant ScriptEngine::runScript(const ScriptRun& event) {
     ScriptRuntime& runtime = context_.runtime;
-    // Taken before anything can fail, so a run that faults early cannot hand its frame to the next run.
+    // The flag is taken before anything can fail, so a run that faults early cannot hand its frame to the next
+    // run.
     const bool resuming = runtime.resumingFromWait;
     runtime.resumingFromWait = false;
-    CallFrame resumed = resuming ? std::move(runtime.resumeFrame) : CallFrame{};
-    runtime.resumeFrame = CallFrame{};
 
     if (runtime.callFrames.empty()) budget_.refill(context_.state.maps.upper() + 1);
     // A LERP duration belongs to the run that set it: it neither leaks out of a run that ends right after
@@ -205,6 +204,12 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
     runtime.lerpDuration = 0;
 
     CallFrame& frame = runtime.callFrames.emplace_back();
+    // A resumed run's variables go straight into its frame; they are dropped with it if the run cannot go on.
+    if (resuming) {
+        frame.localVariables.swap(runtime.resumeFrame.localVariables);
+        frame.staticVariables.swap(runtime.resumeFrame.staticVariables);
+    }
+    runtime.resumeFrame = CallFrame{};
     frame.map = event.map;
     frame.relateCharacter = event.relateCharacter;
     frame.relateVehicle = event.relateVehicle;
@@ -228,11 +233,8 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             }
             script.running = ScriptRunning;
         }
-        CallFrame& own = runtime.callFrames.back();
-        if (resuming) {
-            own.localVariables = std::move(resumed.localVariables);
-            own.staticVariables = std::move(resumed.staticVariables);
-        } else {
+        if (!resuming) {
+            CallFrame& own = runtime.callFrames.back();
             own.localVariables = script.localVariables;
             own.staticVariables = script.staticVariables;
         }
