@@ -196,13 +196,18 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
 }
 
 WaitRecord waitRecordOf(const Variant& request) {
+    WaitRecord record;
+    readWaitRequest(request, record);
+    return record;
+}
+
+void readWaitRequest(const Variant& request, WaitRecord& record) {
     // The elements are read in the order and with the faults of reading them one at a time.
     const std::span<const Variant> elements = request.elements();
     auto at = [&elements](std::size_t index) -> const Variant& {
         if (index >= elements.size()) raise(err::Subscript);
         return elements[index];
     };
-    WaitRecord record;
     record.mode = static_cast<WaitMode>(at(1).toByte());
     record.inputBits = at(3).toLong();
     const Variant& time = at(2);
@@ -211,7 +216,6 @@ WaitRecord waitRecordOf(const Variant& request) {
     record.conditionBits = at(5).toLong();
     // A character's wait names the character's map as well.
     if (elements.size() > 6) record.waitCharacterMap = elements[6].toLong();
-    return record;
 }
 
 }  // namespace yeb

@@ -258,12 +258,19 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             line = loop.line();
             if (outcome.end == LoopEnd::returned) run.result = std::move(outcome.returned);
             if (outcome.end == LoopEnd::waiting) {
-                WaitRecord fields = waitRecordOf(outcome.waitRequest);
-                // The record takes the frame itself; the frame keeps a copy of its STATIC variables, which
-                // endRun writes back. Everything that can fail comes before the first move.
+                // The record is made in place and takes the frame itself; the frame keeps a copy of its
+                // STATIC variables, which endRun writes back. Everything that can fail comes before the
+                // first move, and a fault takes the record back.
+                WaitRecord& record = runtime.waitRecords.emplace_back();
                 CallFrame& waited = runtime.callFrames.back();
-                std::vector<ScriptVariable> statics = waited.staticVariables;
-                WaitRecord& record = runtime.waitRecords.emplace_back(std::move(fields));
+                std::vector<ScriptVariable> statics;
+                try {
+                    readWaitRequest(outcome.waitRequest, record);
+                    statics = waited.staticVariables;
+                } catch (...) {
+                    runtime.waitRecords.pop_back();
+                    throw;
+                }
                 record.ownerKind = event.ownerKind;
                 record.ownerIndex = event.ownerIndex;
                 record.event = event.event;

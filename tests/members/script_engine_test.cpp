@@ -154,6 +154,36 @@ TEST_F(ScriptEngineTest, WaitModesAndConditions) {
     }
 }
 
+// A WAIT whose request cannot be read ends its run with the fault: no record is left of it, the records of
+// the scripts already waiting stay as they were, and the owner is free to start again with its STATIC kept.
+TEST_F(ScriptEngineTest, AWaitThatFaultsLeavesNoRecordAndFreesItsOwner) {
+    const struct {
+        const char* wait;
+        const char* fault;
+    } cases[] = {
+        {"Wait(300, 0, 0)", "Error 6"},
+        {"Wait(\"soon\", 0, 0)", "Error 13"},
+        {"Wait(0, \"soon\", 0)", "Error 13"},
+        {"Wait(0, 0, \"soon\")", "Error 13"},
+    };
+    for (const auto& each : cases) {
+        runtime.waitRecords.clear();
+        runSystem("Pause(0)");
+        ASSERT_EQ(runtime.waitRecords.size(), 1u);
+        const WaitRecord before = runtime.waitRecords[0];
+        Script& script = scriptOf(ScriptOwnerKind::character);
+        script = compiled(std::string("STATIC s\r\nSET s = 4\r\n") + each.wait);
+        EXPECT_EQ(describe(run(ScriptOwnerKind::character)), each.fault) << each.wait;
+        ASSERT_EQ(runtime.waitRecords.size(), 1u) << each.wait;
+        EXPECT_EQ(runtime.waitRecords[0].ownerKind, before.ownerKind) << each.wait;
+        EXPECT_EQ(runtime.waitRecords[0].resumeLine, before.resumeLine) << each.wait;
+        EXPECT_EQ(runtime.waitRecords[0].mode, before.mode) << each.wait;
+        EXPECT_EQ(script.running, 0) << each.wait;
+        EXPECT_EQ(script.staticVariables.at(0).value.toLong(), 4) << each.wait;
+        EXPECT_TRUE(runtime.callFrames.empty()) << each.wait;
+    }
+}
+
 TEST_F(ScriptEngineTest, ScriptsThatCannotRunLeaveTheirOwnerFree) {
     Script& script = scriptOf(ScriptOwnerKind::door);
     script = compiled("SET x = 1");
