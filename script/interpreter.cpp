@@ -1,6 +1,5 @@
 #include "script/interpreter.h"
 
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -9,16 +8,6 @@
 #include "script/value_words.h"
 
 namespace yeb {
-namespace {
-
-// A flow word read in place: every WAIT ends a run with this test, so it takes no character-by-character
-// comparison.
-template <std::size_t N>
-bool isWord(std::u16string_view word, const char16_t (&expected)[N]) {
-    return word.size() == N - 1 && std::memcmp(word.data(), expected, (N - 1) * sizeof(char16_t)) == 0;
-}
-
-}  // namespace
 
 void LineLoop::raiseSubscript() {
     raise(err::Subscript);
@@ -144,16 +133,16 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 const std::u16string converted = first.isString() ? std::u16string() : first.toText();
                 const std::u16string_view word =
                     first.isString() ? std::u16string_view(first.stringValue()) : converted;
-                if (isWord(word, u"EXIT")) {
+                if (word == u"EXIT") {
                     outcome.end = LoopEnd::exited;
                     return outcome;
                 }
-                if (isWord(word, u"RETURN")) {
+                if (word == u"RETURN") {
                     outcome.end = LoopEnd::returned;
                     outcome.returned = result.value.element(1);
                     return outcome;
                 }
-                if (isWord(word, u"WAIT")) {
+                if (word == u"WAIT") {
                     outcome.end = LoopEnd::waiting;
                     outcome.waitRequest = std::move(result.value);
                     return outcome;
