@@ -1,5 +1,6 @@
 #include "script/interpreter.h"
 
+#include <span>
 #include <string_view>
 
 #include "base/error.h"
@@ -185,15 +186,25 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
 
 WaitRecord waitRecordOf(const Variant& request) {
     WaitRecord record;
-    record.mode = static_cast<WaitMode>(request.element(1).toByte());
-    record.inputBits = request.element(3).toLong();
-    const Variant& time = request.element(2);
-    record.waitMs = time.toBoolean() ? time.toLong() : 0;
-    record.waitCharacter = request.element(4).toLong();
-    record.conditionBits = request.element(5).toLong();
-    // A character's wait names the character's map as well.
-    if (request.upperBound() >= 6) record.waitCharacterMap = request.element(6).toLong();
+    readWaitRequest(request, record);
     return record;
+}
+
+void readWaitRequest(const Variant& request, WaitRecord& record) {
+    // The elements are read in the order and with the faults of reading them one at a time.
+    const std::span<const Variant> elements = request.elements();
+    auto at = [&elements](std::size_t index) -> const Variant& {
+        if (index >= elements.size()) raise(err::Subscript);
+        return elements[index];
+    };
+    record.mode = static_cast<WaitMode>(at(1).toByte());
+    record.inputBits = at(3).toLong();
+    const Variant& time = at(2);
+    record.waitMs = time.toBoolean() ? time.toLong() : 0;
+    record.waitCharacter = at(4).toLong();
+    record.conditionBits = at(5).toLong();
+    // A character's wait names the character's map as well.
+    if (elements.size() > 6) record.waitCharacterMap = elements[6].toLong();
 }
 
 }  // namespace yeb

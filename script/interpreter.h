@@ -68,5 +68,7 @@ class LineLoop {
 // byte, time (0 unless it is non-zero), input bits, character and condition bits as whole numbers.
 // Conversion faults and missing elements raise.
 WaitRecord waitRecordOf(const Variant& request);
+// The same fields written into a record in place; on a fault the record may hold some of them.
+void readWaitRequest(const Variant& request, WaitRecord& record);
 
 }  // namespace yeb

@@ -1,6 +1,8 @@
 #include "script/members/script_engine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "base/error.h"
@@ -30,6 +32,44 @@ std::u16string onScreen(std::u16string_view text) {
         }
     }
     return shown;
+}
+
+// The values compiled tokens hold, compared without a call for each: a line number, a number, a name or
+// nothing. Any other value takes the general comparison.
+bool sameTokenValue(const Variant& a, const Variant& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case VarType::Empty:
+            return true;
+        case VarType::Long:
+            return a.toLong() == b.toLong();
+        case VarType::Double:
+            return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
+        case VarType::String: {
+            const std::u16string& x = a.stringValue();
+            const std::u16string& y = b.stringValue();
+            return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+        }
+        default:
+            return sameVariant(a, b);
+    }
+}
+
+// Whether a run's buffer already holds the owner's lines: asked at every resume, so it reads each token once
+// and stops at the first difference.
+bool sameLines(const std::vector<CompiledLine>& a, const std::vector<CompiledLine>& b) {
+    if (a.size() != b.size()) return false;
+    const CompiledLine* other = b.data();
+    for (const CompiledLine& line : a) {
+        if (line.opcode != other->opcode || line.tokens.size() != other->tokens.size()) return false;
+        const ScriptToken* y = other->tokens.data();
+        for (const ScriptToken& x : line.tokens) {
+            if (x.type != y->type || !sameTokenValue(x.value, y->value)) return false;
+            ++y;
+        }
+        ++other;
+    }
+    return true;
 }
 
 }  // namespace
@@ -152,11 +192,10 @@ void ScriptEngine::endRun(const ScriptRun& event, RunState& run) {
 
 Variant ScriptEngine::runScript(const ScriptRun& event) {
     ScriptRuntime& runtime = context_.runtime;
-    // Taken before anything can fail, so a run that faults early cannot hand its frame to the next run.
+    // The flag is taken before anything can fail, so a run that faults early cannot hand its frame to the next
+    // run.
     const bool resuming = runtime.resumingFromWait;
     runtime.resumingFromWait = false;
-    CallFrame resumed = resuming ? std::move(runtime.resumeFrame) : CallFrame{};
-    runtime.resumeFrame = CallFrame{};
 
     if (runtime.callFrames.empty()) budget_.refill(context_.state.maps.upper() + 1);
     // A LERP duration belongs to the run that set it: it neither leaks out of a run that ends right after
@@ -165,6 +204,12 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
     runtime.lerpDuration = 0;
 
     CallFrame& frame = runtime.callFrames.emplace_back();
+    // A resumed run's variables go straight into its frame; they are dropped with it if the run cannot go on.
+    if (resuming) {
+        frame.localVariables.swap(runtime.resumeFrame.localVariables);
+        frame.staticVariables.swap(runtime.resumeFrame.staticVariables);
+    }
+    runtime.resumeFrame = CallFrame{};
     frame.map = event.map;
     frame.relateCharacter = event.relateCharacter;
     frame.relateVehicle = event.relateVehicle;
@@ -188,11 +233,8 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             }
             script.running = ScriptRunning;
         }
-        CallFrame& own = runtime.callFrames.back();
-        if (resuming) {
-            own.localVariables = std::move(resumed.localVariables);
-            own.staticVariables = std::move(resumed.staticVariables);
-        } else {
+        if (!resuming) {
+            CallFrame& own = runtime.callFrames.back();
             own.localVariables = script.localVariables;
             own.staticVariables = script.staticVariables;
         }
@@ -203,7 +245,7 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             run.found = true;
             // A resumed or repeated run usually finds its own lines in the buffer already: reading them
             // costs less than copying them again.
-            if (run.lines != script.lines) run.lines = script.lines;
+            if (!sameLines(run.lines, script.lines)) run.lines = script.lines;
             LineLoop loop(run.lines, runtime, members_, budget_);
             inLines = true;
             LoopOutcome outcome;
@@ -216,14 +258,26 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             line = loop.line();
             if (outcome.end == LoopEnd::returned) run.result = std::move(outcome.returned);
             if (outcome.end == LoopEnd::waiting) {
-                WaitRecord record = waitRecordOf(outcome.waitRequest);
+                // The record is made in place and takes the frame itself; the frame keeps a copy of its
+                // STATIC variables, which endRun writes back. Everything that can fail comes before the
+                // first move, and a fault takes the record back.
+                WaitRecord& record = runtime.waitRecords.emplace_back();
+                CallFrame& waited = runtime.callFrames.back();
+                std::vector<ScriptVariable> statics;
+                try {
+                    readWaitRequest(outcome.waitRequest, record);
+                    statics = waited.staticVariables;
+                } catch (...) {
+                    runtime.waitRecords.pop_back();
+                    throw;
+                }
                 record.ownerKind = event.ownerKind;
                 record.ownerIndex = event.ownerIndex;
                 record.event = event.event;
                 record.resumeLine = line + 1;
                 record.resumeArgument = event.resumeArgument;
-                record.frame = runtime.callFrames.back();
-                runtime.waitRecords.push_back(std::move(record));
+                record.frame = std::move(waited);
+                waited.staticVariables = std::move(statics);
                 run.waiting = true;
             }
         }

@@ -112,6 +112,7 @@ TEST_F(ScriptEngineTest, AWaitIsRecordedAndResumedWithItsVariables) {
     EXPECT_EQ(record.frame.relateCharacter, 7);
     EXPECT_EQ(record.frame.thisCharacter, 0);
     EXPECT_EQ(record.frame.localVariables.at(0).value.toLong(), 5);
+    EXPECT_EQ(record.frame.staticVariables.at(0).value.toLong(), 1);
     // A waiting script keeps its running flag, but STATIC is written back already.
     EXPECT_EQ(scriptOf(ScriptOwnerKind::character).running, ScriptRunning);
     EXPECT_EQ(scriptOf(ScriptOwnerKind::character).staticVariables[0].value.toLong(), 1);
@@ -150,6 +151,36 @@ TEST_F(ScriptEngineTest, WaitModesAndConditions) {
         inputs.action = c.actionPressed;
         stepScripts(engine, 10, inputs);
         EXPECT_EQ(runtime.waitRecords.empty(), c.resumes) << c.wait;
+    }
+}
+
+// A WAIT whose request cannot be read ends its run with the fault: no record is left of it, the records of
+// the scripts already waiting stay as they were, and the owner is free to start again with its STATIC kept.
+TEST_F(ScriptEngineTest, AWaitThatFaultsLeavesNoRecordAndFreesItsOwner) {
+    const struct {
+        const char* wait;
+        const char* fault;
+    } cases[] = {
+        {"Wait(300, 0, 0)", "Error 6"},
+        {"Wait(\"soon\", 0, 0)", "Error 13"},
+        {"Wait(0, \"soon\", 0)", "Error 13"},
+        {"Wait(0, 0, \"soon\")", "Error 13"},
+    };
+    for (const auto& each : cases) {
+        runtime.waitRecords.clear();
+        runSystem("Pause(0)");
+        ASSERT_EQ(runtime.waitRecords.size(), 1u);
+        const WaitRecord before = runtime.waitRecords[0];
+        Script& script = scriptOf(ScriptOwnerKind::character);
+        script = compiled(std::string("STATIC s\r\nSET s = 4\r\n") + each.wait);
+        EXPECT_EQ(describe(run(ScriptOwnerKind::character)), each.fault) << each.wait;
+        ASSERT_EQ(runtime.waitRecords.size(), 1u) << each.wait;
+        EXPECT_EQ(runtime.waitRecords[0].ownerKind, before.ownerKind) << each.wait;
+        EXPECT_EQ(runtime.waitRecords[0].resumeLine, before.resumeLine) << each.wait;
+        EXPECT_EQ(runtime.waitRecords[0].mode, before.mode) << each.wait;
+        EXPECT_EQ(script.running, 0) << each.wait;
+        EXPECT_EQ(script.staticVariables.at(0).value.toLong(), 4) << each.wait;
+        EXPECT_TRUE(runtime.callFrames.empty()) << each.wait;
     }
 }
 
@@ -303,6 +334,41 @@ TEST_F(ScriptEngineTest, AResumedFrameIsTakenEvenByARunThatFails) {
     EXPECT_EQ(describe(engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 99})), "Error 9");
     EXPECT_FALSE(runtime.resumingFromWait);
     EXPECT_EQ(describe(runSystem("Return(leak)")), "Empty");
+}
+
+// A run keeps the lines of the run before it at its depth only when they are its owner's lines exactly: lines
+// that differ in one token, in its value's type alone, or in their count are the owner's to run.
+TEST_F(ScriptEngineTest, ARunRunsItsOwnersLinesThoughTheyDifferFromTheLastRunsInOneToken) {
+    auto numberAsLong = [](std::string_view source) {
+        Script script = compiled(source);
+        for (ScriptToken& token : script.lines.at(0).tokens) {
+            if (token.type == ScriptTokenType::Number) token.value = Variant::fromLong(token.value.toLong());
+        }
+        return script;
+    };
+    struct Case {
+        const char* difference;
+        Script before;
+        Script after;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a number", compiled("Return(1)"), compiled("Return(2)"), "Double 2"},
+        {"a number's type", compiled("Return(1)"), numberAsLong("Return(1)"), "Long 1"},
+        {"a text of the same length", compiled("Return(\"ab\")"), compiled("Return(\"ac\")"), "String ac"},
+        {"a name of the same length", compiled("LOCAL ab\r\nLOCAL ac\r\nSET ab = 1\r\nSET ac = 2\r\nReturn(ab)"),
+         compiled("LOCAL ab\r\nLOCAL ac\r\nSET ab = 1\r\nSET ac = 2\r\nReturn(ac)"), "Double 2"},
+        {"an operator", compiled("Return(2 + 3)"), compiled("Return(2 - 3)"), "Double -1"},
+        {"a line fewer", compiled("SET n = 1\r\nReturn(n)"), compiled("SET n = 1"), "Empty"},
+        {"a line more", compiled("Return(1)"), compiled("Return(1)\r\nReturn(2)"), "Double 1"},
+    };
+    for (const Case& each : cases) {
+        data.globalScripts[1] = each.before;
+        engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
+        data.globalScripts[1] = each.after;
+        EXPECT_EQ(describe(engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1})), each.expected)
+            << each.difference;
+    }
 }
 
 TEST_F(ScriptEngineTest, AFailingInterpolationStepIsDroppedAndLogged) {

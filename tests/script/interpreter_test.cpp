@@ -254,6 +254,39 @@ TEST(WaitRecordOf, ConvertsEveryField) {
     EXPECT_EQ(faultOf({word, Variant::fromLong(300), zero, zero, zero, zero}), err::Overflow);
     EXPECT_EQ(faultOf({word, zero, Variant::fromString(u"soon"), zero, zero, zero}), err::TypeMismatch);
     EXPECT_EQ(faultOf({word, zero, zero}), err::Subscript);
+    // The fields are read mode, input bits, time, character, conditions: the first that fails names the fault.
+    const Variant tooBig = Variant::fromLong(300);
+    const Variant soon = Variant::fromString(u"soon");
+    const struct {
+        std::vector<Variant> elements;
+        int fault;
+    } faults[] = {
+        {{word}, err::Subscript},
+        {{word, tooBig}, err::Overflow},
+        {{word, zero, soon}, err::Subscript},
+        {{word, zero, soon, zero}, err::TypeMismatch},
+        {{word, zero, zero, soon}, err::TypeMismatch},
+        {{word, zero, zero, zero, soon}, err::TypeMismatch},
+        {{word, zero, zero, zero, zero}, err::Subscript},
+        {{word, zero, zero, zero, zero, soon}, err::TypeMismatch},
+        {{word, zero, zero, zero, zero, zero, soon}, err::TypeMismatch},
+    };
+    for (const auto& each : faults) {
+        EXPECT_EQ(faultOf(each.elements), each.fault) << each.elements.size() << " elements";
+    }
+    try {
+        waitRecordOf(Variant::fromString(u"WAIT"));
+        ADD_FAILURE() << "a request that is no array";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::TypeMismatch);
+    }
+    // A character's wait carries the character's map as its seventh element.
+    EXPECT_EQ(waitRecordOf(Variant::fromArray(VarType::Variant, {word, zero, zero, zero, zero, zero})).waitCharacterMap,
+              WaitOnFrameMap);
+    EXPECT_EQ(
+        waitRecordOf(Variant::fromArray(VarType::Variant, {word, zero, zero, zero, zero, zero, Variant::fromLong(3)}))
+            .waitCharacterMap,
+        3);
     // No time is no time condition, whatever type the zero has.
     EXPECT_EQ(
         waitRecordOf(Variant::fromArray(VarType::Variant, {word, zero, Variant::fromBoolean(false), zero, zero, zero}))
