@@ -92,6 +92,15 @@ class ByteBuffer {
         offset_ += bytes;
         return run;
     }
+    // Whether the next bytes are those of expected; they are read only when they are.
+    bool readIfNext(std::span<const std::uint8_t> expected) {
+        if (remaining() < expected.size() ||
+            (!expected.empty() && std::memcmp(view_.data() + offset_, expected.data(), expected.size()) != 0)) {
+            return false;
+        }
+        offset_ += expected.size();
+        return true;
+    }
     // An array's upper bound: -1 or more, and its upper + 1 elements of at least minElementBytes each must
     // fit in what is left.
     std::int32_t readUpperBound(std::size_t minElementBytes) {

@@ -4,14 +4,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace yeb {
 
 struct RecordId {
     std::array<std::uint8_t, 16> bytes{};
 
+    // Two words rather than sixteen bytes: every reference of a loaded record asks this.
     bool isZero() const {
-        return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+        std::uint64_t words[2];
+        std::memcpy(words, bytes.data(), sizeof(words));
+        return (words[0] | words[1]) == 0;
     }
     friend bool operator==(const RecordId&, const RecordId&) = default;
 };

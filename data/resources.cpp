@@ -26,6 +26,11 @@ constexpr std::int64_t MaxDeflateRatio = 1032;
 constexpr std::int64_t DeflateSlack = 64;
 // Where a bounded inflation starts; it doubles from here as the stream delivers.
 constexpr size_t FirstInflateBlock = size_t{1} << 20;
+// A claimed size that records of a game could inflate to from the stored bytes, and that is small against the
+// process, is allocated whole at once: the doubling would copy and zero most of it again. The ratio is far
+// below deflate's bound, so a tiny stream with a huge claim still only gets what it delivers.
+constexpr std::int64_t PlausibleDeflateRatio = 256;
+constexpr size_t WholeInflateCap = size_t{32} << 20;
 
 [[noreturn]] void raiseAccessError(const std::filesystem::path& path, const char* reason) {
     raise(err::PathFileAccess,
@@ -294,7 +299,10 @@ void decompressBytesWithin(std::vector<std::uint8_t>& bytes, std::int32_t rawSiz
                                     toText(rawSize) + u" bytes; at most " + toText(static_cast<long long>(limit)) +
                                     u" are taken)");
     }
-    inflateToSize(bytes, rawSize, std::min(static_cast<size_t>(rawSize) + 1, FirstInflateBlock));
+    const size_t claimed = static_cast<size_t>(rawSize) + 1;
+    const bool plausible = rawSize <= static_cast<std::int64_t>(bytes.size()) * PlausibleDeflateRatio + DeflateSlack &&
+                           claimed <= WholeInflateCap;
+    inflateToSize(bytes, rawSize, plausible ? claimed : std::min(claimed, FirstInflateBlock));
 }
 
 }  // namespace yeb

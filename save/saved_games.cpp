@@ -99,12 +99,14 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
         save.failAt(err::BadFileNameOrNumber, u"Map \"" + name + u"\" is neither a map nor an interface of the game",
                     save.offset());
     }
-    ByteBuffer file(resources[entry].data, resources[entry].name);
-    const std::int32_t version = file.readInt32();
-    if (version < OldestMapVersion || version > CurrentMapVersion) {
-        file.failAt(err::Custom, u"Map version " + toText(version) + u" cannot be read", 0);
-    }
-    readPreparedHeader(file, version, staged.maps, k, context, games.services.prepareTiles);
+    // The header is read where the container keeps the file: a copy of the whole file is not needed.
+    ByteBuffer::readBorrowed(resources[entry].data, resources[entry].name, [&](ByteBuffer& file) {
+        const std::int32_t version = file.readInt32();
+        if (version < OldestMapVersion || version > CurrentMapVersion) {
+            file.failAt(err::Custom, u"Map version " + toText(version) + u" cannot be read", 0);
+        }
+        readPreparedHeader(file, version, staged.maps, k, context, games.services.prepareTiles);
+    });
 }
 
 // The saved game's maps over the staged state: each slot's name, header and alarm, then its lists and the

@@ -1,6 +1,9 @@
 #include "data/game/map_io.h"
 
 #include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "base/text.h"
 #include "script/script_storage.h"
@@ -44,10 +47,41 @@ RecordId identifierFromHex(std::string_view hex) {
     return id;
 }
 
+namespace {
+
+// The saved form of a script without blocks, variables or lines, up to its running flag: what most of a
+// saved game's scripts are, as the writer itself gives it.
+std::span<const std::uint8_t> emptySavedScript() {
+    static const std::vector<std::uint8_t> form = [] {
+        ByteBuffer out;
+        writeScript(out, Script{}, true);
+        std::vector<std::uint8_t> bytes = out.takeBytes();
+        bytes.pop_back();  // the running flag
+        return bytes;
+    }();
+    return form;
+}
+
+// Reads an empty saved script without the general reader's per-part work: the same fields end the same way
+// (no blocks, variables or lines; the source, which a save does not store, untouched).
+bool readEmptySavedScript(ByteBuffer& buffer, Script& script) {
+    if (!buffer.readIfNext(emptySavedScript())) return false;
+    script.blocks.clear();
+    script.localVariables.clear();
+    script.staticVariables.clear();
+    script.lines.clear();
+    script.running = buffer.readByte();
+    return true;
+}
+
+}  // namespace
+
 void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const StoredScript> order) {
     for (const StoredScript& stored : order) {
         if (!sync.stores(stored.since)) continue;
-        readScript(sync.buffer(), scripts[static_cast<std::size_t>(stored.event)], sync.saved(), false);
+        Script& script = scripts[static_cast<std::size_t>(stored.event)];
+        if (sync.saved() && readEmptySavedScript(sync.buffer(), script)) continue;
+        readScript(sync.buffer(), script, sync.saved(), false);
     }
 }
 

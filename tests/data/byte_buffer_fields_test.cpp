@@ -219,6 +219,32 @@ TEST(ByteBufferFields, WholeArraysAndRunsReadAsFieldByField) {
     }
 }
 
+// Expected bytes are read only where they all lie next, from the offset reached, and never past the end.
+TEST(ByteBufferFields, ExpectedBytesAreReadOnlyWhenTheyAreNext) {
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> expected;
+        bool read;
+    } cases[] = {
+        {"the next bytes", bytesOf({2, 3, 4}), true},
+        {"nothing", {}, true},
+        {"the next bytes up to the end", bytesOf({2, 3, 4, 5}), true},
+        {"bytes behind the offset", bytesOf({1, 2}), false},
+        {"the next bytes but the last", bytesOf({2, 3, 9}), false},
+        {"the next bytes and one past the end", bytesOf({2, 3, 4, 5, 0}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteBuffer buffer(bytesOf({1, 2, 3, 4, 5}));
+        buffer.readByte();
+        EXPECT_EQ(buffer.readIfNext(c.expected), c.read);
+        EXPECT_EQ(buffer.offset(), c.read ? 1 + c.expected.size() : 1u);
+    }
+    // A buffer over bytes it does not own compares its own view.
+    const std::vector<std::uint8_t> held = bytesOf({7, 8});
+    EXPECT_TRUE(ByteBuffer::readBorrowed(held, u"held", [](ByteBuffer& b) { return b.readIfNext(bytesOf({7, 8})); }));
+}
+
 TEST(ByteBufferFields, ErrorsNameTheOpenScopesOutermostFirst) {
     ByteBuffer buffer(BufferWriter().int32(7).data(), u"town.ymp");
     const auto readTwo = [](ByteBuffer& b) {

@@ -34,6 +34,27 @@ GameData smallGame() {
     return data;
 }
 
+// An identifier that matches no record leaves its reference unresolved unless every one of its bytes is
+// zero, wherever its one set byte lies; an all-zero one means no target.
+TEST(UnmatchedReferences, OnlyAnAllZeroIdentifierMeansNoTarget) {
+    const std::vector<CharacterPiece> table = {withId<CharacterPiece>(1)};
+    EXPECT_EQ(unmatchedReferenceIndex(UnresolvedRecord, RecordId{}), NoRecord);
+    EXPECT_EQ(unmatchedReferenceIndex(3, RecordId{}), 3);
+    for (const std::size_t at : {0u, 5u, 7u, 8u, 12u, 15u}) {
+        RecordId one{};
+        one.bytes[at] = 0x80;
+        SCOPED_TRACE(at);
+        EXPECT_FALSE(one.isZero());
+        EXPECT_EQ(unmatchedReferenceIndex(UnresolvedRecord, one), UnresolvedRecord);
+        std::int32_t index = 0;
+        resolveReference(index, one, table);
+        EXPECT_EQ(index, UnresolvedRecord);
+    }
+    std::int32_t none = UnresolvedRecord;
+    resolveReference(none, RecordId{}, table);
+    EXPECT_EQ(none, NoRecord);
+}
+
 TEST(ItemTypeReferences, SettleLooksSoundPiecesAndAmmunition) {
     GameData data = smallGame();
     ItemType& item = data.itemTypes[1];

@@ -122,6 +122,40 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
     }
 }
 
+// A map's header comes from its file in the container; a file the save names that can no longer be read
+// stops the load with an error naming that file, and the running game stays as it was.
+TEST_F(DamagedSave, AMapFileThatCannotBeReadStopsTheLoadNamingIt) {
+    Game saved;
+    startGame(saved);
+    playGame(saved);
+    saveGame(games(saved), slot(0));
+    const Bytes town = resources[resources.findResource(u"Town.ymp")].data;
+    const struct {
+        const char* what;
+        Bytes file;
+        int number;
+        std::u16string_view text;
+    } cases[] = {
+        {"a version no reader knows", BufferWriter().int32(999999).bytes(Bytes(town.begin() + 4, town.end())).data(),
+         err::Custom, u"Town.ymp: Map version 999999 cannot be read at offset 0."},
+        {"cut short in its header", Bytes(town.begin(), town.begin() + 40), err::InputPastEnd, u"Town.ymp: "},
+    };
+    Game running;
+    startGame(running);
+    saveGame(games(running), slot(1));
+    const Bytes before = rawStreamOf(slot(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(u"Town.ymp", c.file);
+        const LoadResult result = loadGame(games(running), slot(0));
+        EXPECT_EQ(result.number, c.number);
+        EXPECT_NE(result.description.find(c.text), std::u16string::npos) << toUtf8(result.description);
+        EXPECT_NE(result.description.find(u"SAVE0.YSV"), std::u16string::npos) << toUtf8(result.description);
+        saveGame(games(running), slot(1));
+        EXPECT_EQ(withSaveCount(rawStreamOf(slot(1)), saveCountOf(before)), before);
+    }
+}
+
 TEST_F(DamagedSave, ErrorsNameWhereInTheStreamTheyWereFound) {
     struct Case {
         std::function<void(Game&)> damage;

@@ -104,6 +104,31 @@ TEST(SavedGameFrame, TheFrameIsTheRawSizeAndTheLevelNineStream) {
     EXPECT_EQ(unframeSavedGame(file, u"SAVE0.YSV"), raw);
 }
 
+// The inflated bytes come back whether the claimed size is given room at once (a claim plausible for the
+// stored bytes) or the room grows as the stream delivers (one past that ratio or past the first block).
+TEST(SavedGameFrame, AStreamUnframesToItsBytesWhicheverWayItsRoomIsFound) {
+    const auto patterned = [](std::size_t size) {
+        Bytes raw(size);
+        // About 30 to 1 under deflate: well within the plausible ratio.
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            raw[i] = static_cast<std::uint8_t>(i % 64 != 0 ? i * 7 % 13 + i / 4099 : i * 31);
+        return raw;
+    };
+    const struct {
+        const char* what;
+        Bytes raw;
+    } cases[] = {
+        {"nothing", {}},
+        {"a plausible claim past the first block", patterned(3 << 20)},
+        {"zeros past the plausible ratio, in one block", Bytes(200'000, 0)},
+        {"zeros past the plausible ratio and the first block", Bytes(5 << 20, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(unframeSavedGame(frameSavedGame(c.raw), u"SAVE0.YSV"), c.raw);
+    }
+}
+
 // However the stream is cut into parts, and whatever the parts' sizes, the framer gives the frame of the
 // whole: parts of nothing, of one byte, and longer than the framer's first room for compressed bytes.
 TEST(SavedGameFrame, AStreamFramedInPartsIsTheFrameOfTheWhole) {
@@ -139,6 +164,13 @@ Bytes reframed(const Bytes& raw, std::int32_t claimed, std::size_t tail = 0) {
     return file;
 }
 
+// The frame of raw with the last bytes of its stream cut off.
+Bytes truncatedFrame(const Bytes& raw, std::int32_t claimed) {
+    Bytes file = reframed(raw, claimed);
+    file.resize(file.size() - 6);
+    return file;
+}
+
 // The error text of unframing file within limit, empty when it unframes.
 std::u16string unframeError(const Bytes& file, std::uint64_t limit) {
     try {
@@ -163,6 +195,11 @@ TEST(SavedGameFrame, ARawSizePastTheBoundIsRefusedBeforeInflating) {
          u"SAVE0.YSV, offset 4: Out of memory (the data claims to inflate to 6001 bytes; at most 6000 are taken)"},
         {"the stream past its claim", reframed(zeros, 100), 6000,
          u"SAVE0.YSV, offset 4: Compressed data inflates to more than 100 bytes"},
+        // A claim plausible for the stored bytes gets its room at once; the stream still has to fill it.
+        {"a plausible claim the stream falls short of", reframed(zeros, 6500), 6500,
+         u"SAVE0.YSV, offset 4: Compressed data inflates to 6000 bytes, not 6500"},
+        {"a stream truncated within a plausible claim", truncatedFrame(zeros, 6000), 6000,
+         u"SAVE0.YSV, offset 4: Compressed data is truncated"},
         // A tiny stream with a long stale tail may claim a huge size: only what it delivers is allocated.
         {"a claim the stream never delivers", reframed(zeros, 400'000'000, 400'000), std::uint64_t{1} << 32,
          u"SAVE0.YSV, offset 4: Compressed data inflates to 6000 bytes, not 400000000"},
