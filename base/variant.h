@@ -103,6 +103,40 @@ class Variant {
     // The value a stored 16-byte form gives: the type code and the 8 value bytes as a little-endian number.
     // Empty optional for a code that isStoredScalarType refuses.
     static std::optional<Variant> fromScalarBits(std::uint16_t code, std::uint64_t bits);
+    // The same in place and without a call, for readers that fill many stored scalars: this becomes the value
+    // fromScalarBits gives, bit for bit; false, leaving this as it was, for a code it refuses.
+    bool assignScalarBits(std::uint16_t code, std::uint64_t bits) noexcept {
+        std::uint64_t kept;  // the value bytes the type holds; fromScalarBits leaves the others zero
+        switch (static_cast<VarType>(code)) {
+            case VarType::Empty:
+            case VarType::Null:
+                kept = 0;
+                break;
+            case VarType::Integer:
+            case VarType::Boolean:
+                kept = 0xFFFF;
+                break;
+            case VarType::Long:
+            case VarType::Error:
+            case VarType::Single:
+                kept = 0xFFFFFFFF;
+                break;
+            case VarType::Byte:
+                kept = 0xFF;
+                break;
+            case VarType::Double:
+            case VarType::Date:
+            case VarType::Currency:
+                kept = ~std::uint64_t{0};
+                break;
+            default:
+                return false;
+        }
+        release();
+        type_ = static_cast<VarType>(code);
+        payload_.i64 = static_cast<std::int64_t>(bits & kept);
+        return true;
+    }
     // The 8 value bytes of a scalar (not String, not array) as a little-endian number; 16-bit values in the
     // low 2 bytes, 32-bit values in the low 4, the rest zero.
     std::uint64_t scalarBits() const;

@@ -30,6 +30,38 @@ static_assert(std::endian::native == std::endian::little, "fields are copied as 
 
 class BufferScope;
 
+// Stored text of length bytes into text, reusing its storage; an odd last byte is no part of it. Names and
+// words are mostly short: up to 16 bytes they are copied by two overlapping moves in place of a call.
+inline void copyStoredText(std::u16string& text, const std::uint8_t* bytes, std::size_t length) {
+    const std::size_t size = length & ~std::size_t{1};
+    text.resize(size / 2);
+    auto* to = reinterpret_cast<std::uint8_t*>(text.data());
+    if (size > 16) {
+        std::memcpy(to, bytes, size);
+    } else if (size >= 8) {
+        std::memcpy(to, bytes, 8);
+        std::memcpy(to + size - 8, bytes + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, bytes, 4);
+        std::memcpy(to + size - 4, bytes + size - 4, 4);
+    } else if (size == 2) {
+        std::memcpy(to, bytes, 2);
+    }
+}
+
+// For readers that walk the unread bytes themselves (ByteBuffer::unread): the string at `at`, of bytes that
+// end at end, into text; returns the byte after it. Returns nullptr when its length field or its bytes do not
+// lie whole before end: the reader then reads it again through the buffer, which raises the error it names.
+inline const std::uint8_t* readStringAt(const std::uint8_t* at, const std::uint8_t* end, std::u16string& text) {
+    if (end - at < 4) return nullptr;
+    std::int32_t length;
+    std::memcpy(&length, at, sizeof(length));
+    at += 4;
+    if (length < 0 || length > end - at) return nullptr;
+    copyStoredText(text, at, static_cast<std::size_t>(length));
+    return at + length;
+}
+
 class ByteBuffer {
   public:
     ByteBuffer() = default;
@@ -73,8 +105,7 @@ class ByteBuffer {
     // allocates nothing for what fits.
     void readString(std::u16string& text) {
         const std::size_t length = readLength();
-        text.resize(length / 2);
-        if (length > 1) std::memcpy(text.data(), view_.data() + offset_, length & ~std::size_t{1});
+        copyStoredText(text, view_.data() + offset_, length);
         offset_ += length;
     }
     void readBlob(std::vector<std::uint8_t>& blob) {
@@ -101,6 +132,9 @@ class ByteBuffer {
         offset_ += expected.size();
         return true;
     }
+    // The bytes not read yet, for a reader that walks a run of fields of varying size itself and then moves
+    // the offset past what it took with readRun; the view lasts until the buffer changes.
+    std::span<const std::uint8_t> unread() const { return view_.subspan(offset_); }
     // An array's upper bound: -1 or more, and its upper + 1 elements of at least minElementBytes each must
     // fit in what is left.
     std::int32_t readUpperBound(std::size_t minElementBytes) {

@@ -145,4 +145,27 @@ void readVariant(ByteBuffer& buffer, Variant& value) {
     }
 }
 
+const std::uint8_t* readVariantAt(const std::uint8_t* at, const std::uint8_t* end, Variant& value) {
+    if (at == end) return nullptr;
+    const std::uint8_t tag = *at++;
+    if (tag == TagScalar) {
+        constexpr std::size_t StoredBytes = sizeof(std::uint16_t) + ReservedBytes + sizeof(std::uint64_t);
+        if (static_cast<std::size_t>(end - at) < StoredBytes) return nullptr;
+        std::uint16_t code;
+        std::uint64_t bits;
+        std::memcpy(&code, at, sizeof(code));
+        std::memcpy(&bits, at + sizeof(code) + ReservedBytes, sizeof(bits));
+        return value.assignScalarBits(code, bits) ? at + StoredBytes : nullptr;
+    }
+    if (tag != TagString) return nullptr;
+    if (!value.isString()) {
+        // Checked first, so that a value left to readVariant is still the one it held.
+        std::u16string text;
+        at = readStringAt(at, end, text);
+        if (at != nullptr) value = Variant::fromString(std::move(text));
+        return at;
+    }
+    return readStringAt(at, end, value.stringValue());
+}
+
 }  // namespace yeb

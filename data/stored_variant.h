@@ -21,5 +21,9 @@ void writeVariant(ByteBuffer& buffer, const Variant& value);
 Variant readVariant(ByteBuffer& buffer);
 // The same into value; a string read over a string reuses its storage.
 void readVariant(ByteBuffer& buffer, Variant& value);
+// For readers that walk the unread bytes themselves (ByteBuffer::unread): a string or scalar value at `at`, of
+// bytes that end at end, into value as readVariant reads it; returns the byte after it. Returns nullptr for
+// an array and for a value cut short or refused: the reader then reads it again through readVariant.
+const std::uint8_t* readVariantAt(const std::uint8_t* at, const std::uint8_t* end, Variant& value);
 
 }  // namespace yeb

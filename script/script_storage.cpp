@@ -49,9 +49,7 @@ void readScalar(ByteBuffer& buffer, Variant& value) {
         std::memcpy(&code, bytes, sizeof(code));
         std::memcpy(&bits, bytes + 8, sizeof(bits));
     }
-    std::optional<Variant> read = Variant::fromScalarBits(code, bits);
-    if (!read) raise(err::Custom, u"Unsupported variant to read.");
-    value = std::move(*read);
+    if (!value.assignScalarBits(code, bits)) raise(err::Custom, u"Unsupported variant to read.");
 }
 
 void appendScalar(ByteBuffer& buffer, const Variant& value) {
@@ -72,6 +70,59 @@ std::int32_t readCount(ByteBuffer& buffer, std::size_t elementBytes) {
     return count;
 }
 
+template <class T>
+T loadField(const std::uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    return value;
+}
+
+// Each element is read first by readAt over the unread bytes with a pointer of its own, each field checked
+// once against the end, and the buffer's offset moves once for the whole run: the buffer's per-field checks
+// cost more than the small fields they read. readAt(at, end, element) returns the byte after the element, or
+// nullptr when the element does not lie whole before end or holds what only the buffer's reader handles; the
+// element is then read again from its start by read(buffer, element), which reads it or raises the error it
+// names. So read defines the stored form and every error; readAt only takes a shorter way to the same result.
+template <class T, class ReadAt, class Read>
+void readEach(ByteBuffer& buffer, std::span<T> elements, ReadAt readAt, Read read) {
+    std::span<const std::uint8_t> unread = buffer.unread();
+    const std::uint8_t* start = unread.data();
+    const std::uint8_t* at = start;
+    const std::uint8_t* end = start + unread.size();
+    for (T& element : elements) {
+        if (const std::uint8_t* next = readAt(at, end, element)) {
+            at = next;
+            continue;
+        }
+        buffer.readRun(static_cast<std::size_t>(at - start));
+        read(buffer, element);
+        unread = buffer.unread();
+        start = at = unread.data();
+        end = start + unread.size();
+    }
+    buffer.readRun(static_cast<std::size_t>(at - start));
+}
+
+// An array (upper bound, then the elements) read into elements as readEach reads them.
+template <class T, class ReadAt, class Read>
+void readArrayEach(ByteBuffer& buffer, std::vector<T>& elements, std::size_t minElementBytes, ReadAt readAt,
+                   Read read) {
+    elements.resize(static_cast<std::size_t>(buffer.readUpperBound(minElementBytes) + 1));
+    readEach(buffer, std::span<T>(elements), readAt, read);
+}
+
+// The number of elements of the array whose upper bound is at `at`, when its elements of at least
+// minElementBytes each can fit before end.
+std::optional<std::size_t> elementCountAt(const std::uint8_t* at, const std::uint8_t* end,
+                                          std::size_t minElementBytes) {
+    const auto upper = loadField<std::int32_t>(at);
+    const auto left = static_cast<std::uint64_t>(end - at - 4);
+    if (upper < -1 || static_cast<std::uint64_t>(static_cast<std::int64_t>(upper) + 1) * minElementBytes > left) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(upper + 1);
+}
+
 // Each reader below fills a record in place, every field of it, so that a record read again over an old
 // one keeps the storage the old one held.
 void readBlock(ByteBuffer& buffer, ScriptBlock& block) {
@@ -83,6 +134,29 @@ void readBlock(ByteBuffer& buffer, ScriptBlock& block) {
     block.links.resize(static_cast<std::size_t>(readCount(buffer, 4)));
     buffer.readBytes(
         std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.links.data()), block.links.size() * 4));
+}
+
+const std::uint8_t* readBlockAt(const std::uint8_t* at, const std::uint8_t* end, ScriptBlock& block) {
+    if (end - at < 8) return nullptr;
+    block.x = loadField<std::int32_t>(at);
+    block.y = loadField<std::int32_t>(at + 4);
+    at += 8;
+    if (!(at = readStringAt(at, end, block.command)) || !(at = readStringAt(at, end, block.comment))) return nullptr;
+    if (end - at < 4) return nullptr;
+    const std::optional<std::size_t> arguments = elementCountAt(at, end, 4);
+    if (!arguments) return nullptr;
+    at += 4;
+    block.arguments.resize(*arguments);
+    for (std::u16string& argument : block.arguments) {
+        if (!(at = readStringAt(at, end, argument))) return nullptr;
+    }
+    if (end - at < 4) return nullptr;
+    const auto links = loadField<std::int32_t>(at);  // a count, not an upper bound
+    at += 4;
+    if (links < 0 || static_cast<std::size_t>(links) > static_cast<std::size_t>(end - at) / 4) return nullptr;
+    block.links.resize(static_cast<std::size_t>(links));
+    if (links > 0) std::memcpy(block.links.data(), at, block.links.size() * 4);
+    return at + block.links.size() * 4;
 }
 
 void appendBlock(ByteBuffer& buffer, const ScriptBlock& block) {
@@ -99,10 +173,16 @@ void appendBlock(ByteBuffer& buffer, const ScriptBlock& block) {
 
 void readVariables(ByteBuffer& buffer, bool storedVariants, std::vector<ScriptVariable>& variables) {
     if (storedVariants) {
-        buffer.readArrayInto(variables, MinVariableBytes, [](ByteBuffer& b, ScriptVariable& variable) {
-            b.readString(variable.name);
-            readVariant(b, variable.value);
-        });
+        readArrayEach(
+            buffer, variables, MinVariableBytes,
+            [](const std::uint8_t* at, const std::uint8_t* end, ScriptVariable& variable) -> const std::uint8_t* {
+                at = readStringAt(at, end, variable.name);
+                return at ? readVariantAt(at, end, variable.value) : nullptr;
+            },
+            [](ByteBuffer& b, ScriptVariable& variable) {
+                b.readString(variable.name);
+                readVariant(b, variable.value);
+            });
         return;
     }
     buffer.readArrayInto(variables, MinTextVariableBytes, [](ByteBuffer& b, ScriptVariable& variable) {
@@ -132,11 +212,51 @@ void readToken(ByteBuffer& buffer, ScriptToken& token) {
     }
 }
 
+// The token at `at`, read from bytes that end at end; returns the byte after it. Returns nullptr, having
+// changed nothing the token's reader would not change, when the token's bytes run past end or its value is of
+// an unknown kind: readToken then reads it again from the buffer and raises the error it names.
+const std::uint8_t* readTokenAt(const std::uint8_t* at, const std::uint8_t* end, ScriptToken& token) {
+    if (at == end) return nullptr;
+    const auto type = static_cast<ScriptTokenType>(*at);
+    const std::size_t left = static_cast<std::size_t>(end - at) - 1;
+    ++at;
+    if (hasScalarValue(type)) {
+        if (left < ScalarBytes ||
+            !token.value.assignScalarBits(loadField<std::uint16_t>(at), loadField<std::uint64_t>(at + 8))) {
+            return nullptr;
+        }
+        token.type = type;
+        return at + ScalarBytes;
+    }
+    token.type = type;
+    if (!hasTextValue(type)) {
+        if (!token.value.isEmpty()) token.value = Variant();
+        return at;
+    }
+    if (!token.value.isString()) token.value = Variant::fromString({});
+    return readStringAt(at, end, token.value.stringValue());
+}
+
+void readLine(ByteBuffer& buffer, CompiledLine& line) {
+    line.opcode = static_cast<ScriptOpcode>(buffer.readByte());
+    buffer.readArrayInto(line.tokens, MinTokenBytes, readToken);
+}
+
+const std::uint8_t* readLineAt(const std::uint8_t* at, const std::uint8_t* end, CompiledLine& line) {
+    if (static_cast<std::size_t>(end - at) < MinLineBytes) return nullptr;
+    const std::optional<std::size_t> tokens = elementCountAt(at + 1, end, MinTokenBytes);
+    if (!tokens) return nullptr;
+    line.opcode = static_cast<ScriptOpcode>(*at);
+    at += MinLineBytes;
+    line.tokens.resize(*tokens);
+    for (ScriptToken& token : line.tokens) {
+        if (!(at = readTokenAt(at, end, token))) return nullptr;
+    }
+    return at;
+}
+
 void readLines(ByteBuffer& buffer, std::vector<CompiledLine>& lines) {
-    buffer.readArrayInto(lines, MinLineBytes, [](ByteBuffer& b, CompiledLine& line) {
-        line.opcode = static_cast<ScriptOpcode>(b.readByte());
-        b.readArrayInto(line.tokens, MinTokenBytes, readToken);
-    });
+    readArrayEach(buffer, lines, MinLineBytes, readLineAt, readLine);
 }
 
 const std::u16string& tokenText(const ScriptToken& token, std::u16string& scratch) {
@@ -203,7 +323,7 @@ void readScript(ByteBuffer& buffer, Script& script, bool fromSave, bool noSource
     const bool hasSource = !fromSave && !noSource;
     if (hasSource) buffer.readString(script.source);
     const std::int32_t version = buffer.readInt32();
-    if (version > OldestScriptVersion) buffer.readArrayInto(script.blocks, MinBlockBytes, readBlock);
+    if (version > OldestScriptVersion) readArrayEach(buffer, script.blocks, MinBlockBytes, readBlockAt, readBlock);
     if (version < 100002) {
         script.localVariables.clear();
         script.staticVariables.clear();

@@ -98,6 +98,31 @@ TEST(VariantValue, ScalarBitsRoundTripEveryStoredType) {
     EXPECT_EQ(Variant::fromScalarBits(17, 0x1FF)->toLong(), 255);
 }
 
+TEST(VariantValue, ScalarBitsSetInPlaceGiveWhatANewValueGets) {
+    // Every code, with bits in every byte, over an old value that owns memory and over one that does not.
+    constexpr std::uint64_t Bits = 0xBFF0123456789ABCull;
+    const Variant olds[] = {T(u"a text long enough to live on the heap"), D(2.5),
+                            Variant::fromArray(VarType::Long, {L(1)})};
+    for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
+        const auto made = Variant::fromScalarBits(static_cast<std::uint16_t>(code), Bits);
+        for (const Variant& old : olds) {
+            Variant value = old;
+            const bool set = value.assignScalarBits(static_cast<std::uint16_t>(code), Bits);
+            ASSERT_EQ(set, made.has_value()) << code;
+            if (set) {
+                EXPECT_TRUE(matches([&] { return value; }, *made)) << code;
+            } else {
+                ASSERT_EQ(value.type(), old.type()) << code;
+                if (old.isString()) {
+                    EXPECT_EQ(value.stringValue(), old.stringValue()) << code;
+                } else if (old.isArray()) {
+                    EXPECT_EQ(value.element(0).toLong(), 1) << code;
+                }
+            }
+        }
+    }
+}
+
 TEST(VariantValue, ScalarsNeverTouchTheHeap) {
     const Variant values[] = {L(7), D(2.5), S(1.5f), I(3), C(15000), B(true), By(9), E()};
     const long before = allocations;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <random>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "describe_tokens.h"
 #include "script/compiler.h"
 #include "support/script_writer.h"
@@ -287,6 +290,74 @@ TEST(ScriptStorage, AValueCutShortNamesItsStartAndTheBytesItWanted) {
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::InputPastEnd);
         EXPECT_EQ(e.description(), u"fixture: Input past end of file: 16 bytes wanted, 5 left, at offset 30.");
+    }
+}
+
+// Where each field of a small save-form record lies: one block with an argument and a link, one LOCAL
+// variable, one line of a name and a number.
+namespace at {
+constexpr std::size_t ArgumentLength = 28, LinkCount = 36, VariableTag = 54, VariableValue = 55, TokenBound = 84,
+                      TextLength = 89, NumberValue = 98, Running = 114, End = 115;
+}  // namespace at
+
+std::vector<std::uint8_t> smallRecord() {
+    Script script;
+    script.blocks = {{1, 2, u"", u"", {7}, {u"ab"}}};
+    script.localVariables = {{u"n", Variant::fromLong(5)}};
+    script.lines = {{ScriptOpcode::Call, {ScriptToken::text(ScriptTokenType::Name, u"ab"), ScriptToken::number(1)}}};
+    auto bytes = storedScript(script, {.fromSave = true});
+    EXPECT_EQ(bytes.size(), at::End);
+    return bytes;
+}
+
+void putInt32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32_t value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
+
+TEST(ScriptStorage, ACutOrDamagedFieldIsNamedAtItsOffset) {
+    // Cut inside a field, or a field made wrong, in every section; the cut ones late in their section, after
+    // fields of the same kind that read whole.
+    struct Case {
+        const char* what;
+        std::size_t cut;  // the bytes kept
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        std::u16string expected;
+    };
+    const auto none = [](std::vector<std::uint8_t>&) {};
+    const Case cases[] = {
+        {"argument text", at::ArgumentLength + 6, none,
+         u"fixture: Length 4 does not fit the 2 bytes left, at offset 28."},
+        {"link", at::LinkCount + 6, none,
+         u"Input past end of file: a script block link count of 1 does not fit the bytes left."},
+        {"negative link count", at::End, [](auto& b) { putInt32(b, at::LinkCount, -1); },
+         u"Input past end of file: a script block link count of -1 does not fit the bytes left."},
+        {"variable value", at::VariableValue + 5, none,
+         u"fixture: Input past end of file: 6 bytes wanted, 3 left, at offset 57."},
+        {"variable of an unknown array kind", at::End, [](auto& b) { b[at::VariableTag] = 9; },
+         u"Unsupported variant to read."},
+        {"variable of a refused scalar code", at::End, [](auto& b) { b[at::VariableValue] = 8; },
+         u"Unsupported variant to read."},
+        {"token bound", at::End, [](auto& b) { putInt32(b, at::TokenBound, 0x7FFFFFFF); },
+         u"fixture: Upper bound 2147483647 does not fit the 27 bytes left, at offset 84."},
+        {"token text", at::TextLength + 6, none, u"fixture: Length 4 does not fit the 2 bytes left, at offset 89."},
+        {"negative text length", at::End, [](auto& b) { putInt32(b, at::TextLength, -2); },
+         u"fixture: Length -2 does not fit the 22 bytes left, at offset 89."},
+        {"number after a name", at::NumberValue + 7, none,
+         u"fixture: Input past end of file: 16 bytes wanted, 7 left, at offset 98."},
+        {"running flag", at::Running, none, u"fixture: Input past end of file: 1 bytes wanted, 0 left, at offset 114."},
+    };
+    for (const Case& c : cases) {
+        auto bytes = smallRecord();
+        c.damage(bytes);
+        bytes.resize(c.cut);
+        ByteBuffer buffer(std::move(bytes), u"fixture");
+        Script script;
+        try {
+            readScript(buffer, script, true, false);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const Error& e) {
+            EXPECT_EQ(toUtf8(e.description()), toUtf8(c.expected)) << c.what;
+        }
     }
 }
 
