@@ -107,6 +107,11 @@ struct LinePlan {
     std::uint32_t targetStep = 0;
     std::uint32_t targetCount = 0;
     std::uint32_t separator = 0;  // the Set separator's token, or the count of tokens
+    // How each part runs, as the fields above decide it (kept in step with them), so that a line that runs
+    // many times finds its way with one read. meet: a part with objects still to decode (see meetObjects).
+    enum class Way : std::uint8_t { walk, plain, objects, singleObject, meet };
+    Way valueWay = Way::walk;
+    Way targetWay = Way::walk;
 };
 
 // The variable slots of one run's lines, one per token, made when a run first meets a global name; and the
