@@ -291,23 +291,24 @@ class SingleValue {
 
     // Only once a value is made.
     ScriptValue& get() { return *top_; }
-    // Makes the value with make, in the free slot, then drops the value before it.
+    // Makes the first value with make.
+    template <class Make>
+    void start(Make&& make) {
+        top_ = new (slots_[0]) ScriptValue(make());
+    }
+    // Makes the next value with make, in the free slot, then drops the value before it.
     template <class Make>
     void replace(Make&& make) {
-        ScriptValue* const made = new (free_) ScriptValue(make());
-        if (top_ != nullptr) {
-            std::destroy_at(top_);
-            free_ = top_;
-        } else {
-            free_ = std::launder(reinterpret_cast<ScriptValue*>(slots_[1]));
-        }
+        ScriptValue* const made = new (top_ == first() ? slots_[1] : slots_[0]) ScriptValue(make());
+        std::destroy_at(top_);
         top_ = made;
     }
 
   private:
+    ScriptValue* first() { return std::launder(reinterpret_cast<ScriptValue*>(slots_[0])); }
+
     alignas(ScriptValue) std::byte slots_[2][sizeof(ScriptValue)];
     ScriptValue* top_ = nullptr;
-    ScriptValue* free_ = std::launder(reinterpret_cast<ScriptValue*>(slots_[0]));
 };
 
 // The first step of a single-value part: its operand.
@@ -315,8 +316,8 @@ ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step, const
                           RunBudget& budget, RunSlots& run, const LinePlan& plan) {
     switch (step.kind) {
         case LineStep::Kind::call: {
+            if (step.textArguments) budget.spendText(step.argumentText);
             const std::span<const ScriptValue> arguments = run.arguments(step);
-            for (const ScriptValue& argument : arguments) charge(budget, argument);
             const std::u16string_view name = tokens[step.token].value.stringValue();
             return step.global != nullptr ? members.invokeGlobal(step.global, name, arguments, step.op != 0, value)
                                           : members.invokeMember(name, GlobalObject, arguments, step.op != 0, value);
@@ -343,7 +344,7 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
                             std::size_t lineIndex, const LinePlan& plan) {
     const ScriptToken* const tokens = line.tokens.data();
     SingleValue single;
-    single.replace([&] { return singleOperand(tokens, *step, value, members, budget, run, plan); });
+    single.start([&] { return singleOperand(tokens, *step, value, members, budget, run, plan); });
     charge(budget, single.get());
     for (++step; step != end; ++step) {
         ScriptValue& top = single.get();
@@ -434,8 +435,8 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
                 break;
             }
             case LineStep::Kind::call: {
+                if (step->textArguments) budget.spendText(step->argumentText);
                 const std::span<const ScriptValue> arguments = run.arguments(*step);
-                for (const ScriptValue& argument : arguments) charge(budget, argument);
                 const std::u16string_view name = tokens[step->token].value.stringValue();
                 stack.pushMade([&] {
                     return step->global != nullptr

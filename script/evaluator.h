@@ -78,6 +78,10 @@ struct LineStep {
     std::uint32_t arguments = 0;          // call: where its argument slots begin in RunSlots::arguments
     std::uint32_t argumentCount = 0;
     const void* global = nullptr;  // call: what findGlobal found for its name, or null
+    // call: whether any argument is a text, and the characters of them all, charged as one: the budget
+    // counts characters, so one charge of the sum ends where one charge per text would.
+    bool textArguments = false;
+    std::size_t argumentText = 0;
 };
 
 // How a run evaluates one of its lines, decided when the run first evaluates it. A plain value part is one

@@ -411,6 +411,11 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
                     steps_.back().arguments = static_cast<std::uint32_t>(first);
                     steps_.back().argumentCount = static_cast<std::uint32_t>(close - t - 1);
                     steps_.back().global = members.findGlobal(tokens[close].value.stringValue());
+                    for (std::size_t a = first; a < arguments_.size(); ++a) {
+                        if (!arguments_[a].value.isString()) continue;
+                        steps_.back().textArguments = true;
+                        steps_.back().argumentText += arguments_[a].value.stringValue().size();
+                    }
                     if (!push(Value)) return false;
                     objects = true;
                     t = close;
