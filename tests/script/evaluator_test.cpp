@@ -359,6 +359,9 @@ TEST(EvaluateLine, DecodedLinesGiveWhatTheTokenWalkGives) {
         {"a call on an object", withOpcode(expression("Char(\"a\").Walk(3) + Char(\"b\").X"))},
         {"a long constant argument, charged by length",
          withOpcode(expression(std::string("Char(\"").append(150, 'c').append("\").X & word")))},
+        {"text arguments that run the budget out on the second pass",
+         withOpcode(expression(
+             std::string("Char(\"").append(3500, 'a').append("\", 2, \"").append(3500, 'b').append("\").X")))},
         {"a member in a name that is no variable", withOpcode(expression("Char(\"a\").X & other"))},
         {"a member of a plain value, one value deep", withOpcode(expression("f(1).X + 1"))},
         {"a member of a member's value, one value deep", withOpcode(expression("-Char(\"a\").X.Y & \"!\""))},
