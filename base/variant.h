@@ -6,6 +6,7 @@
 // Scalars live inside the value; only strings and arrays own heap memory.
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -195,10 +196,15 @@ class Variant {
     };
 
     explicit Variant(VarType scalarType) noexcept : type_(scalarType) {}
+    // The value's bytes over a zeroed payload, written as one 8-byte store: a narrower store over the
+    // zeroing one would stall the whole-payload load of the value's next move until both had landed.
     template <class T>
-    static Variant scalar(VarType type, T Payload::*field, T value) {
+    static Variant scalar(VarType type, T Payload::*, T value) {
+        static_assert(sizeof(T) <= sizeof(std::uint64_t));
         Variant v(type);
-        v.payload_.*field = value;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(T));
+        v.payload_.i64 = static_cast<std::int64_t>(bits);
         return v;
     }
     // Strings and arrays own memory; every other value is its bits.

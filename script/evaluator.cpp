@@ -47,9 +47,10 @@ class EvaluationStack {
         new (slots_ + size_) ScriptValue(make());
         ++size_;
     }
-    void push(ScriptValueKind kind) { emplace(kind, Variant(), Variant()); }
-    void pushPlain(const Variant& value) { emplace(ScriptValueKind::value, value, Variant()); }
-    void pushPlain(Variant&& value) { emplace(ScriptValueKind::value, std::move(value), Variant()); }
+    void push(ScriptValueKind kind) { emplace(kind); }
+    // The value is made over the slot's Empty one, which holds nothing to release.
+    void pushPlain(const Variant& value) { new (&emplace(ScriptValueKind::value).value) Variant(value); }
+    void pushPlain(Variant&& value) { new (&emplace(ScriptValueKind::value).value) Variant(std::move(value)); }
     // Drops every slot above index.
     void cutAbove(std::ptrdiff_t index) {
         const std::size_t kept = static_cast<std::size_t>(index + 1);
@@ -71,11 +72,14 @@ class EvaluationStack {
   private:
     static constexpr std::size_t InlineSlots = 16;
 
-    template <class... Parts>
-    void emplace(Parts&&... parts) {
+    // A slot of kind holding two Empty values, for the caller to fill. Made field by field: a braced
+    // ScriptValue compiles to clearing all of it first, which costs more than the rest of a step.
+    ScriptValue& emplace(ScriptValueKind kind) {
         if (size_ == capacity_) raise(err::Subscript);
-        new (slots_ + size_) ScriptValue{std::forward<Parts>(parts)...};
+        ScriptValue* const made = new (slots_ + size_) ScriptValue;
+        made->kind = kind;
         ++size_;
+        return *made;
     }
 
     alignas(ScriptValue) std::byte inline_[InlineSlots * sizeof(ScriptValue)];
@@ -86,6 +90,18 @@ class EvaluationStack {
 };
 
 const ScriptValue GlobalObject{};
+
+// A plain value, made field by field (see EvaluationStack::emplace).
+ScriptValue plainValue(Variant&& value) {
+    ScriptValue made;
+    made.value = std::move(value);
+    return made;
+}
+ScriptValue plainValue(const Variant& value) {
+    ScriptValue made;
+    new (&made.value) Variant(value);  // over an Empty value, which holds nothing to release
+    return made;
+}
 
 // Texts cost their length: a line that moves a long text does the work of many lines.
 void charge(RunBudget& budget, const ScriptValue& slot) {
@@ -261,32 +277,77 @@ ScriptValue walk(EvaluationStack& stack, const CompiledLine& line, const ScriptT
     return stack.takeTop();
 }
 
+// The one value of a part that never holds more than one (see runSingleObject), in one of two slots: a
+// member's result is made in place in the slot its object is not in, as the call reads the object while it
+// makes the result, so that no step moves a whole value from a temporary.
+class SingleValue {
+  public:
+    SingleValue() = default;
+    SingleValue(const SingleValue&) = delete;
+    SingleValue& operator=(const SingleValue&) = delete;
+    ~SingleValue() {
+        if (top_ != nullptr) std::destroy_at(top_);
+    }
+
+    // Only once a value is made.
+    ScriptValue& get() { return *top_; }
+    // Makes the first value with make.
+    template <class Make>
+    void start(Make&& make) {
+        top_ = new (slots_[0]) ScriptValue(make());
+    }
+    // Makes the next value with make, in the free slot, then drops the value before it.
+    template <class Make>
+    void replace(Make&& make) {
+        ScriptValue* const made = new (top_ == first() ? slots_[1] : slots_[0]) ScriptValue(make());
+        std::destroy_at(top_);
+        top_ = made;
+    }
+
+  private:
+    ScriptValue* first() { return std::launder(reinterpret_cast<ScriptValue*>(slots_[0])); }
+
+    alignas(ScriptValue) std::byte slots_[2][sizeof(ScriptValue)];
+    ScriptValue* top_ = nullptr;
+};
+
+// The first step of a single-value part: its operand.
+ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step, const Variant& value, MemberInvoker& members,
+                          RunBudget& budget, RunSlots& run, const LinePlan& plan) {
+    switch (step.kind) {
+        case LineStep::Kind::call: {
+            if (step.textArguments) budget.spendText(step.argumentText);
+            const std::span<const ScriptValue> arguments = run.arguments(step);
+            const std::u16string_view name = tokens[step.token].value.stringValue();
+            return step.global != nullptr ? members.invokeGlobal(step.global, name, arguments, step.op != 0, value)
+                                          : members.invokeMember(name, GlobalObject, arguments, step.op != 0, value);
+        }
+        case LineStep::Kind::variable:
+            return plainValue(members.readVariable(plan.slots[step.token]));
+        default:  // constant
+            return plainValue(tokens[step.token].value);
+    }
+}
+
+// An operator with a constant on its right, applied to the value.
+inline Variant applyToConstant(const LineStep& step, const Variant& left, const Variant& right) {
+    return isPlainNumber(left.type()) && isPlainNumber(right.type()) ? step.onNumbers(left, right)
+                                                                     : applyOperator(step.op, left, right);
+}
+
 // A part decoded with objects that never holds more than one value (see LinePlan::singleObjectValue): the
 // walk's stack would hold that value alone between two steps, so it is kept in one slot, and put on a stack
-// of its own only when the walk takes over.
+// of its own only when the walk takes over. A last step that applies an operator makes the part's result
+// where the caller takes it.
 ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, const LineStep* const end, bool target,
                             const Variant& value, MemberInvoker& members, RunBudget& budget, RunSlots& run,
                             std::size_t lineIndex, const LinePlan& plan) {
     const ScriptToken* const tokens = line.tokens.data();
-    ScriptValue top;
-    switch (step->kind) {
-        case LineStep::Kind::call: {
-            const std::span<const ScriptValue> arguments = run.arguments(*step);
-            for (const ScriptValue& argument : arguments) charge(budget, argument);
-            const std::u16string_view name = tokens[step->token].value.stringValue();
-            top = step->global != nullptr ? members.invokeGlobal(step->global, name, arguments, step->op != 0, value)
-                                          : members.invokeMember(name, GlobalObject, arguments, step->op != 0, value);
-            break;
-        }
-        case LineStep::Kind::variable:
-            top.value = members.readVariable(plan.slots[step->token]);
-            break;
-        default:  // constant
-            top.value = tokens[step->token].value;
-            break;
-    }
-    charge(budget, top);
+    SingleValue single;
+    single.start([&] { return singleOperand(tokens, *step, value, members, budget, run, plan); });
+    charge(budget, single.get());
     for (++step; step != end; ++step) {
+        ScriptValue& top = single.get();
         switch (step->kind) {
             case LineStep::Kind::member:
                 if (!top.isObject()) {
@@ -296,8 +357,10 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
                     const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
                     return walk(stack, line, tokens + step->token, assigning, value, members, budget, lineSlots);
                 }
-                top = members.invokeMember(tokens[step->token].value.stringValue(), top, {}, step->op != 0, value);
-                charge(budget, top);
+                single.replace([&] {
+                    return members.invokeMember(tokens[step->token].value.stringValue(), top, {}, step->op != 0, value);
+                });
+                charge(budget, single.get());
                 break;
             case LineStep::Kind::negate:
                 top.value = negate(top.value);
@@ -305,16 +368,18 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
             default: {  // applyConstant
                 const Variant& right = tokens[step->token].value;
                 if (right.isString()) budget.spendText(right.stringValue().size());
-                Variant result = isPlainNumber(top.value.type()) && isPlainNumber(right.type())
-                                     ? step->onNumbers(top.value, right)
-                                     : applyOperator(step->op, top.value, right);
-                setPlain(top, std::move(result));
+                if (step + 1 == end) {
+                    Variant result = applyToConstant(*step, top.value, right);
+                    if (result.isString()) budget.spendText(result.stringValue().size());
+                    return plainValue(std::move(result));
+                }
+                setPlain(top, applyToConstant(*step, top.value, right));
                 charge(budget, top);
                 break;
             }
         }
     }
-    return top;
+    return std::move(single.get());
 }
 
 // A part decoded with objects (see LinePlan): each step does what the walk does at its token, on the same
@@ -325,9 +390,6 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
     const bool target = mode == LineMode::target;
     const LineStep* step = target ? run.targetSteps(plan) : run.steps(plan);
     const LineStep* const end = step + (target ? plan.targetCount : plan.stepCount);
-    if (target ? plan.singleObjectTarget : plan.singleObjectValue) {
-        return runSingleObject(line, step, end, target, value, members, budget, run, lineIndex, plan);
-    }
     // The walk's stack, sized as the walk sizes it: the steps never hold more slots than the walk does.
     EvaluationStack stack(target ? line.tokens.size() - plan.separator - 1 : plan.separator);
     for (; step != end; ++step) {
@@ -373,8 +435,8 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
                 break;
             }
             case LineStep::Kind::call: {
+                if (step->textArguments) budget.spendText(step->argumentText);
                 const std::span<const ScriptValue> arguments = run.arguments(*step);
-                for (const ScriptValue& argument : arguments) charge(budget, argument);
                 const std::u16string_view name = tokens[step->token].value.stringValue();
                 stack.pushMade([&] {
                     return step->global != nullptr
@@ -395,22 +457,33 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
                          RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
     // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
     if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
-        const LinePlan* found = &slots->plan(lineIndex, members);
-        if ((mode == LineMode::value ? found->valueObjects : found->targetObjects) != LinePlan::Objects::none) {
-            found = &slots->meetObjects(lineIndex, mode, members);
+        using Way = LinePlan::Way;
+        const bool target = mode == LineMode::target;
+        const LinePlan* plan = &slots->plan(lineIndex, members);
+        Way way = target ? plan->targetWay : plan->valueWay;
+        if (way == Way::meet) {
+            plan = &slots->meetObjects(lineIndex, mode, members);
+            way = target ? plan->targetWay : plan->valueWay;
         }
-        const LinePlan& plan = *found;
-        if (mode == LineMode::value) {
-            if (plan.plainValue) {
-                return ScriptValue::plain(runPlainValue(line, slots->steps(plan), plan, members, budget));
+        switch (way) {
+            case Way::singleObject: {
+                const LineStep* const steps = target ? slots->targetSteps(*plan) : slots->steps(*plan);
+                return runSingleObject(line, steps, steps + (target ? plan->targetCount : plan->stepCount), target,
+                                       value, members, budget, *slots, lineIndex, *plan);
             }
-            if (plan.objectValue) return runObjectSteps(line, mode, value, members, budget, *slots, lineIndex, plan);
-        } else if (plan.plainTarget >= 0) {
-            ScriptValue result;
-            assignPlainTarget(line, plan, members, budget, value, &result);
-            return result;
-        } else if (plan.objectTarget) {
-            return runObjectSteps(line, mode, value, members, budget, *slots, lineIndex, plan);
+            case Way::objects:
+                return runObjectSteps(line, mode, value, members, budget, *slots, lineIndex, *plan);
+            case Way::plain:
+                if (!target) {
+                    return plainValue(runPlainValue(line, slots->steps(*plan), *plan, members, budget));
+                } else {
+                    ScriptValue result;
+                    assignPlainTarget(line, *plan, members, budget, value, &result);
+                    return result;
+                }
+            case Way::walk:
+            case Way::meet:
+                break;
         }
     }
     const ScriptToken* const first = line.tokens.data();

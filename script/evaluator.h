@@ -78,6 +78,10 @@ struct LineStep {
     std::uint32_t arguments = 0;          // call: where its argument slots begin in RunSlots::arguments
     std::uint32_t argumentCount = 0;
     const void* global = nullptr;  // call: what findGlobal found for its name, or null
+    // call: whether any argument is a text, and the characters of them all, charged as one: the budget
+    // counts characters, so one charge of the sum ends where one charge per text would.
+    bool textArguments = false;
+    std::size_t argumentText = 0;
 };
 
 // How a run evaluates one of its lines, decided when the run first evaluates it. A plain value part is one
@@ -107,6 +111,11 @@ struct LinePlan {
     std::uint32_t targetStep = 0;
     std::uint32_t targetCount = 0;
     std::uint32_t separator = 0;  // the Set separator's token, or the count of tokens
+    // How each part runs, as the fields above decide it (kept in step with them), so that a line that runs
+    // many times finds its way with one read. meet: a part with objects still to decode (see meetObjects).
+    enum class Way : std::uint8_t { walk, plain, objects, singleObject, meet };
+    Way valueWay = Way::walk;
+    Way targetWay = Way::walk;
 };
 
 // The variable slots of one run's lines, one per token, made when a run first meets a global name; and the

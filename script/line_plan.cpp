@@ -120,6 +120,29 @@ Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const L
     return value;
 }
 
+// The ways of a plan's parts, from its fields.
+void settleWays(LinePlan& plan) {
+    using Way = LinePlan::Way;
+    if (plan.plainValue) {
+        plan.valueWay = Way::plain;
+    } else if (plan.valueObjects != LinePlan::Objects::none) {
+        plan.valueWay = Way::meet;
+    } else if (plan.objectValue) {
+        plan.valueWay = plan.singleObjectValue ? Way::singleObject : Way::objects;
+    } else {
+        plan.valueWay = Way::walk;
+    }
+    if (plan.plainTarget >= 0) {
+        plan.targetWay = Way::plain;
+    } else if (plan.targetObjects != LinePlan::Objects::none) {
+        plan.targetWay = Way::meet;
+    } else if (plan.objectTarget) {
+        plan.targetWay = plan.singleObjectTarget ? Way::singleObject : Way::objects;
+    } else {
+        plan.targetWay = Way::walk;
+    }
+}
+
 }  // namespace
 
 // A line is plain when the token walk would keep only plain values on its stack: every name a variable of
@@ -225,6 +248,7 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
         plan.plainTarget < 0 && separator + 1 < tokens.size() ? LinePlan::Objects::unmet : LinePlan::Objects::none;
     // Every line's slots are made at once, so the pointer holds for the run.
     if (plan.plainValue || plan.plainTarget >= 0) plan.slots = forLine(line);
+    settleWays(plan);
     return plan;
 }
 
@@ -233,6 +257,7 @@ const LinePlan& RunSlots::meetObjects(std::size_t line, LineMode mode, MemberInv
     LinePlan::Objects& objects = mode == LineMode::value ? plan.valueObjects : plan.targetObjects;
     if (objects == LinePlan::Objects::unmet) {
         objects = LinePlan::Objects::metOnce;
+        settleWays(plan);
         return plan;
     }
     objects = LinePlan::Objects::none;
@@ -252,6 +277,7 @@ const LinePlan& RunSlots::meetObjects(std::size_t line, LineMode mode, MemberInv
     }
     // Every line's slots are made at once, so the pointer holds for the run.
     if (plan.objectValue || plan.objectTarget) plan.slots = forLine(line);
+    settleWays(plan);
     return plan;
 }
 
@@ -385,6 +411,11 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
                     steps_.back().arguments = static_cast<std::uint32_t>(first);
                     steps_.back().argumentCount = static_cast<std::uint32_t>(close - t - 1);
                     steps_.back().global = members.findGlobal(tokens[close].value.stringValue());
+                    for (std::size_t a = first; a < arguments_.size(); ++a) {
+                        if (!arguments_[a].value.isString()) continue;
+                        steps_.back().textArguments = true;
+                        steps_.back().argumentText += arguments_[a].value.stringValue().size();
+                    }
                     if (!push(Value)) return false;
                     objects = true;
                     t = close;

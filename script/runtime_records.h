@@ -3,6 +3,7 @@
 // member library takes and returns, the frames of nested runs, suspended runs and running interpolations.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/variant.h"
@@ -35,6 +36,12 @@ struct ScriptValue {
     ScriptValueKind kind = ScriptValueKind::value;
     Variant value;  // the plain value, an object's index, a character list's index array, a keyword array
     Variant owner;  // the map of an object that lives on a map; the player of a party member
+
+    // Constructors rather than braced aggregate initialisation: GCC clears a braced ScriptValue as a whole
+    // (88 bytes, with rep stos) before it sets the fields, which costs more than an evaluation step.
+    ScriptValue() noexcept {}
+    ScriptValue(ScriptValueKind madeKind, Variant madeValue, Variant madeOwner) noexcept
+        : kind(madeKind), value(std::move(madeValue)), owner(std::move(madeOwner)) {}
 
     // A name that follows an object is one of its members.
     bool isObject() const { return kind >= ScriptValueKind::map; }

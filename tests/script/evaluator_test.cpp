@@ -297,10 +297,15 @@ Evaluation evaluateTwice(const CompiledLine& line, LineMode mode, bool throughSl
     Evaluation seen;
     for (int pass = 0; pass < 2; ++pass) {
         try {
-            const Variant result =
-                evaluateLine(lines[0], mode, Variant::fromLong(9), members, budget, throughSlots ? &slots : nullptr, 0)
-                    .value;
-            seen.result += typeName(result.type()) + " " + toUtf8(result.toText()) + "; ";
+            const ScriptValue result =
+                evaluateLine(lines[0], mode, Variant::fromLong(9), members, budget, throughSlots ? &slots : nullptr, 0);
+            seen.result += typeName(result.value.type()) + " " + toUtf8(result.value.toText());
+            // An object keeps its kind and owner: a member of it must still reach the same thing.
+            if (result.kind != ScriptValueKind::value || !result.owner.isEmpty()) {
+                seen.result += " kind " + std::to_string(static_cast<int>(result.kind)) + " owner " +
+                               typeName(result.owner.type()) + " " + toUtf8(result.owner.toText());
+            }
+            seen.result += "; ";
         } catch (const Error& error) {
             seen.result += "fault " + std::to_string(error.number()) + " " + toUtf8(error.description()) + "; ";
         }
@@ -339,6 +344,10 @@ TEST(EvaluateLine, DecodedLinesGiveWhatTheTokenWalkGives) {
         {"a call", withOpcode(expression("two + f(1)"))},
         {"a member", withOpcode(expression("Char(\"a\").X & two"))},
         {"a member read with arithmetic", withOpcode(expression("Char(\"main\").X + 64"))},
+        {"an object alone", withOpcode(expression("Char(\"a\")"))},
+        {"a member alone", withOpcode(expression("Char(\"a\").X"))},
+        {"a member with a text joined", withOpcode(expression("Char(\"a\").X & \"!\""))},
+        {"operators on a member", withOpcode(expression("Char(\"a\").X & \"!\" & 2"))},
         {"members on both sides", withOpcode(expression("two & Char(\"b\").Y & Char(\"c\").Z"))},
         {"a call of several constants", withOpcode(expression("Char(\"a\", 2, , \"b\").X & f()"))},
         {"an object as an operand", withOpcode(expression("Char(\"a\") + 1"))},
@@ -350,6 +359,9 @@ TEST(EvaluateLine, DecodedLinesGiveWhatTheTokenWalkGives) {
         {"a call on an object", withOpcode(expression("Char(\"a\").Walk(3) + Char(\"b\").X"))},
         {"a long constant argument, charged by length",
          withOpcode(expression(std::string("Char(\"").append(150, 'c').append("\").X & word")))},
+        {"text arguments that run the budget out on the second pass",
+         withOpcode(expression(
+             std::string("Char(\"").append(3500, 'a').append("\", 2, \"").append(3500, 'b').append("\").X")))},
         {"a member in a name that is no variable", withOpcode(expression("Char(\"a\").X & other"))},
         {"a member of a plain value, one value deep", withOpcode(expression("f(1).X + 1"))},
         {"a member of a member's value, one value deep", withOpcode(expression("-Char(\"a\").X.Y & \"!\""))},
