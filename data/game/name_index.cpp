@@ -14,10 +14,27 @@ namespace {
 
 constexpr std::size_t KindCount = 9;
 
+// The index is asked with a key as it stands or with one hashed beforehand.
+struct KeyHash {
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
+    std::size_t operator()(std::u16string_view key) const { return ShortTextHash{}(key); }
+    std::size_t operator()(const HashedKey& key) const { return key.hash; }
+};
+
+struct KeyEqual {
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
+    static std::u16string_view of(std::u16string_view key) { return key; }
+    static std::u16string_view of(const HashedKey& key) { return key.key; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return of(a) == of(b);
+    }
+};
+
 struct KindNames {
     std::vector<std::u16string> keys;  // per entry, the key of its name when it was last told
     // Per key, the highest entry that has it.
-    std::unordered_map<std::u16string, std::int32_t, ShortTextHash, std::equal_to<>> highest;
+    std::unordered_map<std::u16string, std::int32_t, KeyHash, KeyEqual> highest;
     bool built = false;
 };
 
@@ -186,8 +203,17 @@ void reindexNames(Map& m) {
     m.nameIndex.index.reset();
 }
 
+HashedKey hashedKey(std::u16string_view key) {
+    return {key, ShortTextHash{}(key)};
+}
+
 std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, std::u16string_view key) {
     if (scan == NameScan::Full) return scanNames(m, kind, key);
+    return findNamedBy(scan, m, kind, hashedKey(key));
+}
+
+std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, const HashedKey& key) {
+    if (scan == NameScan::Full) return scanNames(m, kind, key.key);
     const KindNames& k = currentKind(m, kind);
     const auto at = k.highest.find(key);
     return at == k.highest.end() ? -1 : at->second;
@@ -198,6 +224,18 @@ std::int32_t findNamed(Map& m, NamedKind kind, std::u16string_view key) {
     const std::int32_t full = findNamedBy(NameScan::Full, m, kind, key);
     const std::int32_t found = findNamedBy(NameScan::Index, m, kind, key);
     if (found != full) nameMismatch(key);
+    return found;
+#else
+    return findNamedBy(NameScan::Index, m, kind, key);
+#endif
+}
+
+std::int32_t findNamed(Map& m, NamedKind kind, const HashedKey& key) {
+#ifdef YEB_CHECKED_QUERIES
+    if (key.hash != hashedKey(key.key).hash) nameMismatch(key.key);
+    const std::int32_t full = findNamedBy(NameScan::Full, m, kind, key);
+    const std::int32_t found = findNamedBy(NameScan::Index, m, kind, key);
+    if (found != full) nameMismatch(key.key);
     return found;
 #else
     return findNamedBy(NameScan::Index, m, kind, key);
