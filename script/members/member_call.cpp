@@ -8,26 +8,21 @@
 
 namespace yeb {
 
-NameParts::NameParts(std::u16string_view name) {
+NameParts::NameParts(std::u16string_view name) : name_(name) {
     if (name.empty()) return;
-    // Most names are one word ("Char", "X"): found by one search for a dot.
-    if (std::find(name.begin(), name.end(), u'.') == name.end()) {
-        held_[0] = name;
-        count_ = 1;
-        return;
-    }
+    // Most names are one word ("Char", "X"): one pass finds the first word and counts the rest.
+    const std::size_t dot = name.find(u'.');
+    first_ = name.substr(0, dot);
+    count_ = 1;
+    if (dot == std::u16string_view::npos) return;
+    count_ += static_cast<std::size_t>(std::count(name.begin() + static_cast<std::ptrdiff_t>(dot), name.end(), u'.'));
+}
+
+std::u16string_view NameParts::operator[](std::size_t i) const {
+    if (i >= count_) return {};
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= name.size(); ++i) {
-        if (i < name.size() && name[i] != u'.') continue;
-        const std::u16string_view word(name.data() + start, i - start);
-        if (count_ < Held) {
-            held_[count_] = word;
-        } else {
-            more_.push_back(word);
-        }
-        ++count_;
-        start = i + 1;
-    }
+    for (; i > 0; --i) start = name_.find(u'.', start) + 1;
+    return name_.substr(start, name_.find(u'.', start) - start);
 }
 
 const Variant& MemberCall::argument(std::size_t i) const {

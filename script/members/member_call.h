@@ -5,13 +5,12 @@
 // A call views what its caller gave (the name, the object, the arguments and the value to assign) instead of
 // copying it: every line of a script makes several calls, and a copy of each was most of their cost. The caller
 // keeps them alive and unchanged until the call returns; a member never writes them.
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "base/variant.h"
 #include "script/runtime_records.h"
@@ -34,7 +33,8 @@ struct FieldBinding {
     std::optional<Variant> maximum;
 };
 
-// A member's name split at every ".", held in place for the few words a name has; none for an empty name.
+// A member's name split at every ".", read in place: the first word is found when the name is split, the
+// others (rarely asked for) when they are asked for. None for an empty name.
 class NameParts {
   public:
     NameParts() = default;
@@ -42,13 +42,13 @@ class NameParts {
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    std::u16string_view front() const { return (*this)[0]; }
-    std::u16string_view operator[](std::size_t i) const { return i < Held ? held_[i] : more_[i - Held]; }
+    std::u16string_view front() const { return first_; }
+    // Word i; an empty text for i at or past size().
+    std::u16string_view operator[](std::size_t i) const;
 
   private:
-    static constexpr std::size_t Held = 4;
-    std::array<std::u16string_view, Held> held_{};
-    std::vector<std::u16string_view> more_;  // the words after the first Held
+    std::u16string_view name_;
+    std::u16string_view first_;
     std::size_t count_ = 0;
 };
 
