@@ -214,6 +214,8 @@ std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, std::u16string_v
 
 std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, const HashedKey& key) {
     if (scan == NameScan::Full) return scanNames(m, kind, key.key);
+    // An empty list (the party's slot, most often) has no name to find; its index waits for an entry.
+    if (listSize(m, kind) == 0) return -1;
     const KindNames& k = currentKind(m, kind);
     const auto at = k.highest.find(key);
     return at == k.highest.end() ? -1 : at->second;
