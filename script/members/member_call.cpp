@@ -8,16 +8,6 @@
 
 namespace yeb {
 
-NameParts::NameParts(std::u16string_view name) : name_(name) {
-    if (name.empty()) return;
-    // Most names are one word ("Char", "X"): one pass finds the first word and counts the rest.
-    const std::size_t dot = name.find(u'.');
-    first_ = name.substr(0, dot);
-    count_ = 1;
-    if (dot == std::u16string_view::npos) return;
-    count_ += static_cast<std::size_t>(std::count(name.begin() + static_cast<std::ptrdiff_t>(dot), name.end(), u'.'));
-}
-
 std::u16string_view NameParts::operator[](std::size_t i) const {
     if (i >= count_) return {};
     std::size_t start = 0;
@@ -33,11 +23,6 @@ const Variant& MemberCall::argument(std::size_t i) const {
 std::u16string_view MemberCall::part(std::size_t i) const {
     if (i >= parts.size()) raise(err::Subscript);
     return parts[i];
-}
-
-void MemberCall::finish(ScriptValue value) {
-    result = std::move(value);
-    finished = true;
 }
 
 bool equalValues(const Variant& a, const Variant& b) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "base/variant.h"
@@ -38,7 +39,16 @@ struct FieldBinding {
 class NameParts {
   public:
     NameParts() = default;
-    explicit NameParts(std::u16string_view name);
+    // Inline: every call splits its name, one or two words of a few characters.
+    explicit NameParts(std::u16string_view name) : name_(name) {
+        const std::size_t size = name.size();
+        if (size == 0) return;
+        std::size_t i = 0;
+        while (i < size && name[i] != u'.') ++i;
+        first_ = std::u16string_view(name.data(), i);
+        count_ = 1;
+        for (; i < size; ++i) count_ += name[i] == u'.' ? 1 : 0;
+    }
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -70,7 +80,14 @@ struct MemberCall {
     // nameParts(i); a missing one is the subscript fault.
     std::u16string_view part(std::size_t i) const;
     // Ends the call with result as it stands, the shared tail skipped.
-    void finish(ScriptValue value);
+    void finish(ScriptValue&& value) {
+        result = std::move(value);
+        finished = true;
+    }
+    void finish(const ScriptValue& value) {
+        result = value;
+        finished = true;
+    }
 };
 
 // Element-wise equality of dynamic values: arrays are equal when their bounds and elements are.

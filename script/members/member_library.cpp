@@ -26,7 +26,9 @@ std::vector<ScriptValue> cleanArguments(std::span<const ScriptValue> given) {
 
 // The arguments as a member sees them: the given ones themselves when there is no separator to remove (a call
 // of one argument or none), else a cleaned copy kept in `cleaned`.
-std::span<const ScriptValue> viewArguments(std::span<const ScriptValue> given, std::vector<ScriptValue>& cleaned) {
+// Inline: every call asks, and most have nothing to remove.
+inline std::span<const ScriptValue> viewArguments(std::span<const ScriptValue> given,
+                                                  std::vector<ScriptValue>& cleaned) {
     for (const ScriptValue& argument : given) {
         if (argument.kind == ScriptValueKind::argumentSeparator) {
             cleaned = cleanArguments(given);
@@ -203,7 +205,7 @@ const void* MemberLibrary::findGlobal(std::u16string_view name) {
 // invokeMember on no object with dispatch and runGlobal's search done: found is findGlobal's handler.
 ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view name,
                                         std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
-    const ScriptValue global;
+    static const ScriptValue global;
     return makeCall(name, global, arguments, assign, value, [found](MemberCall& call) {
         (*static_cast<const MemberHandler*>(found))(call);
         if (!call.finished) finishMember(call);
