@@ -30,8 +30,8 @@ using BoundField = std::variant<std::monostate, std::int32_t*, ByteField, float*
 
 struct FieldBinding {
     BoundField field;
-    std::optional<Variant> minimum;  // none: no lower clamp
-    std::optional<Variant> maximum;
+    std::optional<double> minimum;  // none: no lower clamp
+    std::optional<double> maximum;
 };
 
 // A member's name split at every ".", read in place: the first word is found when the name is split, the
@@ -69,11 +69,12 @@ struct MemberCall {
     std::span<const ScriptValue> arguments;  // separators removed
     bool assign = false;
     const Variant& value;  // the value to assign
+    // The call's result, made where its caller takes it: the caller's, empty when the call begins.
+    ScriptValue& result;
 
     Variant pending{};       // what the member read or computed
     FieldBinding binding{};  // at most one field
-    ScriptValue result{};
-    bool finished = false;  // the member gave its whole result itself: no tail
+    bool finished = false;   // the member gave its whole result itself: no tail
 
     // Argument i's value; a missing one is the subscript fault.
     const Variant& argument(std::size_t i) const;

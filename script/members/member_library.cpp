@@ -67,12 +67,13 @@ std::vector<ScriptValue> interpolatedObjects(const ScriptValue& object) {
     return characters;
 }
 
+// A bound is a Double, converted to the field's type as any Double assigned to it would be.
 template <class T>
 T clamped(T stored, const FieldBinding& binding, T (*convert)(const Variant&)) {
-    if (binding.minimum && static_cast<double>(stored) < binding.minimum->toDouble())
-        stored = convert(*binding.minimum);
-    if (binding.maximum && static_cast<double>(stored) > binding.maximum->toDouble())
-        stored = convert(*binding.maximum);
+    if (binding.minimum && static_cast<double>(stored) < *binding.minimum)
+        stored = convert(Variant::fromDouble(*binding.minimum));
+    if (binding.maximum && static_cast<double>(stored) > *binding.maximum)
+        stored = convert(Variant::fromDouble(*binding.maximum));
     return stored;
 }
 
@@ -173,14 +174,17 @@ ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue&
                                     Dispatch&& dispatchCall) {
     std::vector<ScriptValue> cleaned;
     const NameParts parts(name);
+    // The result is made in the caller's place (every return below is this one).
+    ScriptValue result;
     MemberCall call{.name = name,
                     .parts = parts,
                     .object = object,
                     .arguments = viewArguments(arguments, cleaned),
                     .assign = assign,
-                    .value = value};
-    if (assign && interpolate(call)) return {};
-    ScriptValue result = dispatchCall(call);
+                    .value = value,
+                    .result = result};
+    if (assign && interpolate(call)) return result;
+    dispatchCall(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
     if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
     return result;
@@ -188,7 +192,7 @@ ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue&
 
 ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
                                         std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
-    return makeCall(name, object, arguments, assign, value, [this](MemberCall& call) { return dispatch(call); });
+    return makeCall(name, object, arguments, assign, value, [this](MemberCall& call) { dispatch(call); });
 }
 
 // What runGlobal would find for the name, when that is the namespace handler alone: a single word that is a
@@ -209,7 +213,6 @@ ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view n
     return makeCall(name, global, arguments, assign, value, [found](MemberCall& call) {
         (*static_cast<const MemberHandler*>(found))(call);
         if (!call.finished) finishMember(call);
-        return std::move(call.result);
     });
 }
 
@@ -244,13 +247,16 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
     record.object = object;
     record.arguments.assign(call.arguments.begin(), call.arguments.end());
     const Variant none;
+    ScriptValue start;
     MemberCall read{.name = call.name,
                     .parts = call.parts,
                     .object = object,
                     .arguments = record.arguments,
                     .assign = false,
-                    .value = none};
-    record.startValue = dispatch(read).value;
+                    .value = none,
+                    .result = start};
+    dispatch(read);
+    record.startValue = std::move(start.value);
     record.targetValue = call.value;
     record.durationMs = runtime_.lerpDuration;
     if (object.isObject() && !call.parts.empty()) {
@@ -277,25 +283,27 @@ const MemberHandler* MemberLibrary::objectTable(ScriptValueKind kind) const {
     return &objectTables_[index];
 }
 
-ScriptValue MemberLibrary::dispatch(MemberCall& call) {
+void MemberLibrary::dispatch(MemberCall& call) {
     // The compiler never writes an object's member without a name, but a stored script from a data file or a
     // save can: it is refused here, once, so that every object table may read the member's word.
     if (call.object.isObject() && call.parts.empty())
         raise(err::Custom, u"A member of an object was called without a name.");
-    if (call.object.kind == ScriptValueKind::characterList) return dispatchList(call);
+    if (call.object.kind == ScriptValueKind::characterList) {
+        dispatchList(call);
+        return;
+    }
     if (call.object.isObject()) {
         if (const MemberHandler* table = objectTable(call.object.kind)) (*table)(call);
     } else {
         runGlobal(call);
     }
     if (!call.finished) finishMember(call);
-    return std::move(call.result);
 }
 
 // Every listed character runs the whole member in turn; reads are joined as text in list order.
-ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
+void MemberLibrary::dispatchList(MemberCall& call) {
     const MemberHandler* table = objectTable(ScriptValueKind::character);
-    if (!call.object.value.isArray()) return {};
+    if (!call.object.value.isArray()) return;
     // The list is the caller's, unchanged while the call runs (see MemberCall); its elements are read in place.
     // One call serves every character: what a member leaves in it is cleared before the next.
     ScriptValue character{ScriptValueKind::character, Variant(), call.object.owner};
@@ -304,7 +312,8 @@ ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
                    .object = character,
                    .arguments = call.arguments,
                    .assign = call.assign,
-                   .value = call.value};
+                   .value = call.value,
+                   .result = call.result};
     for (const Variant& index : call.object.value.elements()) {
         character.value = index;
         one.pending = Variant();
@@ -315,7 +324,6 @@ ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
         // A keyword result (a wait) ends the whole call at the first character.
         if (one.result.kind == ScriptValueKind::keywordResult) break;
     }
-    return std::move(one.result);
 }
 
 namespace {

@@ -61,8 +61,9 @@ class MemberLibrary final : public MemberInvoker {
     template <typename Dispatch>
     ScriptValue makeCall(std::u16string_view name, const ScriptValue& object, std::span<const ScriptValue> arguments,
                          bool assign, const Variant& value, Dispatch&& dispatchCall);
-    ScriptValue dispatch(MemberCall& call);
-    ScriptValue dispatchList(MemberCall& call);
+    // Both leave the call's result in call.result.
+    void dispatch(MemberCall& call);
+    void dispatchList(MemberCall& call);
     // The table of the kind, null when it has none.
     const MemberHandler* objectTable(ScriptValueKind kind) const;
     void runGlobal(MemberCall& call);
