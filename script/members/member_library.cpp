@@ -158,8 +158,8 @@ void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) 
     objectTables_[index] = std::move(handler);
 }
 
-void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler) {
-    namespaces_[std::move(word)] = std::move(handler);
+void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler, GlobalReader read) {
+    namespaces_[std::move(word)] = {std::move(handler), std::move(read)};
 }
 
 float MemberLibrary::draw() {
@@ -206,12 +206,22 @@ const void* MemberLibrary::findGlobal(std::u16string_view name) {
     return found != namespaces_.end() ? &found->second : nullptr;
 }
 
-// invokeMember on no object with dispatch and runGlobal's search done: found is findGlobal's handler.
+ScriptValue MemberLibrary::readGlobal(const GlobalReader& read, std::span<const ScriptValue> arguments) {
+    std::vector<ScriptValue> cleaned;
+    ScriptValue result = read(viewArguments(arguments, cleaned));
+    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    return result;
+}
+
+// invokeMember on no object with dispatch and runGlobal's search done: found is findGlobal's word. A read of a
+// word with a reader needs no call record: no interpolation concerns a read, and the reader gives the result.
 ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view name,
                                         std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
+    const GlobalWord& word = *static_cast<const GlobalWord*>(found);
+    if (!assign && word.read) return readGlobal(word.read, arguments);
     static const ScriptValue global;
-    return makeCall(name, global, arguments, assign, value, [found](MemberCall& call) {
-        (*static_cast<const MemberHandler*>(found))(call);
+    return makeCall(name, global, arguments, assign, value, [&word](MemberCall& call) {
+        word.handler(call);
         if (!call.finished) finishMember(call);
     });
 }
@@ -437,7 +447,7 @@ void MemberLibrary::runGlobal(MemberCall& call) {
     }
     if (call.parts.empty()) return;
     const auto found = namespaces_.find(call.parts.front());
-    if (found != namespaces_.end()) found->second(call);
+    if (found != namespaces_.end()) found->second.handler(call);
 }
 
 }  // namespace yeb
