@@ -1,13 +1,15 @@
 #include "script/members/object_names.h"
 
-#include <cstring>
-
 #include "base/error.h"
 #include "base/text.h"
 #include "data/game/name_index.h"
 #include "script/members/table_names.h"
 
 namespace yeb {
+
+// The words compared with every name a script gives, their lengths known beforehand.
+using namespace std::string_view_literals;
+
 namespace {
 
 ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
@@ -16,6 +18,16 @@ ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t own
 
 [[noreturn]] void fail(std::u16string_view before, std::u16string_view text, std::u16string_view after) {
     raise(err::Custom, std::u16string(before) + std::u16string(text) + std::u16string(after));
+}
+
+// Unit by unit in line: the texts compared are a name's few characters, where a call to compare them would
+// cost more than the comparison.
+bool sameText(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
 }
 
 // The last match of a list, searched from the highest map down to the lowest (or in the one map given).
@@ -61,11 +73,7 @@ const CallFrame& ObjectNames::frame() const {
 
 HashedKey ObjectNames::keyOf(std::u16string_view text) const {
     for (const RecentKey& recent : recent_) {
-        // Compared as bytes: the standard comparison of 16-bit texts goes unit by unit.
-        if (recent.used && recent.text.size() == text.size() &&
-            std::memcmp(recent.text.data(), text.data(), text.size() * sizeof(char16_t)) == 0) {
-            return {recent.key, recent.hash};
-        }
+        if (recent.used && sameText(recent.text, text)) return {recent.key, recent.hash};
     }
     RecentKey& made = recent_[nextRecent_];
     nextRecent_ = (nextRecent_ + 1) % recent_.size();
@@ -87,13 +95,13 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
     const HashedKey key = keyOf(text);
     const std::u16string_view name = key.key;
     const CallFrame& own = frame();
-    if (name == u"relate") {
+    if (name == u"relate"sv) {
         const std::int32_t related = own.relateCharacter;
         if (related >= 0 || related == CharacterReadingZero) {
             return reference(ScriptValueKind::character, related, own.map);
         }
         if (related == RelatedIsItem) return {ScriptValueKind::item, Variant::fromLong(own.relateItem), Variant()};
-    } else if (name == u"this") {
+    } else if (name == u"this"sv) {
         const std::int32_t self = own.thisCharacter;
         if (self >= 0 || self == CharacterReadingZero) return reference(ScriptValueKind::character, self, own.map);
     }
@@ -104,7 +112,7 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
         return reference(ScriptValueKind::character, index, foundMap);
     }
     const ScriptValue none = reference(ScriptValueKind::character, -1, -1);
-    if (name != u"main" && name != u"party") {
+    if (name != u"main"sv && name != u"party"sv) {
         if (raiseError) fail(u"Character \"", text, u"\" is not valid.");
         return none;
     }
@@ -115,7 +123,7 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
         }
         return none;
     }
-    if (name == u"main") {
+    if (name == u"main"sv) {
         const std::u16string partyName = u"p" + toText(player->controlledMember);
         if (searchMaps(maps, NamedKind::Character, hashedKey(partyName), map, -1, foundMap, index)) {
             return reference(ScriptValueKind::character, index, foundMap);
@@ -166,7 +174,7 @@ ScriptValue ObjectNames::resolveVehicle(std::u16string_view text, std::int32_t m
     const std::u16string_view name = key.key;
     const CallFrame& own = frame();
     ScriptValue result;
-    if (name == u"main") {
+    if (name == u"main"sv) {
         const Player* player = localPlayer();
         if (player == nullptr || player->controlledMember < 0) {
             if (raiseError)
@@ -187,8 +195,8 @@ ScriptValue ObjectNames::resolveVehicle(std::u16string_view text, std::int32_t m
         }
         return reference(ScriptValueKind::vehicle, vehicle, player->mapIndex);
     }
-    if (name == u"relate" && fromFrame(own.relateVehicle, own, ScriptValueKind::vehicle, result)) return result;
-    if (name == u"this" && fromFrame(own.thisVehicle, own, ScriptValueKind::vehicle, result)) return result;
+    if (name == u"relate"sv && fromFrame(own.relateVehicle, own, ScriptValueKind::vehicle, result)) return result;
+    if (name == u"this"sv && fromFrame(own.thisVehicle, own, ScriptValueKind::vehicle, result)) return result;
     return resolveOnMaps(state_.maps, NamedKind::Vehicle, ScriptValueKind::vehicle, text, key, map, raiseError,
                          u"Vehicle \"");
 }
@@ -198,8 +206,8 @@ ScriptValue ObjectNames::resolveTurret(std::u16string_view text, std::int32_t ma
     const std::u16string_view name = key.key;
     const CallFrame& own = frame();
     ScriptValue result;
-    if (name == u"relate" && fromFrame(own.relateTurret, own, ScriptValueKind::turret, result)) return result;
-    if (name == u"this" && fromFrame(own.thisTurret, own, ScriptValueKind::turret, result)) return result;
+    if (name == u"relate"sv && fromFrame(own.relateTurret, own, ScriptValueKind::turret, result)) return result;
+    if (name == u"this"sv && fromFrame(own.thisTurret, own, ScriptValueKind::turret, result)) return result;
     return resolveOnMaps(state_.maps, NamedKind::Turret, ScriptValueKind::turret, text, key, map, raiseError,
                          u"Turret \"");
 }
@@ -207,7 +215,7 @@ ScriptValue ObjectNames::resolveTurret(std::u16string_view text, std::int32_t ma
 ScriptValue ObjectNames::resolveSpawn(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
     const HashedKey key = keyOf(text);
-    if (key.key == u"this" && fromFrame(frame().thisSpawn, frame(), ScriptValueKind::spawn, result)) return result;
+    if (key.key == u"this"sv && fromFrame(frame().thisSpawn, frame(), ScriptValueKind::spawn, result)) return result;
     return resolveOnMaps(state_.maps, NamedKind::Spawn, ScriptValueKind::spawn, text, key, AllMaps, raiseError,
                          u"Spawn \"");
 }
@@ -215,7 +223,7 @@ ScriptValue ObjectNames::resolveSpawn(std::u16string_view text, bool raiseError)
 ScriptValue ObjectNames::resolveZone(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
     const HashedKey key = keyOf(text);
-    if (key.key == u"this" && fromFrame(frame().thisZone, frame(), ScriptValueKind::zone, result)) return result;
+    if (key.key == u"this"sv && fromFrame(frame().thisZone, frame(), ScriptValueKind::zone, result)) return result;
     return resolveOnMaps(state_.maps, NamedKind::Zone, ScriptValueKind::zone, text, key, AllMaps, raiseError,
                          u"Zone \"");
 }
@@ -223,7 +231,7 @@ ScriptValue ObjectNames::resolveZone(std::u16string_view text, bool raiseError) 
 ScriptValue ObjectNames::resolveDoor(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
     const HashedKey key = keyOf(text);
-    if (key.key == u"this" && fromFrame(frame().thisDoor, frame(), ScriptValueKind::door, result)) return result;
+    if (key.key == u"this"sv && fromFrame(frame().thisDoor, frame(), ScriptValueKind::door, result)) return result;
     return resolveOnMaps(state_.maps, NamedKind::Door, ScriptValueKind::door, text, key, AllMaps, raiseError,
                          u"Door \"");
 }
@@ -263,8 +271,8 @@ ScriptValue ObjectNames::resolveItem(std::u16string_view text, bool raiseError) 
     auto item = [](std::int32_t index) {
         return ScriptValue{ScriptValueKind::item, Variant::fromLong(index), Variant()};
     };
-    if (name == u"relate" && own.relateItem >= 0) return item(own.relateItem);
-    if (name == u"this" && own.thisItem >= 0) return item(own.thisItem);
+    if (name == u"relate"sv && own.relateItem >= 0) return item(own.relateItem);
+    if (name == u"this"sv && own.thisItem >= 0) return item(own.thisItem);
     for (std::size_t i = 0; i < data_.itemTypes.size(); ++i) {
         if (hasNameKey(data_.itemTypes[i].name, name)) return item(static_cast<std::int32_t>(i));
     }
@@ -294,14 +302,14 @@ ScriptValue ObjectNames::resolveMap(std::u16string_view text) const {
     const std::u16string_view name = key.view();
     const ScriptValue none{ScriptValueKind::map, Variant::fromLong(-1), Variant()};
     if (name.empty()) return none;
-    if (name == u"main") {
+    if (name == u"main"sv) {
         const Player* player = localPlayer();
         if (player == nullptr || player->mapIndex < 0) {
             raise(err::Custom, u"Cannot use map \"main\" as the player is currently not in a map.");
         }
         return {ScriptValueKind::map, Variant::fromLong(player->mapIndex), Variant()};
     }
-    if (name == u"this" || name == u"relate") {
+    if (name == u"this"sv || name == u"relate"sv) {
         const std::int32_t map = frame().map;
         if (map >= 0 && map <= state_.maps.upper()) {
             if (state_.maps[map].isInterface != 0) {

@@ -2,7 +2,6 @@
 // joining the values read. A "relate" with no related character (index -2) reads 0 and ignores assignments.
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -27,15 +26,16 @@ MemberIndex indexMembers() {
 }
 
 // The members found last: a script's lines ask for the same few members again and again, and a word
-// compared as bytes costs less than its hash. The words are the table's own, not the caller's.
+// compared with a few others costs less than its hash. The words are the table's own, not the caller's.
 class RecentMembers {
   public:
     CharacterMember find(std::u16string_view word) const {
         for (const Entry& entry : entries_) {
-            if (entry.member != nullptr && entry.word.size() == word.size() &&
-                std::memcmp(entry.word.data(), word.data(), word.size() * sizeof(char16_t)) == 0) {
-                return entry.member;
-            }
+            if (entry.member == nullptr || entry.word.size() != word.size()) continue;
+            // Unit by unit in line: a member's word is a few characters, often one.
+            std::size_t i = 0;
+            while (i < word.size() && entry.word[i] == word[i]) ++i;
+            if (i == word.size()) return entry.member;
         }
         return nullptr;
     }
