@@ -180,10 +180,10 @@ KindNames& kindNames(NameIndex& index, NamedKind kind) {
 
 // The kind's index, brought up to the list: built at first use, entries appended since taken up, and filed
 // anew when the list has become shorter.
-KindNames& currentKind(Map& m, NamedKind kind) {
+// n: the list's length, as the caller has it.
+KindNames& currentKind(Map& m, NamedKind kind, std::size_t n) {
     if (!m.nameIndex.index) m.nameIndex.index = {new NameIndex, destroyIndex};
     KindNames& k = kindNames(*m.nameIndex.index, kind);
-    const std::size_t n = listSize(m, kind);
     if (!k.built || k.keys.size() > n) {
         build(m, kind, k);
     } else if (k.keys.size() < n) {
@@ -273,8 +273,9 @@ std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, std::u16string_v
 std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, const HashedKey& key) {
     if (scan == NameScan::Full) return scanNames(m, kind, key.key);
     // An empty list (the party's slot, most often) has no name to find; its index waits for an entry.
-    if (listSize(m, kind) == 0) return -1;
-    KindNames& k = currentKind(m, kind);
+    const std::size_t n = listSize(m, kind);
+    if (n == 0) return -1;
+    KindNames& k = currentKind(m, kind, n);
     const HighestEntries::Slot* at = k.highest.find(key, k.keys);
     return at == nullptr ? -1 : at->entry;
 }
