@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -14,10 +14,82 @@ namespace {
 
 constexpr std::size_t KindCount = 9;
 
+// Per key, the highest entry that has it. Open addressing over a power of two, probed linearly: a lookup with
+// a key hashed beforehand is a mask and a compare or two. A slot holds its key's hash and entry; the key's text
+// is the entry's key, which stays true since a key passes to an entry that has it or leaves the table.
+class HighestEntries {
+  public:
+    struct Slot {
+        std::size_t hash = 0;
+        std::int32_t entry = -1;  // -1: free
+    };
+
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+    // The key's slot, null when no entry has the key.
+    Slot* find(const HashedKey& key, const std::vector<std::u16string>& keys) {
+        if (slots_.empty()) return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.entry < 0) return nullptr;
+            if (slot.hash == key.hash && keys[static_cast<std::size_t>(slot.entry)] == key.key) return &slot;
+        }
+    }
+
+    // The key's slot, made for entry when no entry had the key (added is then true).
+    Slot& add(const HashedKey& key, std::int32_t entry, const std::vector<std::u16string>& keys, bool& added) {
+        added = false;
+        if (Slot* found = find(key, keys)) return *found;
+        // At most half full, so that the probes stay short.
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = key.hash & mask;
+        while (slots_[i].entry >= 0) i = (i + 1) & mask;
+        slots_[i] = {key.hash, entry};
+        ++count_;
+        added = true;
+        return slots_[i];
+    }
+
+    // Frees the slot; the slots after it that would be probed past it move back, so that no probe stops short.
+    void erase(Slot& slot) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t hole = static_cast<std::size_t>(&slot - slots_.data());
+        for (std::size_t i = (hole + 1) & mask; slots_[i].entry >= 0; i = (i + 1) & mask) {
+            const std::size_t home = slots_[i].hash & mask;
+            if (((i - home) & mask) >= ((i - hole) & mask)) {
+                slots_[hole] = slots_[i];
+                hole = i;
+            }
+        }
+        slots_[hole].entry = -1;
+        --count_;
+    }
+
+  private:
+    void grow() {
+        std::vector<Slot> larger(slots_.empty() ? 16 : slots_.size() * 2);
+        const std::size_t mask = larger.size() - 1;
+        for (const Slot& slot : slots_) {
+            if (slot.entry < 0) continue;
+            std::size_t i = slot.hash & mask;
+            while (larger[i].entry >= 0) i = (i + 1) & mask;
+            larger[i] = slot;
+        }
+        slots_ = std::move(larger);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 struct KindNames {
     std::vector<std::u16string> keys;  // per entry, the key of its name when it was last told
-    // Per key, the highest entry that has it.
-    std::unordered_map<std::u16string, std::int32_t, ShortTextHash, std::equal_to<>> highest;
+    HighestEntries highest;
     bool built = false;
 };
 
@@ -63,7 +135,9 @@ void takeUpAppended(const Map& m, NamedKind kind, KindNames& k) {
     const std::size_t n = listSize(m, kind);
     for (std::size_t i = k.keys.size(); i < n; ++i) {
         k.keys.push_back(nameKey(nameAt(m, kind, i)));
-        k.highest.insert_or_assign(k.keys.back(), static_cast<std::int32_t>(i));
+        bool added = false;
+        k.highest.add(hashedKey(k.keys.back()), static_cast<std::int32_t>(i), k.keys, added).entry =
+            static_cast<std::int32_t>(i);
     }
     k.built = true;
 }
@@ -77,15 +151,15 @@ void build(const Map& m, NamedKind kind, KindNames& k) {
 // Entry i no longer has its old key: the key passes to the next entry below that has it, if any.
 void withdraw(KindNames& k, std::int32_t i) {
     const std::u16string& old = k.keys[static_cast<std::size_t>(i)];
-    const auto at = k.highest.find(old);
-    if (at == k.highest.end() || at->second != i) return;
+    HighestEntries::Slot* at = k.highest.find(hashedKey(old), k.keys);
+    if (at == nullptr || at->entry != i) return;
     for (std::int32_t j = i - 1; j >= 0; --j) {
         if (k.keys[static_cast<std::size_t>(j)] == old) {
-            at->second = j;
+            at->entry = j;
             return;
         }
     }
-    k.highest.erase(at);
+    k.highest.erase(*at);
 }
 
 }  // namespace
@@ -106,10 +180,10 @@ KindNames& kindNames(NameIndex& index, NamedKind kind) {
 
 // The kind's index, brought up to the list: built at first use, entries appended since taken up, and filed
 // anew when the list has become shorter.
-KindNames& currentKind(Map& m, NamedKind kind) {
+// n: the list's length, as the caller has it.
+KindNames& currentKind(Map& m, NamedKind kind, std::size_t n) {
     if (!m.nameIndex.index) m.nameIndex.index = {new NameIndex, destroyIndex};
     KindNames& k = kindNames(*m.nameIndex.index, kind);
-    const std::size_t n = listSize(m, kind);
     if (!k.built || k.keys.size() > n) {
         build(m, kind, k);
     } else if (k.keys.size() < n) {
@@ -177,8 +251,9 @@ void noteNamed(Map& m, NamedKind kind, std::int32_t index) {
     k.built = false;  // as while appended entries are filed
     withdraw(k, index);
     k.keys[i] = std::move(key);
-    const auto [at, added] = k.highest.try_emplace(k.keys[i], index);
-    if (!added && at->second < index) at->second = index;
+    bool added = false;
+    HighestEntries::Slot& at = k.highest.add(hashedKey(k.keys[i]), index, k.keys, added);
+    if (!added && at.entry < index) at.entry = index;
     k.built = true;
 }
 
@@ -186,11 +261,23 @@ void reindexNames(Map& m) {
     m.nameIndex.index.reset();
 }
 
+HashedKey hashedKey(std::u16string_view key) {
+    return {key, ShortTextHash{}(key)};
+}
+
 std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, std::u16string_view key) {
     if (scan == NameScan::Full) return scanNames(m, kind, key);
-    const KindNames& k = currentKind(m, kind);
-    const auto at = k.highest.find(key);
-    return at == k.highest.end() ? -1 : at->second;
+    return findNamedBy(scan, m, kind, hashedKey(key));
+}
+
+std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, const HashedKey& key) {
+    if (scan == NameScan::Full) return scanNames(m, kind, key.key);
+    // An empty list (the party's slot, most often) has no name to find; its index waits for an entry.
+    const std::size_t n = listSize(m, kind);
+    if (n == 0) return -1;
+    KindNames& k = currentKind(m, kind, n);
+    const HighestEntries::Slot* at = k.highest.find(key, k.keys);
+    return at == nullptr ? -1 : at->entry;
 }
 
 std::int32_t findNamed(Map& m, NamedKind kind, std::u16string_view key) {
@@ -198,6 +285,18 @@ std::int32_t findNamed(Map& m, NamedKind kind, std::u16string_view key) {
     const std::int32_t full = findNamedBy(NameScan::Full, m, kind, key);
     const std::int32_t found = findNamedBy(NameScan::Index, m, kind, key);
     if (found != full) nameMismatch(key);
+    return found;
+#else
+    return findNamedBy(NameScan::Index, m, kind, key);
+#endif
+}
+
+std::int32_t findNamed(Map& m, NamedKind kind, const HashedKey& key) {
+#ifdef YEB_CHECKED_QUERIES
+    if (key.hash != hashedKey(key.key).hash) nameMismatch(key.key);
+    const std::int32_t full = findNamedBy(NameScan::Full, m, kind, key);
+    const std::int32_t found = findNamedBy(NameScan::Index, m, kind, key);
+    if (found != full) nameMismatch(key.key);
     return found;
 #else
     return findNamedBy(NameScan::Index, m, kind, key);

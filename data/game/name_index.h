@@ -71,6 +71,14 @@ class NameKey {
     std::u16string_view view_;
 };
 
+// A key (as nameKey gives it) with its hash, made once for a key that is looked up on map after map or line
+// after line: the lookup then only probes each map's index.
+struct HashedKey {
+    std::u16string_view key;
+    std::size_t hash = 0;
+};
+HashedKey hashedKey(std::u16string_view key);
+
 // Entry `index` of `kind` on the map was named, renamed, appended or removed.
 void noteNamed(Map& m, NamedKind kind, std::int32_t index);
 
@@ -82,8 +90,11 @@ enum class NameScan { Index, Full };
 // The highest index of `kind` on the map whose name has the key `key` (as nameKey gives it); -1 when no entry
 // has. Index looks it up, Full reads every name as the plain scan does.
 std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, std::u16string_view key);
+std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, const HashedKey& key);
 
 // The index's answer; a checked build also runs the full scan and stops the program at any difference.
 std::int32_t findNamed(Map& m, NamedKind kind, std::u16string_view key);
+// The same with the key's hash made beforehand; a checked build also checks the hash against the key.
+std::int32_t findNamed(Map& m, NamedKind kind, const HashedKey& key);
 
 }  // namespace yeb

@@ -8,26 +8,11 @@
 
 namespace yeb {
 
-NameParts::NameParts(std::u16string_view name) {
-    if (name.empty()) return;
-    // Most names are one word ("Char", "X"): found by one search for a dot.
-    if (std::find(name.begin(), name.end(), u'.') == name.end()) {
-        held_[0] = name;
-        count_ = 1;
-        return;
-    }
+std::u16string_view NameParts::operator[](std::size_t i) const {
+    if (i >= count_) return {};
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= name.size(); ++i) {
-        if (i < name.size() && name[i] != u'.') continue;
-        const std::u16string_view word(name.data() + start, i - start);
-        if (count_ < Held) {
-            held_[count_] = word;
-        } else {
-            more_.push_back(word);
-        }
-        ++count_;
-        start = i + 1;
-    }
+    for (; i > 0; --i) start = name_.find(u'.', start) + 1;
+    return name_.substr(start, name_.find(u'.', start) - start);
 }
 
 const Variant& MemberCall::argument(std::size_t i) const {
@@ -38,11 +23,6 @@ const Variant& MemberCall::argument(std::size_t i) const {
 std::u16string_view MemberCall::part(std::size_t i) const {
     if (i >= parts.size()) raise(err::Subscript);
     return parts[i];
-}
-
-void MemberCall::finish(ScriptValue value) {
-    result = std::move(value);
-    finished = true;
 }
 
 bool equalValues(const Variant& a, const Variant& b) {

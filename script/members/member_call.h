@@ -5,13 +5,13 @@
 // A call views what its caller gave (the name, the object, the arguments and the value to assign) instead of
 // copying it: every line of a script makes several calls, and a copy of each was most of their cost. The caller
 // keeps them alive and unchanged until the call returns; a member never writes them.
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <variant>
-#include <vector>
 
 #include "base/variant.h"
 #include "script/runtime_records.h"
@@ -30,25 +30,35 @@ using BoundField = std::variant<std::monostate, std::int32_t*, ByteField, float*
 
 struct FieldBinding {
     BoundField field;
-    std::optional<Variant> minimum;  // none: no lower clamp
-    std::optional<Variant> maximum;
+    std::optional<double> minimum;  // none: no lower clamp
+    std::optional<double> maximum;
 };
 
-// A member's name split at every ".", held in place for the few words a name has; none for an empty name.
+// A member's name split at every ".", read in place: the first word is found when the name is split, the
+// others (rarely asked for) when they are asked for. None for an empty name.
 class NameParts {
   public:
     NameParts() = default;
-    explicit NameParts(std::u16string_view name);
+    // Inline: every call splits its name, one or two words of a few characters.
+    explicit NameParts(std::u16string_view name) : name_(name) {
+        const std::size_t size = name.size();
+        if (size == 0) return;
+        std::size_t i = 0;
+        while (i < size && name[i] != u'.') ++i;
+        first_ = std::u16string_view(name.data(), i);
+        count_ = 1;
+        for (; i < size; ++i) count_ += name[i] == u'.' ? 1 : 0;
+    }
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    std::u16string_view front() const { return (*this)[0]; }
-    std::u16string_view operator[](std::size_t i) const { return i < Held ? held_[i] : more_[i - Held]; }
+    std::u16string_view front() const { return first_; }
+    // Word i; an empty text for i at or past size().
+    std::u16string_view operator[](std::size_t i) const;
 
   private:
-    static constexpr std::size_t Held = 4;
-    std::array<std::u16string_view, Held> held_{};
-    std::vector<std::u16string_view> more_;  // the words after the first Held
+    std::u16string_view name_;
+    std::u16string_view first_;
     std::size_t count_ = 0;
 };
 
@@ -59,18 +69,26 @@ struct MemberCall {
     std::span<const ScriptValue> arguments;  // separators removed
     bool assign = false;
     const Variant& value;  // the value to assign
+    // The call's result, made where its caller takes it: the caller's, empty when the call begins.
+    ScriptValue& result;
 
     Variant pending{};       // what the member read or computed
     FieldBinding binding{};  // at most one field
-    ScriptValue result{};
-    bool finished = false;  // the member gave its whole result itself: no tail
+    bool finished = false;   // the member gave its whole result itself: no tail
 
     // Argument i's value; a missing one is the subscript fault.
     const Variant& argument(std::size_t i) const;
     // nameParts(i); a missing one is the subscript fault.
     std::u16string_view part(std::size_t i) const;
     // Ends the call with result as it stands, the shared tail skipped.
-    void finish(ScriptValue value);
+    void finish(ScriptValue&& value) {
+        result = std::move(value);
+        finished = true;
+    }
+    void finish(const ScriptValue& value) {
+        result = value;
+        finished = true;
+    }
 };
 
 // Element-wise equality of dynamic values: arrays are equal when their bounds and elements are.

@@ -26,7 +26,9 @@ std::vector<ScriptValue> cleanArguments(std::span<const ScriptValue> given) {
 
 // The arguments as a member sees them: the given ones themselves when there is no separator to remove (a call
 // of one argument or none), else a cleaned copy kept in `cleaned`.
-std::span<const ScriptValue> viewArguments(std::span<const ScriptValue> given, std::vector<ScriptValue>& cleaned) {
+// Inline: every call asks, and most have nothing to remove.
+inline std::span<const ScriptValue> viewArguments(std::span<const ScriptValue> given,
+                                                  std::vector<ScriptValue>& cleaned) {
     for (const ScriptValue& argument : given) {
         if (argument.kind == ScriptValueKind::argumentSeparator) {
             cleaned = cleanArguments(given);
@@ -65,12 +67,13 @@ std::vector<ScriptValue> interpolatedObjects(const ScriptValue& object) {
     return characters;
 }
 
+// A bound is a Double, converted to the field's type as any Double assigned to it would be.
 template <class T>
 T clamped(T stored, const FieldBinding& binding, T (*convert)(const Variant&)) {
-    if (binding.minimum && static_cast<double>(stored) < binding.minimum->toDouble())
-        stored = convert(*binding.minimum);
-    if (binding.maximum && static_cast<double>(stored) > binding.maximum->toDouble())
-        stored = convert(*binding.maximum);
+    if (binding.minimum && static_cast<double>(stored) < *binding.minimum)
+        stored = convert(Variant::fromDouble(*binding.minimum));
+    if (binding.maximum && static_cast<double>(stored) > *binding.maximum)
+        stored = convert(Variant::fromDouble(*binding.maximum));
     return stored;
 }
 
@@ -155,8 +158,8 @@ void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) 
     objectTables_[index] = std::move(handler);
 }
 
-void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler) {
-    namespaces_[std::move(word)] = std::move(handler);
+void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler, GlobalReader read) {
+    namespaces_[std::move(word)] = {std::move(handler), std::move(read)};
 }
 
 float MemberLibrary::draw() {
@@ -171,14 +174,17 @@ ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue&
                                     Dispatch&& dispatchCall) {
     std::vector<ScriptValue> cleaned;
     const NameParts parts(name);
+    // The result is made in the caller's place (every return below is this one).
+    ScriptValue result;
     MemberCall call{.name = name,
                     .parts = parts,
                     .object = object,
                     .arguments = viewArguments(arguments, cleaned),
                     .assign = assign,
-                    .value = value};
-    if (assign && interpolate(call)) return {};
-    ScriptValue result = dispatchCall(call);
+                    .value = value,
+                    .result = result};
+    if (assign && interpolate(call)) return result;
+    dispatchCall(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
     if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
     return result;
@@ -186,7 +192,7 @@ ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue&
 
 ScriptValue MemberLibrary::invokeMember(std::u16string_view name, const ScriptValue& object,
                                         std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
-    return makeCall(name, object, arguments, assign, value, [this](MemberCall& call) { return dispatch(call); });
+    return makeCall(name, object, arguments, assign, value, [this](MemberCall& call) { dispatch(call); });
 }
 
 // What runGlobal would find for the name, when that is the namespace handler alone: a single word that is a
@@ -200,14 +206,23 @@ const void* MemberLibrary::findGlobal(std::u16string_view name) {
     return found != namespaces_.end() ? &found->second : nullptr;
 }
 
-// invokeMember on no object with dispatch and runGlobal's search done: found is findGlobal's handler.
+ScriptValue MemberLibrary::readGlobal(const GlobalReader& read, std::span<const ScriptValue> arguments) {
+    std::vector<ScriptValue> cleaned;
+    ScriptValue result = read(viewArguments(arguments, cleaned));
+    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    return result;
+}
+
+// invokeMember on no object with dispatch and runGlobal's search done: found is findGlobal's word. A read of a
+// word with a reader needs no call record: no interpolation concerns a read, and the reader gives the result.
 ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view name,
                                         std::span<const ScriptValue> arguments, bool assign, const Variant& value) {
-    const ScriptValue global;
-    return makeCall(name, global, arguments, assign, value, [found](MemberCall& call) {
-        (*static_cast<const MemberHandler*>(found))(call);
+    const GlobalWord& word = *static_cast<const GlobalWord*>(found);
+    if (!assign && word.read) return readGlobal(word.read, arguments);
+    static const ScriptValue global;
+    return makeCall(name, global, arguments, assign, value, [&word](MemberCall& call) {
+        word.handler(call);
         if (!call.finished) finishMember(call);
-        return std::move(call.result);
     });
 }
 
@@ -242,13 +257,16 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
     record.object = object;
     record.arguments.assign(call.arguments.begin(), call.arguments.end());
     const Variant none;
+    ScriptValue start;
     MemberCall read{.name = call.name,
                     .parts = call.parts,
                     .object = object,
                     .arguments = record.arguments,
                     .assign = false,
-                    .value = none};
-    record.startValue = dispatch(read).value;
+                    .value = none,
+                    .result = start};
+    dispatch(read);
+    record.startValue = std::move(start.value);
     record.targetValue = call.value;
     record.durationMs = runtime_.lerpDuration;
     if (object.isObject() && !call.parts.empty()) {
@@ -275,25 +293,27 @@ const MemberHandler* MemberLibrary::objectTable(ScriptValueKind kind) const {
     return &objectTables_[index];
 }
 
-ScriptValue MemberLibrary::dispatch(MemberCall& call) {
+void MemberLibrary::dispatch(MemberCall& call) {
     // The compiler never writes an object's member without a name, but a stored script from a data file or a
     // save can: it is refused here, once, so that every object table may read the member's word.
     if (call.object.isObject() && call.parts.empty())
         raise(err::Custom, u"A member of an object was called without a name.");
-    if (call.object.kind == ScriptValueKind::characterList) return dispatchList(call);
+    if (call.object.kind == ScriptValueKind::characterList) {
+        dispatchList(call);
+        return;
+    }
     if (call.object.isObject()) {
         if (const MemberHandler* table = objectTable(call.object.kind)) (*table)(call);
     } else {
         runGlobal(call);
     }
     if (!call.finished) finishMember(call);
-    return std::move(call.result);
 }
 
 // Every listed character runs the whole member in turn; reads are joined as text in list order.
-ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
+void MemberLibrary::dispatchList(MemberCall& call) {
     const MemberHandler* table = objectTable(ScriptValueKind::character);
-    if (!call.object.value.isArray()) return {};
+    if (!call.object.value.isArray()) return;
     // The list is the caller's, unchanged while the call runs (see MemberCall); its elements are read in place.
     // One call serves every character: what a member leaves in it is cleared before the next.
     ScriptValue character{ScriptValueKind::character, Variant(), call.object.owner};
@@ -302,7 +322,8 @@ ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
                    .object = character,
                    .arguments = call.arguments,
                    .assign = call.assign,
-                   .value = call.value};
+                   .value = call.value,
+                   .result = call.result};
     for (const Variant& index : call.object.value.elements()) {
         character.value = index;
         one.pending = Variant();
@@ -313,7 +334,6 @@ ScriptValue MemberLibrary::dispatchList(MemberCall& call) {
         // A keyword result (a wait) ends the whole call at the first character.
         if (one.result.kind == ScriptValueKind::keywordResult) break;
     }
-    return std::move(one.result);
 }
 
 namespace {
@@ -427,7 +447,7 @@ void MemberLibrary::runGlobal(MemberCall& call) {
     }
     if (call.parts.empty()) return;
     const auto found = namespaces_.find(call.parts.front());
-    if (found != namespaces_.end()) found->second(call);
+    if (found != namespaces_.end()) found->second.handler(call);
 }
 
 }  // namespace yeb

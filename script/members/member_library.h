@@ -24,6 +24,10 @@
 namespace yeb {
 
 using MemberHandler = std::function<void(MemberCall&)>;
+// What a global word gives when it is read, from its arguments alone (separators removed): for words that
+// turn a name into an object, which scripts read line after line. It must give what the word's handler leaves
+// as the result of the same read; a read through findGlobal's handle is then made without a call record.
+using GlobalReader = std::function<ScriptValue(std::span<const ScriptValue>)>;
 
 class MemberLibrary final : public MemberInvoker {
   public:
@@ -33,8 +37,9 @@ class MemberLibrary final : public MemberInvoker {
 
     // The members of objects of one kind (5 to 24). A character table also serves character lists.
     void addObjectTable(ScriptValueKind kind, MemberHandler handler);
-    // The members under one first word of a global name ("Math", "Char", "Wait" ...).
-    void addNamespace(std::u16string word, MemberHandler handler);
+    // The members under one first word of a global name ("Math", "Char", "Wait" ...); read, when given, serves
+    // the word's reads made through findGlobal (see GlobalReader).
+    void addNamespace(std::u16string word, MemberHandler handler, GlobalReader read = {});
 
     ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object,
                              std::span<const ScriptValue> arguments, bool assign, const Variant& value) override;
@@ -51,7 +56,11 @@ class MemberLibrary final : public MemberInvoker {
                              bool assign, const Variant& value) override;
 
   private:
-    using Namespaces = std::unordered_map<std::u16string, MemberHandler, ShortTextHash, std::equal_to<>>;
+    struct GlobalWord {
+        MemberHandler handler;
+        GlobalReader read;  // may be empty
+    };
+    using Namespaces = std::unordered_map<std::u16string, GlobalWord, ShortTextHash, std::equal_to<>>;
 
     // Registers or cancels interpolations; true when the assignment is taken over by one.
     bool interpolate(MemberCall& call);
@@ -61,8 +70,11 @@ class MemberLibrary final : public MemberInvoker {
     template <typename Dispatch>
     ScriptValue makeCall(std::u16string_view name, const ScriptValue& object, std::span<const ScriptValue> arguments,
                          bool assign, const Variant& value, Dispatch&& dispatchCall);
-    ScriptValue dispatch(MemberCall& call);
-    ScriptValue dispatchList(MemberCall& call);
+    // A read of a word with a reader, made as makeCall makes a read, without the call record.
+    ScriptValue readGlobal(const GlobalReader& read, std::span<const ScriptValue> arguments);
+    // Both leave the call's result in call.result.
+    void dispatch(MemberCall& call);
+    void dispatchList(MemberCall& call);
     // The table of the kind, null when it has none.
     const MemberHandler* objectTable(ScriptValueKind kind) const;
     void runGlobal(MemberCall& call);

@@ -6,6 +6,10 @@
 #include "script/members/table_names.h"
 
 namespace yeb {
+
+// The words compared with every name a script gives, their lengths known beforehand.
+using namespace std::string_view_literals;
+
 namespace {
 
 ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
@@ -16,8 +20,18 @@ ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t own
     raise(err::Custom, std::u16string(before) + std::u16string(text) + std::u16string(after));
 }
 
+// Unit by unit in line: the texts compared are a name's few characters, where a call to compare them would
+// cost more than the comparison.
+bool sameText(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // The last match of a list, searched from the highest map down to the lowest (or in the one map given).
-bool searchMaps(Maps& maps, NamedKind kind, std::u16string_view wanted, std::int32_t onlyMap, std::int32_t lowest,
+bool searchMaps(Maps& maps, NamedKind kind, const HashedKey& wanted, std::int32_t onlyMap, std::int32_t lowest,
                 std::int32_t& map, std::int32_t& index) {
     const std::int32_t top = onlyMap >= 0 ? onlyMap : maps.upper();
     const std::int32_t bottom = onlyMap >= 0 ? onlyMap : lowest;
@@ -35,11 +49,10 @@ bool searchMaps(Maps& maps, NamedKind kind, std::u16string_view wanted, std::int
 
 // The common pattern of the resolvers of objects on maps (all maps down to 0): a context word, then the name.
 ScriptValue resolveOnMaps(Maps& maps, NamedKind named, ScriptValueKind kind, std::u16string_view text,
-                          std::int32_t onlyMap, bool raiseError, std::u16string_view noun) {
+                          const HashedKey& key, std::int32_t onlyMap, bool raiseError, std::u16string_view noun) {
     std::int32_t map = -1;
     std::int32_t index = -1;
-    const NameKey key(text);
-    if (searchMaps(maps, named, key.view(), onlyMap, 0, map, index)) return reference(kind, index, map);
+    if (searchMaps(maps, named, key, onlyMap, 0, map, index)) return reference(kind, index, map);
     if (raiseError) fail(noun, text, u"\" is not loaded.");
     return reference(kind, -1, -1);
 }
@@ -58,6 +71,20 @@ const CallFrame& ObjectNames::frame() const {
     return runtime_.callFrames.empty() ? none : runtime_.callFrames.back();
 }
 
+HashedKey ObjectNames::keyOf(std::u16string_view text) const {
+    for (const RecentKey& recent : recent_) {
+        if (recent.used && sameText(recent.text, text)) return {recent.key, recent.hash};
+    }
+    RecentKey& made = recent_[nextRecent_];
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    made.used = false;  // until it is whole, should an allocation fail
+    made.text = text;
+    made.key = nameKey(text);
+    made.hash = hashedKey(made.key).hash;
+    made.used = true;
+    return {made.key, made.hash};
+}
+
 const Player* ObjectNames::localPlayer() const {
     const std::int32_t index = state_.localPlayer;
     if (index < 0 || static_cast<std::size_t>(index) >= state_.players.size()) return nullptr;
@@ -65,27 +92,27 @@ const Player* ObjectNames::localPlayer() const {
 }
 
 ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t map, bool raiseError) const {
-    const NameKey key(text);
-    const std::u16string_view name = key.view();
+    const HashedKey key = keyOf(text);
+    const std::u16string_view name = key.key;
     const CallFrame& own = frame();
-    if (name == u"relate") {
+    if (name == u"relate"sv) {
         const std::int32_t related = own.relateCharacter;
         if (related >= 0 || related == CharacterReadingZero) {
             return reference(ScriptValueKind::character, related, own.map);
         }
         if (related == RelatedIsItem) return {ScriptValueKind::item, Variant::fromLong(own.relateItem), Variant()};
-    } else if (name == u"this") {
+    } else if (name == u"this"sv) {
         const std::int32_t self = own.thisCharacter;
         if (self >= 0 || self == CharacterReadingZero) return reference(ScriptValueKind::character, self, own.map);
     }
     std::int32_t foundMap = -1;
     std::int32_t index = -1;
     Maps& maps = state_.maps;
-    if (searchMaps(maps, NamedKind::Character, name, map, -1, foundMap, index)) {
+    if (searchMaps(maps, NamedKind::Character, key, map, -1, foundMap, index)) {
         return reference(ScriptValueKind::character, index, foundMap);
     }
     const ScriptValue none = reference(ScriptValueKind::character, -1, -1);
-    if (name != u"main" && name != u"party") {
+    if (name != u"main"sv && name != u"party"sv) {
         if (raiseError) fail(u"Character \"", text, u"\" is not valid.");
         return none;
     }
@@ -96,9 +123,9 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
         }
         return none;
     }
-    if (name == u"main") {
+    if (name == u"main"sv) {
         const std::u16string partyName = u"p" + toText(player->controlledMember);
-        if (searchMaps(maps, NamedKind::Character, partyName, map, -1, foundMap, index)) {
+        if (searchMaps(maps, NamedKind::Character, hashedKey(partyName), map, -1, foundMap, index)) {
             return reference(ScriptValueKind::character, index, foundMap);
         }
         if (raiseError) fail(u"Character \"", text, u"\" is not valid.");
@@ -143,11 +170,11 @@ ScriptValue ObjectNames::resolveTeam(std::u16string_view text, bool raiseError) 
 }
 
 ScriptValue ObjectNames::resolveVehicle(std::u16string_view text, std::int32_t map, bool raiseError) const {
-    const NameKey key(text);
-    const std::u16string_view name = key.view();
+    const HashedKey key = keyOf(text);
+    const std::u16string_view name = key.key;
     const CallFrame& own = frame();
     ScriptValue result;
-    if (name == u"main") {
+    if (name == u"main"sv) {
         const Player* player = localPlayer();
         if (player == nullptr || player->controlledMember < 0) {
             if (raiseError)
@@ -168,57 +195,60 @@ ScriptValue ObjectNames::resolveVehicle(std::u16string_view text, std::int32_t m
         }
         return reference(ScriptValueKind::vehicle, vehicle, player->mapIndex);
     }
-    if (name == u"relate" && fromFrame(own.relateVehicle, own, ScriptValueKind::vehicle, result)) return result;
-    if (name == u"this" && fromFrame(own.thisVehicle, own, ScriptValueKind::vehicle, result)) return result;
-    return resolveOnMaps(state_.maps, NamedKind::Vehicle, ScriptValueKind::vehicle, text, map, raiseError,
+    if (name == u"relate"sv && fromFrame(own.relateVehicle, own, ScriptValueKind::vehicle, result)) return result;
+    if (name == u"this"sv && fromFrame(own.thisVehicle, own, ScriptValueKind::vehicle, result)) return result;
+    return resolveOnMaps(state_.maps, NamedKind::Vehicle, ScriptValueKind::vehicle, text, key, map, raiseError,
                          u"Vehicle \"");
 }
 
 ScriptValue ObjectNames::resolveTurret(std::u16string_view text, std::int32_t map, bool raiseError) const {
-    const NameKey key(text);
-    const std::u16string_view name = key.view();
+    const HashedKey key = keyOf(text);
+    const std::u16string_view name = key.key;
     const CallFrame& own = frame();
     ScriptValue result;
-    if (name == u"relate" && fromFrame(own.relateTurret, own, ScriptValueKind::turret, result)) return result;
-    if (name == u"this" && fromFrame(own.thisTurret, own, ScriptValueKind::turret, result)) return result;
-    return resolveOnMaps(state_.maps, NamedKind::Turret, ScriptValueKind::turret, text, map, raiseError, u"Turret \"");
+    if (name == u"relate"sv && fromFrame(own.relateTurret, own, ScriptValueKind::turret, result)) return result;
+    if (name == u"this"sv && fromFrame(own.thisTurret, own, ScriptValueKind::turret, result)) return result;
+    return resolveOnMaps(state_.maps, NamedKind::Turret, ScriptValueKind::turret, text, key, map, raiseError,
+                         u"Turret \"");
 }
 
 ScriptValue ObjectNames::resolveSpawn(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
-    if (NameKey(text).view() == u"this" && fromFrame(frame().thisSpawn, frame(), ScriptValueKind::spawn, result)) {
-        return result;
-    }
-    return resolveOnMaps(state_.maps, NamedKind::Spawn, ScriptValueKind::spawn, text, AllMaps, raiseError, u"Spawn \"");
+    const HashedKey key = keyOf(text);
+    if (key.key == u"this"sv && fromFrame(frame().thisSpawn, frame(), ScriptValueKind::spawn, result)) return result;
+    return resolveOnMaps(state_.maps, NamedKind::Spawn, ScriptValueKind::spawn, text, key, AllMaps, raiseError,
+                         u"Spawn \"");
 }
 
 ScriptValue ObjectNames::resolveZone(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
-    if (NameKey(text).view() == u"this" && fromFrame(frame().thisZone, frame(), ScriptValueKind::zone, result)) {
-        return result;
-    }
-    return resolveOnMaps(state_.maps, NamedKind::Zone, ScriptValueKind::zone, text, AllMaps, raiseError, u"Zone \"");
+    const HashedKey key = keyOf(text);
+    if (key.key == u"this"sv && fromFrame(frame().thisZone, frame(), ScriptValueKind::zone, result)) return result;
+    return resolveOnMaps(state_.maps, NamedKind::Zone, ScriptValueKind::zone, text, key, AllMaps, raiseError,
+                         u"Zone \"");
 }
 
 ScriptValue ObjectNames::resolveDoor(std::u16string_view text, bool raiseError) const {
     ScriptValue result;
-    if (NameKey(text).view() == u"this" && fromFrame(frame().thisDoor, frame(), ScriptValueKind::door, result)) {
-        return result;
-    }
-    return resolveOnMaps(state_.maps, NamedKind::Door, ScriptValueKind::door, text, AllMaps, raiseError, u"Door \"");
+    const HashedKey key = keyOf(text);
+    if (key.key == u"this"sv && fromFrame(frame().thisDoor, frame(), ScriptValueKind::door, result)) return result;
+    return resolveOnMaps(state_.maps, NamedKind::Door, ScriptValueKind::door, text, key, AllMaps, raiseError,
+                         u"Door \"");
 }
 
 ScriptValue ObjectNames::resolveObject(std::u16string_view text, bool raiseError) const {
-    return resolveOnMaps(state_.maps, NamedKind::DynamicObject, ScriptValueKind::dynamicObject, text, AllMaps,
-                         raiseError, u"Object \"");
+    return resolveOnMaps(state_.maps, NamedKind::DynamicObject, ScriptValueKind::dynamicObject, text, keyOf(text),
+                         AllMaps, raiseError, u"Object \"");
 }
 
 ScriptValue ObjectNames::resolveLight(std::u16string_view text, bool raiseError) const {
-    return resolveOnMaps(state_.maps, NamedKind::Light, ScriptValueKind::light, text, AllMaps, raiseError, u"Light \"");
+    return resolveOnMaps(state_.maps, NamedKind::Light, ScriptValueKind::light, text, keyOf(text), AllMaps, raiseError,
+                         u"Light \"");
 }
 
 ScriptValue ObjectNames::resolveField(std::u16string_view text, bool raiseError) const {
-    return resolveOnMaps(state_.maps, NamedKind::Field, ScriptValueKind::field, text, AllMaps, raiseError, u"Field \"");
+    return resolveOnMaps(state_.maps, NamedKind::Field, ScriptValueKind::field, text, keyOf(text), AllMaps, raiseError,
+                         u"Field \"");
 }
 
 ScriptValue ObjectNames::resolvePartyMember(std::u16string_view text, std::int32_t player, bool raiseError) const {
@@ -241,8 +271,8 @@ ScriptValue ObjectNames::resolveItem(std::u16string_view text, bool raiseError) 
     auto item = [](std::int32_t index) {
         return ScriptValue{ScriptValueKind::item, Variant::fromLong(index), Variant()};
     };
-    if (name == u"relate" && own.relateItem >= 0) return item(own.relateItem);
-    if (name == u"this" && own.thisItem >= 0) return item(own.thisItem);
+    if (name == u"relate"sv && own.relateItem >= 0) return item(own.relateItem);
+    if (name == u"this"sv && own.thisItem >= 0) return item(own.thisItem);
     for (std::size_t i = 0; i < data_.itemTypes.size(); ++i) {
         if (hasNameKey(data_.itemTypes[i].name, name)) return item(static_cast<std::int32_t>(i));
     }
@@ -272,14 +302,14 @@ ScriptValue ObjectNames::resolveMap(std::u16string_view text) const {
     const std::u16string_view name = key.view();
     const ScriptValue none{ScriptValueKind::map, Variant::fromLong(-1), Variant()};
     if (name.empty()) return none;
-    if (name == u"main") {
+    if (name == u"main"sv) {
         const Player* player = localPlayer();
         if (player == nullptr || player->mapIndex < 0) {
             raise(err::Custom, u"Cannot use map \"main\" as the player is currently not in a map.");
         }
         return {ScriptValueKind::map, Variant::fromLong(player->mapIndex), Variant()};
     }
-    if (name == u"this" || name == u"relate") {
+    if (name == u"this"sv || name == u"relate"sv) {
         const std::int32_t map = frame().map;
         if (map >= 0 && map <= state_.maps.upper()) {
             if (state_.maps[map].isInterface != 0) {

@@ -7,11 +7,15 @@
 // Objects on maps are searched from the highest map down and within a map from the highest index down;
 // names match trimmed and without regard to case. A failed lookup gives index -1 (owner -1 for objects on
 // maps) or, with raiseError, error -1 with the resolver's message quoting the text as given.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
+#include "data/game/name_index.h"
 #include "script/runtime_records.h"
 #include "world/map_loader.h"
 
@@ -43,6 +47,9 @@ class ObjectNames {
     ScriptValue resolveInterfaceMap(std::u16string_view text) const;
 
   private:
+    // The key of a text that names an object on a map. A script names the same objects line after line: the
+    // keys of the last few texts are kept, so that each is folded and hashed once. Valid until the next call.
+    HashedKey keyOf(std::u16string_view text) const;
     const CallFrame& frame() const;
     const Player* localPlayer() const;
     std::int32_t findMap(std::u16string_view text, bool interface) const;
@@ -52,6 +59,14 @@ class ObjectNames {
     GameState& state_;
     const ScriptRuntime& runtime_;
     const MapLoader& loader_;
+    struct RecentKey {
+        std::u16string text;
+        std::u16string key;
+        std::size_t hash = 0;
+        bool used = false;
+    };
+    mutable std::array<RecentKey, 4> recent_{};
+    mutable std::size_t nextRecent_ = 0;
 };
 
 }  // namespace yeb

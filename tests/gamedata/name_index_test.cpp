@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +133,47 @@ TEST_F(NameIndexTest, FindsWhatThePlainScanFindsThroughEveryKindOfChange) {
         if (c.change) c.change(*this);
         EXPECT_EQ(findNamed(maps[c.map], NamedKind::Character, nameKey(c.text)), c.found) << c.step;
         expectIndexAgrees(c.step);
+    }
+}
+
+// Many entries sharing few names, renamed, appended and removed at random: the index grows several times,
+// keys pass down to lower entries and leave it, and each answer, asked as a text or with the key hashed
+// beforehand, is the plain scan's. A fault in how keys are filed, moved back or found shows as a difference.
+TEST_F(NameIndexTest, AgreesWithThePlainScanThroughManyRandomChanges) {
+    std::vector<std::u16string> names;
+    for (int n = 0; n < 40; ++n) names.push_back(u"Name" + toText(n));
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    auto expectAgrees = [&](int step) {
+        for (const std::u16string& name : names) {
+            const std::u16string key = nameKey(name);
+            const std::int32_t full = findNamedBy(NameScan::Full, maps[0], NamedKind::Character, key);
+            ASSERT_EQ(findNamedBy(NameScan::Index, maps[0], NamedKind::Character, key), full)
+                << "step " << step << ", " << toUtf8(name);
+            ASSERT_EQ(findNamed(maps[0], NamedKind::Character, hashedKey(key)), full)
+                << "step " << step << ", " << toUtf8(name);
+        }
+    };
+    characters(0).clear();
+    reindexNames(maps[0]);
+    for (int step = 0; step < 3000; ++step) {
+        std::vector<Character>& list = characters(0);
+        const std::uint32_t what = next(10);
+        if (what < 3 || list.empty()) {
+            list.emplace_back().name = names[next(static_cast<std::uint32_t>(names.size()))];
+            if (what == 0) noteNamed(maps[0], NamedKind::Character, static_cast<std::int32_t>(list.size()) - 1);
+        } else if (what < 9) {
+            rename(0, static_cast<std::int32_t>(next(static_cast<std::uint32_t>(list.size()))),
+                   names[next(static_cast<std::uint32_t>(names.size()))]);
+        } else {
+            list.pop_back();
+            noteNamed(maps[0], NamedKind::Character, static_cast<std::int32_t>(list.size()));
+        }
+        expectAgrees(step);
+        if (HasFailure()) return;  // the first difference tells; the steps after it would repeat it
     }
 }
 

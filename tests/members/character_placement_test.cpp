@@ -31,6 +31,25 @@ struct CharacterPlacementTest : ObjectFixture {
     Character& ann() { return cave().characters[0]; }
 };
 
+// A loop's lines ask for more members than the table keeps at hand, words of one letter among them, each line
+// again on every round: each word still serves its own member.
+TEST_F(CharacterPlacementTest, MembersAskedInTurnEachServeTheirOwn) {
+    const Variant map = runSystem(
+        "LOCAL n\r\nLOCAL m\r\n:top\r\n"
+        "SET Char(\"Ann\").X = Char(\"Ann\").Y + 1\r\n"
+        "SET Char(\"Ann\").Y = Char(\"Ann\").X + 2\r\n"
+        "SET Char(\"Ann\").Z = Char(\"Bob\").X\r\n"
+        "SET m = Char(\"Ann\").Map\r\n"
+        "SET Char(\"Bob\").Direction = \"up\"\r\n"
+        "SET n = n + 1\r\nIF n < 3\r\nGOTO top\r\nENDIF\r\n"
+        "Return(m)");
+    EXPECT_EQ(describe(map), "String cave");
+    EXPECT_EQ(ann().x, 47.0f);
+    EXPECT_EQ(ann().y, 49.0f);
+    EXPECT_EQ(value("Char(\"Bob\").Direction"), "String Up");
+    EXPECT_EQ(value("Char(\"Ann\").Direction"), "String Right");
+}
+
 TEST_F(CharacterPlacementTest, IdentityAndAppearance) {
     ann().pieces[Body] = 1;
     ann().pieces[Hair] = -1;

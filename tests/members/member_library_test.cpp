@@ -38,8 +38,8 @@ struct MemberLibraryTest : ScriptFixture {
             if (word == u"Purse") call.binding.field = &r.purse;
             if (word == u"Gold") {
                 call.binding.field = &r.gold;
-                call.binding.minimum = Variant::fromLong(0);
-                call.binding.maximum = Variant::fromDouble(999.0);
+                call.binding.minimum = 0.0;
+                call.binding.maximum = 999.0;
             }
         });
         engine.members().addNamespace(u"Args", [this](MemberCall& call) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
 #include "base/text.h"
 #include "script/progress_code.h"
 #include "script_fixture.h"
@@ -206,6 +211,55 @@ TEST_F(NamespacesTest, ObjectWordsGiveReferences) {
     runSystem("AI.Scan(\"cave\")");
     EXPECT_EQ(std::count(state.maps[1].pathGrid.cells.begin(), state.maps[1].pathGrid.cells.end(), 9), 0);
     EXPECT_EQ(describe(runSystem("AI")), "Error 9");
+}
+
+// An object word read through the handle that decoded lines keep is made without a call record: each read,
+// and an assignment (which takes the common way), gives what the common call gives, faults included.
+TEST_F(NamespacesTest, AnObjectWordReadThroughItsHandleIsTheCommonRead) {
+    addMap(u"town");
+    state.maps[0].characters.emplace_back().name = u"Ann";
+    state.maps[0].characters.emplace_back().name = u"Bob";
+    state.maps[0].doors.emplace_back().name = u"Gate";
+    MemberLibrary& members = engine.members();
+    auto outcome = [](const std::function<ScriptValue()>& call) {
+        try {
+            const ScriptValue v = call();
+            return std::to_string(static_cast<int>(v.kind)) + " " + describe(v.value) + "@" + describe(v.owner);
+        } catch (const Error& e) {
+            return "fault " + std::to_string(e.number()) + ": " + toUtf8(e.description());
+        }
+    };
+    const ScriptValue separator{ScriptValueKind::argumentSeparator, Variant(), Variant()};
+    auto text = [](const char16_t* t) { return ScriptValue::plain(Variant::fromString(t)); };
+    struct ReadCase {
+        const char16_t* word;
+        std::vector<ScriptValue> arguments;
+        const char* outcome;
+    };
+    const ReadCase cases[] = {
+        {u"Char", {text(u"bob")}, "6 Long 1@Long 0"},
+        {u"Char", {text(u" ANN ")}, "6 Long 0@Long 0"},
+        {u"Char", {separator, text(u"bob")}, "6 Long 1@Long 0"},  // the separator is removed first
+        {u"Char", {ScriptValue::plain(Variant::fromLong(1))}, "fault -1: Character \"1\" is not valid."},
+        {u"Char", {text(u"nobody")}, "fault -1: Character \"nobody\" is not valid."},
+        {u"Char", {}, "fault 9: Subscript out of range"},
+        {u"Door", {text(u"gate")}, "10 Long 0@Long 0"},
+        {u"Door", {text(u"Back")}, "fault -1: Door \"Back\" is not loaded."},
+    };
+    for (const ReadCase& c : cases) {
+        const void* handle = members.findGlobal(c.word);
+        ASSERT_NE(handle, nullptr) << toUtf8(c.word);
+        const std::string common =
+            outcome([&] { return members.invokeMember(c.word, ScriptValue{}, c.arguments, false, Variant()); });
+        EXPECT_EQ(common, c.outcome) << toUtf8(c.word) << " " << c.outcome;
+        EXPECT_EQ(outcome([&] { return members.invokeGlobal(handle, c.word, c.arguments, false, Variant()); }), common)
+            << toUtf8(c.word) << " " << c.outcome;
+        // An assignment gives the reference too, by the handler.
+        EXPECT_EQ(
+            outcome([&] { return members.invokeGlobal(handle, c.word, c.arguments, true, Variant::fromLong(5)); }),
+            common)
+            << toUtf8(c.word) << " " << c.outcome;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "data/game/name_index.h"
@@ -109,6 +111,45 @@ TEST_F(ObjectNamesTest, CharactersByNameAndByWord) {
     player.controlledMember = 0;
     state.maps[2].characters[0].vehicleIndex = -1;
     EXPECT_EQ(outcome([&] { return names.resolveVehicle(u"main", AllMaps, true); }), "9 -1@2");  // on foot
+}
+
+// The resolvers keep the keys of the last few texts: texts asked in turn, more of them than are kept, of the
+// same length or differing only in spaces and case, each find their own object, before and after a rename.
+TEST_F(ObjectNamesTest, TextsAskedInTurnEachFindTheirOwnObject) {
+    struct Case {
+        const char16_t* text;
+        const char* before;
+        const char* after;  // map 3's guard renamed Twin
+    };
+    const Case cases[] = {
+        {u"guard", "6 0@3", "6 0@1"},
+        {u"twin", "6 5@2", "6 0@3"},
+        {u" TWIN", "6 5@2", "6 0@3"},
+        {u"p0", "6 0@-1", "6 0@-1"},
+        {u"p2", "6 4@2", "6 4@2"},
+        {u"GUARD ", "6 0@3", "6 0@1"},
+        {u"twim", "Character \"twim\" is not valid.", "Character \"twim\" is not valid."},
+        {u"Twin", "6 5@2", "6 0@3"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(outcome([&] { return names.resolveCharacter(c.text, AllMaps, true); }), c.before)
+                << toUtf8(c.text);
+        }
+    }
+    state.maps[3].characters[0].name = u"Twin";
+    noteNamed(state.maps[3], NamedKind::Character, 0);
+    for (int round = 0; round < 2; ++round) {
+        // The other way round, so that the keys kept are met in another order.
+        for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+            EXPECT_EQ(outcome([&] { return names.resolveCharacter(c->text, AllMaps, true); }), c->after)
+                << toUtf8(c->text);
+        }
+    }
+    // The same texts name doors, vehicles and zones through the same keys.
+    EXPECT_EQ(outcome([&] { return names.resolveDoor(u"twin", true); }), "Door \"twin\" is not loaded.");
+    EXPECT_EQ(outcome([&] { return names.resolveDoor(u"GATE", true); }), "10 0@1");
+    EXPECT_EQ(outcome([&] { return names.resolveVehicle(u"gate", AllMaps, true); }), "Vehicle \"gate\" is not loaded.");
 }
 
 TEST_F(ObjectNamesTest, OtherObjectsTeamsMembersAndItems) {

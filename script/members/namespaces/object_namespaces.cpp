@@ -1,5 +1,8 @@
 // Words that turn a name into an object reference, load maps on request and rebuild a map's path grid. An
 // object word's result is the reference itself; in a SET target the value to assign is not used.
+#include <span>
+
+#include "base/error.h"
 #include "script/members/namespaces/namespaces.h"
 #include "script/members/object_names.h"
 #include "world/path_grid.h"
@@ -9,12 +12,16 @@ namespace {
 
 using Resolve = ScriptValue (*)(const ObjectNames&, std::u16string_view);
 
+// The word reads its first argument, in either mode; a missing one is the subscript fault.
 void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames names, Resolve resolve) {
-    members.addNamespace(std::move(word), [names, resolve](MemberCall& call) {
+    GlobalReader read = [names, resolve](std::span<const ScriptValue> arguments) {
+        if (arguments.empty()) raise(err::Subscript);
         // A text is read where it stands: it is the usual argument, and its copy cost more than the lookup.
-        const Variant& name = call.argument(0);
-        call.finish(name.isString() ? resolve(names, name.stringValue()) : resolve(names, name.toText()));
-    });
+        const Variant& name = arguments[0].value;
+        return name.isString() ? resolve(names, name.stringValue()) : resolve(names, name.toText());
+    };
+    MemberHandler handler = [read](MemberCall& call) { call.finish(read(call.arguments)); };
+    members.addNamespace(std::move(word), std::move(handler), std::move(read));
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // One character served by the character member table: the running context, the call, and the character's
 // map and index. The record is looked up afresh on every use, since a world operation or a script it runs
 // may append to the very list that holds it.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "base/error.h"
 #include "script/members/script_engine.h"
 
 namespace yeb {
@@ -17,7 +20,12 @@ struct CharacterCall {
     std::int32_t map;
     std::int32_t index;
 
-    Character& record() const;
+    // Inline: every member looks the record up, most of them more than once.
+    Character& record() const {
+        std::vector<Character>& list = context.state.maps[map].characters;
+        if (index < 0 || static_cast<std::size_t>(index) >= list.size()) raise(err::Subscript);
+        return list[static_cast<std::size_t>(index)];
+    }
     const WorldContext& world() const { return context.world; }
 };
 

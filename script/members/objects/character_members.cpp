@@ -1,5 +1,7 @@
 // The table of one character and of character lists: the member library runs it once per listed character,
 // joining the values read. A "relate" with no related character (index -2) reads 0 and ignores assignments.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -23,27 +25,57 @@ MemberIndex indexMembers() {
     return members;
 }
 
-}  // namespace
+// The members found last: a script's lines ask for the same few members again and again, and a word
+// compared with a few others costs less than its hash. The words are the table's own, not the caller's.
+class RecentMembers {
+  public:
+    CharacterMember find(std::u16string_view word) const {
+        for (const Entry& entry : entries_) {
+            if (entry.member == nullptr || entry.word.size() != word.size()) continue;
+            // Unit by unit in line: a member's word is a few characters, often one.
+            std::size_t i = 0;
+            while (i < word.size() && entry.word[i] == word[i]) ++i;
+            if (i == word.size()) return entry.member;
+        }
+        return nullptr;
+    }
+    void keep(std::u16string_view word, CharacterMember member) {
+        entries_[next_] = {word, member};
+        next_ = (next_ + 1) % entries_.size();
+    }
 
-Character& CharacterCall::record() const {
-    return objectRecord(context.state.maps[map].characters, call.object);
-}
+  private:
+    struct Entry {
+        std::u16string_view word;
+        CharacterMember member = nullptr;
+    };
+    std::array<Entry, 4> entries_{};
+    std::size_t next_ = 0;
+};
+
+}  // namespace
 
 void registerCharacterMembers(ScriptEngine& engine) {
     const ScriptContext& context = engine.context();
-    engine.members().addObjectTable(
-        ScriptValueKind::character, [&engine, &context, members = indexMembers()](MemberCall& call) {
-            const std::int32_t index = call.object.value.toLong();
-            if (index == NoRelatedCharacter) {
-                if (!call.assign) call.pending = Variant::fromLong(0);
-                return;
-            }
-            const auto member = members.find(call.parts.front());
-            if (member == members.end()) return;
-            CharacterCall character{engine, context, call, call.object.owner.toLong(), index};
-            character.record();  // an index outside the map's list is the subscript fault
-            member->second(character);
-        });
+    engine.members().addObjectTable(ScriptValueKind::character, [&engine, &context, members = indexMembers(),
+                                                                 recent = RecentMembers{}](MemberCall& call) mutable {
+        const std::int32_t index = call.object.value.toLong();
+        if (index == NoRelatedCharacter) {
+            if (!call.assign) call.pending = Variant::fromLong(0);
+            return;
+        }
+        const std::u16string_view word = call.parts.front();
+        CharacterMember member = recent.find(word);
+        if (member == nullptr) {
+            const auto found = members.find(word);
+            if (found == members.end()) return;
+            member = found->second;
+            recent.keep(found->first, member);
+        }
+        CharacterCall character{engine, context, call, call.object.owner.toLong(), index};
+        character.record();  // an index outside the map's list is the subscript fault
+        member(character);
+    });
 }
 
 }  // namespace yeb

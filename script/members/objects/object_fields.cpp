@@ -6,13 +6,8 @@
 namespace yeb {
 namespace {
 
-std::optional<Variant> bound(std::optional<double> limit) {
-    if (!limit) return std::nullopt;
-    return Variant::fromDouble(*limit);
-}
-
 void bindField(MemberCall& call, BoundField field, std::optional<double> minimum, std::optional<double> maximum) {
-    call.binding = {field, bound(minimum), bound(maximum)};
+    call.binding = {field, minimum, maximum};
 }
 
 }  // namespace
