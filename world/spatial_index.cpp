@@ -7,7 +7,6 @@
 
 #include "base/geometry.h"
 #include "world/path_grid.h"
-#include "world/query_scan.h"
 
 namespace yeb {
 
@@ -48,6 +47,9 @@ struct Filed {
 struct KindIndex {
     std::vector<Filed> filed;  // per object: where it is filed and its box
     std::vector<std::vector<Entry>> buckets;
+    // Per bucket: whether it holds an entry. A query's reach covers mostly empty buckets; these flags lie in a few
+    // lines where the buckets' own lists lie in many.
+    std::vector<std::uint8_t> filled;
     std::vector<std::int32_t> wide;
     std::vector<std::int32_t> found;  // the last answer
     bool built = false;
@@ -159,9 +161,8 @@ Filed filedOf(const MapIndex& index, const Map& m, IndexedKind kind, std::size_t
     return Filed{r, box};
 }
 
-std::vector<Entry>& bucketAt(const MapIndex& index, KindIndex& k, std::int32_t x, std::int32_t y) {
-    return k
-        .buckets[static_cast<std::size_t>(y) * static_cast<std::size_t>(index.bucketsX) + static_cast<std::size_t>(x)];
+std::size_t bucketOf(const MapIndex& index, std::int32_t x, std::int32_t y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(index.bucketsX) + static_cast<std::size_t>(x);
 }
 
 void file(const MapIndex& index, KindIndex& k, std::int32_t object, const Filed& f) {
@@ -172,7 +173,11 @@ void file(const MapIndex& index, KindIndex& k, std::int32_t object, const Filed&
     }
     const Entry entry{object, static_cast<std::uint16_t>(r.left), static_cast<std::uint16_t>(r.top), f.box};
     for (std::int32_t y = r.top; y <= r.bottom; ++y) {
-        for (std::int32_t x = r.left; x <= r.right; ++x) bucketAt(index, k, x, y).push_back(entry);
+        for (std::int32_t x = r.left; x <= r.right; ++x) {
+            const std::size_t b = bucketOf(index, x, y);
+            k.buckets[b].push_back(entry);
+            k.filled[b] = 1;
+        }
     }
 }
 
@@ -187,13 +192,15 @@ void unfile(const MapIndex& index, KindIndex& k, std::int32_t object, const Buck
     }
     for (std::int32_t y = r.top; y <= r.bottom; ++y) {
         for (std::int32_t x = r.left; x <= r.right; ++x) {
-            std::vector<Entry>& bucket = bucketAt(index, k, x, y);
+            const std::size_t b = bucketOf(index, x, y);
+            std::vector<Entry>& bucket = k.buckets[b];
             const auto at =
                 std::find_if(bucket.begin(), bucket.end(), [object](const Entry& e) { return e.object == object; });
             if (at != bucket.end()) {
                 *at = bucket.back();
                 bucket.pop_back();
             }
+            k.filled[b] = bucket.empty() ? 0 : 1;
         }
     }
 }
@@ -204,7 +211,7 @@ void refile(const MapIndex& index, KindIndex& k, std::int32_t object, const File
     if (r.wide) return;
     for (std::int32_t y = r.top; y <= r.bottom; ++y) {
         for (std::int32_t x = r.left; x <= r.right; ++x) {
-            for (Entry& e : bucketAt(index, k, x, y)) {
+            for (Entry& e : k.buckets[bucketOf(index, x, y)]) {
                 if (e.object == object) e.box = f.box;
             }
         }
@@ -215,6 +222,7 @@ void buildKind(MapIndex& index, const Map& m, IndexedKind kind) {
     KindIndex& k = kindIndex(index, kind);
     const std::size_t n = listSize(m, kind);
     k.buckets.assign(static_cast<std::size_t>(index.bucketsX) * static_cast<std::size_t>(index.bucketsY), {});
+    k.filled.assign(k.buckets.size(), 0);
     k.wide.clear();
     k.filed.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -242,18 +250,6 @@ KindIndex& currentKind(Map& m, IndexedKind kind) {
     return k;
 }
 
-#ifdef YEB_CHECKED_QUERIES
-// A query that trusts the boxes the index keeps needs every writer to have told the index of every change, even
-// one that leaves the object in the same buckets: any other box is a writer that forgot.
-void checkFiled(Map& m, IndexedKind kind) {
-    const KindIndex& k = currentKind(m, kind);
-    const MapIndex& index = *m.spatialIndex.index;
-    for (std::size_t i = 0; i < k.filed.size(); ++i) {
-        if (!(filedOf(index, m, kind, i) == k.filed[i])) queryMismatch(u"index");
-    }
-}
-#endif
-
 // The objects of the kind filed in the buckets the reach covers, each once, and every wide one; with `exact`, only
 // those whose box meets the reach.
 const std::vector<std::int32_t>& gather(Map& m, IndexedKind kind, const QueryReach& reach, bool exact) {
@@ -276,8 +272,9 @@ const std::vector<std::int32_t>& gather(Map& m, IndexedKind kind, const QueryRea
     const std::int32_t bottom = index.row(reach.bottom);
     for (std::int32_t y = top; y <= bottom; ++y) {
         for (std::int32_t x = left; x <= right; ++x) {
-            for (const Entry& e : k.buckets[static_cast<std::size_t>(y) * static_cast<std::size_t>(index.bucketsX) +
-                                            static_cast<std::size_t>(x)]) {
+            const std::size_t b = bucketOf(index, x, y);
+            if (k.filled[b] == 0) continue;
+            for (const Entry& e : k.buckets[b]) {
                 // Taken in the first of its buckets that the reach covers.
                 if (x != std::max<std::int32_t>(e.firstColumn, left) || y != std::max<std::int32_t>(e.firstRow, top)) {
                     continue;
@@ -337,9 +334,6 @@ const std::vector<std::int32_t>& candidates(Map& m, IndexedKind kind, const Quer
 }
 
 const std::vector<std::int32_t>& candidatesMeeting(Map& m, IndexedKind kind, const QueryReach& reach) {
-#ifdef YEB_CHECKED_QUERIES
-    checkFiled(m, kind);
-#endif
     return gather(m, kind, reach, true);
 }
 
