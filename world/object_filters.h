@@ -67,9 +67,11 @@ QueryHit scanObjects(const GameData& data, Map& m, const QueryReach& reach, floa
                      const QueryIgnore& ignore, const Shape& shape) {
     QueryHit found;
     const auto byBox = [&shape](const auto& entry) { return shape.meets(entry.rect); };
+    // Characters are the many: the index's own boxes leave out those that cannot meet the reach before their
+    // records are opened. The other kinds are few and their rectangles tested where they lie.
     if (tests(kinds, QueryKinds::Characters)) {
         found.character = firstHit(
-            m.characters, candidates(m, IndexedKind::Character, reach), ignore.character,
+            m.characters, candidatesMeeting(m, IndexedKind::Character, reach), ignore.character,
             [&shape](const Character& c, std::int32_t index) { return shape.counts(c, index); },
             [&shape](const Character& c) { return shape.meets(c); });
     }

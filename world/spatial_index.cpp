@@ -28,13 +28,30 @@ struct BucketRange {
     friend bool operator==(const BucketRange&, const BucketRange&) = default;
 };
 
+// An object as a bucket files it: with its box, corners in order, so that a query tests it without opening the
+// object's record, and with the first bucket it is filed in, so that a query spanning several of its buckets
+// takes it once, in the first bucket they share, without marking what it took.
+struct Entry {
+    std::int32_t object = 0;
+    std::uint16_t firstColumn = 0;
+    std::uint16_t firstRow = 0;
+    Rect box;
+};
+
+struct Filed {
+    BucketRange range;
+    Rect box;
+    friend bool operator==(const Filed&, const Filed&) = default;
+};
+
 struct KindIndex {
-    std::vector<BucketRange> ranges;  // per object: where it is filed
-    std::vector<std::vector<std::int32_t>> buckets;
+    std::vector<Filed> filed;  // per object: where it is filed and its box
+    std::vector<std::vector<Entry>> buckets;
+    // Per bucket: whether it holds an entry. A query's reach covers mostly empty buckets; these flags lie in a few
+    // lines where the buckets' own lists lie in many.
+    std::vector<std::uint8_t> filled;
     std::vector<std::int32_t> wide;
-    std::vector<std::int32_t> found;   // the last answer
-    std::vector<std::uint32_t> marks;  // per object: the query that took it last
-    std::uint32_t query = 0;
+    std::vector<std::int32_t> found;  // the last answer
     bool built = false;
 };
 
@@ -130,46 +147,72 @@ bool indexedBox(const Map& m, IndexedKind kind, std::size_t i, Rect& box) {
     return false;
 }
 
-BucketRange rangeOf(const MapIndex& index, const Map& m, IndexedKind kind, std::size_t i) {
+// Where object i is filed and its box, corners in order: a box given upside down still meets what its corners
+// span, and the query tests never take an object whose box in order misses their reach.
+Filed filedOf(const MapIndex& index, const Map& m, IndexedKind kind, std::size_t i) {
     Rect box;
-    if (!indexedBox(m, kind, i, box)) return BucketRange{0, 0, -1, -1, true};
-    // A box given upside down still meets what its corners span: file it by its corners either way.
-    const double left = std::min(box.left, box.right);
-    const double right = std::max(box.left, box.right);
-    const double top = std::min(box.top, box.bottom);
-    const double bottom = std::max(box.top, box.bottom);
-    BucketRange r{index.column(left), index.row(top), index.column(right), index.row(bottom), false};
+    if (!indexedBox(m, kind, i, box)) return Filed{BucketRange{0, 0, -1, -1, true}, Rect{}};
+    box = Rect{std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
+               std::max(box.top, box.bottom)};
+    BucketRange r{index.column(box.left), index.row(box.top), index.column(box.right), index.row(box.bottom), false};
     const std::int64_t spread =
         (static_cast<std::int64_t>(r.right) - r.left + 1) * (static_cast<std::int64_t>(r.bottom) - r.top + 1);
     if (spread > MostBuckets) r = BucketRange{0, 0, -1, -1, true};
-    return r;
+    return Filed{r, box};
 }
 
-void eraseFrom(std::vector<std::int32_t>& list, std::int32_t value) {
-    const auto at = std::find(list.begin(), list.end(), value);
-    if (at != list.end()) {
-        *at = list.back();
-        list.pop_back();
+std::size_t bucketOf(const MapIndex& index, std::int32_t x, std::int32_t y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(index.bucketsX) + static_cast<std::size_t>(x);
+}
+
+void file(const MapIndex& index, KindIndex& k, std::int32_t object, const Filed& f) {
+    const BucketRange& r = f.range;
+    if (r.wide) {
+        k.wide.push_back(object);
+        return;
+    }
+    const Entry entry{object, static_cast<std::uint16_t>(r.left), static_cast<std::uint16_t>(r.top), f.box};
+    for (std::int32_t y = r.top; y <= r.bottom; ++y) {
+        for (std::int32_t x = r.left; x <= r.right; ++x) {
+            const std::size_t b = bucketOf(index, x, y);
+            k.buckets[b].push_back(entry);
+            k.filled[b] = 1;
+        }
     }
 }
 
-void file(MapIndex& index, KindIndex& k, std::int32_t object, const BucketRange& r, bool add) {
+void unfile(const MapIndex& index, KindIndex& k, std::int32_t object, const BucketRange& r) {
     if (r.wide) {
-        if (add) {
-            k.wide.push_back(object);
-        } else {
-            eraseFrom(k.wide, object);
+        const auto at = std::find(k.wide.begin(), k.wide.end(), object);
+        if (at != k.wide.end()) {
+            *at = k.wide.back();
+            k.wide.pop_back();
         }
         return;
     }
     for (std::int32_t y = r.top; y <= r.bottom; ++y) {
         for (std::int32_t x = r.left; x <= r.right; ++x) {
-            auto& bucket = k.buckets[static_cast<std::size_t>(y) * static_cast<std::size_t>(index.bucketsX) +
-                                     static_cast<std::size_t>(x)];
-            if (add) {
-                bucket.push_back(object);
-            } else {
-                eraseFrom(bucket, object);
+            const std::size_t b = bucketOf(index, x, y);
+            std::vector<Entry>& bucket = k.buckets[b];
+            const auto at =
+                std::find_if(bucket.begin(), bucket.end(), [object](const Entry& e) { return e.object == object; });
+            if (at != bucket.end()) {
+                *at = bucket.back();
+                bucket.pop_back();
+            }
+            k.filled[b] = bucket.empty() ? 0 : 1;
+        }
+    }
+}
+
+// The object stays in the same buckets: only the box its entries carry changes.
+void refile(const MapIndex& index, KindIndex& k, std::int32_t object, const Filed& f) {
+    const BucketRange& r = f.range;
+    if (r.wide) return;
+    for (std::int32_t y = r.top; y <= r.bottom; ++y) {
+        for (std::int32_t x = r.left; x <= r.right; ++x) {
+            for (Entry& e : k.buckets[bucketOf(index, x, y)]) {
+                if (e.object == object) e.box = f.box;
             }
         }
     }
@@ -179,13 +222,12 @@ void buildKind(MapIndex& index, const Map& m, IndexedKind kind) {
     KindIndex& k = kindIndex(index, kind);
     const std::size_t n = listSize(m, kind);
     k.buckets.assign(static_cast<std::size_t>(index.bucketsX) * static_cast<std::size_t>(index.bucketsY), {});
+    k.filled.assign(k.buckets.size(), 0);
     k.wide.clear();
-    k.ranges.resize(n);
-    k.marks.assign(n, 0);
-    k.query = 0;
+    k.filed.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        k.ranges[i] = rangeOf(index, m, kind, i);
-        file(index, k, static_cast<std::int32_t>(i), k.ranges[i], true);
+        k.filed[i] = filedOf(index, m, kind, i);
+        file(index, k, static_cast<std::int32_t>(i), k.filed[i]);
     }
     k.built = true;
 }
@@ -204,8 +246,46 @@ MapIndex& indexOf(Map& m) {
 KindIndex& currentKind(Map& m, IndexedKind kind) {
     MapIndex& index = indexOf(m);
     KindIndex& k = kindIndex(index, kind);
-    if (!k.built || k.ranges.size() != listSize(m, kind)) buildKind(index, m, kind);
+    if (!k.built || k.filed.size() != listSize(m, kind)) buildKind(index, m, kind);
     return k;
+}
+
+// The objects of the kind filed in the buckets the reach covers, each once, and every wide one; with `exact`, only
+// those whose box meets the reach.
+const std::vector<std::int32_t>& gather(Map& m, IndexedKind kind, const QueryReach& reach, bool exact) {
+    KindIndex& k = currentKind(m, kind);
+    const MapIndex& index = *m.spatialIndex.index;
+    k.found.clear();
+    if (k.filed.empty()) return k.found;  // most maps lack some kinds: their queries need no bucket walk
+    // Every object filed as wide (vehicles always, blocking rectangles on a map with only its border walls):
+    // each is taken wherever the reach lies.
+    if (reach.everywhere || k.wide.size() == k.filed.size() || !std::isfinite(reach.left) ||
+        !std::isfinite(reach.top) || !std::isfinite(reach.right) || !std::isfinite(reach.bottom)) {
+        k.found.resize(k.filed.size());
+        std::iota(k.found.begin(), k.found.end(), 0);
+        return k.found;
+    }
+    k.found.insert(k.found.end(), k.wide.begin(), k.wide.end());
+    const std::int32_t left = index.column(reach.left);
+    const std::int32_t right = index.column(reach.right);
+    const std::int32_t top = index.row(reach.top);
+    const std::int32_t bottom = index.row(reach.bottom);
+    for (std::int32_t y = top; y <= bottom; ++y) {
+        for (std::int32_t x = left; x <= right; ++x) {
+            const std::size_t b = bucketOf(index, x, y);
+            if (k.filled[b] == 0) continue;
+            for (const Entry& e : k.buckets[b]) {
+                // Taken in the first of its buckets that the reach covers.
+                if (x != std::max<std::int32_t>(e.firstColumn, left) || y != std::max<std::int32_t>(e.firstRow, top)) {
+                    continue;
+                }
+                if (exact && !reach.mayMeet(e.box)) continue;
+                k.found.push_back(e.object);
+            }
+        }
+    }
+    std::sort(k.found.begin(), k.found.end());
+    return k.found;
 }
 
 }  // namespace
@@ -217,15 +297,20 @@ void notePlaced(Map& m, IndexedKind kind, std::int32_t object) {
     KindIndex& k = kindIndex(index, kind);
     if (!k.built || object < 0) return;
     const auto i = static_cast<std::size_t>(object);
-    if (i >= listSize(m, kind) || k.ranges.size() != listSize(m, kind)) {
+    if (i >= listSize(m, kind) || k.filed.size() != listSize(m, kind)) {
         k.built = false;  // appended or removed: file the kind again at its next query
         return;
     }
-    const BucketRange now = rangeOf(index, m, kind, i);
-    if (now == k.ranges[i]) return;
-    file(index, k, object, k.ranges[i], false);
-    file(index, k, object, now, true);
-    k.ranges[i] = now;
+    const Filed now = filedOf(index, m, kind, i);
+    Filed& was = k.filed[i];
+    if (now == was) return;
+    if (now.range == was.range) {
+        refile(index, k, object, now);
+    } else {
+        unfile(index, k, object, was.range);
+        file(index, k, object, now);
+    }
+    was = now;
 }
 
 void notePlaced(const WorldContext& world, std::int32_t map, IndexedKind kind, std::int32_t index) {
@@ -245,45 +330,11 @@ PathGridKeepPtr& pathGridKeepSlot(Map& m) {
 }
 
 const std::vector<std::int32_t>& candidates(Map& m, IndexedKind kind, const QueryReach& reach) {
-    KindIndex& k = currentKind(m, kind);
-    const MapIndex& index = *m.spatialIndex.index;
-    k.found.clear();
-    if (k.ranges.empty()) return k.found;  // most maps lack some kinds: their queries need no bucket walk
-    // Every object filed as wide (vehicles always, blocking rectangles on a map with only its border walls):
-    // each is taken wherever the reach lies.
-    if (reach.everywhere || k.wide.size() == k.ranges.size() || !std::isfinite(reach.left) ||
-        !std::isfinite(reach.top) || !std::isfinite(reach.right) || !std::isfinite(reach.bottom)) {
-        k.found.resize(k.ranges.size());
-        std::iota(k.found.begin(), k.found.end(), 0);
-        return k.found;
-    }
-    if (++k.query == 0) {  // the marks wrapped: forget them all
-        std::fill(k.marks.begin(), k.marks.end(), 0);
-        k.query = 1;
-    }
-    const auto take = [&k](std::int32_t object) {
-        auto& mark = k.marks[static_cast<std::size_t>(object)];
-        if (mark == k.query) return;
-        mark = k.query;
-        k.found.push_back(object);
-    };
-    // A wide object is filed nowhere else: it needs no mark against being taken twice.
-    k.found.insert(k.found.end(), k.wide.begin(), k.wide.end());
-    const std::int32_t left = index.column(reach.left);
-    const std::int32_t right = index.column(reach.right);
-    const std::int32_t top = index.row(reach.top);
-    const std::int32_t bottom = index.row(reach.bottom);
-    for (std::int32_t y = top; y <= bottom; ++y) {
-        for (std::int32_t x = left; x <= right; ++x) {
-            for (const std::int32_t object :
-                 k.buckets[static_cast<std::size_t>(y) * static_cast<std::size_t>(index.bucketsX) +
-                           static_cast<std::size_t>(x)]) {
-                take(object);
-            }
-        }
-    }
-    std::sort(k.found.begin(), k.found.end());
-    return k.found;
+    return gather(m, kind, reach, false);
+}
+
+const std::vector<std::int32_t>& candidatesMeeting(Map& m, IndexedKind kind, const QueryReach& reach) {
+    return gather(m, kind, reach, true);
 }
 
 }  // namespace yeb

@@ -36,4 +36,9 @@ PathGridKeepPtr& pathGridKeepSlot(Map& m);
 // when the reach is everywhere. Valid until the next call for the same map and kind.
 const std::vector<std::int32_t>& candidates(Map& m, IndexedKind kind, const QueryReach& reach);
 
+// The same, but only the objects whose indexed box, corners in order, meets `reach`: the index keeps each box, so
+// a query whose every test begins with its reach meeting the object's box (or a box within it) opens no record
+// of an object that could not pass.
+const std::vector<std::int32_t>& candidatesMeeting(Map& m, IndexedKind kind, const QueryReach& reach);
+
 }  // namespace yeb

@@ -248,6 +248,43 @@ void BM_WorldUpdateAtDensity(benchmark::State& bench) {
     bench.counters["cells_on_a_side"] = side;
 }
 
+// The time per character at 6,400 characters over that at 200, at the same density; linear is 1. The two worlds
+// take turns ten frames at a time, so that a machine whose load changes during the run slows both alike; the
+// small world first plays one untimed frame of each turn to take back the cache the large one emptied.
+void BM_WorldUpdateDensityRatio(benchmark::State& bench) {
+    constexpr int Few = 200;
+    constexpr int Many = 6400;
+    constexpr int Turn = 10;
+    double fewMs = 0.0;
+    double manyMs = 0.0;
+    for (auto _ : bench) {
+        Battlefield few(Few, 95);
+        Battlefield many(Many, 542);
+        const auto [warm, timed] = frameCounts();
+        for (int i = 0; i < warm; ++i) {
+            few.frame();
+            many.frame();
+        }
+        const int turns = std::max(1, timed / Turn);
+        for (int t = 0; t < turns; ++t) {
+            few.frame();
+            const double t0 = Battlefield::threadMs();
+            for (int i = 0; i < Turn; ++i) few.frame();
+            const double t1 = Battlefield::threadMs();
+            for (int i = 0; i < Turn; ++i) many.frame();
+            fewMs += t1 - t0;
+            manyMs += Battlefield::threadMs() - t1;
+        }
+        fewMs /= turns * Turn;
+        manyMs /= turns * Turn;
+    }
+    bench.counters["us_per_character_200"] = 1000.0 * fewMs / Few;
+    bench.counters["us_per_character_6400"] = 1000.0 * manyMs / Many;
+    bench.counters["ratio"] = (manyMs / Many) / (fewMs / Few);
+}
+
+BENCHMARK(BM_WorldUpdateDensityRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_WorldUpdateAtDensity)
     ->Arg(200)
     ->Arg(400)

@@ -30,7 +30,6 @@ struct StatValue {
 inline constexpr int CharacterScriptCount = 11;
 
 struct Character : ObjectShadow {
-    std::u16string name;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
@@ -39,10 +38,6 @@ struct Character : ObjectShadow {
     std::uint8_t flipX = 0;
     std::uint8_t flipY = 0;
     std::array<std::int32_t, PieceKindCount> pieces;  // CharacterPieces of each kind; -1 none, -2 unresolved
-    std::array<RecordId, PieceKindCount> pieceIds{};
-    std::uint8_t face = 0;
-    std::array<std::int32_t, PieceKindCount> pieceColors{};
-    std::int32_t specular = 0;
     std::uint8_t nonExistent = 0;
     std::int32_t state = 0;           // 0 normal, 1 soft fall, 2 dying, 3 dead, 4 while system script 2 runs
     std::int32_t characterFlags = 0;  // bit 0: the collision box changed
@@ -55,19 +50,14 @@ struct Character : ObjectShadow {
     std::int32_t playerIndex = -1;
     std::int32_t member = -1;        // its place in that player's party
     std::int32_t autoMoveStyle = 0;  // the configured command word
-    Rect startArea;
     std::int32_t followTarget = -1;
     std::int32_t stepDirection = 0;
     float stepDistance = 0.0f;
-    std::vector<std::int32_t> commandQueue;  // consumed from commandQueueTop down
     std::int32_t commandQueueTop = -1;
     std::vector<std::int32_t> movePath;
     std::int32_t movePathIndex = 0;
-    std::vector<InventoryEntry> inventory;
     std::vector<InventoryEntry> equipment;  // one per equipment area
     std::vector<StatValue> stats;           // one per statistic definition; 0 the hit points
-    std::int32_t experienceValue = 0;       // given to its killer's party
-    Currency moneyValue;
     std::int32_t hurtTimer = 0;
     std::int32_t team = 0;
     std::int32_t aiEnabled = 0;  // bit 0: driven by its automatic behaviour
@@ -77,7 +67,6 @@ struct Character : ObjectShadow {
     std::int32_t homeCellY = 0;
     std::int32_t homeDirection = 0;
     float fireIntervalFactor = 0.0f;
-    std::array<Script, CharacterScriptCount> scripts;
     Rect collisionBox;
     Rect reservedBox;  // the box of the cell being stepped into; the collision box when no step runs
     std::int32_t attackTarget = -1;
@@ -93,6 +82,20 @@ struct Character : ObjectShadow {
     float damageNumberHeight = 0.0f;
     std::int32_t damageNumberValue = 0;
     std::int32_t walkFrame = 0;  // 0-7, slice of the pose picture
+
+    // Read by few of a frame's steps: after the fields every character's update reads, so that those share a few
+    // cache lines of a record this large.
+    std::u16string name;
+    std::array<RecordId, PieceKindCount> pieceIds{};
+    std::uint8_t face = 0;
+    std::array<std::int32_t, PieceKindCount> pieceColors{};
+    std::int32_t specular = 0;
+    Rect startArea;
+    std::vector<std::int32_t> commandQueue;  // consumed from commandQueueTop down
+    std::vector<InventoryEntry> inventory;
+    std::int32_t experienceValue = 0;  // given to its killer's party
+    Currency moneyValue;
+    std::array<Script, CharacterScriptCount> scripts;
 
     Character() { pieces.fill(NoRecord); }
 };

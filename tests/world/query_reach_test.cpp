@@ -152,5 +152,51 @@ TEST_F(QueryReachTest, TheIndexFollowsObjectsThatMoveAppearAndAreReplaced) {
     }
 }
 
+struct KeptBoxCase {
+    const char* name;
+    Rect box;
+    bool meets;  // the box meets the reach
+    bool near;   // the box lies in a bucket the reach covers
+};
+
+// The index keeps each character's box: a query takes a character once however many of its buckets the reach
+// covers, the boxes that miss the reach stay out of candidatesMeeting (not out of candidates), and a move that
+// stays within the same buckets still changes the box the index tests.
+TEST_F(QueryReachTest, TheIndexTakesEachBoxOnceAndTestsTheBoxItKeeps) {
+    addMap(63, 63);
+    const QueryReach reach{150.0, 150.0, 260.0, 260.0, false};  // buckets 1 and 2 on both axes
+    const KeptBoxCase cases[] = {
+        {"inside the reach", makeRect(170, 170, 190, 190), true, true},
+        {"across four buckets", makeRect(240, 240, 280, 280), true, true},
+        {"from an uncovered bucket, touching its corner", makeRect(120, 120, 150, 150), true, true},
+        {"upside down across it", Rect{250, 250, 140, 140}, true, true},
+        {"in a covered bucket, outside", makeRect(130, 130, 140, 140), false, true},
+        {"across two buckets, outside", makeRect(270, 130, 400, 140), false, true},
+        {"in an uncovered bucket", makeRect(10, 10, 40, 40), false, false},
+        {"far away", makeRect(1000, 1000, 1020, 1020), false, false},
+    };
+    Map& m = state.maps[0];
+    std::vector<std::int32_t> meeting;
+    std::vector<std::int32_t> near;
+    for (const KeptBoxCase& c : cases) {
+        const std::int32_t i = addCharacter(0, 500.0f, 500.0f);
+        character(0, i).collisionBox = character(0, i).reservedBox = c.box;
+        notePlaced(m, IndexedKind::Character, i);
+        if (c.meets) meeting.push_back(i);
+        if (c.near) near.push_back(i);
+    }
+    EXPECT_EQ(candidatesMeeting(m, IndexedKind::Character, reach), meeting);
+    EXPECT_EQ(candidates(m, IndexedKind::Character, reach), near);
+
+    // Within bucket 1: the first case moves out of the reach and the fifth into it.
+    for (const auto& [index, box] :
+         {std::pair{0, makeRect(130, 130, 140, 140)}, std::pair{4, makeRect(140, 140, 160, 160)}}) {
+        character(0, index).collisionBox = character(0, index).reservedBox = box;
+        notePlaced(m, IndexedKind::Character, index);
+    }
+    EXPECT_EQ(candidatesMeeting(m, IndexedKind::Character, reach), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(candidates(m, IndexedKind::Character, reach), near);
+}
+
 }  // namespace
 }  // namespace yeb::test
