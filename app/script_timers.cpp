@@ -84,11 +84,14 @@ void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, ShellSe
     for (std::size_t i = waits.size(); i-- > 0;) {
         if (i >= waits.size()) continue;  // a resumed script cleared records above this one
         if (!conditionsHold(state, waits[i], frameElapsedMs)) continue;
-        // The script may append to the list or reset it: work from a copy.
-        const WaitRecord wait = waits[i];
-        state.scripts.resumeFrame = wait.frame;
+        // The record stays whole in the list while its run goes on (a game saved meanwhile keeps it), and the
+        // run may append to the list or reset it: the run gets its own copy of the frame and nothing here
+        // reads the record afterwards. The removal still shifts every later record down by one, so that the
+        // list each later run sees, and a game saved from it, is in order.
+        const ScriptRun resumption = resumptionOf(waits[i]);
+        state.scripts.resumeFrame = waits[i].frame;
         state.scripts.resumingFromWait = true;
-        services.runScript(resumptionOf(wait));
+        services.runScript(resumption);
         removeAt(waits, i);
     }
 }
