@@ -4,6 +4,8 @@
 // program's own loop, against evaluating their Pause lines alone.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "app/script_timers.h"
 #include "base/text.h"
 #include "base/variant_ops.h"
@@ -98,13 +100,12 @@ struct WaitingGame {
     ScriptEngine engine{{data, state, state.scripts, world, loader, log, services}};
     EngineShell shell{engine};
 
-    WaitingGame() {
+    explicit WaitingGame(const std::string& source = ":top\r\nPause(0)\r\nGOTO top") {
         Map& map = state.maps.append();
         map.characters.resize(WaitingScripts);
         for (int i = 0; i < WaitingScripts; ++i) {
-            map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(":top\r\nPause(0)\r\nGOTO top");
-            engine.runScript(
-                {.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .map = 0, .resumeArgument = 0});
+            map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(source);
+            engine.runScript({.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .map = 0, .resumeArgument = 0});
         }
     }
     void frame() { resumeWaitingScripts(state, 16, shell); }
@@ -117,6 +118,14 @@ void BM_ResumeWaitingScripts(benchmark::State& state) {
     if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
 BENCHMARK(BM_ResumeWaitingScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+
+// The same scripts holding four local variables each, which every resumption carries into its run.
+void BM_ResumeWaitingScriptsWithLocals(benchmark::State& state) {
+    WaitingGame game("LOCAL a\r\nLOCAL b\r\nLOCAL c\r\nLOCAL d\r\n:top\r\nPause(0)\r\nGOTO top");
+    for (auto _ : state) game.frame();
+    if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
+}
+BENCHMARK(BM_ResumeWaitingScriptsWithLocals)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 // The baseline: the same Pause lines evaluated through the same member library, with no runs around them.
 void BM_EvaluatePauseLines(benchmark::State& state) {
