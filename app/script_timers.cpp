@@ -1,6 +1,7 @@
 #include "app/script_timers.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -81,19 +82,38 @@ void removeAt(std::vector<Record>& records, std::size_t index) {
 
 void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, ShellServices& services) {
     auto& waits = state.scripts.waitRecords;
+    // A run only appends to the list (nothing in a run reads it, and saves and loads happen outside the
+    // runs), so the records below a resumed one keep their places until the walk is over: the resumed ones
+    // are removed then, in one pass, instead of each shifting every later record as it goes.
+    std::vector<bool> resumed;
     for (std::size_t i = waits.size(); i-- > 0;) {
         if (i >= waits.size()) continue;  // a resumed script cleared records above this one
         if (!conditionsHold(state, waits[i], frameElapsedMs)) continue;
-        // The record stays whole in the list while its run goes on (a game saved meanwhile keeps it), and the
-        // run may append to the list or reset it: the run gets its own copy of the frame and nothing here
-        // reads the record afterwards. The removal still shifts every later record down by one, so that the
-        // list each later run sees, and a game saved from it, is in order.
+        // The record stays whole in the list while its run goes on; the run gets its own copy of the frame.
         const ScriptRun resumption = resumptionOf(waits[i]);
         state.scripts.resumeFrame = waits[i].frame;
         state.scripts.resumingFromWait = true;
+        const std::size_t found = waits.size();
         services.runScript(resumption);
+        if (waits.size() >= found && resumptionOf(waits[i]) == resumption) {
+            if (resumed.empty()) resumed.resize(i + 1, false);
+            resumed[i] = true;
+            continue;
+        }
+        // The run replaced the list (fewer records, or another at the resumed one's place): the records
+        // marked so far went with it, and the place the resumed record had goes now, whatever holds it.
+        resumed.assign(resumed.size(), false);
         removeAt(waits, i);
     }
+    std::size_t kept = 0;
+    while (kept < resumed.size() && !resumed[kept]) ++kept;
+    if (kept == resumed.size()) return;
+    for (std::size_t k = kept; k < waits.size(); ++k) {
+        if (k < resumed.size() && resumed[k]) continue;
+        waits[kept] = std::move(waits[k]);
+        ++kept;
+    }
+    waits.resize(kept);
 }
 
 void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, ShellServices& services) {

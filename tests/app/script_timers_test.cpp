@@ -125,10 +125,11 @@ TEST_F(Timers, AResumedScriptThatClearsEveryWaitEndsTheWalkSafely) {
     EXPECT_TRUE(state.scripts.waitRecords.empty());
 }
 
-// What each resumed run sees of the list, and what the frame leaves: a game saved from inside a run writes the
-// list as it is then, so its content at every run is as much a result as the order after the frame.
+// What each resumed run finds in the list, and what the frame leaves. Runs only append to the list, so the
+// records resumed this frame leave it together once the walk is over; a run that replaces the list takes
+// them with it.
 TEST_F(Timers, ResumedRunsSeeTheListInOrderWithTheirOwnRecordStillInIt) {
-    enum class Run { ends, waitsAgain, clearsList, clearsAndWaits, clearsAndWaitsTwice };
+    enum class Run { ends, waitsAgain, clearsList, clearsAndWaits, clearsAndWaitsTwice, clearsAndWaitsThrice };
     struct Case {
         const char* name;
         std::vector<std::int32_t> ready;  // owner indices of the waits, oldest first; negative: never ready
@@ -142,19 +143,19 @@ TEST_F(Timers, ResumedRunsSeeTheListInOrderWithTheirOwnRecordStillInIt) {
          {1, 2, 3},
          {},
          {3, 2, 1},
-         {{1, 2, 3}, {1, 2}, {1}},
+         {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
          {}},
         {"waits that are not ready keep their places around the resumed ones",
          {1, -2, 3, -4},
          {},
          {3, 1},
-         {{1, -2, 3, -4}, {1, -2, -4}},
+         {{1, -2, 3, -4}, {1, -2, 3, -4}},
          {-2, -4}},
         {"waits appended by the runs stay behind the older ones and wait for the next frame",
          {1, -2, 3},
          {{3, Run::waitsAgain}, {1, Run::waitsAgain}},
          {3, 1},
-         {{1, -2, 3}, {1, -2, 103}},
+         {{1, -2, 3}, {1, -2, 3, 103}},
          {-2, 103, 101}},
         {"a run that clears the list ends the walk", {1, 2, 3}, {{3, Run::clearsList}}, {3}, {{1, 2, 3}}, {}},
         {"a run that clears the list loses its own wait, and the one it adds is then tested below",
@@ -167,8 +168,14 @@ TEST_F(Timers, ResumedRunsSeeTheListInOrderWithTheirOwnRecordStillInIt) {
          {1, 2, 3},
          {{2, Run::clearsAndWaitsTwice}},
          {3, 2},
-         {{1, 2, 3}, {1, 2}},
+         {{1, 2, 3}, {1, 2, 3}},
          {-102}},
+        {"a run that refills the list to its size still replaced it",
+         {1, 2, 3},
+         {{2, Run::clearsAndWaitsThrice}},
+         {3, 2},
+         {{1, 2, 3}, {1, 2, 3}},
+         {-102, -302}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,13 +189,15 @@ TEST_F(Timers, ResumedRunsSeeTheListInOrderWithTheirOwnRecordStillInIt) {
             Run does = Run::ends;
             for (const auto& [owner, what] : c.runs)
                 if (owner == run.ownerIndex) does = what;
-            if (does == Run::clearsList || does == Run::clearsAndWaits || does == Run::clearsAndWaitsTwice)
+            if (does == Run::clearsList || does == Run::clearsAndWaits || does == Run::clearsAndWaitsTwice ||
+                does == Run::clearsAndWaitsThrice)
                 state.scripts.waitRecords.clear();
             if (does == Run::waitsAgain || does == Run::clearsAndWaits) addWait(WaitMode::all, 100 + run.ownerIndex);
-            if (does == Run::clearsAndWaitsTwice) {
+            if (does == Run::clearsAndWaitsTwice || does == Run::clearsAndWaitsThrice) {
                 addWait(WaitMode::any, -100 - run.ownerIndex);
                 addWait(WaitMode::any, -200 - run.ownerIndex);
             }
+            if (does == Run::clearsAndWaitsThrice) addWait(WaitMode::any, -300 - run.ownerIndex);
         };
         resumeWaitingScripts(state, 16, services);
         std::vector<std::int32_t> resumedOwners;
@@ -211,13 +220,16 @@ TEST_F(Timers, AResumedRunGetsItsFrameWhileItsRecordStaysWholeInTheList) {
     newer.resumeArgument = 7;
     std::vector<WaitRecord> listsSeen;
     std::vector<CallFrame> framesGiven;
-    services.onScript = [&](const ScriptRun&) {
-        listsSeen.push_back(state.scripts.waitRecords.back());
+    services.onScript = [&](const ScriptRun& run) {
+        for (WaitRecord& wait : state.scripts.waitRecords) {
+            if (wait.ownerIndex != run.ownerIndex) continue;
+            listsSeen.push_back(wait);
+            // The engine takes the frame away and the run may change its own record: neither reaches the other.
+            wait.frame.localVariables.clear();
+        }
         framesGiven.push_back(state.scripts.resumeFrame);
         EXPECT_TRUE(state.scripts.resumingFromWait);
-        // The engine takes the frame away and the run may change its own record: neither reaches the other.
         state.scripts.resumeFrame = CallFrame();
-        state.scripts.waitRecords.back().frame.localVariables.clear();
     };
     resumeWaitingScripts(state, 16, services);
     ASSERT_EQ(resumed.size(), 2u);
