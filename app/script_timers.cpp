@@ -30,25 +30,28 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
             ++met;
         }
     }
-    const auto playerIndex = static_cast<std::size_t>(state.localPlayer);
-    Player none;
-    Player& player = playerIndex < state.players.size() ? state.players[playerIndex] : none;
-    if ((wait.inputBits & WaitInputAction) != 0) {
-        ++total;
-        if (player.actionLatch == 0 && player.actionButton != 0) {
-            ++met;
-            player.actionLatch = -1;
+    // With no local player no button is held. Found only for the waits on input: a whole Player made and
+    // dropped for every waiting script in every frame costs more than the test itself.
+    if (wait.inputBits != 0) {
+        const auto playerIndex = static_cast<std::size_t>(state.localPlayer);
+        Player* player = playerIndex < state.players.size() ? &state.players[playerIndex] : nullptr;
+        if ((wait.inputBits & WaitInputAction) != 0) {
+            ++total;
+            if (player != nullptr && player->actionLatch == 0 && player->actionButton != 0) {
+                ++met;
+                player->actionLatch = -1;
+            }
         }
-    }
-    if ((wait.inputBits & WaitInputCancel) != 0) {
-        ++total;
-        if (player.menuButton != 0) ++met;
-    }
-    if ((wait.inputBits & WaitInputDirection) != 0) {
-        ++total;
-        if (player.moveLatch == 0 && player.directionBits != 0) {
-            ++met;
-            player.moveLatch = -1;
+        if ((wait.inputBits & WaitInputCancel) != 0) {
+            ++total;
+            if (player != nullptr && player->menuButton != 0) ++met;
+        }
+        if ((wait.inputBits & WaitInputDirection) != 0) {
+            ++total;
+            if (player != nullptr && player->moveLatch == 0 && player->directionBits != 0) {
+                ++met;
+                player->moveLatch = -1;
+            }
         }
     }
     if (wait.waitCharacter >= 0) {

@@ -106,6 +106,42 @@ TEST_F(Timers, ConditionsDecideByMode) {
     }
 }
 
+TEST_F(Timers, WithoutALocalPlayerNoInputIsMetButTheOtherConditionsStill) {
+    struct Case {
+        const char* name;
+        WaitMode mode;
+        std::int32_t inputBits;
+        std::int32_t waitMs;
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"action", WaitMode::any, WaitInputAction, 0, false},
+        {"menu", WaitMode::any, WaitInputCancel, 0, false},
+        {"direction", WaitMode::any, WaitInputDirection, 0, false},
+        {"action or a timer run out", WaitMode::any, WaitInputAction, 10, true},
+        {"action and a timer run out", WaitMode::all, WaitInputAction, 10, false},
+    };
+    for (const std::int32_t localPlayer : {1, -1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(localPlayer);
+            state.scripts.waitRecords.clear();
+            resumed.clear();
+            state.localPlayer = localPlayer;
+            player().actionButton = -1;  // held by a player who is not the local one
+            player().menuButton = -1;
+            player().directionBits = 1;
+            WaitRecord& wait = addWait(c.mode, 1);
+            wait.inputBits = c.inputBits;
+            wait.waitMs = c.waitMs;
+            resumeWaitingScripts(state, 16, services);
+            EXPECT_EQ(resumed.size(), c.resumes ? 1u : 0u);
+            EXPECT_EQ(player().actionLatch, 0);
+            EXPECT_EQ(player().moveLatch, 0);
+        }
+    }
+}
+
 TEST_F(Timers, AResumedScriptThatWaitsAgainIsTestedNextFrame) {
     addWait(WaitMode::all, 1);
     services.onScript = [this](const ScriptRun&) { addWait(WaitMode::all, 2); };
