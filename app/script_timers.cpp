@@ -1,6 +1,7 @@
 #include "app/script_timers.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -29,25 +30,28 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
             ++met;
         }
     }
-    const auto playerIndex = static_cast<std::size_t>(state.localPlayer);
-    Player none;
-    Player& player = playerIndex < state.players.size() ? state.players[playerIndex] : none;
-    if ((wait.inputBits & WaitInputAction) != 0) {
-        ++total;
-        if (player.actionLatch == 0 && player.actionButton != 0) {
-            ++met;
-            player.actionLatch = -1;
+    // With no local player no button is held. Found only for the waits on input: a whole Player made and
+    // dropped for every waiting script in every frame costs more than the test itself.
+    if (wait.inputBits != 0) {
+        const auto playerIndex = static_cast<std::size_t>(state.localPlayer);
+        Player* player = playerIndex < state.players.size() ? &state.players[playerIndex] : nullptr;
+        if ((wait.inputBits & WaitInputAction) != 0) {
+            ++total;
+            if (player != nullptr && player->actionLatch == 0 && player->actionButton != 0) {
+                ++met;
+                player->actionLatch = -1;
+            }
         }
-    }
-    if ((wait.inputBits & WaitInputCancel) != 0) {
-        ++total;
-        if (player.menuButton != 0) ++met;
-    }
-    if ((wait.inputBits & WaitInputDirection) != 0) {
-        ++total;
-        if (player.moveLatch == 0 && player.directionBits != 0) {
-            ++met;
-            player.moveLatch = -1;
+        if ((wait.inputBits & WaitInputCancel) != 0) {
+            ++total;
+            if (player != nullptr && player->menuButton != 0) ++met;
+        }
+        if ((wait.inputBits & WaitInputDirection) != 0) {
+            ++total;
+            if (player != nullptr && player->moveLatch == 0 && player->directionBits != 0) {
+                ++met;
+                player->moveLatch = -1;
+            }
         }
     }
     if (wait.waitCharacter >= 0) {
@@ -81,16 +85,38 @@ void removeAt(std::vector<Record>& records, std::size_t index) {
 
 void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, ShellServices& services) {
     auto& waits = state.scripts.waitRecords;
+    // A run only appends to the list (nothing in a run reads it, and saves and loads happen outside the
+    // runs), so the records below a resumed one keep their places until the walk is over: the resumed ones
+    // are removed then, in one pass, instead of each shifting every later record as it goes.
+    std::vector<bool> resumed;
     for (std::size_t i = waits.size(); i-- > 0;) {
         if (i >= waits.size()) continue;  // a resumed script cleared records above this one
         if (!conditionsHold(state, waits[i], frameElapsedMs)) continue;
-        // The script may append to the list or reset it: work from a copy.
-        const WaitRecord wait = waits[i];
-        state.scripts.resumeFrame = wait.frame;
+        // The record stays whole in the list while its run goes on; the run gets its own copy of the frame.
+        const ScriptRun resumption = resumptionOf(waits[i]);
+        state.scripts.resumeFrame = waits[i].frame;
         state.scripts.resumingFromWait = true;
-        services.runScript(resumptionOf(wait));
+        const std::size_t found = waits.size();
+        services.runScript(resumption);
+        if (waits.size() >= found && resumptionOf(waits[i]) == resumption) {
+            if (resumed.empty()) resumed.resize(i + 1, false);
+            resumed[i] = true;
+            continue;
+        }
+        // The run replaced the list (fewer records, or another at the resumed one's place): the records
+        // marked so far went with it, and the place the resumed record had goes now, whatever holds it.
+        resumed.assign(resumed.size(), false);
         removeAt(waits, i);
     }
+    std::size_t kept = 0;
+    while (kept < resumed.size() && !resumed[kept]) ++kept;
+    if (kept == resumed.size()) return;
+    for (std::size_t k = kept; k < waits.size(); ++k) {
+        if (k < resumed.size() && resumed[k]) continue;
+        waits[kept] = std::move(waits[k]);
+        ++kept;
+    }
+    waits.resize(kept);
 }
 
 void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, ShellServices& services) {

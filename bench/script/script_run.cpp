@@ -1,15 +1,18 @@
 // Whole script runs through the real engine and member library. A counting loop of about 1,000,000 lines
 // (LOCAL counter, SET with arithmetic, IF with a comparison, GOTO) against the same operations on dynamic
 // values in a C++ loop; and 1,000 character scripts looping on Pause(0), all resumed each frame by the
-// stepper, against evaluating their Pause lines alone.
+// program's own loop, against evaluating their Pause lines alone.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "app/script_timers.h"
 #include "base/text.h"
 #include "base/variant_ops.h"
 #include "bench/engine_game.h"
 #include "bench/paired_timing.h"
+#include "bench/quiet_shell.h"
 #include "script/compiler.h"
-#include "support/script_stepper.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -54,18 +57,75 @@ void BM_LoopVariants(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopVariants)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
-void BM_ResumeWaitingScripts(benchmark::State& state) {
-    Game game;
-    Map& map = game.state.maps.append();
-    map.characters.resize(WaitingScripts);
-    for (int i = 0; i < WaitingScripts; ++i) {
-        map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(":top\r\nPause(0)\r\nGOTO top");
-        game.engine.runScript({.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .event = 0, .map = 0});
+// The shell's services with runs going to the game's engine, as the program's shell sends them.
+class EngineShell final : public ShellServices {
+  public:
+    explicit EngineShell(ScriptEngine& engine) : engine_(engine) {}
+    void runScript(const ScriptRun& run) override { engine_.runScript(run); }
+    bool applyInterpolation(const LerpRecord& record, const Variant& value) override {
+        return quiet_.applyInterpolation(record, value);
     }
-    for (auto _ : state) test::stepScripts(game.engine, 16);
-    if (game.runtime.waitRecords.size() != WaitingScripts) state.SkipWithError("the scripts stopped waiting");
+    std::int32_t colorLerp(std::int32_t from, std::int32_t to, float t) override {
+        return quiet_.colorLerp(from, to, t);
+    }
+    bool collisionHits(std::int32_t map, const Rect& rect, std::int32_t level) override {
+        return quiet_.collisionHits(map, rect, level);
+    }
+    void updateInterfaceScreens() override {}
+    void keyPress(std::int32_t) override {}
+    void initBuiltinWindows(bool) override {}
+    std::int32_t loadGame(const std::u16string& path) override { return quiet_.loadGame(path); }
+    void playMusic(std::int32_t) override {}
+    void renderFrame() override {}
+    void logError(std::u16string_view) override {}
+
+  private:
+    ScriptEngine& engine_;
+    QuietShell quiet_;
+};
+
+// The game's engine keeps its runs in the game state, where the program's frame finds the waits.
+struct WaitingGame {
+    test::TempFolder folder;
+    GameData data;
+    GameState state;
+    MathLibrary math{MathLibrary::besideProgram()};
+    QuietWorld worldServices;
+    const View view;
+    WorldContext world{data, state, math, worldServices, view};
+    Resources resources;
+    MapLoader loader{resources, world, {}, {}, -1};
+    ErrorLog log{folder.path(), {}};
+    QuietScriptServices services;
+    ScriptEngine engine{{data, state, state.scripts, world, loader, log, services}};
+    EngineShell shell{engine};
+
+    explicit WaitingGame(const std::string& source = ":top\r\nPause(0)\r\nGOTO top") {
+        Map& map = state.maps.append();
+        map.characters.resize(WaitingScripts);
+        for (int i = 0; i < WaitingScripts; ++i) {
+            map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(source);
+            engine.runScript({.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .map = 0, .resumeArgument = 0});
+        }
+    }
+    void frame() { resumeWaitingScripts(state, 16, shell); }
+    bool stillWaiting() const { return state.scripts.waitRecords.size() == WaitingScripts; }
+};
+
+void BM_ResumeWaitingScripts(benchmark::State& state) {
+    WaitingGame game;
+    for (auto _ : state) game.frame();
+    if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
 BENCHMARK(BM_ResumeWaitingScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+
+// The same scripts holding four local variables each, which every resumption carries into its run.
+void BM_ResumeWaitingScriptsWithLocals(benchmark::State& state) {
+    WaitingGame game("LOCAL a\r\nLOCAL b\r\nLOCAL c\r\nLOCAL d\r\n:top\r\nPause(0)\r\nGOTO top");
+    for (auto _ : state) game.frame();
+    if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
+}
+BENCHMARK(BM_ResumeWaitingScriptsWithLocals)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 // The baseline: the same Pause lines evaluated through the same member library, with no runs around them.
 void BM_EvaluatePauseLines(benchmark::State& state) {
@@ -98,18 +158,11 @@ void BM_LoopScriptAgainstVariants(benchmark::State& state) {
 BENCHMARK(BM_LoopScriptAgainstVariants)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 void BM_ResumeAgainstPauseLines(benchmark::State& state) {
-    Game game;
-    Map& map = game.state.maps.append();
-    map.characters.resize(WaitingScripts);
-    for (int i = 0; i < WaitingScripts; ++i) {
-        map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(":top\r\nPause(0)\r\nGOTO top");
-        game.engine.runScript(
-            {.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .map = 0, .resumeArgument = 0});
-    }
+    WaitingGame game;
     const Script script = compiled("Pause(0)");
     RunBudget budget;
     bench::timeAgainstBaseline(
-        state, "resume", [&] { test::stepScripts(game.engine, 16); }, "pause_lines",
+        state, "resume", [&] { game.frame(); }, "pause_lines",
         [&] {
             for (int i = 0; i < WaitingScripts; ++i) {
                 budget.refill(0);
@@ -117,7 +170,7 @@ void BM_ResumeAgainstPauseLines(benchmark::State& state) {
                     evaluateLine(script.lines[0], LineMode::value, Variant(), game.engine.members(), budget));
             }
         });
-    if (game.runtime.waitRecords.size() != WaitingScripts) state.SkipWithError("the scripts stopped waiting");
+    if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
 BENCHMARK(BM_ResumeAgainstPauseLines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 

@@ -106,6 +106,42 @@ TEST_F(Timers, ConditionsDecideByMode) {
     }
 }
 
+TEST_F(Timers, WithoutALocalPlayerNoInputIsMetButTheOtherConditionsStill) {
+    struct Case {
+        const char* name;
+        WaitMode mode;
+        std::int32_t inputBits;
+        std::int32_t waitMs;
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"action", WaitMode::any, WaitInputAction, 0, false},
+        {"menu", WaitMode::any, WaitInputCancel, 0, false},
+        {"direction", WaitMode::any, WaitInputDirection, 0, false},
+        {"action or a timer run out", WaitMode::any, WaitInputAction, 10, true},
+        {"action and a timer run out", WaitMode::all, WaitInputAction, 10, false},
+    };
+    for (const std::int32_t localPlayer : {1, -1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(localPlayer);
+            state.scripts.waitRecords.clear();
+            resumed.clear();
+            state.localPlayer = localPlayer;
+            player().actionButton = -1;  // held by a player who is not the local one
+            player().menuButton = -1;
+            player().directionBits = 1;
+            WaitRecord& wait = addWait(c.mode, 1);
+            wait.inputBits = c.inputBits;
+            wait.waitMs = c.waitMs;
+            resumeWaitingScripts(state, 16, services);
+            EXPECT_EQ(resumed.size(), c.resumes ? 1u : 0u);
+            EXPECT_EQ(player().actionLatch, 0);
+            EXPECT_EQ(player().moveLatch, 0);
+        }
+    }
+}
+
 TEST_F(Timers, AResumedScriptThatWaitsAgainIsTestedNextFrame) {
     addWait(WaitMode::all, 1);
     services.onScript = [this](const ScriptRun&) { addWait(WaitMode::all, 2); };
@@ -122,6 +158,133 @@ TEST_F(Timers, AResumedScriptThatClearsEveryWaitEndsTheWalkSafely) {
     services.onScript = [this](const ScriptRun&) { state.scripts.waitRecords.clear(); };
     resumeWaitingScripts(state, 16, services);
     EXPECT_EQ(resumed.size(), 1u);
+    EXPECT_TRUE(state.scripts.waitRecords.empty());
+}
+
+// What each resumed run finds in the list, and what the frame leaves. Runs only append to the list, so the
+// records resumed this frame leave it together once the walk is over; a run that replaces the list takes
+// them with it.
+TEST_F(Timers, ResumedRunsSeeTheListInOrderWithTheirOwnRecordStillInIt) {
+    enum class Run { ends, waitsAgain, clearsList, clearsAndWaits, clearsAndWaitsTwice, clearsAndWaitsThrice };
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> ready;  // owner indices of the waits, oldest first; negative: never ready
+        std::vector<std::pair<std::int32_t, Run>> runs;  // what the run of an owner does (default: ends)
+        std::vector<std::int32_t> resumedOwners;
+        std::vector<std::vector<std::int32_t>> seenByRuns;  // owner indices in the list during each run
+        std::vector<std::int32_t> after;
+    };
+    const Case cases[] = {
+        {"all resume, newest first, each leaving the list as it goes",
+         {1, 2, 3},
+         {},
+         {3, 2, 1},
+         {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
+         {}},
+        {"waits that are not ready keep their places around the resumed ones",
+         {1, -2, 3, -4},
+         {},
+         {3, 1},
+         {{1, -2, 3, -4}, {1, -2, 3, -4}},
+         {-2, -4}},
+        {"waits appended by the runs stay behind the older ones and wait for the next frame",
+         {1, -2, 3},
+         {{3, Run::waitsAgain}, {1, Run::waitsAgain}},
+         {3, 1},
+         {{1, -2, 3}, {1, -2, 3, 103}},
+         {-2, 103, 101}},
+        {"a run that clears the list ends the walk", {1, 2, 3}, {{3, Run::clearsList}}, {3}, {{1, 2, 3}}, {}},
+        {"a run that clears the list loses its own wait, and the one it adds is then tested below",
+         {1, 2},
+         {{2, Run::clearsAndWaits}},
+         {2, 102},
+         {{1, 2}, {102}},
+         {}},
+        {"after a run that resets the list, the place its own record had goes, whatever holds it now",
+         {1, 2, 3},
+         {{2, Run::clearsAndWaitsTwice}},
+         {3, 2},
+         {{1, 2, 3}, {1, 2, 3}},
+         {-102}},
+        {"a run that refills the list to its size still replaced it",
+         {1, 2, 3},
+         {{2, Run::clearsAndWaitsThrice}},
+         {3, 2},
+         {{1, 2, 3}, {1, 2, 3}},
+         {-102, -302}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.scripts.waitRecords.clear();
+        resumed.clear();
+        for (const std::int32_t owner : c.ready) addWait(owner < 0 ? WaitMode::any : WaitMode::all, owner);
+        std::vector<std::vector<std::int32_t>> seen;
+        services.onScript = [&](const ScriptRun& run) {
+            std::vector<std::int32_t>& list = seen.emplace_back();
+            for (const WaitRecord& wait : state.scripts.waitRecords) list.push_back(wait.ownerIndex);
+            Run does = Run::ends;
+            for (const auto& [owner, what] : c.runs)
+                if (owner == run.ownerIndex) does = what;
+            if (does == Run::clearsList || does == Run::clearsAndWaits || does == Run::clearsAndWaitsTwice ||
+                does == Run::clearsAndWaitsThrice)
+                state.scripts.waitRecords.clear();
+            if (does == Run::waitsAgain || does == Run::clearsAndWaits) addWait(WaitMode::all, 100 + run.ownerIndex);
+            if (does == Run::clearsAndWaitsTwice || does == Run::clearsAndWaitsThrice) {
+                addWait(WaitMode::any, -100 - run.ownerIndex);
+                addWait(WaitMode::any, -200 - run.ownerIndex);
+            }
+            if (does == Run::clearsAndWaitsThrice) addWait(WaitMode::any, -300 - run.ownerIndex);
+        };
+        resumeWaitingScripts(state, 16, services);
+        std::vector<std::int32_t> resumedOwners;
+        for (const ScriptRun& run : resumed) resumedOwners.push_back(run.ownerIndex);
+        std::vector<std::int32_t> after;
+        for (const WaitRecord& wait : state.scripts.waitRecords) after.push_back(wait.ownerIndex);
+        EXPECT_EQ(resumedOwners, c.resumedOwners);
+        EXPECT_EQ(seen, c.seenByRuns);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+TEST_F(Timers, AResumedRunGetsItsFrameWhileItsRecordStaysWholeInTheList) {
+    WaitRecord& older = addWait(WaitMode::all, 1);
+    older.frame.localVariables.push_back({u"a", Variant::fromLong(1)});
+    WaitRecord& newer = addWait(WaitMode::all, 2);
+    newer.frame.map = 0;
+    newer.frame.relateVehicle = 4;
+    newer.frame.localVariables.push_back({u"b", Variant::fromString(u"kept")});
+    newer.resumeArgument = 7;
+    std::vector<WaitRecord> listsSeen;
+    std::vector<CallFrame> framesGiven;
+    services.onScript = [&](const ScriptRun& run) {
+        for (WaitRecord& wait : state.scripts.waitRecords) {
+            if (wait.ownerIndex != run.ownerIndex) continue;
+            listsSeen.push_back(wait);
+            // The engine takes the frame away and the run may change its own record: neither reaches the other.
+            wait.frame.localVariables.clear();
+        }
+        framesGiven.push_back(state.scripts.resumeFrame);
+        EXPECT_TRUE(state.scripts.resumingFromWait);
+        state.scripts.resumeFrame = CallFrame();
+    };
+    resumeWaitingScripts(state, 16, services);
+    ASSERT_EQ(resumed.size(), 2u);
+    EXPECT_EQ(resumed[0], (ScriptRun{.ownerKind = ScriptOwnerKind::system,
+                                     .ownerIndex = 2,
+                                     .map = 0,
+                                     .relateVehicle = 4,
+                                     .startLine = 12,
+                                     .resumeArgument = 7}));
+    EXPECT_EQ(resumed[1].ownerIndex, 1);
+    ASSERT_EQ(listsSeen.size(), 2u);
+    EXPECT_EQ(listsSeen[0].ownerIndex, 2);
+    EXPECT_EQ(listsSeen[0].frame.localVariables, (std::vector<ScriptVariable>{{u"b", Variant::fromString(u"kept")}}));
+    EXPECT_EQ(listsSeen[1].ownerIndex, 1);
+    EXPECT_EQ(listsSeen[1].frame.localVariables, (std::vector<ScriptVariable>{{u"a", Variant::fromLong(1)}}));
+    ASSERT_EQ(framesGiven.size(), 2u);
+    EXPECT_EQ(framesGiven[0].relateVehicle, 4);
+    EXPECT_EQ(framesGiven[0].localVariables, listsSeen[0].frame.localVariables);
+    EXPECT_EQ(framesGiven[1].localVariables, listsSeen[1].frame.localVariables);
     EXPECT_TRUE(state.scripts.waitRecords.empty());
 }
 
