@@ -1,6 +1,7 @@
 #include "data/game/animation_expansion.h"
 
 #include <cmath>
+#include <random>
 
 #include "data/game/data_files.h"
 #include "mathlib/binding/math_library.h"
@@ -163,6 +164,96 @@ TEST_F(AnimationExpansion, AnAnimationTooLargeToHoldIsRefused) {
     std::vector<std::vector<AnimationStep>> keyframes(1024);
     for (std::int32_t t = 0; t < 2048; ++t) keyframes[0].push_back(key(t, 0));
     EXPECT_THROW(expand(keyframes), Error);
+}
+
+// The expansion written the slow way, every step and every later key found by a scan, for comparing a large
+// number of looks against.
+std::vector<Keyframe> expandByScanning(const DynamicObjectType& type, const ColourLerp& colourLerp) {
+    const std::vector<Keyframe>& keys = type.keyAnimations;
+    std::vector<Keyframe> out(keys.size());
+    const auto stepOf = [&](std::size_t j, std::int32_t track) -> AnimationStep& {
+        for (AnimationStep& step : out[j].steps) {
+            if (step.track == track) return step;
+        }
+        AnimationStep fresh;
+        fresh.track = track;
+        return out[j].steps.emplace_back(fresh);
+    };
+    const auto between = [](std::int32_t a, std::int32_t b, float g) {
+        return static_cast<std::int32_t>(std::lrint(static_cast<float>(a) * (1.0f - g) + static_cast<float>(b) * g));
+    };
+    for (std::size_t t = 0; t < keys.size(); ++t) {
+        for (const AnimationStep& p : keys[t].steps) {
+            bool present = false;
+            for (const AnimationStep& step : out[t].steps) present = present || step.track == p.track;
+            if (!present) out[t].steps.push_back(p);
+            std::int32_t done = ~p.tweenFlags & 15;
+            const auto carry = [&](const AnimationStep* q, std::size_t last, std::int32_t bits) {
+                bits &= ~done;
+                done |= bits;
+                for (std::size_t j = t + 1; j <= last; ++j) {
+                    AnimationStep& step = stepOf(j, p.track);
+                    const AnimationStep& to = q ? *q : p;
+                    const float g = q ? static_cast<float>(j - t) / static_cast<float>(last - t) : 0.0f;
+                    if (bits & TweenPosition) {
+                        step.x = q ? between(p.x, to.x, g) : p.x;
+                        step.y = q ? between(p.y, to.y, g) : p.y;
+                        step.z = q ? between(p.z, to.z, g) : p.z;
+                    }
+                    if (bits & TweenColour) step.colour = q ? colourLerp(p.colour, to.colour, g) : p.colour;
+                    if (bits & TweenScale) step.scale = q ? p.scale * (1.0f - g) + to.scale * g : p.scale;
+                    if (bits & TweenOrientation) {
+                        step.orientation = q ? slerp(p.orientation, to.orientation, g) : p.orientation;
+                    }
+                }
+            };
+            bool settled = false;
+            for (std::size_t later = t + 1; later < keys.size() && !settled; ++later) {
+                for (const AnimationStep& q : keys[later].steps) {
+                    if (q.track != p.track || (q.tweenFlags & ~done) == 0) continue;
+                    carry(&q, later, q.tweenFlags);
+                    if ((done & 15) == 15) {
+                        settled = true;
+                        break;
+                    }
+                }
+            }
+            if (!settled) carry(nullptr, keys.size() - 1, 15);
+        }
+    }
+    return out;
+}
+
+// Random looks with few tracks (far apart in value, some keyed twice in one keyframe), keys of every mix of
+// groups and keyframes without keys, against the expansion found by scanning.
+TEST_F(AnimationExpansion, RandomLooksExpandAsScanningFindsThem) {
+    std::mt19937 random(20261215);
+    const auto pick = [&](auto values) { return values[random() % values.size()]; };
+    const std::vector<std::int32_t> tracks{-7, 0, 1, 2, 3, 1 << 30};
+    const std::vector<std::int32_t> flags{-1, 0, 1, 2, 3, 4, 5, 6, 8, 9, 12, 15, 16};
+    for (int look = 0; look < 300; ++look) {
+        std::vector<std::vector<AnimationStep>> keyframes(1 + random() % 8);
+        for (auto& steps : keyframes) {
+            steps.resize(random() % 5);
+            for (AnimationStep& step : steps) {
+                step.track = pick(tracks);
+                step.tweenFlags = pick(flags);
+                step.frameIndex = static_cast<std::int32_t>(random() % 2);
+                step.x = static_cast<std::int32_t>(random() % 2001) - 1000;
+                step.y = static_cast<std::int32_t>(random() % 2001) - 1000;
+                step.z = static_cast<std::int32_t>(random() % 21) - 10;
+                step.colour = static_cast<std::int32_t>(random());
+                step.scale = static_cast<float>(random() % 400) / 100.0f;
+                step.orientation = {static_cast<float>(random() % 100) / 100.0f, 0.0f, 0.6f, 0.8f};
+            }
+        }
+        const DynamicObjectType type = expand(keyframes, 2);
+        const std::vector<Keyframe> expected = expandByScanning(type, colourLerpOf(math));
+        ASSERT_EQ(type.expandedFrames.size(), expected.size()) << look;
+        for (std::size_t j = 0; j < expected.size(); ++j) {
+            ASSERT_EQ(type.expandedFrames[j].steps, expected[j].steps) << "look " << look << ", keyframe " << j;
+        }
+    }
 }
 
 TEST(Slerp, TakesTheShorterArcAndNeverNormalises) {
