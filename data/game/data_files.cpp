@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -28,11 +30,62 @@ std::u16string entryName(std::int32_t index, std::u16string_view extension) {
     return name;
 }
 
-// The last number n for which "0.<extension>" to "n.<extension>" all exist, -1 when there is no "0.", with
-// table emptied and room made for n + 1 records.
+// The numbered entries "<n>.<extension>" of the container, for every kind at once. Probing "0.<extension>",
+// "1.<extension>", ... costs a lookup per record on top of the one that reads it; one pass over the container's
+// names costs less. A number is read as the loaders write it: decimal, without sign or leading zero, in the
+// same letter folding as the container's lookups.
+class NumberedEntries {
+  public:
+    explicit NumberedEntries(const Resources& resources) {
+        // No run of numbers from 0 is longer than the container has entries.
+        const auto limit = static_cast<std::uint32_t>(resources.size());
+        for (const ResourceEntry& entry : resources.entries()) {
+            const std::u16string_view name = entry.name;
+            std::size_t at = 0;
+            std::uint32_t number = 0;
+            for (; at < name.size(); ++at) {
+                const char16_t c = lowerChar(name[at]);
+                if (c < u'0' || c > u'9') break;
+                if (at == 1 && number == 0) break;  // a leading zero
+                number = number * 10 + static_cast<std::uint32_t>(c - u'0');
+                if (number >= limit) break;
+            }
+            if (at == 0 || at == name.size() || lowerChar(name[at]) != u'.' || number >= limit) continue;
+            const std::optional<std::uint64_t> key = packed(name.substr(at + 1));
+            if (!key) continue;
+            std::vector<bool>& present = present_[*key];
+            if (present.empty()) present.resize(limit);
+            present[number] = true;
+        }
+    }
+
+    // The last number n for which "0.<extension>" to "n.<extension>" all exist, -1 when there is no "0.".
+    std::int32_t upper(std::u16string_view extension) const {
+        const std::optional<std::uint64_t> key = packed(extension);
+        const auto found = key ? present_.find(*key) : present_.end();
+        if (found == present_.end()) return -1;
+        const std::vector<bool>& present = found->second;
+        std::size_t n = 0;
+        while (n < present.size() && present[n]) ++n;
+        return static_cast<std::int32_t>(n) - 1;
+    }
+
+  private:
+    // An extension of one to four units, lower-cased, as one number; none for any other (no kind has one).
+    static std::optional<std::uint64_t> packed(std::u16string_view extension) {
+        if (extension.empty() || extension.size() > 4) return std::nullopt;
+        std::uint64_t key = 0;
+        for (const char16_t c : extension) key = (key << 16) | lowerChar(c);
+        return key;
+    }
+
+    std::unordered_map<std::uint64_t, std::vector<bool>> present_;  // by extension, by number
+};
+
+// table emptied and room made for the records of the numbered entries of extension; their last number.
 template <class Record>
-std::int32_t countKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension) {
-    const std::int32_t upper = loading.resources.countNumberedResources(u"*." + std::u16string(extension));
+std::int32_t countKind(std::vector<Record>& table, const NumberedEntries& numbered, std::u16string_view extension) {
+    const std::int32_t upper = numbered.upper(extension);
     table.clear();
     table.reserve(static_cast<std::size_t>(upper + 1));
     return upper;
@@ -41,8 +94,9 @@ std::int32_t countKind(std::vector<Record>& table, const DataFileLoading& loadin
 // Rebuilds table from the entries "0.<extension>", "1.<extension>", ... up to the first missing number,
 // read(entry) giving each record in order.
 template <class Record, class Read>
-void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u16string_view extension, Read read) {
-    const std::int32_t upper = countKind(table, loading, extension);
+void loadKind(std::vector<Record>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
+              std::u16string_view extension, Read read) {
+    const std::int32_t upper = countKind(table, numbered, extension);
     for (std::int32_t i = 0; i <= upper; ++i) {
         loading.readEntry(entryName(i, extension), [&](ByteBuffer& entry) { table.push_back(read(entry)); });
     }
@@ -50,8 +104,9 @@ void loadKind(std::vector<Record>& table, const DataFileLoading& loading, std::u
 
 // The same for the tile sets, each read in place into the table: a tile set read whole and then moved into
 // the table cost a move of each of its 64 tiles. A tile set that fails to read leaves the table as it was.
-void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, std::u16string_view extension) {
-    const std::int32_t upper = countKind(table, loading, extension);
+void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
+                  std::u16string_view extension) {
+    const std::int32_t upper = countKind(table, numbered, extension);
     for (std::int32_t i = 0; i <= upper; ++i) {
         loading.readEntry(entryName(i, extension), [&](ByteBuffer& entry) {
             Tileset& tileset = table.emplace_back();
@@ -65,7 +120,7 @@ void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, s
     }
 }
 
-void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
+void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const NumberedEntries& numbered) {
     auto& pieces = data.characterPieces;
     for (int kind = 0; kind < PieceKindCount; ++kind) {
         if (kind == ArmsPiece || kind == SleevesPiece) continue;
@@ -73,7 +128,7 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
         const int trailingKind = kind == BodyPiece ? ArmsPiece : kind == ShirtPiece ? SleevesPiece : -1;
         const std::u16string extension = u"yc" + toText(kind);
         auto& table = pieces[static_cast<std::size_t>(kind)];
-        const std::int32_t upper = countKind(table, loading, extension);
+        const std::int32_t upper = countKind(table, numbered, extension);
         // Older bodies and shirts carry none: their arms and sleeves stay fresh records.
         if (trailingKind >= 0) {
             pieces[static_cast<std::size_t>(trailingKind)].assign(static_cast<std::size_t>(upper + 1),
@@ -94,8 +149,8 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading) {
     }
 }
 
-void loadFonts(GameData& data, const DataFileLoading& loading) {
-    const std::int32_t upper = countKind(data.fonts, loading, u"yfo");
+void loadFonts(GameData& data, const DataFileLoading& loading, const NumberedEntries& numbered) {
+    const std::int32_t upper = countKind(data.fonts, numbered, u"yfo");
     data.glyphTables.clear();
     data.glyphTables.reserve(data.fonts.capacity());
     for (std::int32_t i = 0; i <= upper; ++i) {
@@ -161,8 +216,12 @@ EntryReader entriesFromMemory(const Resources& resources, std::u16string contain
     return [&resources, container = std::move(containerName)](std::u16string_view name, const EntryRead& read) {
         const int index = resources.findResource(name);
         if (index < 0) {
-            raise(err::FileNotFound,
-                  u"\"" + std::u16string(name) + u"\" is missing from the game file \"" + container + u"\".");
+            std::u16string message = u"\"";
+            message += name;
+            message += u"\" is missing from the game file \"";
+            message += container;
+            message += u"\".";
+            raise(err::FileNotFound, message);
         }
         ByteBuffer::readBorrowed(resources[index].data, std::u16string(name), read);
     };
@@ -180,22 +239,26 @@ ColourLerp colourLerpOf(MathLibrary& math) {
 
 void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& gameInformation,
                    std::int32_t gameInformationVersion) {
-    loadKind(data.soundResources, loading, u"yso", [](ByteBuffer& entry) { return readSoundFile(entry); });
+    const NumberedEntries numbered(loading.resources);
+    loadKind(data.soundResources, loading, numbered, u"yso", [](ByteBuffer& entry) { return readSoundFile(entry); });
     for (int kind = 0; kind < TilesetKindCount; ++kind) {
-        loadTilesets(data.tilesets[static_cast<std::size_t>(kind)], loading, u"yt" + toText(kind));
+        loadTilesets(data.tilesets[static_cast<std::size_t>(kind)], loading, numbered, u"yt" + toText(kind));
     }
-    loadCharacterPieces(data, loading);
-    loadKind(data.doorTypes, loading, u"ydo", [](ByteBuffer& entry) { return readDoorTypeFile(entry); });
-    loadKind(data.vehicleTypes, loading, u"yve", [](ByteBuffer& entry) { return readVehicleTypeFile(entry); });
+    loadCharacterPieces(data, loading, numbered);
+    loadKind(data.doorTypes, loading, numbered, u"ydo", [](ByteBuffer& entry) { return readDoorTypeFile(entry); });
+    loadKind(data.vehicleTypes, loading, numbered, u"yve",
+             [](ByteBuffer& entry) { return readVehicleTypeFile(entry); });
     const ItemTypeTables itemTables{data.soundResources, data.statDefinitions, data.characterPieces[BodyPiece]};
-    loadKind(data.itemTypes, loading, u"yit", [&](ByteBuffer& entry) { return readItemTypeFile(entry, itemTables); });
-    loadKind(data.dynamicObjectTypes, loading, u"ydy",
+    loadKind(data.itemTypes, loading, numbered, u"yit",
+             [&](ByteBuffer& entry) { return readItemTypeFile(entry, itemTables); });
+    loadKind(data.dynamicObjectTypes, loading, numbered, u"ydy",
              [&](ByteBuffer& entry) { return readDynamicObjectTypeFile(entry, loading.colourLerp); });
-    loadKind(data.sceneryTypes, loading, u"yro", [](ByteBuffer& entry) { return readSceneryTypeFile(entry); });
+    loadKind(data.sceneryTypes, loading, numbered, u"yro",
+             [](ByteBuffer& entry) { return readSceneryTypeFile(entry); });
     if (gameInformationVersion < UnusedTableBefore) skipUnusedTable(gameInformation);
-    loadKind(data.turretTypes, loading, u"ytu", [](ByteBuffer& entry) { return readTurretTypeFile(entry); });
+    loadKind(data.turretTypes, loading, numbered, u"ytu", [](ByteBuffer& entry) { return readTurretTypeFile(entry); });
     if (!fileExists(loading.gameFolder / "0.yfo")) copyFromSystemFolder(loading.gameFolder, {"0.yfo", "1.yfo"});
-    loadFonts(data, loading);
+    loadFonts(data, loading, numbered);
     checkStoredIndices(data, loading.messageLog);
 }
 

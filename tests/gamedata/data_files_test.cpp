@@ -90,6 +90,39 @@ TEST_F(DataFiles, EachKindEndsAtTheFirstMissingNumber) {
     EXPECT_TRUE(data.vehicleTypes.empty());  // no 0.yve
 }
 
+// A number counts only as the loaders write it (decimal, no sign, no leading zero), in any letter case of the
+// extension, and the same as the container's own count of the pattern.
+TEST_F(DataFiles, NumberedEntriesAreFoundByTheirExactNameInAnyLetterCase) {
+    struct Case {
+        std::vector<std::string> names;
+        std::size_t doors;
+    };
+    const std::vector<Case> cases{
+        {{"0.YDO", "1.ydo", "2.yDo"}, 3},
+        {{"2.ydo", "1.ydo", "0.ydo"}, 3},
+        {{"0.ydo", "01.ydo", "2.ydo"}, 1},
+        {{"00.ydo", "1.ydo"}, 0},
+        {{"0.ydo", "1.ydo.bak", "1.ydox", "+1.ydo", " 1.ydo", "1.yd", "1", "1."}, 1},
+        {{"0.ydo", "0.ydo", "1.ydo"}, 2},
+        {{"0.ydo", "\xEF\xBC\x91.ydo",
+          "1.\xC3\x9D"
+          "do"},
+         1},  // a full-width one; Y with an acute accent
+        {{"0.ydo", "1.ydo", "2.ydo", "3.ydo", "4.ydo", "5.ydo", "6.ydo", "7.ydo", "8.ydo", "9.ydo", "10.ydo"}, 11},
+        {{"0.ydo", "1.ydo", "2.ydo", "3.ydo", "4.ydo", "5.ydo", "6.ydo", "7.ydo", "8.ydo", "9.ydo", "11.ydo"}, 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<ContainerEntrySpec> entries;
+        for (const std::string& name : c.names) entries.push_back({name, writeDoorTypeFile({})});
+        useEntries(entries);
+        data.doorTypes.clear();
+        loadDataFiles(data, loading(), gameInformation, 100445);
+        EXPECT_EQ(data.doorTypes.size(), c.doors) << c.names.front() << " .. " << c.names.back();
+        EXPECT_EQ(data.doorTypes.size(), static_cast<std::size_t>(resources.countNumberedResources(u"*.ydo") + 1))
+            << c.names.front() << " .. " << c.names.back();
+    }
+}
+
 TEST_F(DataFiles, ArmsAndSleevesTablesFollowBodiesAndShirts) {
     std::vector<ContainerEntrySpec> entries;
     for (int i = 0; i < 3; ++i) {
