@@ -1,5 +1,7 @@
 #include "data/game/character_piece_file.h"
 
+#include <cstring>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "data/game/data_file.h"
@@ -53,6 +55,19 @@ void readBodyHeader(ByteBuffer& buffer, std::int32_t version, CharacterPiece& pi
 
 void readFrame(ByteBuffer& buffer, PieceFrame& frame) {
     readBlobInto(buffer, frame.image);
+    constexpr std::size_t PointBytes = 12;
+    if (buffer.remaining() >= PointBytes * frame.points.size()) {
+        // The points checked at once; a file that ends among them is read point by point below, so that its
+        // error names the field it lacks.
+        const std::uint8_t* at = buffer.readRun(PointBytes * frame.points.size()).data();
+        for (FramePoint& point : frame.points) {
+            std::memcpy(&point.x, at, 4);
+            std::memcpy(&point.y, at + 4, 4);
+            std::memcpy(&point.angle, at + 8, 4);
+            at += PointBytes;
+        }
+        return;
+    }
     for (FramePoint& point : frame.points) {
         point.x = buffer.readInt32();
         point.y = buffer.readInt32();

@@ -14,9 +14,9 @@ namespace {
 // Older sound files store flags that did not mean anything yet; the kind decides them.
 constexpr std::int32_t SoundFlagsFrom = 100411;
 
+// The floats lie in the file as in memory: read straight into the column.
 void readGlyphColumn(ByteBuffer& buffer, std::array<float, GlyphCount>& column) {
-    std::array<std::uint8_t, GlyphCount * sizeof(float)> raw;
-    buffer.readBytes(raw);
+    const std::span<const std::uint8_t> raw = buffer.readRun(sizeof(column));
     std::memcpy(column.data(), raw.data(), raw.size());
 }
 
