@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <unordered_map>
 
@@ -30,17 +31,25 @@ std::u16string entryName(std::int32_t index, std::u16string_view extension) {
     return name;
 }
 
+// The numbered entries of one kind: the container's position of "<n>.<extension>" for n from 0 to the last
+// before the first missing number.
+struct NumberedKind {
+    std::u16string_view extension;
+    std::span<const int> entries;
+    std::int32_t upper() const { return static_cast<std::int32_t>(entries.size()) - 1; }
+};
+
 // The numbered entries "<n>.<extension>" of the container, for every kind at once. Probing "0.<extension>",
 // "1.<extension>", ... costs a lookup per record on top of the one that reads it; one pass over the container's
 // names costs less. A number is read as the loaders write it: decimal, without sign or leading zero, in the
-// same letter folding as the container's lookups.
+// same letter folding as the container's lookups, and the first entry of a name is the one kept.
 class NumberedEntries {
   public:
     explicit NumberedEntries(const Resources& resources) {
         // No run of numbers from 0 is longer than the container has entries.
         const auto limit = static_cast<std::uint32_t>(resources.size());
-        for (const ResourceEntry& entry : resources.entries()) {
-            const std::u16string_view name = entry.name;
+        for (int index = 0; index < resources.size(); ++index) {
+            const std::u16string_view name = resources[index].name;
             std::size_t at = 0;
             std::uint32_t number = 0;
             for (; at < name.size(); ++at) {
@@ -53,21 +62,20 @@ class NumberedEntries {
             if (at == 0 || at == name.size() || lowerChar(name[at]) != u'.' || number >= limit) continue;
             const std::optional<std::uint64_t> key = packed(name.substr(at + 1));
             if (!key) continue;
-            std::vector<bool>& present = present_[*key];
-            if (present.empty()) present.resize(limit);
-            present[number] = true;
+            std::vector<int>& entries = entries_[*key];
+            if (entries.empty()) entries.assign(limit, -1);
+            if (entries[number] < 0) entries[number] = index;
         }
     }
 
-    // The last number n for which "0.<extension>" to "n.<extension>" all exist, -1 when there is no "0.".
-    std::int32_t upper(std::u16string_view extension) const {
+    NumberedKind kind(std::u16string_view extension) const {
         const std::optional<std::uint64_t> key = packed(extension);
-        const auto found = key ? present_.find(*key) : present_.end();
-        if (found == present_.end()) return -1;
-        const std::vector<bool>& present = found->second;
+        const auto found = key ? entries_.find(*key) : entries_.end();
+        if (found == entries_.end()) return {extension, {}};
+        const std::vector<int>& entries = found->second;
         std::size_t n = 0;
-        while (n < present.size() && present[n]) ++n;
-        return static_cast<std::int32_t>(n) - 1;
+        while (n < entries.size() && entries[n] >= 0) ++n;
+        return {extension, std::span<const int>(entries.data(), n)};
     }
 
   private:
@@ -79,16 +87,55 @@ class NumberedEntries {
         return key;
     }
 
-    std::unordered_map<std::uint64_t, std::vector<bool>> present_;  // by extension, by number
+    std::unordered_map<std::uint64_t, std::vector<int>> entries_;  // by extension, by number; -1 none
 };
 
-// table emptied and room made for the records of the numbered entries of extension; their last number.
+// The reader entriesFromMemory makes. The data-file loop, which has found its entries in the same container,
+// reads them by their position through it and spares a lookup by name per record.
+class ContainerEntries {
+  public:
+    ContainerEntries(const Resources& resources, std::u16string containerName)
+        : resources_(&resources), container_(std::move(containerName)) {}
+
+    void operator()(std::u16string_view name, const EntryRead& read) const {
+        const int index = resources_->findResource(name);
+        if (index < 0) {
+            std::u16string message = u"\"";
+            message += name;
+            message += u"\" is missing from the game file \"";
+            message += container_;
+            message += u"\".";
+            raise(err::FileNotFound, message);
+        }
+        ByteBuffer::readBorrowed((*resources_)[index].data, std::u16string(name), read);
+    }
+
+    bool reads(const Resources& resources) const { return resources_ == &resources; }
+
+  private:
+    const Resources* resources_;
+    std::u16string container_;
+};
+
+// Calls read with a buffer over entry n of kind, its name the source, as the reader gives it.
+template <class Read>
+void readNumbered(const DataFileLoading& loading, const NumberedKind& kind, std::int32_t n, Read&& read) {
+    std::u16string name = entryName(n, kind.extension);
+    const ContainerEntries* container = loading.readEntry.target<ContainerEntries>();
+    if (container != nullptr && container->reads(loading.resources)) {
+        ByteBuffer::readBorrowed(loading.resources[kind.entries[static_cast<std::size_t>(n)]].data, std::move(name),
+                                 read);
+    } else {
+        loading.readEntry(name, read);
+    }
+}
+
+// table emptied and room made for the records of kind; the last number of kind.
 template <class Record>
-std::int32_t countKind(std::vector<Record>& table, const NumberedEntries& numbered, std::u16string_view extension) {
-    const std::int32_t upper = numbered.upper(extension);
+std::int32_t countKind(std::vector<Record>& table, const NumberedKind& kind) {
     table.clear();
-    table.reserve(static_cast<std::size_t>(upper + 1));
-    return upper;
+    table.reserve(kind.entries.size());
+    return kind.upper();
 }
 
 // Rebuilds table from the entries "0.<extension>", "1.<extension>", ... up to the first missing number,
@@ -96,9 +143,10 @@ std::int32_t countKind(std::vector<Record>& table, const NumberedEntries& number
 template <class Record, class Read>
 void loadKind(std::vector<Record>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
               std::u16string_view extension, Read read) {
-    const std::int32_t upper = countKind(table, numbered, extension);
+    const NumberedKind kind = numbered.kind(extension);
+    const std::int32_t upper = countKind(table, kind);
     for (std::int32_t i = 0; i <= upper; ++i) {
-        loading.readEntry(entryName(i, extension), [&](ByteBuffer& entry) { table.push_back(read(entry)); });
+        readNumbered(loading, kind, i, [&](ByteBuffer& entry) { table.push_back(read(entry)); });
     }
 }
 
@@ -106,9 +154,10 @@ void loadKind(std::vector<Record>& table, const DataFileLoading& loading, const 
 // the table cost a move of each of its 64 tiles. A tile set that fails to read leaves the table as it was.
 void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
                   std::u16string_view extension) {
-    const std::int32_t upper = countKind(table, numbered, extension);
+    const NumberedKind kind = numbered.kind(extension);
+    const std::int32_t upper = countKind(table, kind);
     for (std::int32_t i = 0; i <= upper; ++i) {
-        loading.readEntry(entryName(i, extension), [&](ByteBuffer& entry) {
+        readNumbered(loading, kind, i, [&](ByteBuffer& entry) {
             Tileset& tileset = table.emplace_back();
             try {
                 readTilesetFile(entry, tileset);
@@ -128,7 +177,8 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const N
         const int trailingKind = kind == BodyPiece ? ArmsPiece : kind == ShirtPiece ? SleevesPiece : -1;
         const std::u16string extension = u"yc" + toText(kind);
         auto& table = pieces[static_cast<std::size_t>(kind)];
-        const std::int32_t upper = countKind(table, numbered, extension);
+        const NumberedKind numberedKind = numbered.kind(extension);
+        const std::int32_t upper = countKind(table, numberedKind);
         // Older bodies and shirts carry none: their arms and sleeves stay fresh records.
         if (trailingKind >= 0) {
             pieces[static_cast<std::size_t>(trailingKind)].assign(static_cast<std::size_t>(upper + 1),
@@ -137,7 +187,7 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const N
         const std::span<const CharacterPiece> bodies =
             kind == BodyPiece ? std::span<const CharacterPiece>() : pieces[BodyPiece];
         for (std::int32_t i = 0; i <= upper; ++i) {
-            loading.readEntry(entryName(i, extension), [&](ByteBuffer& entry) {
+            readNumbered(loading, numberedKind, i, [&](ByteBuffer& entry) {
                 CharacterPieceFile file = readCharacterPieceFile(entry, kind, bodies);
                 table.push_back(std::move(file.piece));
                 if (file.trailing) {
@@ -150,11 +200,12 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const N
 }
 
 void loadFonts(GameData& data, const DataFileLoading& loading, const NumberedEntries& numbered) {
-    const std::int32_t upper = countKind(data.fonts, numbered, u"yfo");
+    const NumberedKind kind = numbered.kind(u"yfo");
+    const std::int32_t upper = countKind(data.fonts, kind);
     data.glyphTables.clear();
     data.glyphTables.reserve(data.fonts.capacity());
     for (std::int32_t i = 0; i <= upper; ++i) {
-        loading.readEntry(entryName(i, u"yfo"), [&](ByteBuffer& entry) {
+        readNumbered(loading, kind, i, [&](ByteBuffer& entry) {
             FontFile file = readFontFile(entry);
             data.fonts.push_back(std::move(file.font));
             data.glyphTables.push_back(std::move(file.glyphs));
@@ -213,18 +264,7 @@ void checkStoredIndices(GameData& data, std::vector<std::u16string>& messageLog)
 }  // namespace
 
 EntryReader entriesFromMemory(const Resources& resources, std::u16string containerName) {
-    return [&resources, container = std::move(containerName)](std::u16string_view name, const EntryRead& read) {
-        const int index = resources.findResource(name);
-        if (index < 0) {
-            std::u16string message = u"\"";
-            message += name;
-            message += u"\" is missing from the game file \"";
-            message += container;
-            message += u"\".";
-            raise(err::FileNotFound, message);
-        }
-        ByteBuffer::readBorrowed(resources[index].data, std::u16string(name), read);
-    };
+    return ContainerEntries(resources, std::move(containerName));
 }
 
 ByteBuffer copyEntry(const EntryReader& readEntry, std::u16string_view name) {

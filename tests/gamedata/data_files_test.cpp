@@ -123,6 +123,33 @@ TEST_F(DataFiles, NumberedEntriesAreFoundByTheirExactNameInAnyLetterCase) {
     }
 }
 
+// The container's own reader and any other (one that passes each read on by name) give the same records:
+// the first of two entries of one name, under the name the loop asks for.
+TEST_F(DataFiles, EveryReaderReadsTheFirstEntryOfANameUnderTheNameAsked) {
+    const auto door = [](const char16_t* name) {
+        DoorTypeSpec plan;
+        plan.name = name;
+        return writeDoorTypeFile(plan);
+    };
+    useEntries({{"0.ydo", door(u"First")}, {"0.YDO", door(u"Second")}, {"1.Ydo", door(u"Third")}});
+    const EntryReader own = entriesFromMemory(resources, u"GAME.YRC");
+    std::vector<std::u16string> asked;
+    const EntryReader passing = [&](std::u16string_view name, const EntryRead& read) {
+        own(name, [&](ByteBuffer& entry) {
+            asked.push_back(entry.source());
+            read(entry);
+        });
+    };
+    for (const EntryReader& reader : {own, passing}) {
+        GameData loaded;
+        loadDataFiles(loaded, {resources, reader, gameFolder, colourLerpOf(math), messages}, gameInformation, 100445);
+        ASSERT_EQ(loaded.doorTypes.size(), 2u);
+        EXPECT_EQ(loaded.doorTypes[0].name, u"First");
+        EXPECT_EQ(loaded.doorTypes[1].name, u"Third");
+    }
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"0.ydo", u"1.ydo"}));
+}
+
 TEST_F(DataFiles, ArmsAndSleevesTablesFollowBodiesAndShirts) {
     std::vector<ContainerEntrySpec> entries;
     for (int i = 0; i < 3; ++i) {
