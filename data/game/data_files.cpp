@@ -1,5 +1,7 @@
 #include "data/game/data_files.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <optional>
@@ -21,14 +23,15 @@ constexpr std::int32_t UnusedTableBefore = 100423;
 
 // Built in one string: every entry of every kind is named this way, so the name is made thousands of times.
 std::u16string entryName(std::int32_t index, std::u16string_view extension) {
-    char digits[12];
-    const char* end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
-    std::u16string name;
-    name.reserve(static_cast<std::size_t>(end - digits) + 1 + extension.size());
-    for (const char* digit = digits; digit != end; ++digit) name += static_cast<char16_t>(*digit);
-    name += u'.';
-    name += extension;
-    return name;
+    std::array<char16_t, 32> units;
+    std::array<char, 12> digits;
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
+    const auto count = static_cast<std::size_t>(end - digits.data());
+    if (count + 1 + extension.size() > units.size()) return toText(index) + u"." + std::u16string(extension);
+    std::copy(static_cast<const char*>(digits.data()), end, units.data());
+    units[count] = u'.';
+    std::copy(extension.begin(), extension.end(), units.data() + count + 1);
+    return std::u16string(units.data(), count + 1 + extension.size());
 }
 
 // The numbered entries of one kind: the container's position of "<n>.<extension>" for n from 0 to the last
@@ -63,7 +66,7 @@ class NumberedEntries {
             const std::optional<std::uint64_t> key = packed(name.substr(at + 1));
             if (!key) continue;
             std::vector<int>& entries = entries_[*key];
-            if (entries.empty()) entries.assign(limit, -1);
+            if (number >= entries.size()) entries.resize(std::max<std::size_t>(number + 1, 2 * entries.size()), -1);
             if (entries[number] < 0) entries[number] = index;
         }
     }
@@ -206,9 +209,16 @@ void loadFonts(GameData& data, const DataFileLoading& loading, const NumberedEnt
     data.glyphTables.reserve(data.fonts.capacity());
     for (std::int32_t i = 0; i <= upper; ++i) {
         readNumbered(loading, kind, i, [&](ByteBuffer& entry) {
-            FontFile file = readFontFile(entry);
-            data.fonts.push_back(std::move(file.font));
-            data.glyphTables.push_back(std::move(file.glyphs));
+            // Read in place; a font that fails to read leaves both tables as they were.
+            Font& font = data.fonts.emplace_back();
+            GlyphTable& glyphs = data.glyphTables.emplace_back();
+            try {
+                readFontFile(entry, font, glyphs);
+            } catch (...) {
+                data.fonts.pop_back();
+                data.glyphTables.pop_back();
+                throw;
+            }
         });
     }
 }
