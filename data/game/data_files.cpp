@@ -126,6 +126,13 @@ void readNumbered(const DataFileLoading& loading, const NumberedKind& kind, std:
     std::u16string name = entryName(n, kind.extension);
     const ContainerEntries* container = loading.readEntry.target<ContainerEntries>();
     if (container != nullptr && container->reads(loading.resources)) {
+        // The entries lie apart in memory, and a record is read in less time than its first bytes take to
+        // arrive: the next entry's head is asked for while this one is read.
+        const auto next = static_cast<std::size_t>(n) + 1;
+        if (next < kind.entries.size()) {
+            const std::uint8_t* head = loading.resources[kind.entries[next]].data.data();
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(head + 64 * line);
+        }
         ByteBuffer::readBorrowed(loading.resources[kind.entries[static_cast<std::size_t>(n)]].data, std::move(name),
                                  read);
     } else {
