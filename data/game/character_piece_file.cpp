@@ -99,13 +99,19 @@ CharacterPieceFile readCharacterPieceFile(std::vector<std::uint8_t> file, std::u
 }
 
 CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies) {
+    CharacterPieceFile result;
+    CharacterPiece trailing;
+    if (readCharacterPieceFile(file, kind, bodies, result.piece, &trailing)) result.trailing = std::move(trailing);
+    return result;
+}
+
+bool readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies, CharacterPiece& piece,
+                            CharacterPiece* trailing) {
     if (kind < 0 || kind >= PieceKindCount || kind == ArmsPiece || kind == SleevesPiece) {
         raise(err::InvalidArgument, u"Character pieces of kind " + toText(kind) + u" have no files.");
     }
     DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
-    CharacterPieceFile result;
-    CharacterPiece& piece = result.piece;
     piece.id = buffer.readIdentifier();
     buffer.readString(piece.name);
     if (kind == BodyPiece) {
@@ -114,11 +120,14 @@ CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<
         readWearables(buffer, data.version, bodies, piece);
     }
     readPictures(buffer, data.version, piece);
-    if ((kind == BodyPiece || kind == ShirtPiece) && data.version >= TrailingRecords) {
-        result.trailing.emplace();
-        readPictures(buffer, data.version, *result.trailing);
+    if ((kind != BodyPiece && kind != ShirtPiece) || data.version < TrailingRecords) return false;
+    if (trailing != nullptr) {
+        readPictures(buffer, data.version, *trailing);
+    } else {
+        CharacterPiece dropped;
+        readPictures(buffer, data.version, dropped);
     }
-    return result;
+    return true;
 }
 
 }  // namespace yeb

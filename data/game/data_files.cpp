@@ -198,11 +198,18 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const N
             kind == BodyPiece ? std::span<const CharacterPiece>() : pieces[BodyPiece];
         for (std::int32_t i = 0; i <= upper; ++i) {
             readNumbered(loading, numberedKind, i, [&](ByteBuffer& entry) {
-                CharacterPieceFile file = readCharacterPieceFile(entry, kind, bodies);
-                table.push_back(std::move(file.piece));
-                if (file.trailing) {
-                    pieces[static_cast<std::size_t>(trailingKind)][static_cast<std::size_t>(i)] =
-                        std::move(*file.trailing);
+                // Read in place; a piece that fails to read leaves its table and the trailing record as they
+                // were.
+                CharacterPiece& piece = table.emplace_back();
+                CharacterPiece* trailing =
+                    trailingKind >= 0 ? &pieces[static_cast<std::size_t>(trailingKind)][static_cast<std::size_t>(i)]
+                                      : nullptr;
+                try {
+                    readCharacterPieceFile(entry, kind, bodies, piece, trailing);
+                } catch (...) {
+                    table.pop_back();
+                    if (trailing != nullptr) *trailing = CharacterPiece{};
+                    throw;
                 }
             });
         }

@@ -244,6 +244,29 @@ TEST_F(DataFiles, ALoaderErrorNamesTheEntryAndKeepsWhatWasLoaded) {
     EXPECT_EQ(data.doorTypes[0].name, u"Door");
 }
 
+// Records read in place are taken back when their file fails: a body cut inside its arms leaves no body and
+// fresh arms, a cut font leaves neither a font nor a glyph table.
+TEST_F(DataFiles, ARecordReadInPlaceThatFailsLeavesItsTablesAsTheyWere) {
+    CharacterPieceSpec body;
+    body.trailing.portrait = pictureBytes(7);
+    Bytes cutBody = writeCharacterPieceFile(body);
+    cutBody.resize(cutBody.size() - 10);
+    Bytes cutFont = writeFontFile({});
+    cutFont.resize(cutFont.size() - 10);
+    useEntries({{"0.yc0", writeCharacterPieceFile(body)}, {"1.yc0", cutBody}});
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.yc0");
+    EXPECT_EQ(data.characterPieces[BodyPiece].size(), 1u);
+    const auto& arms = data.characterPieces[ArmsPiece];
+    ASSERT_EQ(arms.size(), 2u);
+    EXPECT_EQ(arms[0].portrait.image, pictureBytes(7));
+    EXPECT_TRUE(arms[1].portrait.image.empty());
+
+    useEntries({{"0.yfo", writeFontFile({})}, {"1.yfo", cutFont}});
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.yfo");
+    EXPECT_EQ(data.fonts.size(), 1u);
+    EXPECT_EQ(data.glyphTables.size(), 1u);
+}
+
 TEST_F(DataFiles, TheSystemFolderSuppliesMissingStatisticsAndFonts) {
     const std::filesystem::path system = folder.path() / "System";
     std::filesystem::create_directories(system);
