@@ -40,6 +40,26 @@ struct NumberedKind {
     std::u16string_view extension;
     std::span<const int> entries;
     std::int32_t upper() const { return static_cast<std::int32_t>(entries.size()) - 1; }
+
+    // The name of entry n. The loops ask for the names in order, so each is the one before counted up in
+    // place, without making the number into text again.
+    std::u16string nameOf(std::int32_t n) {
+        if (n == 0 || n != named + 1) {
+            name = entryName(n, extension);
+        } else {
+            std::size_t digit = name.size() - extension.size() - 1;  // behind the last digit
+            while (digit > 0 && name[digit - 1] == u'9') name[--digit] = u'0';
+            if (digit == 0) {
+                name.insert(name.begin(), u'1');
+            } else {
+                ++name[digit - 1];
+            }
+        }
+        named = n;
+        return name;
+    }
+    std::u16string name;  // of entry named
+    std::int32_t named = -1;
 };
 
 // The numbered entries "<n>.<extension>" of the container, for every kind at once. Probing "0.<extension>",
@@ -74,11 +94,11 @@ class NumberedEntries {
     NumberedKind kind(std::u16string_view extension) const {
         const std::optional<std::uint64_t> key = packed(extension);
         const auto found = key ? entries_.find(*key) : entries_.end();
-        if (found == entries_.end()) return {extension, {}};
+        if (found == entries_.end()) return {extension, {}, {}, -1};
         const std::vector<int>& entries = found->second;
         std::size_t n = 0;
         while (n < entries.size() && entries[n] >= 0) ++n;
-        return {extension, std::span<const int>(entries.data(), n)};
+        return {extension, std::span<const int>(entries.data(), n), {}, -1};
     }
 
   private:
@@ -122,8 +142,8 @@ class ContainerEntries {
 
 // Calls read with a buffer over entry n of kind, its name the source, as the reader gives it.
 template <class Read>
-void readNumbered(const DataFileLoading& loading, const NumberedKind& kind, std::int32_t n, Read&& read) {
-    std::u16string name = entryName(n, kind.extension);
+void readNumbered(const DataFileLoading& loading, NumberedKind& kind, std::int32_t n, Read&& read) {
+    std::u16string name = kind.nameOf(n);
     const ContainerEntries* container = loading.readEntry.target<ContainerEntries>();
     if (container != nullptr && container->reads(loading.resources)) {
         // The entries lie apart in memory, and a record is read in less time than its first bytes take to
@@ -153,7 +173,7 @@ std::int32_t countKind(std::vector<Record>& table, const NumberedKind& kind) {
 template <class Record, class Read>
 void loadKind(std::vector<Record>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
               std::u16string_view extension, Read read) {
-    const NumberedKind kind = numbered.kind(extension);
+    NumberedKind kind = numbered.kind(extension);
     const std::int32_t upper = countKind(table, kind);
     for (std::int32_t i = 0; i <= upper; ++i) {
         readNumbered(loading, kind, i, [&](ByteBuffer& entry) { table.push_back(read(entry)); });
@@ -164,7 +184,7 @@ void loadKind(std::vector<Record>& table, const DataFileLoading& loading, const 
 // the table cost a move of each of its 64 tiles. A tile set that fails to read leaves the table as it was.
 void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
                   std::u16string_view extension) {
-    const NumberedKind kind = numbered.kind(extension);
+    NumberedKind kind = numbered.kind(extension);
     const std::int32_t upper = countKind(table, kind);
     for (std::int32_t i = 0; i <= upper; ++i) {
         readNumbered(loading, kind, i, [&](ByteBuffer& entry) {
@@ -187,7 +207,7 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const N
         const int trailingKind = kind == BodyPiece ? ArmsPiece : kind == ShirtPiece ? SleevesPiece : -1;
         const std::u16string extension = u"yc" + toText(kind);
         auto& table = pieces[static_cast<std::size_t>(kind)];
-        const NumberedKind numberedKind = numbered.kind(extension);
+        NumberedKind numberedKind = numbered.kind(extension);
         const std::int32_t upper = countKind(table, numberedKind);
         // Older bodies and shirts carry none: their arms and sleeves stay fresh records.
         if (trailingKind >= 0) {
@@ -217,7 +237,7 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const N
 }
 
 void loadFonts(GameData& data, const DataFileLoading& loading, const NumberedEntries& numbered) {
-    const NumberedKind kind = numbered.kind(u"yfo");
+    NumberedKind kind = numbered.kind(u"yfo");
     const std::int32_t upper = countKind(data.fonts, kind);
     data.glyphTables.clear();
     data.glyphTables.reserve(data.fonts.capacity());

@@ -97,7 +97,10 @@ TEST_F(DataFiles, NumberedEntriesAreFoundByTheirExactNameInAnyLetterCase) {
         std::vector<std::string> names;
         std::size_t doors;
     };
+    std::vector<std::string> hundredAndOne;  // past 9, 19 and 99
+    for (int i = 0; i <= 100; ++i) hundredAndOne.push_back(std::to_string(i) + ".ydo");
     const std::vector<Case> cases{
+        {hundredAndOne, 101},
         {{"0.YDO", "1.ydo", "2.yDo"}, 3},
         {{"2.ydo", "1.ydo", "0.ydo"}, 3},
         {{"0.ydo", "01.ydo", "2.ydo"}, 1},
@@ -120,6 +123,19 @@ TEST_F(DataFiles, NumberedEntriesAreFoundByTheirExactNameInAnyLetterCase) {
         EXPECT_EQ(data.doorTypes.size(), c.doors) << c.names.front() << " .. " << c.names.back();
         EXPECT_EQ(data.doorTypes.size(), static_cast<std::size_t>(resources.countNumberedResources(u"*.ydo") + 1))
             << c.names.front() << " .. " << c.names.back();
+        // A reader that looks each entry up by the name the loop makes finds the same ones.
+        const EntryReader own = entriesFromMemory(resources, u"GAME.YRC");
+        std::vector<std::u16string> asked;
+        const EntryReader byName = [&](std::u16string_view name, const EntryRead& read) {
+            asked.emplace_back(name);
+            own(name, read);
+        };
+        GameData again;
+        loadDataFiles(again, {resources, byName, gameFolder, colourLerpOf(math), messages}, gameInformation, 100445);
+        EXPECT_EQ(again.doorTypes.size(), c.doors) << c.names.front() << " .. " << c.names.back();
+        if (!asked.empty()) {
+            EXPECT_EQ(asked.back(), toText(static_cast<long long>(c.doors) - 1) + u".ydo");
+        }
     }
 }
 
