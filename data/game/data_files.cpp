@@ -150,8 +150,9 @@ void readNumbered(const DataFileLoading& loading, NumberedKind& kind, std::int32
         // arrive: the next entry's head is asked for while this one is read.
         const auto next = static_cast<std::size_t>(n) + 1;
         if (next < kind.entries.size()) {
-            const std::uint8_t* head = loading.resources[kind.entries[next]].data.data();
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(head + 64 * line);
+            // Within the entry's bytes: a pointer past them, or into an empty one, would not be valid.
+            const std::vector<std::uint8_t>& head = loading.resources[kind.entries[next]].data;
+            for (std::size_t at = 0; at < head.size() && at < 256; at += 64) __builtin_prefetch(head.data() + at);
         }
         ByteBuffer::readBorrowed(loading.resources[kind.entries[static_cast<std::size_t>(n)]].data, std::move(name),
                                  read);
