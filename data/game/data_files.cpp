@@ -319,7 +319,7 @@ ByteBuffer copyEntry(const EntryReader& readEntry, std::u16string_view name) {
 }
 
 ColourLerp colourLerpOf(MathLibrary& math) {
-    return [&math](std::int32_t a, std::int32_t b, float t) { return math.colorLerp(a, b, t); };
+    return ColourLerp(math);
 }
 
 void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& gameInformation,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "base/paths.h"
 #include "data/game/data_files.h"
 #include "mathlib/binding/math_library.h"
 #include "type_file_testing.h"
@@ -254,6 +255,72 @@ TEST_F(AnimationExpansion, RandomLooksExpandAsScanningFindsThem) {
             ASSERT_EQ(type.expandedFrames[j].steps, expected[j].steps) << "look " << look << ", keyframe " << j;
         }
     }
+}
+
+// The interpolation keeps the library's address after its first call: every answer, first and later, is the
+// one the library's binding gives, bit for bit, for t inside and outside [0, 1].
+TEST(ColourLerpOfTheLibrary, AnswersAsTheLibraryOnEveryCall) {
+    MathLibrary math(MathLibrary::besideProgram());
+    const ColourLerp lerp = colourLerpOf(math);
+    struct Case {
+        std::int32_t a;
+        std::int32_t b;
+        float t;
+    };
+    const Case cases[] = {
+        {0x10203040, 0x30405060, 0.3f},
+        {static_cast<std::int32_t>(0xFF00FF00), 0x00FF00FF, 0.5f},
+        {-1, 0, 0.999f},
+        {0x01020304, static_cast<std::int32_t>(0xFEFDFCFB), 1.0f},
+        {0x7F7F7F7F, 0x00000000, -0.25f},
+        {0x00000080, 0x000000FF, 2.5f},
+        {0x12345678, 0x12345678, 1e30f},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(lerp(c.a, c.b, c.t), math.colorLerp(c.a, c.b, c.t))
+                << std::hex << c.a << " " << c.b << " " << c.t << " round " << round;
+        }
+    }
+    const ColourLerp copy = lerp;  // carries the bound address
+    EXPECT_EQ(copy(0x10203040, 0x30405060, 0.7f), math.colorLerp(0x10203040, 0x30405060, 0.7f));
+}
+
+// A library without ColorLerp costs nothing until a colour is tweened: a look that tweens only positions
+// expands, and each colour tween raises 453 from its own call, the second as well as the first.
+TEST(ColourLerpOfTheLibrary, AMissingColorLerpRaisesOnlyWhenAColourIsTweened) {
+    MathLibrary math(yeb::programFolder() / "libMathYebWithoutColorLerp.so");
+    const ColourLerp lerp = colourLerpOf(math);
+    auto look = [](std::int32_t flags) {
+        DynamicObjectType type;
+        type.name = u"look";
+        type.frames.resize(1);
+        AnimationStep from;
+        from.tweenFlags = flags;
+        AnimationStep to = from;
+        to.x = 10;
+        to.colour = -1;
+        type.keyAnimations = {{{from}}, {}, {{to}}};
+        return type;
+    };
+    DynamicObjectType positions = look(TweenPosition);
+    expandDynamicObjectAnimations(positions, lerp);
+    EXPECT_EQ(positions.expandedFrames.at(1).steps.at(0).x, 5);
+    for (int round = 0; round < 2; ++round) {
+        DynamicObjectType colours = look(TweenColour);
+        try {
+            expandDynamicObjectAnimations(colours, lerp);
+            ADD_FAILURE() << "no error raised, round " << round;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::MissingExport) << "round " << round;
+        }
+    }
+}
+
+// A plain function stands in for the library, as a test or a fuzzer without the library gives one.
+TEST(ColourLerpOfTheLibrary, APlainFunctionStandsIn) {
+    const ColourLerp first = [](std::int32_t a, std::int32_t, float) { return a; };
+    EXPECT_EQ(first(7, 9, 0.5f), 7);
 }
 
 TEST(Slerp, TakesTheShorterArcAndNeverNormalises) {
