@@ -1,8 +1,10 @@
 #include "data/game/animation_expansion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <unordered_map>
+#include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 #include "base/error.h"
@@ -71,41 +73,86 @@ void copyGroups(AnimationStep& to, const AnimationStep& from, std::int32_t bits)
 }
 
 // The expanded keyframes with, for each keyframe and track, the position of that track's step (-1: none), so
-// that finding a track's step costs the same however many tracks a look has.
+// that finding a track's step costs the same however many tracks a look has. Tracks are numbered densely in
+// the order of their values, and every key of a track lies in one run of a flat list, in keyframe order: a
+// look of a few tracks then costs a few allocations, not one per track.
 class Expansion {
   public:
-    Expansion(DynamicObjectType& type, const ColourLerp& colourLerp) : type_(type), colourLerp_(colourLerp) {
-        for (std::size_t t = 0; t < type.keyAnimations.size(); ++t) {
-            for (const AnimationStep& step : type.keyAnimations[t].steps) {
-                const auto [entry, added] = trackIds_.try_emplace(step.track, keysOfTrack_.size());
-                if (added) keysOfTrack_.emplace_back();
-                keysOfTrack_[entry->second].push_back({t, &step});
-            }
+    Expansion(DynamicObjectType& type, const ColourLerp& colourLerp)
+        : type_(type),
+          colourLerp_(colourLerp),
+          tracks_(&arena_),
+          keyTracks_(&arena_),
+          keyStarts_(&arena_),
+          keys_(&arena_),
+          slots_(&arena_) {
+        const std::vector<Keyframe>& keyframes = type.keyAnimations;
+        std::size_t keyCount = 0;
+        for (const Keyframe& keyframe : keyframes) keyCount += keyframe.steps.size();
+        tracks_.reserve(keyCount);
+        for (const Keyframe& keyframe : keyframes) {
+            for (const AnimationStep& step : keyframe.steps) tracks_.push_back(step.track);
         }
-        const std::size_t keyframes = type.keyAnimations.size();
-        if (trackIds_.size() > MaxExpandedSteps / keyframes) {
-            raise(err::Custom, type.name + u": an animation of " + toText(static_cast<long long>(trackIds_.size())) +
-                                   u" tracks over " + toText(static_cast<long long>(keyframes)) +
+        std::sort(tracks_.begin(), tracks_.end());
+        tracks_.erase(std::unique(tracks_.begin(), tracks_.end()), tracks_.end());
+        const std::size_t trackCount = tracks_.size();
+        if (trackCount > MaxExpandedSteps / keyframes.size()) {
+            raise(err::Custom, type.name + u": an animation of " + toText(static_cast<long long>(trackCount)) +
+                                   u" tracks over " + toText(static_cast<long long>(keyframes.size())) +
                                    u" keyframes is too large.");
         }
-        slots_.assign(keyframes * trackIds_.size(), -1);
-        type.expandedFrames.assign(keyframes, Keyframe{});
+        // Each key's dense track, the first keyframe of each track and the runs of the keys of each track.
+        keyTracks_.reserve(keyCount);
+        std::pmr::vector<std::size_t> firstKeyframe(trackCount, keyframes.size(), &arena_);
+        keyStarts_.assign(trackCount + 1, 0);
+        for (std::size_t t = 0; t < keyframes.size(); ++t) {
+            for (const AnimationStep& step : keyframes[t].steps) {
+                const auto dense = static_cast<std::size_t>(
+                    std::lower_bound(tracks_.begin(), tracks_.end(), step.track) - tracks_.begin());
+                keyTracks_.push_back(static_cast<std::uint32_t>(dense));
+                if (firstKeyframe[dense] > t) firstKeyframe[dense] = t;
+                ++keyStarts_[dense + 1];
+            }
+        }
+        for (std::size_t d = 0; d < trackCount; ++d) keyStarts_[d + 1] += keyStarts_[d];
+        keys_.resize(keyCount);
+        std::pmr::vector<std::size_t> filled(keyStarts_.begin(), keyStarts_.end() - 1, &arena_);
+        std::size_t k = 0;
+        for (std::size_t t = 0; t < keyframes.size(); ++t) {
+            for (const AnimationStep& step : keyframes[t].steps) keys_[filled[keyTracks_[k++]]++] = {t, &step};
+        }
+        slots_.assign(keyframes.size() * trackCount, -1);
+        // A track is carried from its first key to the last keyframe, so a keyframe ends with a step for every
+        // track keyed at or before it: room for them all is made once.
+        std::pmr::vector<std::size_t> tracksFrom(keyframes.size(), 0, &arena_);
+        for (const std::size_t first : firstKeyframe) ++tracksFrom[first];
+        type.expandedFrames.assign(keyframes.size(), Keyframe{});
+        std::size_t reached = 0;
+        for (std::size_t t = 0; t < keyframes.size(); ++t) {
+            reached += tracksFrom[t];
+            type.expandedFrames[t].steps.reserve(reached);
+        }
     }
 
     void run() {
+        std::size_t k = 0;
         for (std::size_t t = 0; t < type_.keyAnimations.size(); ++t) {
             for (const AnimationStep& p : type_.keyAnimations[t].steps) {
-                std::int32_t& slot = slotOf(t, p.track);
+                const std::size_t track = keyTracks_[k++];
+                std::int32_t& slot = slotOf(t, track);
                 if (slot < 0) append(t, slot, p);
-                carryForward(p, t);
+                carryForward(p, track, t);
             }
         }
     }
 
   private:
-    std::int32_t& slotOf(std::size_t keyframe, std::int32_t track) {
-        return slots_[keyframe * trackIds_.size() + trackIds_.at(track)];
-    }
+    struct TrackKey {
+        std::size_t keyframe;
+        const AnimationStep* step;
+    };
+
+    std::int32_t& slotOf(std::size_t keyframe, std::size_t track) { return slots_[keyframe * tracks_.size() + track]; }
 
     AnimationStep& append(std::size_t keyframe, std::int32_t& slot, const AnimationStep& step) {
         std::vector<AnimationStep>& steps = type_.expandedFrames[keyframe].steps;
@@ -113,23 +160,24 @@ class Expansion {
         return steps.emplace_back(step);
     }
 
-    // The step of the track in the keyframe; a track first reached by carrying starts with every field 0.
-    AnimationStep& trackStep(std::size_t keyframe, std::int32_t track) {
+    // The step of the track (dense number) in the keyframe; a track first reached by carrying starts with
+    // every field 0.
+    AnimationStep& trackStep(std::size_t keyframe, std::size_t track) {
         std::int32_t& slot = slotOf(keyframe, track);
         if (slot >= 0) return type_.expandedFrames[keyframe].steps[static_cast<std::size_t>(slot)];
         AnimationStep fresh;
-        fresh.track = track;
+        fresh.track = tracks_[track];
         return append(keyframe, slot, fresh);
     }
 
     // Carries key p of keyframe t into the keyframes after it up to last: held when q is null, else
     // interpolated towards q, the key at keyframe last. Only the groups in bits not yet settled are carried.
-    void carry(const AnimationStep& p, std::size_t t, const AnimationStep* q, std::size_t last, std::int32_t bits,
-               std::int32_t& done) {
+    void carry(const AnimationStep& p, std::size_t track, std::size_t t, const AnimationStep* q, std::size_t last,
+               std::int32_t bits, std::int32_t& done) {
         bits &= ~done;
         done |= bits;
         for (std::size_t j = t + 1; j <= last; ++j) {
-            AnimationStep& step = trackStep(j, p.track);
+            AnimationStep& step = trackStep(j, track);
             if (!q) {
                 copyGroups(step, p, bits);
                 continue;
@@ -148,31 +196,32 @@ class Expansion {
 
     // Finds, keyframe after keyframe, the next keys of p's track that take part in groups p has not yet
     // settled, and carries p to each; what no later key takes up is held to the end.
-    void carryForward(const AnimationStep& p, std::size_t t) {
+    void carryForward(const AnimationStep& p, std::size_t track, std::size_t t) {
         std::int32_t done = ~p.tweenFlags & AllGroups;
-        const std::vector<TrackKey>& keys = keysOfTrack_[trackIds_.at(p.track)];
-        auto later = std::upper_bound(keys.begin(), keys.end(), t, [](std::size_t keyframe, const TrackKey& key) {
-            return keyframe < key.keyframe;
-        });
-        for (; later != keys.end(); ++later) {
+        const TrackKey* const end = keys_.data() + keyStarts_[track + 1];
+        const TrackKey* later =
+            std::upper_bound(static_cast<const TrackKey*>(keys_.data() + keyStarts_[track]), end, t,
+                             [](std::size_t keyframe, const TrackKey& key) { return keyframe < key.keyframe; });
+        for (; later != end; ++later) {
             const std::int32_t bits = later->step->tweenFlags & ~done;
             if (bits == 0) continue;
-            carry(p, t, later->step, later->keyframe, bits, done);
+            carry(p, track, t, later->step, later->keyframe, bits, done);
             if ((done & AllGroups) == AllGroups) return;
         }
-        carry(p, t, nullptr, type_.keyAnimations.size() - 1, AllGroups, done);
+        carry(p, track, t, nullptr, type_.keyAnimations.size() - 1, AllGroups, done);
     }
-
-    struct TrackKey {
-        std::size_t keyframe;
-        const AnimationStep* step;
-    };
 
     DynamicObjectType& type_;
     const ColourLerp& colourLerp_;
-    std::unordered_map<std::int32_t, std::size_t> trackIds_;  // track -> dense number
-    std::vector<std::vector<TrackKey>> keysOfTrack_;          // every key of a track, in keyframe order
-    std::vector<std::int32_t> slots_;
+    // The tables below live here while they are small (a look has a few tracks and keyframes), so that a
+    // look costs no allocations but those of its own keyframes; larger ones spill to the heap.
+    std::array<std::byte, 2048> arenaBytes_;
+    std::pmr::monotonic_buffer_resource arena_{arenaBytes_.data(), arenaBytes_.size()};
+    std::pmr::vector<std::int32_t> tracks_;      // dense number -> track, ascending
+    std::pmr::vector<std::uint32_t> keyTracks_;  // the dense track of each key, keys in file order
+    std::pmr::vector<std::size_t> keyStarts_;    // the run of a track's keys in keys_: [d], [d + 1]
+    std::pmr::vector<TrackKey> keys_;            // every key, by track, each track's in keyframe order
+    std::pmr::vector<std::int32_t> slots_;
 };
 
 }  // namespace

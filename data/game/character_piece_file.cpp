@@ -1,5 +1,7 @@
 #include "data/game/character_piece_file.h"
 
+#include <cstring>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "data/game/data_file.h"
@@ -53,6 +55,19 @@ void readBodyHeader(ByteBuffer& buffer, std::int32_t version, CharacterPiece& pi
 
 void readFrame(ByteBuffer& buffer, PieceFrame& frame) {
     readBlobInto(buffer, frame.image);
+    constexpr std::size_t PointBytes = 12;
+    if (buffer.remaining() >= PointBytes * frame.points.size()) {
+        // The points checked at once; a file that ends among them is read point by point below, so that its
+        // error names the field it lacks.
+        const std::uint8_t* at = buffer.readRun(PointBytes * frame.points.size()).data();
+        for (FramePoint& point : frame.points) {
+            std::memcpy(&point.x, at, 4);
+            std::memcpy(&point.y, at + 4, 4);
+            std::memcpy(&point.angle, at + 8, 4);
+            at += PointBytes;
+        }
+        return;
+    }
     for (FramePoint& point : frame.points) {
         point.x = buffer.readInt32();
         point.y = buffer.readInt32();
@@ -84,13 +99,19 @@ CharacterPieceFile readCharacterPieceFile(std::vector<std::uint8_t> file, std::u
 }
 
 CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies) {
+    CharacterPieceFile result;
+    CharacterPiece trailing;
+    if (readCharacterPieceFile(file, kind, bodies, result.piece, &trailing)) result.trailing = std::move(trailing);
+    return result;
+}
+
+bool readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies, CharacterPiece& piece,
+                            CharacterPiece* trailing) {
     if (kind < 0 || kind >= PieceKindCount || kind == ArmsPiece || kind == SleevesPiece) {
         raise(err::InvalidArgument, u"Character pieces of kind " + toText(kind) + u" have no files.");
     }
     DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
-    CharacterPieceFile result;
-    CharacterPiece& piece = result.piece;
     piece.id = buffer.readIdentifier();
     buffer.readString(piece.name);
     if (kind == BodyPiece) {
@@ -99,11 +120,14 @@ CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<
         readWearables(buffer, data.version, bodies, piece);
     }
     readPictures(buffer, data.version, piece);
-    if ((kind == BodyPiece || kind == ShirtPiece) && data.version >= TrailingRecords) {
-        result.trailing.emplace();
-        readPictures(buffer, data.version, *result.trailing);
+    if ((kind != BodyPiece && kind != ShirtPiece) || data.version < TrailingRecords) return false;
+    if (trailing != nullptr) {
+        readPictures(buffer, data.version, *trailing);
+    } else {
+        CharacterPiece dropped;
+        readPictures(buffer, data.version, dropped);
     }
-    return result;
+    return true;
 }
 
 }  // namespace yeb

@@ -74,5 +74,10 @@ struct CharacterPieceFile {
 CharacterPieceFile readCharacterPieceFile(std::vector<std::uint8_t> file, std::u16string name, int kind,
                                           std::span<const CharacterPiece> bodies);
 CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies);
+// The same into fresh records, in place: a piece holds twelve frames, which a move into a table would move
+// one by one. The trailing record goes into trailing (read and dropped when null); returns whether the file
+// carries one. After an error the records hold part of the file.
+bool readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies, CharacterPiece& piece,
+                            CharacterPiece* trailing);
 
 }  // namespace yeb

@@ -23,12 +23,7 @@ std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void readBlobInto(ByteBuffer& buffer, ImageBytes& target) {
-    // An empty target (a fresh record's) takes the bytes straight into its own storage.
-    if (target.empty()) {
-        buffer.readBlob(target);
-        return;
-    }
+void readBlobReplacing(ByteBuffer& buffer, ImageBytes& target) {
     ImageBytes blob = buffer.readBlob();
     if (!blob.empty()) target = std::move(blob);
 }

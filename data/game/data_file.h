@@ -32,8 +32,16 @@ DataFile openDataFile(ByteBuffer& file);
 // The whole file at path; a file that cannot be opened raises error 53 naming it.
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path);
 
-// A blob into target; an empty blob leaves target as it was.
-void readBlobInto(ByteBuffer& buffer, ImageBytes& target);
+// A blob into target; an empty blob leaves target as it was. A fresh record's target is empty, and most blobs
+// of a file (a tile without a picture of its own) are: that case is settled in line.
+void readBlobReplacing(ByteBuffer& buffer, ImageBytes& target);
+inline void readBlobInto(ByteBuffer& buffer, ImageBytes& target) {
+    if (target.empty()) {
+        buffer.readBlob(target);  // takes the bytes straight into target's own storage
+    } else {
+        readBlobReplacing(buffer, target);
+    }
+}
 Rect readRect(ByteBuffer& buffer);
 // Raises error 9 naming the buffer's source and offset: a stored index that points outside its table.
 [[noreturn]] void failIndex(const ByteBuffer& buffer, std::u16string_view what, std::int64_t value);

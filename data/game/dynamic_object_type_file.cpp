@@ -5,8 +5,14 @@
 #include "base/error.h"
 #include "data/game/animation_expansion.h"
 #include "data/game/data_file.h"
+#include "mathlib/binding/math_library.h"
 
 namespace yeb {
+
+ColourLerp::Function ColourLerp::bind() const {
+    function_ = math_->colorLerpFunction();
+    return function_;
+}
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Dynamic object types ("looks"): sprite-sheet frames and a keyframe animation that moves, tints, scales and
 // turns the parts of the object. Used by map objects, projectiles, explosions, map items, weather and fields.
+#include <concepts>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,8 +62,30 @@ struct DynamicObjectType {
     float boundsBottom = 0.0f;
 };
 
-// Per-byte colour interpolation of the math library (ColorLerp).
-using ColourLerp = std::function<std::int32_t(std::int32_t, std::int32_t, float)>;
+class MathLibrary;
+
+// Per-byte colour interpolation: the math library's ColorLerp, or a plain function standing in for it. An
+// expansion calls it for every colour step it tweens, so the library's function is looked up on the first
+// call alone (a missing one raises error 453 from that call and from every later one) and then called
+// directly. That first call writes the kept address, so a value is not shared between threads before it.
+class ColourLerp {
+  public:
+    using Function = std::int32_t (*)(std::int32_t, std::int32_t, float);
+
+    explicit ColourLerp(MathLibrary& math) : math_(&math) {}
+    template <std::convertible_to<Function> Plain>
+    ColourLerp(Plain function) : function_(function) {}  // NOLINT: a stand-in reads as the function it is
+
+    std::int32_t operator()(std::int32_t a, std::int32_t b, float t) const {
+        return (function_ != nullptr ? function_ : bind())(a, b, t);
+    }
+
+  private:
+    Function bind() const;
+
+    MathLibrary* math_ = nullptr;
+    mutable Function function_ = nullptr;
+};
 
 // One file (entry "<index>.ydy"), its animation expanded; errors name the entry.
 DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std::u16string name,

@@ -14,9 +14,9 @@ namespace {
 // Older sound files store flags that did not mean anything yet; the kind decides them.
 constexpr std::int32_t SoundFlagsFrom = 100411;
 
+// The floats lie in the file as in memory: read straight into the column.
 void readGlyphColumn(ByteBuffer& buffer, std::array<float, GlyphCount>& column) {
-    std::array<std::uint8_t, GlyphCount * sizeof(float)> raw;
-    buffer.readBytes(raw);
+    const std::span<const std::uint8_t> raw = buffer.readRun(sizeof(column));
     std::memcpy(column.data(), raw.data(), raw.size());
 }
 
@@ -28,10 +28,14 @@ FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name) {
 }
 
 FontFile readFontFile(ByteBuffer& file) {
+    FontFile result;
+    readFontFile(file, result.font, result.glyphs);
+    return result;
+}
+
+void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs) {
     DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
-    FontFile result;
-    Font& font = result.font;
     font.id = buffer.readIdentifier();
     readBlobInto(buffer, font.image);
     buffer.readString(font.name);
@@ -41,7 +45,6 @@ FontFile readFontFile(ByteBuffer& file) {
     // the single bytes.
     for (int index : {3, 4, 1, 2}) font.styleBytes[static_cast<std::size_t>(index)] = buffer.readByte();
     buffer.readBytes(std::span<std::uint8_t>(font.styleBytes.data(), 4));
-    GlyphTable& glyphs = result.glyphs;
     readGlyphColumn(buffer, glyphs.glyphU);
     readGlyphColumn(buffer, glyphs.glyphV);
     readGlyphColumn(buffer, glyphs.glyphWidth);
@@ -49,7 +52,6 @@ FontFile readFontFile(ByteBuffer& file) {
     const float lineHeight = glyphs.glyphHeight[0] * 256.0f;  // the space character
     if (!(lineHeight >= -2147483648.0f && lineHeight < 2147483648.0f)) raise(err::Overflow);
     font.lineHeight = static_cast<std::int32_t>(std::lrint(lineHeight));
-    return result;
 }
 
 SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name) {

@@ -55,6 +55,9 @@ struct SoundResource {
 // Entries "<index>.yfo" and "<index>.yso"; errors name the entry.
 FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name);
 FontFile readFontFile(ByteBuffer& file);
+// The same into a fresh font and glyph table, in place: a glyph table holds four columns of floats, which a
+// move copies. After an error they hold part of the file.
+void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs);
 SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name);
 SoundResource readSoundFile(ByteBuffer& file);
 

@@ -48,10 +48,11 @@ void readSound(ByteBuffer& buffer, std::int32_t version, std::span<const SoundRe
     }
     item.soundIndex = NoRecord;
     if (version < SoundNamesFrom) return;
-    const std::u16string wanted = toLower(buffer.readString());
-    // Every match is taken, so the last sound of that name wins.
+    const std::u16string wanted = buffer.readString();
+    // Every match is taken, so the last sound of that name wins. Compared in place: a lowered copy of every
+    // sound's name for every item made a game of many of both slow to load.
     for (std::size_t s = 0; s < sounds.size(); ++s) {
-        if (toLower(sounds[s].name) == wanted) {
+        if (equalsNoCase(sounds[s].name, wanted)) {
             item.soundIndex = static_cast<std::int32_t>(s);
             item.soundId = sounds[s].id;
         }

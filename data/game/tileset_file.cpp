@@ -1,5 +1,7 @@
 #include "data/game/tileset_file.h"
 
+#include <cstring>
+
 #include "data/game/data_file.h"
 
 namespace yeb {
@@ -11,10 +13,21 @@ constexpr std::int32_t TilePicturesInEntries = 100356;
 
 void readTileEntry(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
     buffer.readString(tile.name);
-    tile.shape = buffer.readByte();
-    tile.collision = buffer.readByte();
-    tile.wallHeight = buffer.readByte();
-    tile.sinkDivisor = buffer.readFloat32();
+    constexpr std::size_t FixedBytes = 3 + 4;
+    if (buffer.remaining() >= FixedBytes) {
+        // The fixed fields checked at once; a file that ends among them is read field by field below, so
+        // that its error names the field it lacks.
+        const std::span<const std::uint8_t> run = buffer.readRun(FixedBytes);
+        tile.shape = run[0];
+        tile.collision = run[1];
+        tile.wallHeight = run[2];
+        std::memcpy(&tile.sinkDivisor, run.data() + 3, sizeof(float));
+    } else {
+        tile.shape = buffer.readByte();
+        tile.collision = buffer.readByte();
+        tile.wallHeight = buffer.readByte();
+        tile.sinkDivisor = buffer.readFloat32();
+    }
     if (version >= TilePicturesInEntries) readBlobInto(buffer, tile.image);
 }
 

@@ -71,6 +71,10 @@ int32_t MathLibrary::colorLerp(int32_t a, int32_t b, float t) {
     return bound<decltype(&::ColorLerp)>(Export::ColorLerp)(a, b, t);
 }
 
+MathLibrary::ColorLerpFunction MathLibrary::colorLerpFunction() {
+    return bound<ColorLerpFunction>(Export::ColorLerp);
+}
+
 int32_t MathLibrary::colorModulate(int32_t a, int32_t b) {
     return bound<decltype(&::ColorModulate)>(Export::ColorModulate)(a, b);
 }

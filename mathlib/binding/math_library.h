@@ -31,6 +31,10 @@ class MathLibrary {
 
     int32_t colorAverage(int32_t a, int32_t b);
     int32_t colorLerp(int32_t a, int32_t b, float t);
+    // ColorLerp's own address, bound now if not yet, for a caller that calls it often and directly. A missing
+    // export raises 453 as colorLerp would.
+    using ColorLerpFunction = decltype(&::ColorLerp);
+    ColorLerpFunction colorLerpFunction();
     int32_t colorModulate(int32_t a, int32_t b);
 
     bool intersectArrayLine(const MathYebTileGrid& grid, const MathYebLineSegment& segment, int32_t level);

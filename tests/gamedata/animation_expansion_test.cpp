@@ -1,7 +1,9 @@
 #include "data/game/animation_expansion.h"
 
 #include <cmath>
+#include <random>
 
+#include "base/paths.h"
 #include "data/game/data_files.h"
 #include "mathlib/binding/math_library.h"
 #include "type_file_testing.h"
@@ -163,6 +165,162 @@ TEST_F(AnimationExpansion, AnAnimationTooLargeToHoldIsRefused) {
     std::vector<std::vector<AnimationStep>> keyframes(1024);
     for (std::int32_t t = 0; t < 2048; ++t) keyframes[0].push_back(key(t, 0));
     EXPECT_THROW(expand(keyframes), Error);
+}
+
+// The expansion written the slow way, every step and every later key found by a scan, for comparing a large
+// number of looks against.
+std::vector<Keyframe> expandByScanning(const DynamicObjectType& type, const ColourLerp& colourLerp) {
+    const std::vector<Keyframe>& keys = type.keyAnimations;
+    std::vector<Keyframe> out(keys.size());
+    const auto stepOf = [&](std::size_t j, std::int32_t track) -> AnimationStep& {
+        for (AnimationStep& step : out[j].steps) {
+            if (step.track == track) return step;
+        }
+        AnimationStep fresh;
+        fresh.track = track;
+        return out[j].steps.emplace_back(fresh);
+    };
+    const auto between = [](std::int32_t a, std::int32_t b, float g) {
+        return static_cast<std::int32_t>(std::lrint(static_cast<float>(a) * (1.0f - g) + static_cast<float>(b) * g));
+    };
+    for (std::size_t t = 0; t < keys.size(); ++t) {
+        for (const AnimationStep& p : keys[t].steps) {
+            bool present = false;
+            for (const AnimationStep& step : out[t].steps) present = present || step.track == p.track;
+            if (!present) out[t].steps.push_back(p);
+            std::int32_t done = ~p.tweenFlags & 15;
+            const auto carry = [&](const AnimationStep* q, std::size_t last, std::int32_t bits) {
+                bits &= ~done;
+                done |= bits;
+                for (std::size_t j = t + 1; j <= last; ++j) {
+                    AnimationStep& step = stepOf(j, p.track);
+                    const AnimationStep& to = q ? *q : p;
+                    const float g = q ? static_cast<float>(j - t) / static_cast<float>(last - t) : 0.0f;
+                    if (bits & TweenPosition) {
+                        step.x = q ? between(p.x, to.x, g) : p.x;
+                        step.y = q ? between(p.y, to.y, g) : p.y;
+                        step.z = q ? between(p.z, to.z, g) : p.z;
+                    }
+                    if (bits & TweenColour) step.colour = q ? colourLerp(p.colour, to.colour, g) : p.colour;
+                    if (bits & TweenScale) step.scale = q ? p.scale * (1.0f - g) + to.scale * g : p.scale;
+                    if (bits & TweenOrientation) {
+                        step.orientation = q ? slerp(p.orientation, to.orientation, g) : p.orientation;
+                    }
+                }
+            };
+            bool settled = false;
+            for (std::size_t later = t + 1; later < keys.size() && !settled; ++later) {
+                for (const AnimationStep& q : keys[later].steps) {
+                    if (q.track != p.track || (q.tweenFlags & ~done) == 0) continue;
+                    carry(&q, later, q.tweenFlags);
+                    if ((done & 15) == 15) {
+                        settled = true;
+                        break;
+                    }
+                }
+            }
+            if (!settled) carry(nullptr, keys.size() - 1, 15);
+        }
+    }
+    return out;
+}
+
+// Random looks with few tracks (far apart in value, some keyed twice in one keyframe), keys of every mix of
+// groups and keyframes without keys, against the expansion found by scanning.
+TEST_F(AnimationExpansion, RandomLooksExpandAsScanningFindsThem) {
+    std::mt19937 random(20261215);
+    const auto pick = [&](auto values) { return values[random() % values.size()]; };
+    const std::vector<std::int32_t> tracks{-7, 0, 1, 2, 3, 1 << 30};
+    const std::vector<std::int32_t> flags{-1, 0, 1, 2, 3, 4, 5, 6, 8, 9, 12, 15, 16};
+    for (int look = 0; look < 300; ++look) {
+        std::vector<std::vector<AnimationStep>> keyframes(1 + random() % 8);
+        for (auto& steps : keyframes) {
+            steps.resize(random() % 5);
+            for (AnimationStep& step : steps) {
+                step.track = pick(tracks);
+                step.tweenFlags = pick(flags);
+                step.frameIndex = static_cast<std::int32_t>(random() % 2);
+                step.x = static_cast<std::int32_t>(random() % 2001) - 1000;
+                step.y = static_cast<std::int32_t>(random() % 2001) - 1000;
+                step.z = static_cast<std::int32_t>(random() % 21) - 10;
+                step.colour = static_cast<std::int32_t>(random());
+                step.scale = static_cast<float>(random() % 400) / 100.0f;
+                step.orientation = {static_cast<float>(random() % 100) / 100.0f, 0.0f, 0.6f, 0.8f};
+            }
+        }
+        const DynamicObjectType type = expand(keyframes, 2);
+        const std::vector<Keyframe> expected = expandByScanning(type, colourLerpOf(math));
+        ASSERT_EQ(type.expandedFrames.size(), expected.size()) << look;
+        for (std::size_t j = 0; j < expected.size(); ++j) {
+            ASSERT_EQ(type.expandedFrames[j].steps, expected[j].steps) << "look " << look << ", keyframe " << j;
+        }
+    }
+}
+
+// The interpolation keeps the library's address after its first call: every answer, first and later, is the
+// one the library's binding gives, bit for bit, for t inside and outside [0, 1].
+TEST(ColourLerpOfTheLibrary, AnswersAsTheLibraryOnEveryCall) {
+    MathLibrary math(MathLibrary::besideProgram());
+    const ColourLerp lerp = colourLerpOf(math);
+    struct Case {
+        std::int32_t a;
+        std::int32_t b;
+        float t;
+    };
+    const Case cases[] = {
+        {0x10203040, 0x30405060, 0.3f},
+        {static_cast<std::int32_t>(0xFF00FF00), 0x00FF00FF, 0.5f},
+        {-1, 0, 0.999f},
+        {0x01020304, static_cast<std::int32_t>(0xFEFDFCFB), 1.0f},
+        {0x7F7F7F7F, 0x00000000, -0.25f},
+        {0x00000080, 0x000000FF, 2.5f},
+        {0x12345678, 0x12345678, 1e30f},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(lerp(c.a, c.b, c.t), math.colorLerp(c.a, c.b, c.t))
+                << std::hex << c.a << " " << c.b << " " << c.t << " round " << round;
+        }
+    }
+    const ColourLerp copy = lerp;  // carries the bound address
+    EXPECT_EQ(copy(0x10203040, 0x30405060, 0.7f), math.colorLerp(0x10203040, 0x30405060, 0.7f));
+}
+
+// A library without ColorLerp costs nothing until a colour is tweened: a look that tweens only positions
+// expands, and each colour tween raises 453 from its own call, the second as well as the first.
+TEST(ColourLerpOfTheLibrary, AMissingColorLerpRaisesOnlyWhenAColourIsTweened) {
+    MathLibrary math(yeb::programFolder() / "libMathYebWithoutColorLerp.so");
+    const ColourLerp lerp = colourLerpOf(math);
+    auto look = [](std::int32_t flags) {
+        DynamicObjectType type;
+        type.name = u"look";
+        type.frames.resize(1);
+        AnimationStep from;
+        from.tweenFlags = flags;
+        AnimationStep to = from;
+        to.x = 10;
+        to.colour = -1;
+        type.keyAnimations = {{{from}}, {}, {{to}}};
+        return type;
+    };
+    DynamicObjectType positions = look(TweenPosition);
+    expandDynamicObjectAnimations(positions, lerp);
+    EXPECT_EQ(positions.expandedFrames.at(1).steps.at(0).x, 5);
+    for (int round = 0; round < 2; ++round) {
+        DynamicObjectType colours = look(TweenColour);
+        try {
+            expandDynamicObjectAnimations(colours, lerp);
+            ADD_FAILURE() << "no error raised, round " << round;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::MissingExport) << "round " << round;
+        }
+    }
+}
+
+// A plain function stands in for the library, as a test or a fuzzer without the library gives one.
+TEST(ColourLerpOfTheLibrary, APlainFunctionStandsIn) {
+    const ColourLerp first = [](std::int32_t a, std::int32_t, float) { return a; };
+    EXPECT_EQ(first(7, 9, 0.5f), 7);
 }
 
 TEST(Slerp, TakesTheShorterArcAndNeverNormalises) {

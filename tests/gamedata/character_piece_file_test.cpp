@@ -112,6 +112,23 @@ TEST(CharacterPieceFile, FramesPastTheThirdAreReadAndDropped) {
     EXPECT_EQ(piece.directions[1].frames[0].image, pictureBytes(9));
 }
 
+// A frame's points are read together; a file that ends among them still names the field it lacks. The
+// facing's first picture is large enough that the count of its frames still fits the cut file.
+TEST(CharacterPieceFile, AFileEndingInAFramesPointsNamesTheFieldItLacks) {
+    CharacterPieceSpec plan;
+    plan.kind = 4;
+    plan.pictures.directions[3][0].image = pictureBytes(3, 100);
+    const Bytes whole = writeCharacterPieceFile(plan);
+    plan.pictures.directions[3][2].points[0].x = 0x5A;
+    const std::size_t points = firstDifference(whole, writeCharacterPieceFile(plan));
+    for (const std::size_t kept : {0u, 3u, 4u, 9u, 50u, 95u}) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(points + kept));
+        const std::u16string error = errorText([&] { readCharacterPieceFile(cut, u"0.yc4", 4, {}); });
+        EXPECT_NE(error.find(pastEnd(4, kept % 4, points + kept - kept % 4)), std::u16string::npos)
+            << kept << ": " << toUtf8(error);
+    }
+}
+
 TEST(CharacterPieceFile, Until100302EveryFacingHoldsTwoUncountedFrames) {
     for (std::int32_t version : {100302, 100303}) {
         CharacterPieceSpec mask;

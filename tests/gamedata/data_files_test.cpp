@@ -90,6 +90,82 @@ TEST_F(DataFiles, EachKindEndsAtTheFirstMissingNumber) {
     EXPECT_TRUE(data.vehicleTypes.empty());  // no 0.yve
 }
 
+// A number counts only as the loaders write it (decimal, no sign, no leading zero), in any letter case of the
+// extension, and the same as the container's own count of the pattern.
+TEST_F(DataFiles, NumberedEntriesAreFoundByTheirExactNameInAnyLetterCase) {
+    struct Case {
+        std::vector<std::string> names;
+        std::size_t doors;
+    };
+    std::vector<std::string> hundredAndOne;  // past 9, 19 and 99
+    for (int i = 0; i <= 100; ++i) hundredAndOne.push_back(std::to_string(i) + ".ydo");
+    const std::vector<Case> cases{
+        {hundredAndOne, 101},
+        {{"0.YDO", "1.ydo", "2.yDo"}, 3},
+        {{"2.ydo", "1.ydo", "0.ydo"}, 3},
+        {{"0.ydo", "01.ydo", "2.ydo"}, 1},
+        {{"00.ydo", "1.ydo"}, 0},
+        {{"0.ydo", "1.ydo.bak", "1.ydox", "+1.ydo", " 1.ydo", "1.yd", "1", "1."}, 1},
+        {{"0.ydo", "0.ydo", "1.ydo"}, 2},
+        {{"0.ydo", "\xEF\xBC\x91.ydo",
+          "1.\xC3\x9D"
+          "do"},
+         1},  // a full-width one; Y with an acute accent
+        {{"0.ydo", "1.ydo", "2.ydo", "3.ydo", "4.ydo", "5.ydo", "6.ydo", "7.ydo", "8.ydo", "9.ydo", "10.ydo"}, 11},
+        {{"0.ydo", "1.ydo", "2.ydo", "3.ydo", "4.ydo", "5.ydo", "6.ydo", "7.ydo", "8.ydo", "9.ydo", "11.ydo"}, 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<ContainerEntrySpec> entries;
+        for (const std::string& name : c.names) entries.push_back({name, writeDoorTypeFile({})});
+        useEntries(entries);
+        data.doorTypes.clear();
+        loadDataFiles(data, loading(), gameInformation, 100445);
+        EXPECT_EQ(data.doorTypes.size(), c.doors) << c.names.front() << " .. " << c.names.back();
+        EXPECT_EQ(data.doorTypes.size(), static_cast<std::size_t>(resources.countNumberedResources(u"*.ydo") + 1))
+            << c.names.front() << " .. " << c.names.back();
+        // A reader that looks each entry up by the name the loop makes finds the same ones.
+        const EntryReader own = entriesFromMemory(resources, u"GAME.YRC");
+        std::vector<std::u16string> asked;
+        const EntryReader byName = [&](std::u16string_view name, const EntryRead& read) {
+            asked.emplace_back(name);
+            own(name, read);
+        };
+        GameData again;
+        loadDataFiles(again, {resources, byName, gameFolder, colourLerpOf(math), messages}, gameInformation, 100445);
+        EXPECT_EQ(again.doorTypes.size(), c.doors) << c.names.front() << " .. " << c.names.back();
+        if (!asked.empty()) {
+            EXPECT_EQ(asked.back(), toText(static_cast<long long>(c.doors) - 1) + u".ydo");
+        }
+    }
+}
+
+// The container's own reader and any other (one that passes each read on by name) give the same records:
+// the first of two entries of one name, under the name the loop asks for.
+TEST_F(DataFiles, EveryReaderReadsTheFirstEntryOfANameUnderTheNameAsked) {
+    const auto door = [](const char16_t* name) {
+        DoorTypeSpec plan;
+        plan.name = name;
+        return writeDoorTypeFile(plan);
+    };
+    useEntries({{"0.ydo", door(u"First")}, {"0.YDO", door(u"Second")}, {"1.Ydo", door(u"Third")}});
+    const EntryReader own = entriesFromMemory(resources, u"GAME.YRC");
+    std::vector<std::u16string> asked;
+    const EntryReader passing = [&](std::u16string_view name, const EntryRead& read) {
+        own(name, [&](ByteBuffer& entry) {
+            asked.push_back(entry.source());
+            read(entry);
+        });
+    };
+    for (const EntryReader& reader : {own, passing}) {
+        GameData loaded;
+        loadDataFiles(loaded, {resources, reader, gameFolder, colourLerpOf(math), messages}, gameInformation, 100445);
+        ASSERT_EQ(loaded.doorTypes.size(), 2u);
+        EXPECT_EQ(loaded.doorTypes[0].name, u"First");
+        EXPECT_EQ(loaded.doorTypes[1].name, u"Third");
+    }
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"0.ydo", u"1.ydo"}));
+}
+
 TEST_F(DataFiles, ArmsAndSleevesTablesFollowBodiesAndShirts) {
     std::vector<ContainerEntrySpec> entries;
     for (int i = 0; i < 3; ++i) {
@@ -182,6 +258,29 @@ TEST_F(DataFiles, ALoaderErrorNamesTheEntryAndKeepsWhatWasLoaded) {
     expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.ydo");
     EXPECT_EQ(data.soundResources.size(), 1u);
     EXPECT_EQ(data.doorTypes[0].name, u"Door");
+}
+
+// Records read in place are taken back when their file fails: a body cut inside its arms leaves no body and
+// fresh arms, a cut font leaves neither a font nor a glyph table.
+TEST_F(DataFiles, ARecordReadInPlaceThatFailsLeavesItsTablesAsTheyWere) {
+    CharacterPieceSpec body;
+    body.trailing.portrait = pictureBytes(7);
+    Bytes cutBody = writeCharacterPieceFile(body);
+    cutBody.resize(cutBody.size() - 10);
+    Bytes cutFont = writeFontFile({});
+    cutFont.resize(cutFont.size() - 10);
+    useEntries({{"0.yc0", writeCharacterPieceFile(body)}, {"1.yc0", cutBody}});
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.yc0");
+    EXPECT_EQ(data.characterPieces[BodyPiece].size(), 1u);
+    const auto& arms = data.characterPieces[ArmsPiece];
+    ASSERT_EQ(arms.size(), 2u);
+    EXPECT_EQ(arms[0].portrait.image, pictureBytes(7));
+    EXPECT_TRUE(arms[1].portrait.image.empty());
+
+    useEntries({{"0.yfo", writeFontFile({})}, {"1.yfo", cutFont}});
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.yfo");
+    EXPECT_EQ(data.fonts.size(), 1u);
+    EXPECT_EQ(data.glyphTables.size(), 1u);
 }
 
 TEST_F(DataFiles, TheSystemFolderSuppliesMissingStatisticsAndFonts) {

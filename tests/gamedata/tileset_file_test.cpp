@@ -15,7 +15,8 @@ TilesetSpec sampleTileset(std::int32_t version) {
     plan.flags = 0x81;
     for (int t = 0; t < 64; ++t) {
         TileSpec& tile = plan.tiles[static_cast<std::size_t>(t)];
-        tile.name = u"T" + toText(t);
+        tile.name = toText(t);
+        tile.name.insert(tile.name.begin(), u'T');
         tile.shape = static_cast<std::uint8_t>(t % 3);
         tile.collision = static_cast<std::uint8_t>(t % 5);
         tile.wallHeight = static_cast<std::uint8_t>(t % 7);
@@ -74,6 +75,27 @@ TEST(TilesetFile, From100356EachTileCarriesItsPictureAndNoListFollows) {
     for (int i = 0; i < 8; ++i) file.push_back(0xFF);
     const Tileset tileset = readTilesetFile(file, u"0.yt0");
     EXPECT_EQ(tileset.tiles[5].image, pictureBytes(5));
+}
+
+// The fixed fields of a tile are read together; a file that ends among them still names the field it lacks.
+TEST(TilesetFile, AFileEndingInATilesFixedFieldsNamesTheFieldItLacks) {
+    TilesetSpec plan = sampleTileset(100445);
+    const Bytes whole = writeTilesetFile(plan);
+    plan.tiles[63].shape = 0x5A;
+    const std::size_t shape = firstDifference(whole, writeTilesetFile(plan));
+    struct Case {
+        std::size_t kept;  // bytes of the fixed fields the file still holds
+        std::size_t wanted;
+        std::size_t left;
+        std::size_t at;  // from the shape byte
+    };
+    for (const Case& c :
+         {Case{0, 1, 0, 0}, Case{1, 1, 0, 1}, Case{2, 1, 0, 2}, Case{3, 4, 0, 3}, Case{4, 4, 1, 3}, Case{6, 4, 3, 3}}) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(shape + c.kept));
+        const std::u16string error = errorText([&] { readTilesetFile(cut, u"0.yt0"); });
+        EXPECT_NE(error.find(pastEnd(c.wanted, c.left, shape + c.at)), std::u16string::npos)
+            << c.kept << ": " << toUtf8(error);
+    }
 }
 
 TEST(TilesetFile, ALegacyTileNumberPastTheSheetIsAnError) {

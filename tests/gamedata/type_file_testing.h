@@ -27,6 +27,34 @@ inline void expectError(const std::function<void()>& read, int number, const std
     }
 }
 
+// Where a field lies in a file: the first byte at which the file written with two values of it differs.
+inline std::size_t firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return at;
+}
+
+// The text of the error read raises.
+inline std::u16string errorText(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const Error& error) {
+        return error.description();
+    }
+    return u"no error";
+}
+
+// How a file that ends before a field of wanted bytes, with left bytes of it there, reports that field.
+inline std::u16string pastEnd(std::size_t wanted, std::size_t left, std::size_t offset) {
+    std::u16string text = toText(static_cast<long long>(wanted));
+    text += u" bytes wanted, ";
+    text += toText(static_cast<long long>(left));
+    text += u" left, at offset ";
+    text += toText(static_cast<long long>(offset));
+    text += u".";
+    return text;
+}
+
 inline const std::u16string TooNew = u"Resource is too new for this version of MapYeb.";
 
 }  // namespace yeb::test
