@@ -23,7 +23,6 @@ struct EngineGame {
     test::TempFolder folder;
     GameData data;
     GameState state;
-    ScriptRuntime runtime;
     MathLibrary math{MathLibrary::besideProgram()};
     QuietWorld worldServices;
     const View view;
@@ -32,7 +31,8 @@ struct EngineGame {
     MapLoader loader{resources, world, {}, {}, -1};
     ErrorLog log{folder.path(), {}};
     QuietScriptServices services;
-    ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
+    // The runs are kept in the game state, where the program's frame finds the waits.
+    ScriptEngine engine{{data, state, state.scripts, world, loader, log, services}};
 };
 
 }  // namespace yeb

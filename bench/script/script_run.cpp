@@ -13,7 +13,6 @@
 #include "bench/paired_timing.h"
 #include "bench/quiet_shell.h"
 #include "script/compiler.h"
-#include "support/temp_folder.h"
 
 namespace yeb {
 namespace {
@@ -84,20 +83,7 @@ class EngineShell final : public ShellServices {
     QuietShell quiet_;
 };
 
-// The game's engine keeps its runs in the game state, where the program's frame finds the waits.
-struct WaitingGame {
-    test::TempFolder folder;
-    GameData data;
-    GameState state;
-    MathLibrary math{MathLibrary::besideProgram()};
-    QuietWorld worldServices;
-    const View view;
-    WorldContext world{data, state, math, worldServices, view};
-    Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
-    ErrorLog log{folder.path(), {}};
-    QuietScriptServices services;
-    ScriptEngine engine{{data, state, state.scripts, world, loader, log, services}};
+struct WaitingGame : EngineGame {
     EngineShell shell{engine};
 
     explicit WaitingGame(const std::string& source = ":top\r\nPause(0)\r\nGOTO top") {
