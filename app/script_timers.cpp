@@ -75,6 +75,34 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
     return false;
 }
 
+// A copy of the waiting frame for its run. The variable lists are copied only when they hold something: most
+// waiting scripts have none, and assigning an empty list still costs a call per list and per resume.
+void giveFrame(CallFrame& given, const CallFrame& waiting) {
+    static_assert(sizeof(CallFrame) == 2 * sizeof(std::vector<ScriptVariable>) + 12 * sizeof(std::int32_t),
+                  "every field of a frame is given to its run");
+    auto copyVariables = [](std::vector<ScriptVariable>& to, const std::vector<ScriptVariable>& from) {
+        if (from.empty()) {
+            to.clear();
+        } else {
+            to = from;
+        }
+    };
+    copyVariables(given.staticVariables, waiting.staticVariables);
+    copyVariables(given.localVariables, waiting.localVariables);
+    given.map = waiting.map;
+    given.relateCharacter = waiting.relateCharacter;
+    given.relateVehicle = waiting.relateVehicle;
+    given.relateTurret = waiting.relateTurret;
+    given.relateItem = waiting.relateItem;
+    given.thisZone = waiting.thisZone;
+    given.thisCharacter = waiting.thisCharacter;
+    given.thisVehicle = waiting.thisVehicle;
+    given.thisDoor = waiting.thisDoor;
+    given.thisTurret = waiting.thisTurret;
+    given.thisSpawn = waiting.thisSpawn;
+    given.thisItem = waiting.thisItem;
+}
+
 // Removes record index if it is still there; a script that ran meanwhile may have emptied the list.
 template <typename Record>
 void removeAt(std::vector<Record>& records, std::size_t index) {
@@ -88,31 +116,39 @@ void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, ShellSe
     // A run only appends to the list (nothing in a run reads it, and saves and loads happen outside the
     // runs), so the records below a resumed one keep their places until the walk is over: the resumed ones
     // are removed then, in one pass, instead of each shifting every later record as it goes.
-    std::vector<bool> resumed;
+    std::vector<unsigned char> resumed;  // bytes, not bits: read once per record in the pass below
     for (std::size_t i = waits.size(); i-- > 0;) {
         if (i >= waits.size()) continue;  // a resumed script cleared records above this one
         if (!conditionsHold(state, waits[i], frameElapsedMs)) continue;
         // The record stays whole in the list while its run goes on; the run gets its own copy of the frame.
         const ScriptRun resumption = resumptionOf(waits[i]);
-        state.scripts.resumeFrame = waits[i].frame;
+        giveFrame(state.scripts.resumeFrame, waits[i].frame);
         state.scripts.resumingFromWait = true;
         const std::size_t found = waits.size();
         services.runScript(resumption);
         if (waits.size() >= found && resumptionOf(waits[i]) == resumption) {
-            if (resumed.empty()) resumed.resize(i + 1, false);
-            resumed[i] = true;
+            if (resumed.empty()) resumed.resize(i + 1, 0);
+            resumed[i] = 1;
             continue;
         }
         // The run replaced the list (fewer records, or another at the resumed one's place): the records
         // marked so far went with it, and the place the resumed record had goes now, whatever holds it.
-        resumed.assign(resumed.size(), false);
+        resumed.assign(resumed.size(), 0);
         removeAt(waits, i);
     }
+    // The marks cover the records that were there before the runs (the list only grows meanwhile); the
+    // records the runs appended after them all stay.
+    const std::size_t marked = resumed.size() < waits.size() ? resumed.size() : waits.size();
     std::size_t kept = 0;
-    while (kept < resumed.size() && !resumed[kept]) ++kept;
-    if (kept == resumed.size()) return;
-    for (std::size_t k = kept; k < waits.size(); ++k) {
-        if (k < resumed.size() && resumed[k]) continue;
+    while (kept < marked && resumed[kept] == 0) ++kept;
+    if (kept == marked) return;
+    const std::size_t count = waits.size();
+    for (std::size_t k = kept; k < marked; ++k) {
+        if (resumed[k] != 0) continue;
+        waits[kept] = std::move(waits[k]);
+        ++kept;
+    }
+    for (std::size_t k = marked; k < count; ++k) {
         waits[kept] = std::move(waits[k]);
         ++kept;
     }

@@ -8,6 +8,15 @@
 #include "script/value_words.h"
 
 namespace yeb {
+namespace {
+
+// With their lengths known here, a word of another length is told apart without reading it, and no literal's
+// length is counted at each WAIT.
+constexpr std::u16string_view ExitWord = u"EXIT";
+constexpr std::u16string_view ReturnWord = u"RETURN";
+constexpr std::u16string_view WaitWord = u"WAIT";
+
+}  // namespace
 
 void LineLoop::raiseSubscript() {
     raise(err::Subscript);
@@ -133,16 +142,16 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 const std::u16string converted = first.isString() ? std::u16string() : first.toText();
                 const std::u16string_view word =
                     first.isString() ? std::u16string_view(first.stringValue()) : converted;
-                if (word == u"EXIT") {
+                if (word == ExitWord) {
                     outcome.end = LoopEnd::exited;
                     return outcome;
                 }
-                if (word == u"RETURN") {
+                if (word == ReturnWord) {
                     outcome.end = LoopEnd::returned;
                     outcome.returned = result.value.element(1);
                     return outcome;
                 }
-                if (word == u"WAIT") {
+                if (word == WaitWord) {
                     outcome.end = LoopEnd::waiting;
                     outcome.waitRequest = std::move(result.value);
                     return outcome;

@@ -266,7 +266,8 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
                 std::vector<ScriptVariable> statics;
                 try {
                     readWaitRequest(outcome.waitRequest, record);
-                    statics = waited.staticVariables;
+                    // Most runs have none: an empty list is not assigned, which would cost a call.
+                    if (!waited.staticVariables.empty()) statics = waited.staticVariables;
                 } catch (...) {
                     runtime.waitRecords.pop_back();
                     throw;

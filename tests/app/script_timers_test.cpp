@@ -288,6 +288,55 @@ TEST_F(Timers, AResumedRunGetsItsFrameWhileItsRecordStaysWholeInTheList) {
     EXPECT_TRUE(state.scripts.waitRecords.empty());
 }
 
+// Each run is given its record's whole frame, with nothing left of the frame the run before it was given: the
+// shell here leaves the given frame as it found it, as a run that faults before taking it would.
+TEST_F(Timers, EachResumedRunIsGivenExactlyItsRecordsFrame) {
+    struct Case {
+        const char* name;
+        std::vector<ScriptVariable> statics;
+        std::vector<ScriptVariable> locals;
+        std::int32_t first;  // every other field of the frame, counted up from here
+    };
+    const std::vector<Case> cases = {
+        {"both lists", {{u"s", Variant::fromLong(1)}}, {{u"l", Variant::fromString(u"one")}}, 100},
+        {"no lists after lists", {}, {}, 200},
+        {"locals only", {}, {{u"a", Variant::fromLong(2)}, {u"b", Variant::fromLong(3)}}, 300},
+        {"statics only", {{u"t", Variant::fromDouble(0.5)}}, {}, 400},
+    };
+    auto frameOf = [](const Case& c) {
+        CallFrame frame;
+        frame.staticVariables = c.statics;
+        frame.localVariables = c.locals;
+        std::int32_t next = c.first;
+        for (std::int32_t* field : {&frame.map, &frame.relateCharacter, &frame.relateVehicle, &frame.relateTurret,
+                                    &frame.relateItem, &frame.thisZone, &frame.thisCharacter, &frame.thisVehicle,
+                                    &frame.thisDoor, &frame.thisTurret, &frame.thisSpawn, &frame.thisItem}) {
+            *field = next++;
+        }
+        return frame;
+    };
+    auto fieldsOf = [](const CallFrame& frame) {
+        return std::vector<std::int32_t>{frame.map,           frame.relateCharacter, frame.relateVehicle,
+                                         frame.relateTurret,  frame.relateItem,      frame.thisZone,
+                                         frame.thisCharacter, frame.thisVehicle,     frame.thisDoor,
+                                         frame.thisTurret,    frame.thisSpawn,       frame.thisItem};
+    };
+    // The newest record runs first: the cases are added last to first so that they run in their order.
+    for (std::size_t k = cases.size(); k-- > 0;)
+        addWait(WaitMode::all, static_cast<std::int32_t>(k)).frame = frameOf(cases[k]);
+    std::vector<CallFrame> framesGiven;
+    services.onScript = [&](const ScriptRun&) { framesGiven.push_back(state.scripts.resumeFrame); };
+    resumeWaitingScripts(state, 16, services);
+    ASSERT_EQ(framesGiven.size(), cases.size());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const CallFrame expected = frameOf(cases[k]);
+        EXPECT_EQ(framesGiven[k].staticVariables, expected.staticVariables);
+        EXPECT_EQ(framesGiven[k].localVariables, expected.localVariables);
+        EXPECT_EQ(fieldsOf(framesGiven[k]), fieldsOf(expected));
+    }
+}
+
 TEST_F(Timers, NumberLerpWritesOnEachFrameAndEndsOnTheExactEnd) {
     LerpRecord& lerp = state.scripts.lerpRecords.emplace_back();
     lerp.property = u"X";
