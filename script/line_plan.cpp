@@ -1,6 +1,7 @@
 #include "script/line_plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -23,6 +24,43 @@ constexpr std::size_t MaxShape = 2 * MaxPlainDepth + 2;
 // A step of kind on token; an operator's function on two numbers is found here, once.
 LineStep makeStep(LineStep::Kind kind, char16_t op, std::size_t token) {
     return {kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr};
+}
+
+// An operator with a Double constant on its right. A sum, difference or product of a Long, an Integer or a
+// Double with a Double is a Double, so it is worked out at once rather than through the general search for
+// the result's type, which costs more than the rest of a line's step. Any other operand, and an overflow
+// (which General raises), goes to General.
+template <char16_t Op, NumberOperation General>
+Variant withDoubleRight(const Variant& left, const Variant& right) {
+    if (right.type() != VarType::Double) return General(left, right);
+    double a = 0;
+    switch (left.type()) {
+        case VarType::Long:
+            a = left.toLong();
+            break;
+        case VarType::Double:
+        case VarType::Integer:
+            a = left.toDouble();
+            break;
+        default:
+            return General(left, right);
+    }
+    const double b = right.toDouble();
+    const double result = Op == u'+' ? a + b : Op == u'-' ? a - b : a * b;
+    if (!std::isfinite(result)) return General(left, right);
+    return Variant::fromDouble(result);
+}
+
+// An applyConstant step: an operator with the constant token on its right, its function on two numbers
+// chosen for the constant's type.
+LineStep constantStep(char16_t op, std::size_t token, const Variant& constant) {
+    LineStep made = makeStep(LineStep::Kind::applyConstant, op, token);
+    if (constant.type() == VarType::Double) {
+        if (op == u'+') made.onNumbers = withDoubleRight<u'+', add>;
+        if (op == u'-') made.onNumbers = withDoubleRight<u'-', subtract>;
+        if (op == u'*') made.onNumbers = withDoubleRight<u'*', multiply>;
+    }
+    return made;
 }
 
 // Whether a name token is a variable of the run; its slot is looked up the first time only.
@@ -213,7 +251,8 @@ const LinePlan& RunSlots::decode(std::size_t line, MemberInvoker& members) {
                     if (op != u'N' && constantOnTop) {
                         const std::size_t constant = steps_.back().token;
                         steps_.pop_back();
-                        step(LineStep::Kind::applyConstant, op, constant);
+                        steps_.push_back(constantStep(op, constant, tokens[constant].value));
+                        constantOnTop = false;
                     } else {
                         step(LineStep::Kind::apply, op, t);
                     }
@@ -316,7 +355,8 @@ bool RunSlots::collapseSingle(const std::vector<ScriptToken>& tokens, std::size_
             continue;
         }
         const LineStep& apply = steps_[i + 2];
-        steps_[kept++] = {LineStep::Kind::applyConstant, apply.op, steps_[i + 1].token, apply.onNumbers};
+        const std::uint32_t constant = steps_[i + 1].token;
+        steps_[kept++] = constantStep(apply.op, constant, tokens[constant].value);
         i += 2;
     }
     steps_.resize(kept);

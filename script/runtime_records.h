@@ -40,13 +40,22 @@ struct ScriptValue {
     // Constructors rather than braced aggregate initialisation: GCC clears a braced ScriptValue as a whole
     // (88 bytes, with rep stos) before it sets the fields, which costs more than an evaluation step.
     ScriptValue() noexcept {}
-    ScriptValue(ScriptValueKind madeKind, Variant madeValue, Variant madeOwner) noexcept
+    // By reference, each side copied or moved once straight into its field: a Variant taken by value would be
+    // moved again and destroyed, on every member a script reads.
+    ScriptValue(ScriptValueKind madeKind, Variant&& madeValue, Variant&& madeOwner) noexcept
         : kind(madeKind), value(std::move(madeValue)), owner(std::move(madeOwner)) {}
+    ScriptValue(ScriptValueKind madeKind, const Variant& madeValue, Variant&& madeOwner)
+        : kind(madeKind), value(madeValue), owner(std::move(madeOwner)) {}
+    ScriptValue(ScriptValueKind madeKind, Variant&& madeValue, const Variant& madeOwner)
+        : kind(madeKind), value(std::move(madeValue)), owner(madeOwner) {}
+    ScriptValue(ScriptValueKind madeKind, const Variant& madeValue, const Variant& madeOwner)
+        : kind(madeKind), value(madeValue), owner(madeOwner) {}
 
     // A name that follows an object is one of its members.
     bool isObject() const { return kind >= ScriptValueKind::map; }
 
-    static ScriptValue plain(Variant value) { return {ScriptValueKind::value, std::move(value), Variant()}; }
+    static ScriptValue plain(Variant&& value) { return {ScriptValueKind::value, std::move(value), Variant()}; }
+    static ScriptValue plain(const Variant& value) { return {ScriptValueKind::value, value, Variant()}; }
 };
 
 inline constexpr std::int32_t NoObject = -1;

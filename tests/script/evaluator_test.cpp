@@ -261,6 +261,14 @@ SlotMembers slotVariables() {
     members.variables[u"yes"] = Variant::fromBoolean(true);
     members.variables[u"word"] = Variant::fromString(std::u16string(100, u'w'));
     members.variables[u"unset"] = Variant();
+    // One of each number type, for operators whose decoded step is chosen by its constant's type.
+    members.variables[u"small"] = Variant::fromInteger(3);
+    members.variables[u"tiny"] = Variant::fromByte(200);
+    members.variables[u"single"] = Variant::fromSingle(1.5F);
+    members.variables[u"money"] = Variant::fromCurrency(Currency{12345});
+    members.variables[u"day"] = Variant::fromDate(45000.25);
+    members.variables[u"most"] = Variant::fromLong(2147483647);
+    members.variables[u"huge"] = Variant::fromDouble(1e308);
     return members;
 }
 
@@ -369,6 +377,27 @@ TEST(EvaluateLine, DecodedLinesGiveWhatTheTokenWalkGives) {
         {"a long constant right operand, charged by length",
          withOpcode(expression(std::string("Char(\"a\").X & \"").append(150, 'c').append("\" & \"d\"")))},
         {"a negated member", withOpcode(expression("-Char(\"a\").X * 2"))},
+        // A Double constant on the right of +, - and *: each operand type gives the type and value the general
+        // operator gives, overflow faults alike, and the step stays right when the constant is not a Double.
+        {"Long and Double constants", withOpcode(expression("two + 2.5 - 0.25 * two"))},
+        {"Long with Double constants, each operator", withOpcode(expression("two * 2.5 + 1 - 0.75"))},
+        {"Double with Double constants", withOpcode(expression("half * 3 + 1 - 0.5"))},
+        {"Integer with Double constants", withOpcode(expression("small * 2.5 + 0.5 - 1"))},
+        {"Byte with a Double constant", withOpcode(expression("tiny + 100"))},
+        {"Boolean with Double constants", withOpcode(expression("yes * 2 + 1"))},
+        {"Single with Double constants", withOpcode(expression("single * 2 + 1.5 - 1"))},
+        {"Currency with Double constants", withOpcode(expression("money + 1.5 - 2"))},
+        {"Currency times a Double constant", withOpcode(expression("money * 1.5"))},
+        {"Date with Double constants", withOpcode(expression("day + 1 - 0.5"))},
+        {"Date times a Double constant", withOpcode(expression("day * 2"))},
+        {"Long past its range with a Double constant", withOpcode(expression("most + 1"))},
+        {"a Double constant that overflows the sum", withOpcode(expression("huge * 10"))},
+        {"a Double constant that overflows the difference", withOpcode(expression("-huge - 1E+308"))},
+        {"text with a Double constant", withOpcode(expression("\"5\" * 2 + 0.5"))},
+        {"text that is no number with a Double constant", withOpcode(expression("word + 1"))},
+        {"Empty with a Double constant", withOpcode(expression("unset - 1"))},
+        {"a call's number with Double constants", withOpcode(expression("two(1) * 2.5 - 0.5"))},
+        {"an object's member with Double constants", withOpcode(expression("Char(\"9\").X * 2 - 0.5"))},
         {"deeper than the decoded stack",
          withOpcode(expression("1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+two)))))))))))))))))"))},
         {"set value", firstLine("SET total = two * two")},
