@@ -158,27 +158,19 @@ Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const L
     return value;
 }
 
+// The way of one part of a plan (its value or its target), from that part's fields.
+LinePlan::Way wayOf(bool plain, LinePlan::Objects objects, bool objectPart, bool singleObject) {
+    using Way = LinePlan::Way;
+    if (plain) return Way::plain;
+    if (objects != LinePlan::Objects::none) return Way::meet;
+    if (objectPart) return singleObject ? Way::singleObject : Way::objects;
+    return Way::walk;
+}
+
 // The ways of a plan's parts, from its fields.
 void settleWays(LinePlan& plan) {
-    using Way = LinePlan::Way;
-    if (plan.plainValue) {
-        plan.valueWay = Way::plain;
-    } else if (plan.valueObjects != LinePlan::Objects::none) {
-        plan.valueWay = Way::meet;
-    } else if (plan.objectValue) {
-        plan.valueWay = plan.singleObjectValue ? Way::singleObject : Way::objects;
-    } else {
-        plan.valueWay = Way::walk;
-    }
-    if (plan.plainTarget >= 0) {
-        plan.targetWay = Way::plain;
-    } else if (plan.targetObjects != LinePlan::Objects::none) {
-        plan.targetWay = Way::meet;
-    } else if (plan.objectTarget) {
-        plan.targetWay = plan.singleObjectTarget ? Way::singleObject : Way::objects;
-    } else {
-        plan.targetWay = Way::walk;
-    }
+    plan.valueWay = wayOf(plan.plainValue, plan.valueObjects, plan.objectValue, plan.singleObjectValue);
+    plan.targetWay = wayOf(plan.plainTarget >= 0, plan.targetObjects, plan.objectTarget, plan.singleObjectTarget);
 }
 
 }  // namespace
