@@ -1,7 +1,11 @@
 #include "data/game/tileset_file.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <span>
 
+#include "data/byte_buffer.h"
 #include "data/game/data_file.h"
 
 namespace yeb {
@@ -11,24 +15,45 @@ namespace {
 // From this version each tile entry carries its own picture; older files list the pictures at the end.
 constexpr std::int32_t TilePicturesInEntries = 100356;
 
-void readTileEntry(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
+// A tile field by field, so that a file ending among its fields names the field it lacks.
+void readTileEntryByFields(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
     buffer.readString(tile.name);
-    constexpr std::size_t FixedBytes = 3 + 4;
-    if (buffer.remaining() >= FixedBytes) {
-        // The fixed fields checked at once; a file that ends among them is read field by field below, so
-        // that its error names the field it lacks.
-        const std::span<const std::uint8_t> run = buffer.readRun(FixedBytes);
-        tile.shape = run[0];
-        tile.collision = run[1];
-        tile.wallHeight = run[2];
-        std::memcpy(&tile.sinkDivisor, run.data() + 3, sizeof(float));
-    } else {
-        tile.shape = buffer.readByte();
-        tile.collision = buffer.readByte();
-        tile.wallHeight = buffer.readByte();
-        tile.sinkDivisor = buffer.readFloat32();
-    }
+    tile.shape = buffer.readByte();
+    tile.collision = buffer.readByte();
+    tile.wallHeight = buffer.readByte();
+    tile.sinkDivisor = buffer.readFloat32();
     if (version >= TilePicturesInEntries) readBlobInto(buffer, tile.image);
+}
+
+// A tile set holds 64 tiles, mostly a short name, the fixed fields and no picture of their own: those are
+// taken from the unread bytes in one walk, checked once. A tile that does not lie whole in them is read
+// again field by field (its name comes out the same), and a picture is read through the buffer.
+void readTileEntry(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
+    constexpr std::ptrdiff_t FixedBytes = 3 + 4;
+    const std::span<const std::uint8_t> unread = buffer.unread();
+    const std::uint8_t* const end = unread.data() + unread.size();
+    const std::uint8_t* at = readStringAt(unread.data(), end, tile.name);
+    if (at == nullptr || end - at < FixedBytes) {
+        readTileEntryByFields(buffer, version, tile);
+        return;
+    }
+    tile.shape = at[0];
+    tile.collision = at[1];
+    tile.wallHeight = at[2];
+    std::memcpy(&tile.sinkDivisor, at + 3, sizeof(float));
+    at += FixedBytes;
+    // An empty picture leaves the tile's as it was, so its length alone is taken.
+    bool pictureRead = version < TilePicturesInEntries;
+    if (!pictureRead && end - at >= 4) {
+        std::int32_t length;
+        std::memcpy(&length, at, sizeof(length));
+        if (length == 0) {
+            at += 4;
+            pictureRead = true;
+        }
+    }
+    buffer.readRun(static_cast<std::size_t>(at - unread.data()));
+    if (!pictureRead) readBlobInto(buffer, tile.image);
 }
 
 TileAnimation readAnimation(ByteBuffer& buffer) {

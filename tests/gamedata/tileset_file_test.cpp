@@ -98,6 +98,39 @@ TEST(TilesetFile, AFileEndingInATilesFixedFieldsNamesTheFieldItLacks) {
     }
 }
 
+// Most tiles are taken in one walk over the bytes; a file that ends in a tile's picture, empty (tile 6) or
+// not (tile 5), is still refused naming the field it lacks and where.
+TEST(TilesetFile, AFileEndingInATilesPictureNamesWhatItLacks) {
+    const TilesetSpec plan = sampleTileset(100445);
+    const Bytes whole = writeTilesetFile(plan);
+    // The offset of a tile's picture length: its wall height changed, then past the wall height and the sink.
+    auto pictureAt = [&](std::size_t tile) {
+        TilesetSpec changed = plan;
+        changed.tiles[tile].wallHeight = 0x5A;
+        return firstDifference(whole, writeTilesetFile(changed)) + 1 + 4;
+    };
+    const std::size_t pictureBytes5 = pictureBytes(5).size();
+    const std::u16string lengthTooLong =
+        u"Length " + toText(static_cast<long long>(pictureBytes5)) + u" does not fit the ";
+    struct Case {
+        std::size_t tile;
+        std::size_t kept;  // bytes from the picture length on
+        std::u16string expected;
+    };
+    const std::size_t at5 = pictureAt(5);
+    const std::size_t at6 = pictureAt(6);
+    for (const Case& c :
+         {Case{6, 0, pastEnd(4, 0, at6)}, Case{6, 3, pastEnd(4, 3, at6)}, Case{5, 0, pastEnd(4, 0, at5)},
+          Case{5, 2, pastEnd(4, 2, at5)}, Case{5, 4, lengthTooLong + u"0 bytes left"},
+          Case{5, 4 + pictureBytes5 - 1,
+               lengthTooLong + toText(static_cast<long long>(pictureBytes5 - 1)) + u" bytes left"}}) {
+        const std::size_t from = c.tile == 5 ? at5 : at6;
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(from + c.kept));
+        const std::u16string error = errorText([&] { readTilesetFile(cut, u"0.yt0"); });
+        EXPECT_NE(error.find(c.expected), std::u16string::npos) << c.tile << "/" << c.kept << ": " << toUtf8(error);
+    }
+}
+
 TEST(TilesetFile, ALegacyTileNumberPastTheSheetIsAnError) {
     TilesetSpec plan = sampleTileset(100300);
     plan.legacyPictures = {{pictureBytes(1), 64}};
