@@ -45,6 +45,16 @@ std::size_t foldedTextHash(std::u16string_view text, Fold fold) {
     return hash;
 }
 
+// Whether two short texts (a name, a member's word) are equal, unit by unit in line: for a few characters a
+// call to compare them costs more than the comparison.
+inline bool sameShortText(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 struct ShortTextHash {
     using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library asks for it
     std::size_t operator()(std::u16string_view text) const {

@@ -20,16 +20,6 @@ ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t own
     raise(err::Custom, std::u16string(before) + std::u16string(text) + std::u16string(after));
 }
 
-// Unit by unit in line: the texts compared are a name's few characters, where a call to compare them would
-// cost more than the comparison.
-bool sameText(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
-
 // The last match of a list, searched from the highest map down to the lowest (or in the one map given).
 bool searchMaps(Maps& maps, NamedKind kind, const HashedKey& wanted, std::int32_t onlyMap, std::int32_t lowest,
                 std::int32_t& map, std::int32_t& index) {
@@ -73,7 +63,7 @@ const CallFrame& ObjectNames::frame() const {
 
 HashedKey ObjectNames::keyOf(std::u16string_view text) const {
     for (const RecentKey& recent : recent_) {
-        if (recent.used && sameText(recent.text, text)) return {recent.key, recent.hash};
+        if (recent.used && sameShortText(recent.text, text)) return {recent.key, recent.hash};
     }
     RecentKey& made = recent_[nextRecent_];
     nextRecent_ = (nextRecent_ + 1) % recent_.size();

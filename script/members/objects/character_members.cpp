@@ -31,11 +31,7 @@ class RecentMembers {
   public:
     CharacterMember find(std::u16string_view word) const {
         for (const Entry& entry : entries_) {
-            if (entry.member == nullptr || entry.word.size() != word.size()) continue;
-            // Unit by unit in line: a member's word is a few characters, often one.
-            std::size_t i = 0;
-            while (i < word.size() && entry.word[i] == word[i]) ++i;
-            if (i == word.size()) return entry.member;
+            if (entry.member != nullptr && sameShortText(entry.word, word)) return entry.member;
         }
         return nullptr;
     }
