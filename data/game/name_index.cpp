@@ -281,14 +281,7 @@ std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, const HashedKey&
 }
 
 std::int32_t findNamed(Map& m, NamedKind kind, std::u16string_view key) {
-#ifdef YEB_CHECKED_QUERIES
-    const std::int32_t full = findNamedBy(NameScan::Full, m, kind, key);
-    const std::int32_t found = findNamedBy(NameScan::Index, m, kind, key);
-    if (found != full) nameMismatch(key);
-    return found;
-#else
-    return findNamedBy(NameScan::Index, m, kind, key);
-#endif
+    return findNamed(m, kind, hashedKey(key));
 }
 
 std::int32_t findNamed(Map& m, NamedKind kind, const HashedKey& key) {
