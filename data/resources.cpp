@@ -10,12 +10,14 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "base/error.h"
 #include "base/memory_limit.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
+#include "data/stream_checksum.h"
 
 namespace yeb {
 
@@ -105,6 +107,8 @@ void inflateToSize(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, size_
     stream.next_in = bytes.data();
     stream.avail_in = static_cast<uInt>(bytes.size());
     if (inflateInit(&stream) != Z_OK) raise(err::OutOfMemory);
+    // The check value is taken over the whole output at the end, in one faster pass than the library's.
+    inflateValidate(&stream, 0);
     int result = Z_OK;
     for (;;) {
         stream.next_out = out.data() + stream.total_out;
@@ -122,6 +126,13 @@ void inflateToSize(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, size_
     }
     const uLong produced = stream.total_out;
     const bool inputUsedUp = stream.avail_in == 0;
+    if (result == Z_STREAM_END) {
+        // The stream's last four bytes, read past by now, are its check value, high byte first.
+        const Bytef* check = stream.next_in - 4;
+        const std::uint32_t stored = std::uint32_t{check[0]} << 24 | std::uint32_t{check[1]} << 16 |
+                                     std::uint32_t{check[2]} << 8 | std::uint32_t{check[3]};
+        if (adler32Of(std::span(out.data(), produced)) != stored) result = Z_DATA_ERROR;
+    }
     inflateEnd(&stream);
     if (result != Z_STREAM_END || produced != static_cast<uLong>(rawSize)) {
         std::u16string why;

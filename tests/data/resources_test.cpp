@@ -256,5 +256,37 @@ TEST(Compression, RoundTripsAndRefusesWrongSizes) {
     EXPECT_TRUE(empty.empty());
 }
 
+// A stream that inflates to the right size is still refused when its header or its closing check value
+// does not hold, and when it stops before its check value is complete.
+TEST(Compression, RefusesADamagedHeaderOrCheckValue) {
+    Bytes bytes;
+    for (int i = 0; i < 40000; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 7 % 253));
+    Bytes packed = bytes;
+    compressBytes(packed);
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        std::u16string error;
+    };
+    const Case cases[] = {
+        {"the check value's first byte", [](Bytes& b) { b[b.size() - 4] ^= 0x01; },
+         u"Compressed data is not valid (zlib -3)"},
+        {"the check value's last byte", [](Bytes& b) { b.back() ^= 0x80; }, u"Compressed data is not valid (zlib -3)"},
+        {"the header's check bits", [](Bytes& b) { b[1] ^= 0x01; }, u"Compressed data is not valid (zlib -3)"},
+        {"half the check value cut off", [](Bytes& b) { b.resize(b.size() - 2); }, u"Compressed data is truncated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes damaged = packed;
+        c.damage(damaged);
+        try {
+            decompressBytes(damaged, 40000);
+            ADD_FAILURE() << "a damaged stream inflated";
+        } catch (const Error& e) {
+            EXPECT_EQ(toUtf8(e.description()), toUtf8(c.error));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yeb

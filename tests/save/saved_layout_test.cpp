@@ -171,6 +171,13 @@ Bytes truncatedFrame(const Bytes& raw, std::int32_t claimed) {
     return file;
 }
 
+// The frame of raw with the last byte of its stream's check value changed.
+Bytes damagedCheckFrame(const Bytes& raw) {
+    Bytes file = writeSavedGameFile(raw);
+    file.back() ^= 0x01;
+    return file;
+}
+
 // The error text of unframing file within limit, empty when it unframes.
 std::u16string unframeError(const Bytes& file, std::uint64_t limit) {
     try {
@@ -200,6 +207,8 @@ TEST(SavedGameFrame, ARawSizePastTheBoundIsRefusedBeforeInflating) {
          u"SAVE0.YSV, offset 4: Compressed data inflates to 6000 bytes, not 6500"},
         {"a stream truncated within a plausible claim", truncatedFrame(zeros, 6000), 6000,
          u"SAVE0.YSV, offset 4: Compressed data is truncated"},
+        {"a stream whose check value does not hold", damagedCheckFrame(zeros), 6000,
+         u"SAVE0.YSV, offset 4: Compressed data is not valid (zlib -3)"},
         // A tiny stream with a long stale tail may claim a huge size: only what it delivers is allocated.
         {"a claim the stream never delivers", reframed(zeros, 400'000'000, 400'000), std::uint64_t{1} << 32,
          u"SAVE0.YSV, offset 4: Compressed data inflates to 6000 bytes, not 400000000"},
