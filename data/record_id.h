@@ -17,7 +17,14 @@ struct RecordId {
         std::memcpy(words, bytes.data(), sizeof(words));
         return (words[0] | words[1]) == 0;
     }
-    friend bool operator==(const RecordId&, const RecordId&) = default;
+    // Two words as well: the byte-wise default calls the library once per reference resolved.
+    friend bool operator==(const RecordId& a, const RecordId& b) {
+        std::uint64_t x[2];
+        std::uint64_t y[2];
+        std::memcpy(x, a.bytes.data(), sizeof(x));
+        std::memcpy(y, b.bytes.data(), sizeof(y));
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
 };
 
 // Reference indices beside a stored identifier.

@@ -12,6 +12,25 @@ RecordId id(std::uint8_t seed) {
     return recordId(makeIdentifier(seed));
 }
 
+// A table finds a record only by an identifier equal in all its sixteen bytes: one byte changed anywhere,
+// in either half, finds none, and the unchanged identifier finds its own record behind the changed one.
+TEST(RecordIds, AreEqualOnlyInAllSixteenBytes) {
+    const RecordId original = id(9);
+    for (std::size_t at = 0; at < original.bytes.size(); ++at) {
+        SCOPED_TRACE(at);
+        RecordId changed = original;
+        changed.bytes[at] ^= 0x01;
+        EXPECT_FALSE(changed == original);
+        struct Entry {
+            RecordId id;
+        };
+        const std::vector<Entry> table = {{changed}, {original}};
+        EXPECT_EQ(findById(table, original), 1);
+        EXPECT_EQ(findById(std::vector<Entry>{{changed}}, original), NoRecord);
+    }
+    EXPECT_TRUE(id(9) == original);
+}
+
 template <class Record>
 Record withId(std::uint8_t seed) {
     Record record;
