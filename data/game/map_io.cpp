@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -62,10 +63,30 @@ std::span<const std::uint8_t> emptySavedScript() {
     return form;
 }
 
+// Whether the bytes at `at` are those of form, a word at a time: the form is a few words long and is asked
+// for at every script of every record, where a library call costs more than the compare.
+bool sameBytes(const std::uint8_t* at, std::span<const std::uint8_t> form) {
+    std::size_t i = 0;
+    for (; i + 8 <= form.size(); i += 8) {
+        std::uint64_t read;
+        std::uint64_t expected;
+        std::memcpy(&read, at + i, 8);
+        std::memcpy(&expected, form.data() + i, 8);
+        if (read != expected) return false;
+    }
+    for (; i < form.size(); ++i) {
+        if (at[i] != form[i]) return false;
+    }
+    return true;
+}
+
 // Reads an empty saved script without the general reader's per-part work: the same fields end the same way
 // (no blocks, variables or lines; the source, which a save does not store, untouched).
 bool readEmptySavedScript(ByteBuffer& buffer, Script& script) {
-    if (!buffer.readIfNext(emptySavedScript())) return false;
+    const std::span<const std::uint8_t> form = emptySavedScript();
+    const std::span<const std::uint8_t> unread = buffer.unread();
+    if (unread.size() < form.size() || !sameBytes(unread.data(), form)) return false;
+    buffer.readRun(form.size());
     script.blocks.clear();
     script.localVariables.clear();
     script.staticVariables.clear();
