@@ -221,6 +221,33 @@ void restoreMusic(const SavedGames& games, std::int32_t restored) {
     if (restored == UnresolvedRecord) state.currentMusic = UnresolvedRecord;
 }
 
+// Takes a replaced game's records apart last to first, fetching those a few places ahead into the caches:
+// by the time a game is replaced its records are cold, and taken apart in order each waits for its own
+// memory in turn.
+template <class Record>
+void releaseFetchingAhead(std::vector<Record>& records) {
+    constexpr std::size_t Ahead = 8;
+    constexpr std::size_t Line = 64;
+    while (!records.empty()) {
+        const std::size_t last = records.size() - 1;
+        if (last >= Ahead) {
+            const auto* next = reinterpret_cast<const char*>(&records[last - Ahead]);
+            for (std::size_t at = 0; at < sizeof(Record); at += Line) __builtin_prefetch(next + at);
+        }
+        records.pop_back();
+    }
+}
+
+void releaseGame(GameState& replaced) {
+    for (std::int32_t m = -1; m <= replaced.maps.upper(); ++m) {
+        Map& map = replaced.maps[m];
+        releaseFetchingAhead(map.characters);
+        releaseFetchingAhead(map.doors);
+        releaseFetchingAhead(map.vehicles);
+        releaseFetchingAhead(map.turrets);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -303,6 +330,7 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
         carryControls(games.state.players, staged->players);
         std::swap(games.state, *staged);
         guard.keep();
+        releaseGame(*staged);
     } catch (const Error& e) {
         // Every failure names the file, whichever part of the load found it.
         const bool named = e.description().find(source) != std::u16string::npos;
