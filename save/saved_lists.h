@@ -26,6 +26,13 @@ void readSavedList(ByteBuffer& buffer, std::vector<Record>& list, std::u16string
         const BufferScope scope(buffer, section, index);
         if (buffer.remaining() == 0)
             buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
+        // The records are built in room reserved for them and cold (new, or last held by an earlier game):
+        // the room of the record a few places ahead is fetched for writing while this one is read.
+        constexpr std::size_t Ahead = 4;
+        if (list.size() + Ahead < list.capacity()) {
+            const auto* next = reinterpret_cast<const char*>(list.data() + list.size() + Ahead);
+            for (std::size_t at = 0; at < sizeof(Record); at += 64) __builtin_prefetch(next + at, 1);
+        }
         list.emplace_back();
         read(list.back(), index);
     }
