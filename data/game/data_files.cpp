@@ -181,17 +181,19 @@ void loadKind(std::vector<Record>& table, const DataFileLoading& loading, const 
     }
 }
 
-// The same for the tile sets, each read in place into the table: a tile set read whole and then moved into
-// the table cost a move of each of its 64 tiles. A tile set that fails to read leaves the table as it was.
-void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
-                  std::u16string_view extension) {
+// The same for records read in place into the table, read(entry, record) filling a fresh record: a tile set
+// read whole and then moved into the table cost a move of each of its 64 tiles, an item one of each of its
+// scripts. A record that fails to read leaves the table as it was.
+template <class Record, class Read>
+void loadKindInPlace(std::vector<Record>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
+                     std::u16string_view extension, Read read) {
     NumberedKind kind = numbered.kind(extension);
     const std::int32_t upper = countKind(table, kind);
     for (std::int32_t i = 0; i <= upper; ++i) {
         readNumbered(loading, kind, i, [&](ByteBuffer& entry) {
-            Tileset& tileset = table.emplace_back();
+            Record& record = table.emplace_back();
             try {
-                readTilesetFile(entry, tileset);
+                read(entry, record);
             } catch (...) {
                 table.pop_back();
                 throw;
@@ -327,17 +329,19 @@ void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& g
     const NumberedEntries numbered(loading.resources);
     loadKind(data.soundResources, loading, numbered, u"yso", [](ByteBuffer& entry) { return readSoundFile(entry); });
     for (int kind = 0; kind < TilesetKindCount; ++kind) {
-        loadTilesets(data.tilesets[static_cast<std::size_t>(kind)], loading, numbered, u"yt" + toText(kind));
+        loadKindInPlace(data.tilesets[static_cast<std::size_t>(kind)], loading, numbered, u"yt" + toText(kind),
+                        [](ByteBuffer& entry, Tileset& tileset) { readTilesetFile(entry, tileset); });
     }
     loadCharacterPieces(data, loading, numbered);
     loadKind(data.doorTypes, loading, numbered, u"ydo", [](ByteBuffer& entry) { return readDoorTypeFile(entry); });
     loadKind(data.vehicleTypes, loading, numbered, u"yve",
              [](ByteBuffer& entry) { return readVehicleTypeFile(entry); });
     const ItemTypeTables itemTables{data.soundResources, data.statDefinitions, data.characterPieces[BodyPiece]};
-    loadKind(data.itemTypes, loading, numbered, u"yit",
-             [&](ByteBuffer& entry) { return readItemTypeFile(entry, itemTables); });
-    loadKind(data.dynamicObjectTypes, loading, numbered, u"ydy",
-             [&](ByteBuffer& entry) { return readDynamicObjectTypeFile(entry, loading.colourLerp); });
+    loadKindInPlace(data.itemTypes, loading, numbered, u"yit",
+                    [&](ByteBuffer& entry, ItemType& item) { readItemTypeFile(entry, itemTables, item); });
+    loadKindInPlace(data.dynamicObjectTypes, loading, numbered, u"ydy", [&](ByteBuffer& entry, DynamicObjectType& type) {
+        readDynamicObjectTypeFile(entry, loading.colourLerp, type);
+    });
     loadKind(data.sceneryTypes, loading, numbered, u"yro",
              [](ByteBuffer& entry) { return readSceneryTypeFile(entry); });
     if (gameInformationVersion < UnusedTableBefore) skipUnusedTable(gameInformation);

@@ -68,10 +68,15 @@ DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std:
 }
 
 DynamicObjectType readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp) {
+    DynamicObjectType type;
+    readDynamicObjectTypeFile(file, colourLerp, type);
+    return type;
+}
+
+void readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp, DynamicObjectType& type) {
     DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     const std::int32_t version = data.version;
-    DynamicObjectType type;
     type.id = buffer.readIdentifier();
     if (version < FrameListsAndKeyframes) {
         type.frames.resize(1);
@@ -100,7 +105,6 @@ DynamicObjectType readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& 
     } catch (const Error& error) {
         raise(error.number(), buffer.source() + u": " + error.description());
     }
-    return type;
 }
 
 }  // namespace yeb
