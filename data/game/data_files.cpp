@@ -339,9 +339,10 @@ void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& g
     const ItemTypeTables itemTables{data.soundResources, data.statDefinitions, data.characterPieces[BodyPiece]};
     loadKindInPlace(data.itemTypes, loading, numbered, u"yit",
                     [&](ByteBuffer& entry, ItemType& item) { readItemTypeFile(entry, itemTables, item); });
-    loadKindInPlace(data.dynamicObjectTypes, loading, numbered, u"ydy", [&](ByteBuffer& entry, DynamicObjectType& type) {
-        readDynamicObjectTypeFile(entry, loading.colourLerp, type);
-    });
+    loadKindInPlace(data.dynamicObjectTypes, loading, numbered, u"ydy",
+                    [&](ByteBuffer& entry, DynamicObjectType& type) {
+                        readDynamicObjectTypeFile(entry, loading.colourLerp, type);
+                    });
     loadKind(data.sceneryTypes, loading, numbered, u"yro",
              [](ByteBuffer& entry) { return readSceneryTypeFile(entry); });
     if (gameInformationVersion < UnusedTableBefore) skipUnusedTable(gameInformation);
