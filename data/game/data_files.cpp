@@ -60,6 +60,9 @@ struct NumberedKind {
     }
     std::u16string name;  // of entry named
     std::int32_t named = -1;
+    // Whether the entries are read by their position in the container: asked of the reader once per kind,
+    // not once per record. -1 until asked.
+    std::int8_t byPosition = -1;
 };
 
 // The numbered entries "<n>.<extension>" of the container, for every kind at once. Probing "0.<extension>",
@@ -94,11 +97,11 @@ class NumberedEntries {
     NumberedKind kind(std::u16string_view extension) const {
         const std::optional<std::uint64_t> key = packed(extension);
         const auto found = key ? entries_.find(*key) : entries_.end();
-        if (found == entries_.end()) return {extension, {}, {}, -1};
+        if (found == entries_.end()) return {extension, {}, {}, -1, -1};
         const std::vector<int>& entries = found->second;
         std::size_t n = 0;
         while (n < entries.size() && entries[n] >= 0) ++n;
-        return {extension, std::span<const int>(entries.data(), n), {}, -1};
+        return {extension, std::span<const int>(entries.data(), n), {}, -1, -1};
     }
 
   private:
@@ -144,8 +147,11 @@ class ContainerEntries {
 template <class Read>
 void readNumbered(const DataFileLoading& loading, NumberedKind& kind, std::int32_t n, Read&& read) {
     std::u16string name = kind.nameOf(n);
-    const ContainerEntries* container = loading.readEntry.target<ContainerEntries>();
-    if (container != nullptr && container->reads(loading.resources)) {
+    if (kind.byPosition < 0) {
+        const ContainerEntries* container = loading.readEntry.target<ContainerEntries>();
+        kind.byPosition = container != nullptr && container->reads(loading.resources) ? 1 : 0;
+    }
+    if (kind.byPosition != 0) {
         // The entries lie apart in memory, and a record is read in less time than its first bytes take to
         // arrive: the next entry's head is asked for while this one is read.
         const auto next = static_cast<std::size_t>(n) + 1;
