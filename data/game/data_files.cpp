@@ -146,7 +146,6 @@ class ContainerEntries {
 // Calls read with a buffer over entry n of kind, its name the source, as the reader gives it.
 template <class Read>
 void readNumbered(const DataFileLoading& loading, NumberedKind& kind, std::int32_t n, Read&& read) {
-    std::u16string name = kind.nameOf(n);
     if (kind.byPosition < 0) {
         const ContainerEntries* container = loading.readEntry.target<ContainerEntries>();
         kind.byPosition = container != nullptr && container->reads(loading.resources) ? 1 : 0;
@@ -160,10 +159,11 @@ void readNumbered(const DataFileLoading& loading, NumberedKind& kind, std::int32
             const std::vector<std::uint8_t>& head = loading.resources[kind.entries[next]].data;
             for (std::size_t at = 0; at < head.size() && at < 256; at += 64) __builtin_prefetch(head.data() + at);
         }
-        ByteBuffer::readBorrowed(loading.resources[kind.entries[static_cast<std::size_t>(n)]].data, std::move(name),
+        // The name made straight into the buffer's source: a string moved on costs as much as the copy.
+        ByteBuffer::readBorrowed(loading.resources[kind.entries[static_cast<std::size_t>(n)]].data, kind.nameOf(n),
                                  read);
     } else {
-        loading.readEntry(name, read);
+        loading.readEntry(kind.nameOf(n), read);
     }
 }
 
