@@ -183,6 +183,9 @@ void BM_LoadAgainstUncompress(benchmark::State& bench) {
         uncompress(out.data(), &size, compressed.data(), static_cast<uLong>(compressed.size()));
         benchmark::DoNotOptimize(out.data());
     };
+    // Two loads first: the first fills an empty game, the second replaces a game while it still holds its
+    // records, as every timed load does; only from then on does a load reuse the memory the last one freed.
+    load();
     load();
     inflate();
     bench::timeAgainstBaseline(bench, "load", load, "uncompress", inflate);
@@ -235,7 +238,7 @@ void BM_SavedGameParts(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_SaveAgainstCompress)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LoadAgainstUncompress)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadAgainstUncompress)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SavedGameParts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

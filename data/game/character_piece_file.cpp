@@ -1,6 +1,7 @@
 #include "data/game/character_piece_file.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -59,13 +60,10 @@ void readFrame(ByteBuffer& buffer, PieceFrame& frame) {
     if (buffer.remaining() >= PointBytes * frame.points.size()) {
         // The points checked at once; a file that ends among them is read point by point below, so that its
         // error names the field it lacks.
-        const std::uint8_t* at = buffer.readRun(PointBytes * frame.points.size()).data();
-        for (FramePoint& point : frame.points) {
-            std::memcpy(&point.x, at, 4);
-            std::memcpy(&point.y, at + 4, 4);
-            std::memcpy(&point.angle, at + 8, 4);
-            at += PointBytes;
-        }
+        // A point lies in the file as in memory, so the eight are taken in one copy.
+        static_assert(sizeof(FramePoint) == PointBytes && std::is_trivially_copyable_v<FramePoint>);
+        std::memcpy(frame.points.data(), buffer.readRun(PointBytes * frame.points.size()).data(),
+                    PointBytes * frame.points.size());
         return;
     }
     for (FramePoint& point : frame.points) {
@@ -84,8 +82,12 @@ void readPictures(ByteBuffer& buffer, std::int32_t version, CharacterPiece& piec
     for (PieceDirection& direction : piece.directions) {
         const std::int32_t upper = version <= NoFrameCounts ? 1 : buffer.readUpperBound(FrameBytes);
         for (std::int32_t f = 0; f <= upper; ++f) {
-            PieceFrame dropped;
-            readFrame(buffer, f < PiecePoseCount ? direction.frames[static_cast<std::size_t>(f)] : dropped);
+            if (f < PiecePoseCount) {
+                readFrame(buffer, direction.frames[static_cast<std::size_t>(f)]);
+            } else {
+                PieceFrame dropped;
+                readFrame(buffer, dropped);
+            }
         }
     }
 }

@@ -60,6 +60,9 @@ struct NumberedKind {
     }
     std::u16string name;  // of entry named
     std::int32_t named = -1;
+    // Whether the entries are read by their position in the container: asked of the reader once per kind,
+    // not once per record. -1 until asked.
+    std::int8_t byPosition = -1;
 };
 
 // The numbered entries "<n>.<extension>" of the container, for every kind at once. Probing "0.<extension>",
@@ -94,11 +97,11 @@ class NumberedEntries {
     NumberedKind kind(std::u16string_view extension) const {
         const std::optional<std::uint64_t> key = packed(extension);
         const auto found = key ? entries_.find(*key) : entries_.end();
-        if (found == entries_.end()) return {extension, {}, {}, -1};
+        if (found == entries_.end()) return {extension, {}, {}, -1, -1};
         const std::vector<int>& entries = found->second;
         std::size_t n = 0;
         while (n < entries.size() && entries[n] >= 0) ++n;
-        return {extension, std::span<const int>(entries.data(), n), {}, -1};
+        return {extension, std::span<const int>(entries.data(), n), {}, -1, -1};
     }
 
   private:
@@ -143,9 +146,11 @@ class ContainerEntries {
 // Calls read with a buffer over entry n of kind, its name the source, as the reader gives it.
 template <class Read>
 void readNumbered(const DataFileLoading& loading, NumberedKind& kind, std::int32_t n, Read&& read) {
-    std::u16string name = kind.nameOf(n);
-    const ContainerEntries* container = loading.readEntry.target<ContainerEntries>();
-    if (container != nullptr && container->reads(loading.resources)) {
+    if (kind.byPosition < 0) {
+        const ContainerEntries* container = loading.readEntry.target<ContainerEntries>();
+        kind.byPosition = container != nullptr && container->reads(loading.resources) ? 1 : 0;
+    }
+    if (kind.byPosition != 0) {
         // The entries lie apart in memory, and a record is read in less time than its first bytes take to
         // arrive: the next entry's head is asked for while this one is read.
         const auto next = static_cast<std::size_t>(n) + 1;
@@ -154,10 +159,11 @@ void readNumbered(const DataFileLoading& loading, NumberedKind& kind, std::int32
             const std::vector<std::uint8_t>& head = loading.resources[kind.entries[next]].data;
             for (std::size_t at = 0; at < head.size() && at < 256; at += 64) __builtin_prefetch(head.data() + at);
         }
-        ByteBuffer::readBorrowed(loading.resources[kind.entries[static_cast<std::size_t>(n)]].data, std::move(name),
+        // The name made straight into the buffer's source: a string moved on costs as much as the copy.
+        ByteBuffer::readBorrowed(loading.resources[kind.entries[static_cast<std::size_t>(n)]].data, kind.nameOf(n),
                                  read);
     } else {
-        loading.readEntry(name, read);
+        loading.readEntry(kind.nameOf(n), read);
     }
 }
 
@@ -181,17 +187,19 @@ void loadKind(std::vector<Record>& table, const DataFileLoading& loading, const 
     }
 }
 
-// The same for the tile sets, each read in place into the table: a tile set read whole and then moved into
-// the table cost a move of each of its 64 tiles. A tile set that fails to read leaves the table as it was.
-void loadTilesets(std::vector<Tileset>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
-                  std::u16string_view extension) {
+// The same for records read in place into the table, read(entry, record) filling a fresh record: a tile set
+// read whole and then moved into the table cost a move of each of its 64 tiles, an item one of each of its
+// scripts. A record that fails to read leaves the table as it was.
+template <class Record, class Read>
+void loadKindInPlace(std::vector<Record>& table, const DataFileLoading& loading, const NumberedEntries& numbered,
+                     std::u16string_view extension, Read read) {
     NumberedKind kind = numbered.kind(extension);
     const std::int32_t upper = countKind(table, kind);
     for (std::int32_t i = 0; i <= upper; ++i) {
         readNumbered(loading, kind, i, [&](ByteBuffer& entry) {
-            Tileset& tileset = table.emplace_back();
+            Record& record = table.emplace_back();
             try {
-                readTilesetFile(entry, tileset);
+                read(entry, record);
             } catch (...) {
                 table.pop_back();
                 throw;
@@ -327,17 +335,20 @@ void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& g
     const NumberedEntries numbered(loading.resources);
     loadKind(data.soundResources, loading, numbered, u"yso", [](ByteBuffer& entry) { return readSoundFile(entry); });
     for (int kind = 0; kind < TilesetKindCount; ++kind) {
-        loadTilesets(data.tilesets[static_cast<std::size_t>(kind)], loading, numbered, u"yt" + toText(kind));
+        loadKindInPlace(data.tilesets[static_cast<std::size_t>(kind)], loading, numbered, u"yt" + toText(kind),
+                        [](ByteBuffer& entry, Tileset& tileset) { readTilesetFile(entry, tileset); });
     }
     loadCharacterPieces(data, loading, numbered);
     loadKind(data.doorTypes, loading, numbered, u"ydo", [](ByteBuffer& entry) { return readDoorTypeFile(entry); });
     loadKind(data.vehicleTypes, loading, numbered, u"yve",
              [](ByteBuffer& entry) { return readVehicleTypeFile(entry); });
     const ItemTypeTables itemTables{data.soundResources, data.statDefinitions, data.characterPieces[BodyPiece]};
-    loadKind(data.itemTypes, loading, numbered, u"yit",
-             [&](ByteBuffer& entry) { return readItemTypeFile(entry, itemTables); });
-    loadKind(data.dynamicObjectTypes, loading, numbered, u"ydy",
-             [&](ByteBuffer& entry) { return readDynamicObjectTypeFile(entry, loading.colourLerp); });
+    loadKindInPlace(data.itemTypes, loading, numbered, u"yit",
+                    [&](ByteBuffer& entry, ItemType& item) { readItemTypeFile(entry, itemTables, item); });
+    loadKindInPlace(data.dynamicObjectTypes, loading, numbered, u"ydy",
+                    [&](ByteBuffer& entry, DynamicObjectType& type) {
+                        readDynamicObjectTypeFile(entry, loading.colourLerp, type);
+                    });
     loadKind(data.sceneryTypes, loading, numbered, u"yro",
              [](ByteBuffer& entry) { return readSceneryTypeFile(entry); });
     if (gameInformationVersion < UnusedTableBefore) skipUnusedTable(gameInformation);

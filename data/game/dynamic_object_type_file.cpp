@@ -1,6 +1,7 @@
 #include "data/game/dynamic_object_type_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/error.h"
 #include "data/game/animation_expansion.h"
@@ -33,7 +34,39 @@ void readFrameSize(ByteBuffer& buffer, DynamicObjectFrame& frame) {
     frame.radius = static_cast<float>(std::max(frame.width, frame.height)) * 0.75f;
 }
 
+// A step of the current layout: twelve four-byte fields, every one of them stored and none upgraded.
+constexpr std::size_t WholeStepBytes = 12 * 4;
+static_assert(OrientationFrom >= FlagsAndColour && OrientationFrom >= ScaleFrom &&
+              OrientationFrom >= OldTweenFlagsBefore);
+
+// A step of the current layout, whole in the bytes left, checked at once.
+AnimationStep readWholeStep(ByteBuffer& buffer) {
+    const std::uint8_t* at = buffer.readRun(WholeStepBytes).data();
+    const auto take = [&at](auto& field) {
+        std::memcpy(&field, at, 4);
+        at += 4;
+    };
+    AnimationStep step;
+    take(step.track);
+    take(step.tweenFlags);
+    take(step.frameIndex);
+    take(step.x);
+    take(step.y);
+    take(step.z);
+    take(step.colour);
+    take(step.scale);
+    take(step.orientation.x);
+    take(step.orientation.y);
+    take(step.orientation.z);
+    take(step.orientation.w);
+    return step;
+}
+
 AnimationStep readStep(ByteBuffer& buffer, std::int32_t version) {
+    // A file that ends inside a step is read field by field below, so that its error names the field it lacks.
+    if (version >= OrientationFrom && buffer.remaining() >= WholeStepBytes) {
+        return readWholeStep(buffer);
+    }
     AnimationStep step;
     step.track = buffer.readInt32();
     step.tweenFlags = version >= FlagsAndColour ? buffer.readInt32() : TweenAll;
@@ -68,10 +101,15 @@ DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std:
 }
 
 DynamicObjectType readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp) {
+    DynamicObjectType type;
+    readDynamicObjectTypeFile(file, colourLerp, type);
+    return type;
+}
+
+void readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp, DynamicObjectType& type) {
     DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     const std::int32_t version = data.version;
-    DynamicObjectType type;
     type.id = buffer.readIdentifier();
     if (version < FrameListsAndKeyframes) {
         type.frames.resize(1);
@@ -100,7 +138,6 @@ DynamicObjectType readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& 
     } catch (const Error& error) {
         raise(error.number(), buffer.source() + u": " + error.description());
     }
-    return type;
 }
 
 }  // namespace yeb

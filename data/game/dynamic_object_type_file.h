@@ -91,5 +91,8 @@ class ColourLerp {
 DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std::u16string name,
                                             const ColourLerp& colourLerp);
 DynamicObjectType readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp);
+// The same into a fresh record, in place, for a table that is being filled. After an error the record holds
+// part of the file.
+void readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp, DynamicObjectType& type);
 
 }  // namespace yeb

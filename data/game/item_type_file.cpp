@@ -231,10 +231,15 @@ ItemType readItemTypeFile(std::vector<std::uint8_t> file, std::u16string name, c
 }
 
 ItemType readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables) {
+    ItemType item;
+    readItemTypeFile(file, tables, item);
+    return item;
+}
+
+void readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables, ItemType& item) {
     DataFile data = openDataFile(file);
     ByteBuffer& buffer = data.buffer;
     const std::int32_t version = data.version;
-    ItemType item;
     readHead(buffer, version, item);
     readSound(buffer, version, tables.sounds, item);
     readWeapon(buffer, version, item);
@@ -261,7 +266,6 @@ ItemType readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables) {
     item.itemFlags = version < WideKindsFrom ? OldItemFlags : buffer.readInt32();
     item.useFlags = version < UseFlagsFrom ? OldUseFlags : buffer.readInt32();
     readScripts(buffer, version, item);
-    return item;
 }
 
 }  // namespace yeb

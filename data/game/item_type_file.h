@@ -88,6 +88,9 @@ struct ItemTypeTables {
 // One item file (entry "<index>.yit"); errors name the entry.
 ItemType readItemTypeFile(std::vector<std::uint8_t> file, std::u16string name, const ItemTypeTables& tables);
 ItemType readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables);
+// The same into a fresh record, in place: an item holds three scripts and a piece set per body, which a move
+// into a table would move field by field. After an error the record holds part of the file.
+void readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables, ItemType& item);
 
 // The look old weapons' effects drew with, as identifiers the reference pass resolves.
 RecordId stockLookA();

@@ -1,5 +1,7 @@
 #include "data/game/object_type_files.h"
 
+#include <cstddef>
+#include <tuple>
 #include <utility>
 
 #include "data/game/data_file.h"
@@ -41,11 +43,18 @@ DoorType readDoorTypeFile(ByteBuffer& file) {
     readBlobInto(buffer, door.bodyImage);
     readBlobInto(buffer, door.overlayImage);
     buffer.readString(door.name);
-    // Stored frame by frame, kept direction by direction.
+    // Stored frame by frame, kept direction by direction. The bytes are checked at once; a file that ends
+    // among them is read byte by byte, so that its error names the byte it lacks.
+    constexpr std::size_t DoorByteCount = 8 * 4 * 3;
+    static_assert(std::tuple_size_v<decltype(door.doorBytes)> == DoorByteCount);
+    const bool whole = buffer.remaining() >= DoorByteCount;
+    const std::uint8_t* stored = whole ? buffer.readRun(DoorByteCount).data() : nullptr;
     for (int frame = 0; frame < 8; ++frame) {
         for (int direction = 0; direction < 4; ++direction) {
-            for (int b = 0; b < 3; ++b)
-                door.doorBytes[static_cast<std::size_t>(direction * 24 + frame * 3 + b)] = buffer.readByte();
+            for (int b = 0; b < 3; ++b) {
+                door.doorBytes[static_cast<std::size_t>(direction * 24 + frame * 3 + b)] =
+                    whole ? *stored++ : buffer.readByte();
+            }
         }
     }
     return door;

@@ -56,6 +56,48 @@ void readTileEntry(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
     if (!pictureRead) readBlobInto(buffer, tile.image);
 }
 
+// The tiles from first on that lie whole in the unread bytes with no picture of their own, in one walk that
+// moves the offset once; returns the first tile it did not take (TilesPerTileset when it took them all).
+std::size_t walkPlainTiles(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, std::size_t first) {
+    constexpr std::ptrdiff_t FixedBytes = 3 + 4;
+    const bool picturesInEntries = version >= TilePicturesInEntries;
+    const std::ptrdiff_t afterName = FixedBytes + (picturesInEntries ? 4 : 0);
+    const std::span<const std::uint8_t> unread = buffer.unread();
+    const std::uint8_t* const end = unread.data() + unread.size();
+    const std::uint8_t* at = unread.data();
+    std::size_t t = first;
+    for (; t < TilesPerTileset; ++t) {
+        if (end - at < 4) break;
+        std::int32_t length;
+        std::memcpy(&length, at, sizeof(length));
+        if (length < 0 || length > end - at - 4 - afterName) break;
+        const std::uint8_t* const fixed = at + 4 + length;
+        if (picturesInEntries) {
+            std::int32_t pictureLength;
+            std::memcpy(&pictureLength, fixed + FixedBytes, sizeof(pictureLength));
+            if (pictureLength != 0) break;
+        }
+        TileEntry& tile = tileset.tiles[t];
+        copyStoredText(tile.name, at + 4, static_cast<std::size_t>(length));
+        tile.shape = fixed[0];
+        tile.collision = fixed[1];
+        tile.wallHeight = fixed[2];
+        std::memcpy(&tile.sinkDivisor, fixed + 3, sizeof(float));
+        at = fixed + afterName;
+    }
+    buffer.readRun(static_cast<std::size_t>(at - unread.data()));
+    return t;
+}
+
+// Tiles with a picture, and one that does not lie whole in the bytes left, are read one by one.
+void readTileEntries(ByteBuffer& buffer, std::int32_t version, Tileset& tileset) {
+    std::size_t t = 0;
+    while (t < TilesPerTileset) {
+        t = walkPlainTiles(buffer, version, tileset, t);
+        if (t < TilesPerTileset) readTileEntry(buffer, version, tileset.tiles[t++]);
+    }
+}
+
 TileAnimation readAnimation(ByteBuffer& buffer) {
     TileAnimation animation;
     animation.frameMs = buffer.readInt32();
@@ -103,7 +145,7 @@ void readTilesetFile(ByteBuffer& file, Tileset& tileset) {
     readBlobInto(buffer, tileset.image);
     buffer.readString(tileset.name);
     tileset.flags = buffer.readByte();
-    for (TileEntry& tile : tileset.tiles) readTileEntry(buffer, data.version, tile);
+    readTileEntries(buffer, data.version, tileset);
     tileset.animations = buffer.readArray<TileAnimation>(8, readAnimation);
     if (data.version < TilePicturesInEntries) readLegacyTilePictures(buffer, tileset);
 }

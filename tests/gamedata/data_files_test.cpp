@@ -1,5 +1,7 @@
 #include "data/game/data_files.h"
 
+#include <functional>
+
 #include "mathlib/binding/math_library.h"
 #include "support/data_file_writer.h"
 #include "support/temp_folder.h"
@@ -281,6 +283,40 @@ TEST_F(DataFiles, ARecordReadInPlaceThatFailsLeavesItsTablesAsTheyWere) {
     expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.yfo");
     EXPECT_EQ(data.fonts.size(), 1u);
     EXPECT_EQ(data.glyphTables.size(), 1u);
+}
+
+// The same for the kinds read in place into one table, whether the file ends early or its record fails after
+// it was read (a look whose animation names a frame it lacks): the table keeps the records before it.
+TEST_F(DataFiles, ATileSetItemOrLookThatFailsIsTakenBackFromItsTable) {
+    const auto cut = [](Bytes file) {
+        file.resize(file.size() - 10);
+        return file;
+    };
+    DynamicObjectTypeSpec badFrame;
+    badFrame.keyframes = {{{.frameIndex = 3}}};
+    struct Case {
+        std::string extension;
+        Bytes whole;
+        Bytes failing;
+        int error;
+        std::function<std::size_t(const GameData&)> tableSize;
+    };
+    const std::vector<Case> cases{
+        {"yt1", writeTilesetFile({}), cut(writeTilesetFile({})), err::InputPastEnd,
+         [](const GameData& d) { return d.tilesets[1].size(); }},
+        {"yit", writeItemTypeFile({}), cut(writeItemTypeFile({})), err::InputPastEnd,
+         [](const GameData& d) { return d.itemTypes.size(); }},
+        {"ydy", writeDynamicObjectTypeFile({}), cut(writeDynamicObjectTypeFile({})), err::InputPastEnd,
+         [](const GameData& d) { return d.dynamicObjectTypes.size(); }},
+        {"ydy", writeDynamicObjectTypeFile({}), writeDynamicObjectTypeFile(badFrame), err::Subscript,
+         [](const GameData& d) { return d.dynamicObjectTypes.size(); }},
+    };
+    for (const Case& c : cases) {
+        useEntries({{"0." + c.extension, c.whole}, {"1." + c.extension, c.failing}});
+        expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, c.error,
+                    fromUtf8("1." + c.extension));
+        EXPECT_EQ(c.tableSize(data), 1u) << c.extension << " " << c.error;
+    }
 }
 
 TEST_F(DataFiles, TheSystemFolderSuppliesMissingStatisticsAndFonts) {

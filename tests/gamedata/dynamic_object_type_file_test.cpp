@@ -93,6 +93,22 @@ TEST(DynamicObjectTypeFile, StepFieldsArriveWithTheirVersions) {
     }
 }
 
+// A step's fields are checked together; a file that ends among them still names the field it lacks and where.
+// The step count allows no cut shorter than the smallest step (20 bytes).
+TEST(DynamicObjectTypeFile, AFileEndingInAStepNamesTheFieldItLacks) {
+    DynamicObjectTypeSpec plan;
+    plan.keyframes = {{{.track = 1}}};
+    const Bytes whole = writeDynamicObjectTypeFile(plan);
+    plan.keyframes[0][0].track = 0x5A;
+    const std::size_t step = firstDifference(whole, writeDynamicObjectTypeFile(plan));
+    for (const std::size_t kept : {20u, 23u, 30u, 44u, 47u}) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(step + kept));
+        const std::u16string error = errorText([&] { readDynamicObjectTypeFile(cut, u"0.ydy", firstColour); });
+        EXPECT_NE(error.find(pastEnd(4, kept % 4, step + kept - kept % 4)), std::u16string::npos)
+            << kept << ": " << toUtf8(error);
+    }
+}
+
 TEST(DynamicObjectTypeFile, Before100410PositionAndColourKeysAlsoCarryScale) {
     struct Case {
         std::int32_t version;

@@ -25,6 +25,19 @@ TEST(DoorTypeFile, DoorBytesAreStoredFrameByFrameAndKeptDirectionByDirection) {
     EXPECT_EQ(door.doorBytes[1 * 24 + 0 * 3 + 0], 3);
 }
 
+// The door bytes are checked together; a file that ends among them still names the byte it lacks and where.
+TEST(DoorTypeFile, AFileEndingAmongTheDoorBytesNamesTheByteItLacks) {
+    DoorTypeSpec plan;
+    const Bytes whole = writeDoorTypeFile(plan);
+    plan.doorBytesInFileOrder[0] = 0x5A;
+    const std::size_t first = firstDifference(whole, writeDoorTypeFile(plan));
+    for (const std::size_t kept : {0u, 1u, 50u, 95u}) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(first + kept));
+        const std::u16string error = errorText([&] { readDoorTypeFile(cut, u"0.ydo"); });
+        EXPECT_NE(error.find(pastEnd(1, 0, first + kept)), std::u16string::npos) << kept << ": " << toUtf8(error);
+    }
+}
+
 TEST(VehicleTypeFile, ReadsTheMotionValuesInFileOrderAndTheOutline) {
     VehicleTypeSpec plan;
     plan.images[3] = pictureBytes(4);
