@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/geometry.h"
+#include "world/large_array.h"
 #include "world/path_grid.h"
 
 namespace yeb {
@@ -57,7 +58,7 @@ struct alignas(64) Bucket {
 
 struct KindIndex {
     std::vector<Filed> filed;  // per object: where it is filed and its box
-    std::vector<Bucket> buckets;
+    LargeArray<Bucket> buckets;
     std::vector<std::vector<Entry>> spills;
     std::vector<std::int32_t> freeSpills;
     // Per bucket: whether it holds an entry. A query's reach covers mostly empty buckets; these flags lie in a few
