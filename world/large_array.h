@@ -20,7 +20,7 @@ inline constexpr std::size_t LargeArrayBytes = std::size_t{1} << 20;
 
 template <class T>
 struct LargeArrayAllocator {
-    using value_type = T;
+    using value_type = T;  // NOLINT(readability-identifier-naming): the standard library asks for it
 
     LargeArrayAllocator() = default;
     template <class U>
