@@ -54,4 +54,9 @@ struct LargeArrayAllocator {
 template <class T>
 using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
 
+// Asks the kernel to back the whole 2-MiB blocks within an array the world reads at many places but does not
+// allocate (a map's character list) with large pages, now and not only for the pages touched from now on. A
+// hint: a kernel that cannot leaves the pages as they are. Smaller arrays are left alone.
+void adviseLargePages(const void* data, std::size_t bytes);
+
 }  // namespace yeb

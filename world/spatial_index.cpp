@@ -140,6 +140,7 @@ struct MapIndex {
     std::int32_t bucketsY = 1;
     std::array<KindIndex, KindCount> kinds;
     PathGridKeepPtr paths{nullptr, nullptr};
+    const Character* advisedCharacters = nullptr;  // the character list's place when large pages were last asked for
 
     std::int32_t column(double x) const { return clampBucket(x, bucketsX); }
     std::int32_t row(double y) const { return clampBucket(y, bucketsY); }
@@ -303,6 +304,12 @@ void buildKind(MapIndex& index, const Map& m, IndexedKind kind) {
         file(index, k, static_cast<std::int32_t>(i), k.filed[i]);
     }
     k.built = true;
+    // Every character's update opens the records of those near it, each at a place of its own in a list too large
+    // for the processor's cache of page tables on small pages. Advised once per place the list moves to.
+    if (kind == IndexedKind::Character && m.characters.data() != index.advisedCharacters) {
+        index.advisedCharacters = m.characters.data();
+        adviseLargePages(m.characters.data(), m.characters.size() * sizeof(Character));
+    }
 }
 
 MapIndex& indexOf(Map& m) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace yeb::test {
 namespace {
@@ -21,6 +22,20 @@ TEST(LargeArray, KeepsItsValuesWhileItsStorageMovesAcrossTheLargeSize) {
     for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], static_cast<std::int32_t>(i * 7)) << i;
     EXPECT_EQ(copy.back(), -1);
     EXPECT_EQ(copy.size(), large + 1);
+}
+
+// The advice changes how the kernel backs memory, never what it holds: arrays below, at and well above the size it
+// acts on, starting anywhere within a page, read back what was written before.
+TEST(LargeArray, AdviceOnAnArrayLeavesWhatItHolds) {
+    for (const std::size_t bytes : {std::size_t{1000}, 2 * LargePageBytes, 3 * LargePageBytes + 4099}) {
+        SCOPED_TRACE(bytes);
+        std::vector<std::uint8_t> block(bytes + 24);
+        for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 31 + 7);
+        adviseLargePages(block.data() + 24, bytes);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < block.size(); ++i) differing += block[i] != static_cast<std::uint8_t>(i * 31 + 7);
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 }  // namespace
