@@ -36,7 +36,10 @@ class HighestEntries {
         for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.entry < 0) return nullptr;
-            if (slot.hash == key.hash && keys[static_cast<std::size_t>(slot.entry)] == key.key) return &slot;
+            // Names are short: compared in line, not by a call.
+            if (slot.hash == key.hash && sameShortText(keys[static_cast<std::size_t>(slot.entry)], key.key)) {
+                return &slot;
+            }
         }
     }
 
