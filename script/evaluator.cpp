@@ -211,6 +211,14 @@ ScriptValue MemberInvoker::invokeGlobal(const void*, std::u16string_view name, s
     return invokeMember(name, GlobalObject, arguments, assign, value);
 }
 
+std::unique_ptr<PreparedCall> MemberInvoker::prepareGlobal(const void*, std::span<const ScriptValue>) {
+    return nullptr;
+}
+
+ScriptValue MemberInvoker::readPrepared(const PreparedCall&) {
+    raise(err::Subscript);
+}
+
 VariableSlot* RunSlots::make(std::size_t line) {
     if (lineStart_.empty()) {
         lineStart_.reserve(lines_.size() + 1);
@@ -318,6 +326,7 @@ ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step, const
         case LineStep::Kind::call: {
             if (step.textArguments) budget.spendText(step.argumentText);
             const std::span<const ScriptValue> arguments = run.arguments(step);
+            if (step.prepared != nullptr) return members.readPrepared(*step.prepared);
             const std::u16string_view name = tokens[step.token].value.stringValue();
             return step.global != nullptr ? members.invokeGlobal(step.global, name, arguments, step.op != 0, value)
                                           : members.invokeMember(name, GlobalObject, arguments, step.op != 0, value);
@@ -439,6 +448,7 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
                 const std::span<const ScriptValue> arguments = run.arguments(*step);
                 const std::u16string_view name = tokens[step->token].value.stringValue();
                 stack.pushMade([&] {
+                    if (step->prepared != nullptr) return members.readPrepared(*step->prepared);
                     return step->global != nullptr
                                ? members.invokeGlobal(step->global, name, arguments, step->op != 0, value)
                                : members.invokeMember(name, GlobalObject, arguments, step->op != 0, value);

@@ -4,6 +4,7 @@
 // Apply tokens alone. Every name and call goes to the member library; the operators work on dynamic values.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ struct VariableSlot {
     std::int32_t index = 0;
 
     bool found() const { return list >= 0; }
+};
+
+// A global read with constant arguments that a run's line makes again and again, with what its word can work
+// out from those arguments alone (a name's folded key ...) worked out once. Made and read by one invoker.
+class PreparedCall {
+  public:
+    virtual ~PreparedCall() = default;
 };
 
 // The single entry through which lines reach the game: every name and every call.
@@ -52,6 +60,13 @@ class MemberInvoker {
     virtual const void* findGlobal(std::u16string_view name);
     virtual ScriptValue invokeGlobal(const void* found, std::u16string_view name,
                                      std::span<const ScriptValue> arguments, bool assign, const Variant& value);
+
+    // A read of findGlobal's word with these constant arguments, prepared once for a run's line; null when the
+    // word prepares nothing. readPrepared(prepared) is then invokeGlobal(found, name, arguments, false, ...),
+    // with the same result. The prepared read keeps no reference to arguments and holds while found does.
+    // Optional: an invoker that prepares none never sees readPrepared.
+    virtual std::unique_ptr<PreparedCall> prepareGlobal(const void* found, std::span<const ScriptValue> arguments);
+    virtual ScriptValue readPrepared(const PreparedCall& prepared);
 };
 
 // What an operator does to two plain numbers: applyOperator's common case.
@@ -77,7 +92,8 @@ struct LineStep {
     NumberOperation onNumbers = nullptr;  // apply, applyConstant: the operator on two plain numbers
     std::uint32_t arguments = 0;          // call: where its argument slots begin in RunSlots::arguments
     std::uint32_t argumentCount = 0;
-    const void* global = nullptr;  // call: what findGlobal found for its name, or null
+    const void* global = nullptr;            // call: what findGlobal found for its name, or null
+    const PreparedCall* prepared = nullptr;  // call: a read prepareGlobal prepared, or null
     // call: whether any argument is a text, and the characters of them all, charged as one: the budget
     // counts characters, so one charge of the sum ends where one charge per text would.
     bool textArguments = false;
@@ -160,6 +176,7 @@ class RunSlots {
     std::vector<LinePlan> plans_;  // empty until the first plan
     std::vector<LineStep> steps_;
     std::vector<ScriptValue> arguments_;
+    std::vector<std::unique_ptr<PreparedCall>> prepared_;  // the decoded calls' prepared reads, kept for the run
 };
 
 // The top of the evaluation stack when a Set separator is met or the tokens run out. Faults raise Error:

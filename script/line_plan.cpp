@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -443,6 +444,14 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
                     steps_.back().arguments = static_cast<std::uint32_t>(first);
                     steps_.back().argumentCount = static_cast<std::uint32_t>(close - t - 1);
                     steps_.back().global = members.findGlobal(tokens[close].value.stringValue());
+                    if (steps_.back().global != nullptr && close != assigning) {
+                        std::unique_ptr<PreparedCall> prepared = members.prepareGlobal(
+                            steps_.back().global, std::span<const ScriptValue>(arguments_).subspan(first));
+                        if (prepared != nullptr) {
+                            prepared_.push_back(std::move(prepared));
+                            steps_.back().prepared = prepared_.back().get();
+                        }
+                    }
                     for (std::size_t a = first; a < arguments_.size(); ++a) {
                         if (!arguments_[a].value.isString()) continue;
                         steps_.back().textArguments = true;

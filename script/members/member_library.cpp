@@ -158,8 +158,9 @@ void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) 
     objectTables_[index] = std::move(handler);
 }
 
-void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler, GlobalReader read) {
-    namespaces_[std::move(word)] = {std::move(handler), std::move(read)};
+void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler, GlobalReader read,
+                                 GlobalPreparer prepare) {
+    namespaces_[std::move(word)] = {std::move(handler), std::move(read), std::move(prepare)};
 }
 
 float MemberLibrary::draw() {
@@ -224,6 +225,31 @@ ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view n
         word.handler(call);
         if (!call.finished) finishMember(call);
     });
+}
+
+namespace {
+
+struct PreparedRead final : PreparedCall {
+    explicit PreparedRead(std::function<ScriptValue()> made) : read(std::move(made)) {}
+    std::function<ScriptValue()> read;
+};
+
+}  // namespace
+
+std::unique_ptr<PreparedCall> MemberLibrary::prepareGlobal(const void* found, std::span<const ScriptValue> arguments) {
+    const GlobalWord& word = *static_cast<const GlobalWord*>(found);
+    if (!word.read || !word.prepare) return nullptr;
+    std::vector<ScriptValue> cleaned;
+    std::function<ScriptValue()> read = word.prepare(viewArguments(arguments, cleaned));
+    if (!read) return nullptr;
+    return std::make_unique<PreparedRead>(std::move(read));
+}
+
+// readGlobal with the reading prepared.
+ScriptValue MemberLibrary::readPrepared(const PreparedCall& prepared) {
+    ScriptValue result = static_cast<const PreparedRead&>(prepared).read();
+    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    return result;
 }
 
 bool MemberLibrary::interpolate(MemberCall& call) {

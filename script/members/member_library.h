@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ using MemberHandler = std::function<void(MemberCall&)>;
 // turn a name into an object, which scripts read line after line. It must give what the word's handler leaves
 // as the result of the same read; a read through findGlobal's handle is then made without a call record.
 using GlobalReader = std::function<ScriptValue(std::span<const ScriptValue>)>;
+// What a word with a reader makes of constant arguments (separators removed) once, for a line that reads it
+// with them again and again: the reader's read of those arguments, or an empty function when it prepares
+// nothing. The read it gives keeps no reference to the arguments.
+using GlobalPreparer = std::function<std::function<ScriptValue()>(std::span<const ScriptValue>)>;
 
 class MemberLibrary final : public MemberInvoker {
   public:
@@ -39,7 +44,8 @@ class MemberLibrary final : public MemberInvoker {
     void addObjectTable(ScriptValueKind kind, MemberHandler handler);
     // The members under one first word of a global name ("Math", "Char", "Wait" ...); read, when given, serves
     // the word's reads made through findGlobal (see GlobalReader).
-    void addNamespace(std::u16string word, MemberHandler handler, GlobalReader read = {});
+    // prepare, when given with read, serves prepareGlobal (see GlobalPreparer).
+    void addNamespace(std::u16string word, MemberHandler handler, GlobalReader read = {}, GlobalPreparer prepare = {});
 
     ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object,
                              std::span<const ScriptValue> arguments, bool assign, const Variant& value) override;
@@ -54,11 +60,14 @@ class MemberLibrary final : public MemberInvoker {
     const void* findGlobal(std::u16string_view name) override;
     ScriptValue invokeGlobal(const void* found, std::u16string_view name, std::span<const ScriptValue> arguments,
                              bool assign, const Variant& value) override;
+    std::unique_ptr<PreparedCall> prepareGlobal(const void* found, std::span<const ScriptValue> arguments) override;
+    ScriptValue readPrepared(const PreparedCall& prepared) override;
 
   private:
     struct GlobalWord {
         MemberHandler handler;
-        GlobalReader read;  // may be empty
+        GlobalReader read;       // may be empty
+        GlobalPreparer prepare;  // may be empty
     };
     using Namespaces = std::unordered_map<std::u16string, GlobalWord, ShortTextHash, std::equal_to<>>;
 

@@ -81,17 +81,32 @@ const Player* ObjectNames::localPlayer() const {
     return &state_.players[static_cast<std::size_t>(index)];
 }
 
+KeyedName keyedName(std::u16string_view text) {
+    KeyedName made{std::u16string(text), nameKey(text)};
+    made.hash = hashedKey(made.key).hash;
+    return made;
+}
+
 ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t map, bool raiseError) const {
-    const HashedKey key = keyOf(text);
+    return resolveCharacterBy(text, keyOf(text), map, raiseError);
+}
+
+ScriptValue ObjectNames::resolveCharacter(const KeyedName& name, std::int32_t map, bool raiseError) const {
+    return resolveCharacterBy(name.text, {name.key, name.hash}, map, raiseError);
+}
+
+ScriptValue ObjectNames::resolveCharacterBy(std::u16string_view text, const HashedKey& key, std::int32_t map,
+                                            bool raiseError) const {
     const std::u16string_view name = key.key;
-    const CallFrame& own = frame();
     if (name == u"relate"sv) {
+        const CallFrame& own = frame();
         const std::int32_t related = own.relateCharacter;
         if (related >= 0 || related == CharacterReadingZero) {
             return reference(ScriptValueKind::character, related, own.map);
         }
         if (related == RelatedIsItem) return {ScriptValueKind::item, Variant::fromLong(own.relateItem), Variant()};
     } else if (name == u"this"sv) {
+        const CallFrame& own = frame();
         const std::int32_t self = own.thisCharacter;
         if (self >= 0 || self == CharacterReadingZero) return reference(ScriptValueKind::character, self, own.map);
     }
