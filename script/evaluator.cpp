@@ -219,6 +219,15 @@ ScriptValue MemberInvoker::readPrepared(const PreparedCall&) {
     raise(err::Subscript);
 }
 
+const void* MemberInvoker::findMember(ScriptValueKind, std::u16string_view) {
+    return nullptr;
+}
+
+ScriptValue MemberInvoker::invokeFoundMember(const void*, std::u16string_view name, const ScriptValue& object,
+                                             bool assign, const Variant& value) {
+    return invokeMember(name, object, {}, assign, value);
+}
+
 VariableSlot* RunSlots::make(std::size_t line) {
     if (lineStart_.empty()) {
         lineStart_.reserve(lines_.size() + 1);
@@ -319,6 +328,18 @@ class SingleValue {
     ScriptValue* top_ = nullptr;
 };
 
+// A member step's call on an object, through what the invoker found for the name on objects of its kind.
+ScriptValue callMember(const LineStep& step, const ScriptToken* tokens, const ScriptValue& object, const Variant& value,
+                       MemberInvoker& members) {
+    const std::u16string_view name = tokens[step.token].value.stringValue();
+    if (object.kind != step.memberKind) {
+        step.member = members.findMember(object.kind, name);
+        step.memberKind = object.kind;
+    }
+    if (step.member != nullptr) return members.invokeFoundMember(step.member, name, object, step.op != 0, value);
+    return members.invokeMember(name, object, {}, step.op != 0, value);
+}
+
 // The first step of a single-value part: its operand.
 ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step, const Variant& value, MemberInvoker& members,
                           RunBudget& budget, RunSlots& run, const LinePlan& plan) {
@@ -366,9 +387,7 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
                     const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
                     return walk(stack, line, tokens + step->token, assigning, value, members, budget, lineSlots);
                 }
-                single.replace([&] {
-                    return members.invokeMember(tokens[step->token].value.stringValue(), top, {}, step->op != 0, value);
-                });
+                single.replace([&] { return callMember(*step, tokens, top, value, members); });
                 charge(budget, single.get());
                 break;
             case LineStep::Kind::negate:
@@ -439,8 +458,7 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
                     const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
                     return walk(stack, line, tokens + step->token, assigning, value, members, budget, lineSlots);
                 }
-                object =
-                    members.invokeMember(tokens[step->token].value.stringValue(), object, {}, step->op != 0, value);
+                object = callMember(*step, tokens, object, value, members);
                 break;
             }
             case LineStep::Kind::call: {

@@ -67,6 +67,15 @@ class MemberInvoker {
     // Optional: an invoker that prepares none never sees readPrepared.
     virtual std::unique_ptr<PreparedCall> prepareGlobal(const void* found, std::span<const ScriptValue> arguments);
     virtual ScriptValue readPrepared(const PreparedCall& prepared);
+
+    // Members that a run's lines call on objects again and again, found once per run and kind of object:
+    // findMember gives what serves the name on objects of kind, or null when only invokeMember may serve it.
+    // invokeFoundMember(found, ...) on an object of that kind is then invokeMember with no arguments, with
+    // the same result. The answer holds while the invoker lives. Optional: an invoker that finds none never
+    // sees invokeFoundMember.
+    virtual const void* findMember(ScriptValueKind kind, std::u16string_view name);
+    virtual ScriptValue invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object,
+                                          bool assign, const Variant& value);
 };
 
 // What an operator does to two plain numbers: applyOperator's common case.
@@ -94,6 +103,10 @@ struct LineStep {
     std::uint32_t argumentCount = 0;
     const void* global = nullptr;            // call: what findGlobal found for its name, or null
     const PreparedCall* prepared = nullptr;  // call: a read prepareGlobal prepared, or null
+    // member: what findMember found for the kind of object the step met last (value before the first
+    // meeting, which is no object's kind). Kept as the run goes, on steps that are otherwise fixed.
+    mutable ScriptValueKind memberKind = ScriptValueKind::value;
+    mutable const void* member = nullptr;
     // call: whether any argument is a text, and the characters of them all, charged as one: the budget
     // counts characters, so one charge of the sum ends where one charge per text would.
     bool textArguments = false;

@@ -152,10 +152,46 @@ void finishMember(MemberCall& call) {
 MemberLibrary::MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, ScriptServices& services)
     : runtime_(runtime), state_(state), budget_(budget), services_(services) {}
 
-void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) {
+void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler, MemberFinder find) {
     const auto index = static_cast<std::size_t>(kind);
     if (index >= objectTables_.size()) raise(err::Subscript);
     objectTables_[index] = std::move(handler);
+    memberFinders_[index] = std::move(find);
+    std::erase_if(foundMembers_, [index](const auto& found) { return found.first.first == index; });
+}
+
+// Only a table's own kind: a character list runs the character table once per character (see dispatchList).
+const void* MemberLibrary::findMember(ScriptValueKind kind, std::u16string_view name) {
+    const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(kind));
+    if (index >= memberFinders_.size() || !memberFinders_[index] || !objectTables_[index]) return nullptr;
+    const NameParts parts(name);
+    if (parts.empty()) return nullptr;  // refused by dispatch, on every call
+    std::pair<std::size_t, std::u16string> key{index, std::u16string(parts.front())};
+    auto found = foundMembers_.find(key);
+    if (found == foundMembers_.end()) {
+        found = foundMembers_.emplace(std::move(key), memberFinders_[index](parts.front())).first;
+    }
+    return found->second.handler ? &found->second : nullptr;
+}
+
+// invokeMember on an object of the found member's kind with dispatch's search done. The direct way is taken
+// only where interpolate would leave the call as it is and change nothing (a read, or an assignment with no
+// interpolation set up, applied or running): the call record is then all that it skips.
+ScriptValue MemberLibrary::invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object,
+                                             bool assign, const Variant& value) {
+    const FoundMember& member = *static_cast<const FoundMember*>(found);
+    if (member.direct &&
+        (!assign || (!runtime_.applyingLerp && runtime_.lerpDuration == 0 && runtime_.lerpRecords.empty()))) {
+        ScriptValue result;
+        if (member.direct(object, assign, value, result)) {
+            if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+            return result;
+        }
+    }
+    return makeCall(name, object, {}, assign, value, [&member](MemberCall& call) {
+        member.handler(call);
+        if (!call.finished) finishMember(call);
+    });
 }
 
 void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler, GlobalReader read,

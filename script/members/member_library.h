@@ -9,11 +9,13 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "base/text.h"
 #include "data/game/game_state.h"
@@ -32,6 +34,22 @@ using GlobalReader = std::function<ScriptValue(std::span<const ScriptValue>)>;
 // What a word with a reader makes of constant arguments (separators removed) once, for a line that reads it
 // with them again and again: the reader's read of those arguments, or an empty function when it prepares
 // nothing. The read it gives keeps no reference to the arguments.
+// A member served without a call record: on an object of its kind, with no arguments, it reads or assigns
+// and makes the whole result as the member's handler and the shared tail would (raising what they raise,
+// in the same order). It is never asked while an interpolation could take the assignment over. False, with
+// nothing done, when the call must take the handler instead.
+using DirectMember =
+    std::function<bool(const ScriptValue& object, bool assign, const Variant& value, ScriptValue& result)>;
+
+// What serves one member word on every object of a table's kind, doing what the table does for it: the
+// handler, and the same served directly where the member offers that (direct may be empty).
+struct FoundMember {
+    MemberHandler handler;
+    DirectMember direct;
+};
+// An object table's search for a member word (the first word of a member's name): what serves it, or an
+// empty handler when only the table may serve it.
+using MemberFinder = std::function<FoundMember(std::u16string_view word)>;
 using GlobalPreparer = std::function<std::function<ScriptValue()>(std::span<const ScriptValue>)>;
 
 class MemberLibrary final : public MemberInvoker {
@@ -41,7 +59,9 @@ class MemberLibrary final : public MemberInvoker {
     MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, ScriptServices& services);
 
     // The members of objects of one kind (5 to 24). A character table also serves character lists.
-    void addObjectTable(ScriptValueKind kind, MemberHandler handler);
+    // find, when given, serves findMember. Tables are registered before scripts run: a table registered
+    // again drops what was found in the one it replaces.
+    void addObjectTable(ScriptValueKind kind, MemberHandler handler, MemberFinder find = {});
     // The members under one first word of a global name ("Math", "Char", "Wait" ...); read, when given, serves
     // the word's reads made through findGlobal (see GlobalReader).
     // prepare, when given with read, serves prepareGlobal (see GlobalPreparer).
@@ -62,6 +82,9 @@ class MemberLibrary final : public MemberInvoker {
                              bool assign, const Variant& value) override;
     std::unique_ptr<PreparedCall> prepareGlobal(const void* found, std::span<const ScriptValue> arguments) override;
     ScriptValue readPrepared(const PreparedCall& prepared) override;
+    const void* findMember(ScriptValueKind kind, std::u16string_view name) override;
+    ScriptValue invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object, bool assign,
+                                  const Variant& value) override;
 
   private:
     struct GlobalWord {
@@ -100,6 +123,9 @@ class MemberLibrary final : public MemberInvoker {
     // By kind: every object call looks its table up. A kind with no table (one read from a saved game may be
     // any number) has none here.
     std::array<MemberHandler, static_cast<std::size_t>(ScriptValueKind::field) + 1> objectTables_;
+    std::array<MemberFinder, static_cast<std::size_t>(ScriptValueKind::field) + 1> memberFinders_;
+    // What findMember found, by kind and word (an empty handler: nothing), each kept where it was made.
+    std::map<std::pair<std::size_t, std::u16string>, FoundMember, std::less<>> foundMembers_;
     Namespaces namespaces_;
 };
 
