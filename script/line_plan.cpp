@@ -27,10 +27,10 @@ LineStep makeStep(LineStep::Kind kind, char16_t op, std::size_t token) {
     return {kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr};
 }
 
-// An operator with a Double constant on its right. A sum, difference or product of a Long, an Integer or a
-// Double with a Double is a Double, so it is worked out at once rather than through the general search for
-// the result's type, which costs more than the rest of a line's step. Any other operand, and an overflow
-// (which General raises), goes to General.
+// An operator with a Double constant on its right. A sum, difference or product of a Long, an Integer, a
+// Byte, a Single or a Double with a Double is a Double (each operand widened as it is), so it is worked out
+// at once rather than through the general search for the result's type, which costs more than the rest of a
+// line's step. Any other operand, and an overflow (which General raises), goes to General.
 template <char16_t Op, NumberOperation General>
 Variant withDoubleRight(const Variant& left, const Variant& right) {
     if (right.type() != VarType::Double) return General(left, right);
@@ -41,6 +41,8 @@ Variant withDoubleRight(const Variant& left, const Variant& right) {
             break;
         case VarType::Double:
         case VarType::Integer:
+        case VarType::Byte:
+        case VarType::Single:
             a = left.toDouble();
             break;
         default:

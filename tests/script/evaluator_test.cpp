@@ -300,6 +300,7 @@ SlotMembers slotVariables() {
     members.variables[u"small"] = Variant::fromInteger(3);
     members.variables[u"tiny"] = Variant::fromByte(200);
     members.variables[u"single"] = Variant::fromSingle(1.5F);
+    members.variables[u"wide"] = Variant::fromSingle(3e38F);
     members.variables[u"money"] = Variant::fromCurrency(Currency{12345});
     members.variables[u"day"] = Variant::fromDate(45000.25);
     members.variables[u"most"] = Variant::fromLong(2147483647);
@@ -421,6 +422,9 @@ TEST(EvaluateLine, DecodedLinesGiveWhatTheTokenWalkGives) {
         {"Byte with a Double constant", withOpcode(expression("tiny + 100"))},
         {"Boolean with Double constants", withOpcode(expression("yes * 2 + 1"))},
         {"Single with Double constants", withOpcode(expression("single * 2 + 1.5 - 1"))},
+        {"Single with each operator", withOpcode(expression("single - 0.1 & single + 0.1 & single * 0.1"))},
+        {"Byte with each operator", withOpcode(expression("tiny - 0.5 & tiny * 1.5 & tiny + 0.25"))},
+        {"Single past its range with a Double constant", withOpcode(expression("wide * 1E+300"))},
         {"Currency with Double constants", withOpcode(expression("money + 1.5 - 2"))},
         {"Currency times a Double constant", withOpcode(expression("money * 1.5"))},
         {"Date with Double constants", withOpcode(expression("day + 1 - 0.5"))},
