@@ -180,14 +180,21 @@ const void* MemberLibrary::findMember(ScriptValueKind kind, std::u16string_view 
 ScriptValue MemberLibrary::invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object,
                                              bool assign, const Variant& value) {
     const FoundMember& member = *static_cast<const FoundMember*>(found);
+    // One result, made where the caller takes it, whichever way serves the call.
+    ScriptValue result;
     if (member.direct &&
-        (!assign || (!runtime_.applyingLerp && runtime_.lerpDuration == 0 && runtime_.lerpRecords.empty()))) {
-        ScriptValue result;
-        if (member.direct(object, assign, value, result)) {
-            if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
-            return result;
-        }
+        (!assign || (!runtime_.applyingLerp && runtime_.lerpDuration == 0 && runtime_.lerpRecords.empty())) &&
+        member.direct(object, assign, value, result)) {
+        if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+        return result;
     }
+    result = callFoundMember(member, name, object, assign, value);
+    return result;
+}
+
+// Apart from invokeFoundMember, so that the direct way does not make room for a call record.
+ScriptValue MemberLibrary::callFoundMember(const FoundMember& member, std::u16string_view name,
+                                           const ScriptValue& object, bool assign, const Variant& value) {
     return makeCall(name, object, {}, assign, value, [&member](MemberCall& call) {
         member.handler(call);
         if (!call.finished) finishMember(call);

@@ -102,6 +102,8 @@ class MemberLibrary final : public MemberInvoker {
     template <typename Dispatch>
     ScriptValue makeCall(std::u16string_view name, const ScriptValue& object, std::span<const ScriptValue> arguments,
                          bool assign, const Variant& value, Dispatch&& dispatchCall);
+    [[gnu::noinline]] ScriptValue callFoundMember(const FoundMember& member, std::u16string_view name,
+                                                  const ScriptValue& object, bool assign, const Variant& value);
     // A read of a word with a reader, made as makeCall makes a read, without the call record.
     ScriptValue readGlobal(const GlobalReader& read, std::span<const ScriptValue> arguments);
     // Both leave the call's result in call.result.
