@@ -467,6 +467,13 @@ Variant MemberLibrary::variableValue(VariableSlot slot) {
 // A slot skips the map count that ends invokeMember: maps are added and dropped only inside member calls, each
 // of which counts them as it ends, so the count is current whenever a line reads or assigns a variable.
 Variant MemberLibrary::readVariable(VariableSlot slot) {
+    // A LOCAL first, in line: the variables a loop's lines read most.
+    if (slot.list == LocalList && !runtime_.callFrames.empty()) {
+        const std::vector<ScriptVariable>& locals = runtime_.callFrames.back().localVariables;
+        if (slot.index >= 0 && static_cast<std::size_t>(slot.index) < locals.size()) {
+            return locals[static_cast<std::size_t>(slot.index)].value;
+        }
+    }
     return variableValue(slot);
 }
 
@@ -483,6 +490,13 @@ bool MemberLibrary::assignVariable(VariableSlot slot, std::u16string_view name, 
     // the same name is cancelled.
     if (runtime_.applyingLerp || runtime_.lerpDuration != 0) return false;
     if (!runtime_.lerpRecords.empty()) cancelInterpolation(name, ScriptValue{}, {});
+    if (slot.list == LocalList && !runtime_.callFrames.empty()) {
+        std::vector<ScriptVariable>& locals = runtime_.callFrames.back().localVariables;
+        if (slot.index >= 0 && static_cast<std::size_t>(slot.index) < locals.size()) {
+            locals[static_cast<std::size_t>(slot.index)].value = value;
+            return true;
+        }
+    }
     writeVariable(slot, value);
     return true;
 }
