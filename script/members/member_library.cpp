@@ -270,22 +270,11 @@ ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view n
     });
 }
 
-namespace {
-
-struct PreparedRead final : PreparedCall {
-    explicit PreparedRead(std::function<ScriptValue()> made) : read(std::move(made)) {}
-    std::function<ScriptValue()> read;
-};
-
-}  // namespace
-
 std::unique_ptr<PreparedCall> MemberLibrary::prepareGlobal(const void* found, std::span<const ScriptValue> arguments) {
     const GlobalWord& word = *static_cast<const GlobalWord*>(found);
     if (!word.read || !word.prepare) return nullptr;
     std::vector<ScriptValue> cleaned;
-    std::function<ScriptValue()> read = word.prepare(viewArguments(arguments, cleaned));
-    if (!read) return nullptr;
-    return std::make_unique<PreparedRead>(std::move(read));
+    return word.prepare(viewArguments(arguments, cleaned));
 }
 
 // readGlobal with the reading prepared.

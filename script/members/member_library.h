@@ -31,9 +31,17 @@ using MemberHandler = std::function<void(MemberCall&)>;
 // turn a name into an object, which scripts read line after line. It must give what the word's handler leaves
 // as the result of the same read; a read through findGlobal's handle is then made without a call record.
 using GlobalReader = std::function<ScriptValue(std::span<const ScriptValue>)>;
+// A word's read of constant arguments, prepared once (see GlobalPreparer).
+class PreparedRead : public PreparedCall {
+  public:
+    // What the word's reader gives for the arguments the read was prepared with.
+    virtual ScriptValue read() const = 0;
+};
 // What a word with a reader makes of constant arguments (separators removed) once, for a line that reads it
-// with them again and again: the reader's read of those arguments, or an empty function when it prepares
-// nothing. The read it gives keeps no reference to the arguments.
+// with them again and again: the reader's read of those arguments, or null when it prepares nothing. The
+// read it gives keeps no reference to the arguments.
+using GlobalPreparer = std::function<std::unique_ptr<PreparedRead>(std::span<const ScriptValue>)>;
+
 // A member served without a call record: on an object of its kind, with no arguments, it reads or assigns
 // and makes the whole result as the member's handler and the shared tail would (raising what they raise,
 // in the same order). It is never asked while an interpolation could take the assignment over. False, with
@@ -50,7 +58,6 @@ struct FoundMember {
 // An object table's search for a member word (the first word of a member's name): what serves it, or an
 // empty handler when only the table may serve it.
 using MemberFinder = std::function<FoundMember(std::u16string_view word)>;
-using GlobalPreparer = std::function<std::function<ScriptValue()>(std::span<const ScriptValue>)>;
 
 class MemberLibrary final : public MemberInvoker {
   public:

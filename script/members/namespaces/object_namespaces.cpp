@@ -1,7 +1,9 @@
 // Words that turn a name into an object reference, load maps on request and rebuild a map's path grid. An
 // object word's result is the reference itself; in a SET target the value to assign is not used.
 #include <functional>
+#include <memory>
 #include <span>
+#include <utility>
 
 #include "base/error.h"
 #include "script/members/namespaces/namespaces.h"
@@ -15,6 +17,18 @@ using Resolve = ScriptValue (*)(const ObjectNames&, std::u16string_view);
 
 // The word reads its first argument, in either mode; a missing one is the subscript fault.
 using ResolveKeyed = ScriptValue (*)(const ObjectNames&, const KeyedName&);
+
+class PreparedName final : public PreparedRead {
+  public:
+    PreparedName(const ObjectNames& names, ResolveKeyed resolve, KeyedName name)
+        : names_(names), resolve_(resolve), name_(std::move(name)) {}
+    ScriptValue read() const override { return resolve_(names_, name_); }
+
+  private:
+    ObjectNames names_;
+    ResolveKeyed resolve_;
+    KeyedName name_;
+};
 
 // The word reads its first argument, in either mode; a missing one is the subscript fault. With resolveKeyed,
 // a text given as a constant is keyed once for the line that gives it (resolveKeyed must give what resolve
@@ -30,12 +44,10 @@ void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames name
     MemberHandler handler = [read](MemberCall& call) { call.finish(read(call.arguments)); };
     GlobalPreparer prepare;
     if (resolveKeyed != nullptr) {
-        prepare = [names, resolveKeyed](std::span<const ScriptValue> arguments) -> std::function<ScriptValue()> {
+        prepare = [names, resolveKeyed](std::span<const ScriptValue> arguments) -> std::unique_ptr<PreparedRead> {
             // Only a text: any other value is converted at each read, as the reader converts it.
-            if (arguments.empty() || !arguments[0].value.isString()) return {};
-            return [names, resolveKeyed, name = keyedName(arguments[0].value.stringValue())] {
-                return resolveKeyed(names, name);
-            };
+            if (arguments.empty() || !arguments[0].value.isString()) return nullptr;
+            return std::make_unique<PreparedName>(names, resolveKeyed, keyedName(arguments[0].value.stringValue()));
         };
     }
     members.addNamespace(std::move(word), std::move(handler), std::move(read), std::move(prepare));
