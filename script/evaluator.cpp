@@ -223,6 +223,10 @@ const void* MemberInvoker::findMember(ScriptValueKind, std::u16string_view) {
     return nullptr;
 }
 
+bool MemberInvoker::findsMembers() const {
+    return false;
+}
+
 ScriptValue MemberInvoker::invokeFoundMember(const void*, std::u16string_view name, const ScriptValue& object,
                                              bool assign, const Variant& value) {
     return invokeMember(name, object, {}, assign, value);
@@ -328,14 +332,21 @@ class SingleValue {
     ScriptValue* top_ = nullptr;
 };
 
+// What the invoker finds for a member step's name on objects of kind, kept on the step.
+[[gnu::noinline]] void findMember(const LineStep& step, std::u16string_view name, ScriptValueKind kind,
+                                  MemberInvoker& members) {
+    step.member = members.findMember(kind, name);
+    step.memberKind = kind;
+}
+
 // A member step's call on an object, through what the invoker found for the name on objects of its kind.
-ScriptValue callMember(const LineStep& step, const ScriptToken* tokens, const ScriptValue& object, const Variant& value,
-                       MemberInvoker& members) {
+// Inline: the step of every member read, where a call of its own costs as much as the rest of the step.
+[[gnu::always_inline]] inline ScriptValue callMember(const LineStep& step, const ScriptToken* tokens,
+                                                     const ScriptValue& object, const Variant& value,
+                                                     MemberInvoker& members) {
     const std::u16string_view name = tokens[step.token].value.stringValue();
-    if (object.kind != step.memberKind) {
-        step.member = members.findMember(object.kind, name);
-        step.memberKind = object.kind;
-    }
+    if (step.kind != LineStep::Kind::foundMember) return members.invokeMember(name, object, {}, step.op != 0, value);
+    if (object.kind != step.memberKind) findMember(step, name, object.kind, members);
     if (step.member != nullptr) return members.invokeFoundMember(step.member, name, object, step.op != 0, value);
     return members.invokeMember(name, object, {}, step.op != 0, value);
 }
@@ -344,10 +355,12 @@ ScriptValue callMember(const LineStep& step, const ScriptToken* tokens, const Sc
 ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step, const Variant& value, MemberInvoker& members,
                           RunBudget& budget, RunSlots& run, const LinePlan& plan) {
     switch (step.kind) {
+        case LineStep::Kind::preparedCall:
+            if (step.textArguments) budget.spendText(step.argumentText);
+            return members.readPrepared(*step.prepared);
         case LineStep::Kind::call: {
             if (step.textArguments) budget.spendText(step.argumentText);
             const std::span<const ScriptValue> arguments = run.arguments(step);
-            if (step.prepared != nullptr) return members.readPrepared(*step.prepared);
             const std::u16string_view name = tokens[step.token].value.stringValue();
             return step.global != nullptr ? members.invokeGlobal(step.global, name, arguments, step.op != 0, value)
                                           : members.invokeMember(name, GlobalObject, arguments, step.op != 0, value);
@@ -380,6 +393,7 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
         ScriptValue& top = single.get();
         switch (step->kind) {
             case LineStep::Kind::member:
+            case LineStep::Kind::foundMember:
                 if (!top.isObject()) {
                     EvaluationStack stack(target ? line.tokens.size() - plan.separator - 1 : plan.separator);
                     stack.pushMade([&] { return std::move(top); });
@@ -451,7 +465,8 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
                 }
                 break;
             }
-            case LineStep::Kind::member: {
+            case LineStep::Kind::member:
+            case LineStep::Kind::foundMember: {
                 ScriptValue& object = stack.last();
                 if (!object.isObject()) {
                     LineSlots lineSlots{&run, lineIndex};
@@ -461,12 +476,15 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
                 object = callMember(*step, tokens, object, value, members);
                 break;
             }
+            case LineStep::Kind::preparedCall:
+                if (step->textArguments) budget.spendText(step->argumentText);
+                stack.pushMade([&] { return members.readPrepared(*step->prepared); });
+                break;
             case LineStep::Kind::call: {
                 if (step->textArguments) budget.spendText(step->argumentText);
                 const std::span<const ScriptValue> arguments = run.arguments(*step);
                 const std::u16string_view name = tokens[step->token].value.stringValue();
                 stack.pushMade([&] {
-                    if (step->prepared != nullptr) return members.readPrepared(*step->prepared);
                     return step->global != nullptr
                                ? members.invokeGlobal(step->global, name, arguments, step->op != 0, value)
                                : members.invokeMember(name, GlobalObject, arguments, step->op != 0, value);

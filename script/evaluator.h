@@ -74,6 +74,8 @@ class MemberInvoker {
     // the same result. The answer holds while the invoker lives. Optional: an invoker that finds none never
     // sees invokeFoundMember.
     virtual const void* findMember(ScriptValueKind kind, std::u16string_view name);
+    // False for an invoker that never finds one: its lines' member steps then never ask.
+    virtual bool findsMembers() const;
     virtual ScriptValue invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object,
                                           bool assign, const Variant& value);
 };
@@ -94,7 +96,19 @@ struct LineStep {
     // member: the name token on the object on the top, which replaces it; a top that is no object at run time
     // hands the rest of the line to the token walk. call: a global call whose arguments are all constants,
     // made with the run's copy of its argument slots (arguments, argumentCount) instead of pushing them.
-    enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant, member, call };
+    // foundMember: a member whose invoker finds members (see MemberInvoker::findsMembers), through what it
+    // found for the kind of object met. preparedCall: a call read through its prepared read.
+    enum class Kind : std::uint8_t {
+        constant,
+        variable,
+        negate,
+        apply,
+        applyConstant,
+        member,
+        call,
+        foundMember,
+        preparedCall
+    };
     Kind kind = Kind::constant;
     char16_t op = 0;                      // apply, applyConstant: the operator's code; member, call: 1 to assign
     std::uint32_t token = 0;              // the token read (its value, its slot, its name)
@@ -102,8 +116,8 @@ struct LineStep {
     std::uint32_t arguments = 0;          // call: where its argument slots begin in RunSlots::arguments
     std::uint32_t argumentCount = 0;
     const void* global = nullptr;            // call: what findGlobal found for its name, or null
-    const PreparedCall* prepared = nullptr;  // call: a read prepareGlobal prepared, or null
-    // member: what findMember found for the kind of object the step met last (value before the first
+    const PreparedCall* prepared = nullptr;  // preparedCall: the read prepareGlobal prepared
+    // foundMember: what findMember found for the kind of object the step met last (value before the first
     // meeting, which is no object's kind). Kept as the run goes, on steps that are otherwise fixed.
     mutable ScriptValueKind memberKind = ScriptValueKind::value;
     mutable const void* member = nullptr;

@@ -472,6 +472,13 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
     };
     if (decoded() && objects && arguments_.size() <= UINT32_MAX) {
         single = collapseSingle(tokens, firstStep);
+        // The kinds that read what the invoker found or prepared, once the shape is settled.
+        const bool findsMembers = members.findsMembers();
+        for (std::size_t i = firstStep; i < steps_.size(); ++i) {
+            LineStep& made = steps_[i];
+            if (made.kind == LineStep::Kind::call && made.prepared != nullptr) made.kind = LineStep::Kind::preparedCall;
+            if (made.kind == LineStep::Kind::member && findsMembers) made.kind = LineStep::Kind::foundMember;
+        }
         return true;
     }
     steps_.resize(firstStep);
@@ -514,6 +521,8 @@ Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const Lin
             }
             case LineStep::Kind::member:
             case LineStep::Kind::call:
+            case LineStep::Kind::foundMember:
+            case LineStep::Kind::preparedCall:
                 break;  // steps of a part with objects only, never of a plain one
         }
     }

@@ -90,6 +90,7 @@ class MemberLibrary final : public MemberInvoker {
     std::unique_ptr<PreparedCall> prepareGlobal(const void* found, std::span<const ScriptValue> arguments) override;
     ScriptValue readPrepared(const PreparedCall& prepared) override;
     const void* findMember(ScriptValueKind kind, std::u16string_view name) override;
+    bool findsMembers() const override { return true; }
     ScriptValue invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object, bool assign,
                                   const Variant& value) override;
 

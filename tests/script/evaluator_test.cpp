@@ -267,6 +267,7 @@ class SlotMembers : public FakeMembers {
         return invokeMember(u"Char", ScriptValue{}, static_cast<const PreparedChar&>(prepared).arguments, false,
                             Variant());
     }
+    bool findsMembers() const override { return true; }
     const void* findMember(ScriptValueKind kind, std::u16string_view) override {
         foundKinds.push_back(kind);
         return kind == ScriptValueKind::character ? &characterMember : nullptr;
