@@ -182,9 +182,9 @@ ScriptValue MemberLibrary::invokeFoundMember(const void* found, std::u16string_v
     const FoundMember& member = *static_cast<const FoundMember*>(found);
     // One result, made where the caller takes it, whichever way serves the call.
     ScriptValue result;
-    if (member.direct &&
+    if (member.direct.serve != nullptr &&
         (!assign || (!runtime_.applyingLerp && runtime_.lerpDuration == 0 && runtime_.lerpRecords.empty())) &&
-        member.direct(object, assign, value, result)) {
+        member.direct.serve(member.direct.context, object, assign, value, result)) {
         if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
         return result;
     }

@@ -46,11 +46,14 @@ using GlobalPreparer = std::function<std::unique_ptr<PreparedRead>(std::span<con
 // and makes the whole result as the member's handler and the shared tail would (raising what they raise,
 // in the same order). It is never asked while an interpolation could take the assignment over. False, with
 // nothing done, when the call must take the handler instead.
-using DirectMember =
-    std::function<bool(const ScriptValue& object, bool assign, const Variant& value, ScriptValue& result)>;
+struct DirectMember {
+    bool (*serve)(const void* context, const ScriptValue& object, bool assign, const Variant& value,
+                  ScriptValue& result) = nullptr;
+    const void* context = nullptr;  // what serve is handed
+};
 
 // What serves one member word on every object of a table's kind, doing what the table does for it: the
-// handler, and the same served directly where the member offers that (direct may be empty).
+// handler, and the same served directly where the member offers that (direct.serve may be null).
 struct FoundMember {
     MemberHandler handler;
     DirectMember direct;

@@ -34,10 +34,22 @@ struct CharacterCall {
 
 using CharacterMember = void (*)(CharacterCall&);
 
-// A member served without a call record (see DirectMember), on the character's map and index: false, with
+// A member served without a call record (see DirectMember), handed the running context: false, with
 // nothing done, when it must take serve.
-using DirectCharacterMember = bool (*)(const ScriptContext& context, std::int32_t map, std::int32_t index, bool assign,
+using DirectCharacterMember = bool (*)(const void* context, const ScriptValue& object, bool assign,
                                        const Variant& value, ScriptValue& result);
+
+// The index of "relate" when the frame relates no character: it reads 0 and ignores assignments.
+inline constexpr std::int32_t NoRelatedCharacter = -2;
+
+// A character reference's map and index, read as the table reads them (the index first); false for one that
+// names no related character, which takes the table's way.
+inline bool directCharacter(const ScriptValue& object, std::int32_t& map, std::int32_t& index) {
+    index = object.value.toLong();
+    if (index == NoRelatedCharacter) return false;
+    map = object.owner.toLong();
+    return true;
+}
 
 struct CharacterMemberEntry {
     std::u16string_view word;

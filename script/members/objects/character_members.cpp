@@ -14,8 +14,6 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t NoRelatedCharacter = -2;
-
 using MemberIndex = std::unordered_map<std::u16string_view, const CharacterMemberEntry*, ShortTextHash>;
 
 MemberIndex indexMembers() {
@@ -88,15 +86,7 @@ void registerCharacterMembers(ScriptEngine& engine) {
         made.handler = [&engine, &context, member = entry.serve](MemberCall& call) {
             serveCharacter(engine, context, call, [member] { return member; });
         };
-        if (entry.direct != nullptr) {
-            // As serveCharacter: the index first; a character with no related one takes the handler.
-            made.direct = [&context, direct = entry.direct](const ScriptValue& object, bool assign,
-                                                            const Variant& value, ScriptValue& result) {
-                const std::int32_t index = object.value.toLong();
-                if (index == NoRelatedCharacter) return false;
-                return direct(context, object.owner.toLong(), index, assign, value, result);
-            };
-        }
+        made.direct = {entry.direct, &context};
         return made;
     };
     engine.members().addObjectTable(ScriptValueKind::character, std::move(table), std::move(find));

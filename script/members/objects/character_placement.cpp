@@ -56,8 +56,12 @@ void coordinate(CharacterCall& c, float Character::*field) {
 
 // coordinate without the call record: the read's whole result is the field's value.
 template <float Character::*Field>
-bool directCoordinate(const ScriptContext& context, std::int32_t map, std::int32_t index, bool assign,
-                      const Variant& value, ScriptValue& result) {
+bool directCoordinate(const void* running, const ScriptValue& object, bool assign, const Variant& value,
+                      ScriptValue& result) {
+    std::int32_t map = 0;
+    std::int32_t index = 0;
+    if (!directCharacter(object, map, index)) return false;
+    const ScriptContext& context = *static_cast<const ScriptContext*>(running);
     Character& record = characterRecord(context, map, index);
     if (!assign) {
         result.value = Variant::fromSingle(record.*Field);
