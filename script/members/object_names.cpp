@@ -1,5 +1,7 @@
 #include "script/members/object_names.h"
 
+#include <new>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "data/game/name_index.h"
@@ -12,8 +14,13 @@ using namespace std::string_view_literals;
 
 namespace {
 
-ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
-    return {kind, Variant::fromLong(index), Variant::fromLong(owner)};
+// Made field by field over the Empty values, which hold nothing to release: every lookup by name ends here.
+inline ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
+    ScriptValue made;
+    made.kind = kind;
+    new (&made.value) Variant(Variant::fromLong(index));
+    new (&made.owner) Variant(Variant::fromLong(owner));
+    return made;
 }
 
 [[noreturn]] void fail(std::u16string_view before, std::u16string_view text, std::u16string_view after) {
