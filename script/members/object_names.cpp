@@ -98,10 +98,6 @@ ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t
     return resolveCharacterBy(text, keyOf(text), map, raiseError);
 }
 
-ScriptValue ObjectNames::resolveCharacter(const KeyedName& name, std::int32_t map, bool raiseError) const {
-    return resolveCharacterBy(name.text, {name.key, name.hash}, map, raiseError);
-}
-
 ScriptValue ObjectNames::resolveCharacterBy(std::u16string_view text, const HashedKey& key, std::int32_t map,
                                             bool raiseError) const {
     const std::u16string_view name = key.key;

@@ -38,8 +38,10 @@ class ObjectNames {
 
     // map: AllMaps, or the one map the search by name (and the one for "main") is limited to.
     ScriptValue resolveCharacter(std::u16string_view text, std::int32_t map, bool raiseError) const;
-    // The same for the name's text, its key made beforehand.
-    ScriptValue resolveCharacter(const KeyedName& name, std::int32_t map, bool raiseError) const;
+    // The same for the name's text, its key made beforehand. Inline: a prepared read makes no other call.
+    ScriptValue resolveCharacter(const KeyedName& name, std::int32_t map, bool raiseError) const {
+        return resolveCharacterBy(name.text, {name.key, name.hash}, map, raiseError);
+    }
     ScriptValue resolveTeam(std::u16string_view text, bool raiseError) const;
     ScriptValue resolveVehicle(std::u16string_view text, std::int32_t map, bool raiseError) const;
     ScriptValue resolveTurret(std::u16string_view text, std::int32_t map, bool raiseError) const;
