@@ -7,7 +7,10 @@
 //
 // The work memory of a search stays with its thread for the next one, and a cell counts as untouched unless it
 // carries the stamp of the running search: a search costs what it visits, not the size of the grid.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,7 +70,7 @@ class WorkMemory {
             std::free(block_);
             capacity_ = 0;
             block_ =
-                std::calloc(1, cellCount * (sizeof(CellWork) + sizeof(int32_t)) + (cellCount + 1) * sizeof(HeapEntry));
+                allocateZeroed(cellCount * (sizeof(CellWork) + sizeof(int32_t)) + (cellCount + 1) * sizeof(HeapEntry));
             if (block_ == nullptr) return 0;
             capacity_ = cellCount;
             stamp_ = 0;
@@ -89,6 +92,21 @@ class WorkMemory {
     HeapEntry* heap() const { return reinterpret_cast<HeapEntry*>(heapPositions() + capacity_); }
 
   private:
+    // A large map's search opens rows far apart in this block, each on a page of its own: the block is placed on
+    // whole 2-MiB blocks that the kernel is asked to back with large pages (a hint it may refuse), so that the
+    // rows do not each cost a walk of the page tables.
+    static void* allocateZeroed(size_t bytes) {
+        constexpr size_t LargePage = size_t{2} << 20;
+        if (bytes < LargePage / 2) return std::calloc(1, bytes);
+        if (bytes > SIZE_MAX / 2) return nullptr;
+        const size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
+        void* block = std::aligned_alloc(LargePage, rounded);
+        if (block == nullptr) return nullptr;
+        madvise(block, rounded, MADV_HUGEPAGE);
+        std::memset(block, 0, bytes);
+        return block;
+    }
+
     void* block_ = nullptr;
     size_t capacity_ = 0;
     uint32_t stamp_ = 0;

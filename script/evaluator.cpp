@@ -211,6 +211,27 @@ ScriptValue MemberInvoker::invokeGlobal(const void*, std::u16string_view name, s
     return invokeMember(name, GlobalObject, arguments, assign, value);
 }
 
+std::unique_ptr<PreparedCall> MemberInvoker::prepareGlobal(const void*, std::span<const ScriptValue>) {
+    return nullptr;
+}
+
+ScriptValue MemberInvoker::readPrepared(const PreparedCall&) {
+    raise(err::Subscript);
+}
+
+const void* MemberInvoker::findMember(ScriptValueKind, std::u16string_view) {
+    return nullptr;
+}
+
+bool MemberInvoker::findsMembers() const {
+    return false;
+}
+
+ScriptValue MemberInvoker::invokeFoundMember(const void*, std::u16string_view name, const ScriptValue& object,
+                                             bool assign, const Variant& value) {
+    return invokeMember(name, object, {}, assign, value);
+}
+
 VariableSlot* RunSlots::make(std::size_t line) {
     if (lineStart_.empty()) {
         lineStart_.reserve(lines_.size() + 1);
@@ -311,10 +332,31 @@ class SingleValue {
     ScriptValue* top_ = nullptr;
 };
 
+// What the invoker finds for a member step's name on objects of kind, kept on the step.
+[[gnu::noinline]] void findMember(const LineStep& step, std::u16string_view name, ScriptValueKind kind,
+                                  MemberInvoker& members) {
+    step.member = members.findMember(kind, name);
+    step.memberKind = kind;
+}
+
+// A foundMember step's call on an object, through what the invoker found for the name on objects of its kind.
+// Inline: the step of every member read, where a call of its own costs as much as the rest of the step.
+[[gnu::always_inline]] inline ScriptValue callMember(const LineStep& step, const ScriptToken* tokens,
+                                                     const ScriptValue& object, const Variant& value,
+                                                     MemberInvoker& members) {
+    const std::u16string_view name = tokens[step.token].value.stringValue();
+    if (object.kind != step.memberKind) findMember(step, name, object.kind, members);
+    if (step.member != nullptr) return members.invokeFoundMember(step.member, name, object, step.op != 0, value);
+    return members.invokeMember(name, object, {}, step.op != 0, value);
+}
+
 // The first step of a single-value part: its operand.
 ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step, const Variant& value, MemberInvoker& members,
                           RunBudget& budget, RunSlots& run, const LinePlan& plan) {
     switch (step.kind) {
+        case LineStep::Kind::preparedCall:
+            if (step.textArguments) budget.spendText(step.argumentText);
+            return members.readPrepared(*step.prepared);
         case LineStep::Kind::call: {
             if (step.textArguments) budget.spendText(step.argumentText);
             const std::span<const ScriptValue> arguments = run.arguments(step);
@@ -335,6 +377,19 @@ inline Variant applyToConstant(const LineStep& step, const Variant& left, const 
                                                                      : applyOperator(step.op, left, right);
 }
 
+// The rest of a single-value part from a member step met on a value that is no object: the walk's, on a
+// stack of its own. Apart from the part's steps, which it would burden.
+[[gnu::noinline]] ScriptValue walkOn(const CompiledLine& line, const LineStep& step, bool target, ScriptValue& top,
+                                     const Variant& value, MemberInvoker& members, RunBudget& budget, RunSlots& run,
+                                     std::size_t lineIndex, const LinePlan& plan) {
+    const ScriptToken* const tokens = line.tokens.data();
+    EvaluationStack stack(target ? line.tokens.size() - plan.separator - 1 : plan.separator);
+    stack.pushMade([&] { return std::move(top); });
+    LineSlots lineSlots{&run, lineIndex};
+    const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
+    return walk(stack, line, tokens + step.token, assigning, value, members, budget, lineSlots);
+}
+
 // A part decoded with objects that never holds more than one value (see LinePlan::singleObjectValue): the
 // walk's stack would hold that value alone between two steps, so it is kept in one slot, and put on a stack
 // of its own only when the walk takes over. A last step that applies an operator makes the part's result
@@ -350,16 +405,17 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
         ScriptValue& top = single.get();
         switch (step->kind) {
             case LineStep::Kind::member:
-                if (!top.isObject()) {
-                    EvaluationStack stack(target ? line.tokens.size() - plan.separator - 1 : plan.separator);
-                    stack.pushMade([&] { return std::move(top); });
-                    LineSlots lineSlots{&run, lineIndex};
-                    const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
-                    return walk(stack, line, tokens + step->token, assigning, value, members, budget, lineSlots);
-                }
+                if (!top.isObject())
+                    return walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan);
                 single.replace([&] {
                     return members.invokeMember(tokens[step->token].value.stringValue(), top, {}, step->op != 0, value);
                 });
+                charge(budget, single.get());
+                break;
+            case LineStep::Kind::foundMember:
+                if (!top.isObject())
+                    return walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan);
+                single.replace([&] { return callMember(*step, tokens, top, value, members); });
                 charge(budget, single.get());
                 break;
             case LineStep::Kind::negate:
@@ -423,17 +479,24 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
                 }
                 break;
             }
-            case LineStep::Kind::member: {
+            case LineStep::Kind::member:
+            case LineStep::Kind::foundMember: {
                 ScriptValue& object = stack.last();
                 if (!object.isObject()) {
                     LineSlots lineSlots{&run, lineIndex};
                     const ScriptToken* const assigning = target ? tokens + line.tokens.size() - 1 : nullptr;
                     return walk(stack, line, tokens + step->token, assigning, value, members, budget, lineSlots);
                 }
-                object =
-                    members.invokeMember(tokens[step->token].value.stringValue(), object, {}, step->op != 0, value);
+                object = step->kind == LineStep::Kind::foundMember
+                             ? callMember(*step, tokens, object, value, members)
+                             : members.invokeMember(tokens[step->token].value.stringValue(), object, {}, step->op != 0,
+                                                    value);
                 break;
             }
+            case LineStep::Kind::preparedCall:
+                if (step->textArguments) budget.spendText(step->argumentText);
+                stack.pushMade([&] { return members.readPrepared(*step->prepared); });
+                break;
             case LineStep::Kind::call: {
                 if (step->textArguments) budget.spendText(step->argumentText);
                 const std::span<const ScriptValue> arguments = run.arguments(*step);

@@ -4,6 +4,7 @@
 // Apply tokens alone. Every name and call goes to the member library; the operators work on dynamic values.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ struct VariableSlot {
     std::int32_t index = 0;
 
     bool found() const { return list >= 0; }
+};
+
+// A global read with constant arguments that a run's line makes again and again, with what its word can work
+// out from those arguments alone (a name's folded key ...) worked out once. Made and read by one invoker.
+class PreparedCall {
+  public:
+    virtual ~PreparedCall() = default;
 };
 
 // The single entry through which lines reach the game: every name and every call.
@@ -52,6 +60,24 @@ class MemberInvoker {
     virtual const void* findGlobal(std::u16string_view name);
     virtual ScriptValue invokeGlobal(const void* found, std::u16string_view name,
                                      std::span<const ScriptValue> arguments, bool assign, const Variant& value);
+
+    // A read of findGlobal's word with these constant arguments, prepared once for a run's line; null when the
+    // word prepares nothing. readPrepared(prepared) is then invokeGlobal(found, name, arguments, false, ...),
+    // with the same result. The prepared read keeps no reference to arguments and holds while found does.
+    // Optional: an invoker that prepares none never sees readPrepared.
+    virtual std::unique_ptr<PreparedCall> prepareGlobal(const void* found, std::span<const ScriptValue> arguments);
+    virtual ScriptValue readPrepared(const PreparedCall& prepared);
+
+    // Members that a run's lines call on objects again and again, found once per run and kind of object:
+    // findMember gives what serves the name on objects of kind, or null when only invokeMember may serve it.
+    // invokeFoundMember(found, ...) on an object of that kind is then invokeMember with no arguments, with
+    // the same result. The answer holds while the invoker lives. Optional: an invoker that finds none never
+    // sees invokeFoundMember.
+    virtual const void* findMember(ScriptValueKind kind, std::u16string_view name);
+    // False for an invoker that never finds one: its lines' member steps then never ask.
+    virtual bool findsMembers() const;
+    virtual ScriptValue invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object,
+                                          bool assign, const Variant& value);
 };
 
 // What an operator does to two plain numbers: applyOperator's common case.
@@ -70,14 +96,31 @@ struct LineStep {
     // member: the name token on the object on the top, which replaces it; a top that is no object at run time
     // hands the rest of the line to the token walk. call: a global call whose arguments are all constants,
     // made with the run's copy of its argument slots (arguments, argumentCount) instead of pushing them.
-    enum class Kind : std::uint8_t { constant, variable, negate, apply, applyConstant, member, call };
+    // foundMember: a member whose invoker finds members (see MemberInvoker::findsMembers), through what it
+    // found for the kind of object met. preparedCall: a call read through its prepared read.
+    enum class Kind : std::uint8_t {
+        constant,
+        variable,
+        negate,
+        apply,
+        applyConstant,
+        member,
+        call,
+        foundMember,
+        preparedCall
+    };
     Kind kind = Kind::constant;
     char16_t op = 0;                      // apply, applyConstant: the operator's code; member, call: 1 to assign
     std::uint32_t token = 0;              // the token read (its value, its slot, its name)
     NumberOperation onNumbers = nullptr;  // apply, applyConstant: the operator on two plain numbers
     std::uint32_t arguments = 0;          // call: where its argument slots begin in RunSlots::arguments
     std::uint32_t argumentCount = 0;
-    const void* global = nullptr;  // call: what findGlobal found for its name, or null
+    const void* global = nullptr;            // call: what findGlobal found for its name, or null
+    const PreparedCall* prepared = nullptr;  // preparedCall: the read prepareGlobal prepared
+    // foundMember: what findMember found for the kind of object the step met last (value before the first
+    // meeting, which is no object's kind). Kept as the run goes, on steps that are otherwise fixed.
+    mutable ScriptValueKind memberKind = ScriptValueKind::value;
+    mutable const void* member = nullptr;
     // call: whether any argument is a text, and the characters of them all, charged as one: the budget
     // counts characters, so one charge of the sum ends where one charge per text would.
     bool textArguments = false;
@@ -160,6 +203,7 @@ class RunSlots {
     std::vector<LinePlan> plans_;  // empty until the first plan
     std::vector<LineStep> steps_;
     std::vector<ScriptValue> arguments_;
+    std::vector<std::unique_ptr<PreparedCall>> prepared_;  // the decoded calls' prepared reads, kept for the run
 };
 
 // The top of the evaluation stack when a Set separator is met or the tokens run out. Faults raise Error:

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -26,10 +27,10 @@ LineStep makeStep(LineStep::Kind kind, char16_t op, std::size_t token) {
     return {kind, op, static_cast<std::uint32_t>(token), isOperator(op) ? numberOperation(op) : nullptr};
 }
 
-// An operator with a Double constant on its right. A sum, difference or product of a Long, an Integer or a
-// Double with a Double is a Double, so it is worked out at once rather than through the general search for
-// the result's type, which costs more than the rest of a line's step. Any other operand, and an overflow
-// (which General raises), goes to General.
+// An operator with a Double constant on its right. A sum, difference or product of a Long, an Integer, a
+// Byte, a Single or a Double with a Double is a Double (each operand widened as it is), so it is worked out
+// at once rather than through the general search for the result's type, which costs more than the rest of a
+// line's step. Any other operand, and an overflow (which General raises), goes to General.
 template <char16_t Op, NumberOperation General>
 Variant withDoubleRight(const Variant& left, const Variant& right) {
     if (right.type() != VarType::Double) return General(left, right);
@@ -40,6 +41,8 @@ Variant withDoubleRight(const Variant& left, const Variant& right) {
             break;
         case VarType::Double:
         case VarType::Integer:
+        case VarType::Byte:
+        case VarType::Single:
             a = left.toDouble();
             break;
         default:
@@ -443,6 +446,14 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
                     steps_.back().arguments = static_cast<std::uint32_t>(first);
                     steps_.back().argumentCount = static_cast<std::uint32_t>(close - t - 1);
                     steps_.back().global = members.findGlobal(tokens[close].value.stringValue());
+                    if (steps_.back().global != nullptr && close != assigning) {
+                        std::unique_ptr<PreparedCall> prepared = members.prepareGlobal(
+                            steps_.back().global, std::span<const ScriptValue>(arguments_).subspan(first));
+                        if (prepared != nullptr) {
+                            prepared_.push_back(std::move(prepared));
+                            steps_.back().prepared = prepared_.back().get();
+                        }
+                    }
                     for (std::size_t a = first; a < arguments_.size(); ++a) {
                         if (!arguments_[a].value.isString()) continue;
                         steps_.back().textArguments = true;
@@ -461,6 +472,13 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
     };
     if (decoded() && objects && arguments_.size() <= UINT32_MAX) {
         single = collapseSingle(tokens, firstStep);
+        // The kinds that read what the invoker found or prepared, once the shape is settled.
+        const bool findsMembers = members.findsMembers();
+        for (std::size_t i = firstStep; i < steps_.size(); ++i) {
+            LineStep& made = steps_[i];
+            if (made.kind == LineStep::Kind::call && made.prepared != nullptr) made.kind = LineStep::Kind::preparedCall;
+            if (made.kind == LineStep::Kind::member && findsMembers) made.kind = LineStep::Kind::foundMember;
+        }
         return true;
     }
     steps_.resize(firstStep);
@@ -503,6 +521,8 @@ Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const Lin
             }
             case LineStep::Kind::member:
             case LineStep::Kind::call:
+            case LineStep::Kind::foundMember:
+            case LineStep::Kind::preparedCall:
                 break;  // steps of a part with objects only, never of a plain one
         }
     }

@@ -9,6 +9,7 @@
 
 #include "base/geometry.h"
 #include "data/game/map_objects.h"
+#include "world/large_array.h"
 #include "world/tile_grid.h"
 
 namespace yeb {
@@ -152,13 +153,13 @@ struct PathGridKeep {
     bool built = false;
     std::int32_t columns = 0;
     std::int32_t rows = 0;
-    std::vector<std::array<std::int32_t, LayerCount>> cover;  // per cell: how many objects of each layer
-    std::vector<CellSpan> characters;                         // per character: the cells it covers
+    LargeArray<std::array<std::int32_t, LayerCount>> cover;  // per cell: how many objects of each layer
+    std::vector<CellSpan> characters;                        // per character: the cells it covers
     std::vector<std::uint8_t> characterNoted;
     std::vector<std::int32_t> notedCharacters;  // told of since the last request
     std::vector<KeptVehicle> vehicles;
     std::array<std::vector<KeptFixed>, FixedListCount> fixed;
-    std::vector<std::int16_t> scratch;  // all 0 but while a vehicle's outline is traced on it
+    LargeArray<std::int16_t> scratch;  // all 0 but while a vehicle's outline is traced on it
     struct Change {
         std::int32_t cell;
         std::int16_t kept;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/geometry.h"
+#include "world/large_array.h"
 #include "world/path_grid.h"
 
 namespace yeb {
@@ -44,15 +45,86 @@ struct Filed {
     friend bool operator==(const Filed&, const Filed&) = default;
 };
 
+// A bucket holds its first entries itself, in one cache line beside its neighbours of the same row, and only a
+// crowded bucket's further entries in a list of their own. On a large map a query then reads a few lines of one
+// array where lists allocated one by one would lie on as many pages as the buckets it opens.
+constexpr std::size_t HeldEntries = 2;
+
+struct alignas(64) Bucket {
+    std::array<Entry, HeldEntries> held;
+    std::uint32_t count = 0;
+    std::int32_t spill = -1;  // the list of entries past the held ones, in KindIndex::spills; -1 none
+};
+
 struct KindIndex {
     std::vector<Filed> filed;  // per object: where it is filed and its box
-    std::vector<std::vector<Entry>> buckets;
+    LargeArray<Bucket> buckets;
+    std::vector<std::vector<Entry>> spills;
+    std::vector<std::int32_t> freeSpills;
     // Per bucket: whether it holds an entry. A query's reach covers mostly empty buckets; these flags lie in a few
-    // lines where the buckets' own lists lie in many.
+    // lines where the buckets lie in many.
     std::vector<std::uint8_t> filled;
     std::vector<std::int32_t> wide;
     std::vector<std::int32_t> found;  // the last answer
     bool built = false;
+
+    std::vector<Entry>& spillOf(const Bucket& bucket) { return spills[static_cast<std::size_t>(bucket.spill)]; }
+
+    void add(Bucket& bucket, const Entry& e) {
+        if (bucket.count < HeldEntries) {
+            bucket.held[bucket.count++] = e;
+            return;
+        }
+        if (bucket.spill < 0) {
+            if (freeSpills.empty()) {
+                bucket.spill = static_cast<std::int32_t>(spills.size());
+                spills.emplace_back();
+            } else {
+                bucket.spill = freeSpills.back();
+                freeSpills.pop_back();
+            }
+        }
+        spillOf(bucket).push_back(e);
+        ++bucket.count;
+    }
+
+    // The last entry takes the removed one's place; a spill list left empty goes back for another bucket.
+    void remove(Bucket& bucket, std::int32_t object) {
+        const std::uint32_t held = std::min<std::uint32_t>(bucket.count, HeldEntries);
+        Entry* gone = nullptr;
+        for (std::uint32_t at = 0; at < held && gone == nullptr; ++at) {
+            if (bucket.held[at].object == object) gone = &bucket.held[at];
+        }
+        if (bucket.count <= HeldEntries) {
+            if (gone == nullptr) return;
+            *gone = bucket.held[--bucket.count];
+            return;
+        }
+        std::vector<Entry>& spill = spillOf(bucket);
+        if (gone == nullptr) {
+            const auto at =
+                std::find_if(spill.begin(), spill.end(), [object](const Entry& e) { return e.object == object; });
+            if (at == spill.end()) return;
+            gone = &*at;
+        }
+        *gone = spill.back();
+        spill.pop_back();
+        --bucket.count;
+        if (spill.empty()) {
+            freeSpills.push_back(bucket.spill);
+            bucket.spill = -1;
+        }
+    }
+
+    // Calls take(entry) for each entry of the bucket.
+    template <class Take>
+    void forEach(Bucket& bucket, Take take) {
+        const std::uint32_t held = std::min<std::uint32_t>(bucket.count, HeldEntries);
+        for (std::uint32_t at = 0; at < held; ++at) take(bucket.held[at]);
+        if (bucket.count > HeldEntries) {
+            for (Entry& e : spillOf(bucket)) take(e);
+        }
+    }
 };
 
 std::int32_t bucketsAlong(std::int32_t gridUpper) {
@@ -68,6 +140,7 @@ struct MapIndex {
     std::int32_t bucketsY = 1;
     std::array<KindIndex, KindCount> kinds;
     PathGridKeepPtr paths{nullptr, nullptr};
+    const Character* advisedCharacters = nullptr;  // the character list's place when large pages were last asked for
 
     std::int32_t column(double x) const { return clampBucket(x, bucketsX); }
     std::int32_t row(double y) const { return clampBucket(y, bucketsY); }
@@ -172,10 +245,14 @@ void file(const MapIndex& index, KindIndex& k, std::int32_t object, const Filed&
         return;
     }
     const Entry entry{object, static_cast<std::uint16_t>(r.left), static_cast<std::uint16_t>(r.top), f.box};
+    if (k.buckets.empty()) {  // the kind's first object in a bucket: a kind whose objects are all wide needs none
+        k.buckets.resize(static_cast<std::size_t>(index.bucketsX) * static_cast<std::size_t>(index.bucketsY));
+        k.filled.assign(k.buckets.size(), 0);
+    }
     for (std::int32_t y = r.top; y <= r.bottom; ++y) {
         for (std::int32_t x = r.left; x <= r.right; ++x) {
             const std::size_t b = bucketOf(index, x, y);
-            k.buckets[b].push_back(entry);
+            k.add(k.buckets[b], entry);
             k.filled[b] = 1;
         }
     }
@@ -193,14 +270,9 @@ void unfile(const MapIndex& index, KindIndex& k, std::int32_t object, const Buck
     for (std::int32_t y = r.top; y <= r.bottom; ++y) {
         for (std::int32_t x = r.left; x <= r.right; ++x) {
             const std::size_t b = bucketOf(index, x, y);
-            std::vector<Entry>& bucket = k.buckets[b];
-            const auto at =
-                std::find_if(bucket.begin(), bucket.end(), [object](const Entry& e) { return e.object == object; });
-            if (at != bucket.end()) {
-                *at = bucket.back();
-                bucket.pop_back();
-            }
-            k.filled[b] = bucket.empty() ? 0 : 1;
+            Bucket& bucket = k.buckets[b];
+            k.remove(bucket, object);
+            k.filled[b] = bucket.count == 0 ? 0 : 1;
         }
     }
 }
@@ -211,9 +283,9 @@ void refile(const MapIndex& index, KindIndex& k, std::int32_t object, const File
     if (r.wide) return;
     for (std::int32_t y = r.top; y <= r.bottom; ++y) {
         for (std::int32_t x = r.left; x <= r.right; ++x) {
-            for (Entry& e : k.buckets[bucketOf(index, x, y)]) {
+            k.forEach(k.buckets[bucketOf(index, x, y)], [&](Entry& e) {
                 if (e.object == object) e.box = f.box;
-            }
+            });
         }
     }
 }
@@ -221,8 +293,10 @@ void refile(const MapIndex& index, KindIndex& k, std::int32_t object, const File
 void buildKind(MapIndex& index, const Map& m, IndexedKind kind) {
     KindIndex& k = kindIndex(index, kind);
     const std::size_t n = listSize(m, kind);
-    k.buckets.assign(static_cast<std::size_t>(index.bucketsX) * static_cast<std::size_t>(index.bucketsY), {});
-    k.filled.assign(k.buckets.size(), 0);
+    k.buckets.clear();
+    k.spills.clear();
+    k.freeSpills.clear();
+    k.filled.clear();
     k.wide.clear();
     k.filed.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -230,6 +304,12 @@ void buildKind(MapIndex& index, const Map& m, IndexedKind kind) {
         file(index, k, static_cast<std::int32_t>(i), k.filed[i]);
     }
     k.built = true;
+    // Every character's update opens the records of those near it, each at a place of its own in a list too large
+    // for the processor's cache of page tables on small pages. Advised once per place the list moves to.
+    if (kind == IndexedKind::Character && m.characters.data() != index.advisedCharacters) {
+        index.advisedCharacters = m.characters.data();
+        adviseLargePages(m.characters.data(), m.characters.size() * sizeof(Character));
+    }
 }
 
 MapIndex& indexOf(Map& m) {
@@ -266,6 +346,10 @@ const std::vector<std::int32_t>& gather(Map& m, IndexedKind kind, const QueryRea
         return k.found;
     }
     k.found.insert(k.found.end(), k.wide.begin(), k.wide.end());
+    if (k.buckets.empty()) {  // every object is wide
+        std::sort(k.found.begin(), k.found.end());
+        return k.found;
+    }
     const std::int32_t left = index.column(reach.left);
     const std::int32_t right = index.column(reach.right);
     const std::int32_t top = index.row(reach.top);
@@ -274,14 +358,14 @@ const std::vector<std::int32_t>& gather(Map& m, IndexedKind kind, const QueryRea
         for (std::int32_t x = left; x <= right; ++x) {
             const std::size_t b = bucketOf(index, x, y);
             if (k.filled[b] == 0) continue;
-            for (const Entry& e : k.buckets[b]) {
+            k.forEach(k.buckets[b], [&](const Entry& e) {
                 // Taken in the first of its buckets that the reach covers.
                 if (x != std::max<std::int32_t>(e.firstColumn, left) || y != std::max<std::int32_t>(e.firstRow, top)) {
-                    continue;
+                    return;
                 }
-                if (exact && !reach.mayMeet(e.box)) continue;
+                if (exact && !reach.mayMeet(e.box)) return;
                 k.found.push_back(e.object);
-            }
+            });
         }
     }
     std::sort(k.found.begin(), k.found.end());

@@ -21,6 +21,7 @@
 #include <ctime>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "app/program_world_stages.h"
 #include "app/world_update.h"
@@ -217,16 +218,44 @@ struct Battlefield : PlayerInput {
     }
 };
 
+// The mean milliseconds of the timed frames of each world, the worlds taking turns ten frames at a time, so that a
+// machine whose load changes during the run slows them alike; the first world, the smallest, first plays one untimed
+// frame of each turn to take back the cache the others emptied.
+std::vector<double> meanFrameMsInTurns(const std::vector<Battlefield*>& worlds) {
+    constexpr int Turn = 10;
+    const auto [warm, timed] = frameCounts();
+    for (Battlefield* world : worlds) {
+        for (int i = 0; i < warm; ++i) world->frame();
+    }
+    std::vector<double> ms(worlds.size(), 0.0);
+    const int turns = std::max(1, timed / Turn);
+    for (int t = 0; t < turns; ++t) {
+        worlds.front()->frame();
+        for (std::size_t w = 0; w < worlds.size(); ++w) {
+            const double start = Battlefield::threadMs();
+            for (int i = 0; i < Turn; ++i) worlds[w]->frame();
+            ms[w] += Battlefield::threadMs() - start;
+        }
+    }
+    for (double& each : ms) each /= turns * Turn;
+    return ms;
+}
+
 // 200 characters on 96 x 96 cells, a map several sight ranges across; 2,000 on ten times the area (304 x 304
-// cells) and on the same area.
+// cells) and on the same area. The three take turns: the mean of one small world's frames alone is short enough
+// for a moment's load on the machine to move it by a tenth.
 void BM_WorldUpdateFrame(benchmark::State& bench) {
     double small = 0.0;
     double large = 0.0;
     double crowded = 0.0;
     for (auto _ : bench) {
-        small = Battlefield(200, 95).meanFrameMs();
-        large = Battlefield(2000, 303).meanFrameMs();
-        crowded = Battlefield(2000, 95).meanFrameMs();
+        Battlefield few(200, 95);
+        Battlefield many(2000, 303);
+        Battlefield packed(2000, 95);
+        const std::vector<double> ms = meanFrameMsInTurns({&few, &many, &packed});
+        small = ms[0];
+        large = ms[1];
+        crowded = ms[2];
     }
     bench.counters["ms_200"] = small;
     bench.counters["frame_fraction_200"] = small / (1000.0 / 60.0);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,25 @@ namespace yeb {
 namespace {
 
 constexpr std::size_t KindCount = 9;
+
+// Whether two keys are equal, four units at a time: names are short, and a call to compare them, or a loop
+// over their units one by one, costs more than the probe that finds them.
+bool sameKey(std::u16string_view a, std::u16string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y) return false;
+    }
+    for (; i < size; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
 
 // Per key, the highest entry that has it. Open addressing over a power of two, probed linearly: a lookup with
 // a key hashed beforehand is a mask and a compare or two. A slot holds its key's hash and entry; the key's text
@@ -36,7 +56,7 @@ class HighestEntries {
         for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.entry < 0) return nullptr;
-            if (slot.hash == key.hash && keys[static_cast<std::size_t>(slot.entry)] == key.key) return &slot;
+            if (slot.hash == key.hash && sameKey(keys[static_cast<std::size_t>(slot.entry)], key.key)) return &slot;
         }
     }
 
@@ -181,7 +201,8 @@ KindNames& kindNames(NameIndex& index, NamedKind kind) {
 // The kind's index, brought up to the list: built at first use, entries appended since taken up, and filed
 // anew when the list has become shorter.
 // n: the list's length, as the caller has it.
-KindNames& currentKind(Map& m, NamedKind kind, std::size_t n) {
+// Apart from currentKind's common case (a kind built and current), which it keeps short.
+[[gnu::noinline]] KindNames& bringUp(Map& m, NamedKind kind, std::size_t n) {
     if (!m.nameIndex.index) m.nameIndex.index = {new NameIndex, destroyIndex};
     KindNames& k = kindNames(*m.nameIndex.index, kind);
     if (!k.built || k.keys.size() > n) {
@@ -190,6 +211,14 @@ KindNames& currentKind(Map& m, NamedKind kind, std::size_t n) {
         takeUpAppended(m, kind, k);
     }
     return k;
+}
+
+KindNames& currentKind(Map& m, NamedKind kind, std::size_t n) {
+    if (m.nameIndex.index) {
+        KindNames& k = kindNames(*m.nameIndex.index, kind);
+        if (k.built && k.keys.size() == n) return k;
+    }
+    return bringUp(m, kind, n);
 }
 
 std::int32_t scanNames(const Map& m, NamedKind kind, std::u16string_view key) {

@@ -152,14 +152,58 @@ void finishMember(MemberCall& call) {
 MemberLibrary::MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, ScriptServices& services)
     : runtime_(runtime), state_(state), budget_(budget), services_(services) {}
 
-void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler) {
+void MemberLibrary::addObjectTable(ScriptValueKind kind, MemberHandler handler, MemberFinder find) {
     const auto index = static_cast<std::size_t>(kind);
     if (index >= objectTables_.size()) raise(err::Subscript);
     objectTables_[index] = std::move(handler);
+    memberFinders_[index] = std::move(find);
+    std::erase_if(foundMembers_, [index](const auto& found) { return found.first.first == index; });
 }
 
-void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler, GlobalReader read) {
-    namespaces_[std::move(word)] = {std::move(handler), std::move(read)};
+// Only a table's own kind: a character list runs the character table once per character (see dispatchList).
+const void* MemberLibrary::findMember(ScriptValueKind kind, std::u16string_view name) {
+    const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(kind));
+    if (index >= memberFinders_.size() || !memberFinders_[index] || !objectTables_[index]) return nullptr;
+    const NameParts parts(name);
+    if (parts.empty()) return nullptr;  // refused by dispatch, on every call
+    std::pair<std::size_t, std::u16string> key{index, std::u16string(parts.front())};
+    auto found = foundMembers_.find(key);
+    if (found == foundMembers_.end()) {
+        found = foundMembers_.emplace(std::move(key), memberFinders_[index](parts.front())).first;
+    }
+    return found->second.handler ? &found->second : nullptr;
+}
+
+// invokeMember on an object of the found member's kind with dispatch's search done. The direct way is taken
+// only where interpolate would leave the call as it is and change nothing (a read, or an assignment with no
+// interpolation set up, applied or running): the call record is then all that it skips.
+ScriptValue MemberLibrary::invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object,
+                                             bool assign, const Variant& value) {
+    const FoundMember& member = *static_cast<const FoundMember*>(found);
+    // One result, made where the caller takes it, whichever way serves the call.
+    ScriptValue result;
+    if (member.direct.serve != nullptr &&
+        (!assign || (!runtime_.applyingLerp && runtime_.lerpDuration == 0 && runtime_.lerpRecords.empty())) &&
+        member.direct.serve(member.direct.context, object, assign, value, result)) {
+        if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+        return result;
+    }
+    result = callFoundMember(member, name, object, assign, value);
+    return result;
+}
+
+// Apart from invokeFoundMember, so that the direct way does not make room for a call record.
+ScriptValue MemberLibrary::callFoundMember(const FoundMember& member, std::u16string_view name,
+                                           const ScriptValue& object, bool assign, const Variant& value) {
+    return makeCall(name, object, {}, assign, value, [&member](MemberCall& call) {
+        member.handler(call);
+        if (!call.finished) finishMember(call);
+    });
+}
+
+void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler, GlobalReader read,
+                                 GlobalPreparer prepare) {
+    namespaces_[std::move(word)] = {std::move(handler), std::move(read), std::move(prepare)};
 }
 
 float MemberLibrary::draw() {
@@ -224,6 +268,20 @@ ScriptValue MemberLibrary::invokeGlobal(const void* found, std::u16string_view n
         word.handler(call);
         if (!call.finished) finishMember(call);
     });
+}
+
+std::unique_ptr<PreparedCall> MemberLibrary::prepareGlobal(const void* found, std::span<const ScriptValue> arguments) {
+    const GlobalWord& word = *static_cast<const GlobalWord*>(found);
+    if (!word.read || !word.prepare) return nullptr;
+    std::vector<ScriptValue> cleaned;
+    return word.prepare(viewArguments(arguments, cleaned));
+}
+
+// readGlobal with the reading prepared.
+ScriptValue MemberLibrary::readPrepared(const PreparedCall& prepared) {
+    ScriptValue result = static_cast<const PreparedRead&>(prepared).read();
+    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    return result;
 }
 
 bool MemberLibrary::interpolate(MemberCall& call) {
@@ -398,6 +456,13 @@ Variant MemberLibrary::variableValue(VariableSlot slot) {
 // A slot skips the map count that ends invokeMember: maps are added and dropped only inside member calls, each
 // of which counts them as it ends, so the count is current whenever a line reads or assigns a variable.
 Variant MemberLibrary::readVariable(VariableSlot slot) {
+    // A LOCAL first, in line: the variables a loop's lines read most.
+    if (slot.list == LocalList && !runtime_.callFrames.empty()) {
+        const std::vector<ScriptVariable>& locals = runtime_.callFrames.back().localVariables;
+        if (slot.index >= 0 && static_cast<std::size_t>(slot.index) < locals.size()) {
+            return locals[static_cast<std::size_t>(slot.index)].value;
+        }
+    }
     return variableValue(slot);
 }
 
@@ -414,6 +479,13 @@ bool MemberLibrary::assignVariable(VariableSlot slot, std::u16string_view name, 
     // the same name is cancelled.
     if (runtime_.applyingLerp || runtime_.lerpDuration != 0) return false;
     if (!runtime_.lerpRecords.empty()) cancelInterpolation(name, ScriptValue{}, {});
+    if (slot.list == LocalList && !runtime_.callFrames.empty()) {
+        std::vector<ScriptVariable>& locals = runtime_.callFrames.back().localVariables;
+        if (slot.index >= 0 && static_cast<std::size_t>(slot.index) < locals.size()) {
+            locals[static_cast<std::size_t>(slot.index)].value = value;
+            return true;
+        }
+    }
     writeVariable(slot, value);
     return true;
 }

@@ -9,10 +9,13 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "base/text.h"
 #include "data/game/game_state.h"
@@ -28,6 +31,36 @@ using MemberHandler = std::function<void(MemberCall&)>;
 // turn a name into an object, which scripts read line after line. It must give what the word's handler leaves
 // as the result of the same read; a read through findGlobal's handle is then made without a call record.
 using GlobalReader = std::function<ScriptValue(std::span<const ScriptValue>)>;
+// A word's read of constant arguments, prepared once (see GlobalPreparer).
+class PreparedRead : public PreparedCall {
+  public:
+    // What the word's reader gives for the arguments the read was prepared with.
+    virtual ScriptValue read() const = 0;
+};
+// What a word with a reader makes of constant arguments (separators removed) once, for a line that reads it
+// with them again and again: the reader's read of those arguments, or null when it prepares nothing. The
+// read it gives keeps no reference to the arguments.
+using GlobalPreparer = std::function<std::unique_ptr<PreparedRead>(std::span<const ScriptValue>)>;
+
+// A member served without a call record: on an object of its kind, with no arguments, it reads or assigns
+// and makes the whole result as the member's handler and the shared tail would (raising what they raise,
+// in the same order). It is never asked while an interpolation could take the assignment over. False, with
+// nothing done, when the call must take the handler instead.
+struct DirectMember {
+    bool (*serve)(const void* context, const ScriptValue& object, bool assign, const Variant& value,
+                  ScriptValue& result) = nullptr;
+    const void* context = nullptr;  // what serve is handed
+};
+
+// What serves one member word on every object of a table's kind, doing what the table does for it: the
+// handler, and the same served directly where the member offers that (direct.serve may be null).
+struct FoundMember {
+    MemberHandler handler;
+    DirectMember direct;
+};
+// An object table's search for a member word (the first word of a member's name): what serves it, or an
+// empty handler when only the table may serve it.
+using MemberFinder = std::function<FoundMember(std::u16string_view word)>;
 
 class MemberLibrary final : public MemberInvoker {
   public:
@@ -36,10 +69,13 @@ class MemberLibrary final : public MemberInvoker {
     MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, ScriptServices& services);
 
     // The members of objects of one kind (5 to 24). A character table also serves character lists.
-    void addObjectTable(ScriptValueKind kind, MemberHandler handler);
+    // find, when given, serves findMember. Tables are registered before scripts run: a table registered
+    // again drops what was found in the one it replaces.
+    void addObjectTable(ScriptValueKind kind, MemberHandler handler, MemberFinder find = {});
     // The members under one first word of a global name ("Math", "Char", "Wait" ...); read, when given, serves
     // the word's reads made through findGlobal (see GlobalReader).
-    void addNamespace(std::u16string word, MemberHandler handler, GlobalReader read = {});
+    // prepare, when given with read, serves prepareGlobal (see GlobalPreparer).
+    void addNamespace(std::u16string word, MemberHandler handler, GlobalReader read = {}, GlobalPreparer prepare = {});
 
     ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object,
                              std::span<const ScriptValue> arguments, bool assign, const Variant& value) override;
@@ -54,11 +90,18 @@ class MemberLibrary final : public MemberInvoker {
     const void* findGlobal(std::u16string_view name) override;
     ScriptValue invokeGlobal(const void* found, std::u16string_view name, std::span<const ScriptValue> arguments,
                              bool assign, const Variant& value) override;
+    std::unique_ptr<PreparedCall> prepareGlobal(const void* found, std::span<const ScriptValue> arguments) override;
+    ScriptValue readPrepared(const PreparedCall& prepared) override;
+    const void* findMember(ScriptValueKind kind, std::u16string_view name) override;
+    bool findsMembers() const override { return true; }
+    ScriptValue invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object, bool assign,
+                                  const Variant& value) override;
 
   private:
     struct GlobalWord {
         MemberHandler handler;
-        GlobalReader read;  // may be empty
+        GlobalReader read;       // may be empty
+        GlobalPreparer prepare;  // may be empty
     };
     using Namespaces = std::unordered_map<std::u16string, GlobalWord, ShortTextHash, std::equal_to<>>;
 
@@ -70,6 +113,8 @@ class MemberLibrary final : public MemberInvoker {
     template <typename Dispatch>
     ScriptValue makeCall(std::u16string_view name, const ScriptValue& object, std::span<const ScriptValue> arguments,
                          bool assign, const Variant& value, Dispatch&& dispatchCall);
+    [[gnu::noinline]] ScriptValue callFoundMember(const FoundMember& member, std::u16string_view name,
+                                                  const ScriptValue& object, bool assign, const Variant& value);
     // A read of a word with a reader, made as makeCall makes a read, without the call record.
     ScriptValue readGlobal(const GlobalReader& read, std::span<const ScriptValue> arguments);
     // Both leave the call's result in call.result.
@@ -91,6 +136,9 @@ class MemberLibrary final : public MemberInvoker {
     // By kind: every object call looks its table up. A kind with no table (one read from a saved game may be
     // any number) has none here.
     std::array<MemberHandler, static_cast<std::size_t>(ScriptValueKind::field) + 1> objectTables_;
+    std::array<MemberFinder, static_cast<std::size_t>(ScriptValueKind::field) + 1> memberFinders_;
+    // What findMember found, by kind and word (an empty handler: nothing), each kept where it was made.
+    std::map<std::pair<std::size_t, std::u16string>, FoundMember, std::less<>> foundMembers_;
     Namespaces namespaces_;
 };
 

@@ -1,5 +1,7 @@
 #include "script/members/object_names.h"
 
+#include <new>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "data/game/name_index.h"
@@ -12,8 +14,13 @@ using namespace std::string_view_literals;
 
 namespace {
 
-ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
-    return {kind, Variant::fromLong(index), Variant::fromLong(owner)};
+// Made field by field over the Empty values, which hold nothing to release: every lookup by name ends here.
+inline ScriptValue reference(ScriptValueKind kind, std::int32_t index, std::int32_t owner) {
+    ScriptValue made;
+    made.kind = kind;
+    new (&made.value) Variant(Variant::fromLong(index));
+    new (&made.owner) Variant(Variant::fromLong(owner));
+    return made;
 }
 
 [[noreturn]] void fail(std::u16string_view before, std::u16string_view text, std::u16string_view after) {
@@ -81,17 +88,28 @@ const Player* ObjectNames::localPlayer() const {
     return &state_.players[static_cast<std::size_t>(index)];
 }
 
+KeyedName keyedName(std::u16string_view text) {
+    KeyedName made{std::u16string(text), nameKey(text)};
+    made.hash = hashedKey(made.key).hash;
+    return made;
+}
+
 ScriptValue ObjectNames::resolveCharacter(std::u16string_view text, std::int32_t map, bool raiseError) const {
-    const HashedKey key = keyOf(text);
+    return resolveCharacterBy(text, keyOf(text), map, raiseError);
+}
+
+ScriptValue ObjectNames::resolveCharacterBy(std::u16string_view text, const HashedKey& key, std::int32_t map,
+                                            bool raiseError) const {
     const std::u16string_view name = key.key;
-    const CallFrame& own = frame();
     if (name == u"relate"sv) {
+        const CallFrame& own = frame();
         const std::int32_t related = own.relateCharacter;
         if (related >= 0 || related == CharacterReadingZero) {
             return reference(ScriptValueKind::character, related, own.map);
         }
         if (related == RelatedIsItem) return {ScriptValueKind::item, Variant::fromLong(own.relateItem), Variant()};
     } else if (name == u"this"sv) {
+        const CallFrame& own = frame();
         const std::int32_t self = own.thisCharacter;
         if (self >= 0 || self == CharacterReadingZero) return reference(ScriptValueKind::character, self, own.map);
     }

@@ -23,6 +23,14 @@ namespace yeb {
 
 inline constexpr std::int32_t AllMaps = -1;
 
+// A name that a line gives again and again, with its key (as the resolvers fold and hash it) made once.
+struct KeyedName {
+    std::u16string text;  // as given, for the messages
+    std::u16string key;
+    std::size_t hash = 0;
+};
+KeyedName keyedName(std::u16string_view text);
+
 class ObjectNames {
   public:
     ObjectNames(const GameData& data, GameState& state, const ScriptRuntime& runtime, const MapLoader& loader)
@@ -30,6 +38,10 @@ class ObjectNames {
 
     // map: AllMaps, or the one map the search by name (and the one for "main") is limited to.
     ScriptValue resolveCharacter(std::u16string_view text, std::int32_t map, bool raiseError) const;
+    // The same for the name's text, its key made beforehand. Inline: a prepared read makes no other call.
+    ScriptValue resolveCharacter(const KeyedName& name, std::int32_t map, bool raiseError) const {
+        return resolveCharacterBy(name.text, {name.key, name.hash}, map, raiseError);
+    }
     ScriptValue resolveTeam(std::u16string_view text, bool raiseError) const;
     ScriptValue resolveVehicle(std::u16string_view text, std::int32_t map, bool raiseError) const;
     ScriptValue resolveTurret(std::u16string_view text, std::int32_t map, bool raiseError) const;
@@ -50,6 +62,8 @@ class ObjectNames {
     // The key of a text that names an object on a map. A script names the same objects line after line: the
     // keys of the last few texts are kept, so that each is folded and hashed once. Valid until the next call.
     HashedKey keyOf(std::u16string_view text) const;
+    ScriptValue resolveCharacterBy(std::u16string_view text, const HashedKey& key, std::int32_t map,
+                                   bool raiseError) const;
     const CallFrame& frame() const;
     const Player* localPlayer() const;
     std::int32_t findMap(std::u16string_view text, bool interface) const;

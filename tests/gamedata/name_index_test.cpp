@@ -75,6 +75,31 @@ TEST(NameKeyTest, AKeyMadeInPlaceIsTheKeyAndTheComparisonAgrees) {
     EXPECT_FALSE(hasNameKey(u"Guard", u"GUARD"));  // a key is lower-case: an upper-case text is no key
 }
 
+// Keys are compared several units at a time: names of every length up to a few such steps, and names that
+// differ from them in their last unit or their first, are found as the plain scan finds them.
+TEST_F(NameIndexTest, NamesOfEveryLengthAreFoundAsTheScanFindsThem) {
+    Map& map = maps[1];
+    const std::u16string units = u"abcdefghijklm";
+    for (std::size_t length = 1; length <= units.size(); ++length) {
+        map.characters.emplace_back().name = units.substr(0, length);
+        noteNamed(map, NamedKind::Character, static_cast<std::int32_t>(map.characters.size() - 1));
+    }
+    for (std::size_t length = 1; length <= units.size(); ++length) {
+        const std::u16string name = units.substr(0, length);
+        std::u16string lastDiffers = name;
+        lastDiffers.back() = u'z';
+        std::u16string firstDiffers = name;
+        firstDiffers.front() = u'z';
+        for (const std::u16string& probe : {name, lastDiffers, firstDiffers, name + u"a"}) {
+            EXPECT_EQ(findNamedBy(NameScan::Index, map, NamedKind::Character, probe),
+                      findNamedBy(NameScan::Full, map, NamedKind::Character, probe))
+                << toUtf8(probe);
+        }
+        EXPECT_EQ(findNamedBy(NameScan::Index, map, NamedKind::Character, name), static_cast<std::int32_t>(length))
+            << toUtf8(name);
+    }
+}
+
 TEST_F(NameIndexTest, FindsWhatThePlainScanFindsThroughEveryKindOfChange) {
     struct Case {
         const char* step;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "object_fixture.h"
 #include "world/character_steps.h"
@@ -126,6 +127,78 @@ TEST_F(CharacterPlacementTest, CoordinatesRenewTheFooting) {
     EXPECT_EQ(ann().collisionBox, characterBox(60.5f, 50.0f));
     EXPECT_EQ(value("Char(\"Ann\").X"), "Single 60.5");
     EXPECT_EQ(value("Char(\"Ann\").Floor"), "Single 0");
+}
+
+// A member the library finds once for a run's lines serves every call as the table does: the same result or
+// fault, the same record written, the same interpolation set up, cancelled or applied. Each case runs both
+// ways from the same state.
+TEST_F(CharacterPlacementTest, AFoundMemberServesAsTheTableDoes) {
+    MemberLibrary& members = engine.members();
+    auto character = [](std::int32_t index, std::int32_t map) {
+        return ScriptValue{ScriptValueKind::character, Variant::fromLong(index), Variant::fromLong(map)};
+    };
+    enum class Lerp { none, setUp, applying, running };
+    struct Case {
+        const char16_t* name;
+        ScriptValue object;
+        bool assign;
+        Variant value;
+        Lerp lerp;
+    };
+    const Case cases[] = {
+        {u"X", character(0, 1), false, {}, Lerp::none},
+        {u"Y", character(1, 1), false, {}, Lerp::running},
+        {u"Z.Extra", character(0, 1), false, {}, Lerp::none},  // the first word is the member
+        {u"X", character(0, 1), true, Variant::fromDouble(60.5), Lerp::none},
+        {u"Y", character(1, 1), true, Variant::fromString(u"12"), Lerp::none},
+        {u"X", character(0, 1), true, Variant::fromDouble(60.5), Lerp::setUp},
+        {u"X", character(0, 1), true, Variant::fromDouble(60.5), Lerp::applying},
+        {u"X", character(0, 1), true, Variant::fromDouble(70), Lerp::running},
+        {u"X", character(-2, 1), false, {}, Lerp::none},  // no related character: 0
+        {u"X", character(-2, 1), true, Variant::fromLong(3), Lerp::none},
+        {u"X", character(5, 1), false, {}, Lerp::none},
+        {u"X", character(0, 1), true, Variant::fromString(u"wide"), Lerp::none},
+        {u"X",
+         ScriptValue{ScriptValueKind::character, Variant::fromString(u"one"), Variant::fromLong(1)},
+         false,
+         {},
+         Lerp::none},
+        {u"Name", character(1, 1), false, {}, Lerp::none},  // a member served by its handler alone
+        {u"Name", character(1, 1), true, Variant::fromString(u"Bo"), Lerp::none},
+    };
+    const GameState start = state;
+    auto outcome = [&](const Case& c, bool found) {
+        state = start;
+        runtime.lerpRecords.clear();
+        runtime.lerpDuration = c.lerp == Lerp::setUp ? 500 : 0;
+        runtime.applyingLerp = c.lerp == Lerp::applying;
+        if (c.lerp == Lerp::running) {
+            runtime.lerpDuration = 500;
+            members.invokeMember(c.name, c.object, {}, true, Variant::fromLong(1));
+            runtime.lerpDuration = 0;
+        }
+        std::string made;
+        try {
+            const ScriptValue v = found ? members.invokeFoundMember(members.findMember(c.object.kind, c.name), c.name,
+                                                                    c.object, c.assign, c.value)
+                                        : members.invokeMember(c.name, c.object, {}, c.assign, c.value);
+            made = std::to_string(static_cast<int>(v.kind)) + " " + describe(v.value) + "@" + describe(v.owner);
+        } catch (const Error& e) {
+            made = "fault " + std::to_string(e.number()) + ": " + toUtf8(e.description());
+        }
+        for (const Character& each : cave().characters) {
+            made += " | " + toUtf8(each.name) + " " + std::to_string(each.x) + " " + std::to_string(each.y) + " " +
+                    std::to_string(each.collisionBox.left);
+        }
+        made += " | lerps " + std::to_string(runtime.lerpRecords.size()) + (runtime.applyingLerp ? " applying" : "");
+        return made;
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(members.findMember(c.object.kind, c.name), nullptr) << toUtf8(c.name);
+        EXPECT_EQ(outcome(c, true), outcome(c, false)) << toUtf8(c.name) << " " << describe(c.value);
+    }
+    EXPECT_EQ(members.findMember(ScriptValueKind::character, u"NoSuchMember"), nullptr);
+    EXPECT_EQ(members.findMember(ScriptValueKind::characterList, u"X"), nullptr);  // a list takes the table
 }
 
 TEST_F(CharacterPlacementTest, PositionOnItsOwnMap) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/game/name_index.h"
 #include "script/progress_code.h"
 #include "script_fixture.h"
 
@@ -259,6 +262,55 @@ TEST_F(NamespacesTest, AnObjectWordReadThroughItsHandleIsTheCommonRead) {
             outcome([&] { return members.invokeGlobal(handle, c.word, c.arguments, true, Variant::fromLong(5)); }),
             common)
             << toUtf8(c.word) << " " << c.outcome;
+        // A read prepared for constant arguments, where the word prepares one, gives the same.
+        if (const std::unique_ptr<PreparedCall> prepared = members.prepareGlobal(handle, c.arguments)) {
+            EXPECT_EQ(outcome([&] { return members.readPrepared(*prepared); }), common)
+                << toUtf8(c.word) << " " << c.outcome;
+        }
+    }
+    // A character's name given as a text is keyed when the read is prepared.
+    const std::vector<ScriptValue> bob{text(u" BOB")};
+    EXPECT_NE(members.prepareGlobal(members.findGlobal(u"Char"), bob), nullptr);
+}
+
+// A prepared read of a character keeps the name's key, never the character it found: every read finds the
+// name anew, so that renames, additions and removals between reads are seen as the common read sees them.
+TEST_F(NamespacesTest, APreparedCharacterReadFindsTheNameOnEveryRead) {
+    addMap(u"town");
+    auto& characters = state.maps[0].characters;
+    characters.emplace_back().name = u"Ann";
+    characters.emplace_back().name = u"Bob";
+    MemberLibrary& members = engine.members();
+    const std::vector<ScriptValue> arguments{ScriptValue::plain(Variant::fromString(u" bob "))};
+    const std::unique_ptr<PreparedCall> prepared = members.prepareGlobal(members.findGlobal(u"Char"), arguments);
+    ASSERT_NE(prepared, nullptr);
+    auto read = [&] {
+        try {
+            const ScriptValue v = members.readPrepared(*prepared);
+            return describe(v.value) + "@" + describe(v.owner);
+        } catch (const Error& e) {
+            return "fault " + std::to_string(e.number()) + ": " + toUtf8(e.description());
+        }
+    };
+    const std::vector<std::pair<std::function<void()>, const char*>> steps = {
+        {[] {}, "Long 1@Long 0"},
+        {[&] { runSystem("SET Char(\"Ann\").Name = \"BOB\""); }, "Long 1@Long 0"},  // the highest index wins
+        {[&] { runSystem("SET Char(\"bob\").Name = \"Rob\""); }, "Long 0@Long 0"},  // the renamed one is gone
+        {[&] {
+             characters.emplace_back().name = u"bob";
+             noteNamed(state.maps[0], NamedKind::Character, 2);
+         },
+         "Long 2@Long 0"},
+        {[&] {
+             characters.resize(1);
+             characters[0].name = u"Ann";
+             reindexNames(state.maps[0]);
+         },
+         "fault -1: Character \" bob \" is not valid."},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].first();
+        EXPECT_EQ(read(), steps[i].second) << "step " << i;
     }
 }
 

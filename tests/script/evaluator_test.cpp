@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -18,6 +22,7 @@ class FakeMembers : public MemberInvoker {
   public:
     std::map<std::u16string, Variant> variables;
     std::vector<std::string> log;
+    ScriptValueKind charKind = ScriptValueKind::character;  // the kind of object Char gives
 
     ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object,
                              std::span<const ScriptValue> arguments, bool assign, const Variant& value) override {
@@ -38,7 +43,7 @@ class FakeMembers : public MemberInvoker {
         log.push_back(entry);
 
         if (name == u"Char") {
-            return {ScriptValueKind::character, arguments.back().value, Variant::fromLong(0)};
+            return {charKind, arguments.back().value, Variant::fromLong(0)};
         }
         if (object.isObject())
             return ScriptValue::plain(Variant::fromString(std::u16string(name) + u" of " + object.value.toText()));
@@ -250,8 +255,39 @@ class SlotMembers : public FakeMembers {
         return true;
     }
 
+    // Char is found once and prepared for constant arguments, and a character's members are found once per
+    // kind: each then logs as the same invokeMember would, through it, so that a wrong name, object, mode or
+    // value handed to them shows in the log. A found member checks that it serves its own kind only.
+    const void* findGlobal(std::u16string_view name) override { return name == u"Char" ? &charWord : nullptr; }
+    std::unique_ptr<PreparedCall> prepareGlobal(const void* found, std::span<const ScriptValue> arguments) override {
+        EXPECT_EQ(found, &charWord);
+        return std::make_unique<PreparedChar>(std::vector<ScriptValue>(arguments.begin(), arguments.end()));
+    }
+    ScriptValue readPrepared(const PreparedCall& prepared) override {
+        return invokeMember(u"Char", ScriptValue{}, static_cast<const PreparedChar&>(prepared).arguments, false,
+                            Variant());
+    }
+    bool findsMembers() const override { return true; }
+    const void* findMember(ScriptValueKind kind, std::u16string_view) override {
+        foundKinds.push_back(kind);
+        return kind == ScriptValueKind::character ? &characterMember : nullptr;
+    }
+    ScriptValue invokeFoundMember(const void* found, std::u16string_view name, const ScriptValue& object, bool assign,
+                                  const Variant& value) override {
+        EXPECT_EQ(found, &characterMember);
+        EXPECT_EQ(object.kind, ScriptValueKind::character);
+        return invokeMember(name, object, {}, assign, value);
+    }
+    std::vector<ScriptValueKind> foundKinds;
+
   private:
+    struct PreparedChar : PreparedCall {
+        explicit PreparedChar(std::vector<ScriptValue> given) : arguments(std::move(given)) {}
+        std::vector<ScriptValue> arguments;
+    };
     std::vector<std::u16string> names;
+    int charWord = 0;
+    int characterMember = 0;
 };
 
 SlotMembers slotVariables() {
@@ -265,6 +301,7 @@ SlotMembers slotVariables() {
     members.variables[u"small"] = Variant::fromInteger(3);
     members.variables[u"tiny"] = Variant::fromByte(200);
     members.variables[u"single"] = Variant::fromSingle(1.5F);
+    members.variables[u"wide"] = Variant::fromSingle(3e38F);
     members.variables[u"money"] = Variant::fromCurrency(Currency{12345});
     members.variables[u"day"] = Variant::fromDate(45000.25);
     members.variables[u"most"] = Variant::fromLong(2147483647);
@@ -386,6 +423,9 @@ TEST(EvaluateLine, DecodedLinesGiveWhatTheTokenWalkGives) {
         {"Byte with a Double constant", withOpcode(expression("tiny + 100"))},
         {"Boolean with Double constants", withOpcode(expression("yes * 2 + 1"))},
         {"Single with Double constants", withOpcode(expression("single * 2 + 1.5 - 1"))},
+        {"Single with each operator", withOpcode(expression("single - 0.1 & single + 0.1 & single * 0.1"))},
+        {"Byte with each operator", withOpcode(expression("tiny - 0.5 & tiny * 1.5 & tiny + 0.25"))},
+        {"Single past its range with a Double constant", withOpcode(expression("wide * 1E+300"))},
         {"Currency with Double constants", withOpcode(expression("money + 1.5 - 2"))},
         {"Currency times a Double constant", withOpcode(expression("money * 1.5"))},
         {"Date with Double constants", withOpcode(expression("day + 1 - 0.5"))},
@@ -452,6 +492,26 @@ TEST(EvaluateLine, DecodedTargetsAssignAsTheTokenWalkDoes) {
             }
         }
     }
+}
+
+// A decoded member step keeps what it found for the kind of object it met last, and finds again when the
+// object's kind changes between evaluations: a member found for one kind never serves another.
+TEST(EvaluateLine, AMemberStepFindsItsMemberAgainForAnotherKind) {
+    SlotMembers members = slotVariables();
+    const std::vector<CompiledLine> lines{firstLine("SET Char(\"a\").X = Char(\"b\").Y")};
+    RunSlots slots(lines);
+    RunBudget budget;
+    const ScriptValueKind door = ScriptValueKind::door, character = ScriptValueKind::character;
+    for (const ScriptValueKind kind : {character, character, character, door, door, character}) {
+        members.charKind = kind;
+        members.log.clear();
+        const Variant value = evaluateLine(lines[0], LineMode::value, Variant(), members, budget, &slots, 0).value;
+        evaluateLine(lines[0], LineMode::target, value, members, budget, &slots, 0);
+        EXPECT_EQ(members.log, (std::vector<std::string>{"Char(b)", "Y on b", "Char(a)", "X on a=Y of b"}));
+    }
+    // Decoded on the second evaluation; then each step asks once per change of kind.
+    EXPECT_EQ(members.foundKinds,
+              (std::vector<ScriptValueKind>{character, character, door, door, character, character}));
 }
 
 }  // namespace

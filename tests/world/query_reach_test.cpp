@@ -1,5 +1,6 @@
 #include "world/query_scan.h"
 
+#include <algorithm>
 #include <random>
 
 #include "world/character_steps.h"
@@ -196,6 +197,49 @@ TEST_F(QueryReachTest, TheIndexTakesEachBoxOnceAndTestsTheBoxItKeeps) {
     }
     EXPECT_EQ(candidatesMeeting(m, IndexedKind::Character, reach), (std::vector<std::int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(candidates(m, IndexedKind::Character, reach), near);
+}
+
+// A bucket holds a few entries itself and the rest in a list of their own: filling one bucket well past that and
+// emptying it again in an order that takes entries from both places, then filling it once more, keeps every
+// character in the answer exactly while it stands there.
+TEST_F(QueryReachTest, ACrowdedBucketKeepsEveryEntryWhileItFillsAndEmpties) {
+    addMap(63, 63);
+    Map& m = state.maps[0];
+    const QueryReach here{130.0, 130.0, 250.0, 250.0, false};       // bucket (1, 1) alone
+    const QueryReach there{1030.0, 1030.0, 1150.0, 1150.0, false};  // bucket (8, 8) alone
+    constexpr std::int32_t Crowd = 7;
+    const auto place = [&](std::int32_t i, std::int32_t corner) {
+        character(0, i).collisionBox = character(0, i).reservedBox =
+            makeRect(corner + 12 * i, corner + 10, corner + 12 * i + 8, corner + 20);
+        notePlaced(m, IndexedKind::Character, i);
+    };
+    std::vector<std::int32_t> inHere;
+    for (std::int32_t i = 0; i < Crowd; ++i) {
+        addCharacter(0, 500.0f, 500.0f);
+        place(i, 130);
+        inHere.push_back(i);
+    }
+    candidatesMeeting(m, IndexedKind::Character, here);  // files the crowd; the moves below are told one by one
+    ASSERT_EQ(candidatesMeeting(m, IndexedKind::Character, here), inHere);
+
+    struct Step {
+        std::int32_t character;
+        bool toThere;
+    };
+    const Step steps[] = {{0, true},  {6, true},  {3, true},  {1, true},  {5, true},  {2, true},  {4, true},
+                          {2, false}, {5, false}, {0, false}, {6, false}, {1, false}, {3, false}, {4, false}};
+    std::vector<std::int32_t> inThere;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "character " << step.character << (step.toThere ? " leaves" : " returns"));
+        place(step.character, step.toThere ? 1030 : 130);
+        std::vector<std::int32_t>& from = step.toThere ? inHere : inThere;
+        std::vector<std::int32_t>& to = step.toThere ? inThere : inHere;
+        std::erase(from, step.character);
+        to.push_back(step.character);
+        std::sort(to.begin(), to.end());
+        EXPECT_EQ(candidatesMeeting(m, IndexedKind::Character, here), inHere);
+        EXPECT_EQ(candidatesMeeting(m, IndexedKind::Character, there), inThere);
+    }
 }
 
 }  // namespace

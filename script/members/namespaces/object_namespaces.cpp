@@ -1,6 +1,9 @@
 // Words that turn a name into an object reference, load maps on request and rebuild a map's path grid. An
 // object word's result is the reference itself; in a SET target the value to assign is not used.
+#include <functional>
+#include <memory>
 #include <span>
+#include <utility>
 
 #include "base/error.h"
 #include "script/members/namespaces/namespaces.h"
@@ -13,7 +16,25 @@ namespace {
 using Resolve = ScriptValue (*)(const ObjectNames&, std::u16string_view);
 
 // The word reads its first argument, in either mode; a missing one is the subscript fault.
-void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames names, Resolve resolve) {
+using ResolveKeyed = ScriptValue (*)(const ObjectNames&, const KeyedName&);
+
+class PreparedName final : public PreparedRead {
+  public:
+    PreparedName(const ObjectNames& names, ResolveKeyed resolve, KeyedName name)
+        : names_(names), resolve_(resolve), name_(std::move(name)) {}
+    ScriptValue read() const override { return resolve_(names_, name_); }
+
+  private:
+    ObjectNames names_;
+    ResolveKeyed resolve_;
+    KeyedName name_;
+};
+
+// The word reads its first argument, in either mode; a missing one is the subscript fault. With resolveKeyed,
+// a text given as a constant is keyed once for the line that gives it (resolveKeyed must give what resolve
+// gives for the same text).
+void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames names, Resolve resolve,
+                   ResolveKeyed resolveKeyed = nullptr) {
     GlobalReader read = [names, resolve](std::span<const ScriptValue> arguments) {
         if (arguments.empty()) raise(err::Subscript);
         // A text is read where it stands: it is the usual argument, and its copy cost more than the lookup.
@@ -21,7 +42,15 @@ void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames name
         return name.isString() ? resolve(names, name.stringValue()) : resolve(names, name.toText());
     };
     MemberHandler handler = [read](MemberCall& call) { call.finish(read(call.arguments)); };
-    members.addNamespace(std::move(word), std::move(handler), std::move(read));
+    GlobalPreparer prepare;
+    if (resolveKeyed != nullptr) {
+        prepare = [names, resolveKeyed](std::span<const ScriptValue> arguments) -> std::unique_ptr<PreparedRead> {
+            // Only a text: any other value is converted at each read, as the reader converts it.
+            if (arguments.empty() || !arguments[0].value.isString()) return nullptr;
+            return std::make_unique<PreparedName>(names, resolveKeyed, keyedName(arguments[0].value.stringValue()));
+        };
+    }
+    members.addNamespace(std::move(word), std::move(handler), std::move(read), std::move(prepare));
 }
 
 }  // namespace
@@ -31,9 +60,10 @@ void registerObjectNamespaces(ScriptEngine& engine) {
     MemberLibrary& members = engine.members();
     const ObjectNames names(context.data, context.state, context.runtime, context.maps);
 
-    addObjectWord(members, u"Char", names, [](const ObjectNames& n, std::u16string_view text) {
-        return n.resolveCharacter(text, AllMaps, true);
-    });
+    addObjectWord(
+        members, u"Char", names,
+        [](const ObjectNames& n, std::u16string_view text) { return n.resolveCharacter(text, AllMaps, true); },
+        [](const ObjectNames& n, const KeyedName& name) { return n.resolveCharacter(name, AllMaps, true); });
     addObjectWord(members, u"CharTeam", names,
                   [](const ObjectNames& n, std::u16string_view text) { return n.resolveTeam(text, true); });
     const Resolve zone = [](const ObjectNames& n, std::u16string_view text) { return n.resolveZone(text, true); };

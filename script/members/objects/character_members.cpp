@@ -2,6 +2,7 @@
 // joining the values read. A "relate" with no related character (index -2) reads 0 and ignores assignments.
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -13,14 +14,12 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t NoRelatedCharacter = -2;
-
-using MemberIndex = std::unordered_map<std::u16string_view, CharacterMember, ShortTextHash>;
+using MemberIndex = std::unordered_map<std::u16string_view, const CharacterMemberEntry*, ShortTextHash>;
 
 MemberIndex indexMembers() {
     MemberIndex members;
     for (const auto& table : {placementMembers(), inventoryMembers(), movementMembers()}) {
-        for (const CharacterMemberEntry& entry : table) members.emplace(entry.word, entry.serve);
+        for (const CharacterMemberEntry& entry : table) members.emplace(entry.word, &entry);
     }
     return members;
 }
@@ -49,29 +48,48 @@ class RecentMembers {
     std::size_t next_ = 0;
 };
 
+// The table's work for one character once the member's word is known; null member: no such member.
+template <class Find>
+void serveCharacter(ScriptEngine& engine, const ScriptContext& context, MemberCall& call, Find&& find) {
+    const std::int32_t index = call.object.value.toLong();
+    if (index == NoRelatedCharacter) {
+        if (!call.assign) call.pending = Variant::fromLong(0);
+        return;
+    }
+    const CharacterMember member = find();
+    if (member == nullptr) return;
+    CharacterCall character{engine, context, call, call.object.owner.toLong(), index};
+    character.record();  // an index outside the map's list is the subscript fault
+    member(character);
+}
+
 }  // namespace
 
 void registerCharacterMembers(ScriptEngine& engine) {
     const ScriptContext& context = engine.context();
-    engine.members().addObjectTable(ScriptValueKind::character, [&engine, &context, members = indexMembers(),
-                                                                 recent = RecentMembers{}](MemberCall& call) mutable {
-        const std::int32_t index = call.object.value.toLong();
-        if (index == NoRelatedCharacter) {
-            if (!call.assign) call.pending = Variant::fromLong(0);
-            return;
-        }
-        const std::u16string_view word = call.parts.front();
-        CharacterMember member = recent.find(word);
-        if (member == nullptr) {
-            const auto found = members.find(word);
-            if (found == members.end()) return;
-            member = found->second;
-            recent.keep(found->first, member);
-        }
-        CharacterCall character{engine, context, call, call.object.owner.toLong(), index};
-        character.record();  // an index outside the map's list is the subscript fault
-        member(character);
-    });
+    auto members = std::make_shared<const MemberIndex>(indexMembers());
+    MemberHandler table = [&engine, &context, members, recent = RecentMembers{}](MemberCall& call) mutable {
+        serveCharacter(engine, context, call, [&]() -> CharacterMember {
+            const std::u16string_view word = call.parts.front();
+            if (CharacterMember member = recent.find(word)) return member;
+            const auto found = members->find(word);
+            if (found == members->end()) return nullptr;
+            recent.keep(found->first, found->second->serve);
+            return found->second->serve;
+        });
+    };
+    MemberFinder find = [&engine, &context, members](std::u16string_view word) -> FoundMember {
+        const auto found = members->find(word);
+        if (found == members->end()) return {};
+        const CharacterMemberEntry& entry = *found->second;
+        FoundMember made;
+        made.handler = [&engine, &context, member = entry.serve](MemberCall& call) {
+            serveCharacter(engine, context, call, [member] { return member; });
+        };
+        made.direct = {entry.direct, &context};
+        return made;
+    };
+    engine.members().addObjectTable(ScriptValueKind::character, std::move(table), std::move(find));
 }
 
 }  // namespace yeb

@@ -54,6 +54,24 @@ void coordinate(CharacterCall& c, float Character::*field) {
     updateCharacterFloor(c.context.state.maps, c.map, c.index);
 }
 
+// coordinate without the call record: the read's whole result is the field's value.
+template <float Character::*Field>
+bool directCoordinate(const void* running, const ScriptValue& object, bool assign, const Variant& value,
+                      ScriptValue& result) {
+    std::int32_t map = 0;
+    std::int32_t index = 0;
+    if (!directCharacter(object, map, index)) return false;
+    const ScriptContext& context = *static_cast<const ScriptContext*>(running);
+    Character& record = characterRecord(context, map, index);
+    if (!assign) {
+        result.value = Variant::fromSingle(record.*Field);
+        return true;
+    }
+    record.*Field = value.toSingle();
+    updateCharacterFloor(context.state.maps, map, index);
+    return true;
+}
+
 std::int32_t pieceType(const CharacterCall& c) {
     return parseTexturePieceType(c.call.argument(0).toText(), true);
 }
@@ -73,9 +91,9 @@ constexpr CharacterMemberEntry Members[] = {
          refuseAssignment(c.call, u"You cannot change the map this way.");
          c.call.pending = Variant::fromString(c.context.state.maps[c.map].name);
      }},
-    {u"X", [](CharacterCall& c) { coordinate(c, &Character::x); }},
-    {u"Y", [](CharacterCall& c) { coordinate(c, &Character::y); }},
-    {u"Z", [](CharacterCall& c) { coordinate(c, &Character::z); }},
+    {u"X", [](CharacterCall& c) { coordinate(c, &Character::x); }, directCoordinate<&Character::x>},
+    {u"Y", [](CharacterCall& c) { coordinate(c, &Character::y); }, directCoordinate<&Character::y>},
+    {u"Z", [](CharacterCall& c) { coordinate(c, &Character::z); }, directCoordinate<&Character::z>},
     {u"Position", placeCharacter},
     {u"Position2",
      [](CharacterCall& c) {
