@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/stored_flag.h"
+
 namespace yeb {
 
 // Type codes as stored in files. An array's code is Array | its element type.
@@ -85,17 +87,21 @@ class Variant {
     }
     ~Variant() { release(); }
 
-    static Variant makeNull();
-    static Variant fromInteger(std::int16_t value);
-    static Variant fromLong(std::int32_t value);
-    static Variant fromSingle(float value);
-    static Variant fromDouble(double value);
-    static Variant fromCurrency(Currency value);
-    static Variant fromDate(double days);
+    // The scalar factories are inline: a caller that sees the type made can skip the string and array cases
+    // of the moves and destructions that follow.
+    static Variant makeNull() noexcept { return Variant(VarType::Null); }
+    static Variant fromInteger(std::int16_t value) noexcept { return scalar(VarType::Integer, value); }
+    static Variant fromLong(std::int32_t value) noexcept { return scalar(VarType::Long, value); }
+    static Variant fromSingle(float value) noexcept { return scalar(VarType::Single, value); }
+    static Variant fromDouble(double value) noexcept { return scalar(VarType::Double, value); }
+    static Variant fromCurrency(Currency value) noexcept { return scalar(VarType::Currency, value.scaled); }
+    static Variant fromDate(double days) noexcept { return scalar(VarType::Date, days); }
     static Variant fromString(std::u16string text);
-    static Variant fromBoolean(bool value);  // -1 or 0
-    static Variant fromByte(std::uint8_t value);
-    static Variant fromError(std::int32_t code);
+    static Variant fromBoolean(bool value) noexcept {  // -1 or 0
+        return scalar(VarType::Boolean, storedFlag(value));
+    }
+    static Variant fromByte(std::uint8_t value) noexcept { return scalar(VarType::Byte, value); }
+    static Variant fromError(std::int32_t code) noexcept { return scalar(VarType::Error, code); }
     // An array 0 to upperBound (-1 = empty) of elementType's zero value (0, "", Empty).
     static Variant makeArray(VarType elementType, std::int32_t upperBound);
     // An array of the given elements, each converted to elementType (unless it is Variant).
@@ -199,7 +205,7 @@ class Variant {
     // The value's bytes over a zeroed payload, written as one 8-byte store: a narrower store over the
     // zeroing one would stall the whole-payload load of the value's next move until both had landed.
     template <class T>
-    static Variant scalar(VarType type, T Payload::*, T value) {
+    static Variant scalar(VarType type, T value) noexcept {
         static_assert(sizeof(T) <= sizeof(std::uint64_t));
         Variant v(type);
         std::uint64_t bits = 0;
