@@ -31,7 +31,7 @@ bool isElementType(VarType type) {
 
 }  // namespace
 
-Variant& Variant::operator=(const Variant& other) {
+Variant& Variant::assignOwned(const Variant& other) {
     if (this != &other) {
         Variant copy(other);
         release();

@@ -77,7 +77,13 @@ class Variant {
         if (ownsMemory()) copyOwned(other);
     }
     Variant(Variant&& other) noexcept : type_(VarType::Empty) { moveFrom(other); }
-    Variant& operator=(const Variant& other);
+    // Inline for two scalars, which copy as their bits: scripts assign numbers to variables on most lines.
+    Variant& operator=(const Variant& other) {
+        if (ownsMemory() || other.ownsMemory()) return assignOwned(other);
+        type_ = other.type_;
+        payload_.i64 = other.payload_.i64;
+        return *this;
+    }
     Variant& operator=(Variant&& other) noexcept {
         if (this != &other) {
             release();
@@ -167,7 +173,17 @@ class Variant {
     // (overflow); a value of a type that cannot convert (text that is no number, Null, Error, arrays)
     // raises 13 (type mismatch).
     std::int16_t toInteger() const;
-    std::int32_t toLong() const { return type_ == VarType::Long ? payload_.i32 : convertToLong(); }
+    std::int32_t toLong() const {
+        switch (type_) {
+            case VarType::Long:
+                return payload_.i32;
+            case VarType::Integer:
+            case VarType::Boolean:  // a condition's usual value
+                return payload_.i16;
+            default:
+                return convertToLong();
+        }
+    }
     float toSingle() const;
     double toDouble() const { return type_ == VarType::Double ? payload_.f64 : convertToDouble(); }
     Currency toCurrency() const;
@@ -231,6 +247,8 @@ class Variant {
         other.payload_.i64 = 0;
     }
     std::int32_t convertToLong() const;
+    // Assignment where either side owns memory.
+    Variant& assignOwned(const Variant& other);
     double convertToDouble() const;
     // Called with type_ already set from other, before the payload exists.
     void copyOwned(const Variant& other);
