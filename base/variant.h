@@ -86,7 +86,9 @@ class Variant {
     }
     Variant& operator=(Variant&& other) noexcept {
         if (this != &other) {
-            release();
+            // Not release(): its reset to Empty would be stored and then overwritten by the move on every
+            // path, as the compiler cannot drop it past the out-of-line string move.
+            if (ownsMemory()) releaseOwned();
             moveFrom(other);
         }
         return *this;
