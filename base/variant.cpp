@@ -31,7 +31,7 @@ bool isElementType(VarType type) {
 
 }  // namespace
 
-Variant& Variant::operator=(const Variant& other) {
+Variant& Variant::assignOwned(const Variant& other) {
     if (this != &other) {
         Variant copy(other);
         release();
@@ -61,51 +61,11 @@ void Variant::moveString(Variant& other) noexcept {
     other.payload_.str.~basic_string();
 }
 
-Variant Variant::makeNull() {
-    return Variant(VarType::Null);
-}
-
-Variant Variant::fromInteger(std::int16_t value) {
-    return scalar(VarType::Integer, &Variant::Payload::i16, value);
-}
-
-Variant Variant::fromLong(std::int32_t value) {
-    return scalar(VarType::Long, &Variant::Payload::i32, value);
-}
-
-Variant Variant::fromSingle(float value) {
-    return scalar(VarType::Single, &Variant::Payload::f32, value);
-}
-
-Variant Variant::fromDouble(double value) {
-    return scalar(VarType::Double, &Variant::Payload::f64, value);
-}
-
-Variant Variant::fromCurrency(Currency value) {
-    return scalar(VarType::Currency, &Variant::Payload::i64, value.scaled);
-}
-
-Variant Variant::fromDate(double days) {
-    return scalar(VarType::Date, &Variant::Payload::f64, days);
-}
-
 Variant Variant::fromString(std::u16string text) {
     Variant v;
     new (&v.payload_.str) std::u16string(std::move(text));
     v.type_ = VarType::String;
     return v;
-}
-
-Variant Variant::fromBoolean(bool value) {
-    return scalar(VarType::Boolean, &Variant::Payload::i16, storedFlag(value));
-}
-
-Variant Variant::fromByte(std::uint8_t value) {
-    return scalar(VarType::Byte, &Variant::Payload::u8, value);
-}
-
-Variant Variant::fromError(std::int32_t code) {
-    return scalar(VarType::Error, &Variant::Payload::i32, code);
 }
 
 Variant Variant::makeArray(VarType elementType, std::int32_t upperBound) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/stored_flag.h"
+
 namespace yeb {
 
 // Type codes as stored in files. An array's code is Array | its element type.
@@ -75,27 +77,39 @@ class Variant {
         if (ownsMemory()) copyOwned(other);
     }
     Variant(Variant&& other) noexcept : type_(VarType::Empty) { moveFrom(other); }
-    Variant& operator=(const Variant& other);
+    // Inline for two scalars, which copy as their bits: scripts assign numbers to variables on most lines.
+    Variant& operator=(const Variant& other) {
+        if (ownsMemory() || other.ownsMemory()) return assignOwned(other);
+        type_ = other.type_;
+        payload_.i64 = other.payload_.i64;
+        return *this;
+    }
     Variant& operator=(Variant&& other) noexcept {
         if (this != &other) {
-            release();
+            // Not release(): its reset to Empty would be stored and then overwritten by the move on every
+            // path, as the compiler cannot drop it past the out-of-line string move.
+            if (ownsMemory()) releaseOwned();
             moveFrom(other);
         }
         return *this;
     }
     ~Variant() { release(); }
 
-    static Variant makeNull();
-    static Variant fromInteger(std::int16_t value);
-    static Variant fromLong(std::int32_t value);
-    static Variant fromSingle(float value);
-    static Variant fromDouble(double value);
-    static Variant fromCurrency(Currency value);
-    static Variant fromDate(double days);
+    // The scalar factories are inline: a caller that sees the type made can skip the string and array cases
+    // of the moves and destructions that follow.
+    static Variant makeNull() noexcept { return Variant(VarType::Null); }
+    static Variant fromInteger(std::int16_t value) noexcept { return scalar(VarType::Integer, value); }
+    static Variant fromLong(std::int32_t value) noexcept { return scalar(VarType::Long, value); }
+    static Variant fromSingle(float value) noexcept { return scalar(VarType::Single, value); }
+    static Variant fromDouble(double value) noexcept { return scalar(VarType::Double, value); }
+    static Variant fromCurrency(Currency value) noexcept { return scalar(VarType::Currency, value.scaled); }
+    static Variant fromDate(double days) noexcept { return scalar(VarType::Date, days); }
     static Variant fromString(std::u16string text);
-    static Variant fromBoolean(bool value);  // -1 or 0
-    static Variant fromByte(std::uint8_t value);
-    static Variant fromError(std::int32_t code);
+    static Variant fromBoolean(bool value) noexcept {  // -1 or 0
+        return scalar(VarType::Boolean, storedFlag(value));
+    }
+    static Variant fromByte(std::uint8_t value) noexcept { return scalar(VarType::Byte, value); }
+    static Variant fromError(std::int32_t code) noexcept { return scalar(VarType::Error, code); }
     // An array 0 to upperBound (-1 = empty) of elementType's zero value (0, "", Empty).
     static Variant makeArray(VarType elementType, std::int32_t upperBound);
     // An array of the given elements, each converted to elementType (unless it is Variant).
@@ -161,7 +175,17 @@ class Variant {
     // (overflow); a value of a type that cannot convert (text that is no number, Null, Error, arrays)
     // raises 13 (type mismatch).
     std::int16_t toInteger() const;
-    std::int32_t toLong() const { return type_ == VarType::Long ? payload_.i32 : convertToLong(); }
+    std::int32_t toLong() const {
+        switch (type_) {
+            case VarType::Long:
+                return payload_.i32;
+            case VarType::Integer:
+            case VarType::Boolean:  // a condition's usual value
+                return payload_.i16;
+            default:
+                return convertToLong();
+        }
+    }
     float toSingle() const;
     double toDouble() const { return type_ == VarType::Double ? payload_.f64 : convertToDouble(); }
     Currency toCurrency() const;
@@ -199,7 +223,7 @@ class Variant {
     // The value's bytes over a zeroed payload, written as one 8-byte store: a narrower store over the
     // zeroing one would stall the whole-payload load of the value's next move until both had landed.
     template <class T>
-    static Variant scalar(VarType type, T Payload::*, T value) {
+    static Variant scalar(VarType type, T value) noexcept {
         static_assert(sizeof(T) <= sizeof(std::uint64_t));
         Variant v(type);
         std::uint64_t bits = 0;
@@ -225,6 +249,8 @@ class Variant {
         other.payload_.i64 = 0;
     }
     std::int32_t convertToLong() const;
+    // Assignment where either side owns memory.
+    Variant& assignOwned(const Variant& other);
     double convertToDouble() const;
     // Called with type_ already set from other, before the payload exists.
     void copyOwned(const Variant& other);

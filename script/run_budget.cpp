@@ -20,19 +20,13 @@ void RunBudget::spend(std::int64_t units, const char16_t* message) {
     raise(err::Custom, spentOn_);
 }
 
-void RunBudget::spendText(std::size_t characters) {
-    textCharacters_ += static_cast<std::int64_t>(characters);
-    if (textCharacters_ < TextCharactersPerUnit && left_ >= 0) return;
+void RunBudget::chargeText() {
     const std::int64_t units = textCharacters_ / TextCharactersPerUnit;
     textCharacters_ %= TextCharactersPerUnit;
     spend(units, TextBudgetMessage);
 }
 
-void RunBudget::countMaps(std::int32_t mapCount) {
-    if (mapCount <= mapsCounted_) {
-        mapsCounted_ = mapCount;
-        return;
-    }
+void RunBudget::chargeMaps(std::int32_t mapCount) {
     const std::int64_t added = mapCount - mapsCounted_;
     mapsCounted_ = mapCount;
     spend(added * MapLoadUnits, MapBudgetMessage);

@@ -37,14 +37,28 @@ class RunBudget {
         }
         spend(1, LineBudgetMessage);
     }
-    // characters: the length of a text the line took, made or handed on.
-    void spendText(std::size_t characters);
+    // characters: the length of a text the line took, made or handed on. Inline up to the charge: most texts
+    // are shorter than a unit.
+    void spendText(std::size_t characters) {
+        textCharacters_ += static_cast<std::int64_t>(characters);
+        if (textCharacters_ < TextCharactersPerUnit && left_ >= 0) return;
+        chargeText();
+    }
     // Charges the maps the table has gained since the last count. A table that shrank (a new game) is
-    // counted again from its new size.
-    void countMaps(std::int32_t mapCount);
+    // counted again from its new size. Inline up to the charge: every member call ends here, and it seldom
+    // adds a map.
+    void countMaps(std::int32_t mapCount) {
+        if (mapCount <= mapsCounted_) {
+            mapsCounted_ = mapCount;
+            return;
+        }
+        chargeMaps(mapCount);
+    }
 
   private:
     void spend(std::int64_t units, const char16_t* message);
+    void chargeText();
+    void chargeMaps(std::int32_t mapCount);
 
     std::int64_t limit_ = DefaultRunBudget;
     std::int64_t left_ = DefaultRunBudget;

@@ -51,6 +51,32 @@ TEST(VariantConversion, WholeNumbersRoundHalfToEvenAndCheckTheirRange) {
     });
 }
 
+// The whole number a value reads as, asked directly: the types read without a conversion and those that
+// round, parse or refuse.
+TEST(VariantConversion, ToLongReadsEveryType) {
+    const struct {
+        const char* what;
+        Variant input;
+        Outcome expected;
+    } cases[] = {
+        {"Long", L(-70000), L(-70000)},
+        {"negative Integer", I(-3), L(-3)},
+        {"True", B(true), L(-1)},
+        {"False", B(false), L(0)},
+        {"Byte above 127", By(200), L(200)},
+        {"Empty", E(), L(0)},
+        {"Double half to even", D(2.5), L(2)},
+        {"Double out of range", D(3e9), fault(6)},
+        {"Currency", C(35000), L(4)},
+        {"numeric text", T(u" 12 "), L(12)},
+        {"Null", N(), fault(13)},
+        {"Error", Variant::fromError(5), fault(13)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(matches([&] { return L(c.input.toLong()); }, c.expected)) << c.what;
+    }
+}
+
 TEST(VariantConversion, TextsReadAsNumbersOrMismatch) {
     checkAll({
         {"blanks around", T(u" 12.5 "), VarType::Long, L(12)},

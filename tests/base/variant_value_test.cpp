@@ -1,6 +1,7 @@
 // Dynamic values as objects: copies, arrays that keep their element type, stored bits, no heap for scalars.
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "base/variant_ops.h"
 #include "variant_literals.h"
@@ -40,6 +41,46 @@ TEST(VariantValue, CopiesAreIndependentAndMovesLeaveEmpty) {
     EXPECT_EQ(moved.stringValue().back(), u'!');
     moved = L(3);
     EXPECT_EQ(moved.type(), VarType::Long);
+}
+
+// Copy assignment from and over every kind of value: scalars copy as bits, texts and arrays as their own
+// storage, and the old value of the target (text, array or scalar) is let go whatever comes in.
+TEST(VariantValue, CopyAssignmentGivesTheSourceOverEveryKindOfTarget) {
+    const Variant values[] = {E(),
+                              N(),
+                              I(-3),
+                              L(-70000),
+                              D(2.5),
+                              C(-12345),
+                              B(true),
+                              By(200),
+                              Variant::fromError(13),
+                              T(u"ab"),
+                              T(u"a text long enough to live on the heap"),
+                              Variant::fromArray(VarType::Long, {L(4), L(5)}),
+                              Variant::fromArray(VarType::Variant, {T(u"x"), L(1)})};
+    for (const Variant& old : values) {
+        for (const Variant& source : values) {
+            const std::string what = describe(old) + " <- " + describe(source);
+            Variant target = old;
+            target = source;
+            ASSERT_EQ(target.type(), source.type()) << what;
+            if (source.isArray()) {
+                ASSERT_EQ(target.upperBound(), source.upperBound()) << what;
+                for (std::int32_t i = 0; i <= source.upperBound(); ++i) {
+                    EXPECT_TRUE(matches([&] { return target.element(i); }, source.element(i))) << what;
+                }
+                target.setElement(0, L(99));  // the copy has storage of its own
+                EXPECT_FALSE(matches([&] { return source.element(0); }, target.element(0))) << what;
+            } else {
+                EXPECT_TRUE(matches([&] { return target; }, source)) << what;
+                if (source.isString()) {
+                    target.stringValue() += u'!';  // the copy has storage of its own
+                    EXPECT_NE(source.stringValue(), target.stringValue()) << what;
+                }
+            }
+        }
+    }
 }
 
 TEST(VariantValue, ArraysKeepTheirElementType) {
