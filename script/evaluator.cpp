@@ -514,41 +514,9 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
     return stack.takeTop();
 }
 
-}  // namespace
-
-ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
-                         RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
-    // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
-    if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
-        using Way = LinePlan::Way;
-        const bool target = mode == LineMode::target;
-        const LinePlan* plan = &slots->plan(lineIndex, members);
-        Way way = target ? plan->targetWay : plan->valueWay;
-        if (way == Way::meet) {
-            plan = &slots->meetObjects(lineIndex, mode, members);
-            way = target ? plan->targetWay : plan->valueWay;
-        }
-        switch (way) {
-            case Way::singleObject: {
-                const LineStep* const steps = target ? slots->targetSteps(*plan) : slots->steps(*plan);
-                return runSingleObject(line, steps, steps + (target ? plan->targetCount : plan->stepCount), target,
-                                       value, members, budget, *slots, lineIndex, *plan);
-            }
-            case Way::objects:
-                return runObjectSteps(line, mode, value, members, budget, *slots, lineIndex, *plan);
-            case Way::plain:
-                if (!target) {
-                    return plainValue(runPlainValue(line, slots->steps(*plan), *plan, members, budget));
-                } else {
-                    ScriptValue result;
-                    assignPlainTarget(line, *plan, members, budget, value, &result);
-                    return result;
-                }
-            case Way::walk:
-            case Way::meet:
-                break;
-        }
-    }
+// The token walk over the part of the line that mode asks for.
+ScriptValue walkLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                     RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
     const ScriptToken* const first = line.tokens.data();
     const ScriptToken* const end = first + line.tokens.size();
     const ScriptToken* token = first;
@@ -561,6 +529,50 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
     EvaluationStack stack(static_cast<std::size_t>(end - token));
     LineSlots lineSlots{slots, lineIndex};
     return walk(stack, line, token, assigning, value, members, budget, lineSlots);
+}
+
+}  // namespace
+
+ScriptValue evaluatePlanned(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                            RunBudget& budget, RunSlots& slots, std::size_t lineIndex, const LinePlan& found) {
+    using Way = LinePlan::Way;
+    const bool target = mode == LineMode::target;
+    const LinePlan* plan = &found;
+    Way way = target ? plan->targetWay : plan->valueWay;
+    if (way == Way::meet) {
+        plan = &slots.meetObjects(lineIndex, mode, members);
+        way = target ? plan->targetWay : plan->valueWay;
+    }
+    switch (way) {
+        case Way::singleObject: {
+            const LineStep* const steps = target ? slots.targetSteps(*plan) : slots.steps(*plan);
+            return runSingleObject(line, steps, steps + (target ? plan->targetCount : plan->stepCount), target, value,
+                                   members, budget, slots, lineIndex, *plan);
+        }
+        case Way::objects:
+            return runObjectSteps(line, mode, value, members, budget, slots, lineIndex, *plan);
+        case Way::plain:
+            if (!target) {
+                return plainValue(runPlainValue(line, slots.steps(*plan), *plan, members, budget));
+            } else {
+                ScriptValue result;
+                assignPlainTarget(line, *plan, members, budget, value, &result);
+                return result;
+            }
+        case Way::walk:
+        case Way::meet:
+            break;
+    }
+    return walkLine(line, mode, value, members, budget, &slots, lineIndex);
+}
+
+ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                         RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
+    // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
+    if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
+        return evaluatePlanned(line, mode, value, members, budget, *slots, lineIndex, slots->plan(lineIndex, members));
+    }
+    return walkLine(line, mode, value, members, budget, slots, lineIndex);
 }
 
 }  // namespace yeb

@@ -43,13 +43,16 @@ Variant LineLoop::walkedValue(const CompiledLine& text, std::int32_t line, bool 
     return std::move(result.value);
 }
 
-void LineLoop::assign(const CompiledLine& text, std::int32_t line, const Variant& value) {
-    const std::size_t index = static_cast<std::size_t>(line);
-    const LinePlan& plan = slots_.plan(index, members_);
+// Each part through the plan already found, without looking it up again.
+void LineLoop::runSet(const CompiledLine& text, std::size_t index, const LinePlan& plan) {
+    const Variant value =
+        plan.plainValue
+            ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_)
+            : evaluatePlanned(text, LineMode::value, Variant(), members_, budget_, slots_, index, plan).value;
     if (plan.plainTarget >= 0) {
         assignPlainTarget(text, plan, members_, budget_, value);
     } else {
-        evaluate(text, line, LineMode::target, value);
+        evaluatePlanned(text, LineMode::target, value, members_, budget_, slots_, index, plan);
     }
 }
 
@@ -165,7 +168,7 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                     const Variant value = runPlainValue(current, slots_.steps(plan), plan, members_, budget_);
                     assignPlainTarget(current, plan, members_, budget_, value);
                 } else {
-                    assign(current, line_, valueOf(current, line_));
+                    runSet(current, static_cast<std::size_t>(line_), plan);
                 }
                 break;
             }
