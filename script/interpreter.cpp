@@ -56,8 +56,7 @@ void LineLoop::runSet(const CompiledLine& text, std::size_t index, const LinePla
     }
 }
 
-bool LineLoop::conditionHolds(std::int32_t line) {
-    const CompiledLine& text = at(line);
+bool LineLoop::conditionHolds(const CompiledLine& text, std::int32_t line) {
     const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line), members_);
     const Variant value = plan.plainValue ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_)
                                           : walkedValue(text, line, true);
@@ -101,7 +100,7 @@ std::int32_t LineLoop::branch(std::int32_t line) {
         budget_.spendLine();        // the ELSEIF's condition is a line of its own
         line = next;
         line_ = line;
-        if (conditionHolds(line)) return line;
+        if (conditionHolds(lines_[static_cast<std::size_t>(line)], line)) return line;
     }
 }
 
@@ -123,6 +122,13 @@ std::int32_t LineLoop::gotoTarget(const CompiledLine& line) const {
     if (line.tokens.empty()) raise(err::Subscript);
     const std::int32_t target = line.tokens.front().value.toLong();
     if (target < 0) raise(err::Subscript);
+    return target;
+}
+
+std::int32_t LineLoop::firstJump(const CompiledLine& line, std::size_t index) {
+    const std::int32_t target = gotoTarget(line);
+    if (jumps_.empty()) jumps_.assign(lines_.size(), -1);
+    jumps_[index] = target;
     return target;
 }
 
@@ -172,12 +178,14 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 }
                 break;
             }
-            case ScriptOpcode::GOTO:
+            case ScriptOpcode::GOTO: {
                 // A target past the last line ends the loop like running off the end.
-                line_ = gotoTarget(current) - 1;
+                const std::size_t index = static_cast<std::size_t>(line_);
+                line_ = (index < jumps_.size() && jumps_[index] >= 0 ? jumps_[index] : firstJump(current, index)) - 1;
                 break;
+            }
             case ScriptOpcode::IF:
-                if (!conditionHolds(line_)) line_ = branch(line_);
+                if (!conditionHolds(current, line_)) line_ = branch(line_);
                 break;
             case ScriptOpcode::ELSEIF:
             case ScriptOpcode::ELSE:

@@ -37,10 +37,6 @@ class LineLoop {
 
   private:
     std::int32_t last() const { return upperBound(lines_); }
-    const CompiledLine& at(std::int32_t index) const {
-        if (index < 0 || index > last()) raiseSubscript();
-        return lines_[static_cast<std::size_t>(index)];
-    }
     [[noreturn]] static void raiseSubscript();
     // line: the index of text in lines_.
     ScriptValue evaluate(const CompiledLine& text, std::int32_t line, LineMode mode, const Variant& value);
@@ -49,12 +45,14 @@ class LineLoop {
     Variant walkedValue(const CompiledLine& text, std::int32_t line, bool isCondition);
     // A Set line whose parts are not both plain.
     void runSet(const CompiledLine& text, std::size_t index, const LinePlan& plan);
-    bool conditionHolds(std::int32_t line);
+    bool conditionHolds(const CompiledLine& text, std::int32_t line);
     // From an IF or ELSEIF whose condition failed: the line after which the loop goes on.
     std::int32_t branch(std::int32_t line);
     // From an ELSEIF or ELSE reached by running on: the matching ENDIF, or the line itself.
     std::int32_t skipToEndif(std::int32_t line) const;
     std::int32_t gotoTarget(const CompiledLine& line) const;
+    // A GOTO's target on its first meeting in the run, kept for the rest of it: the lines do not change.
+    std::int32_t firstJump(const CompiledLine& line, std::size_t index);
 
     const std::vector<CompiledLine>& lines_;
     ScriptRuntime& runtime_;
@@ -62,6 +60,7 @@ class LineLoop {
     RunBudget& budget_;
     RunSlots slots_;  // the lines' variables, looked up once per run
     std::int32_t line_ = 0;
+    std::vector<std::int32_t> jumps_;  // each GOTO's target once met, else -1; empty until the first
 };
 
 // The fields of the wait record a WAIT request asks for, converted as the record stores them: mode as a
