@@ -129,10 +129,14 @@ Variant readStep(const LineStep& step, const ScriptToken* tokens, const Variable
     return members.readVariable(slots[step.token]);
 }
 
+}  // namespace
+
 // A plain value part that never holds more than one value: one operand, then operators with constants on
 // their right, Not and negation. It needs no stack.
-Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const LinePlan& plan,
-                       const VariableSlot* slots, MemberInvoker& members, RunBudget& budget) {
+Variant runSingleValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                       RunBudget& budget) {
+    const ScriptToken* const tokens = line.tokens.data();
+    const VariableSlot* const slots = plan.slots;
     const LineStep* step = steps;
     const LineStep* const end = steps + plan.stepCount;
     Variant value = readStep(*step, tokens, slots, members);
@@ -160,6 +164,8 @@ Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const L
     }
     return value;
 }
+
+namespace {
 
 // The way of one part of a plan (its value or its target), from that part's fields.
 LinePlan::Way wayOf(bool plain, LinePlan::Objects objects, bool objectPart, bool singleObject) {
@@ -486,11 +492,10 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
     return false;
 }
 
-Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
-                      RunBudget& budget) {
+Variant runStackedValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                        RunBudget& budget) {
     const ScriptToken* const tokens = line.tokens.data();
     const VariableSlot* const slots = plan.slots;
-    if (plan.singleValue) return runSingleValue(tokens, steps, plan, slots, members, budget);
     PlainStack stack;
     for (const LineStep* step = steps; step != steps + plan.stepCount; ++step) {
         switch (step->kind) {

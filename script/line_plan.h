@@ -10,9 +10,20 @@ namespace yeb {
 // The deepest stack of plain values a plain line may need; deeper lines take the token walk.
 inline constexpr std::size_t MaxPlainDepth = 16;
 
-// The value of a line's plain value part.
-Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
-                      RunBudget& budget);
+// The value of a plain value part that never holds more than one value (LinePlan::singleValue), and of
+// any other plain value part.
+Variant runSingleValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                       RunBudget& budget);
+Variant runStackedValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                        RunBudget& budget);
+
+// The value of a line's plain value part. Inline, so that the common single value makes no room for the
+// other's stack.
+inline Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan,
+                             MemberInvoker& members, RunBudget& budget) {
+    return plan.singleValue ? runSingleValue(line, steps, plan, members, budget)
+                            : runStackedValue(line, steps, plan, members, budget);
+}
 
 // Assigns value to a line's plain variable target. What the token walk would leave on its stack: the
 // result of invokeMember when the slot refused the assignment, else nothing (an Empty value).
