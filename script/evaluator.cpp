@@ -566,6 +566,31 @@ ScriptValue evaluatePlanned(const CompiledLine& line, LineMode mode, const Varia
     return walkLine(line, mode, value, members, budget, &slots, lineIndex);
 }
 
+void runPlannedSet(const CompiledLine& line, MemberInvoker& members, RunBudget& budget, RunSlots& slots,
+                   std::size_t lineIndex, const LinePlan& plan) {
+    using Way = LinePlan::Way;
+    static const Variant none;
+    auto valuePart = [&]() -> Variant {
+        if (plan.valueWay == Way::singleObject) {
+            const LineStep* const steps = slots.steps(plan);
+            return std::move(runSingleObject(line, steps, steps + plan.stepCount, false, none, members, budget, slots,
+                                             lineIndex, plan)
+                                 .value);
+        }
+        if (plan.plainValue) return runPlainValue(line, slots.steps(plan), plan, members, budget);
+        return std::move(evaluatePlanned(line, LineMode::value, none, members, budget, slots, lineIndex, plan).value);
+    };
+    const Variant value = valuePart();
+    if (plan.plainTarget >= 0) {
+        assignPlainTarget(line, plan, members, budget, value);
+    } else if (plan.targetWay == Way::singleObject) {
+        const LineStep* const steps = slots.targetSteps(plan);
+        runSingleObject(line, steps, steps + plan.targetCount, true, value, members, budget, slots, lineIndex, plan);
+    } else {
+        evaluatePlanned(line, LineMode::target, value, members, budget, slots, lineIndex, plan);
+    }
+}
+
 ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
                          RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
     // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.

@@ -220,6 +220,10 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
 ScriptValue evaluatePlanned(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
                             RunBudget& budget, RunSlots& slots, std::size_t lineIndex, const LinePlan& plan);
 
+// A Set line of the run, value part then target, each through the plan the caller holds (as evaluatePlanned).
+void runPlannedSet(const CompiledLine& line, MemberInvoker& members, RunBudget& budget, RunSlots& slots,
+                   std::size_t lineIndex, const LinePlan& plan);
+
 // The operator of an Operator token: the character its code stands for, 0 for a value that is no code.
 char16_t operatorCode(const Variant& tokenValue);
 

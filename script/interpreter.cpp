@@ -43,19 +43,6 @@ Variant LineLoop::walkedValue(const CompiledLine& text, std::int32_t line, bool 
     return std::move(result.value);
 }
 
-// Each part through the plan already found, without looking it up again.
-void LineLoop::runSet(const CompiledLine& text, std::size_t index, const LinePlan& plan) {
-    const Variant value =
-        plan.plainValue
-            ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_)
-            : evaluatePlanned(text, LineMode::value, Variant(), members_, budget_, slots_, index, plan).value;
-    if (plan.plainTarget >= 0) {
-        assignPlainTarget(text, plan, members_, budget_, value);
-    } else {
-        evaluatePlanned(text, LineMode::target, value, members_, budget_, slots_, index, plan);
-    }
-}
-
 bool LineLoop::conditionHolds(const CompiledLine& text, std::int32_t line) {
     const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line), members_);
     const Variant value = plan.plainValue ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_)
@@ -174,7 +161,7 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                     const Variant value = runPlainValue(current, slots_.steps(plan), plan, members_, budget_);
                     assignPlainTarget(current, plan, members_, budget_, value);
                 } else {
-                    runSet(current, static_cast<std::size_t>(line_), plan);
+                    runPlannedSet(current, members_, budget_, slots_, static_cast<std::size_t>(line_), plan);
                 }
                 break;
             }

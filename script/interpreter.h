@@ -43,8 +43,6 @@ class LineLoop {
     // A line's value part as a plain value; for IF, the faults of a value that is none.
     Variant valueOf(const CompiledLine& text, std::int32_t line, bool isCondition = false);
     Variant walkedValue(const CompiledLine& text, std::int32_t line, bool isCondition);
-    // A Set line whose parts are not both plain.
-    void runSet(const CompiledLine& text, std::size_t index, const LinePlan& plan);
     bool conditionHolds(const CompiledLine& text, std::int32_t line);
     // From an IF or ELSEIF whose condition failed: the line after which the loop goes on.
     std::int32_t branch(std::int32_t line);
