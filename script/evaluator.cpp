@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
@@ -390,13 +391,25 @@ inline Variant applyToConstant(const LineStep& step, const Variant& left, const 
     return walk(stack, line, tokens + step.token, assigning, value, members, budget, lineSlots);
 }
 
+// What a single-value part's caller takes of its result: the whole ScriptValue, its plain value (a Set
+// line's value part) or nothing (a Set line's target), so that no result is made only to be taken apart.
+template <class Result>
+Result resultOf(ScriptValue&& made) {
+    if constexpr (std::is_same_v<Result, ScriptValue>) {
+        return std::move(made);
+    } else if constexpr (std::is_same_v<Result, Variant>) {
+        return std::move(made.value);
+    }
+}
+
 // A part decoded with objects that never holds more than one value (see LinePlan::singleObjectValue): the
 // walk's stack would hold that value alone between two steps, so it is kept in one slot, and put on a stack
 // of its own only when the walk takes over. A last step that applies an operator makes the part's result
 // where the caller takes it.
-ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, const LineStep* const end, bool target,
-                            const Variant& value, MemberInvoker& members, RunBudget& budget, RunSlots& run,
-                            std::size_t lineIndex, const LinePlan& plan) {
+template <class Result = ScriptValue>
+Result runSingleObject(const CompiledLine& line, const LineStep* step, const LineStep* const end, bool target,
+                       const Variant& value, MemberInvoker& members, RunBudget& budget, RunSlots& run,
+                       std::size_t lineIndex, const LinePlan& plan) {
     const ScriptToken* const tokens = line.tokens.data();
     SingleValue single;
     single.start([&] { return singleOperand(tokens, *step, value, members, budget, run, plan); });
@@ -406,7 +419,8 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
         switch (step->kind) {
             case LineStep::Kind::member:
                 if (!top.isObject())
-                    return walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan);
+                    return resultOf<Result>(
+                        walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan));
                 single.replace([&] {
                     return members.invokeMember(tokens[step->token].value.stringValue(), top, {}, step->op != 0, value);
                 });
@@ -414,7 +428,8 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
                 break;
             case LineStep::Kind::foundMember:
                 if (!top.isObject())
-                    return walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan);
+                    return resultOf<Result>(
+                        walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan));
                 single.replace([&] { return callMember(*step, tokens, top, value, members); });
                 charge(budget, single.get());
                 break;
@@ -427,7 +442,13 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
                 if (step + 1 == end) {
                     Variant result = applyToConstant(*step, top.value, right);
                     if (result.isString()) budget.spendText(result.stringValue().size());
-                    return plainValue(std::move(result));
+                    if constexpr (std::is_same_v<Result, ScriptValue>) {
+                        return plainValue(std::move(result));
+                    } else if constexpr (std::is_same_v<Result, Variant>) {
+                        return result;
+                    } else {
+                        return;
+                    }
                 }
                 setPlain(top, applyToConstant(*step, top.value, right));
                 charge(budget, top);
@@ -435,7 +456,7 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
             }
         }
     }
-    return std::move(single.get());
+    return resultOf<Result>(std::move(single.get()));
 }
 
 // A part decoded with objects (see LinePlan): each step does what the walk does at its token, on the same
@@ -569,13 +590,12 @@ ScriptValue evaluatePlanned(const CompiledLine& line, LineMode mode, const Varia
 void runPlannedSet(const CompiledLine& line, MemberInvoker& members, RunBudget& budget, RunSlots& slots,
                    std::size_t lineIndex, const LinePlan& plan) {
     using Way = LinePlan::Way;
-    static const Variant none;
+    const Variant none;  // a value part assigns nothing
     auto valuePart = [&]() -> Variant {
         if (plan.valueWay == Way::singleObject) {
             const LineStep* const steps = slots.steps(plan);
-            return std::move(runSingleObject(line, steps, steps + plan.stepCount, false, none, members, budget, slots,
-                                             lineIndex, plan)
-                                 .value);
+            return runSingleObject<Variant>(line, steps, steps + plan.stepCount, false, none, members, budget, slots,
+                                            lineIndex, plan);
         }
         if (plan.plainValue) return runPlainValue(line, slots.steps(plan), plan, members, budget);
         return std::move(evaluatePlanned(line, LineMode::value, none, members, budget, slots, lineIndex, plan).value);
@@ -585,7 +605,8 @@ void runPlannedSet(const CompiledLine& line, MemberInvoker& members, RunBudget& 
         assignPlainTarget(line, plan, members, budget, value);
     } else if (plan.targetWay == Way::singleObject) {
         const LineStep* const steps = slots.targetSteps(plan);
-        runSingleObject(line, steps, steps + plan.targetCount, true, value, members, budget, slots, lineIndex, plan);
+        runSingleObject<void>(line, steps, steps + plan.targetCount, true, value, members, budget, slots, lineIndex,
+                              plan);
     } else {
         evaluatePlanned(line, LineMode::target, value, members, budget, slots, lineIndex, plan);
     }
