@@ -352,8 +352,9 @@ class SingleValue {
 }
 
 // The first step of a single-value part: its operand.
-ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step, const Variant& value, MemberInvoker& members,
-                          RunBudget& budget, RunSlots& run, const LinePlan& plan) {
+[[gnu::always_inline]] inline ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step,
+                                                        const Variant& value, MemberInvoker& members, RunBudget& budget,
+                                                        RunSlots& run, const LinePlan& plan) {
     switch (step.kind) {
         case LineStep::Kind::preparedCall:
             if (step.textArguments) budget.spendText(step.argumentText);
