@@ -125,9 +125,14 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
     // The run's lines do not change while it runs (see RunSlots): their place and count are read once.
     const CompiledLine* const lines = lines_.data();
     const std::int32_t lastLine = last();
+    // Every way on from a line leads to a line after it or to a GOTO's target, never below 0: only the start
+    // can be out of range, and it faults as its first line would, once the line is spent.
+    if (line_ < 0 && line_ <= lastLine) {
+        budget_.spendLine();
+        raiseSubscript();
+    }
     while (line_ <= lastLine) {
         budget_.spendLine();
-        if (line_ < 0) raiseSubscript();
         const CompiledLine& current = lines[line_];
         switch (current.opcode) {
             case ScriptOpcode::Call: {
