@@ -43,7 +43,7 @@ Variant LineLoop::walkedValue(const CompiledLine& text, std::int32_t line, bool 
     return std::move(result.value);
 }
 
-bool LineLoop::conditionHolds(const CompiledLine& text, std::int32_t line) {
+[[gnu::always_inline]] inline bool LineLoop::conditionHolds(const CompiledLine& text, std::int32_t line) {
     const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line), members_);
     const Variant value = plan.plainValue ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_)
                                           : walkedValue(text, line, true);
