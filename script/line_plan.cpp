@@ -129,6 +129,22 @@ Variant readStep(const LineStep& step, const ScriptToken* tokens, const Variable
     return members.readVariable(slots[step.token]);
 }
 
+// The commonest single value, an operand and one operator with a constant on its right (n + 1, n < 10):
+// its result is made where the caller takes it rather than moved over the operand.
+Variant runOperandWithConstant(const ScriptToken* tokens, const LineStep* steps, const VariableSlot* slots,
+                               MemberInvoker& members, RunBudget& budget) {
+    const Variant operand = readStep(steps[0], tokens, slots, members);
+    charge(budget, operand);
+    const LineStep& step = steps[1];
+    const Variant& right = tokens[step.token].value;
+    charge(budget, right);
+    Variant result = isPlainNumber(right.type()) && isPlainNumber(operand.type())
+                         ? step.onNumbers(operand, right)
+                         : applyOperator(step.op, operand, right);
+    charge(budget, result);
+    return result;
+}
+
 }  // namespace
 
 // A plain value part that never holds more than one value: one operand, then operators with constants on
@@ -137,6 +153,9 @@ Variant runSingleValue(const CompiledLine& line, const LineStep* steps, const Li
                        RunBudget& budget) {
     const ScriptToken* const tokens = line.tokens.data();
     const VariableSlot* const slots = plan.slots;
+    if (plan.stepCount == 2 && steps[1].kind == LineStep::Kind::applyConstant) {
+        return runOperandWithConstant(tokens, steps, slots, members, budget);
+    }
     const LineStep* step = steps;
     const LineStep* const end = steps + plan.stepCount;
     Variant value = readStep(*step, tokens, slots, members);
