@@ -553,11 +553,8 @@ Variant runStackedValue(const CompiledLine& line, const LineStep* steps, const L
     return std::move(stack.top());
 }
 
-void assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members, RunBudget& budget,
-                       const Variant& value, ScriptValue* result) {
-    const std::size_t target = static_cast<std::size_t>(plan.plainTarget);
-    const std::u16string& name = line.tokens[target].value.stringValue();
-    if (members.assignVariable(plan.slots[target], name, value)) return;
+void assignRefused(std::u16string_view name, MemberInvoker& members, RunBudget& budget, const Variant& value,
+                   ScriptValue* result) {
     ScriptValue assigned = members.invokeMember(name, ScriptValue{}, {}, true, value);
     charge(budget, assigned.value);
     if (result != nullptr) *result = std::move(assigned);

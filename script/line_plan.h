@@ -3,6 +3,9 @@
 // steps on a stack of plain values, and a plain variable target is assigned through its slot. Each gives
 // exactly what the token walk gives the same line: the same member calls in the same order, the same charges
 // to the budget and the same faults.
+#include <cstddef>
+#include <string_view>
+
 #include "script/evaluator.h"
 
 namespace yeb {
@@ -27,7 +30,15 @@ inline Variant runPlainValue(const CompiledLine& line, const LineStep* steps, co
 
 // Assigns value to a line's plain variable target. What the token walk would leave on its stack: the
 // result of invokeMember when the slot refused the assignment, else nothing (an Empty value).
-void assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members, RunBudget& budget,
-                       const Variant& value, ScriptValue* result = nullptr);
+// Inline: the common assignment is the slot's call alone.
+void assignRefused(std::u16string_view name, MemberInvoker& members, RunBudget& budget, const Variant& value,
+                   ScriptValue* result);
+inline void assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members, RunBudget& budget,
+                              const Variant& value, ScriptValue* result = nullptr) {
+    const std::size_t target = static_cast<std::size_t>(plan.plainTarget);
+    const std::u16string& name = line.tokens[target].value.stringValue();
+    if (members.assignVariable(plan.slots[target], name, value)) return;
+    assignRefused(name, members, budget, value, result);
+}
 
 }  // namespace yeb
