@@ -112,13 +112,6 @@ std::int32_t LineLoop::gotoTarget(const CompiledLine& line) const {
     return target;
 }
 
-std::int32_t LineLoop::firstJump(const CompiledLine& line, std::size_t index) {
-    const std::int32_t target = gotoTarget(line);
-    if (jumps_.empty()) jumps_.assign(lines_.size(), -1);
-    jumps_[index] = target;
-    return target;
-}
-
 LoopOutcome LineLoop::run(std::int32_t startLine) {
     LoopOutcome outcome;
     line_ = startLine;
@@ -170,12 +163,16 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 }
                 break;
             }
-            case ScriptOpcode::GOTO: {
+            case ScriptOpcode::GOTO:
+                // The last GOTO's target is kept: a loop meets the same one every round, and a run that meets
+                // it once (a resumed script) makes nothing to keep it in.
+                if (line_ != jumpFrom_) {
+                    jumpTo_ = gotoTarget(current);
+                    jumpFrom_ = line_;
+                }
                 // A target past the last line ends the loop like running off the end.
-                const std::size_t index = static_cast<std::size_t>(line_);
-                line_ = (index < jumps_.size() && jumps_[index] >= 0 ? jumps_[index] : firstJump(current, index)) - 1;
+                line_ = jumpTo_ - 1;
                 break;
-            }
             case ScriptOpcode::IF:
                 if (!conditionHolds(current, line_)) line_ = branch(line_);
                 break;

@@ -49,8 +49,6 @@ class LineLoop {
     // From an ELSEIF or ELSE reached by running on: the matching ENDIF, or the line itself.
     std::int32_t skipToEndif(std::int32_t line) const;
     std::int32_t gotoTarget(const CompiledLine& line) const;
-    // A GOTO's target on its first meeting in the run, kept for the rest of it: the lines do not change.
-    std::int32_t firstJump(const CompiledLine& line, std::size_t index);
 
     const std::vector<CompiledLine>& lines_;
     ScriptRuntime& runtime_;
@@ -58,7 +56,9 @@ class LineLoop {
     RunBudget& budget_;
     RunSlots slots_;  // the lines' variables, looked up once per run
     std::int32_t line_ = 0;
-    std::vector<std::int32_t> jumps_;  // each GOTO's target once met, else -1; empty until the first
+    // The last GOTO met and its target (the lines do not change while they run); -1 before the first.
+    std::int32_t jumpFrom_ = -1;
+    std::int32_t jumpTo_ = 0;
 };
 
 // The fields of the wait record a WAIT request asks for, converted as the record stores them: mode as a
