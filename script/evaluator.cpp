@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
@@ -351,8 +352,9 @@ class SingleValue {
 }
 
 // The first step of a single-value part: its operand.
-ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step, const Variant& value, MemberInvoker& members,
-                          RunBudget& budget, RunSlots& run, const LinePlan& plan) {
+[[gnu::always_inline]] inline ScriptValue singleOperand(const ScriptToken* tokens, const LineStep& step,
+                                                        const Variant& value, MemberInvoker& members, RunBudget& budget,
+                                                        RunSlots& run, const LinePlan& plan) {
     switch (step.kind) {
         case LineStep::Kind::preparedCall:
             if (step.textArguments) budget.spendText(step.argumentText);
@@ -390,13 +392,25 @@ inline Variant applyToConstant(const LineStep& step, const Variant& left, const 
     return walk(stack, line, tokens + step.token, assigning, value, members, budget, lineSlots);
 }
 
+// What a single-value part's caller takes of its result: the whole ScriptValue, its plain value (a Set
+// line's value part) or nothing (a Set line's target), so that no result is made only to be taken apart.
+template <class Result>
+Result resultOf(ScriptValue&& made) {
+    if constexpr (std::is_same_v<Result, ScriptValue>) {
+        return std::move(made);
+    } else if constexpr (std::is_same_v<Result, Variant>) {
+        return std::move(made.value);
+    }
+}
+
 // A part decoded with objects that never holds more than one value (see LinePlan::singleObjectValue): the
 // walk's stack would hold that value alone between two steps, so it is kept in one slot, and put on a stack
 // of its own only when the walk takes over. A last step that applies an operator makes the part's result
 // where the caller takes it.
-ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, const LineStep* const end, bool target,
-                            const Variant& value, MemberInvoker& members, RunBudget& budget, RunSlots& run,
-                            std::size_t lineIndex, const LinePlan& plan) {
+template <class Result = ScriptValue>
+Result runSingleObject(const CompiledLine& line, const LineStep* step, const LineStep* const end, bool target,
+                       const Variant& value, MemberInvoker& members, RunBudget& budget, RunSlots& run,
+                       std::size_t lineIndex, const LinePlan& plan) {
     const ScriptToken* const tokens = line.tokens.data();
     SingleValue single;
     single.start([&] { return singleOperand(tokens, *step, value, members, budget, run, plan); });
@@ -406,7 +420,8 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
         switch (step->kind) {
             case LineStep::Kind::member:
                 if (!top.isObject())
-                    return walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan);
+                    return resultOf<Result>(
+                        walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan));
                 single.replace([&] {
                     return members.invokeMember(tokens[step->token].value.stringValue(), top, {}, step->op != 0, value);
                 });
@@ -414,7 +429,8 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
                 break;
             case LineStep::Kind::foundMember:
                 if (!top.isObject())
-                    return walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan);
+                    return resultOf<Result>(
+                        walkOn(line, *step, target, top, value, members, budget, run, lineIndex, plan));
                 single.replace([&] { return callMember(*step, tokens, top, value, members); });
                 charge(budget, single.get());
                 break;
@@ -427,7 +443,13 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
                 if (step + 1 == end) {
                     Variant result = applyToConstant(*step, top.value, right);
                     if (result.isString()) budget.spendText(result.stringValue().size());
-                    return plainValue(std::move(result));
+                    if constexpr (std::is_same_v<Result, ScriptValue>) {
+                        return plainValue(std::move(result));
+                    } else if constexpr (std::is_same_v<Result, Variant>) {
+                        return result;
+                    } else {
+                        return;
+                    }
                 }
                 setPlain(top, applyToConstant(*step, top.value, right));
                 charge(budget, top);
@@ -435,7 +457,7 @@ ScriptValue runSingleObject(const CompiledLine& line, const LineStep* step, cons
             }
         }
     }
-    return std::move(single.get());
+    return resultOf<Result>(std::move(single.get()));
 }
 
 // A part decoded with objects (see LinePlan): each step does what the walk does at its token, on the same
@@ -514,41 +536,9 @@ ScriptValue runObjectSteps(const CompiledLine& line, LineMode mode, const Varian
     return stack.takeTop();
 }
 
-}  // namespace
-
-ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
-                         RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
-    // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
-    if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
-        using Way = LinePlan::Way;
-        const bool target = mode == LineMode::target;
-        const LinePlan* plan = &slots->plan(lineIndex, members);
-        Way way = target ? plan->targetWay : plan->valueWay;
-        if (way == Way::meet) {
-            plan = &slots->meetObjects(lineIndex, mode, members);
-            way = target ? plan->targetWay : plan->valueWay;
-        }
-        switch (way) {
-            case Way::singleObject: {
-                const LineStep* const steps = target ? slots->targetSteps(*plan) : slots->steps(*plan);
-                return runSingleObject(line, steps, steps + (target ? plan->targetCount : plan->stepCount), target,
-                                       value, members, budget, *slots, lineIndex, *plan);
-            }
-            case Way::objects:
-                return runObjectSteps(line, mode, value, members, budget, *slots, lineIndex, *plan);
-            case Way::plain:
-                if (!target) {
-                    return plainValue(runPlainValue(line, slots->steps(*plan), *plan, members, budget));
-                } else {
-                    ScriptValue result;
-                    assignPlainTarget(line, *plan, members, budget, value, &result);
-                    return result;
-                }
-            case Way::walk:
-            case Way::meet:
-                break;
-        }
-    }
+// The token walk over the part of the line that mode asks for.
+ScriptValue walkLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                     RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
     const ScriptToken* const first = line.tokens.data();
     const ScriptToken* const end = first + line.tokens.size();
     const ScriptToken* token = first;
@@ -561,6 +551,75 @@ ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant&
     EvaluationStack stack(static_cast<std::size_t>(end - token));
     LineSlots lineSlots{slots, lineIndex};
     return walk(stack, line, token, assigning, value, members, budget, lineSlots);
+}
+
+}  // namespace
+
+ScriptValue evaluatePlanned(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                            RunBudget& budget, RunSlots& slots, std::size_t lineIndex, const LinePlan& found) {
+    using Way = LinePlan::Way;
+    const bool target = mode == LineMode::target;
+    const LinePlan* plan = &found;
+    Way way = target ? plan->targetWay : plan->valueWay;
+    if (way == Way::meet) {
+        plan = &slots.meetObjects(lineIndex, mode, members);
+        way = target ? plan->targetWay : plan->valueWay;
+    }
+    switch (way) {
+        case Way::singleObject: {
+            const LineStep* const steps = target ? slots.targetSteps(*plan) : slots.steps(*plan);
+            return runSingleObject(line, steps, steps + (target ? plan->targetCount : plan->stepCount), target, value,
+                                   members, budget, slots, lineIndex, *plan);
+        }
+        case Way::objects:
+            return runObjectSteps(line, mode, value, members, budget, slots, lineIndex, *plan);
+        case Way::plain:
+            if (!target) {
+                return plainValue(runPlainValue(line, slots.steps(*plan), *plan, members, budget));
+            } else {
+                ScriptValue result;
+                assignPlainTarget(line, *plan, members, budget, value, &result);
+                return result;
+            }
+        case Way::walk:
+        case Way::meet:
+            break;
+    }
+    return walkLine(line, mode, value, members, budget, &slots, lineIndex);
+}
+
+void runPlannedSet(const CompiledLine& line, MemberInvoker& members, RunBudget& budget, RunSlots& slots,
+                   std::size_t lineIndex, const LinePlan& plan) {
+    using Way = LinePlan::Way;
+    const Variant none;  // a value part assigns nothing
+    auto valuePart = [&]() -> Variant {
+        if (plan.valueWay == Way::singleObject) {
+            const LineStep* const steps = slots.steps(plan);
+            return runSingleObject<Variant>(line, steps, steps + plan.stepCount, false, none, members, budget, slots,
+                                            lineIndex, plan);
+        }
+        if (plan.plainValue) return runPlainValue(line, slots.steps(plan), plan, members, budget);
+        return std::move(evaluatePlanned(line, LineMode::value, none, members, budget, slots, lineIndex, plan).value);
+    };
+    const Variant value = valuePart();
+    if (plan.plainTarget >= 0) {
+        assignPlainTarget(line, plan, members, budget, value);
+    } else if (plan.targetWay == Way::singleObject) {
+        const LineStep* const steps = slots.targetSteps(plan);
+        runSingleObject<void>(line, steps, steps + plan.targetCount, true, value, members, budget, slots, lineIndex,
+                              plan);
+    } else {
+        evaluatePlanned(line, LineMode::target, value, members, budget, slots, lineIndex, plan);
+    }
+}
+
+ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                         RunBudget& budget, RunSlots* slots, std::size_t lineIndex) {
+    // A call line's whole point is its calls: it is never plain, and deciding so would cost each short run.
+    if (slots != nullptr && line.opcode != ScriptOpcode::Call) {
+        return evaluatePlanned(line, mode, value, members, budget, *slots, lineIndex, slots->plan(lineIndex, members));
+    }
+    return walkLine(line, mode, value, members, budget, slots, lineIndex);
 }
 
 }  // namespace yeb

@@ -215,6 +215,15 @@ class RunSlots {
 ScriptValue evaluateLine(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
                          RunBudget& budget, RunSlots* slots = nullptr, std::size_t lineIndex = 0);
 
+// evaluateLine for a line of the run whose plan the caller holds already (slots.plan(lineIndex, ...)), with
+// the same result: a loop that dispatches on the plan itself looks it up once.
+ScriptValue evaluatePlanned(const CompiledLine& line, LineMode mode, const Variant& value, MemberInvoker& members,
+                            RunBudget& budget, RunSlots& slots, std::size_t lineIndex, const LinePlan& plan);
+
+// A Set line of the run, value part then target, each through the plan the caller holds (as evaluatePlanned).
+void runPlannedSet(const CompiledLine& line, MemberInvoker& members, RunBudget& budget, RunSlots& slots,
+                   std::size_t lineIndex, const LinePlan& plan);
+
 // The operator of an Operator token: the character its code stands for, 0 for a value that is no code.
 char16_t operatorCode(const Variant& tokenValue);
 

@@ -43,18 +43,7 @@ Variant LineLoop::walkedValue(const CompiledLine& text, std::int32_t line, bool 
     return std::move(result.value);
 }
 
-void LineLoop::assign(const CompiledLine& text, std::int32_t line, const Variant& value) {
-    const std::size_t index = static_cast<std::size_t>(line);
-    const LinePlan& plan = slots_.plan(index, members_);
-    if (plan.plainTarget >= 0) {
-        assignPlainTarget(text, plan, members_, budget_, value);
-    } else {
-        evaluate(text, line, LineMode::target, value);
-    }
-}
-
-bool LineLoop::conditionHolds(std::int32_t line) {
-    const CompiledLine& text = at(line);
+[[gnu::always_inline]] inline bool LineLoop::conditionHolds(const CompiledLine& text, std::int32_t line) {
     const LinePlan& plan = slots_.plan(static_cast<std::size_t>(line), members_);
     const Variant value = plan.plainValue ? runPlainValue(text, slots_.steps(plan), plan, members_, budget_)
                                           : walkedValue(text, line, true);
@@ -98,7 +87,7 @@ std::int32_t LineLoop::branch(std::int32_t line) {
         budget_.spendLine();        // the ELSEIF's condition is a line of its own
         line = next;
         line_ = line;
-        if (conditionHolds(line)) return line;
+        if (conditionHolds(lines_[static_cast<std::size_t>(line)], line)) return line;
     }
 }
 
@@ -129,9 +118,14 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
     // The run's lines do not change while it runs (see RunSlots): their place and count are read once.
     const CompiledLine* const lines = lines_.data();
     const std::int32_t lastLine = last();
+    // Every way on from a line leads to a line after it or to a GOTO's target, never below 0: only the start
+    // can be out of range, and it faults as its first line would, once the line is spent.
+    if (line_ < 0 && line_ <= lastLine) {
+        budget_.spendLine();
+        raiseSubscript();
+    }
     while (line_ <= lastLine) {
         budget_.spendLine();
-        if (line_ < 0) raiseSubscript();
         const CompiledLine& current = lines[line_];
         switch (current.opcode) {
             case ScriptOpcode::Call: {
@@ -165,16 +159,22 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                     const Variant value = runPlainValue(current, slots_.steps(plan), plan, members_, budget_);
                     assignPlainTarget(current, plan, members_, budget_, value);
                 } else {
-                    assign(current, line_, valueOf(current, line_));
+                    runPlannedSet(current, members_, budget_, slots_, static_cast<std::size_t>(line_), plan);
                 }
                 break;
             }
             case ScriptOpcode::GOTO:
+                // The last GOTO's target is kept: a loop meets the same one every round, and a run that meets
+                // it once (a resumed script) makes nothing to keep it in.
+                if (line_ != jumpFrom_) {
+                    jumpTo_ = gotoTarget(current);
+                    jumpFrom_ = line_;
+                }
                 // A target past the last line ends the loop like running off the end.
-                line_ = gotoTarget(current) - 1;
+                line_ = jumpTo_ - 1;
                 break;
             case ScriptOpcode::IF:
-                if (!conditionHolds(line_)) line_ = branch(line_);
+                if (!conditionHolds(current, line_)) line_ = branch(line_);
                 break;
             case ScriptOpcode::ELSEIF:
             case ScriptOpcode::ELSE:

@@ -37,19 +37,13 @@ class LineLoop {
 
   private:
     std::int32_t last() const { return upperBound(lines_); }
-    const CompiledLine& at(std::int32_t index) const {
-        if (index < 0 || index > last()) raiseSubscript();
-        return lines_[static_cast<std::size_t>(index)];
-    }
     [[noreturn]] static void raiseSubscript();
     // line: the index of text in lines_.
     ScriptValue evaluate(const CompiledLine& text, std::int32_t line, LineMode mode, const Variant& value);
     // A line's value part as a plain value; for IF, the faults of a value that is none.
     Variant valueOf(const CompiledLine& text, std::int32_t line, bool isCondition = false);
     Variant walkedValue(const CompiledLine& text, std::int32_t line, bool isCondition);
-    // Assigns value to a Set line's target.
-    void assign(const CompiledLine& text, std::int32_t line, const Variant& value);
-    bool conditionHolds(std::int32_t line);
+    bool conditionHolds(const CompiledLine& text, std::int32_t line);
     // From an IF or ELSEIF whose condition failed: the line after which the loop goes on.
     std::int32_t branch(std::int32_t line);
     // From an ELSEIF or ELSE reached by running on: the matching ENDIF, or the line itself.
@@ -62,6 +56,9 @@ class LineLoop {
     RunBudget& budget_;
     RunSlots slots_;  // the lines' variables, looked up once per run
     std::int32_t line_ = 0;
+    // The last GOTO met and its target (the lines do not change while they run); -1 before the first.
+    std::int32_t jumpFrom_ = -1;
+    std::int32_t jumpTo_ = 0;
 };
 
 // The fields of the wait record a WAIT request asks for, converted as the record stores them: mode as a

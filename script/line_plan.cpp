@@ -129,10 +129,33 @@ Variant readStep(const LineStep& step, const ScriptToken* tokens, const Variable
     return members.readVariable(slots[step.token]);
 }
 
+// The commonest single value, an operand and one operator with a constant on its right (n + 1, n < 10):
+// its result is made where the caller takes it rather than moved over the operand.
+Variant runOperandWithConstant(const ScriptToken* tokens, const LineStep* steps, const VariableSlot* slots,
+                               MemberInvoker& members, RunBudget& budget) {
+    const Variant operand = readStep(steps[0], tokens, slots, members);
+    charge(budget, operand);
+    const LineStep& step = steps[1];
+    const Variant& right = tokens[step.token].value;
+    charge(budget, right);
+    Variant result = isPlainNumber(right.type()) && isPlainNumber(operand.type())
+                         ? step.onNumbers(operand, right)
+                         : applyOperator(step.op, operand, right);
+    charge(budget, result);
+    return result;
+}
+
+}  // namespace
+
 // A plain value part that never holds more than one value: one operand, then operators with constants on
 // their right, Not and negation. It needs no stack.
-Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const LinePlan& plan,
-                       const VariableSlot* slots, MemberInvoker& members, RunBudget& budget) {
+Variant runSingleValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                       RunBudget& budget) {
+    const ScriptToken* const tokens = line.tokens.data();
+    const VariableSlot* const slots = plan.slots;
+    if (plan.stepCount == 2 && steps[1].kind == LineStep::Kind::applyConstant) {
+        return runOperandWithConstant(tokens, steps, slots, members, budget);
+    }
     const LineStep* step = steps;
     const LineStep* const end = steps + plan.stepCount;
     Variant value = readStep(*step, tokens, slots, members);
@@ -160,6 +183,8 @@ Variant runSingleValue(const ScriptToken* tokens, const LineStep* steps, const L
     }
     return value;
 }
+
+namespace {
 
 // The way of one part of a plan (its value or its target), from that part's fields.
 LinePlan::Way wayOf(bool plain, LinePlan::Objects objects, bool objectPart, bool singleObject) {
@@ -486,11 +511,10 @@ bool RunSlots::decodeObjects(std::size_t line, std::size_t begin, std::size_t en
     return false;
 }
 
-Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
-                      RunBudget& budget) {
+Variant runStackedValue(const CompiledLine& line, const LineStep* steps, const LinePlan& plan, MemberInvoker& members,
+                        RunBudget& budget) {
     const ScriptToken* const tokens = line.tokens.data();
     const VariableSlot* const slots = plan.slots;
-    if (plan.singleValue) return runSingleValue(tokens, steps, plan, slots, members, budget);
     PlainStack stack;
     for (const LineStep* step = steps; step != steps + plan.stepCount; ++step) {
         switch (step->kind) {
@@ -529,11 +553,8 @@ Variant runPlainValue(const CompiledLine& line, const LineStep* steps, const Lin
     return std::move(stack.top());
 }
 
-void assignPlainTarget(const CompiledLine& line, const LinePlan& plan, MemberInvoker& members, RunBudget& budget,
-                       const Variant& value, ScriptValue* result) {
-    const std::size_t target = static_cast<std::size_t>(plan.plainTarget);
-    const std::u16string& name = line.tokens[target].value.stringValue();
-    if (members.assignVariable(plan.slots[target], name, value)) return;
+void assignRefused(std::u16string_view name, MemberInvoker& members, RunBudget& budget, const Variant& value,
+                   ScriptValue* result) {
     ScriptValue assigned = members.invokeMember(name, ScriptValue{}, {}, true, value);
     charge(budget, assigned.value);
     if (result != nullptr) *result = std::move(assigned);

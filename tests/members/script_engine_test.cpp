@@ -446,6 +446,22 @@ TEST_F(ScriptEngineTest, GlobalCallsFoundOncePerRunAnswerAsEachCallWould) {
     EXPECT_EQ(echoes.back(), "Echo=3");
 }
 
+// A SET line whose parts read a member of a call's plain value runs the same on every round: the first
+// round walks its tokens, the later ones run its decoded steps, and a member met on a value that is no object
+// hands the rest of the part back to the walk, in the value part as in the target.
+TEST_F(ScriptEngineTest, MembersOfPlainValuesInASetLineGoAsOnTheFirstRound) {
+    std::vector<std::string> echoes;
+    engine.members().addNamespace(u"Echo", [&](MemberCall& call) {
+        echoes.push_back(toUtf8(call.argument(0).toText()));
+        call.pending = call.argument(0);
+    });
+    EXPECT_EQ(describe(runSystem("LOCAL n\r\nLOCAL X\r\nLOCAL r\r\nLOCAL s\r\n:top\r\nSET n = n + 1\r\n"
+                                 "SET Echo(3).X = n * 10\r\nSET r = Echo(2).X + 1\r\nSET s = s & r & \",\"\r\n"
+                                 "IF n < 3\r\nGOTO top\r\nENDIF\r\nReturn(s & X)")),
+              "String 011,21,31,30");  // s starts as 0
+    EXPECT_EQ(echoes, (std::vector<std::string>{"3", "2", "3", "2", "3", "2"}));
+}
+
 // A condition reads as a Boolean word or number would: whole numbers and Booleans by being 0 or not, any other
 // value by its text, so a fraction holds and a word that is no Boolean faults.
 TEST_F(ScriptEngineTest, ConditionsHoldAsTheirValuesRead) {

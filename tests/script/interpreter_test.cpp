@@ -134,6 +134,13 @@ TEST(LineLoop, GotoMovesToItsLine) {
     LoopRun loop("SET n = 0\r\n:top\r\nSET n = n + 1\r\nIF n < 3\r\nGOTO top\r\nENDIF\r\nLog(n)");
     EXPECT_EQ(loop.logged(), "3");
 
+    // Two GOTOs met in turn (a loop in a loop) each keep their own target.
+    LoopRun nested(
+        "SET n = 0\r\n:outer\r\nSET x = 0\r\n:inner\r\nSET x = x + 1\r\nLog(n & x)\r\nIF x < 2\r\n"
+        "GOTO inner\r\nENDIF\r\nSET n = n + 1\r\nIF n < 3\r\nGOTO outer\r\nENDIF\r\nLog(\"end\")");
+    EXPECT_EQ(nested.fault, "");
+    EXPECT_EQ(nested.logged(), "01,02,11,12,21,22,end");
+
     // A label that is missing compiles to line 0: the script restarts, here until the budget stops it.
     LoopRun missing("Log(1)\r\nGOTO nowhere", 0, 7);
     EXPECT_EQ(missing.fault, "1: Script stopped: too many lines without a wait.");
