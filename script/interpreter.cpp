@@ -219,11 +219,20 @@ void readWaitRequest(const Variant& request, WaitRecord& record) {
     record.mode = static_cast<WaitMode>(byteOf(at(1)));
     record.inputBits = at(3).toLong();
     const Variant& time = at(2);
-    // A whole number is its own time, 0 included; any other value is tested for being one first.
-    if (time.type() == VarType::Long) {
-        record.waitMs = time.toLong();
-    } else {
-        record.waitMs = time.toBoolean() ? time.toLong() : 0;
+    // A whole number is its own time, 0 included; a fraction is tested for being 0 first, and any other value
+    // for being false.
+    switch (time.type()) {
+        case VarType::Long:
+        case VarType::Integer:
+        case VarType::Boolean:
+            record.waitMs = time.toLong();
+            break;
+        case VarType::Double:
+            record.waitMs = time.toDouble() != 0 ? time.toLong() : 0;
+            break;
+        default:
+            record.waitMs = time.toBoolean() ? time.toLong() : 0;
+            break;
     }
     record.waitCharacter = at(4).toLong();
     record.conditionBits = at(5).toLong();

@@ -270,6 +270,27 @@ TEST(WaitRecordOf, ReadsWholeNumbersAsOtherTypesOfTheSameValue) {
             << each.mode << " " << each.time;
         EXPECT_EQ(read(Variant::fromDouble(each.mode), Variant::fromDouble(each.time)), each.read)
             << each.mode << " " << each.time << " as fractions";
+        EXPECT_EQ(read(Variant::fromLong(each.mode), Variant::fromString(Variant::fromLong(each.time).toText())),
+                  each.read)
+            << each.mode << " " << each.time << " as a text";
+    }
+    // Times of the other number types, and the fractions that round to a whole number or overflow.
+    const struct {
+        Variant time;
+        std::pair<int, std::int32_t> read;
+    } times[] = {
+        {Variant::fromInteger(-7), {1, -7}},
+        {Variant::fromInteger(0), {1, 0}},
+        {Variant::fromBoolean(true), {1, -1}},
+        {Variant::fromBoolean(false), {1, 0}},
+        {Variant::fromDouble(0.4), {1, 0}},
+        {Variant::fromDouble(-0.0), {1, 0}},
+        {Variant::fromDouble(2.5), {1, 2}},
+        {Variant::fromDouble(1e12), {-err::Overflow, 0}},
+        {Variant(), {1, 0}},
+    };
+    for (const auto& each : times) {
+        EXPECT_EQ(read(Variant::fromLong(1), each.time), each.read) << toUtf8(each.time.toText());
     }
 }
 
