@@ -16,6 +16,16 @@ constexpr std::u16string_view ExitWord = u"EXIT";
 constexpr std::u16string_view ReturnWord = u"RETURN";
 constexpr std::u16string_view WaitWord = u"WAIT";
 
+// Every resumed wait reads its request: the flow words make its mode a whole number, read here in place; the
+// rest, and a number out of a byte's range, take the conversion with its fault.
+std::uint8_t byteOf(const Variant& value) {
+    if (value.type() == VarType::Long) {
+        const std::int32_t whole = value.toLong();
+        if (whole >= 0 && whole <= 255) return static_cast<std::uint8_t>(whole);
+    }
+    return value.toByte();
+}
+
 }  // namespace
 
 void LineLoop::raiseSubscript() {
@@ -206,10 +216,24 @@ void readWaitRequest(const Variant& request, WaitRecord& record) {
         if (index >= elements.size()) raise(err::Subscript);
         return elements[index];
     };
-    record.mode = static_cast<WaitMode>(at(1).toByte());
+    record.mode = static_cast<WaitMode>(byteOf(at(1)));
     record.inputBits = at(3).toLong();
     const Variant& time = at(2);
-    record.waitMs = time.toBoolean() ? time.toLong() : 0;
+    // A whole number is its own time, 0 included; a fraction is tested for being 0 first, and any other value
+    // for being false.
+    switch (time.type()) {
+        case VarType::Long:
+        case VarType::Integer:
+        case VarType::Boolean:
+            record.waitMs = time.toLong();
+            break;
+        case VarType::Double:
+            record.waitMs = time.toDouble() != 0 ? time.toLong() : 0;
+            break;
+        default:
+            record.waitMs = time.toBoolean() ? time.toLong() : 0;
+            break;
+    }
     record.waitCharacter = at(4).toLong();
     record.conditionBits = at(5).toLong();
     // A character's wait names the character's map as well.

@@ -28,20 +28,6 @@ std::int32_t eventSlotCount(ScriptOwnerKind kind) {
     return 0;
 }
 
-bool hasRunningFlag(ScriptOwnerKind kind) {
-    switch (kind) {
-        case ScriptOwnerKind::zone:
-        case ScriptOwnerKind::character:
-        case ScriptOwnerKind::vehicle:
-        case ScriptOwnerKind::door:
-        case ScriptOwnerKind::turret:
-        case ScriptOwnerKind::spawn:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event) {
     switch (kind) {
         case ScriptOwnerKind::system:

@@ -97,8 +97,20 @@ enum class ScriptOwnerKind : std::int32_t {
 
 // The number of event scripts an owner of the kind carries (the system scripts: the number of them).
 std::int32_t eventSlotCount(ScriptOwnerKind kind);
-// Owners whose script may not start again while it runs or waits.
-bool hasRunningFlag(ScriptOwnerKind kind);
+// Owners whose script may not start again while it runs or waits. Inline: asked several times in every run.
+inline bool hasRunningFlag(ScriptOwnerKind kind) {
+    switch (kind) {
+        case ScriptOwnerKind::zone:
+        case ScriptOwnerKind::character:
+        case ScriptOwnerKind::vehicle:
+        case ScriptOwnerKind::door:
+        case ScriptOwnerKind::turret:
+        case ScriptOwnerKind::spawn:
+            return true;
+        default:
+            return false;
+    }
+}
 // Points the frame's own-object fields at the owner: the owner's own field for object owners, the event
 // argument for the system scripts that are about a character (2, 3, 5, 8) or a vehicle (6, 9).
 void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event);

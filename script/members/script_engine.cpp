@@ -72,6 +72,25 @@ bool sameLines(const std::vector<CompiledLine>& a, const std::vector<CompiledLin
     return true;
 }
 
+// Every field of a frame but its lists, as a new frame has them.
+void resetFields(CallFrame& frame) {
+    static_assert(sizeof(CallFrame) == 2 * sizeof(std::vector<ScriptVariable>) + 12 * sizeof(std::int32_t),
+                  "every field of a frame is reset");
+    const CallFrame fresh;
+    frame.map = fresh.map;
+    frame.relateCharacter = fresh.relateCharacter;
+    frame.relateVehicle = fresh.relateVehicle;
+    frame.relateTurret = fresh.relateTurret;
+    frame.relateItem = fresh.relateItem;
+    frame.thisZone = fresh.thisZone;
+    frame.thisCharacter = fresh.thisCharacter;
+    frame.thisVehicle = fresh.thisVehicle;
+    frame.thisDoor = fresh.thisDoor;
+    frame.thisTurret = fresh.thisTurret;
+    frame.thisSpawn = fresh.thisSpawn;
+    frame.thisItem = fresh.thisItem;
+}
+
 }  // namespace
 
 struct ScriptEngine::RunState {
@@ -205,11 +224,17 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
 
     CallFrame& frame = runtime.callFrames.emplace_back();
     // A resumed run's variables go straight into its frame; they are dropped with it if the run cannot go on.
+    // The resume frame is left as a new one: after a resume its lists are the new frame's, which hold nothing
+    // yet, so only the fields are set; any other run drops whatever lists it finds there.
+    CallFrame& given = runtime.resumeFrame;
     if (resuming) {
-        frame.localVariables.swap(runtime.resumeFrame.localVariables);
-        frame.staticVariables.swap(runtime.resumeFrame.staticVariables);
+        frame.localVariables.swap(given.localVariables);
+        frame.staticVariables.swap(given.staticVariables);
+    } else {
+        if (given.localVariables.capacity() != 0) std::vector<ScriptVariable>().swap(given.localVariables);
+        if (given.staticVariables.capacity() != 0) std::vector<ScriptVariable>().swap(given.staticVariables);
     }
-    runtime.resumeFrame = CallFrame{};
+    resetFields(given);
     frame.map = event.map;
     frame.relateCharacter = event.relateCharacter;
     frame.relateVehicle = event.relateVehicle;

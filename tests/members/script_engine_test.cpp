@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -334,6 +336,38 @@ TEST_F(ScriptEngineTest, AResumedFrameIsTakenEvenByARunThatFails) {
     EXPECT_EQ(describe(engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 99})), "Error 9");
     EXPECT_FALSE(runtime.resumingFromWait);
     EXPECT_EQ(describe(runSystem("Return(leak)")), "Empty");
+}
+
+// Whatever a run finds in the resume frame, resumed or not, it leaves a new frame there: no lists and no
+// object of any kind, so nothing of it reaches the next run.
+TEST_F(ScriptEngineTest, ARunLeavesTheResumeFrameAsANewOne) {
+    for (const bool resuming : {true, false}) {
+        CallFrame& given = runtime.resumeFrame;
+        given.localVariables.push_back({u"left", Variant::fromLong(1)});
+        given.staticVariables.push_back({u"kept", Variant::fromLong(2)});
+        given.map = 0;
+        given.relateCharacter = 1;
+        given.relateVehicle = 2;
+        given.relateTurret = 3;
+        given.relateItem = 4;
+        given.thisZone = 5;
+        given.thisCharacter = 6;
+        given.thisVehicle = 7;
+        given.thisDoor = 8;
+        given.thisTurret = 9;
+        given.thisSpawn = 10;
+        given.thisItem = 11;
+        runtime.resumingFromWait = resuming;
+        EXPECT_EQ(describe(runSystem("Return(left)")), resuming ? "Long 1" : "Empty") << resuming;
+        const CallFrame fresh;
+        const CallFrame& left = runtime.resumeFrame;
+        EXPECT_TRUE(left.localVariables.empty() && left.staticVariables.empty()) << resuming;
+        EXPECT_EQ(std::vector<std::int32_t>({left.map, left.relateCharacter, left.relateVehicle, left.relateTurret,
+                                             left.relateItem, left.thisZone, left.thisCharacter, left.thisVehicle,
+                                             left.thisDoor, left.thisTurret, left.thisSpawn, left.thisItem}),
+                  std::vector<std::int32_t>(12, fresh.map))
+            << resuming;
+    }
 }
 
 // A run keeps the lines of the run before it at its depth only when they are its owner's lines exactly: lines

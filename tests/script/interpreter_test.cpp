@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -234,6 +235,62 @@ TEST(LineLoop, DecodedLinesSteerAsTheWalkDoes) {
         for (const auto& [name, value] : walked.members.variables) {
             EXPECT_TRUE(sameVariant(decoded.members.variables.at(name), value)) << source << " " << toUtf8(name);
         }
+    }
+}
+
+// Whole numbers, as the flow words make them, at the edges of a mode's byte and of a time: each reads as the
+// same value of another type does, or faults as it does.
+TEST(WaitRecordOf, ReadsWholeNumbersAsOtherTypesOfTheSameValue) {
+    const Variant word = Variant::fromString(u"WAIT");
+    const Variant zero = Variant::fromLong(0);
+    auto read = [&](const Variant& mode, const Variant& time) -> std::pair<int, std::int32_t> {
+        try {
+            const WaitRecord record =
+                waitRecordOf(Variant::fromArray(VarType::Variant, {word, mode, time, zero, zero, zero}));
+            return {static_cast<int>(record.mode), record.waitMs};
+        } catch (const Error& e) {
+            return {-e.number(), 0};
+        }
+    };
+    const struct {
+        std::int32_t mode;
+        std::int32_t time;
+        std::pair<int, std::int32_t> read;
+    } cases[] = {
+        {0, 0, {0, 0}},
+        {1, 16, {1, 16}},
+        {255, -1, {255, -1}},
+        {1, -250, {1, -250}},
+        {1, 2147483647, {1, 2147483647}},
+        {256, 0, {-err::Overflow, 0}},
+        {-1, 0, {-err::Overflow, 0}},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(read(Variant::fromLong(each.mode), Variant::fromLong(each.time)), each.read)
+            << each.mode << " " << each.time;
+        EXPECT_EQ(read(Variant::fromDouble(each.mode), Variant::fromDouble(each.time)), each.read)
+            << each.mode << " " << each.time << " as fractions";
+        EXPECT_EQ(read(Variant::fromLong(each.mode), Variant::fromString(Variant::fromLong(each.time).toText())),
+                  each.read)
+            << each.mode << " " << each.time << " as a text";
+    }
+    // Times of the other number types, and the fractions that round to a whole number or overflow.
+    const struct {
+        Variant time;
+        std::pair<int, std::int32_t> read;
+    } times[] = {
+        {Variant::fromInteger(-7), {1, -7}},
+        {Variant::fromInteger(0), {1, 0}},
+        {Variant::fromBoolean(true), {1, -1}},
+        {Variant::fromBoolean(false), {1, 0}},
+        {Variant::fromDouble(0.4), {1, 0}},
+        {Variant::fromDouble(-0.0), {1, 0}},
+        {Variant::fromDouble(2.5), {1, 2}},
+        {Variant::fromDouble(1e12), {-err::Overflow, 0}},
+        {Variant(), {1, 0}},
+    };
+    for (const auto& each : times) {
+        EXPECT_EQ(read(Variant::fromLong(1), each.time), each.read) << toUtf8(each.time.toText());
     }
 }
 
