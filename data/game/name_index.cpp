@@ -16,22 +16,28 @@ namespace {
 constexpr std::size_t KindCount = 9;
 
 // Whether two keys are equal, four units at a time: names are short, and a call to compare them, or a loop
-// over their units one by one, costs more than the probe that finds them.
+// over their units one by one, costs more than the probe that finds them. A key of four units or more ends
+// with the four units that end it, read over those compared already.
 bool sameKey(std::u16string_view a, std::u16string_view b) {
     const std::size_t size = a.size();
     if (size != b.size()) return false;
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
+    auto sameFour = [&](std::size_t at) {
         std::uint64_t x = 0;
         std::uint64_t y = 0;
-        std::memcpy(&x, a.data() + i, sizeof x);
-        std::memcpy(&y, b.data() + i, sizeof y);
-        if (x != y) return false;
+        std::memcpy(&x, a.data() + at, sizeof x);
+        std::memcpy(&y, b.data() + at, sizeof y);
+        return x == y;
+    };
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
     }
-    for (; i < size; ++i) {
-        if (a[i] != b[i]) return false;
+    for (std::size_t i = 0; i + 4 < size; i += 4) {
+        if (!sameFour(i)) return false;
     }
-    return true;
+    return sameFour(size - 4);
 }
 
 // Per key, the highest entry that has it. Open addressing over a power of two, probed linearly: a lookup with
