@@ -18,25 +18,25 @@ using Resolve = ScriptValue (*)(const ObjectNames&, std::u16string_view);
 using ResolveKeyed = ScriptValue (*)(const ObjectNames&, const KeyedName&);
 
 // The resolver is part of the type, so that a read goes to it without another call between.
-template <ResolveKeyed resolve>
+template <ResolveKeyed Resolver>
 class PreparedName final : public PreparedRead {
   public:
     PreparedName(const ObjectNames& names, KeyedName name) : names_(names), name_(std::move(name)) {}
-    ScriptValue read() const override { return resolve(names_, name_); }
+    ScriptValue read() const override { return Resolver(names_, name_); }
 
   private:
     ObjectNames names_;
     KeyedName name_;
 };
 
-// A text given as a constant is keyed once for the line that gives it (resolve must give what the word's
+// A text given as a constant is keyed once for the line that gives it (Resolver must give what the word's
 // reader gives for the same text).
-template <ResolveKeyed resolve>
+template <ResolveKeyed Resolver>
 GlobalPreparer keyedOnce(const ObjectNames& names) {
     return [names](std::span<const ScriptValue> arguments) -> std::unique_ptr<PreparedRead> {
         // Only a text: any other value is converted at each read, as the reader converts it.
         if (arguments.empty() || !arguments[0].value.isString()) return nullptr;
-        return std::make_unique<PreparedName<resolve>>(names, keyedName(arguments[0].value.stringValue()));
+        return std::make_unique<PreparedName<Resolver>>(names, keyedName(arguments[0].value.stringValue()));
     };
 }
 
