@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -186,8 +187,19 @@ class Variant {
                 return convertToLong();
         }
     }
-    float toSingle() const;
-    double toDouble() const { return type_ == VarType::Double ? payload_.f64 : convertToDouble(); }
+    // A Single, or a Double that fits (a sum with a Double constant, most often), in line.
+    float toSingle() const {
+        if (type_ == VarType::Single) return payload_.f32;
+        if (type_ == VarType::Double && payload_.f64 >= -std::numeric_limits<float>::max() &&
+            payload_.f64 <= std::numeric_limits<float>::max()) {
+            return static_cast<float>(payload_.f64);
+        }
+        return convertToSingle();
+    }
+    double toDouble() const {
+        if (type_ == VarType::Double) return payload_.f64;
+        return type_ == VarType::Single ? payload_.f32 : convertToDouble();
+    }
     Currency toCurrency() const;
     double toDate() const;
     std::uint8_t toByte() const;
@@ -252,6 +264,7 @@ class Variant {
     // Assignment where either side owns memory.
     Variant& assignOwned(const Variant& other);
     double convertToDouble() const;
+    float convertToSingle() const;
     // Called with type_ already set from other, before the payload exists.
     void copyOwned(const Variant& other);
     void releaseOwned() noexcept;

@@ -90,8 +90,7 @@ double Variant::convertToDouble() const {
     }
 }
 
-float Variant::toSingle() const {
-    if (type_ == VarType::Single) return payload_.f32;
+float Variant::convertToSingle() const {
     const double value = toDouble();
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
         // Values that round down to the largest float still fit.

@@ -16,22 +16,28 @@ namespace {
 constexpr std::size_t KindCount = 9;
 
 // Whether two keys are equal, four units at a time: names are short, and a call to compare them, or a loop
-// over their units one by one, costs more than the probe that finds them.
+// over their units one by one, costs more than the probe that finds them. A key of four units or more ends
+// with the four units that end it, read over those compared already.
 bool sameKey(std::u16string_view a, std::u16string_view b) {
     const std::size_t size = a.size();
     if (size != b.size()) return false;
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
+    auto sameFour = [&](std::size_t at) {
         std::uint64_t x = 0;
         std::uint64_t y = 0;
-        std::memcpy(&x, a.data() + i, sizeof x);
-        std::memcpy(&y, b.data() + i, sizeof y);
-        if (x != y) return false;
+        std::memcpy(&x, a.data() + at, sizeof x);
+        std::memcpy(&y, b.data() + at, sizeof y);
+        return x == y;
+    };
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
     }
-    for (; i < size; ++i) {
-        if (a[i] != b[i]) return false;
+    for (std::size_t i = 0; i + 4 < size; i += 4) {
+        if (!sameFour(i)) return false;
     }
-    return true;
+    return sameFour(size - 4);
 }
 
 // Per key, the highest entry that has it. Open addressing over a power of two, probed linearly: a lookup with
@@ -115,7 +121,7 @@ struct KindNames {
 
 // Calls use with the list of the kind.
 template <class Use>
-decltype(auto) withList(const Map& m, NamedKind kind, Use use) {
+[[gnu::always_inline]] inline decltype(auto) withList(const Map& m, NamedKind kind, Use use) {
     switch (kind) {
         case NamedKind::Character:
             return use(m.characters);
@@ -139,7 +145,8 @@ decltype(auto) withList(const Map& m, NamedKind kind, Use use) {
     return use(m.characters);
 }
 
-std::size_t listSize(const Map& m, NamedKind kind) {
+// In line: every lookup asks it first, and the call would cost more than the switch.
+[[gnu::always_inline]] inline std::size_t listSize(const Map& m, NamedKind kind) {
     return withList(m, kind, [](const auto& list) { return list.size(); });
 }
 
@@ -228,6 +235,15 @@ std::int32_t scanNames(const Map& m, NamedKind kind, std::u16string_view key) {
     return -1;
 }
 
+std::int32_t findIndexed(Map& m, NamedKind kind, const HashedKey& key) {
+    // An empty list (the party's slot, most often) has no name to find; its index waits for an entry.
+    const std::size_t n = listSize(m, kind);
+    if (n == 0) return -1;
+    KindNames& k = currentKind(m, kind, n);
+    const HighestEntries::Slot* at = k.highest.find(key, k.keys);
+    return at == nullptr ? -1 : at->entry;
+}
+
 #ifdef YEB_CHECKED_QUERIES
 [[noreturn]] void nameMismatch(std::u16string_view key) {
     std::fprintf(stderr, "The index of names differs from the full scan for \"%s\".\n", toUtf8(key).c_str());
@@ -301,12 +317,7 @@ std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, std::u16string_v
 
 std::int32_t findNamedBy(NameScan scan, Map& m, NamedKind kind, const HashedKey& key) {
     if (scan == NameScan::Full) return scanNames(m, kind, key.key);
-    // An empty list (the party's slot, most often) has no name to find; its index waits for an entry.
-    const std::size_t n = listSize(m, kind);
-    if (n == 0) return -1;
-    KindNames& k = currentKind(m, kind, n);
-    const HighestEntries::Slot* at = k.highest.find(key, k.keys);
-    return at == nullptr ? -1 : at->entry;
+    return findIndexed(m, kind, key);
 }
 
 std::int32_t findNamed(Map& m, NamedKind kind, std::u16string_view key) {
@@ -321,7 +332,7 @@ std::int32_t findNamed(Map& m, NamedKind kind, const HashedKey& key) {
     if (found != full) nameMismatch(key.key);
     return found;
 #else
-    return findNamedBy(NameScan::Index, m, kind, key);
+    return findIndexed(m, kind, key);
 #endif
 }
 

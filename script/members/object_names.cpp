@@ -91,6 +91,8 @@ const Player* ObjectNames::localPlayer() const {
 KeyedName keyedName(std::u16string_view text) {
     KeyedName made{std::u16string(text), nameKey(text)};
     made.hash = hashedKey(made.key).hash;
+    const std::u16string_view key = made.key;
+    made.plain = key != u"relate"sv && key != u"this"sv && key != u"main"sv && key != u"party"sv;
     return made;
 }
 
@@ -152,6 +154,17 @@ ScriptValue ObjectNames::resolveCharacterBy(std::u16string_view text, const Hash
     }
     return {ScriptValueKind::characterList, Variant::fromArray(VarType::Long, std::move(kept)),
             Variant::fromLong(playerMap)};
+}
+
+ScriptValue ObjectNames::resolvePlainCharacter(std::u16string_view text, const HashedKey& key, std::int32_t map,
+                                               bool raiseError) const {
+    std::int32_t foundMap = -1;
+    std::int32_t index = -1;
+    if (searchMaps(state_.maps, NamedKind::Character, key, map, -1, foundMap, index)) {
+        return reference(ScriptValueKind::character, index, foundMap);
+    }
+    if (raiseError) fail(u"Character \"", text, u"\" is not valid.");
+    return reference(ScriptValueKind::character, -1, -1);
 }
 
 ScriptValue ObjectNames::resolveTeam(std::u16string_view text, bool raiseError) const {

@@ -28,6 +28,8 @@ struct KeyedName {
     std::u16string text;  // as given, for the messages
     std::u16string key;
     std::size_t hash = 0;
+    // None of the words that take their meaning from the frame or the player: found by the search alone.
+    bool plain = false;
 };
 KeyedName keyedName(std::u16string_view text);
 
@@ -40,6 +42,7 @@ class ObjectNames {
     ScriptValue resolveCharacter(std::u16string_view text, std::int32_t map, bool raiseError) const;
     // The same for the name's text, its key made beforehand. Inline: a prepared read makes no other call.
     ScriptValue resolveCharacter(const KeyedName& name, std::int32_t map, bool raiseError) const {
+        if (name.plain) return resolvePlainCharacter(name.text, {name.key, name.hash}, map, raiseError);
         return resolveCharacterBy(name.text, {name.key, name.hash}, map, raiseError);
     }
     ScriptValue resolveTeam(std::u16string_view text, bool raiseError) const;
@@ -64,6 +67,9 @@ class ObjectNames {
     HashedKey keyOf(std::u16string_view text) const;
     ScriptValue resolveCharacterBy(std::u16string_view text, const HashedKey& key, std::int32_t map,
                                    bool raiseError) const;
+    // resolveCharacterBy for a key that is none of the words with a meaning of their own.
+    ScriptValue resolvePlainCharacter(std::u16string_view text, const HashedKey& key, std::int32_t map,
+                                      bool raiseError) const;
     const CallFrame& frame() const;
     const Player* localPlayer() const;
     std::int32_t findMap(std::u16string_view text, bool interface) const;

@@ -1,4 +1,7 @@
 // Conversions of dynamic values: rounding half to even, ranges, texts.
+#include <cmath>
+#include <limits>
+
 #include "base/variant_text.h"
 #include "variant_literals.h"
 
@@ -96,10 +99,20 @@ TEST(VariantConversion, TextsReadAsNumbersOrMismatch) {
     });
 }
 
+constexpr double FloatMax = std::numeric_limits<float>::max();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
 TEST(VariantConversion, FloatsAndCurrencyCheckTheirRange) {
     checkAll({
         {"1e39 to Single", D(1e39), VarType::Single, fault(6)},
         {"3e38 to Single", D(3e38), VarType::Single, S(3e38f)},
+        {"-1e39 to Single", D(-1e39), VarType::Single, fault(6)},
+        {"largest float", D(FloatMax), VarType::Single, S(FloatMax)},
+        {"least float", D(-FloatMax), VarType::Single, S(-FloatMax)},
+        {"above the largest, rounding down to it", D(FloatMax + std::ldexp(1.0, 102)), VarType::Single, S(FloatMax)},
+        {"below the least, rounding up to it", D(-FloatMax - std::ldexp(1.0, 102)), VarType::Single, S(-FloatMax)},
+        {"infinity stays", D(Infinity), VarType::Single, S(std::numeric_limits<float>::infinity())},
+        {"Long to Single", L(16777217), VarType::Single, S(16777216.0f)},
         {"1e15 to Currency", D(1e15), VarType::Currency, fault(6)},
         {"Long to Currency", L(-7), VarType::Currency, C(-70000)},
         {"half of the last place rounds to even", D(0.00005), VarType::Currency, C(0)},

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -57,6 +60,14 @@ struct ObjectNamesTest : ScriptFixture {
             return toUtf8(e.description());
         }
     }
+
+    // resolveCharacter's outcome for the text; the same name keyed beforehand must give the same.
+    std::string character(std::u16string_view text, std::int32_t map = AllMaps, bool raiseError = true) {
+        const std::string common = outcome([&] { return names.resolveCharacter(text, map, raiseError); });
+        const KeyedName keyed = keyedName(text);
+        EXPECT_EQ(outcome([&] { return names.resolveCharacter(keyed, map, raiseError); }), common) << toUtf8(text);
+        return common;
+    }
 };
 
 TEST_F(ObjectNamesTest, CharactersByNameAndByWord) {
@@ -86,26 +97,35 @@ TEST_F(ObjectNamesTest, CharactersByNameAndByWord) {
         {"main", 3, "Character \"main\" is not valid."},
         {"party", AllMaps, "6 3@2"},  // a character named party comes first
         {"nobody", AllMaps, "Character \"nobody\" is not valid."},
+        // The words in any case and spacing; names that only begin with one are plain names.
+        {" Relate ", AllMaps, "6 5@2"},
+        {"THIS", AllMaps, "6 -2@2"},
+        {"Main ", AllMaps, "6 4@2"},
+        {"thisone", AllMaps, "Character \"thisone\" is not valid."},
+        {"mai", AllMaps, "Character \"mai\" is not valid."},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(outcome([&] { return names.resolveCharacter(fromUtf8(c.text), c.map, true); }), c.outcome) << c.text;
-    }
+    for (const Case& c : cases) EXPECT_EQ(character(fromUtf8(c.text), c.map), c.outcome) << c.text;
     state.maps[2].characters[3].name.clear();
     noteNamed(state.maps[2], NamedKind::Character, 3);
-    EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"Party", AllMaps, true); }), "7 0,4,@2");
-    EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"nobody", AllMaps, false); }), "6 -1@-1");
+    EXPECT_EQ(character(u"Party"), "7 0,4,@2");
+    EXPECT_EQ(character(u"nobody", AllMaps, false), "6 -1@-1");
+    EXPECT_EQ(character(u"main", 3, false), "6 -1@-1");
 
     frame.relateCharacter = RelatedIsItem;
     frame.relateItem = 1;
-    EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"relate", AllMaps, true); }), "20 1@");
+    EXPECT_EQ(character(u"relate"), "20 1@");
     frame.relateCharacter = -1;
-    EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"relate", AllMaps, true); }),
-              "Character \"relate\" is not valid.");
+    EXPECT_EQ(character(u"relate"), "Character \"relate\" is not valid.");
+    frame.thisCharacter = -1;
+    state.maps[1].characters[0].name = u"this";
+    noteNamed(state.maps[1], NamedKind::Character, 0);
+    EXPECT_EQ(character(u"This"), "6 0@1");  // with no character of its own, the word is searched as a name
 
     player.controlledMember = -1;
     const std::string noMember = "Character \"main\"/\"party\" cannot be used as there is no controlled party member.";
-    EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"main", AllMaps, true); }), noMember);
-    EXPECT_EQ(outcome([&] { return names.resolveCharacter(u"party", AllMaps, true); }), noMember);
+    EXPECT_EQ(character(u"main"), noMember);
+    EXPECT_EQ(character(u"party"), noMember);
+    EXPECT_EQ(character(u"party", AllMaps, false), "6 -1@-1");
     EXPECT_EQ(outcome([&] { return names.resolveVehicle(u"main", AllMaps, true); }),
               "Vehicle \"main\" cannot be used as there is no controlled party member.");
     player.controlledMember = 0;

@@ -15,26 +15,34 @@ namespace {
 
 using Resolve = ScriptValue (*)(const ObjectNames&, std::u16string_view);
 
-// The word reads its first argument, in either mode; a missing one is the subscript fault.
 using ResolveKeyed = ScriptValue (*)(const ObjectNames&, const KeyedName&);
 
+// The resolver is part of the type, so that a read goes to it without another call between.
+template <ResolveKeyed Resolver>
 class PreparedName final : public PreparedRead {
   public:
-    PreparedName(const ObjectNames& names, ResolveKeyed resolve, KeyedName name)
-        : names_(names), resolve_(resolve), name_(std::move(name)) {}
-    ScriptValue read() const override { return resolve_(names_, name_); }
+    PreparedName(const ObjectNames& names, KeyedName name) : names_(names), name_(std::move(name)) {}
+    ScriptValue read() const override { return Resolver(names_, name_); }
 
   private:
     ObjectNames names_;
-    ResolveKeyed resolve_;
     KeyedName name_;
 };
 
-// The word reads its first argument, in either mode; a missing one is the subscript fault. With resolveKeyed,
-// a text given as a constant is keyed once for the line that gives it (resolveKeyed must give what resolve
-// gives for the same text).
+// A text given as a constant is keyed once for the line that gives it (Resolver must give what the word's
+// reader gives for the same text).
+template <ResolveKeyed Resolver>
+GlobalPreparer keyedOnce(const ObjectNames& names) {
+    return [names](std::span<const ScriptValue> arguments) -> std::unique_ptr<PreparedRead> {
+        // Only a text: any other value is converted at each read, as the reader converts it.
+        if (arguments.empty() || !arguments[0].value.isString()) return nullptr;
+        return std::make_unique<PreparedName<Resolver>>(names, keyedName(arguments[0].value.stringValue()));
+    };
+}
+
+// The word reads its first argument, in either mode; a missing one is the subscript fault.
 void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames names, Resolve resolve,
-                   ResolveKeyed resolveKeyed = nullptr) {
+                   GlobalPreparer prepare = {}) {
     GlobalReader read = [names, resolve](std::span<const ScriptValue> arguments) {
         if (arguments.empty()) raise(err::Subscript);
         // A text is read where it stands: it is the usual argument, and its copy cost more than the lookup.
@@ -42,15 +50,11 @@ void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames name
         return name.isString() ? resolve(names, name.stringValue()) : resolve(names, name.toText());
     };
     MemberHandler handler = [read](MemberCall& call) { call.finish(read(call.arguments)); };
-    GlobalPreparer prepare;
-    if (resolveKeyed != nullptr) {
-        prepare = [names, resolveKeyed](std::span<const ScriptValue> arguments) -> std::unique_ptr<PreparedRead> {
-            // Only a text: any other value is converted at each read, as the reader converts it.
-            if (arguments.empty() || !arguments[0].value.isString()) return nullptr;
-            return std::make_unique<PreparedName>(names, resolveKeyed, keyedName(arguments[0].value.stringValue()));
-        };
-    }
     members.addNamespace(std::move(word), std::move(handler), std::move(read), std::move(prepare));
+}
+
+ScriptValue characterByKey(const ObjectNames& n, const KeyedName& name) {
+    return n.resolveCharacter(name, AllMaps, true);
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ void registerObjectNamespaces(ScriptEngine& engine) {
     addObjectWord(
         members, u"Char", names,
         [](const ObjectNames& n, std::u16string_view text) { return n.resolveCharacter(text, AllMaps, true); },
-        [](const ObjectNames& n, const KeyedName& name) { return n.resolveCharacter(name, AllMaps, true); });
+        keyedOnce<characterByKey>(names));
     addObjectWord(members, u"CharTeam", names,
                   [](const ObjectNames& n, std::u16string_view text) { return n.resolveTeam(text, true); });
     const Resolve zone = [](const ObjectNames& n, std::u16string_view text) { return n.resolveZone(text, true); };
