@@ -83,18 +83,4 @@ void ScriptRuntime::reset() {
     applyingLerp = false;
 }
 
-ScriptRun resumptionOf(const WaitRecord& record) {
-    const CallFrame& frame = record.frame;
-    return {.ownerKind = record.ownerKind,
-            .ownerIndex = record.ownerIndex,
-            .event = record.event,
-            .map = frame.map,
-            .relateCharacter = frame.relateCharacter,
-            .relateVehicle = frame.relateVehicle,
-            .relateTurret = frame.relateTurret,
-            .relateItem = frame.relateItem,
-            .startLine = record.resumeLine,
-            .resumeArgument = record.resumeArgument};
-}
-
 }  // namespace yeb

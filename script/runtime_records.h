@@ -163,8 +163,21 @@ struct WaitRecord {
     std::int32_t waitCharacterMap = WaitOnFrameMap;
 };
 
-// The resumption of a waiting run: at its resume line, about what its frame was about.
-ScriptRun resumptionOf(const WaitRecord& record);
+// The resumption of a waiting run: at its resume line, about what its frame was about. Inline: the frame's
+// loop asks it twice for every record it resumes.
+inline ScriptRun resumptionOf(const WaitRecord& record) {
+    const CallFrame& frame = record.frame;
+    return {.ownerKind = record.ownerKind,
+            .ownerIndex = record.ownerIndex,
+            .event = record.event,
+            .map = frame.map,
+            .relateCharacter = frame.relateCharacter,
+            .relateVehicle = frame.relateVehicle,
+            .relateTurret = frame.relateTurret,
+            .relateItem = frame.relateItem,
+            .startLine = record.resumeLine,
+            .resumeArgument = record.resumeArgument};
+}
 
 // The map on which a waiting record's character is looked up.
 inline std::int32_t waitedCharacterMap(const WaitRecord& record) {
