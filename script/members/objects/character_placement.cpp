@@ -43,15 +43,22 @@ void moveToNamedMap(CharacterCall& c) {
     moveCharacterToMap(c.world(), c.index, c.map, to, false);
 }
 
-void coordinate(CharacterCall& c, float Character::*field) {
-    Character& record = c.record();
-    if (!c.call.assign) {
-        c.call.pending = Variant::fromSingle(record.*field);
+// A coordinate read into read, or set from value with the footing renewed; the table's member and the way
+// without a call record both come here.
+void coordinateOf(const ScriptContext& context, std::int32_t map, std::int32_t index, float Character::*field,
+                  bool assign, const Variant& value, Variant& read) {
+    Character& record = characterRecord(context, map, index);
+    if (!assign) {
+        read = Variant::fromSingle(record.*field);
         return;
     }
-    record.*field = c.call.value.toSingle();
+    record.*field = value.toSingle();
     // The footing's renewal tells the world's index of the new box itself.
-    updateCharacterFloor(c.context.state.maps, c.map, c.index);
+    updateCharacterFloor(context.state.maps, map, index);
+}
+
+void coordinate(CharacterCall& c, float Character::*field) {
+    coordinateOf(c.context, c.map, c.index, field, c.call.assign, c.call.value, c.call.pending);
 }
 
 // coordinate without the call record: the read's whole result is the field's value.
@@ -61,14 +68,7 @@ bool directCoordinate(const void* running, const ScriptValue& object, bool assig
     std::int32_t map = 0;
     std::int32_t index = 0;
     if (!directCharacter(object, map, index)) return false;
-    const ScriptContext& context = *static_cast<const ScriptContext*>(running);
-    Character& record = characterRecord(context, map, index);
-    if (!assign) {
-        result.value = Variant::fromSingle(record.*Field);
-        return true;
-    }
-    record.*Field = value.toSingle();
-    updateCharacterFloor(context.state.maps, map, index);
+    coordinateOf(*static_cast<const ScriptContext*>(running), map, index, Field, assign, value, result.value);
     return true;
 }
 
