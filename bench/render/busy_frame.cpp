@@ -87,7 +87,7 @@ struct BusyScene : FrameScene {
             step.colour = -1;
             step.scale = 1.0f;
             step.orientation = identityQuaternion();
-            look.expandedFrames.push_back({{step}});
+            look.expandedFrames.addKeyframe({step});
         }
         look.frameMs = 250;
         look.boundsLeft = look.boundsTop = -24.0f;
@@ -172,7 +172,7 @@ struct BusyScene : FrameScene {
         step.colour = -1;
         step.scale = 1.0f;
         step.orientation = identityQuaternion();
-        look.expandedFrames.push_back({{step}});
+        look.expandedFrames.addKeyframe({step});
         look.boundsLeft = static_cast<float>(-width / 2);
         look.boundsTop = static_cast<float>(-height / 2);
         look.boundsRight = static_cast<float>(width / 2);

@@ -37,7 +37,8 @@ void singleStillFrame(DynamicObjectType& type) {
     still.colour = -1;
     still.scale = 1.0f;
     still.orientation = identityQuaternion();
-    type.expandedFrames.assign(1, Keyframe{{still}});
+    type.expandedFrames.steps.assign(1, still);
+    type.expandedFrames.ends.assign(1, 1);
 }
 
 // The bounds start from the record's own values (0 when fresh), so they always hold the origin.
@@ -85,7 +86,8 @@ class Expansion {
           keyTracks_(&arena_),
           keyStarts_(&arena_),
           keys_(&arena_),
-          slots_(&arena_) {
+          slots_(&arena_),
+          filled_(&arena_) {
         const std::vector<Keyframe>& keyframes = type.keyAnimations;
         std::size_t keyCount = 0;
         for (const Keyframe& keyframe : keyframes) keyCount += keyframe.steps.size();
@@ -123,15 +125,24 @@ class Expansion {
         }
         slots_.assign(keyframes.size() * trackCount, -1);
         // A track is carried from its first key to the last keyframe, so a keyframe ends with a step for every
-        // track keyed at or before it: room for them all is made once.
-        std::pmr::vector<std::size_t> tracksFrom(keyframes.size(), 0, &arena_);
+        // track keyed at or before it: each keyframe's run of the table is known before the first step is made,
+        // and every step of it is filled in. A step starts with every field 0.
+        std::pmr::vector<std::uint32_t> tracksFrom(keyframes.size(), 0, &arena_);
         for (const std::size_t first : firstKeyframe) ++tracksFrom[first];
-        type.expandedFrames.assign(keyframes.size(), Keyframe{});
-        std::size_t reached = 0;
+        ExpandedFrames& expanded = type.expandedFrames;
+        expanded.ends.resize(keyframes.size());
+        filled_.resize(keyframes.size());
+        std::uint32_t reached = 0;
+        std::uint32_t end = 0;
         for (std::size_t t = 0; t < keyframes.size(); ++t) {
             reached += tracksFrom[t];
-            type.expandedFrames[t].steps.reserve(reached);
+            filled_[t] = end;
+            end += reached;
+            expanded.ends[t] = end;
         }
+        expanded.steps.clear();
+        expanded.steps.resize(end);
+        steps_ = expanded.steps.data();
     }
 
     void run() {
@@ -140,7 +151,7 @@ class Expansion {
             for (const AnimationStep& p : type_.keyAnimations[t].steps) {
                 const std::size_t track = keyTracks_[k++];
                 std::int32_t& slot = slotOf(t, track);
-                if (slot < 0) append(t, slot, p);
+                if (slot < 0) append(t, slot) = p;
                 carryForward(p, track, t);
             }
         }
@@ -154,20 +165,20 @@ class Expansion {
 
     std::int32_t& slotOf(std::size_t keyframe, std::size_t track) { return slots_[keyframe * tracks_.size() + track]; }
 
-    AnimationStep& append(std::size_t keyframe, std::int32_t& slot, const AnimationStep& step) {
-        std::vector<AnimationStep>& steps = type_.expandedFrames[keyframe].steps;
-        slot = static_cast<std::int32_t>(steps.size());
-        return steps.emplace_back(step);
+    // The next step of the keyframe's run, now the track's.
+    AnimationStep& append(std::size_t keyframe, std::int32_t& slot) {
+        slot = static_cast<std::int32_t>(filled_[keyframe]++);
+        return steps_[static_cast<std::size_t>(slot)];
     }
 
     // The step of the track (dense number) in the keyframe; a track first reached by carrying starts with
     // every field 0.
     AnimationStep& trackStep(std::size_t keyframe, std::size_t track) {
         std::int32_t& slot = slotOf(keyframe, track);
-        if (slot >= 0) return type_.expandedFrames[keyframe].steps[static_cast<std::size_t>(slot)];
-        AnimationStep fresh;
+        if (slot >= 0) return steps_[static_cast<std::size_t>(slot)];
+        AnimationStep& fresh = append(keyframe, slot);
         fresh.track = tracks_[track];
-        return append(keyframe, slot, fresh);
+        return fresh;
     }
 
     // Carries key p of keyframe t into the keyframes after it up to last: held when q is null, else
@@ -221,7 +232,9 @@ class Expansion {
     std::pmr::vector<std::uint32_t> keyTracks_;  // the dense track of each key, keys in file order
     std::pmr::vector<std::size_t> keyStarts_;    // the run of a track's keys in keys_: [d], [d + 1]
     std::pmr::vector<TrackKey> keys_;            // every key, by track, each track's in keyframe order
-    std::pmr::vector<std::int32_t> slots_;
+    std::pmr::vector<std::int32_t> slots_;       // each keyframe's step of each track in steps_; -1 none yet
+    std::pmr::vector<std::uint32_t> filled_;     // where each keyframe's next step goes in steps_
+    AnimationStep* steps_ = nullptr;             // the expanded table, sized at the start
 };
 
 }  // namespace

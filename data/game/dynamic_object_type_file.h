@@ -3,6 +3,8 @@
 // turns the parts of the object. Used by map objects, projectiles, explosions, map items, weather and fields.
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,14 +51,36 @@ struct Keyframe {
     std::vector<AnimationStep> steps;
 };
 
+// The expanded animation: the steps of every keyframe, keyframe after keyframe, in one table. A look's
+// expansion then costs two allocations, not one per keyframe, and is freed as cheaply.
+struct ExpandedFrames {
+    std::vector<AnimationStep> steps;
+    std::vector<std::uint32_t> ends;  // keyframe k's steps end at ends[k] and start where k - 1's end
+
+    std::size_t size() const { return ends.size(); }
+    bool empty() const { return ends.empty(); }
+    std::span<const AnimationStep> operator[](std::size_t keyframe) const {
+        const std::uint32_t start = keyframe == 0 ? 0 : ends[keyframe - 1];
+        return {steps.data() + start, ends[keyframe] - start};
+    }
+    // Appends a keyframe of the given steps, for a look made by hand.
+    void addKeyframe(std::span<const AnimationStep> keyframeSteps) {
+        steps.insert(steps.end(), keyframeSteps.begin(), keyframeSteps.end());
+        ends.push_back(static_cast<std::uint32_t>(steps.size()));
+    }
+    void addKeyframe(std::initializer_list<AnimationStep> keyframeSteps) {
+        addKeyframe(std::span<const AnimationStep>(keyframeSteps.begin(), keyframeSteps.size()));
+    }
+};
+
 struct DynamicObjectType {
     RecordId id;
     std::u16string name;
     std::vector<DynamicObjectFrame> frames;
-    std::vector<Keyframe> keyAnimations;   // as stored; its upper bound is keyframesUpper
-    std::vector<Keyframe> expandedFrames;  // every track's full state at every keyframe
-    std::int32_t frameMs = 0;              // from one keyframe to the next
-    float boundsLeft = 0.0f;               // about the object's origin
+    std::vector<Keyframe> keyAnimations;  // as stored; its upper bound is keyframesUpper
+    ExpandedFrames expandedFrames;        // every track's full state at every keyframe
+    std::int32_t frameMs = 0;             // from one keyframe to the next
+    float boundsLeft = 0.0f;              // about the object's origin
     float boundsTop = 0.0f;
     float boundsRight = 0.0f;
     float boundsBottom = 0.0f;

@@ -1,6 +1,7 @@
 #include "render/objects/dynamic_objects.h"
 
 #include <cmath>
+#include <span>
 
 #include "render/frame/object_steps.h"
 #include "render/objects/nearest.h"
@@ -66,8 +67,8 @@ void drawDynamicObject(FrameContext& frame, std::int32_t typeIndex, const LookPo
     const float t = key.t;
     const float sz = std::sin(pose.angle / 2.0f), cz = std::cos(pose.angle / 2.0f);
     const float cosA = std::cos(pose.angle), sinA = std::sin(pose.angle);
-    const auto& currentParts = type.expandedFrames[key.current].steps;
-    const auto& nextParts = type.expandedFrames[key.next].steps;
+    const std::span<const AnimationStep> currentParts = type.expandedFrames[key.current];
+    const std::span<const AnimationStep> nextParts = type.expandedFrames[key.next];
     for (std::size_t j = 0; j < currentParts.size(); ++j) {
         const AnimationStep& a = currentParts[j];
         const AnimationStep& b = j < nextParts.size() ? nextParts[j] : a;

@@ -11,6 +11,8 @@
 namespace yeb {
 namespace {
 
+using test::stepsOf;
+
 class AnimationExpansion : public ::testing::Test {
   protected:
     // A look of frames of 32 x 32 pixels (radius 24) with the given keyframes, expanded.
@@ -51,9 +53,9 @@ TEST_F(AnimationExpansion, ANextKeyTakesOnlyTheGroupsItTakesPartIn) {
     second.scale = 1.1f;
     const DynamicObjectType type = expand({{first}, {second}}, 2);
     ASSERT_EQ(type.expandedFrames.size(), 2u);
-    EXPECT_EQ(type.expandedFrames[0].steps, std::vector<AnimationStep>{first});
-    ASSERT_EQ(type.expandedFrames[1].steps.size(), 1u);
-    const AnimationStep& made = type.expandedFrames[1].steps[0];
+    EXPECT_EQ(stepsOf(type.expandedFrames, 0), std::vector<AnimationStep>{first});
+    ASSERT_EQ(stepsOf(type.expandedFrames, 1).size(), 1u);
+    const AnimationStep made = stepsOf(type.expandedFrames, 1)[0];
     EXPECT_EQ(made.x, -1);
     EXPECT_EQ(made.colour, static_cast<std::int32_t>(0xFFF00000));
     EXPECT_EQ(made.scale, 0.5f);  // the second key's own scale is never used
@@ -73,9 +75,9 @@ TEST_F(AnimationExpansion, PositionsBetweenKeysRoundHalfToEven) {
         to.x = c.to;
         to.y = 2 * c.to;
         const DynamicObjectType type = expand({{from}, {}, {to}});
-        EXPECT_EQ(type.expandedFrames[1].steps.at(0).x, c.middle) << c.to;
-        EXPECT_EQ(type.expandedFrames[1].steps.at(0).y, c.to) << c.to;
-        EXPECT_EQ(type.expandedFrames[2].steps.at(0).x, c.to) << c.to;
+        EXPECT_EQ(stepsOf(type.expandedFrames, 1).at(0).x, c.middle) << c.to;
+        EXPECT_EQ(stepsOf(type.expandedFrames, 1).at(0).y, c.to) << c.to;
+        EXPECT_EQ(stepsOf(type.expandedFrames, 2).at(0).x, c.to) << c.to;
     }
 }
 
@@ -87,7 +89,7 @@ TEST_F(AnimationExpansion, ColourScaleAndOrientationInterpolateAsTheLibraryDoes)
     to.colour = 0;
     to.scale = 1.5f;
     to.orientation = {0.0f, 0.0f, 1.0f, 0.0f};  // half a turn about z
-    const AnimationStep middle = expand({{from}, {}, {to}}).expandedFrames[1].steps.at(0);
+    const AnimationStep middle = stepsOf(expand({{from}, {}, {to}}).expandedFrames, 1).at(0);
     EXPECT_EQ(middle.colour, 0x7F);  // each channel truncated: 127.5 gives 127
     EXPECT_EQ(middle.scale, 1.0f);
     EXPECT_NEAR(middle.orientation.z, std::sqrt(0.5f), 1e-6f);
@@ -102,8 +104,8 @@ TEST_F(AnimationExpansion, GroupsTheNextKeyLeavesOutAreCarriedToALaterKeyOrHeld)
     AnimationStep scale = key(0, TweenScale);
     scale.scale = 3.0f;
     const DynamicObjectType type = expand({{first}, {position}, {scale}});
-    const AnimationStep& one = type.expandedFrames[1].steps.at(0);
-    const AnimationStep& two = type.expandedFrames[2].steps.at(0);
+    const AnimationStep one = stepsOf(type.expandedFrames, 1).at(0);
+    const AnimationStep two = stepsOf(type.expandedFrames, 2).at(0);
     EXPECT_EQ(one.x, 10);
     EXPECT_EQ(one.scale, 2.0f);  // from the first key towards the scale key
     EXPECT_EQ(two.scale, 3.0f);
@@ -119,7 +121,7 @@ TEST_F(AnimationExpansion, ASingleKeyframeHoldsTheFirstKeyOfEachTrack) {
     AnimationStep b = key(2, 0);
     const DynamicObjectType type = expand({{a, again, b}});
     ASSERT_EQ(type.expandedFrames.size(), 1u);
-    EXPECT_EQ(type.expandedFrames[0].steps, (std::vector<AnimationStep>{a, b}));
+    EXPECT_EQ(stepsOf(type.expandedFrames, 0), (std::vector<AnimationStep>{a, b}));
 }
 
 TEST_F(AnimationExpansion, AKeyWithoutLaterKeysIsHeldToTheLastKeyframe) {
@@ -134,18 +136,18 @@ TEST_F(AnimationExpansion, AKeyWithoutLaterKeysIsHeldToTheLastKeyframe) {
     keyframes[0] = {only};
     const DynamicObjectType type = expand(keyframes, 2);
     for (std::size_t j = 1; j < 8; ++j) {
-        ASSERT_EQ(type.expandedFrames[j].steps.size(), 1u) << j;
+        ASSERT_EQ(stepsOf(type.expandedFrames, j).size(), 1u) << j;
         AnimationStep expected = only;
         expected.frameIndex = 0;
         expected.tweenFlags = 0;
-        EXPECT_EQ(type.expandedFrames[j].steps[0], expected) << j;
+        EXPECT_EQ(stepsOf(type.expandedFrames, j)[0], expected) << j;
     }
 }
 
 TEST_F(AnimationExpansion, TracksAppearInTheOrderTheyFirstReachAKeyframe) {
     const DynamicObjectType type = expand({{key(1, -1), key(2, -1)}, {key(3, -1), key(2, -1)}});
     std::vector<std::int32_t> tracks;
-    for (const AnimationStep& step : type.expandedFrames[1].steps) tracks.push_back(step.track);
+    for (const AnimationStep& step : stepsOf(type.expandedFrames, 1)) tracks.push_back(step.track);
     EXPECT_EQ(tracks, (std::vector<std::int32_t>{1, 2, 3}));
 }
 
@@ -252,8 +254,13 @@ TEST_F(AnimationExpansion, RandomLooksExpandAsScanningFindsThem) {
         const std::vector<Keyframe> expected = expandByScanning(type, colourLerpOf(math));
         ASSERT_EQ(type.expandedFrames.size(), expected.size()) << look;
         for (std::size_t j = 0; j < expected.size(); ++j) {
-            ASSERT_EQ(type.expandedFrames[j].steps, expected[j].steps) << "look " << look << ", keyframe " << j;
+            ASSERT_EQ(stepsOf(type.expandedFrames, j), expected[j].steps) << "look " << look << ", keyframe " << j;
         }
+        // Expanded again, the record's old table is replaced, not added to.
+        DynamicObjectType again = type;
+        expandDynamicObjectAnimations(again, colourLerpOf(math));
+        ASSERT_EQ(again.expandedFrames.steps, type.expandedFrames.steps) << look;
+        ASSERT_EQ(again.expandedFrames.ends, type.expandedFrames.ends) << look;
     }
 }
 
@@ -305,7 +312,7 @@ TEST(ColourLerpOfTheLibrary, AMissingColorLerpRaisesOnlyWhenAColourIsTweened) {
     };
     DynamicObjectType positions = look(TweenPosition);
     expandDynamicObjectAnimations(positions, lerp);
-    EXPECT_EQ(positions.expandedFrames.at(1).steps.at(0).x, 5);
+    EXPECT_EQ(stepsOf(positions.expandedFrames, 1).at(0).x, 5);
     for (int round = 0; round < 2; ++round) {
         DynamicObjectType colours = look(TweenColour);
         try {

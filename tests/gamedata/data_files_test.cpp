@@ -75,7 +75,7 @@ TEST_F(DataFiles, AMinimalGameFillsEveryTable) {
     EXPECT_EQ(gun.explosionLookId, explosion.id);
     EXPECT_EQ(explosion.id, stockLookA());
     ASSERT_EQ(explosion.expandedFrames.size(), 2u);
-    EXPECT_EQ(explosion.expandedFrames[1].steps.at(0).scale, 2.0f);
+    EXPECT_EQ(stepsOf(explosion.expandedFrames, 1).at(0).scale, 2.0f);
     EXPECT_EQ(explosion.boundsRight, 48.0f);
 
     EXPECT_TRUE(messages.empty());

@@ -37,7 +37,7 @@ TEST(DynamicObjectTypeFile, Before100390OneFrameAndNoAnimation) {
     still.colour = -1;
     still.scale = 1.0f;
     still.orientation = identityQuaternion();
-    EXPECT_EQ(look.expandedFrames[0].steps, std::vector<AnimationStep>{still});
+    EXPECT_EQ(stepsOf(look.expandedFrames, 0), std::vector<AnimationStep>{still});
     EXPECT_EQ(look.boundsLeft, -32.0f);
     EXPECT_EQ(look.boundsTop, -24.0f);
     EXPECT_EQ(look.boundsRight, 32.0f);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/game/dynamic_object_type_file.h"
 #include "data/record_id.h"
 #include "support/buffer_writer.h"
 
@@ -14,6 +17,13 @@ namespace yeb::test {
 
 inline RecordId recordId(const Identifier& id) {
     return RecordId{id};
+}
+
+// A keyframe's steps of an expanded animation, as a list to compare; a keyframe past the last is an error.
+inline std::vector<AnimationStep> stepsOf(const ExpandedFrames& frames, std::size_t keyframe) {
+    if (keyframe >= frames.size()) throw std::out_of_range("no such keyframe");
+    const std::span<const AnimationStep> steps = frames[keyframe];
+    return {steps.begin(), steps.end()};
 }
 
 // The error read raises: its number, and its text containing mention (the file's name, say).

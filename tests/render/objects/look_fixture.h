@@ -77,7 +77,7 @@ class LookFixture : public FrameFixture {
                          std::int32_t frameMs = 100, float half = 8.0f) {
         DynamicObjectType& t = data.dynamicObjectTypes.emplace_back();
         t.frames = std::move(frames);
-        for (auto& k : keys) t.expandedFrames.push_back({std::move(k)});
+        for (auto& k : keys) t.expandedFrames.addKeyframe(k);
         t.frameMs = frameMs;
         t.boundsLeft = t.boundsTop = -half;
         t.boundsRight = t.boundsBottom = half;

@@ -200,7 +200,7 @@ TEST_F(Shadows, DynamicObjectsAndContainersCastTheirLooksFlat) {
     sprite.texture = texture(Image(16, 16, White));
     sprite.width = sprite.height = 16;
     sprite.columns = sprite.rows = sprite.cells = 1;
-    look.expandedFrames.push_back({{test::part(0, 0, 0)}});
+    look.expandedFrames.addKeyframe({test::part(0, 0, 0)});
     look.frameMs = 100;
     look.boundsLeft = look.boundsTop = -8.0f;
     look.boundsRight = look.boundsBottom = 8.0f;
