@@ -56,8 +56,9 @@ void widenBounds(DynamicObjectType& type) {
     }
 }
 
-std::int32_t positionBetween(std::int32_t a, std::int32_t b, float g) {
-    const float value = static_cast<float>(a) * (1.0f - g) + static_cast<float>(b) * g;
+// h is 1 - g.
+std::int32_t positionBetween(std::int32_t a, std::int32_t b, float g, float h) {
+    const float value = static_cast<float>(a) * h + static_cast<float>(b) * g;
     if (!(value >= -2147483648.0f && value < 2147483648.0f)) raise(err::Overflow);
     return static_cast<std::int32_t>(std::lrint(value));
 }
@@ -98,6 +99,8 @@ class Expansion {
         std::sort(tracks_.begin(), tracks_.end());
         tracks_.erase(std::unique(tracks_.begin(), tracks_.end()), tracks_.end());
         const std::size_t trackCount = tracks_.size();
+        keyframeCount_ = keyframes.size();
+        trackCount_ = trackCount;
         if (trackCount > MaxExpandedSteps / keyframes.size()) {
             raise(err::Custom, type.name + u": an animation of " + toText(static_cast<long long>(trackCount)) +
                                    u" tracks over " + toText(static_cast<long long>(keyframes.size())) +
@@ -147,7 +150,7 @@ class Expansion {
 
     void run() {
         std::size_t k = 0;
-        for (std::size_t t = 0; t < type_.keyAnimations.size(); ++t) {
+        for (std::size_t t = 0; t < keyframeCount_; ++t) {
             for (const AnimationStep& p : type_.keyAnimations[t].steps) {
                 const std::size_t track = keyTracks_[k++];
                 std::int32_t& slot = slotOf(t, track);
@@ -163,7 +166,7 @@ class Expansion {
         const AnimationStep* step;
     };
 
-    std::int32_t& slotOf(std::size_t keyframe, std::size_t track) { return slots_[keyframe * tracks_.size() + track]; }
+    std::int32_t& slotOf(std::size_t keyframe, std::size_t track) { return slots_[keyframe * trackCount_ + track]; }
 
     // The next step of the keyframe's run, now the track's.
     AnimationStep& append(std::size_t keyframe, std::int32_t& slot) {
@@ -171,10 +174,9 @@ class Expansion {
         return steps_[static_cast<std::size_t>(slot)];
     }
 
-    // The step of the track (dense number) in the keyframe; a track first reached by carrying starts with
-    // every field 0.
-    AnimationStep& trackStep(std::size_t keyframe, std::size_t track) {
-        std::int32_t& slot = slotOf(keyframe, track);
+    // The step of the track (dense number) in the keyframe, slot its place; a track first reached by carrying
+    // starts with every field 0.
+    AnimationStep& trackStep(std::size_t keyframe, std::int32_t& slot, std::size_t track) {
         if (slot >= 0) return steps_[static_cast<std::size_t>(slot)];
         AnimationStep& fresh = append(keyframe, slot);
         fresh.track = tracks_[track];
@@ -187,20 +189,27 @@ class Expansion {
                std::int32_t bits, std::int32_t& done) {
         bits &= ~done;
         done |= bits;
-        for (std::size_t j = t + 1; j <= last; ++j) {
-            AnimationStep& step = trackStep(j, track);
-            if (!q) {
-                copyGroups(step, p, bits);
-                continue;
+        if (last <= t) return;
+        std::int32_t* slot = &slotOf(t + 1, track);
+        if (!q) {
+            for (std::size_t j = t + 1; j <= last; ++j, slot += trackCount_) {
+                copyGroups(trackStep(j, *slot, track), p, bits);
             }
-            const float g = static_cast<float>(j - t) / static_cast<float>(last - t);
+            return;
+        }
+        // The distances in keyframes are far below 2^63: as signed numbers they convert alike, and cheaper.
+        const float distance = static_cast<float>(static_cast<std::int64_t>(last - t));
+        for (std::size_t j = t + 1; j <= last; ++j, slot += trackCount_) {
+            AnimationStep& step = trackStep(j, *slot, track);
+            const float g = static_cast<float>(static_cast<std::int64_t>(j - t)) / distance;
+            const float h = 1.0f - g;
             if (bits & TweenPosition) {
-                step.x = positionBetween(p.x, q->x, g);
-                step.y = positionBetween(p.y, q->y, g);
-                step.z = positionBetween(p.z, q->z, g);
+                step.x = positionBetween(p.x, q->x, g, h);
+                step.y = positionBetween(p.y, q->y, g, h);
+                step.z = positionBetween(p.z, q->z, g, h);
             }
             if (bits & TweenColour) step.colour = colourLerp_(p.colour, q->colour, g);
-            if (bits & TweenScale) step.scale = p.scale * (1.0f - g) + q->scale * g;
+            if (bits & TweenScale) step.scale = p.scale * h + q->scale * g;
             if (bits & TweenOrientation) step.orientation = slerp(p.orientation, q->orientation, g);
         }
     }
@@ -219,11 +228,13 @@ class Expansion {
             carry(p, track, t, later->step, later->keyframe, bits, done);
             if ((done & AllGroups) == AllGroups) return;
         }
-        carry(p, track, t, nullptr, type_.keyAnimations.size() - 1, AllGroups, done);
+        carry(p, track, t, nullptr, keyframeCount_ - 1, AllGroups, done);
     }
 
     DynamicObjectType& type_;
     const ColourLerp& colourLerp_;
+    std::size_t keyframeCount_ = 0;
+    std::size_t trackCount_ = 0;
     // The tables below live here while they are small (a look has a few tracks and keyframes), so that a
     // look costs no allocations but those of its own keyframes; larger ones spill to the heap.
     std::array<std::byte, 2048> arenaBytes_;
