@@ -74,70 +74,80 @@ void copyGroups(AnimationStep& to, const AnimationStep& from, std::int32_t bits)
     if (bits & TweenOrientation) to.orientation = from.orientation;
 }
 
-// The expanded keyframes with, for each keyframe and track, the position of that track's step (-1: none), so
-// that finding a track's step costs the same however many tracks a look has. Tracks are numbered densely in
-// the order of their values, and every key of a track lies in one run of a flat list, in keyframe order: a
-// look of a few tracks then costs a few allocations, not one per track.
+// The expanded keyframes with, for each keyframe and track, the place of that track's step (none yet: NoSlot),
+// so that finding a track's step costs the same however many tracks a look has. Tracks are numbered densely
+// in the order of their values, and the keys of each track lie in one run of a list, in keyframe order. The
+// tables are numbers carved from one block, which lives here while a look is small (a few tracks and
+// keyframes) and spills to the heap when not: a look then costs no allocations but its expanded table's.
 class Expansion {
   public:
     Expansion(DynamicObjectType& type, const ColourLerp& colourLerp)
         : type_(type),
           colourLerp_(colourLerp),
+          keyframeCount_(type.keyAnimations.size()),
           tracks_(&arena_),
-          keyTracks_(&arena_),
-          keyStarts_(&arena_),
-          keys_(&arena_),
-          slots_(&arena_),
-          filled_(&arena_) {
+          keySteps_(&arena_),
+          numbers_(&arena_) {
         const std::vector<Keyframe>& keyframes = type.keyAnimations;
         std::size_t keyCount = 0;
         for (const Keyframe& keyframe : keyframes) keyCount += keyframe.steps.size();
-        tracks_.reserve(keyCount);
-        for (const Keyframe& keyframe : keyframes) {
-            for (const AnimationStep& step : keyframe.steps) tracks_.push_back(step.track);
+        keyCount_ = keyCount;
+        // Every key in file order, with its keyframe (below, the first keyCount numbers) and its track.
+        keySteps_.resize(keyCount);
+        tracks_.resize(keyCount);
+        numbers_.resize(keyCount);
+        std::size_t k = 0;
+        for (std::size_t t = 0; t < keyframeCount_; ++t) {
+            for (const AnimationStep& step : keyframes[t].steps) {
+                keySteps_[k] = &step;
+                tracks_[k] = step.track;
+                numbers_[k] = static_cast<std::uint32_t>(t);
+                ++k;
+            }
         }
         std::sort(tracks_.begin(), tracks_.end());
         tracks_.erase(std::unique(tracks_.begin(), tracks_.end()), tracks_.end());
         const std::size_t trackCount = tracks_.size();
-        keyframeCount_ = keyframes.size();
         trackCount_ = trackCount;
-        if (trackCount > MaxExpandedSteps / keyframes.size()) {
+        if (trackCount > MaxExpandedSteps / keyframeCount_) {
             raise(err::Custom, type.name + u": an animation of " + toText(static_cast<long long>(trackCount)) +
-                                   u" tracks over " + toText(static_cast<long long>(keyframes.size())) +
+                                   u" tracks over " + toText(static_cast<long long>(keyframeCount_)) +
                                    u" keyframes is too large.");
         }
+        numbers_.resize(3 * keyCount + 3 * trackCount + 1 + 2 * keyframeCount_ + keyframeCount_ * trackCount);
+        keyKeyframes_ = numbers_.data();
+        keyTracks_ = keyKeyframes_ + keyCount;
+        keyStarts_ = keyTracks_ + keyCount;
+        byTrack_ = keyStarts_ + trackCount + 1;
+        std::uint32_t* const firstKeyframe = byTrack_ + keyCount;
+        std::uint32_t* const placed = firstKeyframe + trackCount;
+        std::uint32_t* const tracksFrom = placed + trackCount;
+        filled_ = tracksFrom + keyframeCount_;
+        slots_ = filled_ + keyframeCount_;
+        std::fill(firstKeyframe, placed, static_cast<std::uint32_t>(keyframeCount_));
+        std::fill(slots_, slots_ + keyframeCount_ * trackCount, NoSlot);
         // Each key's dense track, the first keyframe of each track and the runs of the keys of each track.
-        keyTracks_.reserve(keyCount);
-        std::pmr::vector<std::size_t> firstKeyframe(trackCount, keyframes.size(), &arena_);
-        keyStarts_.assign(trackCount + 1, 0);
-        for (std::size_t t = 0; t < keyframes.size(); ++t) {
-            for (const AnimationStep& step : keyframes[t].steps) {
-                const auto dense = static_cast<std::size_t>(
-                    std::lower_bound(tracks_.begin(), tracks_.end(), step.track) - tracks_.begin());
-                keyTracks_.push_back(static_cast<std::uint32_t>(dense));
-                if (firstKeyframe[dense] > t) firstKeyframe[dense] = t;
-                ++keyStarts_[dense + 1];
-            }
+        for (k = 0; k < keyCount; ++k) {
+            const auto dense = static_cast<std::size_t>(
+                std::lower_bound(tracks_.begin(), tracks_.end(), keySteps_[k]->track) - tracks_.begin());
+            keyTracks_[k] = static_cast<std::uint32_t>(dense);
+            firstKeyframe[dense] = std::min(firstKeyframe[dense], keyKeyframes_[k]);
+            ++keyStarts_[dense + 1];
         }
-        for (std::size_t d = 0; d < trackCount; ++d) keyStarts_[d + 1] += keyStarts_[d];
-        keys_.resize(keyCount);
-        std::pmr::vector<std::size_t> filled(keyStarts_.begin(), keyStarts_.end() - 1, &arena_);
-        std::size_t k = 0;
-        for (std::size_t t = 0; t < keyframes.size(); ++t) {
-            for (const AnimationStep& step : keyframes[t].steps) keys_[filled[keyTracks_[k++]]++] = {t, &step};
+        for (std::size_t d = 0; d < trackCount; ++d) {
+            keyStarts_[d + 1] += keyStarts_[d];
+            placed[d] = keyStarts_[d];
         }
-        slots_.assign(keyframes.size() * trackCount, -1);
+        for (k = 0; k < keyCount; ++k) byTrack_[placed[keyTracks_[k]]++] = static_cast<std::uint32_t>(k);
         // A track is carried from its first key to the last keyframe, so a keyframe ends with a step for every
         // track keyed at or before it: each keyframe's run of the table is known before the first step is made,
         // and every step of it is filled in. A step starts with every field 0.
-        std::pmr::vector<std::uint32_t> tracksFrom(keyframes.size(), 0, &arena_);
-        for (const std::size_t first : firstKeyframe) ++tracksFrom[first];
+        for (std::size_t d = 0; d < trackCount; ++d) ++tracksFrom[firstKeyframe[d]];
         ExpandedFrames& expanded = type.expandedFrames;
-        expanded.ends.resize(keyframes.size());
-        filled_.resize(keyframes.size());
+        expanded.ends.resize(keyframeCount_);
         std::uint32_t reached = 0;
         std::uint32_t end = 0;
-        for (std::size_t t = 0; t < keyframes.size(); ++t) {
+        for (std::size_t t = 0; t < keyframeCount_; ++t) {
             reached += tracksFrom[t];
             filled_[t] = end;
             end += reached;
@@ -149,35 +159,31 @@ class Expansion {
     }
 
     void run() {
-        std::size_t k = 0;
-        for (std::size_t t = 0; t < keyframeCount_; ++t) {
-            for (const AnimationStep& p : type_.keyAnimations[t].steps) {
-                const std::size_t track = keyTracks_[k++];
-                std::int32_t& slot = slotOf(t, track);
-                if (slot < 0) append(t, slot) = p;
-                carryForward(p, track, t);
-            }
+        for (std::size_t k = 0; k < keyCount_; ++k) {
+            const AnimationStep& p = *keySteps_[k];
+            const std::size_t t = keyKeyframes_[k];
+            const std::size_t track = keyTracks_[k];
+            std::uint32_t& slot = slotOf(t, track);
+            if (slot == NoSlot) append(t, slot) = p;
+            carryForward(p, track, t);
         }
     }
 
   private:
-    struct TrackKey {
-        std::size_t keyframe;
-        const AnimationStep* step;
-    };
+    static constexpr std::uint32_t NoSlot = ~std::uint32_t{0};
 
-    std::int32_t& slotOf(std::size_t keyframe, std::size_t track) { return slots_[keyframe * trackCount_ + track]; }
+    std::uint32_t& slotOf(std::size_t keyframe, std::size_t track) { return slots_[keyframe * trackCount_ + track]; }
 
     // The next step of the keyframe's run, now the track's.
-    AnimationStep& append(std::size_t keyframe, std::int32_t& slot) {
-        slot = static_cast<std::int32_t>(filled_[keyframe]++);
-        return steps_[static_cast<std::size_t>(slot)];
+    AnimationStep& append(std::size_t keyframe, std::uint32_t& slot) {
+        slot = filled_[keyframe]++;
+        return steps_[slot];
     }
 
     // The step of the track (dense number) in the keyframe, slot its place; a track first reached by carrying
     // starts with every field 0.
-    AnimationStep& trackStep(std::size_t keyframe, std::int32_t& slot, std::size_t track) {
-        if (slot >= 0) return steps_[static_cast<std::size_t>(slot)];
+    AnimationStep& trackStep(std::size_t keyframe, std::uint32_t& slot, std::size_t track) {
+        if (slot != NoSlot) return steps_[slot];
         AnimationStep& fresh = append(keyframe, slot);
         fresh.track = tracks_[track];
         return fresh;
@@ -190,7 +196,7 @@ class Expansion {
         bits &= ~done;
         done |= bits;
         if (last <= t) return;
-        std::int32_t* slot = &slotOf(t + 1, track);
+        std::uint32_t* slot = &slotOf(t + 1, track);
         if (!q) {
             for (std::size_t j = t + 1; j <= last; ++j, slot += trackCount_) {
                 copyGroups(trackStep(j, *slot, track), p, bits);
@@ -218,14 +224,15 @@ class Expansion {
     // settled, and carries p to each; what no later key takes up is held to the end.
     void carryForward(const AnimationStep& p, std::size_t track, std::size_t t) {
         std::int32_t done = ~p.tweenFlags & AllGroups;
-        const TrackKey* const end = keys_.data() + keyStarts_[track + 1];
-        const TrackKey* later =
-            std::upper_bound(static_cast<const TrackKey*>(keys_.data() + keyStarts_[track]), end, t,
-                             [](std::size_t keyframe, const TrackKey& key) { return keyframe < key.keyframe; });
+        const std::uint32_t* const end = byTrack_ + keyStarts_[track + 1];
+        const std::uint32_t* later =
+            std::upper_bound(static_cast<const std::uint32_t*>(byTrack_ + keyStarts_[track]), end, t,
+                             [this](std::size_t keyframe, std::uint32_t key) { return keyframe < keyKeyframes_[key]; });
         for (; later != end; ++later) {
-            const std::int32_t bits = later->step->tweenFlags & ~done;
+            const AnimationStep& q = *keySteps_[*later];
+            const std::int32_t bits = q.tweenFlags & ~done;
             if (bits == 0) continue;
-            carry(p, track, t, later->step, later->keyframe, bits, done);
+            carry(p, track, t, &q, keyKeyframes_[*later], bits, done);
             if ((done & AllGroups) == AllGroups) return;
         }
         carry(p, track, t, nullptr, keyframeCount_ - 1, AllGroups, done);
@@ -234,18 +241,20 @@ class Expansion {
     DynamicObjectType& type_;
     const ColourLerp& colourLerp_;
     std::size_t keyframeCount_ = 0;
+    std::size_t keyCount_ = 0;
     std::size_t trackCount_ = 0;
-    // The tables below live here while they are small (a look has a few tracks and keyframes), so that a
-    // look costs no allocations but those of its own keyframes; larger ones spill to the heap.
     std::array<std::byte, 2048> arenaBytes_;
     std::pmr::monotonic_buffer_resource arena_{arenaBytes_.data(), arenaBytes_.size()};
-    std::pmr::vector<std::int32_t> tracks_;      // dense number -> track, ascending
-    std::pmr::vector<std::uint32_t> keyTracks_;  // the dense track of each key, keys in file order
-    std::pmr::vector<std::size_t> keyStarts_;    // the run of a track's keys in keys_: [d], [d + 1]
-    std::pmr::vector<TrackKey> keys_;            // every key, by track, each track's in keyframe order
-    std::pmr::vector<std::int32_t> slots_;       // each keyframe's step of each track in steps_; -1 none yet
-    std::pmr::vector<std::uint32_t> filled_;     // where each keyframe's next step goes in steps_
-    AnimationStep* steps_ = nullptr;             // the expanded table, sized at the start
+    std::pmr::vector<std::int32_t> tracks_;            // dense number -> track, ascending
+    std::pmr::vector<const AnimationStep*> keySteps_;  // every key, in file order
+    std::pmr::vector<std::uint32_t> numbers_;          // the block the tables below are carved from
+    std::uint32_t* keyKeyframes_ = nullptr;            // the keyframe of each key
+    std::uint32_t* keyTracks_ = nullptr;               // the dense track of each key
+    std::uint32_t* keyStarts_ = nullptr;               // the run of a track's keys in byTrack_: [d], [d + 1]
+    std::uint32_t* byTrack_ = nullptr;                 // every key, by track, each track's in keyframe order
+    std::uint32_t* filled_ = nullptr;                  // where each keyframe's next step goes in steps_
+    std::uint32_t* slots_ = nullptr;                   // each keyframe's step of each track in steps_
+    AnimationStep* steps_ = nullptr;                   // the expanded table, sized at the start
 };
 
 }  // namespace
