@@ -47,6 +47,10 @@ struct Tileset {
     std::array<TileEntry, TilesPerTileset> tiles;
     std::uint8_t flags = 0;  // bit 0: the animations play
 
+    // Every member sets itself. Written out, so that a fresh tile set in a table is not first zero-filled
+    // whole, then set member by member.
+    Tileset() {}
+
     // The own picture of tile (0 to 63); null when it has none.
     const TilePicture* pictureOf(std::size_t tile) const {
         if (((pictured_ >> tile) & 1) == 0) return nullptr;

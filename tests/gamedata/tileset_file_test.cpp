@@ -1,7 +1,9 @@
 #include "data/game/tileset_file.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <new>
 
 #include "support/data_file_writer.h"
 #include "type_file_testing.h"
@@ -34,6 +36,31 @@ TilesetSpec sampleTileset(std::int32_t version) {
 ImageBytes ownPicture(const Tileset& tileset, std::size_t tile) {
     const TilePicture* own = tileset.pictureOf(tile);
     return own != nullptr ? own->image : ImageBytes{};
+}
+
+// A table's fresh tile set is not zero-filled before its members set themselves: none may be left to the
+// memory's old bytes.
+TEST(TilesetFile, AFreshTilesetHoldsNothingOfTheMemoryItWasMadeIn) {
+    alignas(Tileset) std::array<std::uint8_t, sizeof(Tileset)> memory;
+    // Written through volatile: the compiler would drop plain stores to storage an object is made in next.
+    volatile std::uint8_t* const bytes = memory.data();
+    for (std::size_t i = 0; i < memory.size(); ++i) bytes[i] = 0xA5;
+    Tileset* fresh = new (memory.data()) Tileset;
+    EXPECT_TRUE(fresh->id.isZero());
+    EXPECT_TRUE(fresh->name.empty());
+    EXPECT_EQ(fresh->texture, nullptr);
+    EXPECT_TRUE(fresh->image.empty());
+    EXPECT_TRUE(fresh->animations.empty());
+    EXPECT_EQ(fresh->flags, 0);
+    EXPECT_TRUE(fresh->ownPictures().empty());
+    for (std::size_t t = 0; t < 64; ++t) {
+        const TileEntry& tile = fresh->tiles[t];
+        EXPECT_TRUE(tile.name.empty() && tile.shape == 0 && tile.collision == 0 && tile.wallHeight == 0 &&
+                    tile.sinkDivisor == 0.0f)
+            << t;
+        EXPECT_EQ(fresh->pictureOf(t), nullptr) << t;
+    }
+    fresh->~Tileset();
 }
 
 TEST(TilesetFile, ReadsEveryFieldOfTheCurrentVersion) {
