@@ -100,7 +100,7 @@ struct Steps {
                          toText(static_cast<long long>(j)) + u")...");
                 Tileset& tileset = data.tilesets[kind][j];
                 tileset.texture = textureOf(device, tileset.image);
-                for (TileEntry& tile : tileset.tiles) tile.texture = textureOf(device, tile.image);
+                for (TilePicture& own : tileset.ownPictures()) own.texture = textureOf(device, own.image);
             }
         }
         for (std::size_t i = 0; i < data.doorTypes.size(); ++i) {

@@ -31,10 +31,12 @@ static_assert(std::endian::native == std::endian::little, "fields are copied as 
 class BufferScope;
 
 // Stored text of length bytes into text, reusing its storage; an odd last byte is no part of it. Names and
-// words are mostly short: up to 16 bytes they are copied by two overlapping moves in place of a call.
+// words are mostly short: up to 16 bytes they are copied by two overlapping moves in place of a call. The
+// string grows with a fill of spaces that the copy overwrites: a fill of zeros would be made into a call of
+// the library's memset, which costs more than the copy of a short name.
 inline void copyStoredText(std::u16string& text, const std::uint8_t* bytes, std::size_t length) {
     const std::size_t size = length & ~std::size_t{1};
-    text.resize(size / 2);
+    text.resize(size / 2, u' ');
     auto* to = reinterpret_cast<std::uint8_t*>(text.data());
     if (size > 16) {
         std::memcpy(to, bytes, size);

@@ -64,8 +64,9 @@ struct FrameScene {
             for (int t = 0; t < 4; ++t) {
                 Tileset& set = data.tilesets[static_cast<std::size_t>(kind)][static_cast<std::size_t>(t)];
                 set.texture = d.createTexture(kind == 0 ? solid(colours[t]) : patterned(colours[t]));
-                for (TileEntry& entry : set.tiles) {
-                    if (kind == 0) entry.texture = d.createTexture(patterned(colours[(t + 1) % 4]));
+                for (std::size_t tile = 0; tile < set.tiles.size(); ++tile) {
+                    TileEntry& entry = set.tiles[tile];
+                    if (kind == 0) set.pictureFor(tile).texture = d.createTexture(patterned(colours[(t + 1) % 4]));
                     entry.shape = static_cast<std::uint8_t>(std::array{0, 1, 3, 4}[random() % 4]);
                     entry.collision = static_cast<std::uint8_t>(random() % 3);
                     entry.wallHeight = static_cast<std::uint8_t>(random() % 100);

@@ -1,6 +1,7 @@
 #include "data/game/font_sound_files.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "base/error.h"
@@ -14,10 +15,28 @@ namespace {
 // Older sound files store flags that did not mean anything yet; the kind decides them.
 constexpr std::int32_t SoundFlagsFrom = 100411;
 
-// The floats lie in the file as in memory: read straight into the column.
-void readGlyphColumn(ByteBuffer& buffer, std::array<float, GlyphCount>& column) {
-    const std::span<const std::uint8_t> raw = buffer.readRun(sizeof(column));
-    std::memcpy(column.data(), raw.data(), raw.size());
+constexpr std::size_t ColumnBytes = sizeof(GlyphTable::glyphU);
+constexpr std::size_t GlyphBytes = 4 * ColumnBytes;
+// The four columns lie one after the other in the file as in the table, so they are taken in one copy.
+static_assert(offsetof(GlyphTable, glyphV) == offsetof(GlyphTable, glyphU) + ColumnBytes &&
+                  offsetof(GlyphTable, glyphWidth) == offsetof(GlyphTable, glyphU) + 2 * ColumnBytes &&
+                  offsetof(GlyphTable, glyphHeight) == offsetof(GlyphTable, glyphU) + 3 * ColumnBytes,
+              "the glyph columns lie together");
+
+// The floats lie in the file as in memory: read straight into the columns. The copy goes through the
+// buffer's own reader, out of line: a copy of a size known here would be made in line, at twice the cost
+// per byte. A file that ends among the columns is read column by column, so that the error names the
+// column it stops in.
+void readGlyphColumns(ByteBuffer& buffer, GlyphTable& glyphs) {
+    if (buffer.remaining() >= GlyphBytes) {
+        std::uint8_t* const columns = reinterpret_cast<std::uint8_t*>(&glyphs) + offsetof(GlyphTable, glyphU);
+        buffer.readBytes(std::span<std::uint8_t>(columns, GlyphBytes));
+        return;
+    }
+    for (std::array<float, GlyphCount>* column :
+         {&glyphs.glyphU, &glyphs.glyphV, &glyphs.glyphWidth, &glyphs.glyphHeight}) {
+        buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(column->data()), ColumnBytes));
+    }
 }
 
 }  // namespace
@@ -45,10 +64,7 @@ void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs) {
     // the single bytes.
     for (int index : {3, 4, 1, 2}) font.styleBytes[static_cast<std::size_t>(index)] = buffer.readByte();
     buffer.readBytes(std::span<std::uint8_t>(font.styleBytes.data(), 4));
-    readGlyphColumn(buffer, glyphs.glyphU);
-    readGlyphColumn(buffer, glyphs.glyphV);
-    readGlyphColumn(buffer, glyphs.glyphWidth);
-    readGlyphColumn(buffer, glyphs.glyphHeight);
+    readGlyphColumns(buffer, glyphs);
     const float lineHeight = glyphs.glyphHeight[0] * 256.0f;  // the space character
     if (!(lineHeight >= -2147483648.0f && lineHeight < 2147483648.0f)) raise(err::Overflow);
     font.lineHeight = static_cast<std::int32_t>(std::lrint(lineHeight));

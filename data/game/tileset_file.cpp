@@ -15,26 +15,35 @@ namespace {
 // From this version each tile entry carries its own picture; older files list the pictures at the end.
 constexpr std::int32_t TilePicturesInEntries = 100356;
 
+// A tile's own picture; an empty one leaves the tile without.
+void readTilePicture(ByteBuffer& buffer, Tileset& tileset, std::size_t tile) {
+    ImageBytes picture;
+    readBlobInto(buffer, picture);
+    if (!picture.empty()) tileset.pictureFor(tile).image = std::move(picture);
+}
+
 // A tile field by field, so that a file ending among its fields names the field it lacks.
-void readTileEntryByFields(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
+void readTileEntryByFields(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, std::size_t t) {
+    TileEntry& tile = tileset.tiles[t];
     buffer.readString(tile.name);
     tile.shape = buffer.readByte();
     tile.collision = buffer.readByte();
     tile.wallHeight = buffer.readByte();
     tile.sinkDivisor = buffer.readFloat32();
-    if (version >= TilePicturesInEntries) readBlobInto(buffer, tile.image);
+    if (version >= TilePicturesInEntries) readTilePicture(buffer, tileset, t);
 }
 
 // A tile set holds 64 tiles, mostly a short name, the fixed fields and no picture of their own: those are
 // taken from the unread bytes in one walk, checked once. A tile that does not lie whole in them is read
 // again field by field (its name comes out the same), and a picture is read through the buffer.
-void readTileEntry(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
+void readTileEntry(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, std::size_t t) {
     constexpr std::ptrdiff_t FixedBytes = 3 + 4;
+    TileEntry& tile = tileset.tiles[t];
     const std::span<const std::uint8_t> unread = buffer.unread();
     const std::uint8_t* const end = unread.data() + unread.size();
     const std::uint8_t* at = readStringAt(unread.data(), end, tile.name);
     if (at == nullptr || end - at < FixedBytes) {
-        readTileEntryByFields(buffer, version, tile);
+        readTileEntryByFields(buffer, version, tileset, t);
         return;
     }
     tile.shape = at[0];
@@ -42,7 +51,7 @@ void readTileEntry(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
     tile.wallHeight = at[2];
     std::memcpy(&tile.sinkDivisor, at + 3, sizeof(float));
     at += FixedBytes;
-    // An empty picture leaves the tile's as it was, so its length alone is taken.
+    // An empty picture leaves the tile without one, so its length alone is taken.
     bool pictureRead = version < TilePicturesInEntries;
     if (!pictureRead && end - at >= 4) {
         std::int32_t length;
@@ -53,7 +62,7 @@ void readTileEntry(ByteBuffer& buffer, std::int32_t version, TileEntry& tile) {
         }
     }
     buffer.readRun(static_cast<std::size_t>(at - unread.data()));
-    if (!pictureRead) readBlobInto(buffer, tile.image);
+    if (!pictureRead) readTilePicture(buffer, tileset, t);
 }
 
 // The tiles from first on that lie whole in the unread bytes with no picture of their own, in one walk that
@@ -94,7 +103,7 @@ void readTileEntries(ByteBuffer& buffer, std::int32_t version, Tileset& tileset)
     std::size_t t = 0;
     while (t < TilesPerTileset) {
         t = walkPlainTiles(buffer, version, tileset, t);
-        if (t < TilesPerTileset) readTileEntry(buffer, version, tileset.tiles[t++]);
+        if (t < TilesPerTileset) readTileEntry(buffer, version, tileset, t++);
     }
 }
 
@@ -116,7 +125,7 @@ void readLegacyTilePictures(ByteBuffer& buffer, Tileset& tileset) {
         if (tile >= TilesPerTileset) failIndex(buffer, u"Tile number", tile);
         buffer.readInt32();
         buffer.readByte();
-        if (!picture.empty()) tileset.tiles[tile].image = std::move(picture);
+        if (!picture.empty()) tileset.pictureFor(tile).image = std::move(picture);
     }
 }
 

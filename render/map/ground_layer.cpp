@@ -60,9 +60,9 @@ void drawGroundEdges(FrameContext& frame, std::int32_t mapIndex) {
             const Tileset* tileset = slotTileset(ground, slot, tilesets);
             if (tileset == nullptr) return;
             const std::uint8_t number = ground.tileGrid.at(x, y) & TileNumberBits;
-            const TextureRef& edges = tileset->tiles[number].texture;
-            if (edges == nullptr) return;
-            device.setTexture(0, edges);
+            const TilePicture* edges = tileset->pictureOf(number);
+            if (edges == nullptr || edges->texture == nullptr) return;
+            device.setTexture(0, edges->texture);
             for (std::int32_t k = 0; k < 4; ++k) {
                 for (std::int32_t dx = -1; dx <= 1; ++dx) {
                     for (std::int32_t dy = -1; dy <= 1; ++dy) {

@@ -87,6 +87,25 @@ TEST(ByteBufferFields, OddStringLengthConsumesItsLastByte) {
     EXPECT_EQ(buffer.readInt32(), 9);
 }
 
+// Stored text of every length up to past the short copies, into a string that was empty, shorter or longer:
+// the string holds the stored units and nothing of what grew or was there.
+TEST(ByteBufferFields, StoredTextOfEveryLengthReplacesTheStringWhole) {
+    std::vector<std::uint8_t> stored;
+    for (int i = 0; i < 40; ++i) stored.push_back(static_cast<std::uint8_t>(i % 2 == 0 ? 'a' + i / 2 : 0x20 + i));
+    for (std::size_t length = 0; length <= stored.size(); ++length) {
+        std::u16string expected;
+        for (std::size_t at = 0; at + 1 < length; at += 2) {
+            expected.push_back(static_cast<char16_t>(stored[at] | stored[at + 1] << 8));
+        }
+        for (const std::u16string before : {u"", u"xy", u"a much longer name than any short one"}) {
+            std::u16string text = before;
+            copyStoredText(text, stored.data(), length);
+            EXPECT_EQ(text, expected) << length << " after " << toUtf8(before);
+            EXPECT_EQ(text.c_str()[text.size()], u'\0') << length;
+        }
+    }
+}
+
 int errorNumberOf(const std::function<void()>& read) {
     try {
         read();

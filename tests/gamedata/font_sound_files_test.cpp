@@ -99,6 +99,25 @@ TEST(FontFile, ReadsTheGlyphTablesAndTheFace) {
     EXPECT_EQ(file.glyphs.glyphHeight[33], (33.0f * 4 + 3) / 1024.0f);
 }
 
+TEST(FontFile, AFileEndingAmongTheGlyphColumnsNamesTheColumnItStopsIn) {
+    FontSpec plan;
+    const Bytes file = writeFontFile(plan);
+    plan.glyphs[0][0] = 1.0000001f;  // its lowest byte differs from that of 0
+    const std::size_t columns = firstDifference(file, writeFontFile(plan));
+    constexpr std::size_t ColumnBytes = 224 * sizeof(float);
+    ASSERT_EQ(file.size(), columns + 4 * ColumnBytes) << "the columns close the file";
+    struct Case {
+        std::size_t column;
+        std::size_t left;  // bytes of it in the file
+    };
+    for (const Case& c : {Case{0, 0}, Case{0, 1}, Case{1, 100}, Case{2, 895}, Case{3, 0}, Case{3, 895}}) {
+        const std::size_t at = columns + c.column * ColumnBytes;
+        Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at + c.left));
+        expectError([&] { readFontFile(std::move(cut), u"4.yfo"); }, err::InputPastEnd,
+                    pastEnd(ColumnBytes, c.left, at));
+    }
+}
+
 TEST(FontFile, ALineHeightPastThe32BitRangeIsAnOverflow) {
     FontSpec plan;
     plan.glyphs[3][0] = 1e30f;

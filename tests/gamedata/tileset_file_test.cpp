@@ -1,5 +1,10 @@
 #include "data/game/tileset_file.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <new>
+
 #include "support/data_file_writer.h"
 #include "type_file_testing.h"
 
@@ -27,6 +32,37 @@ TilesetSpec sampleTileset(std::int32_t version) {
     return plan;
 }
 
+// A tile's own picture; empty when it has none.
+ImageBytes ownPicture(const Tileset& tileset, std::size_t tile) {
+    const TilePicture* own = tileset.pictureOf(tile);
+    return own != nullptr ? own->image : ImageBytes{};
+}
+
+// A table's fresh tile set is not zero-filled before its members set themselves: none may be left to the
+// memory's old bytes.
+TEST(TilesetFile, AFreshTilesetHoldsNothingOfTheMemoryItWasMadeIn) {
+    alignas(Tileset) std::array<std::uint8_t, sizeof(Tileset)> memory;
+    // Written through volatile: the compiler would drop plain stores to storage an object is made in next.
+    volatile std::uint8_t* const bytes = memory.data();
+    for (std::size_t i = 0; i < memory.size(); ++i) bytes[i] = 0xA5;
+    Tileset* fresh = new (memory.data()) Tileset;
+    EXPECT_TRUE(fresh->id.isZero());
+    EXPECT_TRUE(fresh->name.empty());
+    EXPECT_EQ(fresh->texture, nullptr);
+    EXPECT_TRUE(fresh->image.empty());
+    EXPECT_TRUE(fresh->animations.empty());
+    EXPECT_EQ(fresh->flags, 0);
+    EXPECT_TRUE(fresh->ownPictures().empty());
+    for (std::size_t t = 0; t < 64; ++t) {
+        const TileEntry& tile = fresh->tiles[t];
+        EXPECT_TRUE(tile.name.empty() && tile.shape == 0 && tile.collision == 0 && tile.wallHeight == 0 &&
+                    tile.sinkDivisor == 0.0f)
+            << t;
+        EXPECT_EQ(fresh->pictureOf(t), nullptr) << t;
+    }
+    fresh->~Tileset();
+}
+
 TEST(TilesetFile, ReadsEveryFieldOfTheCurrentVersion) {
     const Tileset tileset = readTilesetFile(writeTilesetFile(sampleTileset(100445)), u"0.yt1");
     EXPECT_EQ(tileset.id, recordId(makeIdentifier(1)));
@@ -38,8 +74,8 @@ TEST(TilesetFile, ReadsEveryFieldOfTheCurrentVersion) {
     EXPECT_EQ(tileset.tiles[13].collision, 3);
     EXPECT_EQ(tileset.tiles[13].wallHeight, 6);
     EXPECT_EQ(tileset.tiles[9].sinkDivisor, 3.0f);
-    EXPECT_EQ(tileset.tiles[5].image, pictureBytes(5));
-    EXPECT_TRUE(tileset.tiles[6].image.empty());
+    EXPECT_EQ(ownPicture(tileset, 5), pictureBytes(5));
+    EXPECT_EQ(tileset.pictureOf(6), nullptr);
     ASSERT_EQ(tileset.animations.size(), 2u);
     EXPECT_EQ(tileset.animations[0].frameMs, 250);
     EXPECT_EQ(tileset.animations[0].frames, (std::vector<std::uint8_t>{1, 2, 3}));
@@ -58,15 +94,15 @@ TEST(TilesetFile, OldFilesListTheTilePicturesAtTheEnd) {
     // A later entry for the same tile replaces an earlier one; an empty picture changes nothing.
     plan.legacyPictures = {{pictureBytes(20), 4}, {pictureBytes(21), 63}, {pictureBytes(22), 4}, {{}, 63}};
     const Tileset tileset = readTilesetFile(writeTilesetFile(plan), u"0.yt0");
-    EXPECT_EQ(tileset.tiles[4].image, pictureBytes(22));
-    EXPECT_EQ(tileset.tiles[63].image, pictureBytes(21));
-    EXPECT_TRUE(tileset.tiles[5].image.empty());  // 100355 entries carry no picture of their own
+    EXPECT_EQ(ownPicture(tileset, 4), pictureBytes(22));
+    EXPECT_EQ(ownPicture(tileset, 63), pictureBytes(21));
+    EXPECT_EQ(tileset.pictureOf(5), nullptr);  // 100355 entries carry no picture of their own
     EXPECT_EQ(tileset.animations.size(), 2u);
 }
 
 TEST(TilesetFile, AnEmptyLegacyListHoldsNoPictures) {
     const Tileset tileset = readTilesetFile(writeTilesetFile(sampleTileset(100355)), u"0.yt0");
-    for (const TileEntry& tile : tileset.tiles) EXPECT_TRUE(tile.image.empty());
+    for (std::size_t tile = 0; tile < 64; ++tile) EXPECT_EQ(tileset.pictureOf(tile), nullptr) << tile;
 }
 
 TEST(TilesetFile, From100356EachTileCarriesItsPictureAndNoListFollows) {
@@ -74,7 +110,32 @@ TEST(TilesetFile, From100356EachTileCarriesItsPictureAndNoListFollows) {
     // Stale bytes after the last field are ignored, whatever they would mean to an older reader.
     for (int i = 0; i < 8; ++i) file.push_back(0xFF);
     const Tileset tileset = readTilesetFile(file, u"0.yt0");
-    EXPECT_EQ(tileset.tiles[5].image, pictureBytes(5));
+    EXPECT_EQ(ownPicture(tileset, 5), pictureBytes(5));
+}
+
+// The few own pictures are kept apart from the tiles, in order of tile number, whatever order they come in.
+TEST(TilesetFile, EachTileFindsItsOwnPictureAndOnlyIt) {
+    TilesetSpec plan = sampleTileset(100445);
+    const std::size_t pictured[] = {0, 1, 5, 32, 62, 63};
+    for (const std::size_t tile : pictured) plan.tiles[tile].image = pictureBytes(static_cast<std::uint8_t>(tile));
+    const Tileset read = readTilesetFile(writeTilesetFile(plan), u"0.yt0");
+    TilesetSpec legacy = sampleTileset(100355);
+    for (const std::size_t tile : {63, 32, 0, 62, 5, 1}) {
+        legacy.legacyPictures.push_back(
+            {pictureBytes(static_cast<std::uint8_t>(tile)), static_cast<std::uint8_t>(tile)});
+    }
+    Tileset fromLegacy = readTilesetFile(writeTilesetFile(legacy), u"0.yt0");
+    for (const Tileset* tileset : {&read, static_cast<const Tileset*>(&fromLegacy)}) {
+        for (std::size_t tile = 0; tile < 64; ++tile) {
+            const bool has = std::find(std::begin(pictured), std::end(pictured), tile) != std::end(pictured);
+            EXPECT_EQ(ownPicture(*tileset, tile), has ? pictureBytes(static_cast<std::uint8_t>(tile)) : ImageBytes{})
+                << tile;
+        }
+    }
+    ASSERT_EQ(fromLegacy.ownPictures().size(), std::size(pictured));
+    for (std::size_t i = 0; i < std::size(pictured); ++i) {
+        EXPECT_EQ(fromLegacy.ownPictures()[i].image, pictureBytes(static_cast<std::uint8_t>(pictured[i]))) << i;
+    }
 }
 
 // The fixed fields of a tile are read together; a file that ends among them still names the field it lacks.

@@ -63,7 +63,7 @@ TEST_F(Ground, WaterSpillsItsAnimatedEdgePiecesOverTheGrassAround) {
     data.tilesets[0][0].texture = texture(Image(256, 256, Grass));
     data.tilesets[0][1].texture = texture(Image(256, 256, Water));
     data.tilesets[0][1].tiles[0].sinkDivisor = 3.0f;
-    data.tilesets[0][1].tiles[0].texture = texture(test::numberedCells(16, 16, 16));  // piece n in colour n
+    data.tilesets[0][1].pictureFor(0).texture = texture(test::numberedCells(16, 16, 16));  // piece n in colour n
     pondMap({".....", ".....", "..w..", ".....", "....."});
     buildTileMasks(state.maps, 0, data.tilesets[0]);
     // The piece of the sheet each neighbour's corner takes in frame 0: (left, top, piece).
