@@ -82,8 +82,7 @@ void copyGroups(AnimationStep& to, const AnimationStep& from, std::int32_t bits)
 class Expansion {
   public:
     Expansion(DynamicObjectType& type, const ColourLerp& colourLerp)
-        : type_(type),
-          colourLerp_(colourLerp),
+        : colourLerp_(colourLerp),
           keyframeCount_(type.keyAnimations.size()),
           tracks_(&arena_),
           keySteps_(&arena_),
@@ -238,7 +237,6 @@ class Expansion {
         carry(p, track, t, nullptr, keyframeCount_ - 1, AllGroups, done);
     }
 
-    DynamicObjectType& type_;
     const ColourLerp& colourLerp_;
     std::size_t keyframeCount_ = 0;
     std::size_t keyCount_ = 0;
