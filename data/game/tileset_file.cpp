@@ -17,8 +17,7 @@ constexpr std::int32_t TilePicturesInEntries = 100356;
 
 // A tile's own picture; an empty one leaves the tile without.
 void readTilePicture(ByteBuffer& buffer, Tileset& tileset, std::size_t tile) {
-    ImageBytes picture;
-    readBlobInto(buffer, picture);
+    ImageBytes picture = buffer.readBlob();
     if (!picture.empty()) tileset.pictureFor(tile).image = std::move(picture);
 }
 
