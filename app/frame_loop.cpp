@@ -1,19 +1,15 @@
 #include "app/frame_loop.h"
 
 #include <cmath>
-#include <exception>
-#include <new>
 
+#include "app/error_boundary.h"
 #include "base/error.h"
-#include "base/text.h"
 #include "platform/input/key_codes.h"
 
 namespace yeb {
 namespace {
 
 constexpr std::int32_t MaxFrameMs = 250;
-// The number of an exception that is not one of the game's errors (a library's, or a fault of our own).
-constexpr int InternalFault = 51;
 constexpr std::uint32_t LostDeviceWaitMs = 10;
 
 enum class Toggle { Done, Failed };
@@ -162,40 +158,17 @@ Pass runPass(const FrameLoop& loop, KeyStates& keys, bool& toggleHeld) {
 
 }  // namespace
 
-MessageBoxRequest frameErrorBox(int number, const std::u16string& description) {
-    if (number == err::MissingExport) {
-        return {
-            u"Your system contains an old version of a DLL. You must always use the installer when installing "
-            u"EngineYeb.",
-            u"DLL Error", MessageIcon::Warning, MessageButtons::Ok};
-    }
-    return {
-        u"An internal error occured.\r\n\r\nPlease report this problem to the maker of the game engine, with a "
-        u"clear description of what you were doing when it came about.\r\n\r\n" +
-            description,
-        u"Critical Error #" + toText(number), MessageIcon::Error, MessageButtons::Ok};
-}
-
 void mainLoop(const FrameLoop& loop) {
     KeyStates keys{};
     bool toggleHeld = false;
-    try {
+    runInsideErrorBoundary(loop.boxes, [&] {
         loop.state.lastTickCount = static_cast<std::int32_t>(loop.clock.tickCount());
         for (;;) {
             const Pass pass = runPass(loop, keys, toggleHeld);
             if (pass == Pass::Leave) return;
             if (pass == Pass::Rebase) loop.state.lastTickCount = static_cast<std::int32_t>(loop.clock.tickCount());
         }
-    } catch (const Error& error) {
-        loop.boxes.show(frameErrorBox(error.number(), error.description()));
-    } catch (const std::bad_alloc&) {
-        loop.boxes.show(frameErrorBox(err::OutOfMemory, standardErrorText(err::OutOfMemory)));
-    } catch (const std::exception& fault) {
-        loop.boxes.show(frameErrorBox(InternalFault, u"Internal error: " + fromUtf8(fault.what())));
-    } catch (...) {
-        // Whatever it was, play ends here with the box, and the driver still releases the game.
-        loop.boxes.show(frameErrorBox(InternalFault, u"Internal error: an exception of an unknown kind."));
-    }
+    });
 }
 
 }  // namespace yeb

@@ -55,7 +55,4 @@ struct FrameLoop {
 // Runs passes until a quit is requested, the device is gone or an error ends play (after its box).
 void mainLoop(const FrameLoop& loop);
 
-// The box that ends play after an error inside a frame.
-MessageBoxRequest frameErrorBox(int number, const std::u16string& description);
-
 }  // namespace yeb

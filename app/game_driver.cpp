@@ -1,5 +1,8 @@
 #include "app/game_driver.h"
 
+#include <utility>
+
+#include "app/error_boundary.h"
 #include "app/view_camera.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -36,25 +39,37 @@ void givePartyDefaults(GameState& state) {
     }
 }
 
-// One game run: information, resources, the game started or loaded, its frames, then the release.
-void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
+// The saved game the run was started with, loaded in place of a new game; false when it could not be.
+bool loadAtStart(const GameDriver& driver, const std::u16string& saveFile) {
+    if (driver.services.loadGame(saveFile) != 0) return false;
+    recalcView(driver.state, driver.view, driver.services, true, false);
+    driver.state.currentScreen = GameLoadedScreen;
+    driver.steps.showLoadedPopup();
+    return true;
+}
+
+// One game run: information, resources, the game started or loaded, its frames, then the release. False when
+// play never began.
+bool runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
+    bool started = false;
     if (loadIntro(driver, false)) {
         const std::int32_t resources = driver.steps.initResources(false);
         if (resources == 0) {
-            if (saveFile.empty()) startNewGame(driver.services);
-            if (!driver.windowed) driver.steps.showCursor(false);
-            if (!saveFile.empty()) {
-                const std::int32_t result = driver.services.loadGame(saveFile);
-                if (result != 0) {
-                    driver.state.quitRequested = -1;
-                    loadFailed = true;
-                } else {
-                    recalcView(driver.state, driver.view, driver.services, true, false);
-                    driver.state.currentScreen = GameLoadedScreen;
-                    driver.steps.showLoadedPopup();
-                }
-                saveFile.clear();
-            }
+            // The saved game's path is used once, however its load ends.
+            const std::u16string save = std::exchange(saveFile, {});
+            // The game's first scripts run under the frames' error boundary: an error there ends play with its box
+            // before the first frame, and the game is released as after one.
+            bool loaded = true;
+            started = runInsideErrorBoundary(driver.boxes,
+                                             [&] {
+                                                 if (save.empty()) startNewGame(driver.services);
+                                                 if (!driver.windowed) driver.steps.showCursor(false);
+                                                 if (!save.empty()) loaded = loadAtStart(driver, save);
+                                             }) &&
+                      loaded;
+            if (!loaded) loadFailed = true;
+            // Play that could not begin ends before its first frame.
+            if (!started) driver.state.quitRequested = -1;
             driver.steps.mainLoop();
             if (!driver.windowed) driver.steps.showCursor(true);
         }
@@ -62,6 +77,7 @@ void runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFaile
     }
     resetState(driver);
     driver.steps.resetInterfaceWindows();
+    return started;
 }
 
 }  // namespace
@@ -86,13 +102,14 @@ void startNewGame(ShellServices& services) {
     services.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0});
 }
 
-void start(const GameDriver& driver, std::u16string& saveFile) {
+bool start(const GameDriver& driver, std::u16string& saveFile) {
     driver.state.localPlayer = 0;
     driver.state.quitRequested = 0;
     bool loadFailed = false;
+    bool played = false;
     if (driver.steps.initDevices()) {
         for (;;) {
-            runGame(driver, saveFile, loadFailed);
+            played = runGame(driver, saveFile, loadFailed);
             if (driver.state.restartRequested == 0) break;
             // A restart begins a new game: the saved game's path is gone by now.
             driver.state.restartRequested = 0;
@@ -105,6 +122,7 @@ void start(const GameDriver& driver, std::u16string& saveFile) {
     if (loadFailed) {
         driver.boxes.show({u"Game file does not exsist or couldn't be read properly."});
     }
+    return played;
 }
 
 }  // namespace yeb

@@ -257,10 +257,10 @@ struct GameSession::Parts {
     // Every notice of the game goes to the message log.
     void post(std::u16string_view text) { worldServices.postMessage(text); }
 
-    void run() {
+    bool run() {
         if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {
             boxes.show({u"Could not start the graphics system.", u"Direct3D Device 8 Error", MessageIcon::Error});
-            return;
+            return false;
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
@@ -280,10 +280,11 @@ struct GameSession::Parts {
                                 .container = options.container,
                                 .windowed = display.windowed != 0};
         std::u16string saveFile = options.saveFile;
-        start(driver, saveFile);
+        const bool played = start(driver, saveFile);
         closeGraphicsSystem(graphics);
         stopVideo(graphics);
         platform.playEnded(playedGame);
+        return played;
     }
 };
 
@@ -293,8 +294,8 @@ GameSession::GameSession(const Resources& resources, SessionOptions options, Ses
 
 GameSession::~GameSession() = default;
 
-void GameSession::run() {
-    parts_->run();
+bool GameSession::run() {
+    return parts_->run();
 }
 
 const std::u16string& GameSession::loadFailure() const {

@@ -36,8 +36,9 @@ class GameSession {
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Plays from the devices to the window's close.
-    void run();
+    // Plays from the devices to the window's close. False when the game could not begin to play (the graphics, its
+    // devices, game information, resources, first scripts or saved game failed): its boxes told why.
+    bool run();
 
     // Why the saved game the session was started with could not be loaded; empty when it was, or none was given.
     const std::u16string& loadFailure() const;

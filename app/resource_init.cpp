@@ -241,8 +241,10 @@ std::int32_t initResources(const ResourceInit& init, bool reloadOnly) {
         device.setTextureStageState(0, TextureStageState::MagFilter, 1);
         return 0;
     } catch (const Error& error) {
-        init.boxes.show({u"Failed on the following operation:\r\n" + screen.loadingText, u"InitResources Error",
-                         MessageIcon::Error, MessageButtons::Ok});
+        // The step, and what failed in it (a picture's entry names itself).
+        init.boxes.show(
+            {u"Failed on the following operation:\r\n" + screen.loadingText + u"\r\n(" + error.description() + u")",
+             u"InitResources Error", MessageIcon::Error, MessageButtons::Ok});
         return error.number();
     }
 }

@@ -45,6 +45,8 @@ std::u16string standardErrorText(int number) {
             return u"Invalid use of Null";
         case err::MissingExport:
             return u"Specified DLL function not found";
+        case err::InvalidImageData:
+            return u"The picture cannot be read";
         default:
             return u"Application-defined or object-defined error";
     }

@@ -31,4 +31,20 @@ std::u16string fromPath(const std::filesystem::path& path) {
     return fromUtf8(path.string());
 }
 
+std::optional<std::string> whyNotAFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::string();
+    if (error) return error.message();
+    switch (status.type()) {
+        case std::filesystem::file_type::regular:
+            return std::nullopt;
+        case std::filesystem::file_type::directory:
+            // The system's "Is a directory" leaves a player wondering which game file is meant.
+            return "a folder, not a game file";
+        default:
+            return "not a regular file";
+    }
+}
+
 }  // namespace yeb

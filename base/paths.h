@@ -2,6 +2,7 @@
 // Folders of the running program and safe paths for names that come from game data.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace yeb {
@@ -16,5 +17,9 @@ std::optional<std::filesystem::path> childPath(const std::filesystem::path& fold
 // A UTF-16 path text (as the game and the command line carry it) as a filesystem path.
 std::filesystem::path toPath(std::u16string_view text);
 std::u16string fromPath(const std::filesystem::path& path);
+
+// Why path cannot be read as a file (empty when nothing is there at all), or nothing when it names a regular
+// file. Only regular files are read: a named pipe would block the reader and a device could give bytes for ever.
+std::optional<std::string> whyNotAFile(const std::filesystem::path& path);
 
 }  // namespace yeb

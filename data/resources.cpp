@@ -69,25 +69,6 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-// Why a path cannot be read as the container (empty when nothing is there at all), or nothing when it names a
-// regular file. Only regular files are read: a named pipe would block the start-up and a device could give
-// bytes for ever.
-std::optional<std::string> whyNotAFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::string();
-    if (error) return error.message();
-    switch (status.type()) {
-        case std::filesystem::file_type::regular:
-            return std::nullopt;
-        case std::filesystem::file_type::directory:
-            // The system's "Is a directory" leaves a player wondering which game file is meant.
-            return "a folder, not a game file";
-        default:
-            return "not a regular file";
-    }
-}
-
 // Deflate never shrinks data by more than about 1032 to 1, so a larger raw size cannot come from the stored bytes.
 void checkRawSize(std::int32_t rawSize, size_t storedSize) {
     if (rawSize < 0) raise(err::Custom, u"Negative raw size " + toText(rawSize));
@@ -151,6 +132,12 @@ void inflateToSize(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, size_
     bytes = std::move(out);
 }
 
+// The container is the player's file, not a fault of the program: the box says what is wrong with it, and where.
+MessageBoxRequest unreadableContainerBox(int number, const std::u16string& description) {
+    return {u"The game file cannot be read (error " + toText(number) + u"):\r\n" + description, DefaultCaption,
+            MessageIcon::Error};
+}
+
 std::u16string lowerKey(std::u16string_view name) {
     return toLower(name);
 }
@@ -184,6 +171,7 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
     std::uint64_t rawTotal = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         ResourceEntry& entry = entries[i];
+        const BufferScope scope(in, u"entries", static_cast<std::int64_t>(i));
         if (legacy) {
             std::string name(static_cast<size_t>(legacyNameLength), ' ');
             in.readBytes(std::span(reinterpret_cast<std::uint8_t*>(name.data()), name.size()));
@@ -278,13 +266,11 @@ int loadResourceFile(Resources& resources, const std::filesystem::path& path, in
         return 0;
     } catch (const Error& e) {
         resources.clear();
-        boxes.show(
-            {u"Internal error: " + toText(e.number()) + u"\r\n" + e.description(), DefaultCaption, MessageIcon::Error});
+        boxes.show(unreadableContainerBox(e.number(), e.description()));
         return e.number();
     } catch (const std::bad_alloc&) {
         resources.clear();
-        boxes.show(
-            {u"Internal error: 7\r\n" + standardErrorText(err::OutOfMemory), DefaultCaption, MessageIcon::Error});
+        boxes.show(unreadableContainerBox(err::OutOfMemory, standardErrorText(err::OutOfMemory)));
         return err::OutOfMemory;
     }
 }

@@ -87,7 +87,8 @@ void replaceFileAtomically(const std::filesystem::path& path, std::span<const st
     // What a killed save left behind; if it cannot go, the exclusive create below says why.
     calls.unlink(partial.c_str());
     const int fd = calls.open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) failSave(path, "create", errno);
+    // The file in the way is the partial one, not the slot's.
+    if (fd < 0) failSave(path, ("create " + partial.string()).c_str(), errno);
     try {
         OpenFile file(calls, fd);
         writeAll(calls, fd, bytes, path);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "data/game/map_header.h"
@@ -37,9 +38,9 @@ void showLoadingPicture(const SavedGames& games, std::u16string_view text) {
 }
 
 std::vector<std::uint8_t> readSaveFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        raise(err::FileNotFound, u"File not found: " + fromUtf8(path.string()));
+    if (const auto why = whyNotAFile(path)) {
+        if (why->empty()) raise(err::FileNotFound, u"File not found: " + fromUtf8(path.string()));
+        raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()) + u": " + fromUtf8(*why));
     }
     // Read in one block of the size the file has when opened, not byte by byte through the stream; a file
     // that shrinks meanwhile gives what it still holds.

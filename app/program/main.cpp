@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/desktop_platform.h"
+#include "app/error_boundary.h"
 #include "app/frame_loop.h"
 #include "app/frontend/front_end_window.h"
 #include "app/frontend/program_host.h"
@@ -93,7 +94,7 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     RandomSource random(line.seed.value_or(0));
     HeadlessPlatform platform(boxes, std::move(headless));
     GameSession session(resources, std::move(options), platform, audio, random, nullptr);
-    session.run();
+    const bool played = session.run();
     if (!line.digestFile.empty() && !writeText(line.digestFile, platform.digest())) {
         std::fprintf(stderr, "RunTimeYeb: cannot write the digest %s\n", line.digestFile.string().c_str());
         return 1;
@@ -108,6 +109,11 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     if (!session.loadFailure().empty()) {
         std::fprintf(stderr, "RunTimeYeb: cannot load the saved game %s: %s\n", line.saveFile.string().c_str(),
                      toUtf8(session.loadFailure()).c_str());
+        return 1;
+    }
+    // The boxes, on standard error above, told why.
+    if (!played) {
+        std::fprintf(stderr, "RunTimeYeb: the game in %s could not start\n", line.container.string().c_str());
         return 1;
     }
     return 0;
@@ -185,14 +191,13 @@ int main(int argc, char** argv) {
     ConsoleMessageBoxes console;
     SdlMessageBoxes windowBoxes;
     MessageBoxes& boxes = line.headless ? static_cast<MessageBoxes&>(console) : windowBoxes;
-    try {
-        const std::u16string programName = fromPath(std::filesystem::path(argv[0]).stem());
-        return line.headless ? playHeadless(line, programName, boxes) : playFromMenu(line, programName, boxes);
-    } catch (const Error& error) {
-        boxes.show(frameErrorBox(error.number(), error.description()));
-        return 1;
-    } catch (const std::exception& fault) {
-        boxes.show(frameErrorBox(-1, fromUtf8(fault.what())));
+    const std::u16string programName = fromPath(std::filesystem::path(argv[0]).stem());
+    int code = 0;
+    // Whatever escapes the games' own boundaries ends the program with the same box, never without a word.
+    if (!runInsideErrorBoundary(boxes, [&] {
+            code = line.headless ? playHeadless(line, programName, boxes) : playFromMenu(line, programName, boxes);
+        })) {
         return 1;
     }
+    return code;
 }

@@ -60,7 +60,12 @@ TextureRef loadTextureFromResource(GraphicsDevice& device, const Resources& reso
                                    std::uint32_t format) {
     const int index = resources.findResource(name);
     if (index < 0) return nullptr;
-    return createTexture(device, resources[index].data, width, height, colourKey, format);
+    try {
+        return createTexture(device, resources[index].data, width, height, colourKey, format);
+    } catch (const Error& error) {
+        // The fault is in the player's game file: say which of its entries.
+        throw Error(error.number(), std::u16string(name) + u": " + error.description());
+    }
 }
 
 }  // namespace yeb

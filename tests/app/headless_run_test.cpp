@@ -424,38 +424,97 @@ TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
     EXPECT_GT(clocks[1], clocks[0]);
 }
 
-// A member that fails with an exception of no kind the game knows, called from a script inside a frame.
+// A member that fails with an exception of no kind the game knows, called from a script.
 struct ForeignFault {};
 
-TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
-    ContainerSpec game = minimalGame();
+// Inside a frame and in the new game's own script, before any frame: either way play ends with the box, the game
+// is released and the session comes back to its caller.
+TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
+    struct Case {
+        const char* name;
+        std::u16string script;
+        bool played;
+        const char* quitRequested;  // only a game that never began is asked to quit: the frames just end
+        long firstClock;            // the game clock reached at least this, and never the run's last pass
+    };
+    const Case cases[] = {{"in a frame", u"Pause(40)\r\nFault.Raise()", true, "0", 40},
+                          {"in the new game's script", u"Fault.Raise()", false, "-1", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContainerSpec game = minimalGame();
+        GameInformationSpec information;
+        information.players = {PlayerSpec{}};
+        information.systemScripts[0].source = c.script;
+        compileScript(information.systemScripts[0]);
+        game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
+        writeFileBytes(container, writeContainer(game));
+
+        Resources resources;
+        RecordingMessageBoxes boxes;
+        ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
+        SessionOptions options;
+        options.container = container;
+        options.programFolder = program;
+        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
+        HeadlessPlatform platform(boxes, {.frames = 30});
+        audio::AudioSystem audio;
+        RandomSource random(1);
+        GameSession session(resources, std::move(options), platform, audio, random, nullptr);
+        session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
+        EXPECT_EQ(session.run(), c.played);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
+        EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
+        const std::string digest = platform.digest();
+        EXPECT_EQ(test::digestValue(digest, "game", "quitRequested"), c.quitRequested);
+        const long clock = std::stol(test::digestValue(digest, "game", "gameClockMs").value_or("-1"));
+        EXPECT_GE(clock, c.firstClock);
+        EXPECT_LT(clock, 30 * 16);
+    }
+}
+
+// A game that cannot begin to play ends a headless run with exit code 1; standard error says why and names the
+// entry at fault.
+TEST_F(HeadlessRun, AGameThatCannotStartEndsTheRunWithItsReason) {
     GameInformationSpec information;
     information.players = {PlayerSpec{}};
-    information.systemScripts[0].source = u"Pause(40)\r\nFault.Raise()";
-    compileScript(information.systemScripts[0]);
-    game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
-    writeFileBytes(container, writeContainer(game));
-
-    Resources resources;
-    RecordingMessageBoxes boxes;
-    ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
-    SessionOptions options;
-    options.container = container;
-    options.programFolder = program;
-    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
-    HeadlessPlatform platform(boxes, {.frames = 30});
-    audio::AudioSystem audio;
-    RandomSource random(1);
-    GameSession session(resources, std::move(options), platform, audio, random, nullptr);
-    session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
-    session.run();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
-    EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
-    // Play ended at the fault, well before the run's last pass, and the session came back to its caller.
-    const long clock = std::stol(test::digestValue(platform.digest(), "game", "gameClockMs").value_or("-1"));
-    EXPECT_GE(clock, 40);
-    EXPECT_LT(clock, 30 * 16);
+    const Bytes intro = writeGameInformation(information);
+    const Bytes brokenPicture = {'B', 'M', 0, 1};
+    struct Case {
+        const char* name;
+        std::vector<ContainerEntrySpec> entries;
+        std::string settings;  // SETTINGS.INI of the run's settings folder, when it has one
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no game information", {}, "", "(The file holds no game information.)"},
+        {"damaged game information", {{"INTRO.yst", Bytes{1, 2, 3}}}, "", "INTRO.yst"},
+        {"damaged system picture",
+         {{"INTRO.yst", intro}, {"S1.bmp", brokenPicture}},
+         "",
+         "(S1.bmp: The picture cannot be read)"},
+        {"an adapter that cannot be made", {{"INTRO.yst", intro}}, "[Render]\r\nAdapter=5\r\n", "Direct3D 8 Device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContainerSpec game = minimalGame();
+        for (const ContainerEntrySpec& entry : c.entries) game.entries.push_back(entry);
+        const std::filesystem::path damaged = folder / "DAMAGED.YRC";
+        writeFileBytes(damaged, writeContainer(game));
+        std::vector<std::string> words = {(program / "RunTimeYeb").string(), "--headless", "--frames", "8"};
+        if (!c.settings.empty()) {
+            const std::filesystem::path settings = folder / "settings";
+            std::filesystem::create_directories(settings);
+            writeText(settings / "SETTINGS.INI", c.settings);
+            words.insert(words.end(), {"--settings", settings.string()});
+        }
+        words.push_back(damaged.string());
+        const std::filesystem::path errors = folder / "errors.txt";
+        EXPECT_EQ(runBounded(words, std::chrono::seconds(120), errors), 1);
+        const std::string reason = readText(errors);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_NE(reason.find("the game in " + damaged.string() + " could not start"), std::string::npos) << reason;
+    }
 }
 
 TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {
@@ -463,8 +522,12 @@ TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {
     struct Case {
         const char* name;
         std::filesystem::path save;
+        std::string why;
     };
-    const Case cases[] = {{"missing", folder / "SAVE0.YSV"}, {"damaged", folder / "SAVE1.YSV"}};
+    std::filesystem::create_directories(folder / "SAVES");
+    const Case cases[] = {{"missing", folder / "SAVE0.YSV", "File not found"},
+                          {"damaged", folder / "SAVE1.YSV", ""},
+                          {"a folder", folder / "SAVES", "a folder, not a game file"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path errors = folder / "errors.txt";
@@ -474,6 +537,7 @@ TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {
                   1);
         const std::string reason = readText(errors);
         EXPECT_NE(reason.find("cannot load the saved game " + c.save.string() + ": "), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
         // Nothing was played in its place.
         EXPECT_EQ(test::digestValue(readText(folder / "load.digest"), "game", "gameClockMs"), "0");
     }

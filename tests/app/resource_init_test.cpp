@@ -172,12 +172,14 @@ TEST(LargeItemPicture, CellsOnMagentaCutAtTheEdge) {
     EXPECT_EQ(picture.at(138, 138), 0xFFFF00FFu);
 }
 
-TEST_F(Resources_, AnUnreadableSystemPictureStopsWithTheStepNamed) {
+TEST_F(Resources_, AnUnreadableSystemPictureStopsWithTheStepAndTheEntryNamed) {
     entries({{u"S0.bmp", solid(4, 4, 0xFF000000u)}, {u"S1.bmp", {'B', 'M', 0, 1}}});
     EXPECT_NE(run(), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, u"InitResources Error");
-    EXPECT_EQ(boxes.shown[0].text, u"Failed on the following operation:\r\nLoading system textures...");
+    EXPECT_EQ(
+        boxes.shown[0].text,
+        u"Failed on the following operation:\r\nLoading system textures...\r\n(S1.bmp: The picture cannot be read)");
     EXPECT_TRUE(data.textures.systemTextures[0]);
 }
 

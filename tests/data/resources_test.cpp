@@ -161,7 +161,7 @@ TEST_F(ContainerTest, UnreadableFileNamesThePathAndTheReason) {
     boxes.shown.clear();
     EXPECT_EQ(loadResourceFile(resources, folder / "DATA.YRC", 50, boxes), 75);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, u"Internal error: 75\r\nPath/File access error (" +
+    EXPECT_EQ(boxes.shown[0].text, u"The game file cannot be read (error 75):\r\nPath/File access error (" +
                                        fromUtf8((folder / "DATA.YRC").string()) + u": Permission denied)");
     EXPECT_EQ(resources.size(), 0);
 }
@@ -183,8 +183,8 @@ TEST(ContainerMemory, SumOfRawSizesIsCheckedBeforeInflating) {
     }
 }
 
-// Every damaged container ends in one "Internal error: " box with an empty table, never a crash or a huge
-// allocation.
+// Every damaged container ends in one box that says what is wrong with the player's file and where, with an empty
+// table, never a crash or a huge allocation.
 TEST_F(ContainerTest, DamagedContainersFailCleanly) {
     const auto good = [] {
         ContainerSpec plan;
@@ -195,32 +195,33 @@ TEST_F(ContainerTest, DamagedContainersFailCleanly) {
         const char* what;
         std::function<void(ContainerSpec&)> damage;
         int number;
+        const char16_t* where;  // the entry, or the place in the header, the box names
     };
     const Case cases[] = {
-        {"truncated stream", [](ContainerSpec& s) { s.truncateTo = 40; }, 62},
-        {"truncated header", [](ContainerSpec& s) { s.truncateTo = 6; }, 62},
+        {"truncated stream", [](ContainerSpec& s) { s.truncateTo = 40; }, 62, u"in entries["},
+        {"truncated header", [](ContainerSpec& s) { s.truncateTo = 6; }, 62, u"at offset 4"},
         {"no entries",
          [](ContainerSpec& s) {
              s.lastIndex = -1;
              s.entries.clear();
          },
-         9},
-        {"huge last index", [](ContainerSpec& s) { s.lastIndex = 2147483646; }, 62},
-        {"wrong raw size (short)", [](ContainerSpec& s) { s.entries[0].rawSize = 2999; }, -1},
-        {"wrong raw size (long)", [](ContainerSpec& s) { s.entries[1].rawSize = 6; }, -1},
-        {"negative raw size", [](ContainerSpec& s) { s.entries[0].rawSize = -5; }, -1},
-        {"huge raw size", [](ContainerSpec& s) { s.entries[1].rawSize = 2000000000; }, -1},
-        {"negative stored size", [](ContainerSpec& s) { s.entries[0].storedSize = -1; }, 62},
-        {"huge stored size", [](ContainerSpec& s) { s.entries[1].storedSize = 2147483647; }, 62},
-        {"negative name length", [](ContainerSpec& s) { s.entries[0].nameLength = -3; }, 62},
-        {"huge name length", [](ContainerSpec& s) { s.entries[0].nameLength = 1 << 30; }, 62},
-        {"corrupt stream", [](ContainerSpec& s) { s.entries[0].corruptStream = true; }, -1},
+         9, u"a container without entries"},
+        {"huge last index", [](ContainerSpec& s) { s.lastIndex = 2147483646; }, 62, u"at offset 4"},
+        {"wrong raw size (short)", [](ContainerSpec& s) { s.entries[0].rawSize = 2999; }, -1, u"entry \"a.ydo\""},
+        {"wrong raw size (long)", [](ContainerSpec& s) { s.entries[1].rawSize = 6; }, -1, u"entry \"b.ydo\""},
+        {"negative raw size", [](ContainerSpec& s) { s.entries[0].rawSize = -5; }, -1, u"entry \"a.ydo\""},
+        {"huge raw size", [](ContainerSpec& s) { s.entries[1].rawSize = 2000000000; }, -1, u"entry \"b.ydo\""},
+        {"negative stored size", [](ContainerSpec& s) { s.entries[0].storedSize = -1; }, 62, u"in entries[0]"},
+        {"huge stored size", [](ContainerSpec& s) { s.entries[1].storedSize = 2147483647; }, 62, u"in entries[1]"},
+        {"negative name length", [](ContainerSpec& s) { s.entries[0].nameLength = -3; }, 62, u"in entries[0]"},
+        {"huge name length", [](ContainerSpec& s) { s.entries[0].nameLength = 1 << 30; }, 62, u"in entries[0]"},
+        {"corrupt stream", [](ContainerSpec& s) { s.entries[0].corruptStream = true; }, -1, u"entry \"a.ydo\""},
         {"legacy, short",
          [](ContainerSpec& s) {
              s.legacy = true;
              s.truncateTo = 60;
          },
-         62},
+         62, u"at offset 0."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,9 +232,10 @@ TEST_F(ContainerTest, DamagedContainersFailCleanly) {
         EXPECT_EQ(load(plan), c.number);
         EXPECT_EQ(resources.size(), 0);
         ASSERT_EQ(boxes.shown.size(), 1u);
-        const std::u16string prefix = u"Internal error: " + toText(c.number) + u"\r\n";
+        const std::u16string prefix = u"The game file cannot be read (error " + toText(c.number) + u"):\r\n";
         EXPECT_EQ(boxes.shown[0].text.substr(0, prefix.size()), prefix) << toUtf8(boxes.shown[0].text);
         EXPECT_NE(boxes.shown[0].text.find(u"DATA.YRC"), std::u16string::npos) << toUtf8(boxes.shown[0].text);
+        EXPECT_NE(boxes.shown[0].text.find(c.where), std::u16string::npos) << toUtf8(boxes.shown[0].text);
     }
 }
 

@@ -188,6 +188,7 @@ TEST_F(TextureLoading, FromAContainerEntryByNameInAnyCase) {
         FAIL() << "a damaged entry gave no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::InvalidImageData);
+        EXPECT_EQ(e.description(), u"broken.bmp: The picture cannot be read");
     }
 }
 

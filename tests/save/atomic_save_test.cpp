@@ -95,6 +95,25 @@ TEST_F(AtomicSave, AFailingStepLeavesTheOldSaveTheGameAndItsCount) {
     }
 }
 
+// A folder where the save writes its partial file stops the save; the reason names that folder, since the slot
+// itself is not what is in the way.
+TEST_F(AtomicSave, AFolderInThePartialFilesPlaceIsNamed) {
+    Game game;
+    startGame(game);
+    saveGame(games(game), slot(0));
+    const Bytes before = fileBytes(slot(0));
+    ASSERT_TRUE(std::filesystem::create_directory(partialSavePath(slot(0))));
+    try {
+        saveGame(games(game), slot(0));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(), u"Cannot save " + fromUtf8(slot(0).string()) + u" (create " +
+                                       fromUtf8(partialSavePath(slot(0)).string()) + u"): " +
+                                       fromUtf8(std::strerror(EEXIST)));
+    }
+    EXPECT_EQ(fileBytes(slot(0)), before);
+}
+
 TEST_F(AtomicSave, ASaveKilledBeforeTheRenameLeavesTheOldSaveLoadable) {
     Game game;
     startGame(game);
