@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/file_calls.h"
 #include "base/paths.h"
 #include "base/text.h"
 
@@ -128,14 +129,15 @@ std::optional<std::u16string> lookUp(const std::vector<IniLine>& lines, std::u16
 }
 
 // The whole text goes to a temporary file beside the old one, reaches the disk, and only then takes the old
-// one's name: a full disk, a crash or a kill leaves the old file whole. A temporary that could not be
+// one's name: a full disk, a crash or a kill leaves the old file whole. The temporary is made anew, so that
+// neither one a killed write left nor a link planted under its name is written through; one that could not be
 // completed is removed.
 void replaceFile(const std::filesystem::path& file, const std::vector<IniLine>& lines) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     std::string text;
     for (const auto& line : lines) text += line.text + "\r\n";
-    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = createFreshFile(systemFileCalls(), temporary);
     if (out < 0) cannotWrite(temporary, errno);
     std::size_t written = 0;
     int error = 0;
