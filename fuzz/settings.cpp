@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const ValueReport report = [](std::u16string_view) {};
     readFirstSettings(settings, config, report);
     refreshScreenSettings(settings, config, report);
-    for (std::int32_t slot = 0; slot < 4; ++slot) saveSlotName(settings, slot);
+    saveSlotNames(settings);
     config.readString(u"Caption Title", u"Title");
     ActionBindings bindings = readInputSettings(settings.gameFolder, report);
     // A dialog's OK writes its keys into whatever the file holds; the next showing reads them back.

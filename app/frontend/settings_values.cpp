@@ -4,7 +4,6 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "data/game/error_log.h"
-#include "data/ini_file.h"
 
 namespace yeb {
 namespace {
@@ -54,11 +53,14 @@ std::int32_t checkedValue(const std::optional<std::u16string>& text, std::int32_
     return defaultValue;
 }
 
-std::int32_t readChecked(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
+SettingsFile readSettingsFile(const std::filesystem::path& file) {
+    return {fromPath(file.filename()), IniFile::read(file)};
+}
+
+std::int32_t readChecked(const SettingsFile& file, std::u16string_view section, std::u16string_view key,
                          std::int32_t defaultValue, ValueRange range, const ValueReport& report) {
-    const std::u16string where =
-        fromPath(file.filename()) + u" [" + std::u16string(section) + u"] " + std::u16string(key);
-    return checkedValue(present(iniReadString(file, section, key, Absent)), defaultValue, range, where, report);
+    const std::u16string where = file.name + u" [" + std::u16string(section) + u"] " + std::u16string(key);
+    return checkedValue(present(file.keys.readString(section, key, Absent)), defaultValue, range, where, report);
 }
 
 std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std::int32_t defaultValue, ValueRange range,

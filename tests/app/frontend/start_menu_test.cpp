@@ -3,6 +3,8 @@
 #include "app/frontend/front_end.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -260,6 +262,70 @@ TEST(StartMenuTest, InputOptionsEditsUnlessTheGameForbidsItAndReturnsToTheLoaded
         EXPECT_EQ(f.host.log, Log{"buildActionMap"}) << "the menu is not loaded again";
         EXPECT_EQ(readInputSettings(f.settings.gameFolder, [](std::u16string_view) {}).keys[29], *change ? 0x1C : 0x39);
     }
+}
+
+// What the game folder sees of the menu through inotify: how often a file of it was opened and how often a new
+// file took its name.
+class FolderWatch {
+  public:
+    explicit FolderWatch(const std::filesystem::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        // Closes are watched too: two opens in a row with nothing between would be told as one.
+        inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_MOVED_TO);
+    }
+    ~FolderWatch() { close(fd_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    struct Touches {
+        int opened = 0, replaced = 0;
+        bool operator==(const Touches&) const = default;
+    };
+    // What happened to name since the last call.
+    Touches since(const std::string& name) {
+        Touches touches;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name == event->name) {
+                    if ((event->mask & IN_OPEN) != 0) ++touches.opened;
+                    if ((event->mask & IN_MOVED_TO) != 0) ++touches.replaced;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return touches;
+    }
+
+  private:
+    int fd_;
+};
+
+// A large settings file is read once for each of the menu's reads, and each dialog's OK writes its file once
+// (reading what it holds once first), however many keys it sets.
+TEST(StartMenuTest, EachReadAndEachOkTouchesItsSettingsFileOnce) {
+    MenuFixture f("[Main Menu]\nVideo Options=Video\nInput Options=Input\n");
+    f.host.modes = {{1024, 768, 60, 22}};
+    std::ofstream(f.settings.gameFolder / "SETTINGS.INI") << "[Render]\nWidth=1024\n";
+    std::ofstream(f.settings.gameFolder / InputSettingsName) << "[DIActionMapYeb-09]\nKey0=200\n";
+    FolderWatch watch(f.settings.gameFolder);
+    FrontEnd frontEnd(f.context());
+    ASSERT_TRUE(frontEnd.open());
+    using Touches = FolderWatch::Touches;
+    EXPECT_EQ(watch.since("SETTINGS.INI"), (Touches{.opened = 2})) << "the first load and the showing";
+
+    frontEnd.pressMenuButton(VideoOptionsButton);
+    ASSERT_EQ(frontEnd.form(), FrontEndForm::VideoOptions);
+    frontEnd.closeDialog(true);
+    ASSERT_EQ(frontEnd.form(), FrontEndForm::Menu);
+    EXPECT_EQ(watch.since("SETTINGS.INI"), (Touches{.opened = 2, .replaced = 1})) << "OK's write and the showing";
+
+    frontEnd.pressMenuButton(InputOptionsButton);
+    ASSERT_EQ(frontEnd.form(), FrontEndForm::InputOptions);
+    EXPECT_EQ(watch.since(InputSettingsName), (Touches{.opened = 1}));
+    frontEnd.closeDialog(true);
+    EXPECT_EQ(watch.since(InputSettingsName), (Touches{.opened = 1, .replaced = 1}));
+    EXPECT_EQ(readInputSettings(f.settings.gameFolder, [](std::u16string_view) {}).keys[0], 200);
 }
 
 TEST(StartMenuTest, HiddenAndDisabledButtonsDoNothing) {
