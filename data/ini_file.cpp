@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 #include "base/error.h"
 #include "base/file_calls.h"
@@ -111,62 +112,80 @@ void replaceFile(const std::filesystem::path& file, std::string_view text) {
 
 }  // namespace
 
-IniFile::IniFile(std::string_view bytes) {
+IniFile::IniFile(std::string bytes) : bytes_(std::move(bytes)) {
+    const std::string_view text = bytes_;
     size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (headerName(line)) {
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view stored = text.substr(start, end - start);
+        if (!stored.empty() && stored.back() == '\r') stored.remove_suffix(1);
+        if (headerName(stored)) {
             if (!sections_.empty()) sections_.back().end = lines_.size();
             sections_.push_back({lines_.size(), 0});
         }
-        lines_.emplace_back(line);
+        lines_.push_back({start, stored.size(), false});
         start = end + 1;
     }
     if (!sections_.empty()) sections_.back().end = lines_.size();
 }
 
 IniFile IniFile::read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    // Anything but a file (a folder, a pipe, a device) reads as empty too.
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(file, failed)) return {};
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    try {
-        return IniFile(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
-    } catch (const std::ios_base::failure&) {
-        return {};
-    }
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    // A file that shrank while it was read keeps what was read.
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return IniFile(std::move(bytes));
+}
+
+std::string_view IniFile::line(std::size_t index) const {
+    const Line& stored = lines_[index];
+    if (stored.set) return setLines_[stored.at];
+    return std::string_view(bytes_).substr(stored.at, stored.size);
+}
+
+IniFile::Line IniFile::addLine(std::string text) {
+    setLines_.push_back(std::move(text));
+    return {setLines_.size() - 1, 0, true};
 }
 
 const IniFile::Span* IniFile::findSection(std::u16string_view section) const {
     for (const Span& span : sections_) {
-        if (sameName(*headerName(lines_[span.header]), section)) return &span;
+        if (sameName(*headerName(line(span.header)), section)) return &span;
     }
     return nullptr;
 }
 
-const std::string* IniFile::findKey(std::u16string_view section, std::u16string_view key) const {
+std::optional<std::size_t> IniFile::findKey(std::u16string_view section, std::u16string_view key) const {
     const Span* span = findSection(section);
-    if (span == nullptr) return nullptr;
+    if (span == nullptr) return std::nullopt;
     for (size_t i = span->header + 1; i < span->end; ++i) {
-        const auto stored = keyOf(lines_[i]);
-        if (stored && sameName(*stored, key)) return &lines_[i];
+        const auto stored = keyOf(line(i));
+        if (stored && sameName(*stored, key)) return i;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::u16string IniFile::readString(std::u16string_view section, std::u16string_view key,
                                    std::u16string_view defaultValue) const {
-    const std::string* line = findKey(section, key);
-    std::u16string value = line != nullptr ? valueOf(*line) : std::u16string(defaultValue);
+    const auto at = findKey(section, key);
+    std::u16string value = at ? valueOf(line(*at)) : std::u16string(defaultValue);
     if (value.size() > MaxValueLength) value.resize(MaxValueLength);
     return value;
 }
 
 std::int32_t IniFile::readInt(std::u16string_view section, std::u16string_view key, std::int32_t defaultValue) const {
-    const std::string* line = findKey(section, key);
-    if (line == nullptr) return defaultValue;
-    const std::u16string text = valueOf(*line);
+    const auto at = findKey(section, key);
+    if (!at) return defaultValue;
+    const std::u16string text = valueOf(line(*at));
     size_t i = 0;
     const bool negative = i < text.size() && text[i] == u'-';
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
@@ -178,10 +197,9 @@ std::int32_t IniFile::readInt(std::u16string_view section, std::u16string_view k
 }
 
 void IniFile::set(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-    std::string entry = toAnsi(std::u16string(key) + u"=" + std::u16string(value));
-    const std::string* existing = findKey(section, key);
-    if (existing != nullptr) {
-        lines_[static_cast<size_t>(existing - lines_.data())] = std::move(entry);
+    const Line entry = addLine(toAnsi(std::u16string(key) + u"=" + std::u16string(value)));
+    if (const auto existing = findKey(section, key)) {
+        lines_[*existing] = entry;
         return;
     }
     const Span* span = findSection(section);
@@ -189,13 +207,13 @@ void IniFile::set(std::u16string_view section, std::u16string_view key, std::u16
         std::u16string header(1, u'[');
         header.append(section).push_back(u']');
         sections_.push_back({lines_.size(), lines_.size() + 2});
-        lines_.push_back(toAnsi(header));
-        lines_.push_back(std::move(entry));
+        lines_.push_back(addLine(toAnsi(header)));
+        lines_.push_back(entry);
         return;
     }
     size_t insertAt = span->end;
-    while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1]).empty()) --insertAt;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+    while (insertAt > span->header + 1 && trimBlanks(line(insertAt - 1)).empty()) --insertAt;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
     // The section grows by the line, and every section after it moves down by one.
     for (Span& later : sections_) {
         if (later.header >= insertAt) ++later.header;
@@ -205,7 +223,7 @@ void IniFile::set(std::u16string_view section, std::u16string_view key, std::u16
 
 void IniFile::write(const std::filesystem::path& file) const {
     std::string text;
-    for (const std::string& line : lines_) text.append(line).append("\r\n");
+    for (size_t i = 0; i < lines_.size(); ++i) text.append(line(i)).append("\r\n");
     replaceFile(file, text);
 }
 

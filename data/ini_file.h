@@ -4,6 +4,7 @@
 // 8-bit code page on disk.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,9 @@ class IniFile {
   public:
     IniFile() = default;
     // A file's bytes: lines parted by LF, a CR before it dropped.
-    explicit IniFile(std::string_view bytes);
+    explicit IniFile(std::string bytes);
     // A file that cannot be read (absent, or a folder in its place) reads as empty: every key takes its default.
+    // The file is read whole, in one piece.
     static IniFile read(const std::filesystem::path& file);
 
     // The key's text (at most 254 characters), or defaultValue when the section or key is absent.
@@ -35,16 +37,27 @@ class IniFile {
     void write(const std::filesystem::path& file) const;
 
   private:
-    // The lines [header + 1, end) of the first section of that name; header is its header line.
+    // The lines [header + 1, end) of a section; header is its header line.
     struct Span {
         std::size_t header;
         std::size_t end;
     };
+    // A line without its line break: bytes [at, at + size) of the file as read, or set line number at.
+    struct Line {
+        std::size_t at;
+        std::size_t size;
+        bool set;
+    };
+    std::string_view line(std::size_t index) const;
     const Span* findSection(std::u16string_view section) const;
-    const std::string* findKey(std::u16string_view section, std::u16string_view key) const;
+    // The index of the key's line, or nothing.
+    std::optional<std::size_t> findKey(std::u16string_view section, std::u16string_view key) const;
+    Line addLine(std::string text);
 
-    std::vector<std::string> lines_;  // as stored, without their line breaks
-    std::vector<Span> sections_;      // every section in file order, duplicates too
+    std::string bytes_;                  // the file as read
+    std::vector<std::string> setLines_;  // the lines set since
+    std::vector<Line> lines_;
+    std::vector<Span> sections_;  // every section in file order, duplicates too
 };
 
 // One key read from a file on disk, or written into it; for the files whose keys are asked one at a time.

@@ -13,7 +13,7 @@ namespace yeb {
 class GameConfig {
   public:
     GameConfig() = default;
-    explicit GameConfig(std::string_view bytes) : file_(bytes) {}
+    explicit GameConfig(std::string_view bytes) : file_(std::string(bytes)) {}
     // The DATA.INI entry of resources, or no text at all.
     static GameConfig fromResources(const Resources& resources);
 

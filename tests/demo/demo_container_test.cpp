@@ -75,7 +75,7 @@ TEST(DemoContainer, GivesTheStartMenuItsCaptions) {
     const int index = game.resources.findResource(u"DATA.INI");
     ASSERT_GE(index, 0);
     const std::vector<std::uint8_t>& bytes = game.resources[index].data;
-    const IniFile ini(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const IniFile ini(std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(ini.readString(u"Main Menu", u"Caption Title", u"Title"), u"The Brass Key");
     EXPECT_EQ(ini.readString(u"Main Menu", u"Start New Game", u"Start New Game"), u"Start a New Journey");
     EXPECT_EQ(ini.readInt(u"Main Menu", u"Video Width", 0), 800);
