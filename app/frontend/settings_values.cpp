@@ -3,7 +3,6 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
-#include "data/game/error_log.h"
 
 namespace yeb {
 namespace {
@@ -69,12 +68,18 @@ std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std:
     return checkedValue(present(config.readString(key, Absent)), defaultValue, range, where, report);
 }
 
-ValueReport errorLogReport(const std::filesystem::path& folder) {
-    return [folder](std::u16string_view line) {
+WriteFailures settingsBoxFailures(MessageBoxes& boxes) {
+    return WriteFailures{[&boxes](std::u16string_view text) {
+        boxes.show({std::u16string(text), u"Settings", MessageIcon::Warning});
+    }};
+}
+
+ValueReport errorLogReport(const std::filesystem::path& folder, WriteFailures* failures) {
+    return [folder, failures](std::u16string_view line) {
         try {
-            logError(ErrorLog{folder, {}}, line);
+            logError(ErrorLog{folder, {}, failures}, line);
         } catch (const Error&) {
-            // The settings still fall back; only the note of it is lost.
+            // No failures to tell it to: the settings still fall back, and only the note of it is lost.
         }
     };
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "app/frontend/game_config.h"
+#include "base/message_box.h"
+#include "data/game/error_log.h"
 #include "data/ini_file.h"
 
 namespace yeb {
@@ -46,7 +48,12 @@ std::int32_t readChecked(const SettingsFile& file, std::u16string_view section, 
 std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std::int32_t defaultValue, ValueRange range,
                          const ValueReport& report);
 
-// Reports into ERROR.LOG in folder; a log that cannot be written loses the line, never the run.
-ValueReport errorLogReport(const std::filesystem::path& folder);
+// Where a settings file, or the error log that notes refused values, that cannot be written is told where no
+// message log is at hand (the start menu, the start of a run): in a box ("Settings", a warning), once per file.
+WriteFailures settingsBoxFailures(MessageBoxes& boxes);
+
+// Reports into ERROR.LOG in folder. A log that cannot be written loses the line, never the run, and is told to
+// failures (once for the run); without failures, nothing tells it.
+ValueReport errorLogReport(const std::filesystem::path& folder, WriteFailures* failures);
 
 }  // namespace yeb

@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "app/frontend/input_settings.h"
+#include "base/paths.h"
+#include "base/text.h"
 #include "recording_host.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
@@ -326,6 +328,23 @@ TEST(StartMenuTest, EachReadAndEachOkTouchesItsSettingsFileOnce) {
     frontEnd.closeDialog(true);
     EXPECT_EQ(watch.since(InputSettingsName), (Touches{.opened = 1, .replaced = 1}));
     EXPECT_EQ(readInputSettings(f.settings.gameFolder, [](std::u16string_view) {}).keys[0], 200);
+}
+
+// Values the menu refuses while the error log beside the program cannot be written (a folder in its place,
+// which fails for every user, root too): the menu says once which file could not be written and why.
+TEST(StartMenuTest, RefusedValuesWhoseLogCannotBeWrittenAreToldOnce) {
+    MenuFixture f;
+    std::filesystem::create_directory(f.folder / "ERROR.LOG");
+    std::ofstream(f.settings.gameFolder / "SETTINGS.INI") << "[Render]\nAdapter=99\nHeight=5\n[Voice]\nRate=50\n";
+    std::vector<std::u16string> told;
+    WriteFailures failures{[&](std::u16string_view text) { told.emplace_back(text); }};
+    f.settings.writeFailures = &failures;
+    FrontEnd frontEnd(f.context());
+    ASSERT_TRUE(frontEnd.open());
+    EXPECT_EQ(f.settings.renderAdapter, 0);
+    EXPECT_EQ(f.settings.screenHeight, 600);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(fromPath(f.folder / "ERROR.LOG") + u" ("), std::u16string::npos) << toUtf8(told[0]);
 }
 
 TEST(StartMenuTest, HiddenAndDisabledButtonsDoNothing) {
