@@ -263,7 +263,10 @@ struct GameSession::Parts {
             return false;
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
-        input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
+        // The game's start clears the message log: a note the error log cannot take is told in a box.
+        WriteFailures startFailures = settingsBoxFailures(boxes);
+        input.setBindings(
+            readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder, &startFailures)));
         PassObserver& passes = platform.open(*window, playedGame);
         host = std::make_unique<SdlFrameHost>(SdlFrameHost::Parts{.state = state,
                                                                   .graphics = graphics,

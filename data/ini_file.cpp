@@ -4,14 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <vector>
+#include <system_error>
+#include <utility>
 
 #include "base/error.h"
+#include "base/file_calls.h"
 #include "base/paths.h"
 #include "base/text.h"
 
@@ -21,105 +21,54 @@ namespace {
 
 constexpr size_t MaxValueLength = 254;
 
-struct IniLine {
-    std::string text;  // as stored, without its line break
-};
-
-std::vector<IniLine> splitLines(std::string_view bytes) {
-    std::vector<IniLine> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line(bytes.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back({std::move(line)});
-        start = end + 1;
-    }
-    return lines;
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-// A file that cannot be read (absent, or a folder in its place) reads as empty: every key takes its default.
-std::vector<IniLine> readLines(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    try {
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        return splitLines(bytes);
-    } catch (const std::ios_base::failure&) {
-        return {};
-    }
-}
-
-std::u16string_view trimBlanks(std::u16string_view text) {
+// The lines are looked through byte by byte, each byte taken as the character the 8-bit code page gives it
+// (one byte, one character), so that a lookup in a large file makes nothing.
+std::string_view trimBlanks(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t')) ++begin;
-    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
 }
 
-// The section a header line opens, or nothing when the line is no header.
-std::optional<std::u16string> sectionOf(const IniLine& line) {
-    const std::u16string text = fromAnsi(line.text);
-    const std::u16string_view trimmed = trimBlanks(text);
-    if (trimmed.empty() || trimmed.front() != u'[') return std::nullopt;
-    const size_t close = trimmed.find(u']');
-    const std::u16string_view name =
-        trimmed.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1);
-    return std::u16string(trimBlanks(name));
+bool sameName(std::string_view stored, std::u16string_view name) {
+    if (stored.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = ansiToUnicode(static_cast<unsigned char>(stored[i]));
+        if (c != name[i] && lowerChar(c) != lowerChar(name[i])) return false;
+    }
+    return true;
 }
 
-struct KeyValue {
-    std::u16string key;
-    std::u16string value;
-};
+// The name a header line opens ("[name]", blanks aside; an unclosed one runs to the line's end), or nothing when
+// the line is no header.
+std::optional<std::string_view> headerName(std::string_view line) {
+    const std::string_view trimmed = trimBlanks(line);
+    if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
+    const size_t close = trimmed.find(']');
+    return trimBlanks(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
 
-std::optional<KeyValue> keyValueOf(const IniLine& line) {
-    const std::u16string text = fromAnsi(line.text);
-    const size_t equals = text.find(u'=');
-    if (equals == std::u16string::npos) return std::nullopt;
-    const std::u16string_view key = trimBlanks(std::u16string_view(text).substr(0, equals));
-    if (key.empty() || key.front() == u';') return std::nullopt;
-    std::u16string_view value = trimBlanks(std::u16string_view(text).substr(equals + 1));
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+// The key of a line ("key=value", blanks aside), or nothing for a line without one or a comment (";key=...").
+std::optional<std::string_view> keyOf(std::string_view line) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    const std::string_view key = trimBlanks(line.substr(0, equals));
+    if (key.empty() || key.front() == ';') return std::nullopt;
+    return key;
+}
+
+// The value of a key's line, blanks aside and without the quotes around it.
+std::u16string valueOf(std::string_view line) {
+    std::string_view value = trimBlanks(line.substr(line.find('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    return KeyValue{std::u16string(key), std::u16string(value)};
-}
-
-// Index range [begin, end) of the lines inside the first section of that name; begin is the header's index.
-struct SectionSpan {
-    size_t header;
-    size_t end;
-};
-
-std::optional<SectionSpan> findSection(const std::vector<IniLine>& lines, std::u16string_view section) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto name = sectionOf(lines[i]);
-        if (!name || !equalsNoCase(*name, section)) continue;
-        size_t end = i + 1;
-        while (end < lines.size() && !sectionOf(lines[end])) ++end;
-        return SectionSpan{i, end};
-    }
-    return std::nullopt;
-}
-
-std::optional<size_t> findKey(const std::vector<IniLine>& lines, const SectionSpan& span, std::u16string_view key) {
-    for (size_t i = span.header + 1; i < span.end; ++i) {
-        const auto kv = keyValueOf(lines[i]);
-        if (kv && equalsNoCase(kv->key, key)) return i;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::u16string> lookUp(const std::vector<IniLine>& lines, std::u16string_view section,
-                                     std::u16string_view key) {
-    const auto span = findSection(lines, section);
-    if (!span) return std::nullopt;
-    const auto at = findKey(lines, *span, key);
-    if (!at) return std::nullopt;
-    return keyValueOf(lines[*at])->value;
+    return fromAnsi(value);
 }
 
 [[noreturn]] void cannotWrite(const std::filesystem::path& file, int error) {
@@ -128,14 +77,13 @@ std::optional<std::u16string> lookUp(const std::vector<IniLine>& lines, std::u16
 }
 
 // The whole text goes to a temporary file beside the old one, reaches the disk, and only then takes the old
-// one's name: a full disk, a crash or a kill leaves the old file whole. A temporary that could not be
+// one's name: a full disk, a crash or a kill leaves the old file whole. The temporary is made anew, so that
+// neither one a killed write left nor a link planted under its name is written through; one that could not be
 // completed is removed.
-void replaceFile(const std::filesystem::path& file, const std::vector<IniLine>& lines) {
+void replaceFile(const std::filesystem::path& file, std::string_view text) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
-    std::string text;
-    for (const auto& line : lines) text += line.text + "\r\n";
-    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = createFreshFile(systemFileCalls(), temporary);
     if (out < 0) cannotWrite(temporary, errno);
     std::size_t written = 0;
     int error = 0;
@@ -162,67 +110,133 @@ void replaceFile(const std::filesystem::path& file, const std::vector<IniLine>& 
     }
 }
 
-std::u16string readString(const std::vector<IniLine>& lines, std::u16string_view section, std::u16string_view key,
-                          std::u16string_view defaultValue) {
-    std::u16string value = lookUp(lines, section, key).value_or(std::u16string(defaultValue));
+}  // namespace
+
+IniFile::IniFile(std::string bytes) : bytes_(std::move(bytes)) {
+    const std::string_view text = bytes_;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view stored = text.substr(start, end - start);
+        if (!stored.empty() && stored.back() == '\r') stored.remove_suffix(1);
+        if (headerName(stored)) {
+            if (!sections_.empty()) sections_.back().end = lines_.size();
+            sections_.push_back({lines_.size(), 0});
+        }
+        lines_.push_back({start, stored.size(), false});
+        start = end + 1;
+    }
+    if (!sections_.empty()) sections_.back().end = lines_.size();
+}
+
+IniFile IniFile::read(const std::filesystem::path& file) {
+    // Anything but a file (a folder, a pipe, a device) reads as empty too.
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(file, failed)) return {};
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    // A file that shrank while it was read keeps what was read.
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return IniFile(std::move(bytes));
+}
+
+std::string_view IniFile::line(std::size_t index) const {
+    const Line& stored = lines_[index];
+    if (stored.set) return setLines_[stored.at];
+    return std::string_view(bytes_).substr(stored.at, stored.size);
+}
+
+IniFile::Line IniFile::addLine(std::string text) {
+    setLines_.push_back(std::move(text));
+    return {setLines_.size() - 1, 0, true};
+}
+
+const IniFile::Span* IniFile::findSection(std::u16string_view section) const {
+    for (const Span& span : sections_) {
+        if (sameName(*headerName(line(span.header)), section)) return &span;
+    }
+    return nullptr;
+}
+
+std::optional<std::size_t> IniFile::findKey(std::u16string_view section, std::u16string_view key) const {
+    const Span* span = findSection(section);
+    if (span == nullptr) return std::nullopt;
+    for (size_t i = span->header + 1; i < span->end; ++i) {
+        const auto stored = keyOf(line(i));
+        if (stored && sameName(*stored, key)) return i;
+    }
+    return std::nullopt;
+}
+
+std::u16string IniFile::readString(std::u16string_view section, std::u16string_view key,
+                                   std::u16string_view defaultValue) const {
+    const auto at = findKey(section, key);
+    std::u16string value = at ? valueOf(line(*at)) : std::u16string(defaultValue);
     if (value.size() > MaxValueLength) value.resize(MaxValueLength);
     return value;
 }
 
-std::int32_t readInt(const std::vector<IniLine>& lines, std::u16string_view section, std::u16string_view key,
-                     std::int32_t defaultValue) {
-    const auto text = lookUp(lines, section, key);
-    if (!text) return defaultValue;
+std::int32_t IniFile::readInt(std::u16string_view section, std::u16string_view key, std::int32_t defaultValue) const {
+    const auto at = findKey(section, key);
+    if (!at) return defaultValue;
+    const std::u16string text = valueOf(line(*at));
     size_t i = 0;
-    const bool negative = i < text->size() && (*text)[i] == u'-';
-    if (i < text->size() && ((*text)[i] == u'-' || (*text)[i] == u'+')) ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
     std::uint32_t magnitude = 0;  // wraps like the 32-bit accumulator players' files were read with
-    for (; i < text->size() && (*text)[i] >= u'0' && (*text)[i] <= u'9'; ++i) {
-        magnitude = magnitude * 10u + static_cast<std::uint32_t>((*text)[i] - u'0');
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        magnitude = magnitude * 10u + static_cast<std::uint32_t>(text[i] - u'0');
     }
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-}  // namespace
+void IniFile::set(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+    const Line entry = addLine(toAnsi(std::u16string(key) + u"=" + std::u16string(value)));
+    if (const auto existing = findKey(section, key)) {
+        lines_[*existing] = entry;
+        return;
+    }
+    const Span* span = findSection(section);
+    if (span == nullptr) {
+        std::u16string header(1, u'[');
+        header.append(section).push_back(u']');
+        sections_.push_back({lines_.size(), lines_.size() + 2});
+        lines_.push_back(addLine(toAnsi(header)));
+        lines_.push_back(entry);
+        return;
+    }
+    size_t insertAt = span->end;
+    while (insertAt > span->header + 1 && trimBlanks(line(insertAt - 1)).empty()) --insertAt;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+    // The section grows by the line, and every section after it moves down by one.
+    for (Span& later : sections_) {
+        if (later.header >= insertAt) ++later.header;
+        if (later.end >= insertAt) ++later.end;
+    }
+}
+
+void IniFile::write(const std::filesystem::path& file) const {
+    std::string text;
+    for (size_t i = 0; i < lines_.size(); ++i) text.append(line(i)).append("\r\n");
+    replaceFile(file, text);
+}
 
 std::u16string iniReadString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
                              std::u16string_view defaultValue) {
-    return readString(readLines(file), section, key, defaultValue);
-}
-
-std::int32_t iniReadInt(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
-                        std::int32_t defaultValue) {
-    return readInt(readLines(file), section, key, defaultValue);
-}
-
-std::u16string iniTextReadString(std::string_view bytes, std::u16string_view section, std::u16string_view key,
-                                 std::u16string_view defaultValue) {
-    return readString(splitLines(bytes), section, key, defaultValue);
-}
-
-std::int32_t iniTextReadInt(std::string_view bytes, std::u16string_view section, std::u16string_view key,
-                            std::int32_t defaultValue) {
-    return readInt(splitLines(bytes), section, key, defaultValue);
+    return IniFile::read(file).readString(section, key, defaultValue);
 }
 
 void iniWrite(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
               std::u16string_view value) {
-    std::vector<IniLine> lines = readLines(file);
-    const IniLine entry{toAnsi(std::u16string(key) + u"=" + std::u16string(value))};
-    const auto span = findSection(lines, section);
-    if (!span) {
-        std::u16string header(1, u'[');
-        header.append(section).push_back(u']');
-        lines.push_back({toAnsi(header)});
-        lines.push_back(entry);
-    } else if (const auto at = findKey(lines, *span, key)) {
-        lines[*at] = entry;
-    } else {
-        size_t insertAt = span->end;
-        while (insertAt > span->header + 1 && trimBlanks(fromAnsi(lines[insertAt - 1].text)).empty()) --insertAt;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
-    }
-    replaceFile(file, lines);
+    IniFile ini = IniFile::read(file);
+    ini.set(section, key, value);
+    ini.write(file);
 }
 
 }  // namespace yeb

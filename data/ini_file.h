@@ -4,27 +4,65 @@
 // 8-bit code page on disk.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace yeb {
 
-// The key's text (at most 254 characters), or defaultValue when the file, section or key is absent.
+// A settings file held in memory: read once, asked for any number of keys, changed key by key and written back
+// once. Lines are kept as stored, so that a write changes no line but the keys it sets.
+class IniFile {
+  public:
+    IniFile() = default;
+    // A file's bytes: lines parted by LF, a CR before it dropped.
+    explicit IniFile(std::string bytes);
+    // A file that cannot be read (absent, or a folder in its place) reads as empty: every key takes its default.
+    // The file is read whole, in one piece.
+    static IniFile read(const std::filesystem::path& file);
+
+    // The key's text (at most 254 characters), or defaultValue when the section or key is absent.
+    std::u16string readString(std::u16string_view section, std::u16string_view key,
+                              std::u16string_view defaultValue) const;
+    // The leading integer of the key's text (0 when it has none), or defaultValue when the key is absent.
+    std::int32_t readInt(std::u16string_view section, std::u16string_view key, std::int32_t defaultValue) const;
+
+    // Sets the key, creating the section and the key as needed: a new key goes at its section's end (before
+    // the blank lines that close it), a new section at the file's end.
+    void set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+
+    // Replaces file with the lines, each ended by CR LF, through a temporary file in the same folder, so an
+    // interrupted write never loses what was there. Raises error 75 naming the file and the system's reason.
+    void write(const std::filesystem::path& file) const;
+
+  private:
+    // The lines [header + 1, end) of a section; header is its header line.
+    struct Span {
+        std::size_t header;
+        std::size_t end;
+    };
+    // A line without its line break: bytes [at, at + size) of the file as read, or set line number at.
+    struct Line {
+        std::size_t at;
+        std::size_t size;
+        bool set;
+    };
+    std::string_view line(std::size_t index) const;
+    const Span* findSection(std::u16string_view section) const;
+    // The index of the key's line, or nothing.
+    std::optional<std::size_t> findKey(std::u16string_view section, std::u16string_view key) const;
+    Line addLine(std::string text);
+
+    std::string bytes_;                  // the file as read
+    std::vector<std::string> setLines_;  // the lines set since
+    std::vector<Line> lines_;
+    std::vector<Span> sections_;  // every section in file order, duplicates too
+};
+
+// One key read from a file on disk, or written into it; for the files whose keys are asked one at a time.
 std::u16string iniReadString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
                              std::u16string_view defaultValue);
-
-// The leading integer of the key's text (0 when it has none), or defaultValue when the key is absent.
-std::int32_t iniReadInt(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
-                        std::int32_t defaultValue);
-
-// The same two reads over a file's bytes held in memory, such as an entry of the resource container.
-std::u16string iniTextReadString(std::string_view bytes, std::u16string_view section, std::u16string_view key,
-                                 std::u16string_view defaultValue);
-std::int32_t iniTextReadInt(std::string_view bytes, std::u16string_view section, std::u16string_view key,
-                            std::int32_t defaultValue);
-
-// Sets the key, creating the file, the section and the key as needed. The file is replaced through a
-// temporary file in the same folder, so an interrupted write never loses what was there.
 void iniWrite(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
               std::u16string_view value);
 

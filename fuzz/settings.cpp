@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/frontend/game_config.h"
 #include "app/frontend/input_settings.h"
@@ -18,14 +19,35 @@ namespace {
 
 using namespace yeb;
 
-// The game's folder of this process: the settings readers take files, not texts.
+// Where the scratch folder goes: in memory where the system has a folder there, since a settings write syncs
+// its file and folder, and syncs to a disk would spend the fuzzing time waiting.
+std::filesystem::path scratchRoot() {
+    std::error_code failed;
+    if (std::filesystem::is_directory("/dev/shm", failed)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// The game's folder of this process, removed when the process ends: the settings readers take files, not texts.
+class ScratchFolder {
+  public:
+    ScratchFolder() : path_(scratchRoot() / ("fuzz_settings." + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 const std::filesystem::path& gameFolder() {
-    static const std::filesystem::path folder = [] {
-        auto made = std::filesystem::temp_directory_path() / ("fuzz_settings." + std::to_string(::getpid()));
-        std::filesystem::create_directories(made);
-        return made;
-    }();
-    return folder;
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 void writeText(const std::filesystem::path& path, std::string_view text) {
@@ -60,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const ValueReport report = [](std::u16string_view) {};
     readFirstSettings(settings, config, report);
     refreshScreenSettings(settings, config, report);
-    for (std::int32_t slot = 0; slot < 4; ++slot) saveSlotName(settings, slot);
+    saveSlotNames(settings);
     config.readString(u"Caption Title", u"Title");
     ActionBindings bindings = readInputSettings(settings.gameFolder, report);
     // A dialog's OK writes its keys into whatever the file holds; the next showing reads them back.

@@ -1,7 +1,6 @@
 #include "save/file_seam.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -64,17 +63,6 @@ void syncFolder(const FileCalls& calls, const std::filesystem::path& path) {
 
 }  // namespace
 
-FileCalls systemFileCalls() {
-    FileCalls calls;
-    calls.open = [](const char* path, int flags, unsigned mode) { return ::open(path, flags, mode); };
-    calls.write = [](int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); };
-    calls.fsync = [](int fd) { return ::fsync(fd); };
-    calls.close = [](int fd) { return ::close(fd); };
-    calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
-    calls.unlink = [](const char* path) { return ::unlink(path); };
-    return calls;
-}
-
 std::filesystem::path partialSavePath(const std::filesystem::path& path) {
     std::filesystem::path partial = path;
     partial += ".part";
@@ -84,9 +72,8 @@ std::filesystem::path partialSavePath(const std::filesystem::path& path) {
 void replaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            const FileCalls& calls) {
     const std::filesystem::path partial = partialSavePath(path);
-    // What a killed save left behind; if it cannot go, the exclusive create below says why.
-    calls.unlink(partial.c_str());
-    const int fd = calls.open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // What a killed save left behind goes first; if it cannot go, the exclusive create says why.
+    const int fd = createFreshFile(calls, partial);
     // The file in the way is the partial one, not the slot's.
     if (fd < 0) failSave(path, ("create " + partial.string()).c_str(), errno);
     try {

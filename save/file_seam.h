@@ -1,28 +1,13 @@
 #pragma once
-// The few calls of the operating system a save makes, behind one seam so that a test can fail each of them.
 // A save is written to a new file beside the slot and renamed over it only once it is whole and on the disk,
 // so a crash, a full disk or a failing call at any step leaves the previous save as it was.
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
-#include <vector>
+
+#include "base/file_calls.h"
 
 namespace yeb {
-
-// Each returns what the system call returns (-1 with errno set on failure).
-struct FileCalls {
-    std::function<int(const char* path, int flags, unsigned mode)> open;
-    std::function<long(int fd, const void* data, std::size_t size)> write;
-    std::function<int(int fd)> fsync;
-    std::function<int(int fd)> close;
-    std::function<int(const char* from, const char* to)> rename;
-    std::function<int(const char* path)> unlink;
-};
-
-// The system's own calls.
-FileCalls systemFileCalls();
 
 // The file a save of path is written to before it takes the slot's place: path with ".part" appended. One
 // left behind by a save that was killed is ignored by loads and removed by the next save of that slot.

@@ -1,7 +1,5 @@
 #include "app/frontend/game_config.h"
 
-#include "data/ini_file.h"
-
 namespace yeb {
 
 namespace {
@@ -12,15 +10,15 @@ GameConfig GameConfig::fromResources(const Resources& resources) {
     const int index = resources.findResource(u"DATA.INI");
     if (index < 0) return {};
     const std::vector<std::uint8_t>& data = resources[index].data;
-    return GameConfig(std::string(data.begin(), data.end()));
+    return GameConfig(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 std::u16string GameConfig::readString(std::u16string_view key, std::u16string_view defaultValue) const {
-    return iniTextReadString(bytes_, Section, key, defaultValue);
+    return file_.readString(Section, key, defaultValue);
 }
 
 std::int32_t GameConfig::readInt(std::u16string_view key, std::int32_t defaultValue) const {
-    return iniTextReadInt(bytes_, Section, key, defaultValue);
+    return file_.readInt(Section, key, defaultValue);
 }
 
 }  // namespace yeb

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/ini_file.h"
 #include "data/resources.h"
 
 namespace yeb {
@@ -12,7 +13,7 @@ namespace yeb {
 class GameConfig {
   public:
     GameConfig() = default;
-    explicit GameConfig(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit GameConfig(std::string_view bytes) : file_(std::string(bytes)) {}
     // The DATA.INI entry of resources, or no text at all.
     static GameConfig fromResources(const Resources& resources);
 
@@ -20,7 +21,7 @@ class GameConfig {
     std::int32_t readInt(std::u16string_view key, std::int32_t defaultValue) const;
 
   private:
-    std::string bytes_;
+    IniFile file_;
 };
 
 }  // namespace yeb

@@ -22,7 +22,7 @@ bool knownControl(std::uint32_t control) {
 }  // namespace
 
 ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const ValueReport& report) {
-    const std::filesystem::path file = gameFolder / InputSettingsName;
+    const SettingsFile file = readSettingsFile(gameFolder / InputSettingsName);
     ActionBindings bindings = defaultBindings();
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
         bindings.keys[slot] = static_cast<std::uint8_t>(
@@ -43,10 +43,12 @@ ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const 
 
 void writeInputSettings(const std::filesystem::path& gameFolder, const ActionBindings& bindings) {
     const std::filesystem::path file = gameFolder / InputSettingsName;
+    IniFile ini = IniFile::read(file);
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
-        iniWrite(file, Section, keyName(u"Key", slot), toText(static_cast<long long>(bindings.keys[slot])));
-        iniWrite(file, Section, keyName(u"Control", slot), toText(static_cast<long long>(bindings.controls[slot])));
+        ini.set(Section, keyName(u"Key", slot), toText(static_cast<long long>(bindings.keys[slot])));
+        ini.set(Section, keyName(u"Control", slot), toText(static_cast<long long>(bindings.controls[slot])));
     }
+    ini.write(file);
 }
 
 }  // namespace yeb

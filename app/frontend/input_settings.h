@@ -12,6 +12,8 @@ inline constexpr const char* InputSettingsName = "INPUT.INI";
 
 // A key code past 255 or a control of no kind the devices have keeps its default and is reported.
 ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const ValueReport& report);
+// Every slot's key and control, set into the file as it stands and written at once; raises error 75 when the
+// file cannot be written (it then stays as it was).
 void writeInputSettings(const std::filesystem::path& gameFolder, const ActionBindings& bindings);
 
 }  // namespace yeb

@@ -23,9 +23,10 @@ bool readableSave(const std::filesystem::path& file) {
 }  // namespace
 
 LoadSavedGame::LoadSavedGame(const FrontEndContext& context) : context_(context) {
+    const std::array<std::u16string, SaveSlotCount> names = saveSlotNames(context.settings);
     for (int i = 0; i < SaveSlotCount; ++i) {
         SlotButton& slot = slots[static_cast<size_t>(i)];
-        slot.caption = saveSlotName(context.settings, i);
+        slot.caption = names[static_cast<size_t>(i)];
         slot.file = saveSlotFile(context.settings, i);
         slot.enabled = readableSave(slot.file);
     }

@@ -11,7 +11,6 @@
 
 namespace yeb {
 
-inline constexpr int SaveSlotCount = 4;
 inline constexpr int SlotButtonWidth = 305, SlotButtonHeight = 29, SlotButtonLeft = 4;
 inline constexpr int LoadDialogWidth = 313, LoadDialogHeight = 133;
 // The dialog with no saved game: the slots, the line that says so and Cancel.

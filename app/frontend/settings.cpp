@@ -21,12 +21,14 @@ struct KeyValue {
     std::u16string value;
 };
 
-// Writes the keys in order; the first that fails ends the write, is told to the settings' failures, and the run
-// keeps the values in memory.
+// Sets the keys in order into the file as it stands and writes it once; a write that fails is told to the
+// settings' failures, and the run keeps the values in memory.
 bool writeKeys(const Settings& settings, std::initializer_list<KeyValue> keys) {
     const std::filesystem::path file = settings.settingsFile();
     try {
-        for (const KeyValue& entry : keys) iniWrite(file, entry.section, entry.key, entry.value);
+        IniFile ini = IniFile::read(file);
+        for (const KeyValue& entry : keys) ini.set(entry.section, entry.key, entry.value);
+        ini.write(file);
         return true;
     } catch (const Error& e) {
         if (settings.writeFailures != nullptr) settings.writeFailures->report(file, e.description());
@@ -76,7 +78,7 @@ std::filesystem::path chooseGameFolder(const std::filesystem::path& container, c
 }
 
 void readFirstSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
-    const std::filesystem::path file = settings.settingsFile();
+    const SettingsFile file = readSettingsFile(settings.settingsFile());
     const auto read = [&](std::u16string_view section, std::u16string_view key, std::int32_t defaultValue,
                           ValueRange range) { return readChecked(file, section, key, defaultValue, range, report); };
     settings.renderAdapter = read(u"Render", u"Adapter", 0, {0, MaximumAdapter});
@@ -97,7 +99,7 @@ void readFirstSettings(Settings& settings, const GameConfig& config, const Value
 }
 
 void refreshScreenSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
-    const std::filesystem::path file = settings.settingsFile();
+    const SettingsFile file = readSettingsFile(settings.settingsFile());
     const auto read = [&](std::u16string_view key, std::int32_t defaultValue, ValueRange range, const ValueReport& to) {
         return readChecked(file, u"Render", key, defaultValue, range, to);
     };
@@ -282,11 +284,15 @@ bool writeVoiceSettings(const Settings& settings) {
                                 {u"Voice", u"Volume", toText(settings.voiceVolume)}});
 }
 
-std::u16string saveSlotName(const Settings& settings, std::int32_t slot) {
-    // A name saved empty is stored as one blank, which the reader trims away.
-    std::u16string name =
-        iniReadString(settings.settingsFile(), u"Save", u"Slot" + toText(slot), u"Slot " + toText(slot + 1));
-    return name.empty() ? u" " : name;
+std::array<std::u16string, SaveSlotCount> saveSlotNames(const Settings& settings) {
+    const IniFile file = IniFile::read(settings.settingsFile());
+    std::array<std::u16string, SaveSlotCount> names;
+    for (std::int32_t slot = 0; slot < SaveSlotCount; ++slot) {
+        // A name saved empty is stored as one blank, which the reader trims away.
+        std::u16string name = file.readString(u"Save", u"Slot" + toText(slot), u"Slot " + toText(slot + 1));
+        names[static_cast<std::size_t>(slot)] = name.empty() ? u" " : std::move(name);
+    }
+    return names;
 }
 
 std::filesystem::path saveSlotFile(const Settings& settings, std::int32_t slot) {

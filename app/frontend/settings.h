@@ -2,6 +2,7 @@
 // The player's options for the whole run and the two moments SETTINGS.INI is read (the menu's first load, and
 // each showing for the screen part), and the four sections the option dialogs write. After the first load the
 // fields in memory are authoritative: a write that fails keeps the values for the rest of the run.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -40,8 +41,8 @@ struct Settings {
     std::int32_t fullScreenWidth = 800, fullScreenHeight = 600;
     std::int16_t settingsLoaded = 0;
     std::filesystem::path gameFolder;
-    // Where a settings file that cannot be written is told (once per file); none: the run keeps the values in
-    // memory without a word.
+    // Where a settings file, or the error log that notes refused values, that cannot be written is told (once
+    // per file); none: the run keeps the values in memory without a word.
     WriteFailures* writeFailures = nullptr;
 
     std::filesystem::path settingsFile() const { return gameFolder / "SETTINGS.INI"; }
@@ -122,9 +123,11 @@ bool writeDetailSettings(const Settings& settings);
 bool writeSoundSettings(const Settings& settings);
 bool writeVoiceSettings(const Settings& settings);
 
-// The name of save slot 0..3 as the player gave it ("Slot n+1" without one, " " for an empty one), and its
-// saved game's path.
-std::u16string saveSlotName(const Settings& settings, std::int32_t slot);
+inline constexpr int SaveSlotCount = 4;
+
+// The names of the save slots as the player gave them ("Slot n+1" without one, " " for an empty one), and the
+// path of slot 0..3's saved game.
+std::array<std::u16string, SaveSlotCount> saveSlotNames(const Settings& settings);
 std::filesystem::path saveSlotFile(const Settings& settings, std::int32_t slot);
 
 }  // namespace yeb

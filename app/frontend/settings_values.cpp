@@ -3,8 +3,6 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
-#include "data/game/error_log.h"
-#include "data/ini_file.h"
 
 namespace yeb {
 namespace {
@@ -54,11 +52,14 @@ std::int32_t checkedValue(const std::optional<std::u16string>& text, std::int32_
     return defaultValue;
 }
 
-std::int32_t readChecked(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
+SettingsFile readSettingsFile(const std::filesystem::path& file) {
+    return {fromPath(file.filename()), IniFile::read(file)};
+}
+
+std::int32_t readChecked(const SettingsFile& file, std::u16string_view section, std::u16string_view key,
                          std::int32_t defaultValue, ValueRange range, const ValueReport& report) {
-    const std::u16string where =
-        fromPath(file.filename()) + u" [" + std::u16string(section) + u"] " + std::u16string(key);
-    return checkedValue(present(iniReadString(file, section, key, Absent)), defaultValue, range, where, report);
+    const std::u16string where = file.name + u" [" + std::u16string(section) + u"] " + std::u16string(key);
+    return checkedValue(present(file.keys.readString(section, key, Absent)), defaultValue, range, where, report);
 }
 
 std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std::int32_t defaultValue, ValueRange range,
@@ -67,12 +68,18 @@ std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std:
     return checkedValue(present(config.readString(key, Absent)), defaultValue, range, where, report);
 }
 
-ValueReport errorLogReport(const std::filesystem::path& folder) {
-    return [folder](std::u16string_view line) {
+WriteFailures settingsBoxFailures(MessageBoxes& boxes) {
+    return WriteFailures{[&boxes](std::u16string_view text) {
+        boxes.show({std::u16string(text), u"Settings", MessageIcon::Warning});
+    }};
+}
+
+ValueReport errorLogReport(const std::filesystem::path& folder, WriteFailures* failures) {
+    return [folder, failures](std::u16string_view line) {
         try {
-            logError(ErrorLog{folder, {}}, line);
+            logError(ErrorLog{folder, {}, failures}, line);
         } catch (const Error&) {
-            // The settings still fall back; only the note of it is lost.
+            // No failures to tell it to: the settings still fall back, and only the note of it is lost.
         }
     };
 }

@@ -12,6 +12,9 @@
 #include <string_view>
 
 #include "app/frontend/game_config.h"
+#include "base/message_box.h"
+#include "data/game/error_log.h"
+#include "data/ini_file.h"
 
 namespace yeb {
 
@@ -31,14 +34,26 @@ inline constexpr ValueRange AnyNumber{};
 std::int32_t checkedValue(const std::optional<std::u16string>& text, std::int32_t defaultValue, ValueRange range,
                           std::u16string_view where, const ValueReport& report);
 
-// The key of a settings file (SETTINGS.INI, INPUT.INI), checked.
-std::int32_t readChecked(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
+// A settings file of the player's (SETTINGS.INI, INPUT.INI) as read once, and the name its reports give.
+struct SettingsFile {
+    std::u16string name;
+    IniFile keys;
+};
+SettingsFile readSettingsFile(const std::filesystem::path& file);
+
+// The key of a settings file, checked.
+std::int32_t readChecked(const SettingsFile& file, std::u16string_view section, std::u16string_view key,
                          std::int32_t defaultValue, ValueRange range, const ValueReport& report);
 // The key of the game's DATA.INI ("Main Menu"), checked.
 std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std::int32_t defaultValue, ValueRange range,
                          const ValueReport& report);
 
-// Reports into ERROR.LOG in folder; a log that cannot be written loses the line, never the run.
-ValueReport errorLogReport(const std::filesystem::path& folder);
+// Where a settings file, or the error log that notes refused values, that cannot be written is told where no
+// message log is at hand (the start menu, the start of a run): in a box ("Settings", a warning), once per file.
+WriteFailures settingsBoxFailures(MessageBoxes& boxes);
+
+// Reports into ERROR.LOG in folder. A log that cannot be written loses the line, never the run, and is told to
+// failures (once for the run); without failures, nothing tells it.
+ValueReport errorLogReport(const std::filesystem::path& folder, WriteFailures* failures);
 
 }  // namespace yeb

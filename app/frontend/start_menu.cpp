@@ -102,7 +102,7 @@ bool StartMenu::firstTimeSetUp() {
     Settings& settings = context_.settings;
     FrontEndHost& host = context_.host;
     settings.settingsLoaded = -1;
-    readFirstSettings(settings, context_.config, errorLogReport(context_.programFolder));
+    readFirstSettings(settings, context_.config, errorLogReport(context_.programFolder, settings.writeFailures));
     MessageBoxRequest failure;
     if (const int number = host.startVideo(); number != 0) {
         failure = graphicsFailure(number);
@@ -122,7 +122,7 @@ bool StartMenu::firstTimeSetUp() {
 
 void StartMenu::activate() {
     Settings& settings = context_.settings;
-    refreshScreenSettings(settings, context_.config, errorLogReport(context_.programFolder));
+    refreshScreenSettings(settings, context_.config, errorLogReport(context_.programFolder, settings.writeFailures));
     if (context_.host.audioCurrentDevice() == -1) openAudio();
     setUpVoice();
 }

@@ -84,8 +84,10 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     }
     Resources resources;
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
+    // A refused value whose note the error log cannot take is told once, on standard error.
+    WriteFailures settingsFailures = settingsBoxFailures(boxes);
     options.settings = headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources),
-                                           errorLogReport(options.programFolder));
+                                           errorLogReport(options.programFolder, &settingsFailures));
     // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud.
     audio::AudioSystem audio;
     if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);
@@ -140,10 +142,8 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         std::fprintf(stderr, "RunTimeYeb: no display: %s\n", SDL_GetError());
         return 1;
     }
-    // A settings or controls file that cannot be written is told once, and the menu goes on with the choices.
-    WriteFailures settingsFailures{[&boxes](std::u16string_view text) {
-        boxes.show({std::u16string(text), u"Settings", MessageIcon::Warning});
-    }};
+    // A settings or controls file, or an error log, that cannot be written is told once, and the menu goes on.
+    WriteFailures settingsFailures = settingsBoxFailures(boxes);
     Settings settings;
     settings.writeFailures = &settingsFailures;
     std::error_code failed;
@@ -155,7 +155,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
     FrontEndUi ui;
     FrontEndWindow window(ui);
-    const ValueReport report = errorLogReport(base.programFolder);
+    const ValueReport report = errorLogReport(base.programFolder, &settingsFailures);
     host.start = [&](const std::u16string& saveFile) {
         window.hide();
         SessionOptions options = base;

@@ -1,1 +1,1 @@
-set(BENCH_LIBS yeb_frontend)
+set(BENCH_LIBS yeb_frontend yeb_test_support)

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -161,7 +163,8 @@ struct HeadlessRun : ::testing::Test {
         options.container = container;
         options.programFolder = program;
         options.saveFile = saveFile;
-        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
+        options.settings =
+            headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
         std::istringstream script(Script);
         HeadlessPlatform platform(boxes, {.input = readInputScript(script), .frames = 16});
         audio::AudioSystem audio;
@@ -394,6 +397,42 @@ TEST_F(HeadlessRun, ASettingsValueOutOfRangeIsLoggedAndPlayGoesOn) {
               "SETTINGS.INI [Render] Height=99999999999 is not a number from 240 to 16384; 600 is used instead.\r\n");
 }
 
+// Refused values beside an error log that cannot be written (a folder in its place, which fails for root too),
+// in the settings the run is given and in the game's controls: play goes on with the defaults, and standard
+// error says once which file could not be written and why.
+TEST_F(HeadlessRun, SettingsValuesWhoseLogCannotBeWrittenAreToldOnce) {
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI", "[Render]\r\nWindowed=-1\r\nHeight=99999999999\r\nWidth=7\r\n");
+    std::filesystem::create_directory(program / "ERROR.LOG");
+    const std::string told =
+        "[Settings] Could not write " + (program / "ERROR.LOG").string() + " (" + std::strerror(EISDIR) + ")";
+    const std::string digest = (folder / "unlogged.digest").string();
+    const std::vector<std::string> run = {
+        (program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", digest};
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        const char* controls;  // the game's INPUT.INI; none: no file
+    };
+    const Case cases[] = {
+        {"settings", {"--settings", settings.string(), container.string()}, nullptr},
+        {"controls", {container.string()}, "[DIActionMapYeb-09]\r\nKey0=999\r\nKey1=x\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.controls != nullptr) writeText(folder / "INPUT.INI", c.controls);
+        std::vector<std::string> words = run;
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        ASSERT_EQ(runBounded(words, std::chrono::seconds(120), folder / "unlogged.err"), 0);
+        EXPECT_EQ(test::digestValue(readText(digest), "options", "screenHeight"), "600");
+        const std::string errors = readText(folder / "unlogged.err");
+        const std::size_t at = errors.find(told);
+        EXPECT_NE(at, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(told, at + 1), std::string::npos) << "told once: " << errors;
+    }
+}
+
 // A full-screen game whose window loses the focus: the device is lost until the focus comes back, and the run
 // still ends at its last pass whether or not it does.
 TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
@@ -455,7 +494,7 @@ TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
         SessionOptions options;
         options.container = container;
         options.programFolder = program;
-        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
+        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
         HeadlessPlatform platform(boxes, {.frames = 30});
         audio::AudioSystem audio;
         RandomSource random(1);

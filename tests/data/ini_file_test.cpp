@@ -29,18 +29,19 @@ TEST_F(IniFileTest, ReadsWithProfileRules) {
     write(
         "; players' options\r\n[Render]\r\n  Width = 800 \r\nWindowed=-1\r\nTitle=\"  padded  \"\r\n"
         "Name=caf\xe9\n[sound]\nVolume=75%\nBad=abc\n[Render]\nWidth=1024\n");
-    EXPECT_EQ(iniReadString(file, u"render", u"WIDTH", u"x"), u"800");
-    EXPECT_EQ(iniReadString(file, u"Render", u"Title", u""), u"  padded  ");
-    EXPECT_EQ(iniReadString(file, u"Render", u"Name", u""), u"caf\u00e9");
-    EXPECT_EQ(iniReadInt(file, u"Render", u"Width", 0), 800);  // the first section of a name wins
-    EXPECT_EQ(iniReadInt(file, u"Render", u"Windowed", 0), -1);
-    EXPECT_EQ(iniReadInt(file, u"Sound", u"Volume", 0), 75);
-    EXPECT_EQ(iniReadInt(file, u"Sound", u"Bad", 9), 0);
+    const IniFile ini = IniFile::read(file);
+    EXPECT_EQ(ini.readString(u"render", u"WIDTH", u"x"), u"800");
+    EXPECT_EQ(ini.readString(u"Render", u"Title", u""), u"  padded  ");
+    EXPECT_EQ(ini.readString(u"Render", u"Name", u""), u"caf\u00e9");
+    EXPECT_EQ(ini.readInt(u"Render", u"Width", 0), 800);  // the first section of a name wins
+    EXPECT_EQ(ini.readInt(u"Render", u"Windowed", 0), -1);
+    EXPECT_EQ(ini.readInt(u"Sound", u"Volume", 0), 75);
+    EXPECT_EQ(ini.readInt(u"Sound", u"Bad", 9), 0);
 }
 
 TEST_F(IniFileTest, AbsentFileSectionOrKeyGivesTheDefaultUnchanged) {
     EXPECT_EQ(iniReadString(file, u"Render", u"Width", u" 640 "), u" 640 ");
-    EXPECT_EQ(iniReadInt(file, u"Render", u"Width", 640), 640);
+    EXPECT_EQ(IniFile::read(file).readInt(u"Render", u"Width", 640), 640);
     write("[Render]\nHeight=480\n");
     EXPECT_EQ(iniReadString(file, u"Render", u"Width", u"d"), u"d");
     EXPECT_EQ(iniReadString(file, u"Voice", u"Height", u"d"), u"d");
@@ -66,6 +67,30 @@ TEST_F(IniFileTest, WriteInsertsNewKeyBeforeTheBlankLinesThatEndASection) {
     write("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
     iniWrite(file, u"A", u"z", u"3");
     EXPECT_EQ(contents(), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+}
+
+// Keys set in memory and written once give the file that writing them one by one gives, whichever sections
+// they fall in: later sections move down as earlier ones grow, and a second section of a name is left alone.
+TEST_F(IniFileTest, KeysSetInMemoryAndWrittenOnceGiveWhatKeyByKeyWritesGive) {
+    struct Key {
+        const char16_t *section, *key, *value;
+    };
+    const Key keys[] = {{u"A", u"z", u"3"}, {u"b", u"Y", u"5"}, {u"B", u"w", u"6"}, {u"C", u"k", u"1"},
+                        {u"A", u"Z", u"4"}, {u"A", u"v", u"7"}, {u"C", u"j", u"2"}};
+    const std::string files[] = {"", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n; note\r\n[A]\r\nq=0\r\n",
+                                 "top=1\n[B]\n\n\n[a]\n"};
+    for (const std::string& start : files) {
+        SCOPED_TRACE(start);
+        write(start);
+        for (const Key& k : keys) iniWrite(file, k.section, k.key, k.value);
+        const std::string keyByKey = contents();
+        IniFile ini(start);
+        for (const Key& k : keys) ini.set(k.section, k.key, k.value);
+        ini.write(file);
+        EXPECT_EQ(contents(), keyByKey);
+        EXPECT_EQ(ini.readString(u"B", u"W", u""), u"6");
+        EXPECT_EQ(ini.readString(u"c", u"J", u""), u"2");
+    }
 }
 
 // A write that cannot be completed, as on a full disk (here the process's file-size limit), or whose new file

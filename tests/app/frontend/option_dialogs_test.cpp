@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/frontend/front_end.h"
@@ -259,6 +260,42 @@ TEST(OptionDialogsTest, CancelAndCloseChangeNothingAndBringTheMenuBack) {
     EXPECT_EQ(f.settings.soundVolume, 100);
     EXPECT_EQ(f.settings.voiceVolume, 100);
     EXPECT_FALSE(std::filesystem::exists(f.folder / "SETTINGS.INI"));
+}
+
+// A link planted in the game folder under the name of OK's temporary file, to a file elsewhere or to none yet:
+// OK writes a file of its own and the link's target is neither written nor made.
+TEST(OptionDialogsTest, OkWritesThroughNoLinkPlantedInTheGameFolder) {
+    struct LinkCase {
+        int button;
+        const char* file;
+        bool targetExists;
+    };
+    const LinkCase cases[] = {{DetailOptionsButton, "SETTINGS.INI", true},
+                              {DetailOptionsButton, "SETTINGS.INI", false},
+                              {InputOptionsButton, "INPUT.INI", true},
+                              {InputOptionsButton, "INPUT.INI", false}};
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.targetExists ? " to a file" : " to nothing"));
+        DialogFixture f("[Main Menu]\nDetail Options=Detail\nInput Options=Input\n");
+        const std::filesystem::path target = f.folder / "elsewhere" / "victim";
+        std::filesystem::create_directories(target.parent_path());
+        if (c.targetExists) std::ofstream(target) << "kept";
+        const std::filesystem::path temporary = f.folder / (std::string(c.file) + ".tmp");
+        std::filesystem::create_symlink(target, temporary);
+        FrontEnd frontEnd(f.context());
+        ASSERT_TRUE(frontEnd.open());
+        frontEnd.pressMenuButton(c.button);
+        ASSERT_NE(frontEnd.form(), FrontEndForm::Menu);
+        frontEnd.closeDialog(true);
+        if (c.targetExists) {
+            std::ifstream in(target, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(f.folder / c.file)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+    }
 }
 
 TEST(LoadSavedGameTest, SlotsNameTheirGamesAndOnlyPresentOnesStart) {

@@ -278,9 +278,8 @@ TEST(SettingsTest, SaveSlotsHaveDefaultNamesAndFilesInTheGameFolder) {
     writeText(folder / "SETTINGS.INI", "[Save]\nSlot2=Before the bridge\nSlot1= \n");
     Settings settings;
     settings.gameFolder = folder.path();
-    EXPECT_EQ(saveSlotName(settings, 0), u"Slot 1");
-    EXPECT_EQ(saveSlotName(settings, 1), u" ");  // saved with an empty name
-    EXPECT_EQ(saveSlotName(settings, 2), u"Before the bridge");
+    EXPECT_EQ(saveSlotNames(settings),
+              (std::array<std::u16string, SaveSlotCount>{u"Slot 1", u" ", u"Before the bridge", u"Slot 4"}));
     EXPECT_EQ(saveSlotFile(settings, 3), folder.path() / "SAVE3.YSV");
 }
 

@@ -3,11 +3,15 @@
 #include "app/frontend/front_end.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 
 #include "app/frontend/input_settings.h"
+#include "base/paths.h"
+#include "base/text.h"
 #include "recording_host.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
@@ -260,6 +264,87 @@ TEST(StartMenuTest, InputOptionsEditsUnlessTheGameForbidsItAndReturnsToTheLoaded
         EXPECT_EQ(f.host.log, Log{"buildActionMap"}) << "the menu is not loaded again";
         EXPECT_EQ(readInputSettings(f.settings.gameFolder, [](std::u16string_view) {}).keys[29], *change ? 0x1C : 0x39);
     }
+}
+
+// What the game folder sees of the menu through inotify: how often a file of it was opened and how often a new
+// file took its name.
+class FolderWatch {
+  public:
+    explicit FolderWatch(const std::filesystem::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        // Closes are watched too: two opens in a row with nothing between would be told as one.
+        inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_MOVED_TO);
+    }
+    ~FolderWatch() { close(fd_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    struct Touches {
+        int opened = 0, replaced = 0;
+        bool operator==(const Touches&) const = default;
+    };
+    // What happened to name since the last call.
+    Touches since(const std::string& name) {
+        Touches touches;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name == event->name) {
+                    if ((event->mask & IN_OPEN) != 0) ++touches.opened;
+                    if ((event->mask & IN_MOVED_TO) != 0) ++touches.replaced;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return touches;
+    }
+
+  private:
+    int fd_;
+};
+
+// A large settings file is read once for each of the menu's reads, and each dialog's OK writes its file once
+// (reading what it holds once first), however many keys it sets.
+TEST(StartMenuTest, EachReadAndEachOkTouchesItsSettingsFileOnce) {
+    MenuFixture f("[Main Menu]\nVideo Options=Video\nInput Options=Input\n");
+    f.host.modes = {{1024, 768, 60, 22}};
+    std::ofstream(f.settings.gameFolder / "SETTINGS.INI") << "[Render]\nWidth=1024\n";
+    std::ofstream(f.settings.gameFolder / InputSettingsName) << "[DIActionMapYeb-09]\nKey0=200\n";
+    FolderWatch watch(f.settings.gameFolder);
+    FrontEnd frontEnd(f.context());
+    ASSERT_TRUE(frontEnd.open());
+    using Touches = FolderWatch::Touches;
+    EXPECT_EQ(watch.since("SETTINGS.INI"), (Touches{.opened = 2})) << "the first load and the showing";
+
+    frontEnd.pressMenuButton(VideoOptionsButton);
+    ASSERT_EQ(frontEnd.form(), FrontEndForm::VideoOptions);
+    frontEnd.closeDialog(true);
+    ASSERT_EQ(frontEnd.form(), FrontEndForm::Menu);
+    EXPECT_EQ(watch.since("SETTINGS.INI"), (Touches{.opened = 2, .replaced = 1})) << "OK's write and the showing";
+
+    frontEnd.pressMenuButton(InputOptionsButton);
+    ASSERT_EQ(frontEnd.form(), FrontEndForm::InputOptions);
+    EXPECT_EQ(watch.since(InputSettingsName), (Touches{.opened = 1}));
+    frontEnd.closeDialog(true);
+    EXPECT_EQ(watch.since(InputSettingsName), (Touches{.opened = 1, .replaced = 1}));
+    EXPECT_EQ(readInputSettings(f.settings.gameFolder, [](std::u16string_view) {}).keys[0], 200);
+}
+
+// Values the menu refuses while the error log beside the program cannot be written (a folder in its place,
+// which fails for every user, root too): the menu says once which file could not be written and why.
+TEST(StartMenuTest, RefusedValuesWhoseLogCannotBeWrittenAreToldOnce) {
+    MenuFixture f;
+    std::filesystem::create_directory(f.folder / "ERROR.LOG");
+    std::ofstream(f.settings.gameFolder / "SETTINGS.INI") << "[Render]\nAdapter=99\nHeight=5\n[Voice]\nRate=50\n";
+    std::vector<std::u16string> told;
+    WriteFailures failures{[&](std::u16string_view text) { told.emplace_back(text); }};
+    f.settings.writeFailures = &failures;
+    FrontEnd frontEnd(f.context());
+    ASSERT_TRUE(frontEnd.open());
+    EXPECT_EQ(f.settings.renderAdapter, 0);
+    EXPECT_EQ(f.settings.screenHeight, 600);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(fromPath(f.folder / "ERROR.LOG") + u" ("), std::u16string::npos) << toUtf8(told[0]);
 }
 
 TEST(StartMenuTest, HiddenAndDisabledButtonsDoNothing) {
