@@ -15,6 +15,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -376,6 +377,39 @@ TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
     EXPECT_EQ(test::digestValue(digest, "view", "screenWidth"), "640");
     EXPECT_EQ(test::digestValue(digest, "view", "screenHeight"), "480");
     EXPECT_EQ(digest.find("box caption"), std::string::npos) << digest;
+}
+
+// Each value of a record is written once, on the record's own line: the weather lists' bounds on lines of
+// their own, a character's footing and vertical speed once on its line.
+TEST_F(HeadlessRun, TheDigestWritesEachValueOnceOnItsRecordsLine) {
+    const std::string digestFile = (folder / "demo.digest").string();
+    ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", digestFile,
+                          std::filesystem::absolute("DATA.YRC").string()}),
+              0);
+    const auto count = [](const std::string& line, const std::string& pair) {
+        std::size_t n = 0;
+        for (std::size_t at = line.find(pair); at != std::string::npos; at = line.find(pair, at + 1)) ++n;
+        return n;
+    };
+    const std::regex map(R"(map\[-?\d+\])");
+    const std::regex weather(R"(map\[-?\d+\]\.(clouds cloudParticlesUpper|rain rainParticlesUpper)=-?\d+)");
+    const std::regex character(R"(map\[-?\d+\]\.character\[\d+\] .*)");
+    std::size_t maps = 0, weatherLines = 0, characters = 0;
+    for (const std::string& line : linesOf(readText(digestFile))) {
+        if (std::regex_match(line.substr(0, line.find(' ')), map)) ++maps;
+        if (line.find("ParticlesUpper=") != std::string::npos) {
+            EXPECT_TRUE(std::regex_match(line, weather)) << line;
+            ++weatherLines;
+        }
+        if (std::regex_match(line, character)) {
+            EXPECT_EQ(count(line, " floorHeight="), 1u) << line;
+            EXPECT_EQ(count(line, " verticalSpeed="), 1u) << line;
+            ++characters;
+        }
+    }
+    EXPECT_GT(maps, 1u);
+    EXPECT_EQ(weatherLines, 2 * maps);
+    EXPECT_GT(characters, 0u);
 }
 
 // The value that once ended the program as an internal error: the run plays on its default, and the error
