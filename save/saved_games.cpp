@@ -146,7 +146,7 @@ void readSavedGame(const SavedGames& games, ByteBuffer& buffer, GameState& stage
     const std::int32_t version = buffer.readInt32();
     {
         const BufferScope scope(buffer, u"globalBlock");
-        loadGameInformation(buffer, true, false, games.data, staged, {games.files, {}});
+        loadGameInformation(buffer, true, false, games.data, staged, games.files);
     }
     readMaps(games, buffer, version, staged);
     ScriptRuntime& scripts = staged.scripts;
@@ -192,7 +192,7 @@ void buildStagedGame(const SavedGames& games, std::vector<std::uint8_t> raw, con
     staged.localPlayer = games.state.localPlayer;
     {
         ByteBuffer intro = copyEntry(games.files.readEntry, u"INTRO.yst");
-        loadGameInformation(intro, false, true, games.data, staged, {games.files, {}});
+        loadGameInformation(intro, false, true, games.data, staged, games.files);
     }
     ByteBuffer buffer(std::move(raw), source);
     readSavedGame(games, buffer, staged);

@@ -71,7 +71,7 @@ struct LargeGame {
             return LaidOutText{GlyphCodes(text.size(), 1), 1};
         };
         ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
-        loadGameInformation(intro, false, false, data, state, {files, {}});
+        loadGameInformation(intro, false, false, data, state, files);
         const View view;
         MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view}, readers, {}, -1};
         loader.services.randomDraw = [] { return 0.0f; };

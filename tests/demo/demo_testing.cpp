@@ -31,7 +31,7 @@ void DemoGame::startNewGame() {
     const int entry = resources.findResource(u"INTRO.yst");
     ASSERT_GE(entry, 0);
     ByteBuffer buffer(resources[entry].data, u"INTRO.yst");
-    loadGameInformation(buffer, false, false, data, state, {files, {}});
+    loadGameInformation(buffer, false, false, data, state, files);
 }
 
 std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
