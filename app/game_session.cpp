@@ -147,7 +147,7 @@ struct GameSession::Parts {
     InterfaceWindows windows;
     MenuScreenHooks menuScreens;
     InterfaceContext interface {
-        mapLoader.world, view, windows, options.container.parent_path(), options.settings.textInterval, &menuScreens
+        mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, &menuScreens
     };
 
     // The running game's saves and loads, with the container's files read anew for each.
@@ -263,7 +263,7 @@ struct GameSession::Parts {
             return;
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
-        input.setBindings(readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder)));
+        input.setBindings(readInputSettings(options.gameFolder, errorLogReport(options.programFolder)));
         PassObserver& passes = platform.open(*window, playedGame);
         host = std::make_unique<SdlFrameHost>(SdlFrameHost::Parts{.state = state,
                                                                   .graphics = graphics,

@@ -161,6 +161,7 @@ struct HeadlessRun : ::testing::Test {
         SessionOptions options;
         options.container = container;
         options.programFolder = program;
+        options.gameFolder = folder.path();
         options.saveFile = saveFile;
         options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
         std::istringstream script(Script);
@@ -316,6 +317,7 @@ TEST_F(HeadlessRun, AGameFileWithoutGameInformationIsNamedWithWhatItLacks) {
     SessionOptions options;
     options.container = folder / "DAMAGED.YRC";
     options.programFolder = program;
+    options.gameFolder = folder.path();
     HeadlessPlatform platform(boxes, {.frames = 4});
     audio::AudioSystem audio;
     const std::vector<std::string> before = listing(program);
@@ -377,6 +379,50 @@ TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
     EXPECT_EQ(test::digestValue(digest, "view", "screenWidth"), "640");
     EXPECT_EQ(test::digestValue(digest, "view", "screenHeight"), "480");
     EXPECT_EQ(digest.find("box caption"), std::string::npos) << digest;
+}
+
+// Opens the main menu, chooses Save Game and the first slot, adds "Jo" to the slot's name and saves.
+std::string saveIntoFirstSlot() {
+    std::string script = "2 key Escape down\n4 key Escape up\n";
+    for (int down = 0; down < 5; ++down) {
+        const int pass = 30 + 4 * down;
+        script += std::to_string(pass) + " key Down down\n" + std::to_string(pass + 2) + " key Down up\n";
+    }
+    return script +
+           "80 key Return down\n82 key Return up\n"
+           "110 key Return down\n112 key Return up\n"
+           "120 text Jo\n"
+           "130 key Return down\n132 key Return up\n";
+}
+
+// A replay whose game saves keeps the save and the slot's name in its settings folder, and writes nothing
+// beside the container: the same settings folder, made afresh, plays the same run again.
+TEST_F(HeadlessRun, AReplayKeepsWhatItsGameWritesInItsSettingsFolder) {
+    const std::filesystem::path game = folder / "game";
+    std::filesystem::create_directories(game);
+    std::filesystem::copy_file(container, game / "DATA.YRC");
+    writeText(folder / "save.txt", saveIntoFirstSlot());
+    const std::vector<std::string> before = listing(game);
+    const std::filesystem::path settings = folder / "settings";
+    std::vector<std::string> digests;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::filesystem::remove_all(settings);
+        std::filesystem::create_directories(settings);
+        writeText(settings / "SETTINGS.INI", "[Render]\r\nWindowed=-1\r\n");
+        const std::string digest = (folder / "save.digest").string();
+        ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "160", "--seed", "7",
+                              "--input", (folder / "save.txt").string(), "--digest", digest, "--settings",
+                              settings.string(), (game / "DATA.YRC").string()}),
+                  0);
+        digests.push_back(readText(digest));
+        EXPECT_EQ(test::digestValue(digests.back(), "game", "saveCount"), "1");
+        EXPECT_TRUE(std::filesystem::is_regular_file(settings / "SAVE0.YSV"));
+        EXPECT_NE(readText(settings / "SETTINGS.INI").find("Slot0=Slot 1Jo\r\n"), std::string::npos)
+            << readText(settings / "SETTINGS.INI");
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+    EXPECT_EQ(listing(game), before);
 }
 
 // Each value of a record is written once, on the record's own line: the weather lists' bounds on lines of
@@ -476,6 +522,7 @@ TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
     SessionOptions options;
     options.container = container;
     options.programFolder = program;
+    options.gameFolder = folder.path();
     options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
     HeadlessPlatform platform(boxes, {.frames = 30});
     audio::AudioSystem audio;

@@ -64,6 +64,7 @@ DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passe
     SessionOptions options;
     options.container = folder / "DATA.YRC";
     options.programFolder = folder.path();
+    options.gameFolder = folder.path();
     options.saveFile = saveFile;
     ConsoleMessageBoxes console;
     std::istringstream script(input);
