@@ -147,7 +147,7 @@ struct GameSession::Parts {
     InterfaceWindows windows;
     MenuScreenHooks menuScreens;
     InterfaceContext interface {
-        mapLoader.world, view, windows, options.container.parent_path(), options.settings.textInterval, &menuScreens
+        mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, &menuScreens
     };
 
     // The running game's saves and loads, with the container's files read anew for each.
@@ -266,7 +266,7 @@ struct GameSession::Parts {
         // The game's start clears the message log: a note the error log cannot take is told in a box.
         WriteFailures startFailures = settingsBoxFailures(boxes);
         input.setBindings(
-            readInputSettings(options.container.parent_path(), errorLogReport(options.programFolder, &startFailures)));
+            readInputSettings(options.gameFolder, errorLogReport(options.programFolder, &startFailures)));
         PassObserver& passes = platform.open(*window, playedGame);
         host = std::make_unique<SdlFrameHost>(SdlFrameHost::Parts{.state = state,
                                                                   .graphics = graphics,

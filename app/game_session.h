@@ -19,6 +19,9 @@ namespace yeb {
 struct SessionOptions {
     std::filesystem::path container;
     std::filesystem::path programFolder;
+    // Where the game keeps the player's files: the slots' names in SETTINGS.INI, the saved games and the
+    // controls in INPUT.INI.
+    std::filesystem::path gameFolder;
     std::u16string saveFile;
     // The game's design size and the player's choices, from the settings files (headlessSettings for a
     // headless run).

@@ -48,6 +48,7 @@ ByteBuffer& ByteBuffer::operator=(const ByteBuffer& other) {
         view_ = bytes_;
         offset_ = other.offset_;
         source_ = other.source_;
+        supply_ = nullptr;
     }
     return *this;
 }
@@ -62,6 +63,7 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) {
         view_ = bytes_;
         offset_ = other.offset_;
         source_ = std::move(other.source_);
+        supply_ = nullptr;
         other.bytes_.clear();
         other.view_ = other.bytes_;
     }
@@ -89,6 +91,16 @@ void ByteBuffer::reserve(std::size_t bytes) {
     view_ = bytes_;
 }
 
+bool ByteBuffer::fetch(std::size_t bytes) {
+    if (supply_ == nullptr || bytes > remainingAtMost()) return false;
+    try {
+        view_ = supply_->made(offset_ + bytes);
+    } catch (const Error& e) {
+        failAt(e.number(), e.description(), offset_);
+    }
+    return true;
+}
+
 void ByteBuffer::failAt(int number, std::u16string what, std::size_t at) const {
     raise(number, located(at, std::move(what)));
 }
@@ -96,13 +108,14 @@ void ByteBuffer::failAt(int number, std::u16string what, std::size_t at) const {
 void ByteBuffer::failPastEnd(std::size_t wanted) const {
     raise(err::InputPastEnd,
           located(offset_, u"Input past end of file: " + toText(static_cast<long long>(wanted)) + u" bytes wanted, " +
-                               toText(static_cast<long long>(remaining())) + u" left,"));
+                               toText(static_cast<long long>(remainingAtMost())) + u" left,"));
 }
 
 void ByteBuffer::failBadCount(const char16_t* what, std::int64_t count) const {
     const std::size_t countOffset = offset_ - sizeof(std::int32_t);
-    raise(err::InputPastEnd, located(countOffset, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
-                                                      toText(static_cast<long long>(remaining())) + u" bytes left,"));
+    raise(err::InputPastEnd,
+          located(countOffset, std::u16string(what) + u" " + toText(count) + u" does not fit the " +
+                                   toText(static_cast<long long>(remainingAtMost())) + u" bytes left,"));
 }
 
 std::u16string ByteBuffer::readString() {
@@ -119,7 +132,7 @@ std::vector<std::uint8_t> ByteBuffer::readBlob() {
 
 void ByteBuffer::readBytes(std::span<std::uint8_t> destination) {
     if (destination.empty()) return;
-    if (remaining() < destination.size()) failPastEnd(destination.size());
+    if (!holds(destination.size())) failPastEnd(destination.size());
     std::memcpy(destination.data(), view_.data() + offset_, destination.size());
     offset_ += destination.size();
 }

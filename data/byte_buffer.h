@@ -64,6 +64,20 @@ inline const std::uint8_t* readStringAt(const std::uint8_t* at, const std::uint8
     return at + length;
 }
 
+// Bytes made while they are read, such as a stream inflated only as far as its records are read: a buffer over
+// them asks for more when a read finds too few.
+class ByteSupply {
+  public:
+    // How many bytes the supply holds in all, made or not.
+    virtual std::size_t size() const = 0;
+    // The bytes made so far, the first bytes of them at least (bytes is at most size()); they keep their place
+    // as more are made. Raises an error that says why when the supply cannot make them.
+    virtual std::span<const std::uint8_t> made(std::size_t bytes) = 0;
+
+  protected:
+    ~ByteSupply() = default;
+};
+
 class ByteBuffer {
   public:
     ByteBuffer() = default;
@@ -85,13 +99,28 @@ class ByteBuffer {
         return read(buffer);
     }
 
+    // Calls read(buffer) with a buffer over the bytes of supply, offset 0, that asks supply for more whenever a
+    // read goes past the bytes made; an error of the supply is raised as the buffer's own, naming the offset and
+    // the open scopes. Like readBorrowed's, the buffer lives for the call alone.
+    template <class Read>
+    static auto readSupplied(ByteSupply& supply, std::u16string source, Read&& read) {
+        ByteBuffer buffer(Borrowed{}, supply.made(0), std::move(source));
+        buffer.supply_ = &supply;
+        return read(buffer);
+    }
+
     // The bytes of a buffer that owns them (one readBorrowed made holds none here).
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::vector<std::uint8_t> takeBytes();
     const std::u16string& source() const { return source_; }
     std::size_t size() const { return view_.size(); }
     std::size_t offset() const { return offset_; }
+    // The bytes at hand behind the offset; over a supply, those it has made so far.
     std::size_t remaining() const { return view_.size() - offset_; }
+    // The most bytes that may still be read: remaining(), and over a supply the bytes it has still to make.
+    std::size_t remainingAtMost() const { return supply_ != nullptr ? supply_->size() - offset_ : remaining(); }
+    // Whether bytes more bytes can be read; a supply makes them first when they are not at hand.
+    bool holds(std::size_t bytes) { return remaining() >= bytes || fetch(bytes); }
 
     // Reads.
     std::uint8_t readByte() { return readRaw<std::uint8_t>(); }
@@ -120,14 +149,14 @@ class ByteBuffer {
     // The next bytes bytes, checked once, for a run of fixed fields read from them; the view lasts until the
     // buffer changes.
     std::span<const std::uint8_t> readRun(std::size_t bytes) {
-        if (remaining() < bytes) failPastEnd(bytes);
+        if (!holds(bytes)) failPastEnd(bytes);
         const std::span<const std::uint8_t> run(view_.data() + offset_, bytes);
         offset_ += bytes;
         return run;
     }
     // Whether the next bytes are those of expected; they are read only when they are.
     bool readIfNext(std::span<const std::uint8_t> expected) {
-        if (remaining() < expected.size() ||
+        if (!holds(expected.size()) ||
             (!expected.empty() && std::memcmp(view_.data() + offset_, expected.data(), expected.size()) != 0)) {
             return false;
         }
@@ -135,7 +164,8 @@ class ByteBuffer {
         return true;
     }
     // The bytes not read yet, for a reader that walks a run of fields of varying size itself and then moves
-    // the offset past what it took with readRun; the view lasts until the buffer changes.
+    // the offset past what it took with readRun; the view lasts until the buffer changes. Over a supply it
+    // holds only the bytes made: a field that does not lie whole in it is read through the buffer.
     std::span<const std::uint8_t> unread() const { return view_.subspan(offset_); }
     // An array's upper bound: -1 or more, and its upper + 1 elements of at least minElementBytes each must
     // fit in what is left.
@@ -143,8 +173,7 @@ class ByteBuffer {
         const std::int32_t upper = readInt32();
         // Every element takes at least one byte, so no bound can ask for more elements than bytes are left.
         const std::uint64_t elementBytes = minElementBytes == 0 ? 1 : minElementBytes;
-        if (upper < -1 ||
-            static_cast<std::uint64_t>(static_cast<std::int64_t>(upper) + 1) * elementBytes > remaining()) {
+        if (upper < -1 || !holds(static_cast<std::uint64_t>(static_cast<std::int64_t>(upper) + 1) * elementBytes)) {
             failBadCount(u"Upper bound", upper);
         }
         return upper;
@@ -214,7 +243,7 @@ class ByteBuffer {
 
     template <class T>
     T readRaw() {
-        if (remaining() < sizeof(T)) failPastEnd(sizeof(T));
+        if (!holds(sizeof(T))) failPastEnd(sizeof(T));
         T value;
         std::memcpy(&value, view_.data() + offset_, sizeof(T));
         offset_ += sizeof(T);
@@ -227,9 +256,12 @@ class ByteBuffer {
     // A string's or blob's length: 0 or more, and no more than the bytes left.
     std::size_t readLength() {
         const std::int32_t length = readInt32();
-        if (length < 0 || static_cast<std::size_t>(length) > remaining()) failBadCount(u"Length", length);
+        if (length < 0 || !holds(static_cast<std::size_t>(length))) failBadCount(u"Length", length);
         return static_cast<std::size_t>(length);
     }
+    // Asks the supply to make bytes more bytes behind the offset: false without a supply, or when it holds
+    // fewer; the supply's error when it cannot make them.
+    bool fetch(std::size_t bytes);
     std::u16string located(std::size_t offset, std::u16string what) const;
     [[noreturn]] void failPastEnd(std::size_t wanted) const;
     // Names the offset of the count just read.
@@ -240,6 +272,8 @@ class ByteBuffer {
     std::span<const std::uint8_t> view_;
     std::size_t offset_ = 0;
     std::u16string source_;
+    // The supply of a buffer readSupplied made, which makes view_ longer; none for every other buffer.
+    ByteSupply* supply_ = nullptr;
     // The innermost open scope. Scopes belong to the buffer object they were opened on: a copy starts with
     // none, and an assignment keeps the target's.
     struct ScopeLink {

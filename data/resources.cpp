@@ -5,10 +5,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <span>
 
@@ -17,22 +15,11 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
-#include "data/stream_checksum.h"
+#include "data/inflated_stream.h"
 
 namespace yeb {
 
 namespace {
-
-// Bounds of deflate's ratio, with room for the stream's header and a tiny input.
-constexpr std::int64_t MaxDeflateRatio = 1032;
-constexpr std::int64_t DeflateSlack = 64;
-// Where a bounded inflation starts; it doubles from here as the stream delivers.
-constexpr size_t FirstInflateBlock = size_t{1} << 20;
-// A claimed size that records of a game could inflate to from the stored bytes, and that is small against the
-// process, is allocated whole at once: the doubling would copy and zero most of it again. The ratio is far
-// below deflate's bound, so a tiny stream with a huge claim still only gets what it delivers.
-constexpr std::int64_t PlausibleDeflateRatio = 256;
-constexpr size_t WholeInflateCap = size_t{32} << 20;
 
 [[noreturn]] void raiseAccessError(const std::filesystem::path& path, const char* reason) {
     raise(err::PathFileAccess,
@@ -67,69 +54,6 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
         done += static_cast<size_t>(got);
     }
     return bytes;
-}
-
-// Deflate never shrinks data by more than about 1032 to 1, so a larger raw size cannot come from the stored bytes.
-void checkRawSize(std::int32_t rawSize, size_t storedSize) {
-    if (rawSize < 0) raise(err::Custom, u"Negative raw size " + toText(rawSize));
-    if (rawSize > static_cast<std::int64_t>(storedSize) * MaxDeflateRatio + DeflateSlack) {
-        raise(err::Custom, u"Raw size " + toText(rawSize) + u" cannot come from " +
-                               toText(static_cast<long long>(storedSize)) + u" compressed bytes");
-    }
-}
-
-// Inflates bytes to exactly rawSize bytes. The output starts at firstBlock bytes and doubles while the stream
-// delivers, never past rawSize + 1: the byte of room past the expected end tells a stream that inflates to
-// more, and a stream that claims much but holds little never has its claim allocated.
-void inflateToSize(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, size_t firstBlock) {
-    const size_t wanted = static_cast<size_t>(rawSize) + 1;
-    std::vector<std::uint8_t> out(std::min(wanted, std::max<size_t>(firstBlock, 1)));
-    z_stream stream{};
-    stream.next_in = bytes.data();
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    if (inflateInit(&stream) != Z_OK) raise(err::OutOfMemory);
-    // The check value is taken over the whole output at the end, in one faster pass than the library's.
-    inflateValidate(&stream, 0);
-    int result = Z_OK;
-    for (;;) {
-        stream.next_out = out.data() + stream.total_out;
-        stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result != Z_OK && result != Z_BUF_ERROR) break;
-        // Room left over means the input ran out before the stream's end.
-        if (stream.avail_out != 0 || out.size() == wanted) break;
-        try {
-            out.resize(std::min(wanted, out.size() * 2));
-        } catch (...) {
-            inflateEnd(&stream);
-            throw;
-        }
-    }
-    const uLong produced = stream.total_out;
-    const bool inputUsedUp = stream.avail_in == 0;
-    if (result == Z_STREAM_END) {
-        // The stream's last four bytes, read past by now, are its check value, high byte first.
-        const Bytef* check = stream.next_in - 4;
-        const std::uint32_t stored = std::uint32_t{check[0]} << 24 | std::uint32_t{check[1]} << 16 |
-                                     std::uint32_t{check[2]} << 8 | std::uint32_t{check[3]};
-        if (adler32Of(std::span(out.data(), produced)) != stored) result = Z_DATA_ERROR;
-    }
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END || produced != static_cast<uLong>(rawSize)) {
-        std::u16string why;
-        if (produced > static_cast<uLong>(rawSize)) {
-            why = u"inflates to more than " + toText(rawSize) + u" bytes";
-        } else if (result == Z_STREAM_END) {
-            why = u"inflates to " + toText(static_cast<long long>(produced)) + u" bytes, not " + toText(rawSize);
-        } else if ((result == Z_BUF_ERROR || result == Z_OK) && inputUsedUp) {
-            why = u"is truncated";
-        } else {
-            why = u"is not valid (zlib " + toText(result) + u")";
-        }
-        raise(err::Custom, u"Compressed data " + why);
-    }
-    out.resize(static_cast<size_t>(rawSize));
-    bytes = std::move(out);
 }
 
 // The container is the player's file, not a fault of the program: the box says what is wrong with it, and where.
@@ -285,21 +209,10 @@ void compressBytes(std::vector<std::uint8_t>& bytes) {
 }
 
 void decompressBytes(std::vector<std::uint8_t>& bytes, std::int32_t rawSize) {
-    checkRawSize(rawSize, bytes.size());
-    inflateToSize(bytes, rawSize, static_cast<size_t>(rawSize) + 1);
-}
-
-void decompressBytesWithin(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, std::uint64_t limit) {
-    checkRawSize(rawSize, bytes.size());
-    if (static_cast<std::uint64_t>(rawSize) > limit) {
-        raise(err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (the data claims to inflate to " +
-                                    toText(rawSize) + u" bytes; at most " + toText(static_cast<long long>(limit)) +
-                                    u" are taken)");
-    }
-    const size_t claimed = static_cast<size_t>(rawSize) + 1;
-    const bool plausible = rawSize <= static_cast<std::int64_t>(bytes.size()) * PlausibleDeflateRatio + DeflateSlack &&
-                           claimed <= WholeInflateCap;
-    inflateToSize(bytes, rawSize, plausible ? claimed : std::min(claimed, FirstInflateBlock));
+    InflatedStream stream(std::move(bytes), rawSize);
+    stream.made(stream.size());
+    stream.finishRead(stream.size());
+    bytes = stream.take();
 }
 
 }  // namespace yeb

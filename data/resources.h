@@ -73,9 +73,5 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
 // exactly rawSize bytes, or that zlib refuses.
 void compressBytes(std::vector<std::uint8_t>& bytes);
 void decompressBytes(std::vector<std::uint8_t>& bytes, std::int32_t rawSize);
-// The same for a stream whose claimed size alone must not decide what is allocated: a rawSize above limit is
-// error 7 before anything is inflated, and the output grows in blocks as the stream delivers them unless the
-// claim is small and plausible for the stored bytes (then it is allocated at once).
-void decompressBytesWithin(std::vector<std::uint8_t>& bytes, std::int32_t rawSize, std::uint64_t limit);
 
 }  // namespace yeb

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     yeb::GameState state;
     yeb::ByteBuffer buffer(std::vector<std::uint8_t>(data + 1, data + size), u"INTRO.yst");
     try {
-        yeb::loadGameInformation(buffer, data[0] % 3 == 2, data[0] % 3 == 1, game, state, {files, {}});
+        yeb::loadGameInformation(buffer, data[0] % 3 == 2, data[0] % 3 == 1, game, state, files);
     } catch (const yeb::Error&) {
     }
     return 0;

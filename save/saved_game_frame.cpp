@@ -99,22 +99,20 @@ std::vector<std::uint8_t> SavedGameFramer::finish() {
     return std::move(file_);
 }
 
-std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source) {
-    return unframeSavedGame(std::move(file), source, std::min(processMemoryLimit(), MaxSavedGameRawSize));
+InflatedStream savedGameStream(std::vector<std::uint8_t> file, const std::u16string& source) {
+    return savedGameStream(std::move(file), source, std::min(processMemoryLimit(), MaxSavedGameRawSize));
 }
 
-std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source,
-                                           std::uint64_t rawLimit) {
+InflatedStream savedGameStream(std::vector<std::uint8_t> file, const std::u16string& source, std::uint64_t rawLimit) {
     ByteBuffer frame(std::move(file), source);
     const std::int32_t rawSize = frame.readInt32();
     std::vector<std::uint8_t> stream = frame.takeBytes();
     stream.erase(stream.begin(), stream.begin() + sizeof(std::int32_t));
     try {
-        decompressBytesWithin(stream, rawSize, rawLimit);
+        return InflatedStream(std::move(stream), rawSize, rawLimit);
     } catch (const Error& e) {
         raise(e.number(), source + u", offset 4: " + e.description());
     }
-    return stream;
 }
 
 }  // namespace yeb

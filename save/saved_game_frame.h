@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/inflated_stream.h"
+
 namespace yeb {
 
 std::vector<std::uint8_t> frameSavedGame(std::vector<std::uint8_t> raw);
@@ -38,13 +40,12 @@ class SavedGameFramer {
 // No saved game comes near this many raw bytes; a larger claim is damage or an attack.
 inline constexpr std::uint64_t MaxSavedGameRawSize = std::uint64_t{256} << 20;
 
-// The raw stream of a saved-game file's bytes. source names the file in errors: a file too short for its
-// size, a negative or impossible size, and a stream that is damaged or inflates to another size are errors
-// naming it. A raw size above rawLimit is error 7 before anything is inflated, and the stream is inflated in
-// blocks, so a small file cannot make the program take gigabytes on its word.
-std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source,
-                                           std::uint64_t rawLimit);
+// The raw stream of a saved-game file's bytes, inflated as it is read. source names the file in errors: a
+// file too short for its size, and a negative or impossible size, are errors naming it; a raw size above
+// rawLimit is error 7. Nothing is inflated here, so a small file cannot make the program take gigabytes on
+// its word.
+InflatedStream savedGameStream(std::vector<std::uint8_t> file, const std::u16string& source, std::uint64_t rawLimit);
 // With the bound every load uses: the process's memory limit or MaxSavedGameRawSize, whichever is smaller.
-std::vector<std::uint8_t> unframeSavedGame(std::vector<std::uint8_t> file, const std::u16string& source);
+InflatedStream savedGameStream(std::vector<std::uint8_t> file, const std::u16string& source);
 
 }  // namespace yeb

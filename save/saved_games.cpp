@@ -120,7 +120,7 @@ void readMaps(const SavedGames& games, ByteBuffer& buffer, std::int32_t version,
         const BufferScope scope(buffer, u"maps");
         upper = buffer.readInt32();
         // Every map slot takes at least its name and fourteen upper bounds.
-        if (upper < -1 || static_cast<std::uint64_t>(std::int64_t{upper} + 1) * 60 > buffer.remaining()) {
+        if (upper < -1 || !buffer.holds(static_cast<std::uint64_t>(std::int64_t{upper} + 1) * 60)) {
             buffer.failAt(err::InputPastEnd, u"Map count " + toText(upper) + u" does not fit the save",
                           buffer.offset() - 4);
         }
@@ -147,7 +147,7 @@ void readSavedGame(const SavedGames& games, ByteBuffer& buffer, GameState& stage
     const std::int32_t version = buffer.readInt32();
     {
         const BufferScope scope(buffer, u"globalBlock");
-        loadGameInformation(buffer, true, false, games.data, staged, {games.files, {}});
+        loadGameInformation(buffer, true, false, games.data, staged, games.files);
     }
     readMaps(games, buffer, version, staged);
     ScriptRuntime& scripts = staged.scripts;
@@ -187,16 +187,19 @@ void carryControls(const std::vector<Player>& running, std::vector<Player>& load
 
 // Builds the saved game in staged, from the game information of a new game to the grids and lighting of
 // every map; raises on anything the save or the container cannot give.
-void buildStagedGame(const SavedGames& games, std::vector<std::uint8_t> raw, const std::u16string& source,
-                     GameState& staged) {
+void buildStagedGame(const SavedGames& games, InflatedStream& raw, const std::u16string& source, GameState& staged) {
     resetGameState(staged, games.state.lastTickCount);
     staged.localPlayer = games.state.localPlayer;
     {
         ByteBuffer intro = copyEntry(games.files.readEntry, u"INTRO.yst");
-        loadGameInformation(intro, false, true, games.data, staged, {games.files, {}});
+        loadGameInformation(intro, false, true, games.data, staged, games.files);
     }
-    ByteBuffer buffer(std::move(raw), source);
-    readSavedGame(games, buffer, staged);
+    // The records are read as far as they go and the stream is inflated no further: what a file holds behind
+    // them is no part of the game.
+    ByteBuffer::readSupplied(raw, source, [&](ByteBuffer& buffer) {
+        readSavedGame(games, buffer, staged);
+        raw.finishRead(buffer.offset());
+    });
     checkSavedReferences(games.data, staged);
     // The lighting and the index only read the staged maps: nothing reaches a service or the view.
     const View unusedView;
@@ -321,10 +324,10 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
     std::int32_t restoredMusic = NoRecord;
     try {
         showLoadingPicture(games, u"Loading game, please wait...");
-        std::vector<std::uint8_t> raw = unframeSavedGame(readSaveFile(path), source);
+        InflatedStream raw = savedGameStream(readSaveFile(path), source);
         InformationGuard guard(games.data);
         auto staged = std::make_unique<GameState>();
-        buildStagedGame(games, std::move(raw), source, *staged);
+        buildStagedGame(games, raw, source, *staged);
         // The music channel still plays the running game's music until the restored one is asked for.
         restoredMusic = staged->currentMusic;
         staged->currentMusic = games.state.currentMusic;

@@ -26,6 +26,9 @@ inline constexpr std::int32_t SavedGameVersion = 100445;
 // Saves from this version on hold the running interpolations.
 inline constexpr std::int32_t SavedLerpsFrom = 100427;
 
+// Plays a sound as music (-1 none); may raise when the sound is not music.
+using PlayMusic = std::function<void(std::int32_t soundIndex)>;
+
 // What saving and loading ask of the shell, the sound and the drawing. Every member must be bound: a call
 // through an empty one is an error naming it.
 struct SavedGameServices {

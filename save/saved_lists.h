@@ -21,11 +21,10 @@ void readSavedList(ByteBuffer& buffer, std::vector<Record>& list, std::u16string
         const BufferScope scope(buffer, section);
         upper = buffer.readInt32();
     }
-    reserveStoredEntries(list, std::int64_t{upper} + 1, buffer.remaining());
+    reserveStoredEntries(list, std::int64_t{upper} + 1, buffer.remainingAtMost());
     for (std::int32_t index = 0; index <= upper; ++index) {
         const BufferScope scope(buffer, section, index);
-        if (buffer.remaining() == 0)
-            buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
+        if (!buffer.holds(1)) buffer.failAt(err::InputPastEnd, u"Entry past the end of the save", buffer.offset());
         // The records are built in room reserved for them and cold (new, or last held by an earlier game):
         // the room of the record a few places ahead is fetched for writing while this one is read.
         constexpr std::size_t Ahead = 4;

@@ -63,7 +63,7 @@ void appendScalar(ByteBuffer& buffer, const Variant& value) {
 
 std::int32_t readCount(ByteBuffer& buffer, std::size_t elementBytes) {
     const std::int32_t count = buffer.readInt32();
-    if (count < 0 || static_cast<std::size_t>(count) > buffer.remaining() / elementBytes) {
+    if (count < 0 || !buffer.holds(static_cast<std::size_t>(count) * elementBytes)) {
         raise(err::InputPastEnd, u"Input past end of file: a script block link count of " + toText(count) +
                                      u" does not fit the bytes left.");
     }

@@ -51,6 +51,8 @@ SessionOptions sessionOptions(const CommandLine& line) {
     SessionOptions options;
     options.programFolder = programFolder();
     options.container = line.container.empty() ? options.programFolder / "DATA.YRC" : line.container;
+    std::error_code failed;
+    options.gameFolder = chooseGameFolder(line.container, std::filesystem::current_path(failed), options.programFolder);
     options.saveFile = fromPath(line.saveFile);
     return options;
 }
@@ -73,6 +75,9 @@ bool loadContainer(Resources& resources, const CommandLine& line, const SessionO
 // Headless: straight into play, then the digest and the trace.
 int playHeadless(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
     SessionOptions options = sessionOptions(line);
+    // A replay keeps what its game writes (the slots' names, the saves) beside the settings it plays with, so
+    // that the same settings folder, copied afresh, plays the same run again.
+    if (!line.settingsFolder.empty()) options.gameFolder = line.settingsFolder;
     HeadlessOptions headless{.frames = line.frames, .step = line.step, .trace = !line.traceFile.empty()};
     if (!line.inputFile.empty()) {
         std::ifstream in(line.inputFile);
@@ -146,8 +151,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     WriteFailures settingsFailures = settingsBoxFailures(boxes);
     Settings settings;
     settings.writeFailures = &settingsFailures;
-    std::error_code failed;
-    settings.gameFolder = chooseGameFolder(line.container, std::filesystem::current_path(failed), base.programFolder);
+    settings.gameFolder = base.gameFolder;
     const GameConfig config = GameConfig::fromResources(resources);
     audio::AudioSystem audio;
     Voice voice(audio, [] { return std::make_unique<EspeakEngine>(); });

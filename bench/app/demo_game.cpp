@@ -52,6 +52,7 @@ std::vector<SessionSnapshot> play(const std::filesystem::path& folder, std::int6
     SessionOptions options;
     options.container = container();
     options.programFolder = folder;
+    options.gameFolder = folder;
     HeadlessPlatform platform(boxes, {.frames = passes, .snapshotPasses = std::move(snapshots)});
     audio::AudioSystem audio;  // closed: the game plays silently
     RandomSource random(Seed);

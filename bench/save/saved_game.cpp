@@ -71,7 +71,7 @@ struct LargeGame {
             return LaidOutText{GlyphCodes(text.size(), 1), 1};
         };
         ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
-        loadGameInformation(intro, false, false, data, state, {files, {}});
+        loadGameInformation(intro, false, false, data, state, files);
         const View view;
         MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view}, readers, {}, -1};
         loader.services.randomDraw = [] { return 0.0f; };
@@ -207,7 +207,8 @@ void BM_SavedGameParts(benchmark::State& bench) {
         const auto t1 = Clock::now();
         std::vector<std::uint8_t> file = frameSavedGame(raw);
         const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(unframeSavedGame(std::move(file), u"SAVE0.YSV"));
+        InflatedStream stream = savedGameStream(std::move(file), u"SAVE0.YSV");
+        benchmark::DoNotOptimize(stream.made(stream.size()).data());
         const auto t3 = Clock::now();
         const std::vector<std::uint8_t> saved = writeFramedSavedGame(game.data, game.state, readers);
         const auto t3a = Clock::now();

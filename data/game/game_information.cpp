@@ -35,8 +35,7 @@ void readDisplayOptions(ByteBuffer& buffer, DisplayOptions& display) {
 }
 
 // The sound playing as music: by identifier, or by name in older saves (the last sound of that name wins).
-void readMusic(ByteBuffer& buffer, std::int32_t version, const std::vector<SoundResource>& sounds, GameState& state,
-               const PlayMusic& playMusic) {
+void readMusic(ByteBuffer& buffer, std::int32_t version, const std::vector<SoundResource>& sounds, GameState& state) {
     std::int32_t music = NoRecord;
     if (version >= MusicIdFrom) {
         state.currentMusicId = buffer.readIdentifier();
@@ -50,9 +49,7 @@ void readMusic(ByteBuffer& buffer, std::int32_t version, const std::vector<Sound
             state.currentMusicId = sounds[i].id;
         }
     }
-    if (playMusic) playMusic(music);
-    // Held whatever the music call did with it: an unresolved music stays unresolved with its identifier, so
-    // that a later save keeps it.
+    // An unresolved music stays unresolved with its identifier, so that a later save keeps it.
     state.currentMusic = music;
 }
 
@@ -94,14 +91,14 @@ void syncRunningGame(Sync& sync, State& state, auto& savesMade) {
 }
 
 void readRunningGame(ByteBuffer& buffer, std::int32_t version, const std::vector<SoundResource>& sounds,
-                     GameState& state, const PlayMusic& playMusic) {
+                     GameState& state) {
     FieldReader sync(buffer, StoredForm{version, true});
     syncRunningGame(sync, state, state.saveCount);
     if (version < CameraViewFrom) {
         state.cameraAngle = StartCameraAngle;
         state.cameraDistance = static_cast<float>(OldSaveCameraDistance);
     }
-    readMusic(buffer, version, sounds, state, playMusic);
+    readMusic(buffer, version, sounds, state);
 }
 
 void readEquipmentAreas(ByteBuffer& buffer, std::vector<EquipmentArea>& areas) {
@@ -203,18 +200,18 @@ void resolveNewGameReferences(GameData& data, GameState& state) {
 }  // namespace
 
 void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data, GameState& state,
-                         const GameInformationLoading& loading) {
+                         const DataFileLoading& files) {
     if (!fromSave) {
         state.variables.clear();
         state.switches.clear();
     }
     const std::int32_t version = buffer.readInt32();
     if (fromSave) {
-        readRunningGame(buffer, version, data.soundResources, state, loading.playMusic);
+        readRunningGame(buffer, version, data.soundResources, state);
     } else {
         readDisplayOptions(buffer, data.display);
     }
-    loadStatistics(data, loading.files, version);
+    loadStatistics(data, files, version);
     readEquipmentAreas(buffer, data.equipmentAreas);
     readSystemScripts(buffer, std::array{0}, data, fromSave);
     if (version < OldestGameInformation) {
@@ -228,7 +225,7 @@ void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData,
     readSwitches(buffer, state.switches);
     readTeams(buffer, state.teams);
     if (!fromSave && !keepLoadedData) {
-        loadDataFiles(data, loading.files, buffer, version);
+        loadDataFiles(data, files, buffer, version);
         resolveNewGameReferences(data, state);
     }
     for (Player& player : state.players) resolvePlayerReferences(data, player);

@@ -39,10 +39,10 @@ LevelTable readLevelTable(ByteBuffer& buffer, const PartyMember& member,
     const std::u16string levels = u"Party member \"" + member.name + u"\" has levels " + toText(member.minimumLevel) +
                                   u" to " + toText(member.maximumLevel);
     if (levelCount < 1) buffer.failAt(err::Subscript, levels + u", which no level table can hold,", rangeOffset);
-    if (static_cast<std::uint64_t>(levelCount) * statistics.size() > buffer.remaining()) {
+    if (!buffer.holds(static_cast<std::uint64_t>(levelCount) * statistics.size())) {
         buffer.failAt(err::InputPastEnd,
                       levels + u", whose level table does not fit the " +
-                          toText(static_cast<long long>(buffer.remaining())) + u" bytes left,",
+                          toText(static_cast<long long>(buffer.remainingAtMost())) + u" bytes left,",
                       rangeOffset);
     }
     LevelTable table(member.minimumLevel, static_cast<std::int32_t>(levelCount),

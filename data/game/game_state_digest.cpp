@@ -213,8 +213,6 @@ void describeCharacter(Writer& out, const std::string& path, const Character& ch
     out.number("movePathIndex", character.movePathIndex);
     out.number("aiTimer", character.aiTimer);
     out.number("walkFrame", character.walkFrame);
-    out.real("verticalSpeed", character.verticalSpeed);
-    out.real("floorHeight", character.floorHeight);
     out.number("stepDirection", character.stepDirection);
     out.real("stepDistance", character.stepDistance);
     out.rect("reservedBox", character.reservedBox);
@@ -322,6 +320,7 @@ void describeCombat(Writer& out, const std::string& path, const Map& map) {
 
 // Every stored particle, those past the upper bound too: a list that grows again reuses their records.
 void describeWeather(Writer& out, const std::string& path, const Map& map) {
+    out.line(path + ".clouds");
     out.number("cloudParticlesUpper", map.cloudParticlesUpper);
     describeEach(out, path, "cloud", map.cloudParticles,
                  [](Writer& out, const std::string& at, const CloudParticle& c) {
@@ -335,6 +334,7 @@ void describeWeather(Writer& out, const std::string& path, const Map& map) {
                      out.number("flipY", c.flipY);
                      out.number("flipX", c.flipX);
                  });
+    out.line(path + ".rain");
     out.number("rainParticlesUpper", map.rainParticlesUpper);
     describeEach(out, path, "rain", map.rainParticles, [](Writer& out, const std::string& at, const RainParticle& r) {
         out.line(at);

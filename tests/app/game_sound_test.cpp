@@ -219,6 +219,7 @@ struct SoundingGame : testing::Test {
         SessionOptions options;
         options.container = container;
         options.programFolder = folder.path();
+        options.gameFolder = folder.path();
         options.settings.sound.soundEnabled = soundEnabled;
         options.settings.sound.voiceEnabled = voiceEnabled;
         HeadlessPlatform platform(boxes, {.frames = 4});

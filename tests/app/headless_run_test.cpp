@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +26,7 @@
 #include "app/headless_platform.h"
 #include "base/message_box.h"
 #include "base/text.h"
+#include "data/byte_buffer.h"
 #include "data/game/game_information.h"
 #include "demo_digest.h"
 #include "save/saved_games.h"
@@ -34,6 +37,7 @@
 #include "support/game_information_writer.h"
 #include "support/loading_screen_stand_ins.h"
 #include "support/recording_message_boxes.h"
+#include "support/saved_game_writer.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -65,8 +69,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 // Runs the program with words as its arguments and returns its exit code; -2 when it is still running after
 // limit, when it is killed: a run that hangs fails its test instead of holding up the suite.
 // Its standard error goes to errors when given; started tells the caller its process id as soon as it runs.
+// usage, when given, receives what the process used (its peak memory among it).
 int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std::chrono::seconds(120),
-               const std::filesystem::path& errors = {}, const std::function<void(pid_t)>& started = {}) {
+               const std::filesystem::path& errors = {}, const std::function<void(pid_t)>& started = {},
+               rusage* usage = nullptr) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -82,7 +88,7 @@ int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std:
     if (started) started(pid);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    while (wait4(pid, &status, WNOHANG, usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -162,6 +168,7 @@ struct HeadlessRun : ::testing::Test {
         SessionOptions options;
         options.container = container;
         options.programFolder = program;
+        options.gameFolder = folder.path();
         options.saveFile = saveFile;
         options.settings =
             headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
@@ -318,6 +325,7 @@ TEST_F(HeadlessRun, AGameFileWithoutGameInformationIsNamedWithWhatItLacks) {
     SessionOptions options;
     options.container = folder / "DAMAGED.YRC";
     options.programFolder = program;
+    options.gameFolder = folder.path();
     HeadlessPlatform platform(boxes, {.frames = 4});
     audio::AudioSystem audio;
     const std::vector<std::string> before = listing(program);
@@ -379,6 +387,83 @@ TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
     EXPECT_EQ(test::digestValue(digest, "view", "screenWidth"), "640");
     EXPECT_EQ(test::digestValue(digest, "view", "screenHeight"), "480");
     EXPECT_EQ(digest.find("box caption"), std::string::npos) << digest;
+}
+
+// Opens the main menu, chooses Save Game and the first slot, adds "Jo" to the slot's name and saves.
+std::string saveIntoFirstSlot() {
+    std::string script = "2 key Escape down\n4 key Escape up\n";
+    for (int down = 0; down < 5; ++down) {
+        const int pass = 30 + 4 * down;
+        script += std::to_string(pass) + " key Down down\n" + std::to_string(pass + 2) + " key Down up\n";
+    }
+    return script +
+           "80 key Return down\n82 key Return up\n"
+           "110 key Return down\n112 key Return up\n"
+           "120 text Jo\n"
+           "130 key Return down\n132 key Return up\n";
+}
+
+// A replay whose game saves keeps the save and the slot's name in its settings folder, and writes nothing
+// beside the container: the same settings folder, made afresh, plays the same run again.
+TEST_F(HeadlessRun, AReplayKeepsWhatItsGameWritesInItsSettingsFolder) {
+    const std::filesystem::path game = folder / "game";
+    std::filesystem::create_directories(game);
+    std::filesystem::copy_file(container, game / "DATA.YRC");
+    writeText(folder / "save.txt", saveIntoFirstSlot());
+    const std::vector<std::string> before = listing(game);
+    const std::filesystem::path settings = folder / "settings";
+    std::vector<std::string> digests;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::filesystem::remove_all(settings);
+        std::filesystem::create_directories(settings);
+        writeText(settings / "SETTINGS.INI", "[Render]\r\nWindowed=-1\r\n");
+        const std::string digest = (folder / "save.digest").string();
+        ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "160", "--seed", "7",
+                              "--input", (folder / "save.txt").string(), "--digest", digest, "--settings",
+                              settings.string(), (game / "DATA.YRC").string()}),
+                  0);
+        digests.push_back(readText(digest));
+        EXPECT_EQ(test::digestValue(digests.back(), "game", "saveCount"), "1");
+        EXPECT_TRUE(std::filesystem::is_regular_file(settings / "SAVE0.YSV"));
+        EXPECT_NE(readText(settings / "SETTINGS.INI").find("Slot0=Slot 1Jo\r\n"), std::string::npos)
+            << readText(settings / "SETTINGS.INI");
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+    EXPECT_EQ(listing(game), before);
+}
+
+// Each value of a record is written once, on the record's own line: the weather lists' bounds on lines of
+// their own, a character's footing and vertical speed once on its line.
+TEST_F(HeadlessRun, TheDigestWritesEachValueOnceOnItsRecordsLine) {
+    const std::string digestFile = (folder / "demo.digest").string();
+    ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", digestFile,
+                          std::filesystem::absolute("DATA.YRC").string()}),
+              0);
+    const auto count = [](const std::string& line, const std::string& pair) {
+        std::size_t n = 0;
+        for (std::size_t at = line.find(pair); at != std::string::npos; at = line.find(pair, at + 1)) ++n;
+        return n;
+    };
+    const std::regex map(R"(map\[-?\d+\])");
+    const std::regex weather(R"(map\[-?\d+\]\.(clouds cloudParticlesUpper|rain rainParticlesUpper)=-?\d+)");
+    const std::regex character(R"(map\[-?\d+\]\.character\[\d+\] .*)");
+    std::size_t maps = 0, weatherLines = 0, characters = 0;
+    for (const std::string& line : linesOf(readText(digestFile))) {
+        if (std::regex_match(line.substr(0, line.find(' ')), map)) ++maps;
+        if (line.find("ParticlesUpper=") != std::string::npos) {
+            EXPECT_TRUE(std::regex_match(line, weather)) << line;
+            ++weatherLines;
+        }
+        if (std::regex_match(line, character)) {
+            EXPECT_EQ(count(line, " floorHeight="), 1u) << line;
+            EXPECT_EQ(count(line, " verticalSpeed="), 1u) << line;
+            ++characters;
+        }
+    }
+    EXPECT_GT(maps, 1u);
+    EXPECT_EQ(weatherLines, 2 * maps);
+    EXPECT_GT(characters, 0u);
 }
 
 // The value that once ended the program as an internal error: the run plays on its default, and the error
@@ -494,6 +579,7 @@ TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
         SessionOptions options;
         options.container = container;
         options.programFolder = program;
+        options.gameFolder = folder.path();
         options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
         HeadlessPlatform platform(boxes, {.frames = 30});
         audio::AudioSystem audio;
@@ -580,6 +666,81 @@ TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {
         // Nothing was played in its place.
         EXPECT_EQ(test::digestValue(readText(folder / "load.digest"), "game", "gameClockMs"), "0");
     }
+}
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+// The peak memory of a run that loads save, in bytes; its exit code and standard error go to code and errors.
+// The program starts from this process, whose own peak its count of memory takes over: that peak is first set
+// back to what this process holds now.
+long loadPeak(const std::filesystem::path& program, const std::filesystem::path& container,
+              const std::filesystem::path& save, const std::filesystem::path& digest,
+              const std::filesystem::path& errors, int& code) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    rusage usage{};
+    code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "2", "--digest", digest.string(),
+                       "--load", save.string(), container.string()},
+                      std::chrono::seconds(120), errors, {}, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// Beside the plain save, two files made from its raw stream: SAVE1.YSV, the stream followed by 64 MiB of zeros
+// inside its claimed size; SAVE2.YSV, the stream up to its map count, a map count that asks for nearly all of a
+// claim of 128 MiB, and 80 MiB of zeros.
+void writeLongerSaves(const std::filesystem::path& container, const std::filesystem::path& folder,
+                      const std::filesystem::path& plain) {
+    const Bytes raw = inflateSavedGameFile(readFileBytes(plain));
+    Bytes followed = raw;
+    followed.resize(raw.size() + 64 * MiB, 0);
+    writeFileBytes(folder / "SAVE1.YSV", writeSavedGameFile(followed));
+
+    // The map count comes right after the version and the global block.
+    test::ContainerGame game(container, folder);
+    ByteBuffer block;
+    yeb::writeGameInformation(block, game.data, game.state);
+    const std::size_t mapCount = sizeof(std::int32_t) + block.size();
+    std::int32_t heldCount = 0;
+    std::memcpy(&heldCount, raw.data() + mapCount, sizeof(heldCount));
+    ASSERT_EQ(heldCount, game.state.maps.upper());
+    const auto claim = static_cast<std::int32_t>(128 * MiB);
+    const auto askedMaps = static_cast<std::int32_t>((claim - mapCount - sizeof(std::int32_t)) / 60 - 1);
+    Bytes asking(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(mapCount));
+    asking.resize(mapCount + sizeof(std::int32_t) + 80 * MiB, 0);
+    std::memcpy(asking.data() + mapCount, &askedMaps, sizeof(askedMaps));
+    // Bytes that do not compress, so that the stored stream is long enough to claim 128 MiB at all.
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 300'000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        asking.push_back(static_cast<std::uint8_t>(seed >> 24));
+    }
+    Bytes file = writeSavedGameFile(asking);
+    std::memcpy(file.data(), &claim, sizeof(claim));
+    writeFileBytes(folder / "SAVE2.YSV", file);
+}
+
+// A saved game whose raw stream holds more than its records is inflated only as far as the records go, and a
+// claim is only ever memory once the stream delivers it: a save followed by zeros inside its claimed size loads
+// as the save alone (what follows the records is no part of the game), and a save whose map count asks for
+// nearly all of a claim that the stream falls short of is refused having taken no more than the claim.
+TEST_F(HeadlessRun, ASavedGameIsInflatedOnlyAsFarAsItsRecordsGo) {
+    const std::filesystem::path plain = folder / "SAVE0.YSV";
+    writeSave(container, folder.path(), plain);
+    writeLongerSaves(container, folder.path(), plain);
+
+    int code = 0;
+    const long base = loadPeak(program, container, plain, folder / "plain.digest", folder / "plain.txt", code);
+    ASSERT_EQ(code, 0);
+    const long loaded =
+        loadPeak(program, container, folder / "SAVE1.YSV", folder / "followed.digest", folder / "followed.txt", code);
+    EXPECT_EQ(code, 0) << readText(folder / "followed.txt");
+    EXPECT_EQ(readText(folder / "followed.digest"), readText(folder / "plain.digest"));
+    EXPECT_LT(loaded - base, static_cast<long>(32 * MiB)) << loaded << " against " << base;
+    const long refused =
+        loadPeak(program, container, folder / "SAVE2.YSV", folder / "short.digest", folder / "short.txt", code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(readText(folder / "short.txt").find("Compressed data inflates to "), std::string::npos)
+        << readText(folder / "short.txt");
+    EXPECT_LT(refused - base, static_cast<long>(128 * MiB)) << refused << " against " << base;
 }
 
 // True once the process has its own handler for sig (its signal mask in /proc says it catches it).

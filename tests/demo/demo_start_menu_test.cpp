@@ -47,6 +47,7 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
         SessionOptions options;
         options.container = game.folder / "DATA.YRC";
         options.programFolder = game.folder.path();
+        options.gameFolder = game.folder.path();
         options.saveFile = saveFile;
         HeadlessOptions headless;
         headless.frames = Passes;

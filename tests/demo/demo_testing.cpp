@@ -31,7 +31,7 @@ void DemoGame::startNewGame() {
     const int entry = resources.findResource(u"INTRO.yst");
     ASSERT_GE(entry, 0);
     ByteBuffer buffer(resources[entry].data, u"INTRO.yst");
-    loadGameInformation(buffer, false, false, data, state, {files, {}});
+    loadGameInformation(buffer, false, false, data, state, files);
 }
 
 std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
@@ -64,6 +64,7 @@ DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passe
     SessionOptions options;
     options.container = folder / "DATA.YRC";
     options.programFolder = folder.path();
+    options.gameFolder = folder.path();
     options.saveFile = saveFile;
     ConsoleMessageBoxes console;
     std::istringstream script(input);

@@ -104,8 +104,7 @@ class GameInformation : public ::testing::Test {
         const DataFileLoading files{resources, entriesFromMemory(resources, u"GAME.YRC"), gameFolder,
                                     colourLerpOf(math), messages};
         ByteBuffer buffer(bytes, fromSave ? u"SAVE" : u"INTRO.yst");
-        loadGameInformation(buffer, fromSave, keepLoadedData, data, state,
-                            {files, [this](std::int32_t music) { played.push_back(music); }});
+        loadGameInformation(buffer, fromSave, keepLoadedData, data, state, files);
     }
     const Character& partyCharacter(std::size_t i) const { return state.maps[-1].characters.at(i); }
 
@@ -116,7 +115,6 @@ class GameInformation : public ::testing::Test {
     std::vector<std::u16string> messages;
     GameData data;
     GameState state;
-    std::vector<std::int32_t> played;
 };
 
 TEST_F(GameInformation, ANewGameReadsEveryStoredVersion) {
@@ -180,7 +178,6 @@ TEST_F(GameInformation, ANewGameReadsEveryStoredVersion) {
         EXPECT_TRUE(sameVariant(state.variables[0].value, Variant::fromLong(0)));
         EXPECT_EQ(state.switches, (std::vector<Switch>{{u"Door", -1}}));
         EXPECT_EQ(state.teams, (std::vector<Team>{{u"Us", {1, -1}}, {u"Them", {-1, 1}}}));
-        EXPECT_TRUE(played.empty());
     }
 }
 
@@ -223,7 +220,6 @@ TEST_F(GameInformation, ASavedGameReadsItsGlobalBlockInEveryStoredVersion) {
     for (std::int32_t version : {100396, 100404, 100405, 100415, 100416, 100417, 100418, 100442, 100443, 100445}) {
         SCOPED_TRACE(version);
         state = GameState{};
-        played.clear();
         load(writeGameInformation(game(100445)), false);
         const std::size_t itemTypes = data.itemTypes.size();
         GameInformationSpec saved = game(version);
@@ -251,7 +247,7 @@ TEST_F(GameInformation, ASavedGameReadsItsGlobalBlockInEveryStoredVersion) {
         EXPECT_EQ(state.cameraAngle, version >= 100418 ? 0.5f : 0.7853982f);
         EXPECT_EQ(state.cameraDistance, version >= 100418 ? 750.0f : 500.0f);
         // By identifier, or by name with the last sound of that name winning: the second sound either way.
-        EXPECT_EQ(played, std::vector<std::int32_t>{1});
+        EXPECT_EQ(state.currentMusic, 1);
         EXPECT_EQ(state.currentMusicId, recordId(makeIdentifier(9)));
 
         EXPECT_EQ(data.display.showMarkers, -1);  // the display options stay those of "INTRO.yst"
@@ -298,18 +294,6 @@ TEST_F(GameInformation, TheSavedBlockKeepsNoMusicAndAnUnresolvedOneApart) {
         load(back.bytes(), true);
         EXPECT_EQ(state.currentMusic, id == Identifier{} ? -1 : -2);
         EXPECT_EQ(state.currentMusicId, recordId(id));
-    }
-}
-
-TEST_F(GameInformation, MusicThatNoSoundCarriesStopsTheMusic) {
-    load(writeGameInformation(game(100445)), false);
-    for (const auto& [id, expected] :
-         std::vector<std::pair<Identifier, std::int32_t>>{{Identifier{}, -1}, {makeIdentifier(77), -2}}) {
-        RunningGameSpec r = running();
-        r.musicId = id;
-        played.clear();
-        load(writeSavedGlobalBlock(game(100445), r), true);
-        EXPECT_EQ(played, std::vector<std::int32_t>{expected});
     }
 }
 

@@ -85,6 +85,9 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
         {"truncated", Bytes(goodFile.begin(), goodFile.begin() + static_cast<std::ptrdiff_t>(goodFile.size() / 2)), -2},
         {"a flipped byte", flipped, -2},
         {"bytes after the stream", trailing, 0},
+        // What the raw stream holds behind the records is no part of the game.
+        {"bytes after the records",
+         writeSavedGameFile(BufferWriter().bytes(good).int32(7).bytes(Bytes(5000, 1)).data()), 0},
         {"a map not in the container", writeSavedGameFile(replaced(good, utf16(u"Hall"), utf16(u"Hxll"))), 52},
         {"an upper bound past the end", writeSavedGameFile(pastEnd.data()), -2},
         {"a vehicle out of range",

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <fstream>
 
 #include "base/error.h"
@@ -96,20 +97,40 @@ TEST(SavedScriptState, WaitsBeforeTheirVariablesWereSavedReadWithNone) {
     }
 }
 
+// What a reader that takes bytes bytes of file's raw stream, within limit, finds: the bytes, and the bytes the
+// stream had made by then. A load whose records take the whole stream also has its end checked.
+struct StreamRead {
+    Bytes bytes;
+    std::size_t made = 0;
+};
+StreamRead readStream(const Bytes& file, std::size_t bytes, std::uint64_t limit = MaxSavedGameRawSize) {
+    InflatedStream stream = savedGameStream(file, u"SAVE0.YSV", limit);
+    return ByteBuffer::readSupplied(stream, u"SAVE0.YSV", [&](ByteBuffer& raw) {
+        const std::span<const std::uint8_t> read = raw.readRun(bytes);
+        stream.finishRead(raw.offset());
+        return StreamRead{Bytes(read.begin(), read.end()), stream.made(0).size()};
+    });
+}
+
+// The whole raw stream of file, as a load whose records take all of it reads it.
+Bytes unframed(const Bytes& file) {
+    std::int32_t claimed = 0;
+    std::memcpy(&claimed, file.data(), sizeof(claimed));
+    return readStream(file, static_cast<std::size_t>(claimed)).bytes;
+}
+
 TEST(SavedGameFrame, TheFrameIsTheRawSizeAndTheLevelNineStream) {
     Bytes raw(5000);
     for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 7 % 13);
     const Bytes file = frameSavedGame(raw);
     EXPECT_EQ(file, writeSavedGameFile(raw));
-    EXPECT_EQ(unframeSavedGame(file, u"SAVE0.YSV"), raw);
+    EXPECT_EQ(unframed(file), raw);
 }
 
-// The inflated bytes come back whether the claimed size is given room at once (a claim plausible for the
-// stored bytes) or the room grows as the stream delivers (one past that ratio or past the first block).
-TEST(SavedGameFrame, AStreamUnframesToItsBytesWhicheverWayItsRoomIsFound) {
+// The inflated bytes come back whole, however many blocks of the inflater they take.
+TEST(SavedGameFrame, AStreamReadWholeGivesItsBytes) {
     const auto patterned = [](std::size_t size) {
         Bytes raw(size);
-        // About 30 to 1 under deflate: well within the plausible ratio.
         for (std::size_t i = 0; i < raw.size(); ++i)
             raw[i] = static_cast<std::uint8_t>(i % 64 != 0 ? i * 7 % 13 + i / 4099 : i * 31);
         return raw;
@@ -119,14 +140,32 @@ TEST(SavedGameFrame, AStreamUnframesToItsBytesWhicheverWayItsRoomIsFound) {
         Bytes raw;
     } cases[] = {
         {"nothing", {}},
-        {"a plausible claim past the first block", patterned(3 << 20)},
-        {"zeros past the plausible ratio, in one block", Bytes(200'000, 0)},
-        {"zeros past the plausible ratio and the first block", Bytes(5 << 20, 0)},
+        {"less than a block", patterned(1000)},
+        {"many blocks", patterned(3 << 20)},
+        {"zeros, at deflate's highest ratio", Bytes(5 << 20, 0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(unframeSavedGame(frameSavedGame(c.raw), u"SAVE0.YSV"), c.raw);
+        EXPECT_EQ(unframed(frameSavedGame(c.raw)), c.raw);
     }
+}
+
+// A reader that stops before the stream's end has the stream inflated no further than a block past what it
+// read, and what follows is not checked: a load ignores whatever a file holds behind its records.
+TEST(SavedGameFrame, AStreamIsInflatedNoFurtherThanItIsRead) {
+    Bytes raw(1000, 7);
+    raw.resize(std::size_t{64} << 20, 0);
+    Bytes file = frameSavedGame(raw);
+    for (const std::size_t bytes : {std::size_t{0}, std::size_t{1000}, std::size_t{3} << 20}) {
+        SCOPED_TRACE(bytes);
+        const StreamRead read = readStream(file, bytes);
+        EXPECT_EQ(read.bytes, Bytes(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(bytes)));
+        EXPECT_LE(read.made, bytes + (std::size_t{1} << 20));
+    }
+    // The check value closes the stream: read whole, a damaged one is refused; read in part, it is never reached.
+    file.back() ^= 0x01;
+    EXPECT_EQ(readStream(file, 1000).bytes, Bytes(1000, 7));
+    EXPECT_THROW(readStream(file, raw.size()), Error);
 }
 
 // However the stream is cut into parts, and whatever the parts' sizes, the framer gives the frame of the
@@ -178,50 +217,54 @@ Bytes damagedCheckFrame(const Bytes& raw) {
     return file;
 }
 
-// The error text of unframing file within limit, empty when it unframes.
-std::u16string unframeError(const Bytes& file, std::uint64_t limit) {
+// The error text of reading bytes bytes of file's stream within limit, empty when they read.
+std::u16string readError(const Bytes& file, std::size_t bytes, std::uint64_t limit) {
     try {
-        unframeSavedGame(file, u"SAVE0.YSV", limit);
+        readStream(file, bytes, limit);
     } catch (const Error& e) {
         return e.description();
     }
     return {};
 }
 
-TEST(SavedGameFrame, ARawSizePastTheBoundIsRefusedBeforeInflating) {
+TEST(SavedGameFrame, AStreamThatCannotGiveWhatIsReadIsRefused) {
     const Bytes zeros(6000, 0);
     struct Case {
         const char* what;
         Bytes file;
+        std::size_t read;
         std::uint64_t limit;
         std::u16string error;
     };
     const Case cases[] = {
-        {"within the bound", reframed(zeros, 6000), 6000, u""},
-        {"the claim past the bound", reframed(zeros, 6001), 6000,
+        {"within the bound", reframed(zeros, 6000), 6000, 6000, u""},
+        {"the claim past the bound, before anything is inflated", reframed(zeros, 6001), 0, 6000,
          u"SAVE0.YSV, offset 4: Out of memory (the data claims to inflate to 6001 bytes; at most 6000 are taken)"},
-        {"the stream past its claim", reframed(zeros, 100), 6000,
-         u"SAVE0.YSV, offset 4: Compressed data inflates to more than 100 bytes"},
-        // A claim plausible for the stored bytes gets its room at once; the stream still has to fill it.
-        {"a plausible claim the stream falls short of", reframed(zeros, 6500), 6500,
-         u"SAVE0.YSV, offset 4: Compressed data inflates to 6000 bytes, not 6500"},
-        {"a stream truncated within a plausible claim", truncatedFrame(zeros, 6000), 6000,
-         u"SAVE0.YSV, offset 4: Compressed data is truncated"},
-        {"a stream whose check value does not hold", damagedCheckFrame(zeros), 6000,
-         u"SAVE0.YSV, offset 4: Compressed data is not valid (zlib -3)"},
-        // A tiny stream with a long stale tail may claim a huge size: only what it delivers is allocated.
-        {"a claim the stream never delivers", reframed(zeros, 400'000'000, 400'000), std::uint64_t{1} << 32,
-         u"SAVE0.YSV, offset 4: Compressed data inflates to 6000 bytes, not 400000000"},
+        {"a claim no stream of the stored bytes can inflate to", reframed(zeros, 400'000'000), 0,
+         std::uint64_t{1} << 32, u"SAVE0.YSV, offset 4: Raw size 400000000 cannot come from 29 compressed bytes"},
+        {"the stream past its claim, read to the claim", reframed(zeros, 100), 100, 6000,
+         u"Compressed data inflates to more than 100 bytes"},
+        {"the stream past its claim, read in part", reframed(zeros, 100), 50, 6000, u""},
+        {"a claim the stream falls short of, read past the stream", reframed(zeros, 6500), 6001, 6500,
+         u"SAVE0.YSV: Compressed data inflates to 6000 bytes, not 6500 at offset 0."},
+        {"a claim the stream falls short of, read within it", reframed(zeros, 6500), 6000, 6500, u""},
+        {"a stream cut off, read to its claim", truncatedFrame(zeros, 6000), 6000, 6000,
+         u"SAVE0.YSV: Compressed data is truncated at offset 0."},
+        {"a stream whose check value does not hold, read to its claim", damagedCheckFrame(zeros), 6000, 6000,
+         u"SAVE0.YSV: Compressed data is not valid (zlib -3) at offset 0."},
+        // A tiny stream with a long stale tail may claim a huge size: only what it delivers is inflated.
+        {"a claim the stream never delivers", reframed(zeros, 400'000'000, 400'000), 6004, std::uint64_t{1} << 32,
+         u"SAVE0.YSV: Compressed data inflates to 6000 bytes, not 400000000 at offset 0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(toUtf8(unframeError(c.file, c.limit)), toUtf8(c.error));
+        EXPECT_EQ(toUtf8(readError(c.file, c.read, c.limit)), toUtf8(c.error));
     }
-    // The bound every load uses holds no real save's size, so a claim past it never gets inflated.
+    // The bound every load uses holds no real save's size, so a claim past it is never inflated.
     const Bytes huge = reframed(zeros, static_cast<std::int32_t>(MaxSavedGameRawSize + 1), 400'000);
     try {
-        unframeSavedGame(huge, u"SAVE0.YSV");
-        ADD_FAILURE() << "a claim past the bound unframed";
+        savedGameStream(huge, u"SAVE0.YSV");
+        ADD_FAILURE() << "a claim past the bound was taken";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::OutOfMemory);
     }

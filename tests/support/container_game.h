@@ -29,7 +29,7 @@ struct ContainerGame {
         : resources(opened(container)),
           files{resources, entriesFromMemory(resources, u"DATA.YRC"), folder, colourLerpOf(math), notices} {
         ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
-        loadGameInformation(intro, false, false, data, state, {files, {}});
+        loadGameInformation(intro, false, false, data, state, files);
     }
 
   private:
