@@ -378,6 +378,42 @@ TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
     EXPECT_EQ(digest.find("box caption"), std::string::npos) << digest;
 }
 
+// The elder's question waits for its answer: Return gives it, while Left Alt+Return only switches the screen from
+// the player's window to the full-screen size (640 x 480 here) and leaves the question waiting.
+TEST_F(HeadlessRun, LeftAltReturnSwitchesTheScreenAndAnswersNoMessage) {
+    const std::filesystem::path demo = folder / "demo" / "DATA.YRC";
+    std::filesystem::create_directories(demo.parent_path());
+    std::filesystem::copy_file("DATA.YRC", demo);
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI", "[Render]\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n");
+    struct Case {
+        const char* name;
+        const char* keys;
+        bool answered;
+        const char* screenWidth;
+    };
+    const Case cases[] = {
+        {"Return", "100 key Return down\n102 key Return up\n", true, "700"},
+        {"Left Alt+Return", "100 key Left Alt down\n100 key Return down\n102 key Return up\n102 key Left Alt up\n",
+         false, "640"},
+        {"Return let go after Left Alt",
+         "100 key Left Alt down\n100 key Return down\n102 key Left Alt up\n104 key Return up\n", false, "640"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(folder / "keys.txt", std::string("3 resize 700 500\n") + c.keys);  // the player's window
+        const std::string digestFile = (folder / "keys.digest").string();
+        ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "110", "--seed", "7",
+                              "--input", (folder / "keys.txt").string(), "--digest", digestFile, "--settings",
+                              settings.string(), demo.string()}),
+                  0);
+        const std::string digest = readText(digestFile);
+        EXPECT_EQ(test::digestValue(digest, "wait[0]", "resumeLine") != "2", c.answered);
+        EXPECT_EQ(test::digestValue(digest, "view", "screenWidth"), c.screenWidth);
+    }
+}
+
 // The value that once ended the program as an internal error: the run plays on its default, and the error
 // log beside the program says which value was refused.
 TEST_F(HeadlessRun, ASettingsValueOutOfRangeIsLoggedAndPlayGoesOn) {
