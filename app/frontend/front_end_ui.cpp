@@ -120,11 +120,12 @@ void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
     defaultId_ = -1;
     action_ = nullptr;
     space_ = keyPressed(ImGuiKey_Space);
-    returnKey_ = keyPressed(ImGuiKey_Enter) || keyPressed(ImGuiKey_KeyPadEnter);
+    const ImGuiIO& io = ImGui::GetIO();
+    // Alt+Return is the game's full-screen switch, never a press here.
+    returnKey_ = !io.KeyAlt && (keyPressed(ImGuiKey_Enter) || keyPressed(ImGuiKey_KeyPadEnter));
     escape_ = keyPressed(ImGuiKey_Escape);
     left_ = keyPressed(ImGuiKey_LeftArrow);
     right_ = keyPressed(ImGuiKey_RightArrow);
-    const ImGuiIO& io = ImGui::GetIO();
     accelerator_ = 0;
     if (io.KeyAlt) {
         for (const char16_t key : u"abcdefghijklmnopqrstuvwxyz0123456789") {

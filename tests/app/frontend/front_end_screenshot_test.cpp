@@ -132,6 +132,41 @@ SDL_Event keyDown(FrontEndWindow& window, SDL_Scancode scancode) {
     return event;
 }
 
+// A key pressed and released through SDL's events, with the modifiers held as the window system would hold them.
+void tap(ScreenFixture& f, SDL_Scancode scancode, SDL_Keymod held = KMOD_NONE) {
+    SDL_SetModState(held);
+    f.window.handleEvent(keyDown(f.window, scancode), f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    SDL_Event up = keyDown(f.window, scancode);
+    up.type = SDL_KEYUP;
+    f.window.handleEvent(up, f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    SDL_SetModState(KMOD_NONE);
+}
+
+// Alt+Return is the game's full-screen switch: on the menu and in a dialog it presses nothing; Return alone does.
+TEST(FrontEndScreenshotTest, AltReturnPressesNothingWhereReturnAlonePresses) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    f.window.drawFrame(f.frontEnd);
+    const auto games = [&f] { return std::count(f.host.log.begin(), f.host.log.end(), "startGame \"\""); };
+    for (const SDL_Keymod alt : {KMOD_LALT, KMOD_RALT}) {
+        tap(f, SDL_SCANCODE_RETURN, alt);
+        EXPECT_EQ(games(), 0) << alt;
+        EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    }
+    tap(f, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(games(), 1);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+
+    f.frontEnd.pressMenuButton(DetailOptionsButton);  // its OK has the focus
+    f.window.drawFrame(f.frontEnd);
+    tap(f, SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::DetailOptions);
+    tap(f, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
 TEST(FrontEndScreenshotTest, AltIOpensInputOptionsWhoseWaitingActionTakesTheNextKey) {
     ScreenFixture f;
     ASSERT_TRUE(f.frontEnd.open());
