@@ -440,9 +440,14 @@ void FrontEndUi::drawVoice(FrontEnd& frontEnd) {
 
 void FrontEndUi::drawLoadSavedGame(FrontEnd& frontEnd) {
     const auto& slots = frontEnd.loadSavedGame()->slots;
+    bool firstUsable = true;
     for (int i = 0; i < SaveSlotCount; ++i) {
         const SlotButton& slot = slots[static_cast<size_t>(i)];
-        if (button(slot.caption, SlotButtonLeft, slotButtonTop(i), SlotButtonWidth, SlotButtonHeight, slot.enabled)) {
+        // The first slot that can be chosen is the default: the focus opens on it and Return loads it.
+        const bool isDefault = slot.enabled && firstUsable;
+        if (slot.enabled) firstUsable = false;
+        if (button(slot.caption, SlotButtonLeft, slotButtonTop(i), SlotButtonWidth, SlotButtonHeight, slot.enabled,
+                   isDefault)) {
             action_ = [&frontEnd, i] { frontEnd.pressSlot(i); };
         }
     }

@@ -167,6 +167,26 @@ TEST(FrontEndScreenshotTest, AltReturnPressesNothingWhereReturnAlonePresses) {
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
 }
 
+// With saved games the dialog opens on the first slot that can be chosen, so Return loads it; Escape leads back
+// to the menu, as the close box does.
+TEST(FrontEndScreenshotTest, LoadSavedGameOpensOnTheFirstUsableSlotAndEscapeLeadsBack) {
+    ScreenFixture f;
+    std::ofstream(f.folder / "SAVE0.YSV").flush();  // empty: no saved game
+    std::ofstream(f.folder / "SAVE2.YSV", std::ios::binary) << "saved";
+    std::ofstream(f.folder / "SAVE3.YSV", std::ios::binary) << "saved";
+    ASSERT_TRUE(f.frontEnd.open());
+    f.frontEnd.pressMenuButton(LoadSavedGameButton);
+    f.window.drawFrame(f.frontEnd);
+    tap(f, SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    f.frontEnd.pressMenuButton(LoadSavedGameButton);
+    f.window.drawFrame(f.frontEnd);
+    tap(f, SDL_SCANCODE_RETURN);
+    const std::string loaded = "startGame \"" + (f.folder / "SAVE2.YSV").string() + "\"";
+    EXPECT_NE(std::find(f.host.log.begin(), f.host.log.end(), loaded), f.host.log.end());
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
 TEST(FrontEndScreenshotTest, AltIOpensInputOptionsWhoseWaitingActionTakesTheNextKey) {
     ScreenFixture f;
     ASSERT_TRUE(f.frontEnd.open());
@@ -268,9 +288,12 @@ TEST(FrontEndScreenshotTest, LoadSavedGameWithNoSavedGameSaysSoAndOffersCancel) 
     const Image picture = f.window.drawFrame(f.frontEnd, true);
     ASSERT_EQ(picture.height, LoadDialogEmptyHeight);
     EXPECT_TRUE(matchesStored(picture, "load_saved_game_none"));
-    // Its Cancel is the default button.
-    f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_RETURN), f.frontEnd);
+    // Its Cancel is the default button, and Escape presses it too.
+    tap(f, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    f.frontEnd.pressMenuButton(LoadSavedGameButton);
     f.window.drawFrame(f.frontEnd);
+    tap(f, SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
 }
 
