@@ -9,8 +9,9 @@ namespace yeb {
 
 namespace {
 
-// The fixed footer line under the game's own.
+// The fixed footer line under the game's own; without an audio device it says why there is no sound.
 constexpr char FixedFooter[] = "RunTimeYeb 1.0";
+constexpr char WithoutSoundFooter[] = "Sound is off: no sound device was found";
 
 constexpr int VideoWidth = 400, VideoHeight = 161;
 constexpr int DetailWidth = 420, DetailHeight = 224;
@@ -361,7 +362,7 @@ void FrontEndUi::drawMenu(FrontEnd& frontEnd) {
         ImGui::TextUnformatted(text.c_str());
     };
     footer(toUtf8(menu.footer()), menu.layout().footerTop);
-    footer(FixedFooter, menu.layout().fixedFooterTop);
+    footer(menu.withoutSound() ? WithoutSoundFooter : FixedFooter, menu.layout().fixedFooterTop);
     ImGui::PopFont();
 }
 

@@ -129,10 +129,14 @@ void StartMenu::activate() {
 
 void StartMenu::openAudio() {
     FrontEndHost& host = context_.host;
-    if (!host.audioInit(-1, 44100, AudioDeviceThreeD) && !host.audioInit(-1, 44100, 0)) {
+    const bool opened = host.audioInit(-1, 44100, AudioDeviceThreeD) || host.audioInit(-1, 44100, 0);
+    if (!opened) {
         context_.settings.soundEnabled = 0;
         buttons_[SoundOptionsButton].enabled = false;
+        // Told once, though every showing tries the device again.
+        if (!withoutSound_) host.tellWithoutSound();
     }
+    withoutSound_ = !opened;
     // The original went on after two failures as well; with no device there is nothing to describe or to
     // give a font to.
     if (host.audioCurrentDevice() == -1) return;

@@ -86,6 +86,8 @@ class StartMenu {
     const StartMenuLayout& layout() const { return layout_; }
     std::int32_t midiSoundFont() const { return midiSoundFont_; }
     std::uint32_t audioInitFlags() const { return audioInitFlags_; }
+    // No audio device opened at the last showing: the run plays without sound, and the menu says why.
+    bool withoutSound() const { return withoutSound_; }
 
   private:
     bool firstTimeSetUp();
@@ -102,6 +104,7 @@ class StartMenu {
     StartMenuLayout layout_;
     std::int32_t midiSoundFont_ = 0;
     std::uint32_t audioInitFlags_ = 0;
+    bool withoutSound_ = false;
 };
 
 }  // namespace yeb

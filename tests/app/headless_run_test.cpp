@@ -1,5 +1,6 @@
 // Whole headless runs of a game made by our writers: the same arguments give the same digest, in one process
-// and in two; a changed input line changes the run from its pass on; the digest of a fixed run is known.
+// and in two; a changed input line changes the run from its pass on; the digest of a fixed run is known. And the
+// program's start with its menu, as a player without a sound card meets it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -547,6 +548,34 @@ TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
+}
+
+// A player's start on a machine whose sound library finds no device (forced here with a device name no machine
+// has): the menu opens, says in one line of the program's own that the game plays without sound, and nothing of
+// the sound library's own reaches the terminal.
+TEST_F(HeadlessRun, AStartWithoutASoundDeviceSaysSoInOneLineOfItsOwn) {
+    struct Variable {
+        const char* name;
+        const char* value;
+    };
+    const Variable variables[] = {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "yeb-no-such-device"}};
+    for (const Variable& each : variables) setenv(each.name, each.value, 1);
+    const std::filesystem::path errors = folder / "start.txt";
+    const int code = runBounded({(program / "RunTimeYeb").string(), container.string()}, std::chrono::seconds(120),
+                                errors, [&errors](pid_t pid) {
+                                    // Bounded: a program that never says it is ended by the signal all the same.
+                                    for (int wait = 0; wait < 6000; ++wait) {
+                                        if (readText(errors).find("without sound") != std::string::npos) break;
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                    }
+                                    kill(pid, SIGTERM);
+                                });
+    for (const Variable& each : variables) unsetenv(each.name);
+    EXPECT_EQ(code, 128 + SIGTERM);
+    const std::vector<std::string> lines = linesOf(readText(errors));
+    ASSERT_EQ(lines.size(), 1u) << readText(errors);
+    EXPECT_TRUE(lines[0].starts_with("RunTimeYeb: no sound device (")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("); the game plays without sound")) << lines[0];
 }
 
 }  // namespace

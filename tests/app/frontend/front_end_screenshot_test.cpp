@@ -297,6 +297,15 @@ TEST(FrontEndScreenshotTest, LoadSavedGameWithNoSavedGameSaysSoAndOffersCancel) 
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
 }
 
+// Without an audio device Sound Options is greyed and the menu's last line says why.
+TEST(FrontEndScreenshotTest, TheMenuWithoutASoundDeviceSaysSo) {
+    ScreenFixture f;
+    f.host.audioInitsThatSucceed = 0;
+    ASSERT_TRUE(f.frontEnd.open());
+    const Image picture = f.window.drawFrame(f.frontEnd, true);
+    EXPECT_TRUE(matchesStored(picture, "start_menu_without_sound"));
+}
+
 TEST(FrontEndScreenshotTest, AKeyPressedAndReleasedBetweenTwoFramesStillCounts) {
     ScreenFixture f;
     ASSERT_TRUE(f.frontEnd.open());
