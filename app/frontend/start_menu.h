@@ -56,6 +56,8 @@ bool isWebAddress(std::u16string_view address);
 std::u16string withoutAccessMarkers(std::u16string_view caption);
 // The letter or digit after the caption's single "&", lower-cased ("&Video" gives u'v'); 0 without one.
 char16_t accessKey(std::u16string_view caption);
+// Where that letter stands in the caption as shown (withoutAccessMarkers): "S&ound" gives 1; -1 without one.
+int accessKeyPosition(std::u16string_view caption);
 
 struct FrontEndContext {
     Settings& settings;

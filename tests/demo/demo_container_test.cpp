@@ -77,7 +77,7 @@ TEST(DemoContainer, GivesTheStartMenuItsCaptions) {
     const std::vector<std::uint8_t>& bytes = game.resources[index].data;
     const std::string_view ini(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_EQ(iniTextReadString(ini, u"Main Menu", u"Caption Title", u"Title"), u"The Brass Key");
-    EXPECT_EQ(iniTextReadString(ini, u"Main Menu", u"Start New Game", u"Start New Game"), u"Start a New Journey");
+    EXPECT_EQ(iniTextReadString(ini, u"Main Menu", u"Start New Game", u"Start New Game"), u"&Start a New Journey");
     EXPECT_EQ(iniTextReadInt(ini, u"Main Menu", u"Video Width", 0), 800);
     EXPECT_EQ(iniTextReadInt(ini, u"Main Menu", u"Fullscreen", -1), 0);
 }
