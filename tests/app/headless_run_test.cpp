@@ -143,6 +143,22 @@ struct HeadlessRun : ::testing::Test {
                 containerPath};
     }
 
+    // The demo the build packs beside the program, copied into a folder of its own.
+    std::filesystem::path demoCopy() {
+        const std::filesystem::path demo = folder / "demo" / "DATA.YRC";
+        std::filesystem::create_directories(demo.parent_path());
+        std::filesystem::copy_file("DATA.YRC", demo);
+        return demo;
+    }
+
+    // A settings folder whose SETTINGS.INI holds text.
+    std::filesystem::path settingsWith(const std::string& text) {
+        const std::filesystem::path settings = folder / "settings";
+        std::filesystem::create_directories(settings);
+        writeText(settings / "SETTINGS.INI", text);
+        return settings;
+    }
+
     // The program's exit code; its digest and trace are left in the folder under name.
     int runProgram(const std::string& name, const std::string& input = "input.txt") {
         return runBounded(runArguments(name, input, program, folder.path(), container));
@@ -347,14 +363,10 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
 // 1024 x 768, text revealed at 30 ms a character, and a full-screen size that Left Alt+Return switches to
 // from a window the player had made larger.
 TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
-    const std::filesystem::path demo = folder / "demo" / "DATA.YRC";
-    std::filesystem::create_directories(demo.parent_path());
-    std::filesystem::copy_file("DATA.YRC", demo);
-    const std::filesystem::path settings = folder / "settings";
-    std::filesystem::create_directories(settings);
-    writeText(settings / "SETTINGS.INI",
-              "[Render]\r\nAdapter=0\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n"
-              "[Detail]\r\nTextInterval=30\r\nShade=0\r\n");
+    const std::filesystem::path demo = demoCopy();
+    const std::filesystem::path settings = settingsWith(
+        "[Render]\r\nAdapter=0\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n[Detail]\r\nTextInterval=30\r\nShade="
+        "0\r\n");
     writeText(settings / "DATA.INI", "[Main Menu]\r\nVideo Width=1024\r\nVideo Height=768\r\n");
     writeText(folder / "toggle.txt",
               "3 resize 700 500\n"
@@ -382,12 +394,8 @@ TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
 // The elder's question waits for its answer: Return gives it, while Left Alt+Return only switches the screen from
 // the player's window to the full-screen size (640 x 480 here) and leaves the question waiting.
 TEST_F(HeadlessRun, LeftAltReturnSwitchesTheScreenAndAnswersNoMessage) {
-    const std::filesystem::path demo = folder / "demo" / "DATA.YRC";
-    std::filesystem::create_directories(demo.parent_path());
-    std::filesystem::copy_file("DATA.YRC", demo);
-    const std::filesystem::path settings = folder / "settings";
-    std::filesystem::create_directories(settings);
-    writeText(settings / "SETTINGS.INI", "[Render]\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n");
+    const std::filesystem::path demo = demoCopy();
+    const std::filesystem::path settings = settingsWith("[Render]\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n");
     struct Case {
         const char* name;
         const char* keys;

@@ -261,15 +261,8 @@ TEST(FrontEndScreenshotTest, OnlyTheFocusIsLitOnceThePointerLeavesOrTheKeyboardM
     ASSERT_NE(pointed.at(rowX, rowY(6)), pointed.at(rowX, rowY(9))) << "the pointed row is lit";
     for (const SDL_Scancode key : {SDL_SCANCODE_TAB, SDL_SCANCODE_TAB, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN}) {
         // Shift+Tab twice from OK reaches the table, whose cursor starts on the first row.
-        SDL_SetModState(key == SDL_SCANCODE_TAB ? KMOD_LSHIFT : KMOD_NONE);
-        f.window.handleEvent(keyDown(f.window, key), f.frontEnd);
-        f.window.drawFrame(f.frontEnd);
-        SDL_Event up = keyDown(f.window, key);
-        up.type = SDL_KEYUP;
-        f.window.handleEvent(up, f.frontEnd);
-        f.window.drawFrame(f.frontEnd);
+        tap(f, key, key == SDL_SCANCODE_TAB ? KMOD_LSHIFT : KMOD_NONE);
     }
-    SDL_SetModState(KMOD_NONE);
     const Image keyed = f.window.drawFrame(f.frontEnd, true);
     EXPECT_EQ(keyed.at(rowX, rowY(6)), keyed.at(rowX, rowY(9))) << "the pointed row is no longer lit";
     EXPECT_NE(keyed.at(rowX, rowY(2)), keyed.at(rowX, rowY(9))) << "the cursor's row is";
