@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libglm-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libasound2-dev libglm-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
   nlohmann-json3-dev
   clang libclang-rt-14-dev clang-format-14 clang-tidy-14
   libsndfile1-dev libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont

@@ -41,6 +41,8 @@ class FrontEndHost {
     virtual int audioCurrentDevice() = 0;
     virtual bool audioInit(int device, int rate, std::uint32_t flags) = 0;
     virtual std::uint32_t audioInitFlags() = 0;
+    // Tells the player outside the menu that no audio device opened and the game plays without sound.
+    virtual void tellWithoutSound() = 0;
     virtual std::int32_t midiFontInit(const std::filesystem::path& file) = 0;
     // Makes font the default of every MIDI stream.
     virtual void midiSetDefaultFont(std::int32_t font) = 0;

@@ -3,14 +3,18 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/text.h"
 
 namespace yeb {
 
 namespace {
 
-// The fixed footer line under the game's own.
+// The fixed footer line under the game's own; without an audio device it says why there is no sound.
 constexpr char FixedFooter[] = "RunTimeYeb 1.0";
+constexpr char WithoutSoundFooter[] = "Sound is off: no sound device was found";
 
 constexpr int VideoWidth = 400, VideoHeight = 161;
 constexpr int DetailWidth = 420, DetailHeight = 224;
@@ -30,6 +34,21 @@ bool keyPressed(ImGuiKey key) {
 
 std::string visible(const std::u16string& caption) {
     return toUtf8(withoutAccessMarkers(caption));
+}
+
+// Underlines the caption's access letter in its text as drawn from textPos, in the text's colour (dimmed with
+// a disabled control).
+void underlineAccessLetter(const std::u16string& caption, ImVec2 textPos) {
+    const int at = accessKeyPosition(caption);
+    if (at < 0) return;
+    const std::u16string shown = withoutAccessMarkers(caption);
+    // The font draws its glyphs from whole pixels.
+    const float left =
+        std::floor(textPos.x) + ImGui::CalcTextSize(toUtf8(shown.substr(0, static_cast<size_t>(at))).c_str()).x;
+    const float width = ImGui::CalcTextSize(toUtf8(shown.substr(static_cast<size_t>(at), 1)).c_str()).x;
+    const float y = std::floor(textPos.y) + std::round(ImGui::GetFont()->Ascent) + 1.5f;
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(std::round(left), y), ImVec2(std::round(left + width), y),
+                                        ImGui::GetColorU32(ImGuiCol_Text));
 }
 
 }  // namespace
@@ -120,11 +139,12 @@ void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
     defaultId_ = -1;
     action_ = nullptr;
     space_ = keyPressed(ImGuiKey_Space);
-    returnKey_ = keyPressed(ImGuiKey_Enter) || keyPressed(ImGuiKey_KeyPadEnter);
+    const ImGuiIO& io = ImGui::GetIO();
+    // Alt+Return is the game's full-screen switch, never a press here.
+    returnKey_ = !io.KeyAlt && (keyPressed(ImGuiKey_Enter) || keyPressed(ImGuiKey_KeyPadEnter));
     escape_ = keyPressed(ImGuiKey_Escape);
     left_ = keyPressed(ImGuiKey_LeftArrow);
     right_ = keyPressed(ImGuiKey_RightArrow);
-    const ImGuiIO& io = ImGui::GetIO();
     accelerator_ = 0;
     if (io.KeyAlt) {
         for (const char16_t key : u"abcdefghijklmnopqrstuvwxyz0123456789") {
@@ -193,6 +213,15 @@ bool FrontEndUi::button(const std::u16string& caption, int left, int top, int wi
     ImGui::BeginDisabled(!enabled);
     const std::string text = visible(caption) + "##" + std::to_string(id);
     bool pressed = ImGui::Button(text.c_str(), ImVec2(static_cast<float>(width), static_cast<float>(height)));
+    // Where the button centres its text, inside its frame padding.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    const ImVec2 textSize = ImGui::CalcTextSize(text.c_str(), nullptr, true);
+    const ImVec2 inner(max.x - min.x - 2 * style.FramePadding.x, max.y - min.y - 2 * style.FramePadding.y);
+    underlineAccessLetter(
+        caption,
+        ImVec2(min.x + style.FramePadding.x + std::max(0.0f, (inner.x - textSize.x) * style.ButtonTextAlign.x),
+               min.y + style.FramePadding.y + std::max(0.0f, (inner.y - textSize.y) * style.ButtonTextAlign.y)));
     ImGui::EndDisabled();
     outlineFocus(id);
     if (!enabled) return false;
@@ -210,6 +239,10 @@ void FrontEndUi::check(const std::u16string& caption, bool& value, int left, int
     ImGui::BeginDisabled(!enabled);
     const std::string text = visible(caption) + "##" + std::to_string(id);
     ImGui::Checkbox(text.c_str(), &value);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    underlineAccessLetter(
+        caption, ImVec2(min.x + ImGui::GetFrameHeight() + style.ItemInnerSpacing.x, min.y + style.FramePadding.y));
     ImGui::EndDisabled();
     outlineFocus(id);
     if (enabled && ((focused(id) && space_) || (accelerator_ != 0 && accessKey(caption) == accelerator_))) {
@@ -360,7 +393,7 @@ void FrontEndUi::drawMenu(FrontEnd& frontEnd) {
         ImGui::TextUnformatted(text.c_str());
     };
     footer(toUtf8(menu.footer()), menu.layout().footerTop);
-    footer(FixedFooter, menu.layout().fixedFooterTop);
+    footer(menu.withoutSound() ? WithoutSoundFooter : FixedFooter, menu.layout().fixedFooterTop);
     ImGui::PopFont();
 }
 
@@ -439,9 +472,14 @@ void FrontEndUi::drawVoice(FrontEnd& frontEnd) {
 
 void FrontEndUi::drawLoadSavedGame(FrontEnd& frontEnd) {
     const auto& slots = frontEnd.loadSavedGame()->slots;
+    bool firstUsable = true;
     for (int i = 0; i < SaveSlotCount; ++i) {
         const SlotButton& slot = slots[static_cast<size_t>(i)];
-        if (button(slot.caption, SlotButtonLeft, slotButtonTop(i), SlotButtonWidth, SlotButtonHeight, slot.enabled)) {
+        // The first slot that can be chosen is the default: the focus opens on it and Return loads it.
+        const bool isDefault = slot.enabled && firstUsable;
+        if (slot.enabled) firstUsable = false;
+        if (button(slot.caption, SlotButtonLeft, slotButtonTop(i), SlotButtonWidth, SlotButtonHeight, slot.enabled,
+                   isDefault)) {
             action_ = [&frontEnd, i] { frontEnd.pressSlot(i); };
         }
     }

@@ -3,7 +3,8 @@
 // of the form, and the mouse and keyboard turned into the forms' handlers. Tab, Shift+Tab, Up and Down move a
 // visible focus over the shown, enabled controls in layout order (it starts on the default button); Space
 // presses or toggles the focused control; Left and Right step a focused slider or list; Return presses the
-// focused button, else the default one; Escape presses the cancel button.
+// focused button, else the default one (Alt+Return, the game's full-screen switch, presses nothing); Escape
+// presses the cancel button.
 //
 // Alt and a caption's access letter ("&Video" and Alt+V) presses that button or toggles that check box.
 //

@@ -102,6 +102,11 @@ std::pair<int, int> ProgramHost::desktopSize() {
     return {bounds.w, bounds.h};
 }
 
+void ProgramHost::tellWithoutSound() {
+    std::fprintf(stderr, "RunTimeYeb: no sound device (%s); the game plays without sound\n",
+                 audio_.openFailure().c_str());
+}
+
 std::u16string ProgramHost::voiceDescription(std::int32_t index) {
     return fromUtf8(voice_.voiceDescription(index));
 }

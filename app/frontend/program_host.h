@@ -35,6 +35,8 @@ class ProgramHost final : public FrontEndHost {
     int audioCurrentDevice() override { return audio_.currentDevice(); }
     bool audioInit(int device, int rate, std::uint32_t flags) override { return audio_.init(device, rate, flags); }
     std::uint32_t audioInitFlags() override { return audio_.info().initFlags; }
+    // One line on stderr with SDL's reason.
+    void tellWithoutSound() override;
     std::int32_t midiFontInit(const std::filesystem::path& file) override { return audio_.midiFontInit(file, 0); }
     void midiSetDefaultFont(std::int32_t font) override { audio_.midiStreamSetFonts(0, font, -1, 0); }
     void midiFontFree(std::int32_t font) override { audio_.midiFontFree(font); }

@@ -66,18 +66,27 @@ std::u16string withoutAccessMarkers(std::u16string_view caption) {
     return text;
 }
 
-char16_t accessKey(std::u16string_view caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+int accessKeyPosition(std::u16string_view caption) {
+    int shown = 0;
+    for (size_t i = 0; i + 1 < caption.size(); ++i, ++shown) {
         if (caption[i] != u'&') continue;
         const char16_t next = caption[i + 1];
         if (next == u'&') {
             ++i;
             continue;
         }
-        if (next >= u'A' && next <= u'Z') return static_cast<char16_t>(next - u'A' + u'a');
-        return (next >= u'a' && next <= u'z') || (next >= u'0' && next <= u'9') ? next : 0;
+        const bool usable =
+            (next >= u'A' && next <= u'Z') || (next >= u'a' && next <= u'z') || (next >= u'0' && next <= u'9');
+        return usable ? shown : -1;
     }
-    return 0;
+    return -1;
+}
+
+char16_t accessKey(std::u16string_view caption) {
+    const int at = accessKeyPosition(caption);
+    if (at < 0) return 0;
+    const char16_t key = withoutAccessMarkers(caption)[static_cast<size_t>(at)];
+    return key >= u'A' && key <= u'Z' ? static_cast<char16_t>(key - u'A' + u'a') : key;
 }
 
 bool StartMenu::load() {
@@ -129,10 +138,14 @@ void StartMenu::activate() {
 
 void StartMenu::openAudio() {
     FrontEndHost& host = context_.host;
-    if (!host.audioInit(-1, 44100, AudioDeviceThreeD) && !host.audioInit(-1, 44100, 0)) {
+    const bool opened = host.audioInit(-1, 44100, AudioDeviceThreeD) || host.audioInit(-1, 44100, 0);
+    if (!opened) {
         context_.settings.soundEnabled = 0;
         buttons_[SoundOptionsButton].enabled = false;
+        // Told once, though every showing tries the device again.
+        if (!withoutSound_) host.tellWithoutSound();
     }
+    withoutSound_ = !opened;
     // The original went on after two failures as well; with no device there is nothing to describe or to
     // give a font to.
     if (host.audioCurrentDevice() == -1) return;

@@ -56,6 +56,8 @@ bool isWebAddress(std::u16string_view address);
 std::u16string withoutAccessMarkers(std::u16string_view caption);
 // The letter or digit after the caption's single "&", lower-cased ("&Video" gives u'v'); 0 without one.
 char16_t accessKey(std::u16string_view caption);
+// Where that letter stands in the caption as shown (withoutAccessMarkers): "S&ound" gives 1; -1 without one.
+int accessKeyPosition(std::u16string_view caption);
 
 struct FrontEndContext {
     Settings& settings;
@@ -86,6 +88,8 @@ class StartMenu {
     const StartMenuLayout& layout() const { return layout_; }
     std::int32_t midiSoundFont() const { return midiSoundFont_; }
     std::uint32_t audioInitFlags() const { return audioInitFlags_; }
+    // No audio device opened at the last showing: the run plays without sound, and the menu says why.
+    bool withoutSound() const { return withoutSound_; }
 
   private:
     bool firstTimeSetUp();
@@ -102,6 +106,7 @@ class StartMenu {
     StartMenuLayout layout_;
     std::int32_t midiSoundFont_ = 0;
     std::uint32_t audioInitFlags_ = 0;
+    bool withoutSound_ = false;
 };
 
 }  // namespace yeb

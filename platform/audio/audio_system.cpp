@@ -9,6 +9,7 @@
 #include "platform/audio/midi_source.h"
 #include "platform/audio/module_source.h"
 #include "platform/audio/sndfile_source.h"
+#include "platform/audio/sound_library_errors.h"
 #include "platform/audio/wma_source.h"
 
 namespace yeb::audio {
@@ -50,7 +51,11 @@ AudioSystem::~AudioSystem() {
 
 bool AudioSystem::init(int device, int rate, std::uint32_t flags) {
     if (currentDevice() != -1 || (device != -1 && device != 1) || !rateInRange(rate)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    quietenSoundLibrary();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        openFailure_ = SDL_GetError();
+        return false;
+    }
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_S16SYS;
@@ -61,6 +66,7 @@ bool AudioSystem::init(int device, int rate, std::uint32_t flags) {
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
+        openFailure_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -45,8 +46,10 @@ class AudioSystem {
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // Opens SDL's default output (device -1 or 1) at rate, 16-bit stereo. False when a device is already
-    // open or SDL opens none.
+    // open or SDL opens none. The sound library's own complaints never reach stderr.
     bool init(int device, int rate, std::uint32_t flags);
+    // Why SDL opened no output at the last init that asked it for one; empty before any such failure.
+    const std::string& openFailure() const { return openFailure_; }
     // The same mixer with no output: only render() pulls sound from it (tests, benchmarks).
     bool initWithoutOutput(int rate, std::uint32_t flags);
     // 1 while a device is open, else -1.
@@ -122,6 +125,7 @@ class AudioSystem {
     bool deviceOpen_ = false;
     SDL_AudioDeviceID device_ = 0;
     AudioInfo info_;
+    std::string openFailure_;  // only the game thread's init writes and reads it
     std::unique_ptr<HandleTable<Entry>> handles_;
     HandleTable<std::filesystem::path> fonts_;
     std::optional<std::filesystem::path> defaultFont_;

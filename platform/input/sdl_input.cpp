@@ -230,6 +230,13 @@ void SdlInput::keyChanged(int scancode, bool down) {
     const bool wasDown = (keys_[code] & 0x80) != 0;
     if (wasDown == down) return;
     keys_[code] = down ? 0x80 : 0;
+    // Return pressed while Left Alt is held is the full-screen toggle's and no action's, and so is its release.
+    if (code == KeyReturn) {
+        if (down) returnToggles_ = (keys_[KeyLeftAlt] & 0x80) != 0;
+        const bool toggles = returnToggles_;
+        if (!down) returnToggles_ = false;
+        if (toggles) return;
+    }
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
         if (InputActions[slot].kind == ControlKind::Key && bindings_.keys[slot] == code) {
             keyboard_->push({InputActions[slot].application, down ? 0x80 : 0});

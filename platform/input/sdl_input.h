@@ -2,7 +2,8 @@
 // The input devices on SDL. SDL feeds events only to the focused window and, headless, keeps no key state of
 // its own, so this layer keeps its own from the events it is handed: the key states, and a queue of changes per
 // device that input reading takes from. The keyboard is mapped to the default keys, each game controller
-// present when the map is built to the controller defaults; the mouse is listed and bound to nothing.
+// present when the map is built to the controller defaults; the mouse is listed and bound to nothing. Return
+// pressed with Left Alt held switches the screen mode and is no action's key then.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,7 @@ class SdlInput final : public InputSystem {
 
     ActionBindings bindings_ = defaultBindings();
     KeyStates keys_{};
+    bool returnToggles_ = false;  // the Return held went down with Left Alt
     std::vector<std::int32_t> typed_;
     std::shared_ptr<Queue> keyboard_;
     std::shared_ptr<Queue> mouse_;

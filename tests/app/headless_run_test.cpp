@@ -1,5 +1,6 @@
 // Whole headless runs of a game made by our writers: the same arguments give the same digest, in one process
-// and in two; a changed input line changes the run from its pass on; the digest of a fixed run is known.
+// and in two; a changed input line changes the run from its pass on; the digest of a fixed run is known. And the
+// program's start with its menu, as a player without a sound card meets it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -148,6 +149,22 @@ struct HeadlessRun : ::testing::Test {
                 "--trace",
                 trace,
                 containerPath};
+    }
+
+    // The demo the build packs beside the program, copied into a folder of its own.
+    std::filesystem::path demoCopy() {
+        const std::filesystem::path demo = folder / "demo" / "DATA.YRC";
+        std::filesystem::create_directories(demo.parent_path());
+        std::filesystem::copy_file("DATA.YRC", demo);
+        return demo;
+    }
+
+    // A settings folder whose SETTINGS.INI holds text.
+    std::filesystem::path settingsWith(const std::string& text) {
+        const std::filesystem::path settings = folder / "settings";
+        std::filesystem::create_directories(settings);
+        writeText(settings / "SETTINGS.INI", text);
+        return settings;
     }
 
     // The program's exit code; its digest and trace are left in the folder under name.
@@ -357,14 +374,10 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
 // 1024 x 768, text revealed at 30 ms a character, and a full-screen size that Left Alt+Return switches to
 // from a window the player had made larger.
 TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
-    const std::filesystem::path demo = folder / "demo" / "DATA.YRC";
-    std::filesystem::create_directories(demo.parent_path());
-    std::filesystem::copy_file("DATA.YRC", demo);
-    const std::filesystem::path settings = folder / "settings";
-    std::filesystem::create_directories(settings);
-    writeText(settings / "SETTINGS.INI",
-              "[Render]\r\nAdapter=0\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n"
-              "[Detail]\r\nTextInterval=30\r\nShade=0\r\n");
+    const std::filesystem::path demo = demoCopy();
+    const std::filesystem::path settings = settingsWith(
+        "[Render]\r\nAdapter=0\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n[Detail]\r\nTextInterval=30\r\nShade="
+        "0\r\n");
     writeText(settings / "DATA.INI", "[Main Menu]\r\nVideo Width=1024\r\nVideo Height=768\r\n");
     writeText(folder / "toggle.txt",
               "3 resize 700 500\n"
@@ -464,6 +477,38 @@ TEST_F(HeadlessRun, TheDigestWritesEachValueOnceOnItsRecordsLine) {
     EXPECT_GT(maps, 1u);
     EXPECT_EQ(weatherLines, 2 * maps);
     EXPECT_GT(characters, 0u);
+}
+
+// The elder's question waits for its answer: Return gives it, while Left Alt+Return only switches the screen from
+// the player's window to the full-screen size (640 x 480 here) and leaves the question waiting.
+TEST_F(HeadlessRun, LeftAltReturnSwitchesTheScreenAndAnswersNoMessage) {
+    const std::filesystem::path demo = demoCopy();
+    const std::filesystem::path settings = settingsWith("[Render]\r\nWidth=640\r\nHeight=480\r\nWindowed=-1\r\n");
+    struct Case {
+        const char* name;
+        const char* keys;
+        bool answered;
+        const char* screenWidth;
+    };
+    const Case cases[] = {
+        {"Return", "100 key Return down\n102 key Return up\n", true, "700"},
+        {"Left Alt+Return", "100 key Left Alt down\n100 key Return down\n102 key Return up\n102 key Left Alt up\n",
+         false, "640"},
+        {"Return let go after Left Alt",
+         "100 key Left Alt down\n100 key Return down\n102 key Left Alt up\n104 key Return up\n", false, "640"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(folder / "keys.txt", std::string("3 resize 700 500\n") + c.keys);  // the player's window
+        const std::string digestFile = (folder / "keys.digest").string();
+        ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "110", "--seed", "7",
+                              "--input", (folder / "keys.txt").string(), "--digest", digestFile, "--settings",
+                              settings.string(), demo.string()}),
+                  0);
+        const std::string digest = readText(digestFile);
+        EXPECT_EQ(test::digestValue(digest, "wait[0]", "resumeLine") != "2", c.answered);
+        EXPECT_EQ(test::digestValue(digest, "view", "screenWidth"), c.screenWidth);
+    }
 }
 
 // The value that once ended the program as an internal error: the run plays on its default, and the error
@@ -775,6 +820,34 @@ TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
+}
+
+// A player's start on a machine whose sound library finds no device (forced here with a device name no machine
+// has): the menu opens, says in one line of the program's own that the game plays without sound, and nothing of
+// the sound library's own reaches the terminal.
+TEST_F(HeadlessRun, AStartWithoutASoundDeviceSaysSoInOneLineOfItsOwn) {
+    struct Variable {
+        const char* name;
+        const char* value;
+    };
+    const Variable variables[] = {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "yeb-no-such-device"}};
+    for (const Variable& each : variables) setenv(each.name, each.value, 1);
+    const std::filesystem::path errors = folder / "start.txt";
+    const int code = runBounded({(program / "RunTimeYeb").string(), container.string()}, std::chrono::seconds(120),
+                                errors, [&errors](pid_t pid) {
+                                    // Bounded: a program that never says it is ended by the signal all the same.
+                                    for (int wait = 0; wait < 6000; ++wait) {
+                                        if (readText(errors).find("without sound") != std::string::npos) break;
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                    }
+                                    kill(pid, SIGTERM);
+                                });
+    for (const Variable& each : variables) unsetenv(each.name);
+    EXPECT_EQ(code, 128 + SIGTERM);
+    const std::vector<std::string> lines = linesOf(readText(errors));
+    ASSERT_EQ(lines.size(), 1u) << readText(errors);
+    EXPECT_TRUE(lines[0].starts_with("RunTimeYeb: no sound device (")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("); the game plays without sound")) << lines[0];
 }
 
 }  // namespace

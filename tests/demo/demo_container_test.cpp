@@ -77,7 +77,7 @@ TEST(DemoContainer, GivesTheStartMenuItsCaptions) {
     const std::vector<std::uint8_t>& bytes = game.resources[index].data;
     const IniFile ini(std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(ini.readString(u"Main Menu", u"Caption Title", u"Title"), u"The Brass Key");
-    EXPECT_EQ(ini.readString(u"Main Menu", u"Start New Game", u"Start New Game"), u"Start a New Journey");
+    EXPECT_EQ(ini.readString(u"Main Menu", u"Start New Game", u"Start New Game"), u"&Start a New Journey");
     EXPECT_EQ(ini.readInt(u"Main Menu", u"Video Width", 0), 800);
     EXPECT_EQ(ini.readInt(u"Main Menu", u"Fullscreen", -1), 0);
 }

@@ -1,5 +1,6 @@
 // The demo as a player starts it: the start menu with the demo's captions, Return on its default button, and
-// the new journey playing headless in the program's own session until the menu comes back.
+// the new journey playing headless in the program's own session until the menu comes back; then a caption's
+// access letter.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -74,6 +75,18 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
     EXPECT_EQ(digestValue(first, "map[0]", "name"), "village");
     EXPECT_EQ(digestValue(first, "wait[0]", "mode"), "1");
     // The game's end brings the menu back.
+    EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+
+    // The captions' underlined letters: Alt+C is "Continue a Journey", and Escape leads back from it.
+    SDL_SetModState(KMOD_LALT);
+    window.handleEvent(key(window, SDL_SCANCODE_C, true), frontEnd);
+    window.drawFrame(frontEnd);
+    SDL_SetModState(KMOD_NONE);
+    window.handleEvent(key(window, SDL_SCANCODE_C, false), frontEnd);
+    window.drawFrame(frontEnd);
+    EXPECT_EQ(frontEnd.form(), FrontEndForm::LoadSavedGame);
+    window.handleEvent(key(window, SDL_SCANCODE_ESCAPE, true), frontEnd);
+    window.drawFrame(frontEnd);
     EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
 }
 

@@ -132,6 +132,61 @@ SDL_Event keyDown(FrontEndWindow& window, SDL_Scancode scancode) {
     return event;
 }
 
+// A key pressed and released through SDL's events, with the modifiers held as the window system would hold them.
+void tap(ScreenFixture& f, SDL_Scancode scancode, SDL_Keymod held = KMOD_NONE) {
+    SDL_SetModState(held);
+    f.window.handleEvent(keyDown(f.window, scancode), f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    SDL_Event up = keyDown(f.window, scancode);
+    up.type = SDL_KEYUP;
+    f.window.handleEvent(up, f.frontEnd);
+    f.window.drawFrame(f.frontEnd);
+    SDL_SetModState(KMOD_NONE);
+}
+
+// Alt+Return is the game's full-screen switch: on the menu and in a dialog it presses nothing; Return alone does.
+TEST(FrontEndScreenshotTest, AltReturnPressesNothingWhereReturnAlonePresses) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    f.window.drawFrame(f.frontEnd);
+    const auto games = [&f] { return std::count(f.host.log.begin(), f.host.log.end(), "startGame \"\""); };
+    for (const SDL_Keymod alt : {KMOD_LALT, KMOD_RALT}) {
+        tap(f, SDL_SCANCODE_RETURN, alt);
+        EXPECT_EQ(games(), 0) << alt;
+        EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    }
+    tap(f, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(games(), 1);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+
+    f.frontEnd.pressMenuButton(DetailOptionsButton);  // its OK has the focus
+    f.window.drawFrame(f.frontEnd);
+    tap(f, SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::DetailOptions);
+    tap(f, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
+// With saved games the dialog opens on the first slot that can be chosen, so Return loads it; Escape leads back
+// to the menu, as the close box does.
+TEST(FrontEndScreenshotTest, LoadSavedGameOpensOnTheFirstUsableSlotAndEscapeLeadsBack) {
+    ScreenFixture f;
+    std::ofstream(f.folder / "SAVE0.YSV").flush();  // empty: no saved game
+    std::ofstream(f.folder / "SAVE2.YSV", std::ios::binary) << "saved";
+    std::ofstream(f.folder / "SAVE3.YSV", std::ios::binary) << "saved";
+    ASSERT_TRUE(f.frontEnd.open());
+    f.frontEnd.pressMenuButton(LoadSavedGameButton);
+    f.window.drawFrame(f.frontEnd);
+    tap(f, SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    f.frontEnd.pressMenuButton(LoadSavedGameButton);
+    f.window.drawFrame(f.frontEnd);
+    tap(f, SDL_SCANCODE_RETURN);
+    const std::string loaded = "startGame \"" + (f.folder / "SAVE2.YSV").string() + "\"";
+    EXPECT_NE(std::find(f.host.log.begin(), f.host.log.end(), loaded), f.host.log.end());
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
 TEST(FrontEndScreenshotTest, AltIOpensInputOptionsWhoseWaitingActionTakesTheNextKey) {
     ScreenFixture f;
     ASSERT_TRUE(f.frontEnd.open());
@@ -206,15 +261,8 @@ TEST(FrontEndScreenshotTest, OnlyTheFocusIsLitOnceThePointerLeavesOrTheKeyboardM
     ASSERT_NE(pointed.at(rowX, rowY(6)), pointed.at(rowX, rowY(9))) << "the pointed row is lit";
     for (const SDL_Scancode key : {SDL_SCANCODE_TAB, SDL_SCANCODE_TAB, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN}) {
         // Shift+Tab twice from OK reaches the table, whose cursor starts on the first row.
-        SDL_SetModState(key == SDL_SCANCODE_TAB ? KMOD_LSHIFT : KMOD_NONE);
-        f.window.handleEvent(keyDown(f.window, key), f.frontEnd);
-        f.window.drawFrame(f.frontEnd);
-        SDL_Event up = keyDown(f.window, key);
-        up.type = SDL_KEYUP;
-        f.window.handleEvent(up, f.frontEnd);
-        f.window.drawFrame(f.frontEnd);
+        tap(f, key, key == SDL_SCANCODE_TAB ? KMOD_LSHIFT : KMOD_NONE);
     }
-    SDL_SetModState(KMOD_NONE);
     const Image keyed = f.window.drawFrame(f.frontEnd, true);
     EXPECT_EQ(keyed.at(rowX, rowY(6)), keyed.at(rowX, rowY(9))) << "the pointed row is no longer lit";
     EXPECT_NE(keyed.at(rowX, rowY(2)), keyed.at(rowX, rowY(9))) << "the cursor's row is";
@@ -233,10 +281,22 @@ TEST(FrontEndScreenshotTest, LoadSavedGameWithNoSavedGameSaysSoAndOffersCancel) 
     const Image picture = f.window.drawFrame(f.frontEnd, true);
     ASSERT_EQ(picture.height, LoadDialogEmptyHeight);
     EXPECT_TRUE(matchesStored(picture, "load_saved_game_none"));
-    // Its Cancel is the default button.
-    f.window.handleEvent(keyDown(f.window, SDL_SCANCODE_RETURN), f.frontEnd);
-    f.window.drawFrame(f.frontEnd);
+    // Its Cancel is the default button, and Escape presses it too.
+    tap(f, SDL_SCANCODE_RETURN);
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    f.frontEnd.pressMenuButton(LoadSavedGameButton);
+    f.window.drawFrame(f.frontEnd);
+    tap(f, SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
+// Without an audio device Sound Options is greyed and the menu's last line says why.
+TEST(FrontEndScreenshotTest, TheMenuWithoutASoundDeviceSaysSo) {
+    ScreenFixture f;
+    f.host.audioInitsThatSucceed = 0;
+    ASSERT_TRUE(f.frontEnd.open());
+    const Image picture = f.window.drawFrame(f.frontEnd, true);
+    EXPECT_TRUE(matchesStored(picture, "start_menu_without_sound"));
 }
 
 TEST(FrontEndScreenshotTest, AKeyPressedAndReleasedBetweenTwoFramesStillCounts) {

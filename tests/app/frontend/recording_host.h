@@ -44,6 +44,7 @@ class RecordingHost final : public FrontEndHost {
         return audioOpen_;
     }
     std::uint32_t audioInitFlags() override { return flags_; }
+    void tellWithoutSound() override { note("tellWithoutSound"); }
     std::int32_t midiFontInit(const std::filesystem::path& file) override {
         note("midiFontInit " + file.filename().string());
         return 7;

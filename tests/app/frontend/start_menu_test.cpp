@@ -98,15 +98,17 @@ TEST(StartMenuTest, ASetUpFailureShowsItsBoxThenReleasesEverythingInOrder) {
     }
 }
 
-TEST(StartMenuTest, AudioTriesPositionalThenPlainAndWithoutADeviceDisablesSoundOptions) {
+// Without a device the player is told once, however often the menu shows and tries again.
+TEST(StartMenuTest, AudioTriesPositionalThenPlainAndWithoutADeviceDisablesSoundOptionsAndSaysSo) {
     struct AudioCase {
         int succeeding;
         Log audio;
         bool soundOn;
     };
+    const Log none = {"audioInit -1 44100 4", "audioInit -1 44100 0"};
     const AudioCase cases[] = {
         {2, {"audioInit -1 44100 4", "audioInit -1 44100 0", "midiFontInit CT2MGM.SF2", "midiSetDefaultFont 7"}, true},
-        {0, {"audioInit -1 44100 4", "audioInit -1 44100 0"}, false},
+        {0, {none[0], none[1], "tellWithoutSound", none[0], none[1]}, false},
     };
     for (const AudioCase& c : cases) {
         SCOPED_TRACE(c.succeeding);
@@ -114,12 +116,17 @@ TEST(StartMenuTest, AudioTriesPositionalThenPlainAndWithoutADeviceDisablesSoundO
         f.host.audioInitsThatSucceed = c.succeeding;
         FrontEnd frontEnd(f.context());
         ASSERT_TRUE(frontEnd.open());
+        frontEnd.pressMenuButton(LoadSavedGameButton);
+        frontEnd.closeDialog(false);  // the menu shows again
         Log audio;
         for (const std::string& entry : f.host.log) {
-            if (entry.rfind("audio", 0) == 0 || entry.rfind("midi", 0) == 0) audio.push_back(entry);
+            if (entry.rfind("audio", 0) == 0 || entry.rfind("midi", 0) == 0 || entry.rfind("tell", 0) == 0) {
+                audio.push_back(entry);
+            }
         }
         EXPECT_EQ(audio, c.audio);
         EXPECT_EQ(f.settings.soundEnabled != 0, c.soundOn);
+        EXPECT_EQ(frontEnd.menu().withoutSound(), !c.soundOn);
         EXPECT_EQ(frontEnd.menu().buttons()[SoundOptionsButton].enabled, c.soundOn);
         frontEnd.pressMenuButton(SoundOptionsButton);
         EXPECT_EQ(frontEnd.form(), c.soundOn ? FrontEndForm::SoundOptions : FrontEndForm::Menu);
