@@ -179,8 +179,7 @@ FieldSpec interfaceField(const DemoSources& sources, const Json& record, const s
     plan.height = box[3];
     if (record.contains("font")) plan.font = sources.idOf("font", record.at("font").get<std::string>(), file);
     if (record.contains("colour")) plan.color1 = colourValue(record.at("colour").get<std::string>(), file);
-    if (record.contains("bottomColour"))
-        plan.color2 = colourValue(record.at("bottomColour").get<std::string>(), file);
+    if (record.contains("bottomColour")) plan.color2 = colourValue(record.at("bottomColour").get<std::string>(), file);
     if (record.contains("shadow")) {
         plan.shadow = 1;
         plan.shadowColor = colourValue(record.at("shadow").get<std::string>(), file);
