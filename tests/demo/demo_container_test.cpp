@@ -141,9 +141,15 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
 
     const Map& hud = game.state.maps[game.loadMap(u"hud", true)];
     EXPECT_TRUE(hud.isInterface);
-    ASSERT_EQ(hud.fields.size(), 2u);
+    ASSERT_EQ(hud.fields.size(), 4u);
     EXPECT_EQ(hud.fields[0].font, 0);
     EXPECT_EQ(hud.fields[0].value.stringValue(), u"The Brass Key");
+    // Every field ends at its x and keeps its distance to the screen's right and bottom edges, over a shadow.
+    for (const Field& field : hud.fields) {
+        EXPECT_EQ(field.alignX, 2);
+        EXPECT_EQ(field.anchor, 4 | 8);
+        EXPECT_NE(field.shadow, 0);
+    }
     EXPECT_TRUE(game.messages.empty());
 }
 
@@ -315,7 +321,9 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "maps/woods.json: row 0 of the ground layer is not 48 cells wide"},
              Fault{"maps/woods.json", "[\"Meadow\", 1]", "[\"Meadow\", 64]",
                    "maps/woods.json: \",\" is tile 64 mirrored 0; tiles are 0 to 63, mirrors 0 to 3"},
-             Fault{"game.json", "#E0182436", "#E018243", "game.json: colour \"#E018243\" is not #RRGGBB or #AARRGGBB"},
+             Fault{"interfaces/hud.json", "\"align\": \"right\"", "\"align\": \"east\"",
+                   "interfaces/hud.json: a field's align is left, centre or right, not \"east\""},
+             Fault{"game.json", "#FF182436", "#FF18243", "game.json: colour \"#FF18243\" is not #RRGGBB or #AARRGGBB"},
              Fault{"data/items.json", "\"ammunition\": \"Stone\"", "\"ammunition\": \"Pebble\"",
                    "data/items.json: no item named \"Pebble\""},
              Fault{"data/items.json", "\"area\": \"Body\"", "\"area\": \"Head\"",

@@ -27,6 +27,12 @@ std::optional<std::string> digestValue(const std::string& digest, const std::str
         const std::size_t close = line->find('"', start + 1);
         return line->substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
     }
+    // A stored text keeps its type before it ("8:\"two words\""): the value runs to the text's closing quote.
+    const std::size_t tag = line->find_first_not_of("0123456789", start);
+    if (tag != start && tag != std::string::npos && line->compare(tag, 2, ":\"") == 0) {
+        const std::size_t close = line->find('"', tag + 2);
+        return line->substr(start, close == std::string::npos ? std::string::npos : close + 1 - start);
+    }
     const std::size_t end = line->find(' ', start);
     return line->substr(start, end == std::string::npos ? std::string::npos : end - start);
 }

@@ -368,16 +368,11 @@ std::vector<Step> story() {
 
 TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     const std::vector<Step> steps = story();
-    std::string script;
-    std::vector<std::int64_t> ends;
-    std::int64_t start = 1;
-    for (const Step& s : steps) {
-        script += s.keys.scriptFrom(start);
-        start += s.keys.length();
-        ends.push_back(start);
-    }
+    Story played;
+    for (const Step& s : steps) played.add(s.keys);
+    const std::vector<std::int64_t>& ends = played.ends;
 
-    const DemoRun run = playDemo(DemoSources, script, ends);
+    const DemoRun run = playDemo(DemoSources, played.script, ends);
 
     // The run ends by the player's quit within the last step, before its passes run out.
     const std::vector<SessionSnapshot>& shots = run.snapshots;

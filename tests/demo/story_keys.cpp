@@ -50,4 +50,10 @@ std::string StoryKeys::scriptFrom(std::int64_t start) const {
     return script;
 }
 
+void Story::add(const StoryKeys& step) {
+    const std::int64_t start = ends.empty() ? 1 : ends.back();
+    script += step.scriptFrom(start);
+    ends.push_back(start + step.length());
+}
+
 }  // namespace yeb::test

@@ -40,4 +40,12 @@ class StoryKeys {
     std::int64_t length_ = 0;
 };
 
+// Steps laid end to end from the first pass: the input script of them all and the pass at which each ends.
+struct Story {
+    std::string script;
+    std::vector<std::int64_t> ends;
+
+    void add(const StoryKeys& step);
+};
+
 }  // namespace yeb::test

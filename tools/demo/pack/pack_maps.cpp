@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "base/geometry.h"
 #include "base/text.h"
@@ -159,6 +160,14 @@ LightSpec light(const Json& record, const std::string& file) {
     return plan;
 }
 
+// A text field's words against its x: "left" begins there, "centre" is centred on it, "right" ends there.
+std::uint8_t horizontalAlignment(const std::string& word, const std::string& file) {
+    constexpr const char* Words[] = {"left", "centre", "right"};
+    for (std::uint8_t i = 0; i < std::size(Words); ++i)
+        if (word == Words[i]) return i;
+    throw SourceError(file + ": a field's align is left, centre or right, not \"" + word + "\"");
+}
+
 FieldSpec interfaceField(const DemoSources& sources, const Json& record, const std::string& file) {
     FieldSpec plan;
     plan.name = utf16(required<std::string>(record, "name"));
@@ -170,6 +179,12 @@ FieldSpec interfaceField(const DemoSources& sources, const Json& record, const s
     plan.height = box[3];
     if (record.contains("font")) plan.font = sources.idOf("font", record.at("font").get<std::string>(), file);
     if (record.contains("colour")) plan.color1 = colourValue(record.at("colour").get<std::string>(), file);
+    if (record.contains("bottomColour")) plan.color2 = colourValue(record.at("bottomColour").get<std::string>(), file);
+    if (record.contains("shadow")) {
+        plan.shadow = 1;
+        plan.shadowColor = colourValue(record.at("shadow").get<std::string>(), file);
+    }
+    plan.align[0] = horizontalAlignment(field<std::string>(record, "align", "left"), file);
     BufferWriter value;
     value.variantString(utf16(field<std::string>(record, "text", "")));
     plan.value = value.data();
