@@ -63,7 +63,7 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     EXPECT_EQ(members[1].stats[0], (StatValue{40, 40}));
     EXPECT_EQ(members[0].pieces[2], indexNamed(data.characterPieces[2], u"Long fair hair"));
     ASSERT_EQ(members[0].equipment.size(), 2u);
-    EXPECT_EQ(game.state.variables.size(), 2u);
+    EXPECT_EQ(game.state.variables.size(), 3u);
     ASSERT_EQ(game.state.teams.size(), 3u);
     EXPECT_EQ(game.state.teams[0].relations, (std::vector<std::int32_t>{1, 1, -1}));
     EXPECT_FALSE(data.globalScripts[0].lines.empty());  // the new-game script
@@ -96,12 +96,14 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.layers[0].tilesetIndices, std::vector<std::int32_t>{0});
     EXPECT_EQ(village.layers[1].tilesetIndices, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(village.layers[2].tilesetIndices, std::vector<std::int32_t>{0});
-    ASSERT_EQ(village.doors.size(), 2u);
+    // The gate's two leaves, each locked by the brass key, and the cottage door.
+    ASSERT_EQ(village.doors.size(), 3u);
     EXPECT_EQ(village.doors[0].keyItem, indexNamed(game.data.itemTypes, u"Brass key"));
-    EXPECT_EQ(village.doors[1].accessCode, u"1207");
+    EXPECT_EQ(village.doors[1].keyItem, indexNamed(game.data.itemTypes, u"Brass key"));
+    EXPECT_EQ(village.doors[2].accessCode, u"1207");
     // A shut door's leaf lies in the cell its source names, the gap in the wall it closes: a leaf below the gap
     // would leave a way around it.
-    for (const auto& [door, column, row] : {std::tuple{0, 20, 34}, std::tuple{1, 16, 27}}) {
+    for (const auto& [door, column, row] : {std::tuple{0, 20, 34}, std::tuple{1, 21, 34}, std::tuple{2, 16, 27}}) {
         const Rect& leaf = village.doors[static_cast<std::size_t>(door)].rect;
         EXPECT_EQ(leaf.left, column * CellSize) << door;
         EXPECT_EQ(leaf.right, (column + 1) * CellSize) << door;
@@ -129,10 +131,13 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_GE(village.cloudLooks[2], 0);
     EXPECT_GT(village.cloudDensity, 0.0f);
     EXPECT_LE(village.cloudAlphaMax, 128);
-    // The fence across the whole village stops the party; the gate's cell of the same row does not.
+    // The fence across the whole village stops the party; the gate's two cells of the same row do not.
     EXPECT_GT(village.collisionGrid.at(0, 34), 0);
-    EXPECT_GT(village.collisionGrid.at(47, 34), 0);
+    EXPECT_GT(village.collisionGrid.at(19, 34), 0);
     EXPECT_EQ(village.collisionGrid.at(20, 34), 0);
+    EXPECT_EQ(village.collisionGrid.at(21, 34), 0);
+    EXPECT_GT(village.collisionGrid.at(22, 34), 0);
+    EXPECT_GT(village.collisionGrid.at(47, 34), 0);
 
     const Map& woods = game.state.maps[game.loadMap(u"woods")];
     EXPECT_EQ(woods.gridWidth, 47);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/geometry.h"
@@ -112,7 +113,7 @@ std::vector<Step> story() {
                       {"variable[0]", "name", "TalkedToElder"},
                       {"variable[0]", "value", "3:0"},
                       {"wait[0]", "mode", "1"}},
-                     {{"P0", 20, 31}, {"P1", 20, 31}}});
+                     {{"P0", 21, 31}, {"P1", 21, 31}}});
     steps.push_back({"the elder's question revealed, its answer line waiting",
                      keys().wait(79),
                      {{"wait[0]", "resumeLine", "2"}},
@@ -126,43 +127,49 @@ std::vector<Step> story() {
     steps.push_back({"the second choice answered, the talk over and its box hidden",
                      keys().wait(10).press("Down").wait(2).press("Return").wait(90).press("Return").wait(6),
                      {{"variable[0]", "value", "5:3ff0000000000000"}, {"scripts", "callFrames", "0"}},
-                     {{"P0", 20, 31}},
+                     {{"P0", 21, 31}},
                      "village-after-talk"});
-    // The elder again: up to his row, east until he is in the way, Action; he points to the pond.
-    steps.push_back({"the elder, spoken to with Action, points to the pond",
-                     keys().walk("Up", cells(1)).walk("Right", cells(1.5f)).press("Return").wait(70),
+    // The elder again: up to his yard before the cottage, west until he is in the way, Action; he points to the
+    // pond.
+    steps.push_back({"the elder, spoken to with Action in his yard, points to the pond",
+                     keys().walk("Up", cells(2.5f)).walk("Left", 60).press("Return").wait(70),
                      {{"wait[0]", "ownerKind", "3"}, {"wait[0].frame", "thisCharacter", "0"}},
-                     {{"P0", 21, 30}},
+                     {{"P0", 19, 28}, {"Elder", 18, 28}},
                      "elder-points-to-the-pond"});
     steps.push_back({"east to the pond: its zone shows a message",
-                     keys().press("Return").wait(5).walk("Down", 100).walk("Right", 210).wait(50),
+                     keys().press("Return").wait(5).walk("Down", cells(2.5f)).walk("Right", 290).wait(50),
                      {{"wait[0]", "ownerKind", "2"}, {"wait[0].frame", "thisZone", "0"}},
-                     {{"P0", 27, 33}},
+                     {{"P0", 27, 31}},
                      "the-pond"});
-    // The key lies beside the pond: walking over it picks it up. The follower stepping into the zone after the
-    // leader raises the zone's message once more.
-    steps.push_back({"the brass key picked up by the pond",
-                     keys().press("Return").wait(5).walk("Right", 30).wait(40).press("Return").wait(5),
+    // The key lies beside the pond: walking over it picks it up. The follower steps into the zone after the
+    // leader, who leaves it again, and the visit's message does not come back.
+    steps.push_back({"the brass key picked up by the pond, the message shown once for the visit",
+                     keys().press("Return").wait(5).walk("Right", 60).walk("Down", cells(2.5f)).wait(40),
                      {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
                       {"map[0].mapItem[0]", "items", "0x1/0;-1x0/0;"},
                       {"map[0].mapItem[0]", "respawnCounter", "2147483135"},
+                      {"P1", "zoneInside", "0"},
+                      {"interface", "shownWindows", "0"},
                       {"scripts", "callFrames", "0"}},
-                     {{"P0", 28, 33}}});
+                     {{"P0", 29, 33}}});
     steps.push_back({"back west and down the road to the gate, which is shut",
-                     keys().walk("Left", 260).walk("Down", 80),
+                     keys().walk("Left", 273).walk("Down", 40),
                      {{"switch[0]", "value", "0"}, {"map[0].door[0]", "openAmount", "0x0p+0"}},
-                     {{"P0", 20, 34}}});
-    steps.push_back(
-        {"Action at the gate: the brass key opens it",
-         keys().press("Return").wait(60),
-         {{"switch[0]", "name", "GateOpen"}, {"switch[0]", "value", "-1"}, {"map[0].door[0]", "openAmount", "0x1p+0"}},
-         {{"P0", 20, 34}},
-         "the-gate-open"});
+                     {{"P0", 21, 34}}});
+    // The gate's two leaves open together, whichever the player faces: a gap two cells wide.
+    steps.push_back({"Action at the gate: the brass key opens it",
+                     keys().press("Return").wait(60),
+                     {{"switch[0]", "name", "GateOpen"},
+                      {"switch[0]", "value", "-1"},
+                      {"map[0].door[0]", "openAmount", "0x1p+0"},
+                      {"map[0].door[1]", "openAmount", "0x1p+0"}},
+                     {{"P0", 21, 34}},
+                     "the-gate-open"});
     // The cottage door asks for its code on a keypad of three columns (1 2 3 / 4 5 6 / 7 8 9 / OK 0 Exit!),
     // walked with the direction keys from 1: 1, 2, 0, 7 and OK.
     steps.push_back({"up the road and west to the cottage door: Action brings up its keypad",
-                     keys().walk("Up", 150).walk("Left", 127).walk("Up", 50).press("Return").wait(60),
-                     {{"player[0].input", "keypadMap", "0"}, {"player[0].input", "keypadDoor", "1"}},
+                     keys().walk("Up", 154).walk("Left", cells(4.5f)).walk("Up", 50).press("Return").wait(60),
+                     {{"player[0].input", "keypadMap", "0"}, {"player[0].input", "keypadDoor", "2"}},
                      {{"P0", 16, 28}}});
     steps.push_back({"the code 1207 typed on the keypad",
                      keys()
@@ -176,18 +183,19 @@ std::vector<Step> story() {
                          .press("Return")
                          .press("Down")
                          .wait(20),
-                     {{"map[0].door[1]", "openAmount", "0x0p+0"}},
+                     {{"map[0].door[2]", "openAmount", "0x0p+0"}},
                      {},
                      "the-cottage-keypad"});
     steps.push_back({"OK on the keypad: access granted, the cottage door slides open",
                      keys().press("Return").wait(10).press("Return").wait(60),
-                     {{"map[0].door[1]", "openAmount", "0x1p+0"}, {"player[0].input", "keypadDoor", "1"}},
+                     {{"map[0].door[2]", "openAmount", "0x1p+0"}, {"player[0].input", "keypadDoor", "2"}},
                      {{"P0", 16, 28}},
                      "the-cottage-door-open"});
+    // The party arrives side by side where the road enters the trees; Ayla walks on a few steps.
     steps.push_back({"back to the road and south through the open gate, down the road into the woods",
-                     keys().walk("Down", 40).walk("Right", 127).walk("Down", 300).wait(20),
+                     keys().walk("Down", 40).walk("Right", cells(4.5f)).walk("Down", 300).wait(20),
                      {{"player[0]", "mapIndex", "2"}, {"map[2]", "name", "woods"}},
-                     {{"P0", 7, 2}, {"P1", 7, 1}}});
+                     {{"P0", 7, 2}, {"P1", 6, 1}}});
     // The woods: two bandits wait beyond the stream east of the road, behind the fence on its near bank, and shoot
     // at whoever comes in range; Bram's sword cannot reach them. Ayla walks down and east to the fence and throws
     // stones with Left Ctrl; a stone leaves her sling a little above her middle, so she stands a little below the
@@ -254,19 +262,13 @@ std::vector<Step> story() {
     steps.push_back({"Action again: the post left, and north up the road to the village",
                      keys().press("Return").wait(10).walk("Right", 115).walk("Up", cells(4)).wait(20),
                      {{"player[0]", "mapIndex", "0"}},
-                     {{"P0", 19, 37}}});
+                     {{"P0", 20, 37}}});
     // The market north-east of the square: Action across the counter opens the shop, Action on the innkeeper
     // offers a bed. Each press waits until the window before it has settled.
     steps.push_back({"up through the gate to the market: Action across the counter opens the shop",
-                     keys()
-                         .walk("Right", cells(1))
-                         .walk("Up", cells(10))
-                         .walk("Right", cells(4))
-                         .walk("Up", 80)
-                         .press("Return")
-                         .wait(50),
+                     keys().walk("Up", cells(10)).walk("Right", cells(4)).walk("Up", 80).press("Return").wait(50),
                      {{"game", "currentScreen", "25"}},
-                     {{"P0", 24, 26}}});
+                     {{"P0", 24, 26}, {"Elder", 18, 28}}});
     steps.push_back({"a healing draught bought for $15.00, and the shop left",
                      keys()
                          .press("Return")
@@ -348,7 +350,7 @@ std::vector<Step> story() {
           {"P1.combat", "equipment", "6x0/0;-1x0/0;"},
           {"switch[0]", "value", "-1"},
           {"map[0].door[0]", "openAmount", "0x1p+0"},
-          {"map[0].door[1]", "openAmount", "0x1p+0"},
+          {"map[0].door[2]", "openAmount", "0x1p+0"},
           {"variable[1]", "value", "8:\"Wren\""}},
          {{"P0", 26, 26}},
          "the-game-loaded"});
@@ -366,18 +368,41 @@ std::vector<Step> story() {
     return steps;
 }
 
+// The steps laid end to end and played in one run, kept at the end of each.
+struct PlayedSteps {
+    std::vector<std::int64_t> ends;
+    DemoRun run;
+};
+
+PlayedSteps play(const std::vector<Step>& steps) {
+    Story laid;
+    for (const Step& s : steps) laid.add(s.keys);
+    DemoRun run = playDemo(DemoSources, laid.script, laid.ends);
+    return {std::move(laid.ends), std::move(run)};
+}
+
+// Each step's checks, places and reviewed picture against the state and screen kept at its end.
+void expectMilestones(const std::vector<Step>& steps, const PlayedSteps& played) {
+    const std::vector<SessionSnapshot>& shots = played.run.snapshots;
+    for (std::size_t i = 0; i < shots.size() && i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE(std::string(s.what) + " (pass " + std::to_string(played.ends[i]) + ")");
+        for (const Check& c : s.checks) EXPECT_EQ(valueOf(shots[i].state, c), c.value) << c.path << ' ' << c.name;
+        for (const Standing& where : s.standing) EXPECT_TRUE(standsIn(shots[i].state, where));
+        if (s.picture != nullptr) {
+            EXPECT_TRUE(matchesReviewed(shots[i].screen, s.picture));
+        }
+    }
+}
+
 TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     const std::vector<Step> steps = story();
-    Story played;
-    for (const Step& s : steps) played.add(s.keys);
-    const std::vector<std::int64_t>& ends = played.ends;
-
-    const DemoRun run = playDemo(DemoSources, played.script, ends);
+    const PlayedSteps played = play(steps);
 
     // The run ends by the player's quit within the last step, before its passes run out.
-    const std::vector<SessionSnapshot>& shots = run.snapshots;
-    ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << run.lastDigest;
-    EXPECT_EQ(digestValue(run.lastDigest, "game", "quitRequested"), "-1");
+    const std::vector<SessionSnapshot>& shots = played.run.snapshots;
+    ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << played.run.lastDigest;
+    EXPECT_EQ(digestValue(played.run.lastDigest, "game", "quitRequested"), "-1");
     // The village is larger than the screen: the camera follows the party east to the pond and down to the gate,
     // where it stops at the map's southern border.
     const auto at = [&](const std::string& what) {
@@ -395,14 +420,58 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     EXPECT_NE(camera(pond, "cameraOffsetX"), camera(arrival, "cameraOffsetX"));
     EXPECT_NE(camera(gate, "cameraOffsetY"), camera(arrival, "cameraOffsetY"));
     EXPECT_EQ(camera(gate, "cameraOffsetY"), camera(gate, "cameraLimitY"));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        const Step& s = steps[i];
-        SCOPED_TRACE(std::string(s.what) + " (pass " + std::to_string(ends[i]) + ")");
-        for (const Check& c : s.checks) EXPECT_EQ(valueOf(shots[i].state, c), c.value) << c.path << ' ' << c.name;
-        for (const Standing& where : s.standing) EXPECT_TRUE(standsIn(shots[i].state, where));
-        if (s.picture != nullptr) {
-            EXPECT_TRUE(matchesReviewed(shots[i].screen, s.picture));
-        }
+    expectMilestones(steps, played);
+}
+
+// The story's keys up to the open gate, without its checks.
+std::vector<Step> toTheOpenGate() {
+    std::vector<Step> steps = story();
+    const auto gate = std::find_if(steps.begin(), steps.end(), [](const Step& s) {
+        return std::string(s.what) == "Action at the gate: the brass key opens it";
+    });
+    if (gate != steps.end()) steps.erase(gate + 1, steps.end());
+    for (Step& s : steps) {
+        s.checks.clear();
+        s.standing.clear();
+        s.picture = nullptr;
+    }
+    return steps;
+}
+
+// Whoever leads, a map change brings both travellers to the road's end side by side: Ayla leads from the open
+// gate into the woods and back, and in a second run E hands the lead to Bram first. Each walk ends a pass or two
+// after the map change, before the party moves on from where it was placed. When Bram takes the lead Ayla
+// steps into the gateway, and she finishes that step under the trees.
+TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
+    const std::vector<Check> inTheWoods{{"player[0]", "mapIndex", "2"}};
+    const std::vector<Check> inTheVillage{{"player[0]", "mapIndex", "0"}};
+    const std::vector<Standing> belowTheGate{{"P0", 20, 38}, {"P1", 21, 38}};
+    struct Lead {
+        const char* leader;
+        std::vector<Step> steps;
+    };
+    for (const Lead& lead :
+         {Lead{"Ayla",
+               {{"Ayla leads south through the gate: the party enters the woods side by side",
+                 keys().walk("Down", 137).wait(10),
+                 inTheWoods,
+                 {{"P0", 7, 1}, {"P1", 6, 1}}},
+                {"Ayla leads north: the party enters the village side by side", keys().walk("Up", 14).wait(10),
+                 inTheVillage, belowTheGate}}},
+          Lead{"Bram",
+               {{"E hands the lead to Bram", keys().press("E").wait(10), {{"player[0]", "controlledMember", "1"}}, {}},
+                {"Bram leads south through the gate: the party enters the woods side by side",
+                 keys().walk("Left", 24).walk("Down", 180).wait(10),
+                 inTheWoods,
+                 {{"P1", 6, 1}, {"P0", 7, 2}}},
+                {"Bram leads north: the party enters the village side by side", keys().walk("Up", 14).wait(10),
+                 inTheVillage, belowTheGate}}}}) {
+        SCOPED_TRACE(std::string(lead.leader) + " leads");
+        std::vector<Step> steps = toTheOpenGate();
+        steps.insert(steps.end(), lead.steps.begin(), lead.steps.end());
+        const PlayedSteps played = play(steps);
+        ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+        expectMilestones(steps, played);
     }
 }
 
