@@ -91,6 +91,11 @@ void resetFields(CallFrame& frame) {
     frame.thisItem = fresh.thisItem;
 }
 
+// The line at index; none past either end.
+const CompiledLine* lineAt(const std::vector<CompiledLine>& lines, std::int32_t index) {
+    return index >= 0 && index <= upperBound(lines) ? &lines[static_cast<std::size_t>(index)] : nullptr;
+}
+
 }  // namespace
 
 struct ScriptEngine::RunState {
@@ -193,6 +198,16 @@ void ScriptEngine::report(const ScriptRun& event, std::int32_t line, const Compi
     const std::u16string name = ownerName(event);
     ScriptFault details{event.ownerKind, name, event.ownerIndex, event.event, line, text, fault.description()};
     if (const auto report = scriptErrorReport(details)) logQuietly(*report);
+}
+
+// For a run that faulted before it took its lines (past the nesting limit, say): the line of its owner's
+// script that it was to run. None when the owner or the line is not there.
+const CompiledLine* ScriptEngine::ownerLine(const ScriptRun& event, std::int32_t index) {
+    try {
+        return lineAt(ownerScript(event)->lines, index);
+    } catch (const Error&) {
+        return nullptr;
+    }
 }
 
 void ScriptEngine::endRun(const ScriptRun& event, RunState& run) {
@@ -313,8 +328,7 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
         report(event, line, nullptr, fault);
     } catch (const Error& fault) {
         run.result = Variant::fromError(fault.number());
-        const bool onLine = inLines && line >= 0 && line <= upperBound(run.lines);
-        report(event, line, onLine ? &run.lines[static_cast<std::size_t>(line)] : nullptr, fault);
+        report(event, line, inLines ? lineAt(run.lines, line) : ownerLine(event, line), fault);
     } catch (const std::exception& unexpected) {
         // Nothing below should throw anything else; if it does, it ends this run, not the game.
         const Error fault(err::Custom, fromUtf8(unexpected.what()));

@@ -424,38 +424,85 @@ TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
     EXPECT_GT(clocks[1], clocks[0]);
 }
 
-// A member that fails with an exception of no kind the game knows, called from a script inside a frame.
-struct ForeignFault {};
-
-TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
+// The container again, its new game running the given script and its damage rule the given one.
+void writeScriptedGame(const std::filesystem::path& container, const std::u16string& newGame,
+                       const std::u16string& damageRule = u"") {
     ContainerSpec game = minimalGame();
+    StatsSpec stats = statsNamed(3);
+    stats.damageScript.source = damageRule;
+    compileScript(stats.damageScript);
+    for (ContainerEntrySpec& entry : game.entries) {
+        if (entry.name == "STATS.ydt") entry.data = writeStatsFile(stats);
+    }
     GameInformationSpec information;
     information.players = {PlayerSpec{}};
-    information.systemScripts[0].source = u"Pause(40)\r\nFault.Raise()";
+    information.systemScripts[0].source = newGame;
     compileScript(information.systemScripts[0]);
     game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
     writeFileBytes(container, writeContainer(game));
+}
 
+// Plays the container in this process for the given passes, the program's files in program; the digest.
+// prepare may add members to the session before it plays.
+std::string playInProcess(const std::filesystem::path& container, const std::filesystem::path& program,
+                          std::int64_t frames, MessageBoxes& boxes,
+                          const std::function<void(GameSession&)>& prepare = {}) {
     Resources resources;
-    RecordingMessageBoxes boxes;
-    ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
+    EXPECT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
     SessionOptions options;
     options.container = container;
     options.programFolder = program;
     options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program));
-    HeadlessPlatform platform(boxes, {.frames = 30});
+    HeadlessPlatform platform(boxes, {.frames = frames});
     audio::AudioSystem audio;
     RandomSource random(1);
     GameSession session(resources, std::move(options), platform, audio, random, nullptr);
-    session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
+    if (prepare) prepare(session);
     session.run();
+    return platform.digest();
+}
+
+// A member that fails with an exception of no kind the game knows, called from a script inside a frame.
+struct ForeignFault {};
+
+TEST_F(HeadlessRun, AForeignExceptionInAFrameEndsPlayWithTheBox) {
+    writeScriptedGame(container, u"Pause(40)\r\nFault.Raise()");
+    RecordingMessageBoxes boxes;
+    const std::string digest = playInProcess(container, program, 30, boxes, [](GameSession& session) {
+        session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
+    });
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
     EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
     // Play ended at the fault, well before the run's last pass, and the session came back to its caller.
-    const long clock = std::stol(test::digestValue(platform.digest(), "game", "gameClockMs").value_or("-1"));
+    const long clock = std::stol(test::digestValue(digest, "game", "gameClockMs").value_or("-1"));
     EXPECT_GE(clock, 40);
     EXPECT_LT(clock, 30 * 16);
+}
+
+// Scripts that would freeze the game or overflow the program's stack end with a report of their line:
+// - a damage rule that asks itself again runs out of nesting: the report shows the line the run past the
+//   limit was to run, as every other report shows its line.
+TEST_F(HeadlessRun, RunawayScriptsEndWithAReportOfTheirLine) {
+    struct Case {
+        const char* name;
+        std::u16string newGame;
+        std::u16string damageRule;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"nesting past the limit", u"SET d = Item(\"Gun\").Damage", u"Return(Item(\"Gun\").Damage)",
+         "Script Error in System Script\r\nEvent: 3 Compiled Line: 0\r\nCall ((\"Gun\")[Item].Damage)[Return]\r\n"
+         "Error: Out of stack space\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(program / "ERROR.LOG");
+        writeScriptedGame(container, c.newGame, c.damageRule);
+        RecordingMessageBoxes boxes;
+        playInProcess(container, program, 4, boxes);
+        EXPECT_EQ(readText(program / "ERROR.LOG"), c.report);
+    }
 }
 
 TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {
