@@ -96,6 +96,14 @@ const CompiledLine* lineAt(const std::vector<CompiledLine>& lines, std::int32_t 
     return index >= 0 && index <= upperBound(lines) ? &lines[static_cast<std::size_t>(index)] : nullptr;
 }
 
+// A copy of a variable list moves every text the list holds, and is charged as the texts a line moves are:
+// a script that keeps long texts must not copy them for free at each start or wait.
+void chargeCopy(RunBudget& budget, const std::vector<ScriptVariable>& variables) {
+    for (const ScriptVariable& variable : variables) {
+        if (variable.value.isString()) budget.spendText(variable.value.stringValue().size());
+    }
+}
+
 }  // namespace
 
 struct ScriptEngine::RunState {
@@ -265,19 +273,21 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             raise(OutOfStackSpace, u"Out of stack space");
         }
         Script& script = *findScript(event, runtime.callFrames.back());
-        if (hasRunningFlag(event.ownerKind)) {
-            if (event.startLine == 0 && script.running != 0) {
-                runtime.callFrames.pop_back();
-                runtime.lerpDuration = enclosingLerp;
-                return {};
-            }
-            script.running = ScriptRunning;
+        if (hasRunningFlag(event.ownerKind) && event.startLine == 0 && script.running != 0) {
+            runtime.callFrames.pop_back();
+            runtime.lerpDuration = enclosingLerp;
+            return {};
         }
+        // Before the running flag is set: a run that cannot pay for its copies ends without leaving the flag
+        // on its owner.
         if (!resuming) {
+            chargeCopy(budget_, script.localVariables);
+            chargeCopy(budget_, script.staticVariables);
             CallFrame& own = runtime.callFrames.back();
             own.localVariables = script.localVariables;
             own.staticVariables = script.staticVariables;
         }
+        if (hasRunningFlag(event.ownerKind)) script.running = ScriptRunning;
         if (!canRun(script)) {
             // Left set, the flag would keep the owner from ever running again (a character's AI included).
             script.running = 0;
@@ -299,15 +309,18 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             if (outcome.end == LoopEnd::returned) run.result = std::move(outcome.returned);
             if (outcome.end == LoopEnd::waiting) {
                 // The record is made in place and takes the frame itself; the frame keeps a copy of its
-                // STATIC variables, which endRun writes back. Everything that can fail comes before the
-                // first move, and a fault takes the record back.
+                // STATIC variables, which endRun writes back (a map script's are not: it gets none).
+                // Everything that can fail comes before the first move, and a fault takes the record back.
                 WaitRecord& record = runtime.waitRecords.emplace_back();
                 CallFrame& waited = runtime.callFrames.back();
                 std::vector<ScriptVariable> statics;
                 try {
                     readWaitRequest(outcome.waitRequest, record);
                     // Most runs have none: an empty list is not assigned, which would cost a call.
-                    if (!waited.staticVariables.empty()) statics = waited.staticVariables;
+                    if (event.ownerKind != ScriptOwnerKind::map && !waited.staticVariables.empty()) {
+                        chargeCopy(budget_, waited.staticVariables);
+                        statics = waited.staticVariables;
+                    }
                 } catch (...) {
                     runtime.waitRecords.pop_back();
                     throw;
