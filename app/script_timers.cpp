@@ -1,6 +1,7 @@
 #include "app/script_timers.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -75,34 +76,6 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
     return false;
 }
 
-// A copy of the waiting frame for its run. The variable lists are copied only when they hold something: most
-// waiting scripts have none, and assigning an empty list still costs a call per list and per resume.
-void giveFrame(CallFrame& given, const CallFrame& waiting) {
-    static_assert(sizeof(CallFrame) == 2 * sizeof(std::vector<ScriptVariable>) + 12 * sizeof(std::int32_t),
-                  "every field of a frame is given to its run");
-    auto copyVariables = [](std::vector<ScriptVariable>& to, const std::vector<ScriptVariable>& from) {
-        if (from.empty()) {
-            to.clear();
-        } else {
-            to = from;
-        }
-    };
-    copyVariables(given.staticVariables, waiting.staticVariables);
-    copyVariables(given.localVariables, waiting.localVariables);
-    given.map = waiting.map;
-    given.relateCharacter = waiting.relateCharacter;
-    given.relateVehicle = waiting.relateVehicle;
-    given.relateTurret = waiting.relateTurret;
-    given.relateItem = waiting.relateItem;
-    given.thisZone = waiting.thisZone;
-    given.thisCharacter = waiting.thisCharacter;
-    given.thisVehicle = waiting.thisVehicle;
-    given.thisDoor = waiting.thisDoor;
-    given.thisTurret = waiting.thisTurret;
-    given.thisSpawn = waiting.thisSpawn;
-    given.thisItem = waiting.thisItem;
-}
-
 // Removes record index if it is still there; a script that ran meanwhile may have emptied the list.
 template <typename Record>
 void removeAt(std::vector<Record>& records, std::size_t index) {
@@ -120,9 +93,11 @@ void resumeWaitingScripts(GameState& state, std::int32_t frameElapsedMs, ShellSe
     for (std::size_t i = waits.size(); i-- > 0;) {
         if (i >= waits.size()) continue;  // a resumed script cleared records above this one
         if (!conditionsHold(state, waits[i], frameElapsedMs)) continue;
-        // The record stays whole in the list while its run goes on; the run gets its own copy of the frame.
+        // The run takes the record's frame, variables and all, without a copy: a script that holds long
+        // texts through its waits costs no more at a resume than one that holds none. The record keeps what
+        // tells its resumption and goes once the run is over; nothing reads it meanwhile (see above).
         const ScriptRun resumption = resumptionOf(waits[i]);
-        giveFrame(state.scripts.resumeFrame, waits[i].frame);
+        state.scripts.resumeFrame = std::move(waits[i].frame);
         state.scripts.resumingFromWait = true;
         const std::size_t found = waits.size();
         services.runScript(resumption);

@@ -1,10 +1,10 @@
 #pragma once
 // What one outermost script run may do before it waits. A loop without a wait would freeze the game thread,
 // and so would lines that copy ever longer texts or load map after map, so the budget counts work, not only
-// lines: a line is one unit, every TextCharactersPerUnit characters of text a line moves are one more, and a
-// map the run adds to the map table is MapLoadUnits. Nested runs spend from the outermost run's budget; the
-// charge that passes it faults, and so does every enclosing run at its next line, with the same message.
-// Counting work rather than time keeps runs repeatable.
+// lines: a line is one unit, every TextCharactersPerUnit characters of text a line moves (or a run copies with
+// its variables) are one more, and a map the run adds to the map table is MapLoadUnits. Nested runs spend from the
+// outermost run's budget; the charge that passes it faults, and so does every enclosing run at its next line, with the
+// same message. Counting work rather than time keeps runs repeatable.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 // Whole script runs through the real engine and member library. A counting loop of about 1,000,000 lines
 // (LOCAL counter, SET with arithmetic, IF with a comparison, GOTO) against the same operations on dynamic
-// values in a C++ loop; and 1,000 character scripts looping on Pause(0), all resumed each frame by the
-// program's own loop, against evaluating their Pause lines alone.
+// values in a C++ loop; 1,000 character scripts looping on Pause(0), all resumed each frame by the
+// program's own loop, against evaluating their Pause lines alone; and one such script holding long texts in its
+// LOCAL variables against one holding none.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -83,19 +84,23 @@ class EngineShell final : public ShellServices {
     QuietShell quiet_;
 };
 
+constexpr const char* PauseLoop = ":top\r\nPause(0)\r\nGOTO top";
+
 struct WaitingGame : EngineGame {
     EngineShell shell{engine};
+    std::size_t scripts;
 
-    explicit WaitingGame(const std::string& source = ":top\r\nPause(0)\r\nGOTO top") {
+    explicit WaitingGame(const std::string& source = PauseLoop, int count = WaitingScripts)
+        : scripts(static_cast<std::size_t>(count)) {
         Map& map = state.maps.append();
-        map.characters.resize(WaitingScripts);
-        for (int i = 0; i < WaitingScripts; ++i) {
+        map.characters.resize(scripts);
+        for (int i = 0; i < count; ++i) {
             map.characters[static_cast<std::size_t>(i)].scripts[0] = compiled(source);
             engine.runScript({.ownerKind = ScriptOwnerKind::character, .ownerIndex = i, .map = 0, .resumeArgument = 0});
         }
     }
     void frame() { resumeWaitingScripts(state, 16, shell); }
-    bool stillWaiting() const { return state.scripts.waitRecords.size() == WaitingScripts; }
+    bool stillWaiting() const { return state.scripts.waitRecords.size() == scripts; }
 };
 
 void BM_ResumeWaitingScripts(benchmark::State& state) {
@@ -159,6 +164,24 @@ void BM_ResumeAgainstPauseLines(benchmark::State& state) {
     if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
 BENCHMARK(BM_ResumeAgainstPauseLines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+
+// Four LOCAL texts, each seed doubled 20 times (2^20 characters from "x", none from ""), then the Pause loop.
+std::string holdingTexts(const std::string& seed) {
+    std::string source = "LOCAL a\r\nLOCAL b\r\nLOCAL c\r\nLOCAL d\r\nSET a = \"" + seed + "\"\r\n";
+    for (int doubling = 0; doubling < 20; ++doubling) source += "SET a = a & a\r\n";
+    return source + "SET b = a\r\nSET c = a\r\nSET d = a\r\n" + PauseLoop;
+}
+
+// A resumption hands the waiting script its variables as they are: long texts cost nothing per frame against
+// empty ones in the same script, and the ratio stays near 1 (a copy of them at every resume made it over a thousand).
+void BM_ResumeHoldingLongTextsAgainstNone(benchmark::State& state) {
+    WaitingGame holding(holdingTexts("x"), 1);
+    WaitingGame plain(holdingTexts(""), 1);
+    bench::timeAgainstBaseline(
+        state, "long_texts", [&] { holding.frame(); }, "none", [&] { plain.frame(); }, "us");
+    if (!holding.stillWaiting() || !plain.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
+}
+BENCHMARK(BM_ResumeHoldingLongTextsAgainstNone)->MinWarmUpTime(WarmUp);
 
 }  // namespace
 }  // namespace yeb

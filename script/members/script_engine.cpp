@@ -91,6 +91,19 @@ void resetFields(CallFrame& frame) {
     frame.thisItem = fresh.thisItem;
 }
 
+// The line at index; none past either end.
+const CompiledLine* lineAt(const std::vector<CompiledLine>& lines, std::int32_t index) {
+    return index >= 0 && index <= upperBound(lines) ? &lines[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// A copy of a variable list moves every text the list holds, and is charged as the texts a line moves are:
+// a script that keeps long texts must not copy them for free at each start or wait.
+void chargeCopy(RunBudget& budget, const std::vector<ScriptVariable>& variables) {
+    for (const ScriptVariable& variable : variables) {
+        if (variable.value.isString()) budget.spendText(variable.value.stringValue().size());
+    }
+}
+
 }  // namespace
 
 struct ScriptEngine::RunState {
@@ -195,6 +208,16 @@ void ScriptEngine::report(const ScriptRun& event, std::int32_t line, const Compi
     if (const auto report = scriptErrorReport(details)) logQuietly(*report);
 }
 
+// For a run that faulted before it took its lines (past the nesting limit, say): the line of its owner's
+// script that it was to run. None when the owner or the line is not there.
+const CompiledLine* ScriptEngine::ownerLine(const ScriptRun& event, std::int32_t index) {
+    try {
+        return lineAt(ownerScript(event)->lines, index);
+    } catch (const Error&) {
+        return nullptr;
+    }
+}
+
 void ScriptEngine::endRun(const ScriptRun& event, RunState& run) {
     ScriptRuntime& runtime = context_.runtime;
     if (run.found && event.ownerKind != ScriptOwnerKind::map) {
@@ -250,19 +273,21 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             raise(OutOfStackSpace, u"Out of stack space");
         }
         Script& script = *findScript(event, runtime.callFrames.back());
-        if (hasRunningFlag(event.ownerKind)) {
-            if (event.startLine == 0 && script.running != 0) {
-                runtime.callFrames.pop_back();
-                runtime.lerpDuration = enclosingLerp;
-                return {};
-            }
-            script.running = ScriptRunning;
+        if (hasRunningFlag(event.ownerKind) && event.startLine == 0 && script.running != 0) {
+            runtime.callFrames.pop_back();
+            runtime.lerpDuration = enclosingLerp;
+            return {};
         }
+        // Before the running flag is set: a run that cannot pay for its copies ends without leaving the flag
+        // on its owner.
         if (!resuming) {
+            chargeCopy(budget_, script.localVariables);
+            chargeCopy(budget_, script.staticVariables);
             CallFrame& own = runtime.callFrames.back();
             own.localVariables = script.localVariables;
             own.staticVariables = script.staticVariables;
         }
+        if (hasRunningFlag(event.ownerKind)) script.running = ScriptRunning;
         if (!canRun(script)) {
             // Left set, the flag would keep the owner from ever running again (a character's AI included).
             script.running = 0;
@@ -284,15 +309,18 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             if (outcome.end == LoopEnd::returned) run.result = std::move(outcome.returned);
             if (outcome.end == LoopEnd::waiting) {
                 // The record is made in place and takes the frame itself; the frame keeps a copy of its
-                // STATIC variables, which endRun writes back. Everything that can fail comes before the
-                // first move, and a fault takes the record back.
+                // STATIC variables, which endRun writes back (a map script's are not: it gets none).
+                // Everything that can fail comes before the first move, and a fault takes the record back.
                 WaitRecord& record = runtime.waitRecords.emplace_back();
                 CallFrame& waited = runtime.callFrames.back();
                 std::vector<ScriptVariable> statics;
                 try {
                     readWaitRequest(outcome.waitRequest, record);
                     // Most runs have none: an empty list is not assigned, which would cost a call.
-                    if (!waited.staticVariables.empty()) statics = waited.staticVariables;
+                    if (event.ownerKind != ScriptOwnerKind::map && !waited.staticVariables.empty()) {
+                        chargeCopy(budget_, waited.staticVariables);
+                        statics = waited.staticVariables;
+                    }
                 } catch (...) {
                     runtime.waitRecords.pop_back();
                     throw;
@@ -313,8 +341,7 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
         report(event, line, nullptr, fault);
     } catch (const Error& fault) {
         run.result = Variant::fromError(fault.number());
-        const bool onLine = inLines && line >= 0 && line <= upperBound(run.lines);
-        report(event, line, onLine ? &run.lines[static_cast<std::size_t>(line)] : nullptr, fault);
+        report(event, line, inLines ? lineAt(run.lines, line) : ownerLine(event, line), fault);
     } catch (const std::exception& unexpected) {
         // Nothing below should throw anything else; if it does, it ends this run, not the game.
         const Error fault(err::Custom, fromUtf8(unexpected.what()));

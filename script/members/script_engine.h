@@ -61,6 +61,7 @@ class ScriptEngine {
     Script* findScript(const ScriptRun& event, CallFrame& frame);
     Script* ownerScript(const ScriptRun& event);
     std::u16string ownerName(const ScriptRun& event) const;
+    const CompiledLine* ownerLine(const ScriptRun& event, std::int32_t index);
     void report(const ScriptRun& event, std::int32_t line, const CompiledLine* text, const Error& fault);
     void endRun(const ScriptRun& event, RunState& run);
     void logQuietly(std::u16string_view text);

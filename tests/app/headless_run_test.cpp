@@ -593,6 +593,51 @@ TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
     EXPECT_GT(clocks[1], clocks[0]);
 }
 
+// The container again, its new game running the given script and its damage rule the given one.
+void writeScriptedGame(const std::filesystem::path& container, const std::u16string& newGame,
+                       const std::u16string& damageRule = u"") {
+    ContainerSpec game = minimalGame();
+    StatsSpec stats = statsNamed(3);
+    stats.damageScript.source = damageRule;
+    compileScript(stats.damageScript);
+    for (ContainerEntrySpec& entry : game.entries) {
+        if (entry.name == "STATS.ydt") entry.data = writeStatsFile(stats);
+    }
+    GameInformationSpec information;
+    information.players = {PlayerSpec{}};
+    information.systemScripts[0].source = newGame;
+    compileScript(information.systemScripts[0]);
+    game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
+    writeFileBytes(container, writeContainer(game));
+}
+
+// What a game played in this process left: whether play began, and the digest.
+struct PlayedInProcess {
+    bool played;
+    std::string digest;
+};
+
+// Plays the container in this process for the given passes, the program's files in program and the game's
+// beside the container. prepare may add members to the session before it plays.
+PlayedInProcess playInProcess(const std::filesystem::path& container, const std::filesystem::path& program,
+                              std::int64_t frames, MessageBoxes& boxes,
+                              const std::function<void(GameSession&)>& prepare = {}) {
+    Resources resources;
+    EXPECT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
+    SessionOptions options;
+    options.container = container;
+    options.programFolder = program;
+    options.gameFolder = container.parent_path();
+    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
+    HeadlessPlatform platform(boxes, {.frames = frames});
+    audio::AudioSystem audio;
+    RandomSource random(1);
+    GameSession session(resources, std::move(options), platform, audio, random, nullptr);
+    if (prepare) prepare(session);
+    const bool played = session.run();
+    return {played, platform.digest()};
+}
+
 // A member that fails with an exception of no kind the game knows, called from a script.
 struct ForeignFault {};
 
@@ -610,32 +655,16 @@ TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
                           {"in the new game's script", u"Fault.Raise()", false, "-1", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ContainerSpec game = minimalGame();
-        GameInformationSpec information;
-        information.players = {PlayerSpec{}};
-        information.systemScripts[0].source = c.script;
-        compileScript(information.systemScripts[0]);
-        game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
-        writeFileBytes(container, writeContainer(game));
-
-        Resources resources;
+        writeScriptedGame(container, c.script);
         RecordingMessageBoxes boxes;
-        ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
-        SessionOptions options;
-        options.container = container;
-        options.programFolder = program;
-        options.gameFolder = folder.path();
-        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
-        HeadlessPlatform platform(boxes, {.frames = 30});
-        audio::AudioSystem audio;
-        RandomSource random(1);
-        GameSession session(resources, std::move(options), platform, audio, random, nullptr);
-        session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
-        EXPECT_EQ(session.run(), c.played);
+        const PlayedInProcess run = playInProcess(container, program, 30, boxes, [](GameSession& session) {
+            session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
+        });
+        EXPECT_EQ(run.played, c.played);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
         EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
-        const std::string digest = platform.digest();
+        const std::string& digest = run.digest;
         EXPECT_EQ(test::digestValue(digest, "game", "quitRequested"), c.quitRequested);
         const long clock = std::stol(test::digestValue(digest, "game", "gameClockMs").value_or("-1"));
         EXPECT_GE(clock, c.firstClock);
@@ -684,6 +713,46 @@ TEST_F(HeadlessRun, AGameThatCannotStartEndsTheRunWithItsReason) {
         const std::string reason = readText(errors);
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_NE(reason.find("the game in " + damaged.string() + " could not start"), std::string::npos) << reason;
+    }
+}
+
+// A text of 2^22 characters in a STATIC variable, kept through the waits of a new game's script.
+std::u16string holdingALongText(std::u16string_view then) {
+    std::u16string source = u"STATIC s\r\nSET s = \"x\"\r\n";
+    for (int doubling = 0; doubling < 22; ++doubling) source += u"SET s = s & s\r\n";
+    return source + u"Pause(0)\r\n" + std::u16string(then);
+}
+
+// Scripts that would freeze the game or overflow the program's stack end with a report of their line:
+// - a script that keeps long texts through its waits once copied them whole at every resume and wait, for free
+//   (forty such texts froze the game). Its variables now go to the run and back without a copy, and the copy a
+//   wait still makes (the STATIC values its owner keeps) is work of the run: here the run's lines come within
+//   a few thousand units of the budget, and the copy of the text at its wait takes it over;
+// - a damage rule that asks itself again runs out of nesting: the report shows the line the run past the
+//   limit was to run, as every other report shows its line.
+TEST_F(HeadlessRun, RunawayScriptsEndWithAReportOfTheirLine) {
+    struct Case {
+        const char* name;
+        std::u16string newGame;
+        std::u16string damageRule;
+        std::string report;
+    };
+    const std::u16string spin = u"LOCAL n\r\n:top\r\nSET n = n + 1\r\nIF n < 3322411\r\nGOTO top\r\nENDIF\r\n";
+    const Case cases[] = {
+        {"a wait's copy of long texts", holdingALongText(spin + u"Pause(0)"), u"",
+         "Script Error in System Script\r\nEvent: 0 Compiled Line: 28\r\nCall (0)[Pause]\r\n"
+         "Error: Script stopped: too much text copied without a wait.\r\n"},
+        {"nesting past the limit", u"SET d = Item(\"Gun\").Damage", u"Return(Item(\"Gun\").Damage)",
+         "Script Error in System Script\r\nEvent: 3 Compiled Line: 0\r\nCall ((\"Gun\")[Item].Damage)[Return]\r\n"
+         "Error: Out of stack space\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(program / "ERROR.LOG");
+        writeScriptedGame(container, c.newGame, c.damageRule);
+        RecordingMessageBoxes boxes;
+        playInProcess(container, program, 4, boxes);
+        EXPECT_EQ(readText(program / "ERROR.LOG"), c.report);
     }
 }
 

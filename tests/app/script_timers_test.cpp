@@ -246,26 +246,34 @@ TEST_F(Timers, ResumedRunsSeeTheListInOrderWithTheirOwnRecordStillInIt) {
     }
 }
 
-TEST_F(Timers, AResumedRunGetsItsFrameWhileItsRecordStaysWholeInTheList) {
+// A run takes its record's variables as they are, not a copy of them (a script may hold texts of millions of
+// characters through its waits); the record stays in its place with its resumption until the walk is over.
+TEST_F(Timers, AResumedRunTakesItsRecordsVariablesWithoutACopy) {
     WaitRecord& older = addWait(WaitMode::all, 1);
     older.frame.localVariables.push_back({u"a", Variant::fromLong(1)});
     WaitRecord& newer = addWait(WaitMode::all, 2);
     newer.frame.map = 0;
     newer.frame.relateVehicle = 4;
     newer.frame.localVariables.push_back({u"b", Variant::fromString(u"kept")});
+    newer.frame.staticVariables.push_back({u"s", Variant::fromLong(5)});
     newer.resumeArgument = 7;
+    const std::vector<WaitRecord>& waits = state.scripts.waitRecords;
+    const std::vector<const ScriptVariable*> held = {waits[0].frame.localVariables.data(),
+                                                     waits[1].frame.localVariables.data(),
+                                                     waits[1].frame.staticVariables.data()};
     std::vector<WaitRecord> listsSeen;
     std::vector<CallFrame> framesGiven;
+    std::vector<const ScriptVariable*> taken;
     services.onScript = [&](const ScriptRun& run) {
-        for (WaitRecord& wait : state.scripts.waitRecords) {
-            if (wait.ownerIndex != run.ownerIndex) continue;
-            listsSeen.push_back(wait);
-            // The engine takes the frame away and the run may change its own record: neither reaches the other.
-            wait.frame.localVariables.clear();
+        for (const WaitRecord& wait : state.scripts.waitRecords) {
+            if (wait.ownerIndex == run.ownerIndex) listsSeen.push_back(wait);
         }
-        framesGiven.push_back(state.scripts.resumeFrame);
+        CallFrame& given = state.scripts.resumeFrame;
+        taken.push_back(given.localVariables.data());
+        if (!given.staticVariables.empty()) taken.push_back(given.staticVariables.data());
+        framesGiven.push_back(given);
         EXPECT_TRUE(state.scripts.resumingFromWait);
-        state.scripts.resumeFrame = CallFrame();
+        given = CallFrame();
     };
     resumeWaitingScripts(state, 16, services);
     ASSERT_EQ(resumed.size(), 2u);
@@ -276,15 +284,18 @@ TEST_F(Timers, AResumedRunGetsItsFrameWhileItsRecordStaysWholeInTheList) {
                                      .startLine = 12,
                                      .resumeArgument = 7}));
     EXPECT_EQ(resumed[1].ownerIndex, 1);
-    ASSERT_EQ(listsSeen.size(), 2u);
-    EXPECT_EQ(listsSeen[0].ownerIndex, 2);
-    EXPECT_EQ(listsSeen[0].frame.localVariables, (std::vector<ScriptVariable>{{u"b", Variant::fromString(u"kept")}}));
-    EXPECT_EQ(listsSeen[1].ownerIndex, 1);
-    EXPECT_EQ(listsSeen[1].frame.localVariables, (std::vector<ScriptVariable>{{u"a", Variant::fromLong(1)}}));
+    EXPECT_EQ(taken, (std::vector<const ScriptVariable*>{held[1], held[2], held[0]}));
     ASSERT_EQ(framesGiven.size(), 2u);
     EXPECT_EQ(framesGiven[0].relateVehicle, 4);
-    EXPECT_EQ(framesGiven[0].localVariables, listsSeen[0].frame.localVariables);
-    EXPECT_EQ(framesGiven[1].localVariables, listsSeen[1].frame.localVariables);
+    EXPECT_EQ(framesGiven[0].localVariables, (std::vector<ScriptVariable>{{u"b", Variant::fromString(u"kept")}}));
+    EXPECT_EQ(framesGiven[0].staticVariables, (std::vector<ScriptVariable>{{u"s", Variant::fromLong(5)}}));
+    EXPECT_EQ(framesGiven[1].localVariables, (std::vector<ScriptVariable>{{u"a", Variant::fromLong(1)}}));
+    ASSERT_EQ(listsSeen.size(), 2u);
+    for (const WaitRecord& seen : listsSeen) {
+        EXPECT_TRUE(seen.frame.localVariables.empty() && seen.frame.staticVariables.empty()) << seen.ownerIndex;
+    }
+    EXPECT_EQ(listsSeen[0].resumeLine, 12);
+    EXPECT_EQ(listsSeen[0].frame.relateVehicle, 4);
     EXPECT_TRUE(state.scripts.waitRecords.empty());
 }
 

@@ -277,6 +277,23 @@ TEST_F(ScriptEngineTest, HostileLoopsEndWithAReportAndPlayGoesOn) {
     }
 }
 
+// The texts a run copies into its variables as it starts are work of the run: a start that cannot pay for
+// them ends before its first line, without leaving its owner marked as running.
+TEST_F(ScriptEngineTest, AStartThatCopiesLongTextsIsWorkOfTheRun) {
+    Script& script = scriptOf(ScriptOwnerKind::character) = compiled("STATIC s\r\nLOCAL l\r\nReturn(1)");
+    for (std::vector<ScriptVariable>* list : {&script.staticVariables, &script.localVariables}) {
+        SCOPED_TRACE(list == &script.staticVariables ? "STATIC" : "LOCAL");
+        list->at(0).value = Variant::fromString(std::u16string(TextCharactersPerUnit * 100, u'x'));
+        engine.setRunBudget(99);
+        EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Error -1");
+        EXPECT_EQ(lastError(), toUtf8(TextBudgetMessage));
+        EXPECT_EQ(script.running, 0);
+        engine.setRunBudget(101);  // the text's hundred units and the line's one
+        EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Double 1");
+        list->at(0).value = Variant::fromLong(0);
+    }
+}
+
 TEST_F(ScriptEngineTest, TheMapTableStopsGrowingAtItsCap) {
     storeMap(u"woods");
     while (state.maps.upper() + 1 < MaxMaps) state.maps.append();
