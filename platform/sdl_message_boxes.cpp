@@ -1,11 +1,19 @@
 #include "platform/sdl_message_boxes.h"
 
 #include <SDL2/SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <future>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/text.h"
+#include "platform/termination.h"
 
 namespace yeb {
 
@@ -46,10 +54,58 @@ Uint32 flagsOf(MessageIcon icon) {
     }
 }
 
+// The answer of a box closed without a button: its cancel answer where it has one.
+MessageAnswer closedAnswer(const std::vector<Choice>& choices) {
+    for (const Choice& c : choices)
+        if (c.answer == MessageAnswer::Cancel) return c.answer;
+    return choices.back().answer;
+}
+
+struct Shown {
+    int status = 0;
+    int pressed = -1;
+};
+
+Shown showOnThisThread(const SDL_MessageBoxData& data) {
+    Shown shown;
+    shown.status = SDL_ShowMessageBox(&data, &shown.pressed);
+    return shown;
+}
+
+// SDL shows a box in a process of its own, started by the thread that asks for the box. That process keeps
+// the program's signal handlers, which only take a note, so it is ended with SIGKILL; SDL then returns.
+void closeBoxesOf(pid_t thread) {
+    if (thread == 0) return;
+    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+    for (pid_t child = 0; children >> child;) kill(child, SIGKILL);
+}
+
+// A box waits for its click inside SDL, where a signal that ends the program is only noted. So the box waits
+// on a thread of its own while this one watches the note, and closes the box once a signal has come.
+Shown showWatchingSignals(const SDL_MessageBoxData& data) {
+    std::atomic<pid_t> boxThread{0};
+    std::future<Shown> box;
+    try {
+        box = std::async(std::launch::async, [&data, &boxThread] {
+            boxThread = gettid();
+            return showOnThisThread(data);
+        });
+    } catch (const std::system_error&) {
+        return showOnThisThread(data);  // no thread to spare: the box is shown unwatched, only a click ends it
+    }
+    constexpr std::chrono::milliseconds SignalCheck(50);
+    while (box.wait_for(SignalCheck) != std::future_status::ready) {
+        if (terminationSignal() != 0) closeBoxesOf(boxThread);
+    }
+    return box.get();
+}
+
 }  // namespace
 
 MessageAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
     const std::vector<Choice> choices = choicesOf(request.buttons);
+    // The program is ending: no box opens to hold it up.
+    if (terminationSignal() != 0) return closedAnswer(choices);
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (size_t i = 0; i < choices.size(); ++i) {
         Uint32 flags = 0;
@@ -63,15 +119,11 @@ MessageAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
     const SDL_MessageBoxData data{
         flagsOf(request.icon), parent_, title.c_str(), text.c_str(), static_cast<int>(buttons.size()),
         buttons.data(),        nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) return ConsoleMessageBoxes().show(request);
-    if (pressed < 0 || static_cast<size_t>(pressed) >= choices.size()) {
-        // Closed without a button: the box's cancel answer where it has one.
-        for (const Choice& c : choices)
-            if (c.answer == MessageAnswer::Cancel) return c.answer;
-        return choices.back().answer;
-    }
-    return choices[static_cast<size_t>(pressed)].answer;
+    const Shown shown = showWatchingSignals(data);
+    if (terminationSignal() != 0) return closedAnswer(choices);
+    if (shown.status != 0) return ConsoleMessageBoxes().show(request);
+    if (shown.pressed < 0 || static_cast<size_t>(shown.pressed) >= choices.size()) return closedAnswer(choices);
+    return choices[static_cast<size_t>(shown.pressed)].answer;
 }
 
 }  // namespace yeb

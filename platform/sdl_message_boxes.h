@@ -1,5 +1,7 @@
 #pragma once
-// Message boxes of a real session, as SDL windows; with no display they fall back to standard error.
+// Message boxes of a real session, as SDL windows; with no display they fall back to standard error. A signal
+// that ends the program closes the box that is open, which answers as if closed without a button, and from
+// then on no box opens: each answers so at once.
 #include "base/message_box.h"
 
 struct SDL_Window;

@@ -142,7 +142,10 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     RandomSource random(wallClockSeed());
     const SessionOptions base = sessionOptions(line);
     Resources resources;
-    if (!loadContainer(resources, line, base, programName, boxes) && line.container.empty()) return 1;
+    const bool loaded = loadContainer(resources, line, base, programName, boxes);
+    // A signal that closed one of the container's boxes ends the program before the menu opens.
+    if (terminationSignal() != 0) return EndedBySignal + terminationSignal();
+    if (!loaded && line.container.empty()) return 1;
     if (!startVideoSubsystem()) {
         std::fprintf(stderr, "RunTimeYeb: no display: %s\n", SDL_GetError());
         return 1;

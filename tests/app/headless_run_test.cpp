@@ -3,12 +3,9 @@
 // program's start with its menu, as a player without a sound card meets it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +34,7 @@
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/program_run.h"
 #include "support/recording_message_boxes.h"
 #include "support/saved_game_writer.h"
 #include "support/temp_folder.h"
@@ -65,39 +63,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-// Runs the program with words as its arguments and returns its exit code; -2 when it is still running after
-// limit, when it is killed: a run that hangs fails its test instead of holding up the suite.
-// Its standard error goes to errors when given; started tells the caller its process id as soon as it runs.
-// usage, when given, receives what the process used (its peak memory among it).
-int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std::chrono::seconds(120),
-               const std::filesystem::path& errors = {}, const std::function<void(pid_t)>& started = {},
-               rusage* usage = nullptr) {
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!errors.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    if (started) started(pid);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (wait4(pid, &status, WNOHANG, usage) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -2;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Presses Action, walks left a while, types a name.

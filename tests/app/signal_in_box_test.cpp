@@ -1,0 +1,139 @@
+// A player's run on a real X display (a virtual one the test starts): a signal that comes while a message box
+// waits for its click closes the box and ends the program as it ends a game, leaving no process behind.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/program_run.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace yeb {
+namespace {
+
+using namespace test;
+
+// The program of that name in one of the folders of PATH; empty when there is none.
+std::filesystem::path onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+// An Xvfb server on the first free display, stopped with the test; name() is empty when it did not start.
+class VirtualDisplay {
+  public:
+    explicit VirtualDisplay(const std::filesystem::path& server) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        // The server writes its display's number on the pipe once it takes clients.
+        std::vector<std::string> words = {server.string(), "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        std::string number;
+        pollfd readable{.fd = ready[0], .events = POLLIN, .revents = 0};
+        for (char c = 0; pid_ != 0 && poll(&readable, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n';) {
+            number += c;
+        }
+        close(ready[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ == 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const std::string& name() const { return name_; }
+
+  private:
+    pid_t pid_ = 0;
+    std::string name_;
+};
+
+// The processes the program has started and not yet collected, on every one of its threads.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code failed;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", failed)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;) children.push_back(child);
+    }
+    return children;
+}
+
+// The processes that run this very program file: the program and every copy of itself it forked.
+std::vector<pid_t> processesRunning(const std::filesystem::path& program) {
+    std::vector<pid_t> found;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) == program)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+TEST(ProgramOnADisplay, ASignalClosesAnOpenBoxAndEndsTheProgram) {
+    const std::filesystem::path server = onPath("Xvfb");
+    if (server.empty()) GTEST_SKIP() << "no Xvfb on PATH: the boxes need an X display (tools/setup.sh installs xvfb)";
+    const VirtualDisplay display(server);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    TempFolder folder;
+    // A copy of its own, so that every process still running it after the run is one the run left.
+    const std::filesystem::path program = folder / "RunTimeYeb";
+    for (const char* file : {"RunTimeYeb", "libMathYeb.so"}) std::filesystem::copy_file(file, folder / file);
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        bool boxOpened = false;
+        // On the display instead of the tests' offscreen driver; the container is missing, so the program
+        // opens its "Could not find" box and waits there for a click that never comes.
+        const int code = runBounded({onPath("env").string(), "-u", "SDL_VIDEODRIVER", "DISPLAY=" + display.name(),
+                                     program.string(), (folder / "missing" / "DATA.YRC").string()},
+                                    std::chrono::seconds(30), folder / "errors.txt", [&](pid_t pid) {
+                                        // The box is a process of its own: the program waits in it once it runs.
+                                        for (int wait = 0; wait < 1000 && !boxOpened; ++wait) {
+                                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                            boxOpened = !childrenOf(pid).empty();
+                                        }
+                                        kill(pid, sig);
+                                    });
+        EXPECT_TRUE(boxOpened);
+        EXPECT_EQ(code, 128 + sig);
+        for (const pid_t left : processesRunning(program)) {
+            ADD_FAILURE() << "process " << left << " is left running";
+            kill(left, SIGKILL);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace yeb

@@ -1,0 +1,22 @@
+#pragma once
+// Runs a program of ours as its own process, as a user or a supervisor would, and never waits on it forever.
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace yeb::test {
+
+// Runs the program with words as its arguments and returns its exit code; -2 when it is still running after
+// limit, when it is killed: a run that hangs fails its test instead of holding up the suite.
+// Its standard error goes to errors when given; started tells the caller its process id as soon as it runs.
+// usage, when given, receives what the process used (its peak memory among it).
+int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std::chrono::seconds(120),
+               const std::filesystem::path& errors = {}, const std::function<void(pid_t)>& started = {},
+               rusage* usage = nullptr);
+
+}  // namespace yeb::test
