@@ -117,7 +117,7 @@ std::vector<Milestone> milestones() {
 
 DemoRun playAtTheCounter(bool withHud, const std::string& input, std::vector<std::int64_t> passes) {
     const DemoSourcesCopy copy;
-    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 624, 976, 0, \"north\")",
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 656, 976, 0, \"north\")",
                              "Position(\"village\", 768, 832, 0, \"north\")"));
     if (!withHud) {
         const std::string none = "{\"fields\": []}\n";
@@ -167,7 +167,7 @@ TEST(DemoHud, StaysBesideTheWindowsOfPlayAndShowsThroughNoWindow) {
 // The hud counts them down and, with the last one gone, says that the sling is empty in place of the count.
 TEST(DemoHud, CountsTheStonesLeftAndSaysWhenTheSlingIsEmpty) {
     const DemoSourcesCopy copy;
-    ASSERT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 624, 976, 0, \"north\")",
+    ASSERT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 656, 976, 0, \"north\")",
                              "Position(\"woods\", 224, 32, 0, \"south\")"));
     std::string script = "# pass event\n";
     for (int press = 0; press < 13; ++press) {
