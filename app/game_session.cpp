@@ -265,8 +265,7 @@ struct GameSession::Parts {
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         // The game's start clears the message log: a note the error log cannot take is told in a box.
         WriteFailures startFailures = settingsBoxFailures(boxes);
-        input.setBindings(
-            readInputSettings(options.gameFolder, errorLogReport(options.programFolder, &startFailures)));
+        input.setBindings(readInputSettings(options.gameFolder, errorLogReport(options.programFolder, &startFailures)));
         PassObserver& passes = platform.open(*window, playedGame);
         host = std::make_unique<SdlFrameHost>(SdlFrameHost::Parts{.state = state,
                                                                   .graphics = graphics,
