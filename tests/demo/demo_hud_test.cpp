@@ -154,9 +154,9 @@ TEST(DemoHud, StaysBesideTheWindowsOfPlayAndShowsThroughNoWindow) {
             // A window the player reads while playing leaves the whole hud in sight; any other may cover it, but
             // nothing of the hud shows through it.
             if (m.hudInSight) EXPECT_FALSE(frame.meets(hud)) << name << " covers the hud";
-            const auto through = std::find_if(pixels.begin(), pixels.end(), [&](const std::pair<int, int>& p) {
-                return frame.holds(p.first, p.second);
-            });
+            const auto through = std::find_if(
+                pixels.begin(), pixels.end(),
+                [&window = frame](const std::pair<int, int>& p) { return window.holds(p.first, p.second); });
             EXPECT_EQ(through, pixels.end())
                 << "the hud shows through " << name << " at (" << through->first << ", " << through->second << ")";
         }
