@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -163,13 +164,27 @@ TEST(Decoders, AStreamOutlivesTheBytesItWasMadeFrom) {
     EXPECT_FALSE(silent(play(audio, wma, 4000)));
 }
 
+// The offset of the first stereo frame in [from, to) of the file whose left sample is not near silence, or 0 when
+// none is.
+std::uintmax_t firstSoundBetween(const std::string& file, std::uintmax_t from, std::uintmax_t to) {
+    if (to <= from) return 0;
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<std::int16_t> samples((to - from) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        if (std::abs(samples[i]) > 1000) return from + i * 2;
+    }
+    return 0;
+}
+
 TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
     TempFolder folder;
     const std::string file = (folder.path() / "mix.raw").string();
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
-    std::uintmax_t playedFrom = 0;
+    std::uintmax_t soundFrom = 0;
     {
         AudioSystem audio;
         ASSERT_TRUE(audio.init(-1, OutputRate, 0));
@@ -178,15 +193,26 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
         const std::int32_t stream =
             audio.streamCreateFile(writeWav(44100, 1, 16, sineFrames(44100, 1, 500.0, 0.5, 44100)), Loop);
         // The device runs from init: what it wrote before the stream played is silence.
-        playedFrom = std::filesystem::file_size(file) / 4 * 4;
+        const std::uintmax_t playedFrom = std::filesystem::file_size(file) / 4 * 4;
         audio.channelPlay(stream, false);
-        while (std::filesystem::file_size(file) < playedFrom + 400000) SDL_Delay(1);
+        // The device writes as fast as it can, so silence mixed before the stream started may still reach the
+        // file after it: the capture is taken from the first sound on.
+        std::uintmax_t searched = playedFrom;
+        for (;;) {
+            const std::uintmax_t size = std::filesystem::file_size(file) / 4 * 4;
+            if (soundFrom == 0) {
+                soundFrom = firstSoundBetween(file, searched, size);
+                searched = size;
+            }
+            if (soundFrom != 0 && size >= soundFrom + 400000) break;
+            SDL_Delay(1);
+        }
         audio.free();
         EXPECT_EQ(audio.currentDevice(), -1);
     }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::ifstream in(file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(playedFrom + 100000));
+    in.seekg(static_cast<std::streamoff>(soundFrom + 100000));
     std::vector<std::int16_t> captured(100000);
     in.read(reinterpret_cast<char*>(captured.data()), static_cast<std::streamsize>(captured.size() * 2));
     EXPECT_NEAR(peak(captured, 0), 0.5 * 32767, 0.02 * 32767);
