@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -153,8 +154,8 @@ TEST(SavedGameFrame, AStreamReadWholeGivesItsBytes) {
 // A reader that stops before the stream's end has the stream inflated no further than a block past what it
 // read, and what follows is not checked: a load ignores whatever a file holds behind its records.
 TEST(SavedGameFrame, AStreamIsInflatedNoFurtherThanItIsRead) {
-    Bytes raw(1000, 7);
-    raw.resize(std::size_t{64} << 20, 0);
+    Bytes raw(std::size_t{64} << 20, 0);
+    std::fill_n(raw.begin(), 1000, std::uint8_t{7});
     Bytes file = frameSavedGame(raw);
     for (const std::size_t bytes : {std::size_t{0}, std::size_t{1000}, std::size_t{3} << 20}) {
         SCOPED_TRACE(bytes);
