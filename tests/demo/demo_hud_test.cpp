@@ -153,7 +153,9 @@ TEST(DemoHud, StaysBesideTheWindowsOfPlayAndShowsThroughNoWindow) {
         for (const auto& [name, frame] : shownWindows(shot.state)) {
             // A window the player reads while playing leaves the whole hud in sight; any other may cover it, but
             // nothing of the hud shows through it.
-            if (m.hudInSight) EXPECT_FALSE(frame.meets(hud)) << name << " covers the hud";
+            if (m.hudInSight) {
+                EXPECT_FALSE(frame.meets(hud)) << name << " covers the hud";
+            }
             const auto through = std::find_if(
                 pixels.begin(), pixels.end(),
                 [&window = frame](const std::pair<int, int>& p) { return window.holds(p.first, p.second); });
