@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "bench/kept_heap.h"
 #include "bench/paired_timing.h"
 #include "script/compiler.h"
 #include "script/script_storage.h"
@@ -54,8 +55,9 @@ void copyBytes(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>
 }
 
 // Reads into fresh records each round, as a load builds them, and copies into a fresh array; each round frees
-// what it built, as the game a load replaces is freed.
+// what it built, as the game a load replaces is freed, and the heap keeps it (bench/kept_heap.h).
 void BM_ReadScripts(benchmark::State& state) {
+    bench::keepFreedMemoryInHeap();
     const auto& data = saved();
     ByteBuffer buffer(data.bytes);
     bench::timeAgainstBaseline(
