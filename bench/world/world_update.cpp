@@ -324,12 +324,7 @@ void BM_WorldUpdateDensityRatio(benchmark::State& bench) {
     bench.counters["ratio"] = (manyMs / Many) / (fewMs / Few);
 }
 
-BENCHMARK(BM_WorldUpdateDensityRatio)
-    ->ArgName("armed")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateDensityRatio)->ArgName("armed")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WorldUpdateAtDensity)
     ->ArgNames({"armed", "characters"})
