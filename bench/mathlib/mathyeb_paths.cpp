@@ -3,9 +3,9 @@
 // heuristic, neighbour order and corner rule, on the same grid in the same run. Both are timed alternately in
 // every iteration; each benchmark first checks that the library's path is move for move the plain search's,
 // and that the textbook search finds the same path, or one of the same cost where equal scores were taken in
-// another order.
+// another order. Both keep their work memory between searches: the library by the thread, the textbook search
+// in its arrays, which it sets back to their start values at the start of each search.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -85,7 +85,12 @@ std::vector<uint8_t> libraryPath(Request& request) {
 // worse ones: the same choices the library makes, so that both searches take the same path.
 class OpenHeap {
   public:
-    explicit OpenHeap(size_t cells) : position_(cells, 0), score_(cells, 0) { heap_.push_back(-1); }
+    // Empties the heap for a search of cells cells, keeping its arrays' memory.
+    void reset(size_t cells) {
+        heap_.assign(1, -1);
+        position_.assign(cells, 0);
+        score_.resize(cells);
+    }
 
     bool empty() const { return heap_.size() == 1; }
     bool contains(int32_t cell) const { return position_[static_cast<size_t>(cell)] != 0; }
@@ -140,16 +145,28 @@ class OpenHeap {
     std::vector<int32_t> score_;
 };
 
-std::vector<uint8_t> textbookPath(const Request& request) {
+// The textbook search's arrays, kept from one search to the next.
+struct TextbookMemory {
+    std::vector<int32_t> g;
+    std::vector<int32_t> parent;
+    std::vector<uint8_t> closed;
+    OpenHeap open;
+};
+
+std::vector<uint8_t> textbookPath(const Request& request, TextbookMemory& memory) {
     const TestGrid& grid = request.grid;
     const int32_t w = grid.columns, h = grid.rows;
     const auto blocked = [&](int32_t c, int32_t r) { return grid.cells[static_cast<size_t>(r * w + c)] > 0; };
     if ((request.sc == request.gc && request.sr == request.gr) || blocked(request.gc, request.gr)) return {};
     const size_t n = grid.cells.size();
-    std::vector<int32_t> g(n, INT32_MAX);
-    std::vector<int32_t> parent(n, -1);
-    std::vector<uint8_t> closed(n, 0);
-    OpenHeap open(n);
+    std::vector<int32_t>& g = memory.g;
+    std::vector<int32_t>& parent = memory.parent;
+    std::vector<uint8_t>& closed = memory.closed;
+    OpenHeap& open = memory.open;
+    g.assign(n, INT32_MAX);
+    parent.assign(n, -1);
+    closed.assign(n, 0);
+    open.reset(n);
     const auto heuristic = [&](int32_t c, int32_t r) {
         return 10 * (std::abs(c - request.gc) + std::abs(r - request.gr));
     };
@@ -200,18 +217,14 @@ int32_t pathCost(const std::vector<uint8_t>& moves) {
 
 // The library and the textbook search on the same grid, timed alternately in every iteration.
 void BM_FindPath(benchmark::State& state, Request request) {
-    // Blocks of a search's size come from the heap for both searches: otherwise the allocator hands the
-    // textbook's arrays out as fresh mappings, faulted in page by page, whenever the library keeps its memory,
-    // and gives the top of the heap back to the system after every search.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const std::vector<uint8_t> expected = yeb::test::referenceFindPath(
         request.grid.cells, request.grid.columns, request.grid.rows, request.sc, request.sr, request.gc, request.gr);
     if (libraryPath(request) != expected) {
         state.SkipWithError("the library's path differs from the plain search's");
         return;
     }
-    const std::vector<uint8_t> textbook = textbookPath(request);
+    TextbookMemory memory;
+    const std::vector<uint8_t> textbook = textbookPath(request, memory);
     if (textbook.empty() != expected.empty() || pathCost(textbook) != pathCost(expected)) {
         state.SkipWithError("the textbook search's path costs other than the library's");
         return;
@@ -219,7 +232,7 @@ void BM_FindPath(benchmark::State& state, Request request) {
     state.counters["same_moves"] = textbook == expected ? 1 : 0;
     yeb::bench::timeAgainstBaseline(
         state, "library", [&] { benchmark::DoNotOptimize(libraryPath(request)); }, "textbook",
-        [&] { benchmark::DoNotOptimize(textbookPath(request)); }, "us");
+        [&] { benchmark::DoNotOptimize(textbookPath(request, memory)); }, "us");
     state.counters["moves"] = static_cast<double>(expected.size());
 }
 

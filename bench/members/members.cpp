@@ -1,8 +1,8 @@
 // Object members through the whole engine: a script loop that reads and sets one character's X by name on a
 // map of 300 characters (and of other sizes, to show that finding the name does not grow with the map), against
-// the same increments on the field in C++ (the cost of the name resolver, the member dispatch and the typed
-// tail); and a set of X through a team of 100 characters, against a C++ loop that sets the same fields and
-// renews each one's footing as the script's set does.
+// the same increments on the field in C++, each renewing the character's footing as the script's set does (so
+// the difference is the name resolver, the member dispatch and the script's own lines); and a set of X through
+// a team of 100 characters, against a C++ loop that sets the same fields and renews each one's footing.
 #include <benchmark/benchmark.h>
 
 #include "base/text.h"
@@ -54,7 +54,8 @@ void BM_SetCharacterXByName(benchmark::State& state) {
         "LOCAL n\r\n:top\r\nSET Char(\"guard7\").X = Char(\"guard7\").X + 1\r\n"
         "SET n = n + 1\r\nIF n < " +
         std::to_string(Rounds) + "\r\nGOTO top\r\nENDIF");
-    float& x = game.characters()[7].x;
+    constexpr std::int32_t Guard = 7;
+    float& x = game.characters()[Guard].x;
     if (!game.warmed(state)) return;
     bench::timeAgainstBaseline(
         state, "script",
@@ -63,9 +64,10 @@ void BM_SetCharacterXByName(benchmark::State& state) {
         },
         "cpp",
         [&] {
-            // Each increment is read from and written to the field, as the script's are.
+            // Each increment is read from and written to the field and renews the footing, as the script's are.
             for (std::int32_t n = 0; n < Rounds; ++n) {
                 x = x + 1.0f;
+                updateCharacterFloor(game.state.maps, 0, Guard);
                 benchmark::ClobberMemory();
             }
         });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "bench/kept_heap.h"
 #include "bench/paired_timing.h"
 #include "script/compiler.h"
 
@@ -42,27 +43,31 @@ std::u16string typicalSource() {
 }
 
 // The compile and the copy of its source alternate within each iteration (bench/paired_timing.h), so a busy
-// machine slows both alike; the warm-up runs both first, so that the script's lines already hold their storage,
-// as they do when a record is compiled again. lines_per_s is the compiler's own throughput over the compile
-// time alone.
+// machine slows both alike. Each round compiles into a fresh record and copies into a fresh string, as a load
+// builds fresh records, and frees what it built, as the game a load replaces is freed; the heap keeps what was
+// freed (bench/kept_heap.h). lines_per_s is the compiler's own throughput over the compile time alone.
 void BM_CompileScript(benchmark::State& state) {
-    Script script;
-    script.source = typicalSource();
-    std::u16string copy(script.source.size(), u'\0');
+    bench::keepFreedMemoryInHeap();
+    std::u16string source = typicalSource();
+    std::size_t lines = 0;
     bench::timeAgainstBaseline(
         state, "compile",
         [&] {
+            Script script;
+            script.source = std::move(source);
             compileScript(script);
             benchmark::DoNotOptimize(script.lines.data());
+            lines = script.lines.size();
+            source = std::move(script.source);
         },
         "copy_source",
         [&] {
-            std::memcpy(copy.data(), script.source.data(), script.source.size() * sizeof(char16_t));
+            std::u16string copy(source);
+            benchmark::DoNotOptimize(copy.data());
             benchmark::ClobberMemory();
         });
-    const double lines = static_cast<double>(script.lines.size());
-    state.counters["lines_per_s"] = lines / (state.counters["compile_ms"] / 1e3);
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(script.lines.size()));
+    state.counters["lines_per_s"] = static_cast<double>(lines) / (state.counters["compile_ms"] / 1e3);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines));
 }
 BENCHMARK(BM_CompileScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 

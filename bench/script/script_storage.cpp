@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "bench/kept_heap.h"
 #include "bench/paired_timing.h"
 #include "script/compiler.h"
 #include "script/script_storage.h"
@@ -53,20 +54,26 @@ void copyBytes(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>
     benchmark::ClobberMemory();
 }
 
-// Reads into the same records each round, so the heap stays warm; the old contents are freed as it goes.
+// Reads into fresh records each round, as a load builds them, and copies into a fresh array; each round frees
+// what it built, as the game a load replaces is freed, and the heap keeps it (bench/kept_heap.h).
 void BM_ReadScripts(benchmark::State& state) {
+    bench::keepFreedMemoryInHeap();
     const auto& data = saved();
     ByteBuffer buffer(data.bytes);
-    std::vector<Script> scripts(Scripts);
-    std::vector<std::uint8_t> copy(data.bytes.size());
     bench::timeAgainstBaseline(
         state, "read",
         [&] {
+            std::vector<Script> scripts(Scripts);
             for (Script& script : scripts) readScript(buffer, script, true, false);
             benchmark::DoNotOptimize(scripts.data());
             buffer = ByteBuffer(buffer.takeBytes());  // back to offset 0 without copying
         },
-        "memcpy", [&] { copyBytes(data.bytes, copy); });
+        "memcpy",
+        [&] {
+            std::vector<std::uint8_t> copy(data.bytes.begin(), data.bytes.end());
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.bytes.size()));
 }
 BENCHMARK(BM_ReadScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);

@@ -7,11 +7,12 @@
 // the characters per cell of the first map from 200 to 6,400 characters: a world update that grows linearly
 // keeps its time per character flat along it.
 //
-// The characters carry a gun that reaches nothing, so that each chases the enemy its scan found within sight
-// range. An unarmed chaser walks toward the player's character instead, wherever it stands: its path search
-// would then run as long as the map is wide, and a larger map would hold a different battle, not more of the
-// same one. Armed, every chase starts within sight range at every size and the work per character means the
-// same thing on every map. The gun never fires: its reach is a distance of 0, which two bodies never stand at.
+// Every run plays two battles, named by the benchmark's argument `armed`. Unarmed (armed:0), a chaser walks
+// toward the player's character, wherever it stands: its path search runs as long as the map is wide, so a
+// larger map holds a longer march, not only more of the same battle. Armed (armed:1), each character carries a
+// gun that reaches nothing and chases the enemy its scan found within sight range: every chase starts within
+// sight at every size, so the work per character means the same thing on every map. The gun never fires: its
+// reach is a distance of 0, which two bodies never stand at.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,6 +57,13 @@ constexpr int Shots = 50;
 constexpr int Vehicles = 20;
 constexpr float Unlimited = 2147483136.0f;
 
+// What the characters hold; see the file's head.
+enum class Arms { none, gunOutOfReach };
+
+Arms armsOf(const benchmark::State& bench) {
+    return bench.range(0) == 0 ? Arms::none : Arms::gunOutOfReach;
+}
+
 struct Battlefield : PlayerInput {
     GameData data;
     GameState state;
@@ -70,7 +78,7 @@ struct Battlefield : PlayerInput {
     int frameNumber = 0;
     WorldUpdate update{state, view, display, shell, stages, *this};
 
-    Battlefield(int characters, std::int32_t lastCell) {
+    Battlefield(int characters, std::int32_t lastCell, Arms arms) {
         worldServices.draw = [this] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
         state.teams = {Team{u"blue", {Friendly, Hostile}}, Team{u"red", {Hostile, Friendly}}};
         Map& m = state.maps.append();
@@ -114,8 +122,10 @@ struct Battlefield : PlayerInput {
             c.canMove = 1;
             c.speed = 0.1f;
             c.stats = {StatValue{100, 100}};
-            c.equipment.resize(1);
-            c.equipment[0].itemType = 0;
+            if (arms == Arms::gunOutOfReach) {
+                c.equipment.resize(1);
+                c.equipment[0].itemType = 0;
+            }
             if (i % 4 < 2) {
                 const std::int32_t east = pathStepWord(4);
                 const std::int32_t west = pathStepWord(0);
@@ -245,13 +255,14 @@ std::vector<double> meanFrameMsInTurns(const std::vector<Battlefield*>& worlds) 
 // cells) and on the same area. The three take turns: the mean of one small world's frames alone is short enough
 // for a moment's load on the machine to move it by a tenth.
 void BM_WorldUpdateFrame(benchmark::State& bench) {
+    const Arms arms = armsOf(bench);
     double small = 0.0;
     double large = 0.0;
     double crowded = 0.0;
     for (auto _ : bench) {
-        Battlefield few(200, 95);
-        Battlefield many(2000, 303);
-        Battlefield packed(2000, 95);
+        Battlefield few(200, 95, arms);
+        Battlefield many(2000, 303, arms);
+        Battlefield packed(2000, 95, arms);
         const std::vector<double> ms = meanFrameMsInTurns({&few, &many, &packed});
         small = ms[0];
         large = ms[1];
@@ -264,14 +275,14 @@ void BM_WorldUpdateFrame(benchmark::State& bench) {
     bench.counters["ms_2000_same_map"] = crowded;
 }
 
-BENCHMARK(BM_WorldUpdateFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateFrame)->ArgName("armed")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// range(0) characters at the density of 200 on 96 x 96 cells: the map's side grows with the square root.
+// range(1) characters at the density of 200 on 96 x 96 cells: the map's side grows with the square root.
 void BM_WorldUpdateAtDensity(benchmark::State& bench) {
-    const auto characters = static_cast<int>(bench.range(0));
+    const auto characters = static_cast<int>(bench.range(1));
     const auto side = static_cast<std::int32_t>(std::lround(96.0 * std::sqrt(characters / 200.0)));
     double ms = 0.0;
-    for (auto _ : bench) ms = Battlefield(characters, side - 1).meanFrameMs();
+    for (auto _ : bench) ms = Battlefield(characters, side - 1, armsOf(bench)).meanFrameMs();
     bench.counters["ms"] = ms;
     bench.counters["us_per_character"] = 1000.0 * ms / characters;
     bench.counters["cells_on_a_side"] = side;
@@ -284,11 +295,12 @@ void BM_WorldUpdateDensityRatio(benchmark::State& bench) {
     constexpr int Few = 200;
     constexpr int Many = 6400;
     constexpr int Turn = 10;
+    const Arms arms = armsOf(bench);
     double fewMs = 0.0;
     double manyMs = 0.0;
     for (auto _ : bench) {
-        Battlefield few(Few, 95);
-        Battlefield many(Many, 542);
+        Battlefield few(Few, 95, arms);
+        Battlefield many(Many, 542, arms);
         const auto [warm, timed] = frameCounts();
         for (int i = 0; i < warm; ++i) {
             few.frame();
@@ -312,15 +324,11 @@ void BM_WorldUpdateDensityRatio(benchmark::State& bench) {
     bench.counters["ratio"] = (manyMs / Many) / (fewMs / Few);
 }
 
-BENCHMARK(BM_WorldUpdateDensityRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateDensityRatio)->ArgName("armed")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WorldUpdateAtDensity)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Arg(3200)
-    ->Arg(6400)
+    ->ArgNames({"armed", "characters"})
+    ->ArgsProduct({{0, 1}, {200, 400, 800, 1600, 3200, 6400}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
