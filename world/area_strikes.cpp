@@ -102,7 +102,7 @@ bool strikeCharacters(const WorldContext& world, const Strike& s) {
         [&](std::int32_t i) {
             const Character& c = characterOf(world, s.map, i);
             if (!s.hitAll && (i == s.byCharacter || (c.team != -1 && c.team == s.attackerTeam))) return false;
-            if (c.nonExistent != 0 || c.noRect != 0 || c.vehicleIndex != -1 || c.state == DeadState) return false;
+            if (c.nonExistent != 0 || c.noRect != 0 || c.vehicleIndex != -1 || c.state == CharacterDead) return false;
             if (!withinReach(world, s, c)) return false;
             if (!world.math.intersectRectRect(mathRect(c.collisionBox), 0.0f, s.rect, s.angle)) return false;
             const std::int32_t amount = hitDamage(world, s, i);

@@ -67,11 +67,11 @@ void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t c
 
     // A hurt script may have healed, hurt or killed the victim: decide on what it left.
     Character& victim = characterOf(world, map, character);
-    const bool dyingOrDead = victim.state == DyingState || victim.state == DeadState;
+    const bool dyingOrDead = victim.state == CharacterDying || victim.state == CharacterDead;
     if (element(victim.stats, 0).current > 0) {
         if (amount != 0) victim.hurtTimer = HurtTimeMs;
         if (dyingOrDead) {
-            victim.state = 0;
+            victim.state = CharacterNormal;
             notePlaced(world, map, IndexedKind::Character, character);
         }
     } else if (!dyingOrDead) {

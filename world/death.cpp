@@ -131,7 +131,7 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
                           std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon) {
     {
         Character& victim = characterOf(world, map, character);
-        victim.state = DyingState;
+        victim.state = CharacterDying;
         victim.aiState = ReturnHomeAiState;
         victim.hurtTimer = 0;
     }

@@ -8,7 +8,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t DyingState = 2;
 inline constexpr std::int32_t ReturnHomeAiState = 4;
 
 // The death sequence, a step of damageCharacter, with that operation's context values.

@@ -48,7 +48,7 @@ float alertRadius(const ItemType& w) {
 bool noticesAlert(const WorldContext& world, const Character& c, std::int32_t targetTeam, float x, float y,
                   float radius) {
     if (!hostileTowards(world.state.teams, c.team, targetTeam)) return false;
-    if (c.nonExistent != 0 || c.vehicleIndex != -1 || c.turretIndex != -1 || c.state == DeadState) return false;
+    if (c.nonExistent != 0 || c.vehicleIndex != -1 || c.turretIndex != -1 || c.state == CharacterDead) return false;
     if ((c.aiEnabled & 1) == 0 || (c.aiState != IdleAiState && c.aiState != ReturnHomeAiState)) return false;
     const float dx = c.x - x;
     const float dy = c.y - y;

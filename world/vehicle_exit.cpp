@@ -22,7 +22,6 @@ constexpr float DropNorth = 96.0f;
 constexpr float DropSpeed = 0.16f;
 constexpr std::int32_t DropFromHeight = 16;  // bit of exitSides
 constexpr std::uint8_t FloatingBody = 2;     // bit of a body piece's bodyFlags
-constexpr std::int32_t SoftFall = 1;
 constexpr std::int32_t FacingSouth = 6;
 
 struct Side {
@@ -133,12 +132,12 @@ void exitVehicle(const WorldContext& world, std::int32_t map, std::int32_t chara
         if (!drops) {
             const CharacterPiece* body = bodyPieceOf(world.data, c);
             const bool floats = body != nullptr && (body->bodyFlags & FloatingBody) != 0;
-            if (left.hp <= 0 && c.state == 0 && !floats) c.state = SoftFall;
+            if (left.hp <= 0 && c.state == CharacterNormal && !floats) c.state = CharacterSoftFall;
         } else if ((type->exitSides & DropFromHeight) != 0) {
             c.x = left.x;
             c.y = left.y - DropNorth;
             c.verticalSpeed = static_cast<double>(DropSpeed);
-            c.state = SoftFall;
+            c.state = CharacterSoftFall;
             // The floor and boxes belong where the occupant now is, not at the exit point far below.
             updateCharacterFloor(maps, map, index);
         }

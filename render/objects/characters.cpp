@@ -10,7 +10,6 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t Dead = 3, Floating = 1;  // floating: down under a canopy
 constexpr int SouthFacing = 3;
 constexpr int PlainPose = 0, AimingPose = 1, SwingingPose = 2;
 constexpr std::int32_t MaxDepthBias = 16;
@@ -246,7 +245,7 @@ void drawCanopy(FrameContext& frame, const Character& c) {
 
 void drawDeadCharacters(FrameContext& frame, std::int32_t map) {
     for (const Character& c : frame.state.maps[map].characters) {
-        if (c.state != Dead || c.noDraw != 0 || c.nonExistent != 0 || c.vehicleIndex != -1) continue;
+        if (c.state != CharacterDead || c.noDraw != 0 || c.nonExistent != 0 || c.vehicleIndex != -1) continue;
         if (!boxOnScreen(frame.view, c.x - 32.0f, c.y + 6.0f, c.x + 32.0f, c.y + 70.0f)) continue;
         drawDead(frame, map, c);
     }
@@ -254,10 +253,10 @@ void drawDeadCharacters(FrameContext& frame, std::int32_t map) {
 
 void drawCharacters(FrameContext& frame, std::int32_t map) {
     for (const Character& c : frame.state.maps[map].characters) {
-        if (c.state == Dead || c.noDraw == 1 || c.nonExistent == 1 || c.vehicleIndex >= 0) continue;
+        if (c.state == CharacterDead || c.noDraw == 1 || c.nonExistent == 1 || c.vehicleIndex >= 0) continue;
         if (!boxOnScreen(frame.view, c.x - 128.0f, c.y - 208.0f, c.x + 128.0f, c.y + 16.0f)) continue;
-        if (c.state == Floating) drawCanopy(frame, c);
-        const int facing = c.state == Floating ? SouthFacing : c.direction / 2;
+        if (c.state == CharacterSoftFall) drawCanopy(frame, c);
+        const int facing = c.state == CharacterSoftFall ? SouthFacing : c.direction / 2;
         // A facing from outside 0 to 7 names no picture block.
         if (facing < 0 || facing > SouthFacing) continue;
         LivingCharacter(frame, map, c, facing).draw();

@@ -39,13 +39,22 @@ TEST_F(DamageTest, AmountsDecideHitPointsStateTimerFigureAndEvents) {
     const std::vector<AmountCase> cases{
         {"hit", 90, 0, 30, 60, 0, 2500, 1500, 30, {{ScriptOwnerKind::system, 5, 0}}},
         {"heal above the maximum", 90, 0, -30, 120, 0, 2500, 1500, -30, {}},
-        {"overkill stops at 0 and dies", 10, 0, 25, 0, DyingState, 0, 1500, 25, died},
+        {"overkill stops at 0 and dies", 10, 0, 25, 0, CharacterDying, 0, 1500, 25, died},
         {"zero still raises the hurt script", 50, 0, 0, 50, 0, 0, 1500, 0, {{ScriptOwnerKind::system, 5, 0}}},
-        {"Unlimited kills without a figure", 50, 0, Unlimited, 0, DyingState, 0, 0, 0, died},
-        {"a heal revives the dead", 0, DeadState, -1, 1, 0, 2500, 1500, -1, {}},
-        {"a heal revives the dying", 0, DyingState, -5, 5, 0, 2500, 1500, -5, {}},
-        {"the dead do not die again", 0, DeadState, 10, 0, DeadState, 0, 1500, 10, {{ScriptOwnerKind::system, 5, 0}}},
-        {"at 0 and not yet dying, zero kills", 0, 0, 0, 0, DyingState, 0, 1500, 0, died},
+        {"Unlimited kills without a figure", 50, 0, Unlimited, 0, CharacterDying, 0, 0, 0, died},
+        {"a heal revives the dead", 0, CharacterDead, -1, 1, 0, 2500, 1500, -1, {}},
+        {"a heal revives the dying", 0, CharacterDying, -5, 5, 0, 2500, 1500, -5, {}},
+        {"the dead do not die again",
+         0,
+         CharacterDead,
+         10,
+         0,
+         CharacterDead,
+         0,
+         1500,
+         10,
+         {{ScriptOwnerKind::system, 5, 0}}},
+        {"at 0 and not yet dying, zero kills", 0, 0, 0, 0, CharacterDying, 0, 1500, 0, died},
         {"a huge heal shows the limit", 100, 0, -2000000000, 2000000100, 0, 2500, 1500, -999999999, {}},
     };
     for (const AmountCase& k : cases) {
@@ -82,7 +91,7 @@ TEST_F(DamageTest, WithoutMaximumOnlyUnlimitedKills) {
     EXPECT_EQ(character(map, victim).damageNumberTimer, 0);
     EXPECT_TRUE(recorder.scripts.empty());
     damageCharacter(world, map, victim, Unlimited, -1, -1, -1, -1);
-    EXPECT_EQ(character(map, victim).state, DyingState);
+    EXPECT_EQ(character(map, victim).state, CharacterDying);
 }
 
 TEST_F(DamageTest, AttackerChoosesTheCharacterEventAndEveryScriptGetsTheContext) {
@@ -126,7 +135,7 @@ TEST_F(DamageTest, ReentrantKillInsideTheHurtScriptDiesOnce) {
     std::int32_t deaths = 0;
     for (const auto& t : scriptTriples()) deaths += (t == ScriptTriple{ScriptOwnerKind::system, 8, victim});
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(character(map, victim).state, DyingState);
+    EXPECT_EQ(character(map, victim).state, CharacterDying);
     EXPECT_EQ(character(map, victim).damageNumberValue, 10);
 }
 

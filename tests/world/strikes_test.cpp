@@ -126,7 +126,7 @@ TEST_F(StrikeTest, SkippedCharactersAndTurnedRectangles) {
     const std::int32_t victim = addFighter(100.0f, 100.0f);
     for (auto skip : std::vector<std::function<void(Character&)>>{
              [](Character& c) { c.nonExistent = 1; }, [](Character& c) { c.noRect = 1; },
-             [](Character& c) { c.vehicleIndex = 0; }, [](Character& c) { c.state = DeadState; }}) {
+             [](Character& c) { c.vehicleIndex = 0; }, [](Character& c) { c.state = CharacterDead; }}) {
         Character saved = character(map, victim);
         skip(character(map, victim));
         EXPECT_EQ(strike(makeRect(80, 80, 120, 120), -1), 0);
