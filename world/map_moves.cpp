@@ -18,8 +18,6 @@ constexpr std::int32_t PartyCharacterLeaves = 4;
 constexpr std::int32_t OtherCharacterLeaves = 5;
 constexpr std::int32_t PlayerVehicleLeaves = 8;
 constexpr std::int32_t OtherVehicleLeaves = 9;
-constexpr std::int32_t FollowCharacter = 1;  // cameraFollowKind
-constexpr std::int32_t FollowVehicle = 2;
 
 void runScript(const WorldContext& world, const ScriptRun& run) {
     world.services.runScript(run);

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::int32_t NoAi = 5;
 constexpr std::int32_t WalkFrames = 8;
-constexpr std::int32_t FollowsCharacter = 1;  // cameraFollowKind
 
 void shift(Character& c, float move) {
     switch (c.stepDirection) {
@@ -57,7 +56,7 @@ bool hasSomethingToDo(const Character& c) {
 
 bool cameraFollows(const WorldContext& world, std::int32_t map, std::int32_t character) {
     const GameState& state = world.state;
-    if (state.cameraFollowKind == FollowsCharacter) {
+    if (state.cameraFollowKind == FollowCharacter) {
         return state.cameraFollowMap == map && state.cameraFollowIndex == character;
     }
     return localCharacterOn(world, map) == character;
