@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/geometry.h"
 #include "world/combat_access.h"
 #include "world/command_word.h"
 #include "world/death.h"
@@ -16,8 +17,8 @@ namespace {
 constexpr float MeleeAlertRadius = 90.0f;
 constexpr float SilencedAlertRadius = 160.0f;
 constexpr float LoudAlertRadius = 320.0f;
-constexpr float SpreadWidth = 0.7853982f;  // pi / 4
-constexpr float SpreadHalf = 0.3926991f;   // pi / 8
+constexpr float SpreadWidth = EighthTurn;
+constexpr float SpreadHalf = 0.3926991f;  // pi / 8
 constexpr std::int32_t GainedTargetEvent = 1;
 constexpr std::int32_t LostTargetEvent = 2;
 constexpr std::int32_t IdleAiState = 0;

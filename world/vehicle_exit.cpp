@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/geometry.h"
 #include "world/character_steps.h"
 #include "world/collision_queries.h"
 #include "world/world_numbers.h"
@@ -14,8 +15,6 @@ namespace yeb {
 
 namespace {
 
-constexpr float HalfPi = 1.5707964f;
-constexpr float Pi = 3.1415927f;
 constexpr float SideClearance = 29.0f;  // from the vehicle's edge to the exit point
 constexpr float HighVehicle = 32.0f;    // above this a normal exit may drop its occupants
 constexpr float DropNorth = 96.0f;
@@ -29,7 +28,8 @@ struct Side {
     float turn;        // added to the vehicle's angle
     bool acrossWidth;  // the distance is half the width (back, front), else half the height
 };
-constexpr std::array<Side, 4> Sides{{{1, -HalfPi, false}, {4, HalfPi, false}, {8, Pi, true}, {2, 0.0f, true}}};
+constexpr std::array<Side, 4> Sides{
+    {{1, -QuarterTurn, false}, {4, QuarterTurn, false}, {8, HalfTurn, true}, {2, 0.0f, true}}};
 
 struct Point {
     float x;

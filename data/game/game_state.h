@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "data/game/map.h"
 #include "data/game/message_log.h"
 #include "data/game/players.h"
@@ -43,7 +44,7 @@ struct ListHold {
     HeldList list = HeldList::None;
 };
 
-inline constexpr float StartCameraAngle = 0.7853982f;  // pi / 4
+inline constexpr float StartCameraAngle = EighthTurn;
 inline constexpr float StartCameraDistance = 1000.0f;
 
 // The values of GameState::cameraFollowKind; cameraFollowIndex names the character or the vehicle.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/geometry.h"
 #include "render/objects/object_view.h"
 #include "render/primitives/quads.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr int SouthFacing = 3;
 constexpr int PlainPose = 0, AimingPose = 1, SwingingPose = 2;
 constexpr std::int32_t MaxDepthBias = 16;
-constexpr float QuarterTurn = 1.5707963705062866f;
-constexpr float Pi = FullTurn / 2.0f;
 // A character this far below the floor shows its held item dark and faint.
 constexpr float SunkenItemDepth = -38.0f;
 constexpr std::uint32_t SunkenItemColour = 0x45000000u, White = 0xFFFFFFFFu;
@@ -206,7 +205,7 @@ class LivingCharacter {
                                 hand.angle);
         } else {
             // The picture lies along the arm; facing north or south it turns a further quarter.
-            const float angle = facing_ == 1 || facing_ == SouthFacing ? hand.angle - Pi / 2.0f : hand.angle;
+            const float angle = facing_ == 1 || facing_ == SouthFacing ? hand.angle - QuarterTurn : hand.angle;
             drawSprite3DRotated(frame_.graphics, hold, handX - width / 2.0f, planeY, handZ + height / 8.0f, width, 0.0f,
                                 height / 4.0f, 0.0f, d / 4.0f, 1.0f, (d + 1.0f) / 4.0f, colour, 0, angle);
         }
@@ -238,7 +237,7 @@ void drawCanopy(FrameContext& frame, const Character& c) {
     const float r = frame.services.drawSway();
     drawSprite3DRotated(frame.graphics, canopy, c.x - 80.0f + static_cast<float>(b.sliceWidth / 2), c.y,
                         c.z + static_cast<float>(b.sliceHeight) + 24.0f, 128.0f, 0.0f, 128.0f, 0.0f, 0.0f, 0.5f, 0.5f,
-                        White, 0, r * Pi / 32.0f - Pi / 64.0f);
+                        White, 0, r * HalfTurn / 32.0f - HalfTurn / 64.0f);
 }
 
 }  // namespace
