@@ -67,9 +67,15 @@ void alertHostiles(const WorldContext& world, std::int32_t map, std::int32_t cha
         if (!noticesAlert(world, c, targetTeam, x, y, radius)) continue;
         const std::int32_t oldTarget = c.attackTarget;
         if (oldTarget != character) {
-            if (oldTarget >= 0)
-                raiseEvent(world, {ScriptOwnerKind::character, i, LostTargetEvent, map, oldTarget, -1, -1, -1});
-            raiseEvent(world, {ScriptOwnerKind::character, i, GainedTargetEvent, map, character, -1, -1, -1});
+            const auto aboutTarget = [&](std::int32_t event, std::int32_t target) {
+                raiseEvent(world, {.ownerKind = ScriptOwnerKind::character,
+                                   .ownerIndex = i,
+                                   .event = event,
+                                   .map = map,
+                                   .relateCharacter = target});
+            };
+            if (oldTarget >= 0) aboutTarget(LostTargetEvent, oldTarget);
+            aboutTarget(GainedTargetEvent, character);
             characterOf(world, map, i).attackTarget = character;
         }
         Character& chaser = characterOf(world, map, i);

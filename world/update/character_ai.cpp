@@ -102,7 +102,11 @@ bool lineOfFireBlocked(const WorldContext& world, std::int32_t map, std::int32_t
 
 void raiseAiEvent(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t event,
                   std::int32_t related) {
-    raiseEvent(world, {ScriptOwnerKind::character, character, event, map, related, -1, -1, -1});
+    raiseEvent(world, {.ownerKind = ScriptOwnerKind::character,
+                       .ownerIndex = character,
+                       .event = event,
+                       .map = map,
+                       .relateCharacter = related});
 }
 
 // The events of a change of target; the scripts still see the old attackTarget.

@@ -81,7 +81,7 @@ std::int32_t fallDamage(double speed) {
 
 void land(const WorldContext& world, std::int32_t map, std::int32_t character, double speed) {
     if (characterOf(world, map, character).state != CharacterSoftFall && speed < HarmlessLandingSpeed) {
-        damageCharacter(world, map, character, fallDamage(speed), character, -1, -1, -1);
+        damageCharacter(world, map, character, fallDamage(speed), {.character = character});
     }
     Character& c = characterOf(world, map, character);
     c.state = c.state == CharacterDying && hitPoints(c) <= 0 ? CharacterDead : CharacterNormal;
@@ -188,7 +188,7 @@ void advanceCharacterTimers(Character& c, std::int32_t frameElapsedMs) {
 void strikeCharacterSwing(const WorldContext& world, std::int32_t map, std::int32_t character,
                           const MeleeSwing& swing) {
     if (!swing.due) return;
-    strikeArea(world, map, swing.rect, 0.0f, character, -1, -1, 0.0f, 0, -1, -1, false);
+    strikeArea(world, map, swing.rect, 0.0f, {.character = character}, 0.0f, 0, -1, false);
 }
 
 void trackCharacterZones(const WorldContext& world, std::int32_t map, std::int32_t character) {

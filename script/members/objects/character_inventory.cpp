@@ -118,7 +118,7 @@ std::int64_t storeCurrent(CharacterCall& c, std::int32_t s, bool held) {
 }
 
 void settleHitPoints(CharacterCall& c) {
-    damageCharacter(c.world(), c.map, c.index, 0, -1, -1, -1, -1);
+    damageCharacter(c.world(), c.map, c.index, 0, NoAttacker);
 }
 
 void currentStat(CharacterCall& c, std::int32_t s) {
@@ -264,13 +264,13 @@ constexpr CharacterMemberEntry Members[] = {
     {u"Kill",
      [](CharacterCall& c) {
          if (!flagArgument(c, 0)) {
-             damageCharacter(c.world(), c.map, c.index, Unlimited, -1, -1, -1, -1);
+             damageCharacter(c.world(), c.map, c.index, Unlimited, NoAttacker);
              return;
          }
          statistic(c, HitPoints).current = 0;
          const std::int32_t state = c.record().state;
          if (state != CharacterDying && state != CharacterDead)
-             handleCharacterDeath(c.world(), c.map, c.index, -1, -1, -1, -1);
+             handleCharacterDeath(c.world(), c.map, c.index, NoAttacker);
      }},
 };
 
