@@ -8,6 +8,7 @@
 #include "world/death.h"
 #include "world/item_use.h"
 #include "world/team_relations.h"
+#include "world/update/character_ai.h"
 #include "world/world_objects.h"
 
 namespace yeb {
@@ -19,8 +20,6 @@ constexpr float SilencedAlertRadius = 160.0f;
 constexpr float LoudAlertRadius = 320.0f;
 constexpr float SpreadWidth = EighthTurn;
 constexpr float SpreadHalf = 0.3926991f;  // pi / 8
-constexpr std::int32_t GainedTargetEvent = 1;
-constexpr std::int32_t LostTargetEvent = 2;
 constexpr std::int32_t IdleAiState = 0;
 
 // The projectiles one shot makes: shots, and for an automatic weapon a volley more per whole interval in
