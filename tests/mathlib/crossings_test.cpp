@@ -76,10 +76,10 @@ TEST(IntersectPoly, PlacesTheOutlineInItsBoxTurnedAboutTheBoxCentre) {
     const TestPolygon edge({{0, 0}, {10, 0}});
     const MathYebPolygon view = edge.view();
     const MathYebLineSegment acrossUnturned{105, 195, 105, 205};       // crosses (100..110, 200)
-    const MathYebLineSegment acrossyeb::HalfTurn{115, 205, 115, 215};  // turned by pi: (120..110, 210)
+    const MathYebLineSegment acrossHalfTurn{115, 205, 115, 215};  // turned by pi: (120..110, 210)
     EXPECT_EQ(IntersectPolyLine(&view, 0.0f, 100.0f, 200.0f, 20.0f, 10.0f, &acrossUnturned), -1);
-    EXPECT_EQ(IntersectPolyLine(&view, 0.0f, 100.0f, 200.0f, 20.0f, 10.0f, &acrossyeb::HalfTurn), 0);
-    EXPECT_EQ(IntersectPolyLine(&view, yeb::HalfTurn, 100.0f, 200.0f, 20.0f, 10.0f, &acrossyeb::HalfTurn), -1);
+    EXPECT_EQ(IntersectPolyLine(&view, 0.0f, 100.0f, 200.0f, 20.0f, 10.0f, &acrossHalfTurn), 0);
+    EXPECT_EQ(IntersectPolyLine(&view, yeb::HalfTurn, 100.0f, 200.0f, 20.0f, 10.0f, &acrossHalfTurn), -1);
     EXPECT_EQ(IntersectPolyLine(&view, yeb::HalfTurn, 100.0f, 200.0f, 20.0f, 10.0f, &acrossUnturned), 0);
 }
 
