@@ -8,9 +8,7 @@
 #include "render/objects/nearest.h"
 #include "render/primitives/quads.h"
 #include "render/text/text_drawing.h"
-#include "world/object_filters.h"
 #include "world/tile_grid.h"
-#include "world/update/action_targets.h"
 #include "world/world_objects.h"
 
 namespace yeb {
@@ -20,6 +18,9 @@ namespace {
 constexpr float HurtShowMs = 2500.0f;
 constexpr std::int32_t DialRadius = 16;
 constexpr std::int32_t DialWedges = 20;
+constexpr float VehicleReach = 54.0f;  // height difference across which a vehicle can be boarded
+constexpr std::size_t ActionEvent = 0;
+constexpr std::size_t DeadActionEvent = 4;
 
 // Marker cells of the first system texture, an 8 x 8 grid.
 struct MarkerCell {
@@ -89,7 +90,7 @@ class Overlays {
     void characterMarker(const Character& other) {
         const bool dead = other.state == CharacterDead;
         if (!markersOn() || !(dead || (other.noRect == 0 && other.vehicleIndex == -1))) return;
-        if (!hasScript(other.scripts[dead ? CorpseActionEvent : ActionEvent])) return;
+        if (!hasScript(other.scripts[dead ? DeadActionEvent : ActionEvent])) return;
         const MarkerCell& cell = dead ? DeadMarker : LivingMarker;
         if (rectsMeet(player_.probeRect, other.collisionBox) || rectsMeet(c_.collisionBox, other.collisionBox)) {
             marker(cell);
