@@ -75,7 +75,7 @@ TEST(IntersectPoly, PlacesTheOutlineInItsBoxTurnedAboutTheBoxCentre) {
     // A single edge from (0, 0) to (10, 0) in a 20 x 10 box at (100, 200): centre (110, 205).
     const TestPolygon edge({{0, 0}, {10, 0}});
     const MathYebPolygon view = edge.view();
-    const MathYebLineSegment acrossUnturned{105, 195, 105, 205};       // crosses (100..110, 200)
+    const MathYebLineSegment acrossUnturned{105, 195, 105, 205};  // crosses (100..110, 200)
     const MathYebLineSegment acrossHalfTurn{115, 205, 115, 215};  // turned by pi: (120..110, 210)
     EXPECT_EQ(IntersectPolyLine(&view, 0.0f, 100.0f, 200.0f, 20.0f, 10.0f, &acrossUnturned), -1);
     EXPECT_EQ(IntersectPolyLine(&view, 0.0f, 100.0f, 200.0f, 20.0f, 10.0f, &acrossHalfTurn), 0);
