@@ -50,8 +50,8 @@ Point mapCentre(const Map& map) {
 bool followedPoint(const GameState& state, std::int32_t m, Point& point) {
     const Map& map = state.maps[m];
     if (state.cameraFollowIndex >= 0) {
-        if (state.cameraFollowKind == 1) return characterPoint(map, state.cameraFollowIndex, point);
-        if (state.cameraFollowKind == 2) return vehiclePoint(map, state.cameraFollowIndex, point);
+        if (state.cameraFollowKind == FollowCharacter) return characterPoint(map, state.cameraFollowIndex, point);
+        if (state.cameraFollowKind == FollowVehicle) return vehiclePoint(map, state.cameraFollowIndex, point);
         point = {};
         return true;
     }

@@ -6,9 +6,6 @@
 
 namespace yeb {
 
-// Pan target that means "end on the followed target".
-inline constexpr std::int32_t PanToFollowed = -2147483647;
-
 // Recomputes the view in tiles and cells, and for the map the camera shows its limits and the camera itself,
 // starting that map's music when asked; then the screen rectangle and the built-in windows. A failing music
 // start still leaves the screen rectangle and the windows updated before its error goes on.

@@ -4,6 +4,7 @@
 
 #include "app/script_timers.h"
 #include "app/view_camera.h"
+#include "base/geometry.h"
 #include "data/game/message_log.h"
 
 namespace yeb {
@@ -91,7 +92,7 @@ void computeProbes(GameState& state, const DisplayOptions& display, ShellService
     if (player == nullptr || (player->actionButton == 0 && display.showMarkers == 0)) return;
     const Character* character = controlledCharacter(state, *player);
     if (character == nullptr) return;
-    const float angle = static_cast<float>(character->direction) * 0.7853982f - 3.1415927f;
+    const float angle = static_cast<float>(character->direction) * EighthTurn - HalfTurn;
     const float dx = std::cos(angle);
     const float dy = std::sin(angle);
     const Rect probe = moved(character->collisionBox, 24.0f * dx, 24.0f * dy);

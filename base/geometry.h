@@ -8,10 +8,15 @@ namespace yeb {
 // Map pixels per cell side (a tile, a collision cell, a light corner step).
 inline constexpr std::int32_t CellSize = 32;
 
+// The one pi. The game's angles are single precision and use the turns below; a computation that needs pi
+// in double precision uses this.
+inline constexpr double Pi = 3.14159265358979323846;
 // 2 pi as the single-precision value the game's angles wrap at; its halves are exact in single precision.
-inline constexpr float FullTurn = 6.2831855f;
+inline constexpr float FullTurn = static_cast<float>(2 * Pi);
+static_assert(FullTurn == 6.2831855f, "the single-precision turn the game's angles keep");
 inline constexpr float HalfTurn = FullTurn / 2;
 inline constexpr float QuarterTurn = FullTurn / 4;
+inline constexpr float EighthTurn = FullTurn / 8;
 
 // Pixels; right and bottom lie one past the last pixel.
 struct Rect {

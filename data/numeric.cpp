@@ -11,8 +11,6 @@ namespace yeb {
 namespace {
 
 constexpr float TwoPiBelow = 6.283185f;
-constexpr long double Pi = HalfTurn;
-constexpr long double TwoPi = FullTurn;
 // Below this many turns the angle is brought back one turn at a time, so the result keeps the rounding of
 // repeated extended-precision steps; beyond it the turns are counted at once.
 constexpr long double StepwiseLimit = 1.0e6L;
@@ -36,36 +34,33 @@ float angleBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32
     if (dx == 0) return y2 < y1 ? -QuarterTurn : QuarterTurn;
     const long double a = std::atan((static_cast<long double>(y2) - y1) / dx);
     if (x2 >= x1) return static_cast<float>(a);
-    return static_cast<float>(a > 0 ? a - Pi : a + Pi);
+    return static_cast<float>(a > 0 ? a - HalfTurn : a + HalfTurn);
 }
 
 namespace {
 
-// The single-precision multiples of pi/4 the facing tests use.
-constexpr float QuarterPi = 0.7853982f;
-constexpr float HalfPi = 1.5707964f;
-constexpr float ThreeQuarterPi = 2.3561945f;
-constexpr float SinglePi = 3.1415927f;
-constexpr float FiveQuarterPi = 3.926991f;
-constexpr float ThreeHalfPi = 4.712389f;
-constexpr float SevenQuarterPi = 5.4977875f;
+// The single-precision multiples of an eighth turn the facing tests use.
+constexpr float ThreeEighths = 3 * EighthTurn;
+constexpr float FiveEighths = 5 * EighthTurn;
+constexpr float ThreeQuarters = 3 * QuarterTurn;
+constexpr float SevenEighths = 7 * EighthTurn;
 
 }  // namespace
 
 std::int32_t angleToFacing(float a) {
-    if ((a >= -FiveQuarterPi && a <= -ThreeQuarterPi) || (a >= ThreeQuarterPi && a <= FiveQuarterPi)) return 0;
-    if (a >= -ThreeQuarterPi && a <= -QuarterPi) return 2;
-    if (a >= -QuarterPi && a <= QuarterPi) return 4;
-    if (a >= QuarterPi && a <= ThreeQuarterPi) return 6;
+    if ((a >= -FiveEighths && a <= -ThreeEighths) || (a >= ThreeEighths && a <= FiveEighths)) return 0;
+    if (a >= -ThreeEighths && a <= -EighthTurn) return 2;
+    if (a >= -EighthTurn && a <= EighthTurn) return 4;
+    if (a >= EighthTurn && a <= ThreeEighths) return 6;
     return 0;
 }
 
 bool angleWithinDirection(float a, std::int32_t d, float tolerance) {
     // theta of each direction, and the same direction one turn away (east has none).
-    static constexpr float Theta[8] = {-SinglePi, -ThreeQuarterPi, -HalfPi, -QuarterPi,
-                                       0.0f,      QuarterPi,       HalfPi,  ThreeQuarterPi};
-    static constexpr float Other[8] = {SinglePi, FiveQuarterPi,   ThreeHalfPi,  SevenQuarterPi,
-                                       0.0f,     -SevenQuarterPi, -ThreeHalfPi, -FiveQuarterPi};
+    static constexpr float Theta[8] = {-HalfTurn, -ThreeEighths, -QuarterTurn, -EighthTurn,
+                                       0.0f,      EighthTurn,    QuarterTurn,  ThreeEighths};
+    static constexpr float Other[8] = {HalfTurn, FiveEighths,   ThreeQuarters,  SevenEighths,
+                                       0.0f,     -SevenEighths, -ThreeQuarters, -FiveEighths};
     if (static_cast<std::uint32_t>(d) > 7) return false;
     const auto within = [a, tolerance](float centre) { return centre - tolerance <= a && a <= centre + tolerance; };
     if (within(Theta[d])) return true;
@@ -76,10 +71,10 @@ float normaliseAngle(float a) {
     if (!std::isfinite(a)) raise(err::InvalidArgument);
     long double value = a;
     if (std::fabs(value) > StepwiseLimit) {
-        value -= std::round(value / TwoPi) * TwoPi;
+        value -= std::round(value / FullTurn) * FullTurn;
     }
-    while (value > Pi) value -= TwoPi;
-    while (value < -Pi) value += TwoPi;
+    while (value > HalfTurn) value -= FullTurn;
+    while (value < -HalfTurn) value += FullTurn;
     return static_cast<float>(value);
 }
 

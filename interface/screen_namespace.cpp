@@ -10,11 +10,7 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t FollowTarget = -2147483647;  // a pan back to the followed character
 constexpr std::int32_t PanFinishedBit = 2;
-constexpr std::int32_t FollowPlayer = 0;
-constexpr std::int32_t FollowCharacter = 1;
-constexpr std::int32_t FollowVehicle = 2;
 
 // A length in milliseconds; below 0 counts as 0.
 std::int32_t lengthOf(const Variant& value) {
@@ -168,7 +164,7 @@ struct ScreenMembers {
             pan(call);
         } else if (word == u"PanReturn") {
             followNobody();
-            startPan(FollowTarget, FollowTarget, lengthOf(call.argument(0)));
+            startPan(PanToFollowed, PanToFollowed, lengthOf(call.argument(0)));
         } else if (word == u"WaitPan") {
             call.finish(
                 keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(1), Variant::fromLong(0),

@@ -115,9 +115,18 @@ inline bool hasRunningFlag(ScriptOwnerKind kind) {
 // argument for the system scripts that are about a character (2, 3, 5, 8) or a vehicle (6, 9).
 void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event);
 
+// The first member of a record built only by naming its fields: it takes no value, so a list of values in
+// field order does not compile, and a field moved in the record cannot silently change what a value means.
+struct NamedFieldsOnly {
+    NamedFieldsOnly() = default;
+    friend bool operator==(NamedFieldsOnly, NamedFieldsOnly) = default;
+};
+
 // One start or resumption of an owner's event script. The world raises it, the shell starts and resumes it,
 // and the script engine runs it: each hands it on as it is. -1 is none for the map and the related objects.
+// Built with designated initialisers or field by field.
 struct ScriptRun {
+    NamedFieldsOnly named{};
     ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
     std::int32_t ownerIndex = 0;
     std::int32_t event = 0;
@@ -131,6 +140,26 @@ struct ScriptRun {
     std::int32_t resumeArgument = -1;  // kept in the wait record should the run wait
     friend bool operator==(const ScriptRun&, const ScriptRun&) = default;
 };
+
+// Who struck a blow, as the hurt, hit and died events tell their scripts: the character, the vehicle and the
+// turret it struck from, and the item type of its weapon; NoObject each where there is none.
+struct Attacker {
+    std::int32_t character = NoObject;
+    std::int32_t vehicle = NoObject;
+    std::int32_t turret = NoObject;
+    std::int32_t weapon = NoObject;
+    friend bool operator==(const Attacker&, const Attacker&) = default;
+};
+inline constexpr Attacker NoAttacker{};
+
+// run, about an attack: the attacker's objects become the run's related ones.
+inline ScriptRun aboutAttack(ScriptRun run, const Attacker& by) {
+    run.relateCharacter = by.character;
+    run.relateVehicle = by.vehicle;
+    run.relateTurret = by.turret;
+    run.relateItem = by.weapon;
+    return run;
+}
 
 enum class WaitMode : std::uint8_t { any = 0, all = 1 };
 

@@ -27,12 +27,9 @@ struct Strike {
     std::int32_t map;
     MathYebRect rect;
     float angle;
-    std::int32_t byCharacter;
-    std::int32_t byVehicle;
-    std::int32_t byTurret;
+    Attacker by;
     float z;
     std::int32_t damage;
-    std::int32_t weapon;
     std::int32_t projectile;
     bool hitAll;
     std::int32_t attackerHeight = 0;
@@ -75,10 +72,14 @@ void forEachNear(const WorldContext& world, const Strike& s, IndexedKind kind, s
 // be a whole number: anything else is logged and the hit does nothing, so a faulty script cannot end the
 // game.
 std::int32_t hitDamage(const WorldContext& world, const Strike& s, std::int32_t target) {
-    if (s.byCharacter < 0 && s.weapon < 0) return s.damage;
-    const std::int32_t related = s.byCharacter >= 0 ? s.byCharacter : ItemIsAttacker;
-    const Variant result =
-        raiseEvent(world, {ScriptOwnerKind::system, DamageScript, target, s.map, related, -1, -1, s.weapon});
+    if (s.by.character < 0 && s.by.weapon < 0) return s.damage;
+    const std::int32_t related = s.by.character >= 0 ? s.by.character : ItemIsAttacker;
+    const Variant result = raiseEvent(world, {.ownerKind = ScriptOwnerKind::system,
+                                              .ownerIndex = DamageScript,
+                                              .event = target,
+                                              .map = s.map,
+                                              .relateCharacter = related,
+                                              .relateItem = s.by.weapon});
     if (result.isEmpty()) return 0;
     try {
         return result.toLong();
@@ -101,12 +102,12 @@ bool strikeCharacters(const WorldContext& world, const Strike& s) {
         world, s, IndexedKind::Character, count, [] { return -1; },
         [&](std::int32_t i) {
             const Character& c = characterOf(world, s.map, i);
-            if (!s.hitAll && (i == s.byCharacter || (c.team != -1 && c.team == s.attackerTeam))) return false;
-            if (c.nonExistent != 0 || c.noRect != 0 || c.vehicleIndex != -1 || c.state == DeadState) return false;
+            if (!s.hitAll && (i == s.by.character || (c.team != -1 && c.team == s.attackerTeam))) return false;
+            if (c.nonExistent != 0 || c.noRect != 0 || c.vehicleIndex != -1 || c.state == CharacterDead) return false;
             if (!withinReach(world, s, c)) return false;
             if (!world.math.intersectRectRect(mathRect(c.collisionBox), 0.0f, s.rect, s.angle)) return false;
             const std::int32_t amount = hitDamage(world, s, i);
-            damageCharacter(world, s.map, i, amount, s.byCharacter, s.byVehicle, s.byTurret, s.weapon);
+            damageCharacter(world, s.map, i, amount, s.by);
             struck = true;
             return true;
         });
@@ -118,7 +119,7 @@ bool strikeVehicles(const WorldContext& world, const Strike& s) {
     const auto count = static_cast<std::int32_t>(world.state.maps[s.map].vehicles.size());
     for (std::int32_t v = 0; v < count; ++v) {
         const Vehicle& vehicle = vehicleOf(world, s.map, v);
-        if (!s.hitAll && v == s.byVehicle) continue;
+        if (!s.hitAll && v == s.by.vehicle) continue;
         if (!vehicleCounts(world.data, vehicle, s.z)) continue;
         PlacedOutline outline =
             placeOutline(*solidVehicleType(world.data, vehicle), vehicle.x, vehicle.y, vehicle.angle);
@@ -127,7 +128,7 @@ bool strikeVehicles(const WorldContext& world, const Strike& s) {
             continue;
         }
         const std::int32_t amount = hitDamage(world, s, VehicleTarget);
-        damageVehicle(world, s.map, v, amount, s.byCharacter, s.byVehicle, s.byTurret, s.weapon);
+        damageVehicle(world, s.map, v, amount, s.by);
         struck = true;
     }
     return struck;
@@ -156,9 +157,12 @@ void touchZones(const WorldContext& world, const Strike& s) {
             return false;
         }
         if (last != nullptr && *last == j) return false;
-        const bool byParty = characterOf(world, s.map, s.byCharacter).playerIndex >= 0;
-        raiseEvent(world, {ScriptOwnerKind::zone, j, byParty ? HitByPartyEvent : HitByOtherEvent, s.map, s.byCharacter,
-                           s.byVehicle, s.byTurret, s.weapon});
+        const bool byParty = characterOf(world, s.map, s.by.character).playerIndex >= 0;
+        raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::zone,
+                                       .ownerIndex = j,
+                                       .event = byParty ? HitByPartyEvent : HitByOtherEvent,
+                                       .map = s.map},
+                                      s.by));
         if (std::int32_t* after = lastZone()) *after = j;
         return true;
     });
@@ -166,20 +170,19 @@ void touchZones(const WorldContext& world, const Strike& s) {
 
 }  // namespace
 
-std::int16_t strikeArea(const WorldContext& world, std::int32_t map, const Rect& rect, float angle,
-                        std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret, float z,
-                        std::int32_t damage, std::int32_t weapon, std::int32_t projectile, bool hitAll) {
-    Strike s{map, mathRect(rect), angle, byCharacter, byVehicle, byTurret, z, damage, weapon, projectile, hitAll};
+std::int16_t strikeArea(const WorldContext& world, std::int32_t map, const Rect& rect, float angle, const Attacker& by,
+                        float z, std::int32_t damage, std::int32_t projectile, bool hitAll) {
+    Strike s{map, mathRect(rect), angle, by, z, damage, projectile, hitAll};
     s.reach = reachOf(rect, angle);
-    if (byCharacter >= 0) {
-        const Character& attacker = characterOf(world, map, byCharacter);
+    if (by.character >= 0) {
+        const Character& attacker = characterOf(world, map, by.character);
         s.attackerHeight = standingHeight(world.data, attacker);
         s.attackerTeam = attacker.team;
-        if (s.weapon < 0 && !attacker.equipment.empty()) s.weapon = attacker.equipment[0].itemType;
+        if (s.by.weapon < 0 && !attacker.equipment.empty()) s.by.weapon = attacker.equipment[0].itemType;
     }
     const bool charactersStruck = strikeCharacters(world, s);
     const bool vehiclesStruck = strikeVehicles(world, s);
-    if (byCharacter >= 0) touchZones(world, s);
+    if (by.character >= 0) touchZones(world, s);
     return (charactersStruck || vehiclesStruck) ? std::int16_t{-1} : std::int16_t{0};
 }
 

@@ -34,14 +34,14 @@ Querier describeQuerier(const WorldContext& world, const Map& m, const QueryIgno
     const Character& c = element(m.characters, ignore.character);
     q.height = standingHeight(world.data, c);
     q.team = c.team;
-    q.excluded = c.vehicleIndex >= 0 || c.noRect == 1 || c.state == DeadState || c.nonExistent == 1;
+    q.excluded = c.vehicleIndex >= 0 || c.noRect == 1 || c.state == CharacterDead || c.nonExistent == 1;
     q.aiDriven = (c.aiEnabled & 1) != 0;
     return q;
 }
 
 bool characterIsSolid(const GameData& data, const Character& c) {
     return bodyPieceOf(data, c) != nullptr && c.nonExistent == 0 && c.noRect == 0 && c.vehicleIndex == -1 &&
-           c.state != DeadState;
+           c.state != CharacterDead;
 }
 
 // Each shape tests an object against the shape's own bounds before the exact test, in the full scan too: the
@@ -91,7 +91,7 @@ struct SegmentShape {
     }
     bool counts(const Character& c, std::int32_t index) const {
         return index != ignore.otherCharacter && c.team != ignore.team && c.nonExistent == 0 && c.noRect == 0 &&
-               c.vehicleIndex == -1 && c.state != DeadState;
+               c.vehicleIndex == -1 && c.state != CharacterDead;
     }
     bool meets(const Character& c) const { return meets(c.collisionBox); }
 };

@@ -19,11 +19,10 @@ constexpr std::int32_t HurtByOtherEvent = 10;
 
 // Whom the hostile characters around the victim turn on: the attacker, else the driver of the attacking
 // vehicle (a driverless vehicle names nobody and the turret is then not asked), else the turret's gunner.
-std::int32_t responsibleCharacter(const WorldContext& world, std::int32_t map, std::int32_t byCharacter,
-                                  std::int32_t byVehicle, std::int32_t byTurret) {
-    if (byCharacter >= 0) return byCharacter;
-    if (byVehicle >= 0) return vehicleOf(world, map, byVehicle).driver;
-    if (byTurret >= 0) return element(world.state.maps[map].turrets, byTurret).mannedBy;
+std::int32_t responsibleCharacter(const WorldContext& world, std::int32_t map, const Attacker& by) {
+    if (by.character >= 0) return by.character;
+    if (by.vehicle >= 0) return vehicleOf(world, map, by.vehicle).driver;
+    if (by.turret >= 0) return element(world.state.maps[map].turrets, by.turret).mannedBy;
     return -1;
 }
 
@@ -40,10 +39,10 @@ void showDamageFigure(Character& c, std::int32_t amount) {
 }  // namespace
 
 void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t amount,
-                     std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon) {
+                     const Attacker& by) {
     if (element(characterOf(world, map, character).stats, 0).maximum < 1 && amount != Unlimited) return;
 
-    const std::int32_t responsible = responsibleCharacter(world, map, byCharacter, byVehicle, byTurret);
+    const std::int32_t responsible = responsibleCharacter(world, map, by);
     if (responsible >= 0) {
         const Character& victim = characterOf(world, map, character);
         alertHostiles(world, map, responsible, victim.x, victim.y, HurtAlertRadius);
@@ -56,26 +55,32 @@ void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t c
     }
 
     if (amount >= 0) {
-        raiseEvent(world, {ScriptOwnerKind::system, CharacterHurtScript, character, map, byCharacter, byVehicle,
-                           byTurret, weapon});
-        if (byCharacter >= 0) {
-            const bool byParty = characterOf(world, map, byCharacter).playerIndex >= 0;
-            raiseEvent(world, {ScriptOwnerKind::character, character, byParty ? HurtByPartyEvent : HurtByOtherEvent,
-                               map, byCharacter, byVehicle, byTurret, weapon});
+        raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::system,
+                                       .ownerIndex = CharacterHurtScript,
+                                       .event = character,
+                                       .map = map},
+                                      by));
+        if (by.character >= 0) {
+            const bool byParty = characterOf(world, map, by.character).playerIndex >= 0;
+            raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::character,
+                                           .ownerIndex = character,
+                                           .event = byParty ? HurtByPartyEvent : HurtByOtherEvent,
+                                           .map = map},
+                                          by));
         }
     }
 
     // A hurt script may have healed, hurt or killed the victim: decide on what it left.
     Character& victim = characterOf(world, map, character);
-    const bool dyingOrDead = victim.state == DyingState || victim.state == DeadState;
+    const bool dyingOrDead = victim.state == CharacterDying || victim.state == CharacterDead;
     if (element(victim.stats, 0).current > 0) {
         if (amount != 0) victim.hurtTimer = HurtTimeMs;
         if (dyingOrDead) {
-            victim.state = 0;
+            victim.state = CharacterNormal;
             notePlaced(world, map, IndexedKind::Character, character);
         }
     } else if (!dyingOrDead) {
-        handleCharacterDeath(world, map, character, byCharacter, byVehicle, byTurret, weapon);
+        handleCharacterDeath(world, map, character, by);
     }
     showDamageFigure(characterOf(world, map, character), amount);
 }
@@ -83,7 +88,7 @@ void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t c
 void vehicleHitsCharacter(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t vehicle) {
     const Vehicle& v = vehicleOf(world, map, vehicle);
     const std::int32_t amount = roundPixel(std::fabs(v.velocity) * 20.0f);
-    damageCharacter(world, map, character, amount, v.driver, vehicle, -1, -1);
+    damageCharacter(world, map, character, amount, {.character = v.driver, .vehicle = vehicle});
 }
 
 }  // namespace yeb

@@ -16,10 +16,10 @@ inline constexpr float DamageFigureSpeed = 0.28f;
 inline constexpr std::int32_t DamageFigureLimit = 999999999;
 
 // Takes amount hit points from the character (a negative amount heals, Unlimited kills whatever it has).
-// byCharacter, byVehicle, byTurret and weapon (-1 none) go unchanged to every script raised here and in the
-// death that may follow. A character whose hit-point maximum is below 1 only dies of Unlimited.
+// The attacker goes unchanged to every script raised here and in the death that may follow. A character whose
+// hit-point maximum is below 1 only dies of Unlimited.
 void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t amount,
-                     std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon);
+                     const Attacker& by);
 
 // The driven vehicle ran into the character: |speed| x 20 hit points, credited to the vehicle and its driver.
 void vehicleHitsCharacter(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t vehicle);

@@ -90,7 +90,7 @@ bool inPlay(const Character* c) {
 
 // The victim leaves its party's chain; the party keeps a leader when one is in play, and when nobody of it
 // is left standing the party-defeated script runs.
-void settleParty(const WorldContext& world, std::int32_t map, std::int32_t character, const ScriptRun& context) {
+void settleParty(const WorldContext& world, std::int32_t map, std::int32_t character, const Attacker& by) {
     const Character& victim = characterOf(world, map, character);
     const std::int32_t player = victim.playerIndex;
     if (player < 0) return;
@@ -118,42 +118,48 @@ void settleParty(const WorldContext& world, std::int32_t map, std::int32_t chara
         survivor = inPlay(c) && !c->stats.empty() && c->stats[0].current > 0;
     }
     if (!survivor) {
-        ScriptRun defeated = context;
-        defeated.ownerIndex = PartyDefeatedScript;
-        defeated.event = 0;
-        raiseEvent(world, defeated);
+        raiseEvent(
+            world,
+            aboutAttack(
+                {.ownerKind = ScriptOwnerKind::system, .ownerIndex = PartyDefeatedScript, .event = 0, .map = map}, by));
     }
 }
 
 }  // namespace
 
-void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t byCharacter,
-                          std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon) {
+void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character, const Attacker& by) {
     {
         Character& victim = characterOf(world, map, character);
-        victim.state = DyingState;
+        victim.state = CharacterDying;
         victim.aiState = ReturnHomeAiState;
         victim.hurtTimer = 0;
     }
     notePlaced(world, map, IndexedKind::Character, character);
     dropLoot(world, map, character);
     endRemoteCharges(world, map, character);
-    payKiller(world, map, character, byCharacter);
+    payKiller(world, map, character, by.character);
 
-    raiseEvent(world,
-               {ScriptOwnerKind::character, character, DiedEvent, map, byCharacter, byVehicle, byTurret, weapon});
-    const ScriptRun system{
-        ScriptOwnerKind::system, CharacterDiedScript, character, map, byCharacter, byVehicle, byTurret, weapon};
-    raiseEvent(world, system);
-    settleParty(world, map, character, system);
+    raiseEvent(
+        world,
+        aboutAttack({.ownerKind = ScriptOwnerKind::character, .ownerIndex = character, .event = DiedEvent, .map = map},
+                    by));
+    raiseEvent(
+        world,
+        aboutAttack(
+            {.ownerKind = ScriptOwnerKind::system, .ownerIndex = CharacterDiedScript, .event = character, .map = map},
+            by));
+    settleParty(world, map, character, by);
 
     const std::int32_t spawnIndex = characterOf(world, map, character).spawnIndex;
     if (spawnIndex < 0) return;
     Spawn& spawn = element(world.state.maps[map].spawns, spawnIndex);
     spawn.died = addWhole(spawn.died, 1);
     if (spawn.died == spawn.count) {
-        raiseEvent(world, {ScriptOwnerKind::spawn, spawnIndex, SpawnCompleteEvent, map, byCharacter, byVehicle,
-                           byTurret, weapon});
+        raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::spawn,
+                                       .ownerIndex = spawnIndex,
+                                       .event = SpawnCompleteEvent,
+                                       .map = map},
+                                      by));
     }
 }
 

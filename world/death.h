@@ -8,11 +8,9 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t DyingState = 2;
 inline constexpr std::int32_t ReturnHomeAiState = 4;
 
-// The death sequence, a step of damageCharacter, with that operation's context values.
-void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t byCharacter,
-                          std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon);
+// The death sequence, a step of damageCharacter, with that operation's attacker.
+void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character, const Attacker& by);
 
 }  // namespace yeb

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/geometry.h"
 #include "world/spatial_index.h"
 #include "world/world_numbers.h"
 
@@ -9,8 +10,6 @@ namespace yeb {
 
 namespace {
 
-constexpr float HalfPi = 1.5707964f;
-constexpr float Pi = 3.1415927f;
 constexpr float NearlyOpen = 0.99f;  // doors that lift or split stop blocking from here on
 constexpr std::int32_t FacingSouth = 6;
 
@@ -87,7 +86,7 @@ void computeDoorRect(const Door& d, float t, Rect& rect) {
     const float x = d.x;
     const float y = d.y;
     const auto closed = [x, y] { return edges(x, y + 58.0f, x + 32.0f, y + 64.0f); };
-    const float turn = t * HalfPi;
+    const float turn = t * QuarterTurn;
     switch (leafOf(d.openStyle)) {
         case Leaf::Closed:
             rect = closed();
@@ -101,11 +100,11 @@ void computeDoorRect(const Door& d, float t, Rect& rect) {
             return;
         case Leaf::HingeRight:
             if (t >= 0.0f) {
-                rect = edges((x + 32.0f) + 32.0f * std::cos(turn + Pi), y + 58.0f, x + 32.0f,
-                             (y + 64.0f) + 32.0f * std::sin(Pi - turn));
+                rect = edges((x + 32.0f) + 32.0f * std::cos(turn + HalfTurn), y + 58.0f, x + 32.0f,
+                             (y + 64.0f) + 32.0f * std::sin(HalfTurn - turn));
             } else {
-                rect = edges((x + 32.0f) + 32.0f * std::cos(turn + Pi), (y + 58.0f) + 32.0f * std::sin(Pi - turn),
-                             x + 32.0f, y + 64.0f);
+                rect = edges((x + 32.0f) + 32.0f * std::cos(turn + HalfTurn),
+                             (y + 58.0f) + 32.0f * std::sin(HalfTurn - turn), x + 32.0f, y + 64.0f);
             }
             return;
         case Leaf::TowardLeft:

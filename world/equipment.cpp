@@ -40,7 +40,11 @@ bool holds(const WorldContext& world, std::int32_t player, std::int32_t itemType
 
 void runItemEvent(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t itemType,
                   std::int32_t event) {
-    raiseEvent(world, {ScriptOwnerKind::item, itemType, event, map, character, -1, -1, -1});
+    raiseEvent(world, {.ownerKind = ScriptOwnerKind::item,
+                       .ownerIndex = itemType,
+                       .event = event,
+                       .map = map,
+                       .relateCharacter = character});
 }
 
 }  // namespace

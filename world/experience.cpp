@@ -91,8 +91,10 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
         for (std::int32_t i = 0; i < statCount(world); ++i)
             c.stats[static_cast<std::size_t>(i)].current = c.stats[static_cast<std::size_t>(i)].maximum;
 
-        raiseEvent(world,
-                   {ScriptOwnerKind::system, LevelReachedScript, memberCharacterIndex, mapIndex, -1, -1, -1, -1});
+        raiseEvent(world, {.ownerKind = ScriptOwnerKind::system,
+                           .ownerIndex = LevelReachedScript,
+                           .event = memberCharacterIndex,
+                           .map = mapIndex});
         showStatChange(world, element(playerOf(world, player).party, member), changes);
     }
 }

@@ -13,7 +13,14 @@ constexpr std::int32_t RaiseMaximum = 2;
 
 void useItem(const WorldContext& world, std::int32_t itemType, std::int32_t map, std::int32_t character,
              std::int32_t vehicle, std::int32_t turret, std::int32_t relatedItem) {
-    raiseEvent(world, {ScriptOwnerKind::item, itemType, UsedScript, map, character, vehicle, turret, relatedItem});
+    raiseEvent(world, {.ownerKind = ScriptOwnerKind::item,
+                       .ownerIndex = itemType,
+                       .event = UsedScript,
+                       .map = map,
+                       .relateCharacter = character,
+                       .relateVehicle = vehicle,
+                       .relateTurret = turret,
+                       .relateItem = relatedItem});
     const ItemType& item = itemTypeOf(world, itemType);
     if (item.soundIndex >= 0) world.services.playSound(item.soundIndex);
     if (item.kind != UsableItem || character < 0) return;

@@ -9,7 +9,6 @@ namespace yeb {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 // Further than any rounding of the computed angle strays from the true one (a few parts in ten million).
 constexpr double Margin = 1e-5;
 

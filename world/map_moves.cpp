@@ -18,9 +18,6 @@ constexpr std::int32_t PartyCharacterLeaves = 4;
 constexpr std::int32_t OtherCharacterLeaves = 5;
 constexpr std::int32_t PlayerVehicleLeaves = 8;
 constexpr std::int32_t OtherVehicleLeaves = 9;
-constexpr std::int32_t FollowCharacter = 1;  // cameraFollowKind
-constexpr std::int32_t FollowVehicle = 2;
-constexpr std::int32_t SoftFall = 1;
 
 void runScript(const WorldContext& world, const ScriptRun& run) {
     world.services.runScript(run);
@@ -148,7 +145,7 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
     {
         Character& arrived = to.characters.back();
         if (arrived.z < arrived.floorHeight) arrived.z = arrived.floorHeight;
-        if (arrived.state == SoftFall) arrived.state = 0;
+        if (arrived.state == CharacterSoftFall) arrived.state = CharacterNormal;
     }
     followToMap(state, FollowCharacter, fromMap, character, toMap, n);
     {

@@ -16,8 +16,6 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t DeadState = 3;
-
 // What covers a cell, from the first painted to the last: a cell shows the value of the last kind that
 // covers it, or its collision value when none does.
 enum Layer : std::uint8_t { CharacterLayer, VehicleLayer, FixtureLayer, ItemLayer, BlockingLayer, LayerCount };
@@ -37,7 +35,7 @@ bool isAlly(const std::vector<Team>& teams, std::int32_t moverTeam, std::int32_t
 }
 
 bool paintsCharacter(const Character& c) {
-    return c.noRect == 0 && c.vehicleIndex == -1 && c.state != DeadState && c.nonExistent == 0;
+    return c.noRect == 0 && c.vehicleIndex == -1 && c.state != CharacterDead && c.nonExistent == 0;
 }
 
 const VehicleType* paintedVehicleType(const WorldContext& world, const Vehicle& v) {

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "base/geometry.h"
 #include "world/combat_access.h"
 #include "world/command_word.h"
 #include "world/death.h"
 #include "world/item_use.h"
 #include "world/team_relations.h"
+#include "world/update/character_ai.h"
 #include "world/world_objects.h"
 
 namespace yeb {
@@ -16,10 +18,8 @@ namespace {
 constexpr float MeleeAlertRadius = 90.0f;
 constexpr float SilencedAlertRadius = 160.0f;
 constexpr float LoudAlertRadius = 320.0f;
-constexpr float SpreadWidth = 0.7853982f;  // pi / 4
-constexpr float SpreadHalf = 0.3926991f;   // pi / 8
-constexpr std::int32_t GainedTargetEvent = 1;
-constexpr std::int32_t LostTargetEvent = 2;
+constexpr float SpreadWidth = EighthTurn;
+constexpr float SpreadHalf = 0.3926991f;  // pi / 8
 constexpr std::int32_t IdleAiState = 0;
 
 // The projectiles one shot makes: shots, and for an automatic weapon a volley more per whole interval in
@@ -48,7 +48,7 @@ float alertRadius(const ItemType& w) {
 bool noticesAlert(const WorldContext& world, const Character& c, std::int32_t targetTeam, float x, float y,
                   float radius) {
     if (!hostileTowards(world.state.teams, c.team, targetTeam)) return false;
-    if (c.nonExistent != 0 || c.vehicleIndex != -1 || c.turretIndex != -1 || c.state == DeadState) return false;
+    if (c.nonExistent != 0 || c.vehicleIndex != -1 || c.turretIndex != -1 || c.state == CharacterDead) return false;
     if ((c.aiEnabled & 1) == 0 || (c.aiState != IdleAiState && c.aiState != ReturnHomeAiState)) return false;
     const float dx = c.x - x;
     const float dy = c.y - y;
@@ -66,9 +66,15 @@ void alertHostiles(const WorldContext& world, std::int32_t map, std::int32_t cha
         if (!noticesAlert(world, c, targetTeam, x, y, radius)) continue;
         const std::int32_t oldTarget = c.attackTarget;
         if (oldTarget != character) {
-            if (oldTarget >= 0)
-                raiseEvent(world, {ScriptOwnerKind::character, i, LostTargetEvent, map, oldTarget, -1, -1, -1});
-            raiseEvent(world, {ScriptOwnerKind::character, i, GainedTargetEvent, map, character, -1, -1, -1});
+            const auto aboutTarget = [&](std::int32_t event, std::int32_t target) {
+                raiseEvent(world, {.ownerKind = ScriptOwnerKind::character,
+                                   .ownerIndex = i,
+                                   .event = event,
+                                   .map = map,
+                                   .relateCharacter = target});
+            };
+            if (oldTarget >= 0) aboutTarget(LostTargetEvent, oldTarget);
+            aboutTarget(GainedTargetEvent, character);
             characterOf(world, map, i).attackTarget = character;
         }
         Character& chaser = characterOf(world, map, i);

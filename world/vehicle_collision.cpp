@@ -36,7 +36,7 @@ struct OutlineShape {
                                       other.left, other.top, other.width, other.height);
     }
     bool counts(const Character& c, std::int32_t) const {
-        return c.nonExistent == 0 && c.noRect == 0 && c.vehicleIndex == -1 && c.state != DeadState;
+        return c.nonExistent == 0 && c.noRect == 0 && c.vehicleIndex == -1 && c.state != CharacterDead;
     }
     bool meets(const Character& c) const { return meets(c.collisionBox); }
 };

@@ -28,7 +28,7 @@ bool driverHasRoom(const WorldContext& world, std::int32_t map, std::int32_t veh
 }
 
 // The wreck: the driver gets out, or dies in its seat when there is no room.
-void wreck(const WorldContext& world, std::int32_t map, std::int32_t vehicle, const ScriptRun& context) {
+void wreck(const WorldContext& world, std::int32_t map, std::int32_t vehicle, const Attacker& by) {
     const Vehicle& v = vehicleOf(world, map, vehicle);
     const float x = v.x;
     const float y = v.y;
@@ -43,42 +43,47 @@ void wreck(const WorldContext& world, std::int32_t map, std::int32_t vehicle, co
             d.y = y;
             d.z = z;
             notePlaced(world, map, IndexedKind::Character, driver);
-            damageCharacter(world, map, driver, element(d.stats, 0).current, driver, context.relateVehicle,
-                            context.relateTurret, context.relateItem);
+            Attacker trapped = by;  // the driver is blamed for its own death, with the blow's other objects
+            trapped.character = driver;
+            damageCharacter(world, map, driver, element(d.stats, 0).current, trapped);
         }
     }
     Vehicle& wrecked = vehicleOf(world, map, vehicle);
     wrecked.hurtTimer = 0;
     wrecked.wrecked = 1;
     notePlaced(world, map, IndexedKind::Vehicle, vehicle);
-    ScriptRun destroyed = context;
-    destroyed.ownerKind = ScriptOwnerKind::vehicle;
-    destroyed.ownerIndex = vehicle;
-    destroyed.event = DestroyedEvent;
-    raiseEvent(world, destroyed);
-    ScriptRun system = context;
-    system.ownerIndex = VehicleDestroyedScript;
-    system.event = vehicle;
-    raiseEvent(world, system);
+    raiseEvent(
+        world,
+        aboutAttack({.ownerKind = ScriptOwnerKind::vehicle, .ownerIndex = vehicle, .event = DestroyedEvent, .map = map},
+                    by));
+    raiseEvent(
+        world,
+        aboutAttack(
+            {.ownerKind = ScriptOwnerKind::system, .ownerIndex = VehicleDestroyedScript, .event = vehicle, .map = map},
+            by));
 }
 
 }  // namespace
 
 void damageVehicle(const WorldContext& world, std::int32_t map, std::int32_t vehicle, std::int32_t amount,
-                   std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon) {
+                   const Attacker& by) {
     {
         Vehicle& v = vehicleOf(world, map, vehicle);
         if (v.maxHp <= 0) return;
         const std::int32_t left = subtractWhole(v.hp, amount);
         v.hp = left <= 0 ? 0 : left;
     }
-    const ScriptRun context{
-        ScriptOwnerKind::system, VehicleHurtScript, vehicle, map, byCharacter, byVehicle, byTurret, weapon};
-    raiseEvent(world, context);
-    if (byCharacter >= 0) {
-        const bool byParty = characterOf(world, map, byCharacter).playerIndex >= 0;
-        raiseEvent(world, {ScriptOwnerKind::vehicle, vehicle, byParty ? HitByPartyEvent : HitByOtherEvent, map,
-                           byCharacter, byVehicle, byTurret, weapon});
+    raiseEvent(
+        world,
+        aboutAttack(
+            {.ownerKind = ScriptOwnerKind::system, .ownerIndex = VehicleHurtScript, .event = vehicle, .map = map}, by));
+    if (by.character >= 0) {
+        const bool byParty = characterOf(world, map, by.character).playerIndex >= 0;
+        raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::vehicle,
+                                       .ownerIndex = vehicle,
+                                       .event = byParty ? HitByPartyEvent : HitByOtherEvent,
+                                       .map = map},
+                                      by));
     }
 
     // The hurt scripts may have repaired or wrecked it: decide on what they left.
@@ -92,14 +97,14 @@ void damageVehicle(const WorldContext& world, std::int32_t map, std::int32_t veh
         return;
     }
     if (v.wrecked == 1) return;
-    wreck(world, map, vehicle, context);
+    wreck(world, map, vehicle, by);
 }
 
 void vehicleHitsVehicle(const WorldContext& world, std::int32_t map, std::int32_t vehicle, std::int32_t other) {
     const Vehicle& o = vehicleOf(world, map, other);
     const float height = o.z > 0.0f ? o.z : 0.0f;
     const std::int32_t amount = roundPixel(height / 32.0f + std::fabs(o.velocity) * 10.0f);
-    damageVehicle(world, map, vehicle, amount, o.driver, other, -1, -1);
+    damageVehicle(world, map, vehicle, amount, {.character = o.driver, .vehicle = other});
 }
 
 }  // namespace yeb

@@ -8,9 +8,9 @@
 namespace yeb {
 
 // Takes amount hit points from the vehicle (negative heals); nothing happens to a vehicle whose maximum is
-// below 1. The context values (-1 none) go to every script raised.
+// below 1. The attacker goes to every script raised.
 void damageVehicle(const WorldContext& world, std::int32_t map, std::int32_t vehicle, std::int32_t amount,
-                   std::int32_t byCharacter, std::int32_t byVehicle, std::int32_t byTurret, std::int32_t weapon);
+                   const Attacker& by);
 
 // other ran into vehicle (both the same for the moving vehicle's own share): damage from other's height and
 // speed, credited to other and its driver.

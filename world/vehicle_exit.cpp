@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/geometry.h"
 #include "world/character_steps.h"
 #include "world/collision_queries.h"
 #include "world/world_numbers.h"
@@ -14,15 +15,12 @@ namespace yeb {
 
 namespace {
 
-constexpr float HalfPi = 1.5707964f;
-constexpr float Pi = 3.1415927f;
 constexpr float SideClearance = 29.0f;  // from the vehicle's edge to the exit point
 constexpr float HighVehicle = 32.0f;    // above this a normal exit may drop its occupants
 constexpr float DropNorth = 96.0f;
 constexpr float DropSpeed = 0.16f;
 constexpr std::int32_t DropFromHeight = 16;  // bit of exitSides
 constexpr std::uint8_t FloatingBody = 2;     // bit of a body piece's bodyFlags
-constexpr std::int32_t SoftFall = 1;
 constexpr std::int32_t FacingSouth = 6;
 
 struct Side {
@@ -30,7 +28,8 @@ struct Side {
     float turn;        // added to the vehicle's angle
     bool acrossWidth;  // the distance is half the width (back, front), else half the height
 };
-constexpr std::array<Side, 4> Sides{{{1, -HalfPi, false}, {4, HalfPi, false}, {8, Pi, true}, {2, 0.0f, true}}};
+constexpr std::array<Side, 4> Sides{
+    {{1, -QuarterTurn, false}, {4, QuarterTurn, false}, {8, HalfTurn, true}, {2, 0.0f, true}}};
 
 struct Point {
     float x;
@@ -133,12 +132,12 @@ void exitVehicle(const WorldContext& world, std::int32_t map, std::int32_t chara
         if (!drops) {
             const CharacterPiece* body = bodyPieceOf(world.data, c);
             const bool floats = body != nullptr && (body->bodyFlags & FloatingBody) != 0;
-            if (left.hp <= 0 && c.state == 0 && !floats) c.state = SoftFall;
+            if (left.hp <= 0 && c.state == CharacterNormal && !floats) c.state = CharacterSoftFall;
         } else if ((type->exitSides & DropFromHeight) != 0) {
             c.x = left.x;
             c.y = left.y - DropNorth;
             c.verticalSpeed = static_cast<double>(DropSpeed);
-            c.state = SoftFall;
+            c.state = CharacterSoftFall;
             // The floor and boxes belong where the occupant now is, not at the exit point far below.
             updateCharacterFloor(maps, map, index);
         }

@@ -11,7 +11,6 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t SoftFallState = 1;
 constexpr std::int32_t SouthBlock = 3;
 constexpr std::int32_t AimingFrame = 1;
 constexpr std::size_t MuzzlePoint = 4;
@@ -25,7 +24,7 @@ struct Offset {
 // Where the shot leaves the character's arms piece, from its muzzle point in the facing block; none without
 // an arms piece or with a facing that names no block.
 std::optional<Offset> muzzleOffset(const WorldContext& world, const Character& c) {
-    const std::int32_t block = c.state == SoftFallState ? SouthBlock : c.direction / 2;
+    const std::int32_t block = c.state == CharacterSoftFall ? SouthBlock : c.direction / 2;
     const CharacterPiece* arms = entryOrNull(world.data.characterPieces[ArmsPiece], c.pieces[ArmsPiece]);
     if (arms == nullptr || block < 0 || block > SouthBlock) return std::nullopt;
     const FramePoint& point = arms->directions[static_cast<std::size_t>(block)].frames[AimingFrame].points[MuzzlePoint];

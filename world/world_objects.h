@@ -9,8 +9,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t DeadState = 3;
-
 const CharacterPiece* bodyPieceOf(const GameData& data, const Character& c);
 
 // The height of frame 0 of the body piece in the fourth facing block, else the second, else the third (the

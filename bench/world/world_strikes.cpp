@@ -77,7 +77,7 @@ void BM_StrikeAreaAgainstPlainScan(benchmark::State& bench) {
         bench, "strikeArea",
         [&] {
             const auto& [rect, angle] = field.misses[next % field.misses.size()];
-            struck += strikeArea(field.world, 0, rect, angle, 0, -1, -1, 0.0f, 0, -1, -1, false) != 0;
+            struck += strikeArea(field.world, 0, rect, angle, {.character = 0}, 0.0f, 0, -1, false) != 0;
         },
         "plainScan",
         [&] {

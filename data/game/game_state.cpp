@@ -20,7 +20,7 @@ void resetGameState(GameState& state, std::int32_t tickCount) {
     state.freeCamera = 0;
     state.cameraPanElapsed = 0;
     state.cameraPanDuration = 0;
-    state.cameraFollowKind = 0;
+    state.cameraFollowKind = FollowPlayer;
     state.cameraFollowMap = NoRecord;
     state.cameraFollowIndex = NoRecord;
     state.currentMusic = NoRecord;  // the music channel itself plays on

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "data/game/map.h"
 #include "data/game/message_log.h"
 #include "data/game/players.h"
@@ -43,8 +44,13 @@ struct ListHold {
     HeldList list = HeldList::None;
 };
 
-inline constexpr float StartCameraAngle = 0.7853982f;  // pi / 4
+inline constexpr float StartCameraAngle = EighthTurn;
 inline constexpr float StartCameraDistance = 1000.0f;
+
+// The values of GameState::cameraFollowKind; cameraFollowIndex names the character or the vehicle.
+enum CameraFollowKind : std::int32_t { FollowPlayer = 0, FollowCharacter = 1, FollowVehicle = 2 };
+// A pan target, in both coordinates, that ends the pan on what the camera follows.
+inline constexpr std::int32_t PanToFollowed = -2147483647;
 
 struct GameState {
     Maps maps;
@@ -74,7 +80,7 @@ struct GameState {
     std::int32_t cameraPanTargetY = 0;
     std::int32_t cameraPanElapsed = 0;
     std::int32_t cameraPanDuration = 0;
-    std::int32_t cameraFollowKind = 0;
+    std::int32_t cameraFollowKind = FollowPlayer;  // a CameraFollowKind
     std::int32_t cameraFollowMap = NoRecord;
     std::int32_t cameraFollowIndex = NoRecord;
 

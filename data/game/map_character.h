@@ -29,6 +29,15 @@ struct StatValue {
 
 inline constexpr int CharacterScriptCount = 11;
 
+// The values of Character::state.
+enum CharacterState : std::int32_t {
+    CharacterNormal = 0,
+    CharacterSoftFall = 1,  // half gravity, no fall damage, drawn under a canopy
+    CharacterDying = 2,
+    CharacterDead = 3,
+    CharacterChangingStatistic = 4,  // while system script 2 runs for it
+};
+
 struct Character : ObjectShadow {
     float x = 0.0f;
     float y = 0.0f;
@@ -39,8 +48,8 @@ struct Character : ObjectShadow {
     std::uint8_t flipY = 0;
     std::array<std::int32_t, PieceKindCount> pieces;  // CharacterPieces of each kind; -1 none, -2 unresolved
     std::uint8_t nonExistent = 0;
-    std::int32_t state = 0;           // 0 normal, 1 soft fall, 2 dying, 3 dead, 4 while system script 2 runs
-    std::int32_t characterFlags = 0;  // bit 0: the collision box changed
+    std::int32_t state = CharacterNormal;  // a CharacterState
+    std::int32_t characterFlags = 0;       // bit 0: the collision box changed
     std::uint8_t noDraw = 0;
     std::uint8_t noRect = 0;
     std::uint8_t canMove = 0;

@@ -14,6 +14,7 @@ namespace {
 
 // From this version each tile entry carries its own picture; older files list the pictures at the end.
 constexpr std::int32_t TilePicturesInEntries = 100356;
+constexpr std::ptrdiff_t FixedBytes = 3 + 4;  // shape, collision, wall height and the sink divisor after a name
 
 // A tile's own picture; an empty one leaves the tile without.
 void readTilePicture(ByteBuffer& buffer, Tileset& tileset, std::size_t tile) {
@@ -36,7 +37,6 @@ void readTileEntryByFields(ByteBuffer& buffer, std::int32_t version, Tileset& ti
 // taken from the unread bytes in one walk, checked once. A tile that does not lie whole in them is read
 // again field by field (its name comes out the same), and a picture is read through the buffer.
 void readTileEntry(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, std::size_t t) {
-    constexpr std::ptrdiff_t FixedBytes = 3 + 4;
     TileEntry& tile = tileset.tiles[t];
     const std::span<const std::uint8_t> unread = buffer.unread();
     const std::uint8_t* const end = unread.data() + unread.size();
@@ -67,7 +67,6 @@ void readTileEntry(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, s
 // The tiles from first on that lie whole in the unread bytes with no picture of their own, in one walk that
 // moves the offset once; returns the first tile it did not take (TilesPerTileset when it took them all).
 std::size_t walkPlainTiles(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, std::size_t first) {
-    constexpr std::ptrdiff_t FixedBytes = 3 + 4;
     const bool picturesInEntries = version >= TilePicturesInEntries;
     const std::ptrdiff_t afterName = FixedBytes + (picturesInEntries ? 4 : 0);
     const std::span<const std::uint8_t> unread = buffer.unread();

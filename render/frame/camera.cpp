@@ -3,11 +3,12 @@
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include "base/geometry.h"
+
 namespace yeb {
 
 namespace {
 
-constexpr float QuarterTurnHalved = 0.7853982f;  // pi / 4
 constexpr float NearPlane = 1.0f;
 constexpr float FarPlane = 4096.0f;
 
@@ -24,7 +25,7 @@ Matrix orthographicProjection(const View& view) {
 Matrix perspectiveProjection(const View& view) {
     // Width over height, so that the picture keeps the proportions of the map at any screen shape.
     const float aspect = static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight);
-    return glm::perspectiveLH_ZO(QuarterTurnHalved, aspect, NearPlane, FarPlane);
+    return glm::perspectiveLH_ZO(EighthTurn, aspect, NearPlane, FarPlane);
 }
 
 void setMapCamera(FrameContext& frame, std::int32_t map) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/geometry.h"
 #include "render/objects/object_view.h"
 #include "render/primitives/quads.h"
 
@@ -10,12 +11,9 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t Dead = 3, Floating = 1;  // floating: down under a canopy
 constexpr int SouthFacing = 3;
 constexpr int PlainPose = 0, AimingPose = 1, SwingingPose = 2;
 constexpr std::int32_t MaxDepthBias = 16;
-constexpr float QuarterTurn = 1.5707963705062866f;
-constexpr float Pi = FullTurn / 2.0f;
 // A character this far below the floor shows its held item dark and faint.
 constexpr float SunkenItemDepth = -38.0f;
 constexpr std::uint32_t SunkenItemColour = 0x45000000u, White = 0xFFFFFFFFu;
@@ -207,7 +205,7 @@ class LivingCharacter {
                                 hand.angle);
         } else {
             // The picture lies along the arm; facing north or south it turns a further quarter.
-            const float angle = facing_ == 1 || facing_ == SouthFacing ? hand.angle - Pi / 2.0f : hand.angle;
+            const float angle = facing_ == 1 || facing_ == SouthFacing ? hand.angle - QuarterTurn : hand.angle;
             drawSprite3DRotated(frame_.graphics, hold, handX - width / 2.0f, planeY, handZ + height / 8.0f, width, 0.0f,
                                 height / 4.0f, 0.0f, d / 4.0f, 1.0f, (d + 1.0f) / 4.0f, colour, 0, angle);
         }
@@ -239,14 +237,14 @@ void drawCanopy(FrameContext& frame, const Character& c) {
     const float r = frame.services.drawSway();
     drawSprite3DRotated(frame.graphics, canopy, c.x - 80.0f + static_cast<float>(b.sliceWidth / 2), c.y,
                         c.z + static_cast<float>(b.sliceHeight) + 24.0f, 128.0f, 0.0f, 128.0f, 0.0f, 0.0f, 0.5f, 0.5f,
-                        White, 0, r * Pi / 32.0f - Pi / 64.0f);
+                        White, 0, r * HalfTurn / 32.0f - HalfTurn / 64.0f);
 }
 
 }  // namespace
 
 void drawDeadCharacters(FrameContext& frame, std::int32_t map) {
     for (const Character& c : frame.state.maps[map].characters) {
-        if (c.state != Dead || c.noDraw != 0 || c.nonExistent != 0 || c.vehicleIndex != -1) continue;
+        if (c.state != CharacterDead || c.noDraw != 0 || c.nonExistent != 0 || c.vehicleIndex != -1) continue;
         if (!boxOnScreen(frame.view, c.x - 32.0f, c.y + 6.0f, c.x + 32.0f, c.y + 70.0f)) continue;
         drawDead(frame, map, c);
     }
@@ -254,10 +252,10 @@ void drawDeadCharacters(FrameContext& frame, std::int32_t map) {
 
 void drawCharacters(FrameContext& frame, std::int32_t map) {
     for (const Character& c : frame.state.maps[map].characters) {
-        if (c.state == Dead || c.noDraw == 1 || c.nonExistent == 1 || c.vehicleIndex >= 0) continue;
+        if (c.state == CharacterDead || c.noDraw == 1 || c.nonExistent == 1 || c.vehicleIndex >= 0) continue;
         if (!boxOnScreen(frame.view, c.x - 128.0f, c.y - 208.0f, c.x + 128.0f, c.y + 16.0f)) continue;
-        if (c.state == Floating) drawCanopy(frame, c);
-        const int facing = c.state == Floating ? SouthFacing : c.direction / 2;
+        if (c.state == CharacterSoftFall) drawCanopy(frame, c);
+        const int facing = c.state == CharacterSoftFall ? SouthFacing : c.direction / 2;
         // A facing from outside 0 to 7 names no picture block.
         if (facing < 0 || facing > SouthFacing) continue;
         LivingCharacter(frame, map, c, facing).draw();

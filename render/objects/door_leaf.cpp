@@ -9,8 +9,6 @@ namespace yeb {
 
 namespace {
 
-constexpr float HalfPi = FullTurn / 4.0f, Pi = FullTurn / 2.0f;
-
 // a moved toward b by d.
 float toward(float a, float b, float d) {
     return a < b ? a + d : a - d;
@@ -47,11 +45,11 @@ LeafQuad singleQuad(std::int32_t style, float o, float x, float y, float z, floa
         case 1:
         case 3:
         case 4:
-            return swung(true, HalfPi * o, x, y, z, w, h, e);
+            return swung(true, QuarterTurn * o, x, y, z, w, h, e);
         case 2:
         case 5:
         case 6:
-            return swung(false, Pi - HalfPi * o, x, y, z, w, h, e);
+            return swung(false, HalfTurn - QuarterTurn * o, x, y, z, w, h, e);
         case 7:
         case 11:
             xR = x + w - o * w;

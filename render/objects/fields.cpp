@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/geometry.h"
 #include "render/frame/object_steps.h"
 #include "render/objects/dynamic_objects.h"
 #include "render/objects/nearest.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::int32_t PortraitPicture = 10, ItemPicture = 20;
 constexpr std::int32_t PortraitSize = 96, ItemPictureSize = 128;
-constexpr float QuarterTurn = 1.5707964f;  // pi / 2 in single precision
 
 // A script value as a number: numbers, numeric texts and empty (0); arrays and other texts are none.
 std::optional<double> numberOf(const Variant& v) {

@@ -3,14 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "base/geometry.h"
 #include "render/objects/nearest.h"
 
 namespace yeb {
 
 namespace {
-
-constexpr float TwoPi = 6.2831855f;
-constexpr float QuarterTurn = 1.5707964f;
 
 // A fan from the centre over the rim boundaries first .. last, clockwise on the screen.
 void drawFan(GraphicsDevice& device, float x, float y, float radius, std::int32_t segments, std::int32_t first,
@@ -19,7 +17,7 @@ void drawFan(GraphicsDevice& device, float x, float y, float radius, std::int32_
     fan.reserve(static_cast<std::size_t>(last - first) + 2);
     fan.push_back({x, y, 0.0f, 1.0f, centre, 0, 0.0f, 0.0f});
     for (std::int32_t k = first; k <= last; ++k) {
-        const float a = static_cast<float>(k) / static_cast<float>(segments) * TwoPi - QuarterTurn;
+        const float a = static_cast<float>(k) / static_cast<float>(segments) * FullTurn - QuarterTurn;
         fan.push_back({static_cast<float>(x + radius * std::cos(a)), static_cast<float>(y + radius * std::sin(a)), 0.0f,
                        1.0f, rim, 0, 0.0f, 0.0f});
     }

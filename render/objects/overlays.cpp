@@ -19,7 +19,6 @@ constexpr float HurtShowMs = 2500.0f;
 constexpr std::int32_t DialRadius = 16;
 constexpr std::int32_t DialWedges = 20;
 constexpr float VehicleReach = 54.0f;  // height difference across which a vehicle can be boarded
-constexpr std::int32_t DeadState = 3;
 constexpr std::size_t ActionEvent = 0;
 constexpr std::size_t DeadActionEvent = 4;
 
@@ -57,7 +56,7 @@ class Overlays {
           player_(player),
           controlledIndex_(controlled),
           c_(map_.characters[static_cast<std::size_t>(controlled)]),
-          canAct_(c_.noRect == 0 && c_.vehicleIndex == -1 && c_.state == 0),
+          canAct_(c_.noRect == 0 && c_.vehicleIndex == -1 && c_.state == CharacterNormal),
           cameraX_(static_cast<float>(frame.view.cameraOffsetX)),
           cameraY_(static_cast<float>(frame.view.cameraOffsetY)) {}
 
@@ -89,7 +88,7 @@ class Overlays {
     }
 
     void characterMarker(const Character& other) {
-        const bool dead = other.state == DeadState;
+        const bool dead = other.state == CharacterDead;
         if (!markersOn() || !(dead || (other.noRect == 0 && other.vehicleIndex == -1))) return;
         if (!hasScript(other.scripts[dead ? DeadActionEvent : ActionEvent])) return;
         const MarkerCell& cell = dead ? DeadMarker : LivingMarker;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::uint32_t FaintBlack = 0x20000000u;
 constexpr std::uint8_t LongShadowBit = 4;
-constexpr std::int32_t Dead = 3, Floating = 1;
 // A tile's shadow lies up to 255 pixels below its cell: rows this far above the screen still cast onto it.
 constexpr std::int32_t TileShadowRowsAbove = 8;
 
@@ -28,7 +27,8 @@ void drawCharacterShadow(FrameContext& frame, const Character& c) {
     const auto& bodies = frame.data.characterPieces[BodyPiece];
     if (c.pieces[BodyPiece] < 0 || static_cast<std::size_t>(c.pieces[BodyPiece]) >= bodies.size()) return;
     if (!boxOnScreen(frame.view, c.x - 128.0f, c.y + 16.0f, c.x + 128.0f, c.y + 256.0f)) return;
-    const int d = c.state == Floating ? 3 : static_cast<int>(std::floor(static_cast<float>(c.direction) / 2.0f));
+    const int d =
+        c.state == CharacterSoftFall ? 3 : static_cast<int>(std::floor(static_cast<float>(c.direction) / 2.0f));
     const std::int32_t f = c.walkFrame;
     if (d < 0 || d > 3 || f < 0 || f > 7) return;
     const auto off = static_cast<float>(bodies[static_cast<std::size_t>(c.pieces[BodyPiece])].shadowOffset);
@@ -74,7 +74,8 @@ void drawCharacterShadow(FrameContext& frame, const Character& c) {
 
 void drawCharacterShadows(FrameContext& frame, const Map& map) {
     for (const Character& c : map.characters) {
-        if (c.state == Dead || c.noDraw != 0 || c.nonExistent != 0 || c.vehicleIndex != -1 || c.shadow == 0) continue;
+        if (c.state == CharacterDead || c.noDraw != 0 || c.nonExistent != 0 || c.vehicleIndex != -1 || c.shadow == 0)
+            continue;
         drawCharacterShadow(frame, c);
     }
 }

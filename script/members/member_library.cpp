@@ -335,7 +335,7 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
             // The shorter way round: the two angles never lie more than half a turn apart.
             float start = normaliseAngle(record.startValue.toSingle());
             float target = normaliseAngle(record.targetValue.toSingle());
-            if (std::fabs(start - target) > 3.1415927f) {
+            if (std::fabs(start - target) > HalfTurn) {
                 (start < target ? start : target) += FullTurn;
             }
             record.startValue = Variant::fromSingle(start);

@@ -88,7 +88,7 @@ TEST_F(Camera, AFollowedIndexOutsideTheListLeavesTheCamera) {
     map(99, 99);
     view.cameraOffsetX = 123;
     state.cameraFollowIndex = 4;
-    state.cameraFollowKind = 1;
+    state.cameraFollowKind = FollowCharacter;
     recalcView(state, view, services, false, false);
     EXPECT_EQ(view.cameraOffsetX, 123);
 }

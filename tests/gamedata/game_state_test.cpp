@@ -26,7 +26,7 @@ TEST(ResetGameState, BringsARunBackToItsStartAndKeepsTheRest) {
     state.cameraPanElapsed = 30;
     state.cameraPanDuration = 60;
     state.cameraPanTargetX = 77;
-    state.cameraFollowKind = 2;
+    state.cameraFollowKind = FollowVehicle;
     state.cameraFollowMap = 0;
     state.cameraFollowIndex = 1;
     state.currentMusic = 5;

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "base/geometry.h"
 #include "mathlib/math_yeb.h"
 #include "test_grid.h"
 
 namespace {
 
 using yeb::test::TestPolygon;
-
-constexpr float Pi = 3.14159265f;
 
 struct RectRectCase {
     const char* name;
@@ -64,8 +63,8 @@ TEST(IntersectRectLine, AnswersByTheTable) {
         {"zero length on an edge", {0, 0, 33, 33}, 0.0f, {16, 0, 16, 0}, 0},
         {"degenerate rectangle", {10, 10, 11, 30}, 0.0f, {0, 20, 40, 20}, 0},
         // Turned by 45 degrees the corners of (0, 0, 33, 33) reach out to 16 +- 22.6.
-        {"turned corner reaches past the unturned edge", {0, 0, 33, 33}, Pi / 4, {14, -4, 14, -7}, -1},
-        {"turned square misses the unturned corner", {0, 0, 33, 33}, Pi / 4, {0, 0, 2, 2}, 0},
+        {"turned corner reaches past the unturned edge", {0, 0, 33, 33}, yeb::EighthTurn, {14, -4, 14, -7}, -1},
+        {"turned square misses the unturned corner", {0, 0, 33, 33}, yeb::EighthTurn, {0, 0, 2, 2}, 0},
     };
     for (const RectLineCase& c : cases) {
         EXPECT_EQ(IntersectRectLine(&c.rect, c.angle, &c.segment), c.expected) << c.name;
@@ -80,8 +79,8 @@ TEST(IntersectPoly, PlacesTheOutlineInItsBoxTurnedAboutTheBoxCentre) {
     const MathYebLineSegment acrossHalfTurn{115, 205, 115, 215};  // turned by pi: (120..110, 210)
     EXPECT_EQ(IntersectPolyLine(&view, 0.0f, 100.0f, 200.0f, 20.0f, 10.0f, &acrossUnturned), -1);
     EXPECT_EQ(IntersectPolyLine(&view, 0.0f, 100.0f, 200.0f, 20.0f, 10.0f, &acrossHalfTurn), 0);
-    EXPECT_EQ(IntersectPolyLine(&view, Pi, 100.0f, 200.0f, 20.0f, 10.0f, &acrossHalfTurn), -1);
-    EXPECT_EQ(IntersectPolyLine(&view, Pi, 100.0f, 200.0f, 20.0f, 10.0f, &acrossUnturned), 0);
+    EXPECT_EQ(IntersectPolyLine(&view, yeb::HalfTurn, 100.0f, 200.0f, 20.0f, 10.0f, &acrossHalfTurn), -1);
+    EXPECT_EQ(IntersectPolyLine(&view, yeb::HalfTurn, 100.0f, 200.0f, 20.0f, 10.0f, &acrossUnturned), 0);
 }
 
 TEST(IntersectPoly, TheLastVertexIsNotJoinedToTheFirst) {

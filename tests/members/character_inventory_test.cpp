@@ -144,19 +144,19 @@ TEST_F(CharacterInventoryTest, StatLoweringHoldsCurrentToTheNewMaximum) {
 
 TEST_F(CharacterInventoryTest, HitPointsAtZeroKill) {
     ASSERT_EQ(run("SET Char(\"Ann\").HP = 0"), "ok");
-    EXPECT_EQ(ann().state, DyingState);
+    EXPECT_EQ(ann().state, CharacterDying);
 }
 
 TEST_F(CharacterInventoryTest, KillTrueWithoutTheHurtHook) {
     ASSERT_EQ(run("Char(\"Ann\").Kill(\"yes\")"), "ok");
     EXPECT_EQ(ann().stats[0].current, 0);
-    EXPECT_EQ(ann().state, DyingState);
+    EXPECT_EQ(ann().state, CharacterDying);
     EXPECT_FALSE(hurtHookRan());
     EXPECT_EQ(ann().damageNumberTimer, 0);
 
     ASSERT_EQ(run("Char(\"Rat\").Kill(\"no\")"), "ok");
     EXPECT_EQ(rat().stats[0].current, 0);
-    EXPECT_EQ(rat().state, DyingState);
+    EXPECT_EQ(rat().state, CharacterDying);
     EXPECT_TRUE(hurtHookRan());
     EXPECT_EQ(run("Char(\"Rat\").Kill()"), "fault 9: Subscript out of range");
 }

@@ -167,7 +167,7 @@ void SavedGameFixture::playGame(Game& game) {
     state.saveCount = 4;
     state.stepsWalked = 321;
     state.cameraAngle = 0.25f;
-    state.cameraFollowKind = 1;
+    state.cameraFollowKind = FollowCharacter;
     state.cameraFollowMap = 0;
     state.cameraFollowIndex = 1;
     state.fadeColour = 0x12345678;

@@ -39,13 +39,22 @@ TEST_F(DamageTest, AmountsDecideHitPointsStateTimerFigureAndEvents) {
     const std::vector<AmountCase> cases{
         {"hit", 90, 0, 30, 60, 0, 2500, 1500, 30, {{ScriptOwnerKind::system, 5, 0}}},
         {"heal above the maximum", 90, 0, -30, 120, 0, 2500, 1500, -30, {}},
-        {"overkill stops at 0 and dies", 10, 0, 25, 0, DyingState, 0, 1500, 25, died},
+        {"overkill stops at 0 and dies", 10, 0, 25, 0, CharacterDying, 0, 1500, 25, died},
         {"zero still raises the hurt script", 50, 0, 0, 50, 0, 0, 1500, 0, {{ScriptOwnerKind::system, 5, 0}}},
-        {"Unlimited kills without a figure", 50, 0, Unlimited, 0, DyingState, 0, 0, 0, died},
-        {"a heal revives the dead", 0, DeadState, -1, 1, 0, 2500, 1500, -1, {}},
-        {"a heal revives the dying", 0, DyingState, -5, 5, 0, 2500, 1500, -5, {}},
-        {"the dead do not die again", 0, DeadState, 10, 0, DeadState, 0, 1500, 10, {{ScriptOwnerKind::system, 5, 0}}},
-        {"at 0 and not yet dying, zero kills", 0, 0, 0, 0, DyingState, 0, 1500, 0, died},
+        {"Unlimited kills without a figure", 50, 0, Unlimited, 0, CharacterDying, 0, 0, 0, died},
+        {"a heal revives the dead", 0, CharacterDead, -1, 1, 0, 2500, 1500, -1, {}},
+        {"a heal revives the dying", 0, CharacterDying, -5, 5, 0, 2500, 1500, -5, {}},
+        {"the dead do not die again",
+         0,
+         CharacterDead,
+         10,
+         0,
+         CharacterDead,
+         0,
+         1500,
+         10,
+         {{ScriptOwnerKind::system, 5, 0}}},
+        {"at 0 and not yet dying, zero kills", 0, 0, 0, 0, CharacterDying, 0, 1500, 0, died},
         {"a huge heal shows the limit", 100, 0, -2000000000, 2000000100, 0, 2500, 1500, -999999999, {}},
     };
     for (const AmountCase& k : cases) {
@@ -55,7 +64,7 @@ TEST_F(DamageTest, AmountsDecideHitPointsStateTimerFigureAndEvents) {
         c = Character{};
         c.stats.assign(3, StatValue{100, k.startHp});
         c.state = k.startState;
-        damageCharacter(world, map, victim, k.amount, -1, -1, -1, -1);
+        damageCharacter(world, map, victim, k.amount, NoAttacker);
         const Character& after = character(map, victim);
         EXPECT_EQ(after.stats[0].current, k.hp);
         EXPECT_EQ(after.state, k.state);
@@ -70,19 +79,19 @@ TEST_F(DamageTest, ZeroAmountShowsAFigureOnlyWhenNoneIsUp) {
     Character& c = character(map, victim);
     c.damageNumberTimer = 700;
     c.damageNumberValue = 12;
-    damageCharacter(world, map, victim, 0, -1, -1, -1, -1);
+    damageCharacter(world, map, victim, 0, NoAttacker);
     EXPECT_EQ(character(map, victim).damageNumberTimer, 700);
     EXPECT_EQ(character(map, victim).damageNumberValue, 12);
 }
 
 TEST_F(DamageTest, WithoutMaximumOnlyUnlimitedKills) {
     stat(victim, 0) = StatValue{0, 0};
-    damageCharacter(world, map, victim, 10, -1, -1, -1, -1);
+    damageCharacter(world, map, victim, 10, NoAttacker);
     EXPECT_EQ(character(map, victim).state, 0);
     EXPECT_EQ(character(map, victim).damageNumberTimer, 0);
     EXPECT_TRUE(recorder.scripts.empty());
-    damageCharacter(world, map, victim, Unlimited, -1, -1, -1, -1);
-    EXPECT_EQ(character(map, victim).state, DyingState);
+    damageCharacter(world, map, victim, Unlimited, NoAttacker);
+    EXPECT_EQ(character(map, victim).state, CharacterDying);
 }
 
 TEST_F(DamageTest, AttackerChoosesTheCharacterEventAndEveryScriptGetsTheContext) {
@@ -91,7 +100,7 @@ TEST_F(DamageTest, AttackerChoosesTheCharacterEventAndEveryScriptGetsTheContext)
     addParty(map, {member});
     for (auto [attacker, event] : {std::pair{member, 9}, std::pair{stranger, 10}, std::pair{victim, 10}}) {
         recorder.scripts.clear();
-        damageCharacter(world, map, victim, 1, attacker, 2, 3, 4);
+        damageCharacter(world, map, victim, 1, {.character = attacker, .vehicle = 2, .turret = 3, .weapon = 4});
         ASSERT_EQ(scriptTriples(),
                   (Triples{{ScriptOwnerKind::system, 5, victim}, {ScriptOwnerKind::character, victim, event}}));
         for (const ScriptRun& run : recorder.scripts) {
@@ -108,7 +117,7 @@ TEST_F(DamageTest, HurtScriptOutcomeIsReadAfterItRan) {
     recorder.onScript = [this](const ScriptRun& run) {
         if (run.ownerIndex == 5) stat(victim, 0).current = 40;
     };
-    damageCharacter(world, map, victim, 500, -1, -1, -1, -1);
+    damageCharacter(world, map, victim, 500, NoAttacker);
     EXPECT_EQ(stat(victim, 0).current, 40);
     EXPECT_EQ(character(map, victim).state, 0);
     EXPECT_EQ(character(map, victim).hurtTimer, HurtTimeMs);
@@ -119,14 +128,14 @@ TEST_F(DamageTest, ReentrantKillInsideTheHurtScriptDiesOnce) {
     recorder.onScript = [&](const ScriptRun& run) {
         if (run.ownerKind == ScriptOwnerKind::system && run.ownerIndex == 5 && !inner) {
             inner = true;
-            damageCharacter(world, map, victim, Unlimited, -1, -1, -1, -1);
+            damageCharacter(world, map, victim, Unlimited, NoAttacker);
         }
     };
-    damageCharacter(world, map, victim, 10, -1, -1, -1, -1);
+    damageCharacter(world, map, victim, 10, NoAttacker);
     std::int32_t deaths = 0;
     for (const auto& t : scriptTriples()) deaths += (t == ScriptTriple{ScriptOwnerKind::system, 8, victim});
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(character(map, victim).state, DyingState);
+    EXPECT_EQ(character(map, victim).state, CharacterDying);
     EXPECT_EQ(character(map, victim).damageNumberValue, 10);
 }
 
@@ -141,16 +150,16 @@ TEST_F(DamageTest, ResponsibleCharacterAlertsHostilesAroundTheVictim) {
     const std::int32_t emptyCar = addVehicle(map, 0, 300.0f, 350.0f);
     vehicle(car).driver = driver;
 
-    damageCharacter(world, map, victim, 1, -1, emptyCar, -1, -1);  // nobody to blame, the turret not asked
+    damageCharacter(world, map, victim, 1, {.vehicle = emptyCar});  // nobody to blame, the turret not asked
     EXPECT_EQ(character(map, guard).attackTarget, -1);
-    damageCharacter(world, map, victim, -1, -1, car, -1, -1);  // heals alert too
+    damageCharacter(world, map, victim, -1, {.vehicle = car});  // heals alert too
     EXPECT_EQ(character(map, guard).attackTarget, driver);
 }
 
 TEST_F(DamageTest, HealThatOverflowsIsAnErrorAndChangesNothing) {
     stat(victim, 0).current = 2147483000;
     try {
-        damageCharacter(world, map, victim, -1000, -1, -1, -1, -1);
+        damageCharacter(world, map, victim, -1000, NoAttacker);
         FAIL() << "no overflow raised";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::Overflow);

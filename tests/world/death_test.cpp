@@ -17,7 +17,7 @@ struct DeathTest : CombatFixture {
         addStatistics();
         victim = addFighter(100.0f, 100.0f);
     }
-    void kill(std::int32_t c, std::int32_t by = -1) { damageCharacter(world, map, c, Unlimited, by, -1, -1, -1); }
+    void kill(std::int32_t c, std::int32_t by = -1) { damageCharacter(world, map, c, Unlimited, {.character = by}); }
     InventoryEntry entry(std::int32_t itemType, std::int32_t count, std::uint8_t chance) {
         InventoryEntry e;
         e.itemType = itemType;
@@ -161,7 +161,7 @@ TEST_F(DeathTest, EventOrderOfAKillThatLevelsTheKillerAndDefeatsAParty) {
     state.maps[map].spawns.push_back(spawn);
     character(map, victim).spawnIndex = 0;
     character(map, victim).experienceValue = 25;  // past the thresholds of levels 1 (10) and 2 (10)
-    damageCharacter(world, map, victim, 1000, hero, -1, -1, -1);
+    damageCharacter(world, map, victim, 1000, {.character = hero});
     EXPECT_EQ(scriptTriples(), (Triples{{ScriptOwnerKind::system, 5, victim},
                                         {ScriptOwnerKind::character, victim, 9},
                                         {ScriptOwnerKind::system, 7, hero},

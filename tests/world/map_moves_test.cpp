@@ -59,7 +59,7 @@ TEST_F(MapMoveTest, AStrangerIsCopiedAndItsOldSlotRetiredWithItsForwardIndex) {
     addTurret(0, makeRect(0, 0, 8, 8));
     addTurret(0, makeRect(0, 0, 8, 8));
     state.maps[0].turrets[1].turretTarget = stranger;
-    state.cameraFollowKind = 1;
+    state.cameraFollowKind = FollowCharacter;
     state.cameraFollowMap = 0;
     state.cameraFollowIndex = stranger;
 
@@ -141,7 +141,7 @@ TEST_F(MapMoveTest, AVehicleTakesItsDriverAndPartyAlongAndIsBoardedAgain) {
     const std::int32_t car = addVehicle(0, addVehicleType(64, 32), 200.0f, 200.0f);
     enterVehicle(world, 0, lead, car);
     state.maps[0].vehicles[0].vehicleZone = 2;
-    state.cameraFollowKind = 2;
+    state.cameraFollowKind = FollowVehicle;
     state.cameraFollowMap = 0;
     state.cameraFollowIndex = car;
     moveVehicleToMap(world, car, 0, 1);

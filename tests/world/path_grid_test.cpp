@@ -221,14 +221,14 @@ const KeptGridCase keptGridCases[] = {
      }},
     {"CharacterDiesAndIsHealed",
      [](KeptPathGridTest& t) {
-         damageCharacter(t.world, 0, 3, 100, -1, -1, -1, -1);
-         t.character(0, 3).state = DeadState;  // as the landing leaves it
+         damageCharacter(t.world, 0, 3, 100, NoAttacker);
+         t.character(0, 3).state = CharacterDead;  // as the landing leaves it
          notePlaced(t.map(), IndexedKind::Character, 3);
          buildPathGrid(t.world, 0, -1, -1, -1, -1, false);
          EXPECT_EQ(t.map().pathGrid.cells, paintedPathGrid(t.world, 0, -1, -1, -1, -1, false).cells);
-         damageCharacter(t.world, 0, 2, 100, -1, -1, -1, -1);
-         damageCharacter(t.world, 0, 3, -5, -1, -1, -1, -1);
-         t.character(0, 2).state = DeadState;
+         damageCharacter(t.world, 0, 2, 100, NoAttacker);
+         damageCharacter(t.world, 0, 3, -5, NoAttacker);
+         t.character(0, 2).state = CharacterDead;
          notePlaced(t.map(), IndexedKind::Character, 2);
      }},
     {"CharacterBoardsAVehicle", [](KeptPathGridTest& t) { enterVehicle(t.world, 0, 3, 1); }},

@@ -22,7 +22,7 @@ struct StrikeTest : CombatFixture {
     }
     std::int16_t strike(const Rect& rect, std::int32_t by, bool hitAll = false, std::int32_t weapon = -1,
                         std::int32_t projectile = -1, float z = 0.0f, std::int32_t damage = 7) {
-        return strikeArea(world, map, rect, 0.0f, by, -1, -1, z, damage, weapon, projectile, hitAll);
+        return strikeArea(world, map, rect, 0.0f, {.character = by, .weapon = weapon}, z, damage, projectile, hitAll);
     }
     std::int32_t hp(std::int32_t c) { return stat(c, 0).current; }
     Rect around(const Character& c) { return c.collisionBox; }
@@ -126,7 +126,7 @@ TEST_F(StrikeTest, SkippedCharactersAndTurnedRectangles) {
     const std::int32_t victim = addFighter(100.0f, 100.0f);
     for (auto skip : std::vector<std::function<void(Character&)>>{
              [](Character& c) { c.nonExistent = 1; }, [](Character& c) { c.noRect = 1; },
-             [](Character& c) { c.vehicleIndex = 0; }, [](Character& c) { c.state = DeadState; }}) {
+             [](Character& c) { c.vehicleIndex = 0; }, [](Character& c) { c.state = CharacterDead; }}) {
         Character saved = character(map, victim);
         skip(character(map, victim));
         EXPECT_EQ(strike(makeRect(80, 80, 120, 120), -1), 0);
@@ -136,8 +136,8 @@ TEST_F(StrikeTest, SkippedCharactersAndTurnedRectangles) {
     const Rect box = character(map, victim).collisionBox;
     const std::int32_t centre = (box.left + box.right) / 2;
     const Rect across = makeRect(centre - 40, box.top - 31, centre + 40, box.top - 29);
-    EXPECT_EQ(strikeArea(world, map, across, 0.0f, -1, -1, -1, 0.0f, 1, -1, -1, false), 0);
-    EXPECT_EQ(strikeArea(world, map, across, 1.5707964f, -1, -1, -1, 0.0f, 1, -1, -1, false), -1);
+    EXPECT_EQ(strikeArea(world, map, across, 0.0f, NoAttacker, 0.0f, 1, -1, false), 0);
+    EXPECT_EQ(strikeArea(world, map, across, 1.5707964f, NoAttacker, 0.0f, 1, -1, false), -1);
 }
 
 TEST_F(StrikeTest, VehiclesWithinReachAreStruckButNotWrecksOrTheAttackingVehicle) {
@@ -161,8 +161,8 @@ TEST_F(StrikeTest, VehiclesWithinReachAreStruckButNotWrecksOrTheAttackingVehicle
     }
     const std::int32_t car = 0;
     vehicle(car).wrecked = 0;
-    EXPECT_EQ(strikeArea(world, map, makeRect(420, 390, 440, 410), 0.0f, -1, car, -1, 0.0f, 7, -1, -1, false), 0);
-    EXPECT_EQ(strikeArea(world, map, makeRect(420, 390, 440, 410), 0.0f, -1, car, -1, 0.0f, 7, -1, -1, true), -1);
+    EXPECT_EQ(strikeArea(world, map, makeRect(420, 390, 440, 410), 0.0f, {.vehicle = car}, 0.0f, 7, -1, false), 0);
+    EXPECT_EQ(strikeArea(world, map, makeRect(420, 390, 440, 410), 0.0f, {.vehicle = car}, 0.0f, 7, -1, true), -1);
 }
 
 TEST_F(StrikeTest, ZoneEventsOncePerEntryOfAProjectileAndAtEveryMeleeStrike) {
@@ -257,7 +257,7 @@ TEST_F(VehicleDamageTest, HitPointsTimerRepairAndEvents) {
         v.maxHp = k.maxHp;
         v.wrecked = k.wrecked;
         v.hurtTimer = 0;
-        damageVehicle(world, map, car, k.amount, -1, -1, -1, -1);
+        damageVehicle(world, map, car, k.amount, NoAttacker);
         EXPECT_EQ(vehicle(car).hp, k.hpAfter);
         EXPECT_EQ(vehicle(car).hurtTimer, k.hurtTimer);
         EXPECT_EQ(vehicle(car).wrecked, k.wreckedAfter);
@@ -268,8 +268,8 @@ TEST_F(VehicleDamageTest, HitPointsTimerRepairAndEvents) {
 TEST_F(VehicleDamageTest, AttackerChoosesTheVehicleEventAndAHurtScriptCanPreventTheWreck) {
     const std::int32_t member = addFighter(100.0f, 100.0f);
     addParty(map, {member});
-    damageVehicle(world, map, car, 1, member, -1, -1, -1);
-    damageVehicle(world, map, car, 1, driver, -1, -1, -1);
+    damageVehicle(world, map, car, 1, {.character = member});
+    damageVehicle(world, map, car, 1, {.character = driver});
     EXPECT_EQ(scriptTriples(), (Triples{{ScriptOwnerKind::system, 6, car},
                                         {ScriptOwnerKind::vehicle, car, 7},
                                         {ScriptOwnerKind::system, 6, car},
@@ -277,14 +277,14 @@ TEST_F(VehicleDamageTest, AttackerChoosesTheVehicleEventAndAHurtScriptCanPrevent
     recorder.onScript = [this](const ScriptRun& run) {
         if (run.ownerIndex == 6) vehicle(car).hp = 30;
     };
-    damageVehicle(world, map, car, 500, -1, -1, -1, -1);
+    damageVehicle(world, map, car, 500, NoAttacker);
     EXPECT_EQ(vehicle(car).wrecked, 0);
     EXPECT_EQ(vehicle(car).hp, 30);
 }
 
 TEST_F(VehicleDamageTest, DriverWithRoomGetsOutAndAgainstAWallDiesInItsSeat) {
     seat();
-    damageVehicle(world, map, car, 100, -1, -1, -1, 6);
+    damageVehicle(world, map, car, 100, {.weapon = 6});
     EXPECT_EQ(vehicle(car).driver, -1);
     EXPECT_EQ(character(map, driver).vehicleIndex, -1);
     EXPECT_EQ(stat(driver, 0).current, 60);
@@ -294,7 +294,7 @@ TEST_F(VehicleDamageTest, DriverWithRoomGetsOutAndAgainstAWallDiesInItsSeat) {
     seat();
     addScenery(map, makeRect(300, 300, 340, 340), 32);
     character(map, driver).x = 0.0f;
-    damageVehicle(world, map, car, 100, -1, 4, 5, 6);
+    damageVehicle(world, map, car, 100, {.vehicle = 4, .turret = 5, .weapon = 6});
     EXPECT_EQ(character(map, driver).x, 320.0f);
     EXPECT_EQ(stat(driver, 0).current, 0);
     EXPECT_EQ(character(map, driver).state, 2);

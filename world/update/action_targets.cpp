@@ -13,8 +13,6 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t DyingState = 2;
-
 // Scripts run inside every loop below and may append to any list: records are looked up anew by index each time.
 Map* mapOf(const WorldContext& world, std::int32_t map) {
     if (map < 0 || map > world.state.maps.upper()) return nullptr;
@@ -39,7 +37,7 @@ bool messageBoxShown(const WorldContext& world) {
 
 bool mayAct(const WorldContext& world, const PlayerFrame& frame) {
     const Character* c = controlled(world, frame);
-    return c != nullptr && c->canMove != 0 && c->state != DyingState && c->state != DeadState &&
+    return c != nullptr && c->canMove != 0 && c->state != CharacterDying && c->state != CharacterDead &&
            c->vehicleIndex == -1 && c->turretIndex == -1 && !messageBoxShown(world);
 }
 
@@ -113,7 +111,7 @@ bool serveCharacters(const WorldContext& world, const PlayerFrame& frame, const 
         if (i == frame.character) return;
         const Character& other = m.characters[static_cast<std::size_t>(i)];
         if (other.nonExistent != 0) return;
-        const bool dead = other.state == DeadState;
+        const bool dead = other.state == CharacterDead;
         const std::int32_t event = dead ? CorpseActionEvent : ActionEvent;
         if (!hasScript(other.scripts, event)) return;
         if (!dead && (other.noRect != 0 || other.vehicleIndex != -1)) return;

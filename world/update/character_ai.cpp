@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/geometry.h"
 #include "data/numeric.h"
 #include "world/character_steps.h"
 #include "world/collision_queries.h"
@@ -25,7 +26,7 @@ constexpr std::int32_t AttackInPlaceAi = 3;
 
 constexpr float SightRadius = 640.0f;
 constexpr std::int64_t SightSquared = 409600;  // 640 squared: a target must be nearer
-constexpr float IdleCone = 0.7853982f;         // either side of the facing
+constexpr float IdleCone = EighthTurn;         // either side of the facing
 constexpr float HomewardCone = 1.0519888f;
 constexpr float LineHeight = 38.0f;
 constexpr std::int32_t LeashBit = 2;  // of aiEnabled
@@ -101,7 +102,11 @@ bool lineOfFireBlocked(const WorldContext& world, std::int32_t map, std::int32_t
 
 void raiseAiEvent(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t event,
                   std::int32_t related) {
-    raiseEvent(world, {ScriptOwnerKind::character, character, event, map, related, -1, -1, -1});
+    raiseEvent(world, {.ownerKind = ScriptOwnerKind::character,
+                       .ownerIndex = character,
+                       .event = event,
+                       .map = map,
+                       .relateCharacter = related});
 }
 
 // The events of a change of target; the scripts still see the old attackTarget.

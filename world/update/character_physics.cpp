@@ -24,11 +24,6 @@ constexpr std::int32_t LiftStep = 16;     // a lift ends on a multiple of this h
 constexpr std::int32_t SwingPhases = 8;
 constexpr std::int32_t StrikePhase = 4;
 
-constexpr std::int32_t Normal = 0;
-constexpr std::int32_t SoftFall = 1;
-constexpr std::int32_t Dying = 2;
-constexpr std::int32_t Dead = 3;
-
 // What the character sees ahead of it when it swings: the amounts added to its box's edges, by facing.
 Rect swingRect(const Rect& box, std::int32_t direction) {
     Rect by{};
@@ -71,7 +66,7 @@ bool boxBlocked(const WorldContext& world, std::int32_t map, std::int32_t charac
 
 bool floats(const WorldContext& world, const Character& c) {
     const CharacterPiece* body = bodyPieceOf(world.data, c);
-    return body != nullptr && (body->bodyFlags & FloatingBody) != 0 && c.state == Normal;
+    return body != nullptr && (body->bodyFlags & FloatingBody) != 0 && c.state == CharacterNormal;
 }
 
 std::int32_t hitPoints(const Character& c) {
@@ -85,11 +80,11 @@ std::int32_t fallDamage(double speed) {
 }
 
 void land(const WorldContext& world, std::int32_t map, std::int32_t character, double speed) {
-    if (characterOf(world, map, character).state != SoftFall && speed < HarmlessLandingSpeed) {
-        damageCharacter(world, map, character, fallDamage(speed), character, -1, -1, -1);
+    if (characterOf(world, map, character).state != CharacterSoftFall && speed < HarmlessLandingSpeed) {
+        damageCharacter(world, map, character, fallDamage(speed), {.character = character});
     }
     Character& c = characterOf(world, map, character);
-    c.state = c.state == Dying && hitPoints(c) <= 0 ? Dead : Normal;
+    c.state = c.state == CharacterDying && hitPoints(c) <= 0 ? CharacterDead : CharacterNormal;
     notePlaced(world, map, IndexedKind::Character, character);
 }
 
@@ -141,7 +136,7 @@ void fallAndLandCharacter(const WorldContext& world, std::int32_t map, std::int3
     {
         Character& c = characterOf(world, map, character);
         if (!floats(world, c)) {
-            const double k = c.state == SoftFall ? SoftFallGravity : CharacterGravity;
+            const double k = c.state == CharacterSoftFall ? SoftFallGravity : CharacterGravity;
             c.verticalSpeed = c.verticalSpeed - k * (frameElapsedMs * Gravity);
             c.z = static_cast<float>(c.z + frameElapsedMs * c.verticalSpeed);
         }
@@ -193,7 +188,7 @@ void advanceCharacterTimers(Character& c, std::int32_t frameElapsedMs) {
 void strikeCharacterSwing(const WorldContext& world, std::int32_t map, std::int32_t character,
                           const MeleeSwing& swing) {
     if (!swing.due) return;
-    strikeArea(world, map, swing.rect, 0.0f, character, -1, -1, 0.0f, 0, -1, -1, false);
+    strikeArea(world, map, swing.rect, 0.0f, {.character = character}, 0.0f, 0, -1, false);
 }
 
 void trackCharacterZones(const WorldContext& world, std::int32_t map, std::int32_t character) {

@@ -11,11 +11,8 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t Dying = 2;
-constexpr std::int32_t Dead = 3;
 constexpr std::int32_t NoAi = 5;
 constexpr std::int32_t WalkFrames = 8;
-constexpr std::int32_t FollowsCharacter = 1;  // cameraFollowKind
 
 void shift(Character& c, float move) {
     switch (c.stepDirection) {
@@ -59,7 +56,7 @@ bool hasSomethingToDo(const Character& c) {
 
 bool cameraFollows(const WorldContext& world, std::int32_t map, std::int32_t character) {
     const GameState& state = world.state;
-    if (state.cameraFollowKind == FollowsCharacter) {
+    if (state.cameraFollowKind == FollowCharacter) {
         return state.cameraFollowMap == map && state.cameraFollowIndex == character;
     }
     return localCharacterOn(world, map) == character;
@@ -82,8 +79,8 @@ bool aiGatePasses(const Character& c) {
 MeleeSwing updateHeld(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t frameElapsedMs,
                       std::int32_t frameTicks, bool& moved) {
     const std::int32_t life = characterOf(world, map, character).state;
-    if (life == Dead) return {};
-    if (life == Dying) {
+    if (life == CharacterDead) return {};
+    if (life == CharacterDying) {
         fallAndLandCharacter(world, map, character, frameElapsedMs);
         return {};
     }

@@ -1,5 +1,6 @@
 #include "world/update/foot_actions.h"
 
+#include "base/geometry.h"
 #include "world/doors.h"
 #include "world/pickup.h"
 #include "world/weapons.h"
@@ -8,8 +9,6 @@ namespace yeb {
 namespace {
 
 // A facing (PathDirection) as an angle in single precision: west -pi, north -pi/2, east 0, south pi/2.
-constexpr float EighthTurn = 0.7853982f;
-constexpr float SinglePi = 3.1415927f;
 
 bool carriesKey(const Player& player, std::int32_t key) {
     const std::size_t count = player.inventory.size();
@@ -91,7 +90,7 @@ void serveDoorsAndContainers(const LocalControl& control) {
 }
 
 void fireOnFoot(const LocalControl& control) {
-    const float angle = static_cast<float>(control.controlled().direction) * EighthTurn - SinglePi;
+    const float angle = static_cast<float>(control.controlled().direction) * EighthTurn - HalfTurn;
     fireCharacterWeapon(control.world, control.map, control.character, angle, false, 1.0f);
 }
 

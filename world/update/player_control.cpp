@@ -9,8 +9,6 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t Dying = 2;
-constexpr std::int32_t Dead = 3;
 // The message box and the popups of finds, locks and codes: while one is up, the character waits.
 constexpr InterfaceWindowId Popups[] = {InterfaceWindowId::messageBox,   InterfaceWindowId::foundItem,
                                         InterfaceWindowId::nothingElse,  InterfaceWindowId::codeKeypad,
@@ -18,7 +16,7 @@ constexpr InterfaceWindowId Popups[] = {InterfaceWindowId::messageBox,   Interfa
                                         InterfaceWindowId::locked};
 
 bool dyingOrDead(const Character& c) {
-    return c.state == Dying || c.state == Dead;
+    return c.state == CharacterDying || c.state == CharacterDead;
 }
 
 bool popupShown(const InterfaceWindows* windows) {

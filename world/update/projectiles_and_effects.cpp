@@ -164,8 +164,9 @@ bool strike(const WorldContext& world, std::int32_t map, std::int32_t index, con
     sweep.ignoreCharacters = true;
     const std::int64_t attempts = strikeAttempts(*p, elapsedMs);
     for (std::int64_t k = 0; k < attempts; ++k) {
-        const std::int16_t hit = strikeArea(world, map, box, p->angle, shooterOf(world, map, *p), -1, -1, 0.0f,
-                                            p->damage, p->weapon, index, isEffect(*p));
+        const std::int16_t hit =
+            strikeArea(world, map, box, p->angle, {.character = shooterOf(world, map, *p), .weapon = p->weapon}, 0.0f,
+                       p->damage, index, isEffect(*p));
         p = entryAt(world, map, index);
         if (p == nullptr) return false;
         if (hit == 0) break;

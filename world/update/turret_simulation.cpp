@@ -39,7 +39,12 @@ Pivot pivotOf(const Rect& r) {
 
 void raiseTurretEvent(const WorldContext& world, std::int32_t map, std::int32_t turret, std::int32_t event,
                       std::int32_t character) {
-    raiseEvent(world, {ScriptOwnerKind::turret, turret, event, map, character, -1, turret, -1});
+    raiseEvent(world, {.ownerKind = ScriptOwnerKind::turret,
+                       .ownerIndex = turret,
+                       .event = event,
+                       .map = map,
+                       .relateCharacter = character,
+                       .relateTurret = turret});
 }
 
 // A living character the turret's team regards as hostile; an index that names no character is none.

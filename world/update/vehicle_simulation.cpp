@@ -26,7 +26,6 @@ constexpr std::int32_t DriverHoverFlag = 16;  // climbs and hovers under its dri
 constexpr std::int32_t HoldHeightFlag = 32;   // keeps its height without climbing
 
 constexpr std::int32_t ScriptMovedBit = 1;
-constexpr std::int32_t CameraFollowsVehicle = 2;  // cameraFollowKind
 constexpr double Ceiling = 256.0;
 constexpr double LowestSpeedFactor = 0.6666667;  // however damaged or short of fuel, two thirds of the limits
 constexpr double FuelPerMs = 0.01;               // at full forward speed
@@ -165,7 +164,7 @@ bool drivenByLocalPlayer(const WorldContext& world, std::int32_t map, const Vehi
 void followWithCamera(const WorldContext& world, std::int32_t map, std::int32_t index, const Vehicle& v) {
     const GameState& s = world.state;
     const bool followed =
-        s.cameraFollowMap == map && s.cameraFollowKind == CameraFollowsVehicle && s.cameraFollowIndex == index;
+        s.cameraFollowMap == map && s.cameraFollowKind == FollowVehicle && s.cameraFollowIndex == index;
     if (followed || drivenByLocalPlayer(world, map, v)) world.services.updateCameraTarget();
 }
 

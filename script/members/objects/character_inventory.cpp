@@ -21,8 +21,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t StatisticsHook = 2;
-constexpr std::int32_t ChangingStatistic = 4;  // the character's state while the hook runs for it
-constexpr std::int32_t DeadState = 3;
 constexpr std::int32_t HitPoints = 0;
 constexpr std::int32_t WeaponSlot = 0;
 constexpr std::int32_t NotAWeapon = 0;
@@ -84,7 +82,7 @@ void runHook(CharacterCall& c) {
 // record as it is then (the hook may have appended to the character's list).
 void runMarkedHook(CharacterCall& c) {
     const std::int32_t kept = c.record().state;
-    c.record().state = ChangingStatistic;
+    c.record().state = CharacterChangingStatistic;
     notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
     runHook(c);
     c.record().state = kept;
@@ -120,7 +118,7 @@ std::int64_t storeCurrent(CharacterCall& c, std::int32_t s, bool held) {
 }
 
 void settleHitPoints(CharacterCall& c) {
-    damageCharacter(c.world(), c.map, c.index, 0, -1, -1, -1, -1);
+    damageCharacter(c.world(), c.map, c.index, 0, NoAttacker);
 }
 
 void currentStat(CharacterCall& c, std::int32_t s) {
@@ -129,7 +127,7 @@ void currentStat(CharacterCall& c, std::int32_t s) {
         return;
     }
     const std::int64_t change = storeCurrent(c, s, s <= 1);
-    if (c.record().state != ChangingStatistic) runMarkedHook(c);
+    if (c.record().state != CharacterChangingStatistic) runMarkedHook(c);
     if (s > 1 && change != 0) showHurt(c, change);
 }
 
@@ -230,7 +228,7 @@ constexpr CharacterMemberEntry Members[] = {
      [](CharacterCall& c) {
          const std::int32_t s = statisticArgument(c);
          // Inside the hook a change of the current value started, the statistic reads as that value.
-         if (c.record().state == ChangingStatistic) {
+         if (c.record().state == CharacterChangingStatistic) {
              currentStat(c, s);
          } else {
              maximumStat(c, s);
@@ -266,12 +264,13 @@ constexpr CharacterMemberEntry Members[] = {
     {u"Kill",
      [](CharacterCall& c) {
          if (!flagArgument(c, 0)) {
-             damageCharacter(c.world(), c.map, c.index, Unlimited, -1, -1, -1, -1);
+             damageCharacter(c.world(), c.map, c.index, Unlimited, NoAttacker);
              return;
          }
          statistic(c, HitPoints).current = 0;
          const std::int32_t state = c.record().state;
-         if (state != DyingState && state != DeadState) handleCharacterDeath(c.world(), c.map, c.index, -1, -1, -1, -1);
+         if (state != CharacterDying && state != CharacterDead)
+             handleCharacterDeath(c.world(), c.map, c.index, NoAttacker);
      }},
 };
 

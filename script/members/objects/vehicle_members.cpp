@@ -38,7 +38,7 @@ void setHitPoints(const WorldContext& world, std::int32_t map, std::int32_t inde
     Vehicle& vehicle = world.state.maps[map].vehicles[static_cast<std::size_t>(index)];
     (maximum ? vehicle.maxHp : vehicle.hp) = value.toLong();
     if (vehicle.maxHp < vehicle.hp) vehicle.hp = vehicle.maxHp;
-    damageVehicle(world, map, index, 0, -1, -1, -1, -1);
+    damageVehicle(world, map, index, 0, NoAttacker);
 }
 
 void changeKeyMove(const MemberCall& call, Vehicle& vehicle) {

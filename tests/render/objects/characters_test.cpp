@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/geometry.h"
 #include "object_shots.h"
 #include "render/frame_fixture.h"
 #include "render/objects/characters.h"
@@ -16,7 +17,6 @@ using test::cellColour;
 using test::fillRect;
 
 constexpr std::uint32_t Magenta = 0xFFFF00FFu;
-constexpr float QuarterTurn = 1.5707964f;
 
 // The colour of frame f of pose p of facing d of a piece in slot.
 std::uint32_t frameColour(int slot, int d, int p, int f) {

@@ -9,11 +9,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int32_t Normal = 0;
-constexpr std::int32_t SoftFall = 1;
-constexpr std::int32_t Dying = 2;
-constexpr std::int32_t Dead = 3;
-
 // One character with ten hit points standing on the flat floor of an open 10 x 10 map.
 struct CharacterPhysicsTest : WorldFixture {
     std::int32_t me = -1;
@@ -50,13 +45,13 @@ struct LandingCase {
 
 TEST_F(CharacterPhysicsTest, LandingHurtsFastFallsAndSettlesTheLifeState) {
     const LandingCase cases[] = {
-        {"exactly the harmless speed", -0.5, Normal, 10, 10, Normal},
-        {"just faster hurts three", -0.5000001, Normal, 10, 7, Normal},
-        {"-0.6 hurts four", -0.6, Normal, 10, 6, Normal},
-        {"a soft fall takes no damage and ends", -2.0, SoftFall, 10, 10, Normal},
-        {"dying with hit points left recovers", -0.1, Dying, 4, 4, Normal},
-        {"dying without hit points is dead", -0.1, Dying, 0, 0, Dead},
-        {"a fall that kills leaves the character dead", -0.6, Normal, 3, 0, Dead},
+        {"exactly the harmless speed", -0.5, CharacterNormal, 10, 10, CharacterNormal},
+        {"just faster hurts three", -0.5000001, CharacterNormal, 10, 7, CharacterNormal},
+        {"-0.6 hurts four", -0.6, CharacterNormal, 10, 6, CharacterNormal},
+        {"a soft fall takes no damage and ends", -2.0, CharacterSoftFall, 10, 10, CharacterNormal},
+        {"dying with hit points left recovers", -0.1, CharacterDying, 4, 4, CharacterNormal},
+        {"dying without hit points is dead", -0.1, CharacterDying, 0, 0, CharacterDead},
+        {"a fall that kills leaves the character dead", -0.6, CharacterNormal, 3, 0, CharacterDead},
     };
     for (const LandingCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -81,18 +76,18 @@ TEST_F(CharacterPhysicsTest, GravityPullsNormallyOneEighthInASoftFallAndNotAFloa
 
     c().z = 100.0f;
     c().verticalSpeed = 0.0;
-    c().state = SoftFall;
+    c().state = CharacterSoftFall;
     fall(10);
     EXPECT_DOUBLE_EQ(c().verticalSpeed, -0.5 * 10 * 0.0003136);
 
     data.characterPieces[0][static_cast<std::size_t>(c().pieces[0])].bodyFlags = 2;
     c().z = 100.0f;
     c().verticalSpeed = 0.0;
-    c().state = Normal;
+    c().state = CharacterNormal;
     fall(10);
     EXPECT_EQ(c().z, 100.0f);
     EXPECT_EQ(c().verticalSpeed, 0.0);
-    c().state = Dying;  // a dying floater falls like anyone
+    c().state = CharacterDying;  // a dying floater falls like anyone
     fall(10);
     EXPECT_LT(c().z, 100.0f);
 }

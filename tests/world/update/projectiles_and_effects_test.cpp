@@ -6,12 +6,12 @@
 #include <functional>
 #include <vector>
 
+#include "base/geometry.h"
 #include "world/combat_testing.h"
 
 namespace yeb::test {
 namespace {
 
-constexpr float Pi = 3.1415927f;
 constexpr std::int32_t Frame = 16;
 
 // A 640 x 640 map. Look 0: one 8 x 8 picture of one 100-ms cell; look 1: four keyframes of 100 ms; look 2: a
@@ -115,13 +115,13 @@ TEST_F(ProjectileStageTest, PassModesMeetWallsAndCharactersAsTheirRulesSay) {
     const Case cases[] = {
         {"a wall stops the first-hit shot halfway", true, StopsAtFirstHit, StrikesAlways, 0, true, 108.0f, 0.0f, 0},
         {"an unknown mode stops like the first-hit one", true, 9, StrikesAlways, 0, true, 108.0f, 0.0f, 0},
-        {"a wall turns the bouncing shot back", true, TurnsBack, StrikesAlways, 0, false, 84.0f, Pi, 0},
+        {"a wall turns the bouncing shot back", true, TurnsBack, StrikesAlways, 0, false, 84.0f, HalfTurn, 0},
         {"a wall stops the shot that flies through characters", true, FliesThroughCharacters, StrikesAlways, 0, true,
          108.0f, 0.0f, 0},
         {"nothing stops the shot that passes everything", true, PassesThroughAll, StrikesAlways, 0, false, 116.0f, 0.0f,
          0},
         {"the first-hit shot strikes and stops", false, StopsAtFirstHit, StrikesAlways, 0, true, 108.0f, 0.0f, 10},
-        {"the bouncing shot strikes and turns back", false, TurnsBack, StrikesAlways, 0, false, 84.0f, Pi, 10},
+        {"the bouncing shot strikes and turns back", false, TurnsBack, StrikesAlways, 0, false, 84.0f, HalfTurn, 10},
         {"flying through, without an interval it never strikes", false, FliesThroughCharacters, StrikesAlways, 0, false,
          116.0f, 0.0f, 0},
         {"flying through, it strikes once per interval passed", false, FliesThroughCharacters, StrikesAlways, 16, false,

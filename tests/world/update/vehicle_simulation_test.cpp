@@ -299,7 +299,7 @@ TEST_F(VehicleTest, ZoneEventsAndTheCameraFollowTheVehicle) {
         {"followed by the camera",
          [](VehicleTest& t) {
              t.state.cameraFollowMap = 0;
-             t.state.cameraFollowKind = 2;
+             t.state.cameraFollowKind = FollowVehicle;
              t.state.cameraFollowIndex = t.v;
          },
          {ZoneVehicleEntersEvent},

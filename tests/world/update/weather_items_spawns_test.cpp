@@ -4,12 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/geometry.h"
 #include "world/world_testing.h"
 
 namespace yeb::test {
 namespace {
-
-constexpr float Pi = 3.1415927f;
 
 // A 320 x 320 map whose cloud look 0 reaches 64 pixels about its origin; look 1 names no type.
 struct WeatherTest : WorldFixture {
@@ -45,9 +44,9 @@ TEST_F(WeatherTest, CloudsDriftWithTheWindAndComeBackOverTheOtherEdge) {
     const Case cases[] = {
         {"drifting east within the map", 0.0f, 100.0f, 160.0f, 0, 108.0f, 160.0f},
         {"east past 384", 0.0f, 380.0f, 160.0f, 0, -64.0f, 160.0f},
-        {"west past -64", Pi, -60.0f, 160.0f, 0, 384.0f, 160.0f},
-        {"south past 384", Pi / 2.0f, 160.0f, 380.0f, 0, 160.0f, -64.0f},
-        {"north past -64", -Pi / 2.0f, 160.0f, -60.0f, 0, 160.0f, 384.0f},
+        {"west past -64", HalfTurn, -60.0f, 160.0f, 0, 384.0f, 160.0f},
+        {"south past 384", QuarterTurn, 160.0f, 380.0f, 0, 160.0f, -64.0f},
+        {"north past -64", -QuarterTurn, 160.0f, -60.0f, 0, 160.0f, 384.0f},
         {"a look of no type has no extent", 0.0f, 316.0f, 160.0f, 1, 0.0f, 160.0f},
     };
     for (const Case& c : cases) {
@@ -67,7 +66,7 @@ TEST_F(WeatherTest, RainFallsFiftyTimesItsSpeedAndDriftsWithTheWind) {
         float wind;
         float dx;
     };
-    for (const Case& c : {Case{Pi / 2.0f, 0.0f}, Case{0.0f, 5.0f}, Case{Pi, -5.0f}}) {
+    for (const Case& c : {Case{QuarterTurn, 0.0f}, Case{0.0f, 5.0f}, Case{HalfTurn, -5.0f}}) {
         map().rainParticles.assign(1, RainParticle{100.0f, 100.0f, 0.01f, 0, 0});
         map().rainParticlesUpper = 0;
         map().cloudDirection = c.wind;
