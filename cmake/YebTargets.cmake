@@ -35,16 +35,28 @@ function(yeb_library name)
 endfunction()
 
 # yeb_tests(<name> [LIBS <targets>...]): one GoogleTest program from the .cpp files of the calling folder,
-# each test registered with CTest and run headless.
+# each test registered with CTest and run headless. The folder's helpers (its sources not named *_test.cpp)
+# are compiled once, into the object library <name>_helpers: a program elsewhere that builds its scenes with
+# them links that library instead of compiling them again.
 function(yeb_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(helpers ${sources})
+  list(FILTER helpers EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER sources INCLUDE REGEX "_test\\.cpp$")
   if(NOT sources)
     return()
   endif()
+  set(libs ${ARG_LIBS} yeb_test_support GTest::gtest GTest::gmock)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} yeb_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  yeb_precompile(${name} <gtest/gtest.h>)
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest_main)
+  yeb_test_code(${name})
+  if(helpers)
+    add_library(${name}_helpers OBJECT ${helpers})
+    target_link_libraries(${name}_helpers PUBLIC ${libs})
+    yeb_test_code(${name}_helpers)
+    target_link_libraries(${name} PRIVATE ${name}_helpers)
+  endif()
   # The environment goes through a launcher: test discovery flattens a list given as the ENVIRONMENT property,
   # which would keep only its first variable.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
@@ -52,6 +64,11 @@ function(yeb_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
+
+# yeb_test_code(<target>): how test code is compiled.
+function(yeb_test_code target)
+  yeb_precompile(${target} <gtest/gtest.h>)
 endfunction()
 
 # yeb_benchmark(<name> <sources>... [LIBS <targets>...]): one Google Benchmark program.
