@@ -66,8 +66,15 @@ function(yeb_tests name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
-# yeb_test_code(<target>): how test code is compiled.
+# yeb_test_code(<target>): how test code is compiled. In the optimised build the tests' own code is optimised
+# only lightly (-O1, about half the compile time of -O3): what they check, the libraries, keeps the full
+# optimisation of the shipped program. No fuzz target runs test code, so it goes without the coverage
+# instrumentation the sanitizer build gives the libraries.
 function(yeb_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+  set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
   yeb_precompile(${target} <gtest/gtest.h>)
 endfunction()
 
