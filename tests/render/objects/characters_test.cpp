@@ -15,7 +15,6 @@ using namespace test::colours;
 using test::cellColour;
 using test::fillRect;
 
-constexpr std::uint32_t Magenta = 0xFFFF00FFu;
 constexpr float QuarterTurn = 1.5707964f;
 
 // The colour of frame f of pose p of facing d of a piece in slot.

@@ -9,8 +9,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr float Pi = 3.1415927f;
-
 // A 320 x 320 map whose cloud look 0 reaches 64 pixels about its origin; look 1 names no type.
 struct WeatherTest : WorldFixture {
     void SetUp() override {
