@@ -37,7 +37,11 @@ endfunction()
 # yeb_tests(<name> [LIBS <targets>...]): one GoogleTest program from the .cpp files of the calling folder,
 # each test registered with CTest and run headless. The folder's helpers (its sources not named *_test.cpp)
 # are compiled once, into the object library <name>_helpers: a program elsewhere that builds its scenes with
-# them links that library instead of compiling them again.
+# them links that library instead of compiling them again. With YEB_UNITY_TESTS the program's tests are
+# compiled eight sources to a unit: a test source spends most of its compile time on the headers it shares with
+# its neighbours (GoogleTest, the standard library, the fixtures), so a unit of eight parses them once where
+# eight units parsed them eight times. A source's own names then meet its neighbours': a name at file scope
+# (in an unnamed namespace too) is either shared through the folder's fixture header or named for its test.
 function(yeb_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -51,6 +55,7 @@ function(yeb_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest_main)
   yeb_test_code(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${YEB_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   if(helpers)
     add_library(${name}_helpers OBJECT ${helpers})
     target_link_libraries(${name}_helpers PUBLIC ${libs})
