@@ -1,6 +1,6 @@
 #pragma once
-// The few calls of the operating system that replace a file through a new one, behind one seam so that a test
-// can fail each of them, and the one way such a new file is made.
+// The few calls of the operating system that open the game's container and replace a file through a new one,
+// behind one seam so that a test can fail each of them, and the one way such a new file is made.
 #include <cstddef>
 #include <filesystem>
 #include <functional>

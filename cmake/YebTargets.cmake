@@ -35,16 +35,33 @@ function(yeb_library name)
 endfunction()
 
 # yeb_tests(<name> [LIBS <targets>...]): one GoogleTest program from the .cpp files of the calling folder,
-# each test registered with CTest and run headless.
+# each test registered with CTest and run headless. The folder's helpers (its sources not named *_test.cpp)
+# are compiled once, into the object library <name>_helpers: a program elsewhere that builds its scenes with
+# them links that library instead of compiling them again. With YEB_UNITY_TESTS the program's tests are
+# compiled eight sources to a unit: a test source spends most of its compile time on the headers it shares with
+# its neighbours (GoogleTest, the standard library, the fixtures), so a unit of eight parses them once where
+# eight units parsed them eight times. A source's own names then meet its neighbours': a name at file scope
+# (in an unnamed namespace too) is either shared through the folder's fixture header or named for its test.
 function(yeb_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(helpers ${sources})
+  list(FILTER helpers EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER sources INCLUDE REGEX "_test\\.cpp$")
   if(NOT sources)
     return()
   endif()
+  set(libs ${ARG_LIBS} yeb_test_support GTest::gtest GTest::gmock)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} yeb_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  yeb_precompile(${name} <gtest/gtest.h>)
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest_main)
+  yeb_test_code(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${YEB_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  if(helpers)
+    add_library(${name}_helpers OBJECT ${helpers})
+    target_link_libraries(${name}_helpers PUBLIC ${libs})
+    yeb_test_code(${name}_helpers)
+    target_link_libraries(${name} PRIVATE ${name}_helpers)
+  endif()
   # The environment goes through a launcher: test discovery flattens a list given as the ENVIRONMENT property,
   # which would keep only its first variable.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
@@ -52,6 +69,21 @@ function(yeb_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
+
+# yeb_test_code(<target>): how test code is compiled. In the optimised build the tests' own code is optimised
+# only lightly (-O1, about half the compile time of -O3): what they check, the libraries, keeps the full
+# optimisation of the shipped program. No fuzz target runs test code, so it goes without the coverage
+# instrumentation the sanitizer build gives the libraries.
+# GCC at -O1 inlines a test program's own operator delete into GoogleTest and then takes it for a mismatch with
+# operator new: the sanitizer build finds a real mismatch as it runs.
+function(yeb_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>
+                         $<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-mismatched-new-delete>)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+  set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+  yeb_precompile(${target} <gtest/gtest.h>)
 endfunction()
 
 # yeb_benchmark(<name> <sources>... [LIBS <targets>...]): one Google Benchmark program.

@@ -28,19 +28,20 @@ namespace {
 
 // Closes the descriptor however the read ends.
 struct FileDescriptor {
-    explicit FileDescriptor(int fd) : fd(fd) {}
-    ~FileDescriptor() { ::close(fd); }
+    FileDescriptor(const FileCalls& calls, int fd) : calls(calls), fd(fd) {}
+    ~FileDescriptor() { calls.close(fd); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    const FileCalls& calls;
     int fd;
 };
 
 // Opening without blocking keeps a named pipe put in the file's place after the check from stalling the
 // start-up; the descriptor's own type is checked again, since the path may have changed in between.
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, const FileCalls& calls) {
+    const int fd = calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) raiseAccessError(path, std::strerror(errno));
-    const FileDescriptor file(fd);
+    const FileDescriptor file(calls, fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0) raiseAccessError(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) raiseAccessError(path, "not a regular file");
@@ -177,15 +178,15 @@ void Resources::clear() {
     assign({});
 }
 
-int loadResourceFile(Resources& resources, const std::filesystem::path& path, int legacyNameLength,
-                     MessageBoxes& boxes) {
+int loadResourceFile(Resources& resources, const std::filesystem::path& path, int legacyNameLength, MessageBoxes& boxes,
+                     const FileCalls& calls) {
     if (const auto why = whyNotAFile(path)) {
         const std::u16string reason = why->empty() ? std::u16string() : u"\r\n(" + fromUtf8(*why) + u")";
         boxes.show({u"Could not find:\r\n" + fromPath(path) + reason, DefaultCaption, MessageIcon::Error});
         return err::FileNotFound;
     }
     try {
-        resources.assign(parseResourceContainer(readWholeFile(path), fromPath(path.filename()), legacyNameLength,
+        resources.assign(parseResourceContainer(readWholeFile(path, calls), fromPath(path.filename()), legacyNameLength,
                                                 processMemoryLimit()));
         return 0;
     } catch (const Error& e) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/file_calls.h"
 #include "base/message_box.h"
 
 namespace yeb {
@@ -59,9 +60,10 @@ class Resources {
 
 // Reads the container at path into resources. Returns 0, 53 when the path names no regular file (missing, a
 // folder, a named pipe, a link that leads nowhere; the box gives the system's reason), or the number of the
-// error that stopped the read (the table is then empty). Failures are shown through boxes.
-int loadResourceFile(Resources& resources, const std::filesystem::path& path, int legacyNameLength,
-                     MessageBoxes& boxes);
+// error that stopped the read (the table is then empty). Failures are shown through boxes. The file is opened
+// and closed through calls.
+int loadResourceFile(Resources& resources, const std::filesystem::path& path, int legacyNameLength, MessageBoxes& boxes,
+                     const FileCalls& calls = systemFileCalls());
 
 // The entries of a container file's bytes; raises an error naming fileName, the entry and the byte offset
 // for anything the bytes cannot hold, and error 7 before inflating anything when the entries' raw sizes add

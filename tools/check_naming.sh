@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # check_naming.sh [--self-test] [build folder]: runs clang-tidy's identifier-naming check (the .clang-tidy at
 # the root: types UpperCamel, functions and fields lowerCamel, constants UpperCamel) over the runtime's
-# sources, JOBS processes side by side (default one per processor), with the compile database of a configured
-# build (default build/release). The exports of libMathYeb keep the names the games call them by. Lists every offending
-# name once; fails if there is one.
+# sources, JOBS processes side by side (default one per processor), with the compile database and the
+# precompiled headers of a built build (default build/sanitize). The exports of libMathYeb keep the names the
+# games call them by. Lists every offending name once; fails if there is one, or if a source does not compile.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/check_frame.sh"
@@ -18,10 +18,17 @@ check() {
   exports=$( (sed -n 's/^[[:space:]]*\([A-Za-z_][A-Za-z0-9_]*\);$/\1/p' "$project/mathlib/exports.map" 2>/dev/null ||
               true) | paste -sd'|' -)
   local config="{InheritParentConfig: true, CheckOptions: [{key: readability-identifier-naming.FunctionIgnoredRegexp, value: '^(${exports:-$^})\$'}]}"
-  local out
-  out=$(cd "$project" && find "$@" -name '*.cpp' -print 2>/dev/null | sort |
-        xargs -r -P "$jobs" -n 4 "$tidy" -p "$build" --quiet --config="$config" \
-          --header-filter="^$project/($(IFS='|'; echo "$*"))/" 2>/dev/null |
+  local report out status=0
+  report=$(cd "$project" && find "$@" -name '*.cpp' -print 2>/dev/null | sort |
+           xargs -r -P "$jobs" -n 4 "$tidy" -p "$build" --quiet --config="$config" \
+             --header-filter="^$project/($(IFS='|'; echo "$*"))/" 2>&1) || status=$?
+  # A source clang-tidy could not compile (a precompiled header not built yet, say) was not checked at all.
+  if [ "$status" -ne 0 ]; then
+    echo "$report" | grep -E '(error|Error)' | sort -u | head -20
+    echo "clang-tidy could not read every source (status $status): build $build first"
+    return 1
+  fi
+  out=$(echo "$report" |
         sed -n "s|^$project/\(.*\): warning: invalid case style for \(.*\) \[readability-identifier-naming\]$|\1: \2|p" |
         sort -u)
   [ -z "$out" ] && return 0
@@ -60,21 +67,13 @@ CPP
 }
 
 check_tree() {
-  local build=${1:-$root/build/release} dirs=() dir
+  local build=${1:-$root/build/sanitize} dirs=() dir
   [ -f "$build/compile_commands.json" ] || { echo "check_naming: no compile database in $build (configure first)" >&2; return 2; }
   for dir in base platform data script world save render interface app mathlib setup; do
     [ -d "$root/$dir" ] && dirs+=("$dir")
   done
-  # clang-tidy reads the sources without the build's precompiled headers: another compiler's, or one made with
-  # other options, would not load.
-  local database status=0
-  database=$(mktemp -d)
-  sed -e 's/ -Xclang -include-pch -Xclang [^ "]*//g' -e 's/ -Xclang -include -Xclang [^ "]*cmake_pch\.hxx//g' \
-      -e 's/ -include [^ "]*cmake_pch\.hxx//g' -e 's/ -Winvalid-pch//g' -e 's/ -fpch-instantiate-templates//g' \
-      -e 's/ -Xclang -fno-pch-timestamp//g' "$build/compile_commands.json" >"$database/compile_commands.json"
-  check "$root" "$database" "${dirs[@]}" || status=$?
-  rm -rf "$database"
-  return "$status"
+  # A clang build's precompiled headers spare clang-tidy (clang of the same version) most of its parsing.
+  check "$root" "$build" "${dirs[@]}"
 }
 
 run_check check_naming "the names above break the project's spellings (.clang-tidy)" \

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <functional>
 #include <utility>
 
@@ -152,14 +151,18 @@ TEST_F(ContainerTest, PathsThatAreNoRegularFileAreNotFoundWithTheReason) {
     }
 }
 
+// The system refuses to open the file (its permissions, say, which bind every user but root).
 TEST_F(ContainerTest, UnreadableFileNamesThePathAndTheReason) {
     ContainerSpec plan;
     plan.entries = {{"a.ydo", textBytes("a")}};
     ASSERT_EQ(load(plan), 0);
-    std::filesystem::permissions(folder / "DATA.YRC", std::filesystem::perms::none);
-    if (std::ifstream(folder / "DATA.YRC").is_open()) GTEST_SKIP() << "permissions do not bind this user";
+    FileCalls refusing = systemFileCalls();
+    refusing.open = [](const char*, int, unsigned) {
+        errno = EACCES;
+        return -1;
+    };
     boxes.shown.clear();
-    EXPECT_EQ(loadResourceFile(resources, folder / "DATA.YRC", 50, boxes), 75);
+    EXPECT_EQ(loadResourceFile(resources, folder / "DATA.YRC", 50, boxes, refusing), 75);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"The game file cannot be read (error 75):\r\nPath/File access error (" +
                                        fromUtf8((folder / "DATA.YRC").string()) + u": Permission denied)");

@@ -7,7 +7,7 @@
 namespace yeb {
 namespace {
 
-struct Record {
+struct WideRecord {
     std::array<std::uint8_t, 64> fields{};
 };
 
@@ -26,14 +26,14 @@ TEST(StoredListRoom, HonestCountsAreReservedWholeAndHostileOnesByTheBytesLeft) {
     const Case cases[] = {
         {"an honest count", 0, 100, 100 * 40, 100, 100},
         {"after the entries already held", 3, 100, 100 * 40, 103, 103},
-        {"a hostile count", 0, 0x7FFFFFFF, 800, 800 * perByte / sizeof(Record), 800 * perByte / sizeof(Record)},
+        {"a hostile count", 0, 0x7FFFFFFF, 800, 800 * perByte / sizeof(WideRecord), 800 * perByte / sizeof(WideRecord)},
         {"no bytes left", 0, 0x7FFFFFFF, 0, 0, 0},
         {"an empty list", 0, 0, 800, 0, 0},
         {"a negative count", 0, -5, 800, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Record> list(c.held);
+        std::vector<WideRecord> list(c.held);
         list.shrink_to_fit();
         reserveStoredEntries(list, c.count, c.bytesLeft);
         EXPECT_GE(list.capacity(), c.least);

@@ -15,13 +15,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::uint32_t StepMs = 16;
-constexpr float PartySpeed = 0.12f;
-
-StoryKeys keys() {
-    return StoryKeys(PartySpeed, StepMs);
-}
-
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom outside
 
@@ -76,7 +69,7 @@ Box around(const std::vector<std::pair<int, int>>& pixels) {
     return box;
 }
 
-struct Milestone {
+struct HudStep {
     const char* what;
     StoryKeys keys;
     const char* screen;  // the game's currentScreen there
@@ -85,22 +78,25 @@ struct Milestone {
 
 // A new game whose party stands before the shopkeeper's counter: the elder's welcome, his question with its
 // choices, the shop's goods with the purse, and the main menu's screens.
-std::vector<Milestone> milestones() {
-    std::vector<Milestone> steps;
-    steps.push_back({"the elder asks a name", keys().wait(80), "0", true});
-    steps.push_back({"the elder offers two choices", keys().press("Return").wait(84), "0", true});
-    steps.push_back({"the talk over: no window", keys().press("Return").wait(90).press("Return").wait(20), "0", true});
+std::vector<HudStep> milestones() {
+    std::vector<HudStep> steps;
+    steps.push_back({"the elder asks a name", partyKeys().wait(80), "0", true});
+    steps.push_back({"the elder offers two choices", partyKeys().press("Return").wait(84), "0", true});
     steps.push_back(
-        {"the shop's goods and the purse", keys().press("Return").wait(50).press("Return").wait(46), "27", false});
+        {"the talk over: no window", partyKeys().press("Return").wait(90).press("Return").wait(20), "0", true});
+    steps.push_back(
+        {"the shop's goods and the purse", partyKeys().press("Return").wait(50).press("Return").wait(46), "27", false});
     steps.push_back({"the main menu over the party",
-                     keys().press("Escape").wait(36).press("Escape").wait(36).press("Escape").wait(20), "8", false});
-    steps.push_back({"the items screen", keys().press("Return").wait(20), "10", false});
+                     partyKeys().press("Escape").wait(36).press("Escape").wait(36).press("Escape").wait(20), "8",
+                     false});
+    steps.push_back({"the items screen", partyKeys().press("Return").wait(20), "10", false});
     steps.push_back(
         {"Ayla's status",
-         keys().press("Escape").wait(10).press("Down", 3).wait(20).press("Return").wait(20).press("Return").wait(20),
+         partyKeys().press("Escape").wait(10).press("Down", 3).wait(20).press("Return").wait(20).press("Return").wait(
+             20),
          "12", false});
     steps.push_back({"Ayla's equipment",
-                     keys()
+                     partyKeys()
                          .press("Escape")
                          .wait(10)
                          .press("Escape")
@@ -127,9 +123,9 @@ DemoRun playAtTheCounter(bool withHud, const std::string& input, std::vector<std
 }
 
 TEST(DemoHud, StaysBesideTheWindowsOfPlayAndShowsThroughNoWindow) {
-    const std::vector<Milestone> steps = milestones();
+    const std::vector<HudStep> steps = milestones();
     Story played;
-    for (const Milestone& m : steps) played.add(m.keys);
+    for (const HudStep& m : steps) played.add(m.keys);
     const DemoRun with = playAtTheCounter(true, played.script, played.ends);
     const DemoRun without = playAtTheCounter(false, played.script, played.ends);
     ASSERT_EQ(with.snapshots.size(), steps.size()) << with.lastDigest;
@@ -145,7 +141,7 @@ TEST(DemoHud, StaysBesideTheWindowsOfPlayAndShowsThroughNoWindow) {
     const Box hud = around(hudAlone);
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Milestone& m = steps[i];
+        const HudStep& m = steps[i];
         SCOPED_TRACE(m.what);
         const SessionSnapshot& shot = with.snapshots[i];
         EXPECT_EQ(digestValue(shot.state, "interface", "currentScreen"), m.screen);

@@ -25,7 +25,7 @@ struct MarketSources {
     }
 };
 
-struct Check {
+struct StateCheck {
     std::string path;  // "P0" and "P1" stand for the party member's character line
     std::string name;
     std::string value;
@@ -34,7 +34,7 @@ struct Check {
 struct Milestone {
     std::int64_t pass;
     const char* what;
-    std::vector<Check> checks;
+    std::vector<StateCheck> checks;
     const char* picture;  // the reviewed screen at this milestone, or none
 };
 
@@ -57,7 +57,7 @@ void playAndCheck(int x, int y, const std::string& input, const std::vector<Mile
         const Milestone& m = milestones[i];
         const std::string& state = run.snapshots[i].state;
         SCOPED_TRACE(m.what);
-        for (const Check& c : m.checks) {
+        for (const StateCheck& c : m.checks) {
             EXPECT_EQ(digestValue(state, linePath(state, c.path), c.name), c.value) << c.path << ' ' << c.name;
         }
         if (m.picture != nullptr) {

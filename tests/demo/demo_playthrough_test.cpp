@@ -19,9 +19,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::uint32_t StepMs = 16;  // the headless clock's step
-constexpr float PartySpeed = 0.12f;   // pixels a millisecond, as the party's characters walk
-
 // A value of the state's text: the line at path, its name. A path that starts with a party character's name
 // ("P0.combat") is that character's line on the party's map: a character that changes maps leaves an
 // unnamed copy behind and lives on at a new index.
@@ -46,14 +43,10 @@ struct Step {
     const char* picture = nullptr;  // the reviewed screen at the step's end, or none
 };
 
-StoryKeys keys() {
-    return StoryKeys(PartySpeed, StepMs);
-}
-
 // From a screen behind the main menu back to the menu, the cursor moved by presses of key, and Return on the
 // entry it rests on.
 StoryKeys menuEntry(const std::string& key, int presses) {
-    return keys()
+    return partyKeys()
         .press("Escape")
         .wait(10)
         .press("Escape")
@@ -102,7 +95,7 @@ std::vector<Step> story() {
     // The arrival: the elder hails the party on the village road and asks a name. A box reveals about a glyph a
     // pass, and Return pressed before its text is all shown is swallowed, so each answer waits for its box.
     steps.push_back({"a new game: the party on the village road, the elder hails them",
-                     keys(),
+                     partyKeys(),
                      {{"player[0]", "mapIndex", "0"},
                       {"player[0]", "partySize", "2"},
                       {"player[0]", "money", "250000"},  // $25.00
@@ -115,36 +108,36 @@ std::vector<Step> story() {
                       {"wait[0]", "mode", "1"}},
                      {{"P0", 21, 31}, {"P1", 21, 31}}});
     steps.push_back({"the elder's question revealed, its answer line waiting",
-                     keys().wait(79),
+                     partyKeys().wait(79),
                      {{"wait[0]", "resumeLine", "2"}},
                      {},
                      "elder-asks-a-name"});
     steps.push_back({"the offered name rubbed out and Wren typed; the two choices offered",
-                     keys().press("Backspace", 4, 1, 1).type("Wren").wait(3).press("Return").wait(84),
+                     partyKeys().press("Backspace", 4, 1, 1).type("Wren").wait(3).press("Return").wait(84),
                      {{"variable[1]", "name", "TravellerName"}, {"variable[1]", "value", "8:\"Wren\""}},
                      {},
                      "elder-offers-help"});
     steps.push_back({"the second choice answered, the talk over and its box hidden",
-                     keys().wait(10).press("Down").wait(2).press("Return").wait(90).press("Return").wait(6),
+                     partyKeys().wait(10).press("Down").wait(2).press("Return").wait(90).press("Return").wait(6),
                      {{"variable[0]", "value", "5:3ff0000000000000"}, {"scripts", "callFrames", "0"}},
                      {{"P0", 21, 31}},
                      "village-after-talk"});
     // The elder again: up to his yard before the cottage, west until he is in the way, Action; he points to the
     // pond.
     steps.push_back({"the elder, spoken to with Action in his yard, points to the pond",
-                     keys().walk("Up", cells(2.5f)).walk("Left", 60).press("Return").wait(70),
+                     partyKeys().walk("Up", cells(2.5f)).walk("Left", 60).press("Return").wait(70),
                      {{"wait[0]", "ownerKind", "3"}, {"wait[0].frame", "thisCharacter", "0"}},
                      {{"P0", 19, 28}, {"Elder", 18, 28}},
                      "elder-points-to-the-pond"});
     steps.push_back({"east to the pond: its zone shows a message",
-                     keys().press("Return").wait(5).walk("Down", cells(2.5f)).walk("Right", 290).wait(50),
+                     partyKeys().press("Return").wait(5).walk("Down", cells(2.5f)).walk("Right", 290).wait(50),
                      {{"wait[0]", "ownerKind", "2"}, {"wait[0].frame", "thisZone", "0"}},
                      {{"P0", 27, 31}},
                      "the-pond"});
     // The key lies beside the pond: walking over it picks it up. The follower steps into the zone after the
     // leader, who leaves it again, and the visit's message does not come back.
     steps.push_back({"the brass key picked up by the pond, the message shown once for the visit",
-                     keys().press("Return").wait(5).walk("Right", 60).walk("Down", cells(2.5f)).wait(40),
+                     partyKeys().press("Return").wait(5).walk("Right", 60).walk("Down", cells(2.5f)).wait(40),
                      {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
                       {"map[0].mapItem[0]", "items", "0x1/0;-1x0/0;"},
                       {"map[0].mapItem[0]", "respawnCounter", "2147483135"},
@@ -153,12 +146,12 @@ std::vector<Step> story() {
                       {"scripts", "callFrames", "0"}},
                      {{"P0", 29, 33}}});
     steps.push_back({"back west and down the road to the gate, which is shut",
-                     keys().walk("Left", 273).walk("Down", 40),
+                     partyKeys().walk("Left", 273).walk("Down", 40),
                      {{"switch[0]", "value", "0"}, {"map[0].door[0]", "openAmount", "0x0p+0"}},
                      {{"P0", 21, 34}}});
     // The gate's two leaves open together, whichever the player faces: a gap two cells wide.
     steps.push_back({"Action at the gate: the brass key opens it",
-                     keys().press("Return").wait(60),
+                     partyKeys().press("Return").wait(60),
                      {{"switch[0]", "name", "GateOpen"},
                       {"switch[0]", "value", "-1"},
                       {"map[0].door[0]", "openAmount", "0x1p+0"},
@@ -168,11 +161,11 @@ std::vector<Step> story() {
     // The cottage door asks for its code on a keypad of three columns (1 2 3 / 4 5 6 / 7 8 9 / OK 0 Exit!),
     // walked with the direction keys from 1: 1, 2, 0, 7 and OK.
     steps.push_back({"up the road and west to the cottage door: Action brings up its keypad",
-                     keys().walk("Up", 154).walk("Left", cells(4.5f)).walk("Up", 50).press("Return").wait(60),
+                     partyKeys().walk("Up", 154).walk("Left", cells(4.5f)).walk("Up", 50).press("Return").wait(60),
                      {{"player[0].input", "keypadMap", "0"}, {"player[0].input", "keypadDoor", "2"}},
                      {{"P0", 16, 28}}});
     steps.push_back({"the code 1207 typed on the keypad",
-                     keys()
+                     partyKeys()
                          .press("Return")
                          .press("Right")
                          .press("Return")
@@ -187,13 +180,13 @@ std::vector<Step> story() {
                      {},
                      "the-cottage-keypad"});
     steps.push_back({"OK on the keypad: access granted, the cottage door slides open",
-                     keys().press("Return").wait(10).press("Return").wait(60),
+                     partyKeys().press("Return").wait(10).press("Return").wait(60),
                      {{"map[0].door[2]", "openAmount", "0x1p+0"}, {"player[0].input", "keypadDoor", "2"}},
                      {{"P0", 16, 28}},
                      "the-cottage-door-open"});
     // The party arrives side by side where the road enters the trees; Ayla walks on a few steps.
     steps.push_back({"back to the road and south through the open gate, down the road into the woods",
-                     keys().walk("Down", 40).walk("Right", cells(4.5f)).walk("Down", 300).wait(20),
+                     partyKeys().walk("Down", 40).walk("Right", cells(4.5f)).walk("Down", 300).wait(20),
                      {{"player[0]", "mapIndex", "2"}, {"map[2]", "name", "woods"}},
                      {{"P0", 7, 2}, {"P1", 6, 1}}});
     // The woods: two bandits wait beyond the stream east of the road, behind the fence on its near bank, and shoot
@@ -201,7 +194,7 @@ std::vector<Step> story() {
     // stones with Left Ctrl; a stone leaves her sling a little above her middle, so she stands a little below the
     // bandit she aims at.
     steps.push_back({"down the road and east to the fence: the bandits shoot, and Ayla's stones bring down the first",
-                     keys().hold("Down", 94).hold("Right", 135).press("Left Ctrl", 6, 4, 46),
+                     partyKeys().hold("Down", 94).hold("Right", 135).press("Left Ctrl", 6, 4, 46),
                      {{"map[2].character[0]", "name", "Bandit"},
                       {"map[2].character[0]", "state", "3"},
                       {"map[2].character[1]", "name", "Bandit scout"},
@@ -210,14 +203,14 @@ std::vector<Step> story() {
                      {{"P0", 15, 7}},
                      "the-bandit-falls"});
     steps.push_back({"down to the scout's row: two of Ayla's stones bring it down too, Bram still west of the fence",
-                     keys().hold("Down", 66).hold("Right", 2).press("Left Ctrl", 2, 4, 46),
+                     partyKeys().hold("Down", 66).hold("Right", 2).press("Left Ctrl", 2, 4, 46),
                      {{"map[2].character[1]", "state", "3"}, {"player[0]", "money", "330000"}},
                      {{"P0", 15, 11}}});
     // Each bandit is worth 20 experience to Ayla and to Bram, and level 1 is left beyond 35: the scout's defeat
     // brings them both a level. Play waits under a window as wide as the view that tells what each gained, four
     // lines at a time; Action moves its text on a line once the lines in sight are shown, and closes it at the end.
     steps.push_back({"the scout's defeat brings Ayla and Bram a level, told in a window across the view",
-                     keys().wait(80),
+                     partyKeys().wait(80),
                      {{"game", "currentScreen", "7"},
                       {"player[0].party[0]", "level", "2"},
                       {"player[0].party[1]", "level", "2"},
@@ -226,51 +219,51 @@ std::vector<Step> story() {
                      {},
                      "the-level-up"});
     steps.push_back({"Action pages through the level-up's lines and closes its window",
-                     keys().press("Return", 5, 2, 40).press("Return").wait(10),
+                     partyKeys().press("Return", 5, 2, 40).press("Return").wait(10),
                      {{"game", "currentScreen", "0"}},
                      {{"P0", 15, 11}}});
     steps.push_back({"up and over the fence with a jump: the bow and the arrows picked up",
-                     keys().hold("Up", 72).leap("Right", 120, 30),
+                     partyKeys().hold("Up", 72).leap("Right", 120, 30),
                      {{"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;6x1/0;7x6/0;"}},
                      {{"P0", 22, 7}}});
     steps.push_back({"back over the fence and up to the road",
-                     keys().leap("Left", 120, 30).hold("Left", 140).hold("Up", 46).wait(10),
+                     partyKeys().leap("Left", 120, 30).hold("Left", 140).hold("Up", 46).wait(10),
                      {},
                      {{"P0", 7, 4}}});
     // The hand cart stands north-east of the fight; Action at its side takes the handles, the direction keys
     // push it, Action lets go.
     steps.push_back({"Action at the hand cart: Ayla takes its handles",
-                     keys().walk("Up", 34).walk("Right", 90).press("Return").wait(10),
+                     partyKeys().walk("Up", 34).walk("Right", 90).press("Return").wait(10),
                      {{"P0", "vehicleIndex", "0"}, {"map[2].vehicle[0]", "driver", "2"}},
                      {}});
     steps.push_back(
         {"the cart pushed along",
-         keys().hold("Up", 60).wait(10),
+         partyKeys().hold("Up", 60).wait(10),
          {{"map[2].vehicle[0]", "x", "0x1.58p+8"}, {"map[2].vehicle[0]", "y", "0x1.e9e852p+7"}},  // 4 cells south
          {},
          "the-hand-cart"});
     steps.push_back({"Action again: Ayla lets go of the cart",
-                     keys().press("Return").wait(10),
+                     partyKeys().press("Return").wait(10),
                      {{"P0", "vehicleIndex", "-1"}, {"map[2].vehicle[0]", "driver", "-1"}},
                      {{"P0", 12, 7}}});
     // The crossbow post stands west of the road: Action mans it, Left Ctrl shoots a bolt, Action leaves it.
     steps.push_back({"west to the crossbow post: Action mans it and Left Ctrl shoots a bolt",
-                     keys().walk("Up", 123).walk("Left", 290).press("Return").wait(10).press("Left Ctrl").wait(6),
+                     partyKeys().walk("Up", 123).walk("Left", 290).press("Return").wait(10).press("Left Ctrl").wait(6),
                      {{"P0", "turretIndex", "0"}, {"map[2].projectile[0]", "turret", "0"}},
                      {},
                      "the-crossbow-post"});
     steps.push_back({"Action again: the post left, and north up the road to the village",
-                     keys().press("Return").wait(10).walk("Right", 115).walk("Up", cells(4)).wait(20),
+                     partyKeys().press("Return").wait(10).walk("Right", 115).walk("Up", cells(4)).wait(20),
                      {{"player[0]", "mapIndex", "0"}},
                      {{"P0", 20, 37}}});
     // The market north-east of the square: Action across the counter opens the shop, Action on the innkeeper
     // offers a bed. Each press waits until the window before it has settled.
     steps.push_back({"up through the gate to the market: Action across the counter opens the shop",
-                     keys().walk("Up", cells(10)).walk("Right", cells(4)).walk("Up", 80).press("Return").wait(50),
+                     partyKeys().walk("Up", cells(10)).walk("Right", cells(4)).walk("Up", 80).press("Return").wait(50),
                      {{"game", "currentScreen", "25"}},
                      {{"P0", 24, 26}, {"Elder", 18, 28}}});
     steps.push_back({"a healing draught bought for $15.00, and the shop left",
-                     keys()
+                     partyKeys()
                          .press("Return")
                          .wait(46)
                          .press("Return")
@@ -285,28 +278,29 @@ std::vector<Step> story() {
                       {"player[0]", "money", "180000"},
                       {"player[0]", "inventory", "1x4/0;4x4/0;0x1/0;6x1/0;7x6/0;"}},
                      {}});
-    steps.push_back({"east to the innkeeper: a night's rest for $5.00",
-                     keys().walk("Right", cells(2)).walk("Up", 16).press("Return").wait(66).press("Return").wait(66),
-                     {{"player[0]", "money", "130000"}, {"P0.combat", "current", "36"}, {"P1.combat", "current", "48"}},
-                     {{"P0", 26, 26}},
-                     "the-inn"});
+    steps.push_back(
+        {"east to the innkeeper: a night's rest for $5.00",
+         partyKeys().walk("Right", cells(2)).walk("Up", 16).press("Return").wait(66).press("Return").wait(66),
+         {{"player[0]", "money", "130000"}, {"P0.combat", "current", "36"}, {"P1.combat", "current", "48"}},
+         {{"P0", 26, 26}},
+         "the-inn"});
     steps.push_back({"the morning's word, and the inn closed",
-                     keys().press("Return").wait(40),
+                     partyKeys().press("Return").wait(40),
                      {{"game", "currentScreen", "0"}, {"player[0]", "money", "130000"}},
                      {}});
     // The main menu and the screens behind it. A list takes Return only once its cursor has glided to rest.
     steps.push_back({"Escape opens the main menu over the party and the purse",
-                     keys().press("Escape").wait(20),
+                     partyKeys().press("Escape").wait(20),
                      {{"game", "currentScreen", "8"}},
                      {},
                      "main-menu"});
     steps.push_back({"Items: what the party carries, the draught first",
-                     keys().press("Return").wait(20),
+                     partyKeys().press("Return").wait(20),
                      {{"game", "currentScreen", "10"}},
                      {},
                      "the-items-screen"});
     steps.push_back({"a healing draught given to Ayla",
-                     keys().press("Return").wait(20).press("Return").wait(20),
+                     partyKeys().press("Return").wait(20).press("Return").wait(20),
                      {{"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;6x1/0;7x6/0;"}, {"P0.combat", "current", "36"}},
                      {}});
     steps.push_back({"Status: Bram's level, statistics and what he wears",
@@ -320,7 +314,7 @@ std::vector<Step> story() {
                      {},
                      "the-equipment-screen"});
     steps.push_back({"the looted hunting bow put in Bram's hand from the slot's choices",
-                     keys().press("Return").wait(20).press("Return").wait(20),
+                     partyKeys().press("Return").wait(20).press("Return").wait(20),
                      {{"game", "currentScreen", "14"},
                       {"P1.combat", "equipment", "6x0/0;-1x0/0;"},  // the bow; the sword back with the party
                       {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"}},
@@ -339,12 +333,13 @@ std::vector<Step> story() {
                      {},
                      "the-game-saved"});
     steps.push_back({"back to the game and a few steps south",
-                     keys().press("Return").wait(10).press("Escape").wait(10).walk("Down", cells(2)).wait(10),
+                     partyKeys().press("Return").wait(10).press("Escape").wait(10).walk("Down", cells(2)).wait(10),
                      {{"game", "currentScreen", "0"}},
                      {{"P0", 26, 28}}});
     steps.push_back(
         {"Load Game: slot 1 loaded back",
-         keys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(20),
+         partyKeys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(
+             20),
          {{"game", "currentScreen", "21"},
           {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"},
           {"P1.combat", "equipment", "6x0/0;-1x0/0;"},
@@ -356,13 +351,14 @@ std::vector<Step> story() {
          "the-game-loaded"});
     steps.push_back(
         {"back to the game, then Quit Game from the main menu asks first",
-         keys().press("Return").wait(10).press("Escape").wait(10).press("Down", 7).wait(40).press("Return").wait(45),
+         partyKeys().press("Return").wait(10).press("Escape").wait(10).press("Down", 7).wait(40).press("Return").wait(
+             45),
          {{"game", "currentScreen", "23"}, {"game", "quitRequested", "0"}},
          {{"P0", 26, 26}},
          "the-quit-question"});
     // The last step quits the game: its end is never reached.
     steps.push_back({"yes (the question offers No first): the game ends",
-                     keys().press("Up").wait(20).press("Return").wait(60),
+                     partyKeys().press("Up").wait(20).press("Return").wait(60),
                      {},
                      {}});
     return steps;
@@ -450,22 +446,24 @@ TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
         const char* leader;
         std::vector<Step> steps;
     };
-    for (const Lead& lead :
-         {Lead{"Ayla",
-               {{"Ayla leads south through the gate: the party enters the woods side by side",
-                 keys().walk("Down", 137).wait(10),
-                 inTheWoods,
-                 {{"P0", 7, 1}, {"P1", 6, 1}}},
-                {"Ayla leads north: the party enters the village side by side", keys().walk("Up", 14).wait(10),
-                 inTheVillage, belowTheGate}}},
-          Lead{"Bram",
-               {{"E hands the lead to Bram", keys().press("E").wait(10), {{"player[0]", "controlledMember", "1"}}, {}},
-                {"Bram leads south through the gate: the party enters the woods side by side",
-                 keys().walk("Left", 24).walk("Down", 180).wait(10),
-                 inTheWoods,
-                 {{"P1", 6, 1}, {"P0", 7, 2}}},
-                {"Bram leads north: the party enters the village side by side", keys().walk("Up", 14).wait(10),
-                 inTheVillage, belowTheGate}}}}) {
+    for (const Lead& lead : {Lead{"Ayla",
+                                  {{"Ayla leads south through the gate: the party enters the woods side by side",
+                                    partyKeys().walk("Down", 137).wait(10),
+                                    inTheWoods,
+                                    {{"P0", 7, 1}, {"P1", 6, 1}}},
+                                   {"Ayla leads north: the party enters the village side by side",
+                                    partyKeys().walk("Up", 14).wait(10), inTheVillage, belowTheGate}}},
+                             Lead{"Bram",
+                                  {{"E hands the lead to Bram",
+                                    partyKeys().press("E").wait(10),
+                                    {{"player[0]", "controlledMember", "1"}},
+                                    {}},
+                                   {"Bram leads south through the gate: the party enters the woods side by side",
+                                    partyKeys().walk("Left", 24).walk("Down", 180).wait(10),
+                                    inTheWoods,
+                                    {{"P1", 6, 1}, {"P0", 7, 2}}},
+                                   {"Bram leads north: the party enters the village side by side",
+                                    partyKeys().walk("Up", 14).wait(10), inTheVillage, belowTheGate}}}}) {
         SCOPED_TRACE(std::string(lead.leader) + " leads");
         std::vector<Step> steps = toTheOpenGate();
         steps.insert(steps.end(), lead.steps.begin(), lead.steps.end());

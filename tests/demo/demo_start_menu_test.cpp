@@ -17,7 +17,7 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int64_t Passes = 30;
+constexpr std::int64_t MenuPasses = 30;
 
 SDL_Event key(FrontEndWindow& window, SDL_Scancode scancode, bool down) {
     SDL_Event event{};
@@ -51,7 +51,7 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
         options.gameFolder = game.folder.path();
         options.saveFile = saveFile;
         HeadlessOptions headless;
-        headless.frames = Passes;
+        headless.frames = MenuPasses;
         headless.snapshotPasses = {1};
         HeadlessPlatform platform(boxes, std::move(headless));
         GameSession session(game.resources, std::move(options), platform, audio, random, &voice);

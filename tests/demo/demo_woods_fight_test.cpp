@@ -20,7 +20,7 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int64_t Passes = 900;  // 14.4 s of play: the fight takes about ten of them
+constexpr std::int64_t FightPasses = 900;  // 14.4 s of play: the fight takes about ten of them
 constexpr std::int64_t SnapEvery = 5;
 constexpr int FenceLeft = 18 * 32, FenceRight = 19 * 32;  // the fence's cells, west of the stream
 
@@ -86,7 +86,7 @@ struct WoodsFight : ::testing::Test {
     std::vector<SessionSnapshot> shots;
 
     void play(bool throwing) {
-        shots = playInTheWoods(game, fightingInput(throwing), Passes);
+        shots = playInTheWoods(game, fightingInput(throwing), FightPasses);
         ASSERT_FALSE(shots.empty());
     }
 

@@ -40,6 +40,11 @@ class StoryKeys {
     std::int64_t length_ = 0;
 };
 
+// The demo party's keys: its characters walk 0.12 pixels a millisecond, the headless clock steps 16 ms a pass.
+inline StoryKeys partyKeys() {
+    return StoryKeys(0.12f, 16);
+}
+
 // Steps laid end to end from the first pass: the input script of them all and the pass at which each ends.
 struct Story {
     std::string script;

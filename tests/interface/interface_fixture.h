@@ -23,6 +23,11 @@ struct Buttons {
     std::int32_t ms = 16;
 };
 
+// A frame of Action alone, of Menu alone, of no button.
+inline constexpr Buttons Action{true, false, 0, 16};
+inline constexpr Buttons Menu{false, true, 0, 16};
+inline constexpr Buttons Idle{false, false, 0, 16};
+
 // A texture that only names itself: the recording painter compares, never draws.
 TextureRef textureToken(std::uintptr_t n);
 

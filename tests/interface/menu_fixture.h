@@ -12,9 +12,6 @@ namespace yeb::test {
 // Item types of the fixture, by index.
 enum MenuItem : std::int32_t { Sword, Potion, Revive, Feast, Bomb, Helmet, Gauntlet, Rock, Key, MenuItemCount };
 
-inline constexpr Buttons Action{true, false, 0, 16};
-inline constexpr Buttons Menu{false, true, 0, 16};
-inline constexpr Buttons Idle{false, false, 0, 16};
 inline constexpr Buttons Both{true, true, 0, 16};
 
 struct MenuFixture : InterfaceFixture {

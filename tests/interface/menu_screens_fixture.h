@@ -9,10 +9,10 @@
 
 namespace yeb::test {
 
-// Item types of the fixture, by index.
-enum FixtureItem : std::int32_t { Herb = 0, Sword = 1, Gem = 2, Pebble = 3 };
-
 struct MenuScreensFixture : ScriptedInterfaceFixture {
+    // Item types of the fixture, by index.
+    enum Item : std::int32_t { Herb = 0, Sword = 1, Gem = 2, Pebble = 3 };
+
     // Saves and loads are kept; they succeed or fail as the fixture says.
     struct Saves final : SaveLoadCalls {
         explicit Saves(MenuScreensFixture& fixture) : fixture(fixture) {}
@@ -40,9 +40,5 @@ struct MenuScreensFixture : ScriptedInterfaceFixture {
 
 Variant text(std::u16string value);
 Variant number(double value);
-
-inline constexpr Buttons Action{true, false, 0, 16};
-inline constexpr Buttons Menu{false, true, 0, 16};
-inline constexpr Buttons Idle{false, false, 0, 16};
 
 }  // namespace yeb::test

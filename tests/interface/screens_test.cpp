@@ -11,9 +11,6 @@ namespace yeb::test {
 namespace {
 
 using Id = InterfaceWindowId;
-constexpr Buttons Action{true, false, 0, 16};
-constexpr Buttons Menu{false, true, 0, 16};
-constexpr Buttons Idle{false, false, 0, 16};
 
 std::vector<std::int32_t> numbers(std::initializer_list<Id> ids) {
     std::vector<std::int32_t> out;

@@ -17,7 +17,7 @@ using test::fillRect;
 using test::imagesMatch;
 using namespace test::colours;
 
-constexpr int Size = 32, Cell = 4, Columns = Size / Cell, Cells = Columns * Columns;
+constexpr int ScreenSize = 32, Cell = 4, Columns = ScreenSize / Cell, Cells = Columns * Columns;
 
 // The two triangles of a cell's square followed by triangles of no area, so that one draw carries many bytes.
 template <typename Vertex>
@@ -44,15 +44,16 @@ void drawCell(GraphicsDevice& device, int cell, std::uint32_t colour, int paddin
 }
 
 TEST(VertexStream, EveryDrawShowsItsOwnVerticesWhileTheBufferIsReusedAndGrown) {
-    test::HeadlessScreen screen(Size, Size);
+    test::HeadlessScreen screen(ScreenSize, ScreenSize);
     GraphicsDevice& device = screen.device();
     device.setRenderState(RenderState::Lighting, 0);
-    device.setTransform(TransformState::Projection, glm::orthoLH_ZO(0.0f, float(Size), float(Size), 0.0f, 0.0f, 1.0f));
+    device.setTransform(TransformState::Projection,
+                        glm::orthoLH_ZO(0.0f, float(ScreenSize), float(ScreenSize), 0.0f, 0.0f, 1.0f));
     // About 20 KB a draw: a frame streams more than a megabyte through each layout's buffer.
     constexpr int Padding = 220;
     // One draw of several megabytes, past any buffer the device starts with.
     constexpr int HugeCell = 27, HugePadding = 40'000;
-    Image expected(Size, Size, Black);
+    Image expected(ScreenSize, ScreenSize, Black);
     for (int frame = 0; frame < 3; ++frame) {
         device.clear(ClearTarget | ClearZBuffer, Black, 1.0f, 0);
         for (int cell = 0; cell < Cells; ++cell) {

@@ -15,12 +15,12 @@ using test::fillRect;
 using test::imagesMatch;
 using namespace test::colours;
 
-constexpr int Width = 128, Height = 96;
+constexpr int ScreenWidth = 128, ScreenHeight = 96;
 constexpr TextColours Plain{White, White, 0};
 
 class TextDrawing : public ::testing::Test {
   protected:
-    TextDrawing() : screen(Width, Height) {
+    TextDrawing() : screen(ScreenWidth, ScreenHeight) {
         graphics.device = screen.takeDevice();
         prepareScreenVertices(graphics);
         setStandingRenderStates(graphics, DetailSettings{});
@@ -51,7 +51,7 @@ TEST_F(TextDrawing, ABlockDrawsItsShadowFirstAndBreaksLines) {
     const std::int32_t y = drawTextBlock(graphics, font.glyphs, glyphs, range, 10, 20, TextColours{White, White, Blue},
                                          TextBlockLines{20, 0, 0});
     EXPECT_EQ(y, 40);
-    Image expected(Width, Height, Black);
+    Image expected(ScreenWidth, ScreenHeight, Black);
     for (auto [c, x, row] : {std::tuple{'a', 10, 20}, std::tuple{'b', 18, 20}, std::tuple{'c', 10, 40}}) {
         paintGlyph(expected, c, x + 2, row + 2, Blue);
     }
@@ -78,7 +78,7 @@ TEST_F(TextDrawing, SkippedAndLimitedLinesReportWhatTheyReached) {
     EXPECT_EQ(y, 48);           // three breaks passed
     EXPECT_EQ(range.first, 2);  // "b"
     EXPECT_EQ(range.last, 5);   // the break that ends line 3
-    Image expected(Width, Height, Black);
+    Image expected(ScreenWidth, ScreenHeight, Black);
     paintGlyph(expected, 'b', 0, 16);
     paintGlyph(expected, 'c', 0, 32);
     EXPECT_TRUE(imagesMatch(device().readBackBuffer(), expected, 0, "text-block-lines"));
@@ -109,7 +109,7 @@ TEST_F(TextDrawing, SingleLinesEndAtTheirPointCentreOnItOrKeepTheirTail) {
     GlyphCodes broken = glyphs;
     broken.insert(broken.begin() + 2, LineBreakCode);  // no width, no new line
     drawGlyphsRight(graphics, font.glyphs, broken, 100, 72, Plain, 16);
-    Image expected(Width, Height, Black);
+    Image expected(ScreenWidth, ScreenHeight, Black);
     for (int i = 0; i < 4; ++i) {
         paintGlyph(expected, static_cast<char>('a' + i), 68 + 8 * i, 0);
         paintGlyph(expected, static_cast<char>('a' + i), 48 + 8 * i, 24);
@@ -122,7 +122,7 @@ TEST_F(TextDrawing, SingleLinesEndAtTheirPointCentreOnItOrKeepTheirTail) {
 
 TEST_F(TextDrawing, StringsDrawEveryCharacterAsItsGlyph) {
     drawString(graphics, font.glyphs, u"a\u00B6\u0001", 4, 4, TextColours{White, White, Red});
-    Image expected(Width, Height, Black);
+    Image expected(ScreenWidth, ScreenHeight, Black);
     for (int pass = 0; pass < 2; ++pass) {
         const int o = pass == 0 ? 2 : 0;
         const std::uint32_t tint = pass == 0 ? Red : White;

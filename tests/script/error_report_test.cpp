@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "script/compiler.h"
+#include "first_line.h"
 
 namespace yeb {
 namespace {
 
-CompiledLine firstLine(std::string_view source) {
-    Script script;
-    script.source = fromUtf8(source);
-    compileScript(script);
-    return script.lines.at(0);
-}
+using test::firstLine;
 
 TEST(DescribeLine, RebuildsTheTokensInTheReportNotation) {
     const struct {

@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "first_line.h"
 #include "script/compiler.h"
 
 namespace yeb {
@@ -62,12 +63,7 @@ CompiledLine expression(std::string_view source) {
     return line;
 }
 
-CompiledLine firstLine(std::string_view source) {
-    Script script;
-    script.source = fromUtf8(source);
-    compileScript(script);
-    return script.lines.at(0);
-}
+using test::firstLine;
 
 std::string typeName(VarType type) {
     switch (type) {

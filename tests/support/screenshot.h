@@ -17,7 +17,7 @@ namespace yeb::test {
 // Opaque colours the drawing tests paint with.
 namespace colours {
 inline constexpr std::uint32_t Black = 0xFF000000u, White = 0xFFFFFFFFu, Red = 0xFFFF0000u, Green = 0xFF00FF00u,
-                               Blue = 0xFF0000FFu;
+                               Blue = 0xFF0000FFu, Magenta = 0xFFFF00FFu;
 }  // namespace colours
 
 // Keeps SDL's video subsystem up for as long as it lives.

@@ -11,6 +11,9 @@
 
 namespace yeb::test {
 
+// The milliseconds of one update step.
+inline constexpr std::int32_t Frame = 16;
+
 // One script run as its owner kind, owner index and event.
 struct ScriptTriple {
     ScriptOwnerKind kind;

@@ -17,6 +17,9 @@
 
 namespace yeb::test {
 
+// The directions a character faces, as its facing numbers them.
+inline constexpr std::int32_t West = 0, North = 2, East = 4, South = 6;
+
 // A closed outline of the whole box: four corners and the first again.
 std::vector<PolyPoint> boxOutline(std::int32_t width, std::int32_t height);
 

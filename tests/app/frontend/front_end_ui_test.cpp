@@ -15,14 +15,14 @@
 namespace yeb {
 namespace {
 
-constexpr const char* AllCaptions =
+constexpr const char* UiCaptions =
     "[Main Menu]\nCaption Title=The Brass Key\nVideo Options=&Video Options\nDetail Options=Detail\n"
     "Input Options=Input\nSound Options=Sound\nVoice Options=Voice\nWebsite=Web\nQuit=&Quit\n";
 
 // A front end, its views and ImGui frames with no renderer. Keys and buttons go down in one frame and up in
 // the next, as ImGui of this version reads them.
 struct UiFixture {
-    explicit UiFixture(std::string dataIni = AllCaptions) : config(std::move(dataIni)) {
+    explicit UiFixture(std::string dataIni = UiCaptions) : config(std::move(dataIni)) {
         settings.gameFolder = folder.path();
         host.modes = {{800, 600, 60, 22}};
     }
@@ -157,7 +157,7 @@ TEST(FrontEndUiTest, AClickAtAButtonsCentrePressesItAndADisabledButtonIgnoresCli
 }
 
 TEST(FrontEndUiTest, DialogKeysStepSlidersAndOkStaysDisabledWithoutAChoice) {
-    UiFixture f(std::string(AllCaptions) + "Resolution Change=0\nVideo Width=640\nVideo Height=480\n");
+    UiFixture f(std::string(UiCaptions) + "Resolution Change=0\nVideo Width=640\nVideo Height=480\n");
     f.open();
     f.clickMenuButton(VideoOptionsButton);
     ASSERT_EQ(f.frontEnd.form(), FrontEndForm::VideoOptions);
@@ -301,7 +301,7 @@ TEST(FrontEndUiTest, AltAndAnAccessLetterPressesThatControl) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UiFixture f(std::string(AllCaptions) + "Sound Options=&Sound\n");
+        UiFixture f(std::string(UiCaptions) + "Sound Options=&Sound\n");
         f.host.audioInitsThatSucceed = 0;  // Sound Options disabled
         f.open();
         if (c.openFirst >= 0) f.clickMenuButton(c.openFirst);

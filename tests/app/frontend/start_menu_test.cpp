@@ -38,13 +38,13 @@ struct MenuFixture {
     test::RecordingMessageBoxes boxes;
 };
 
-constexpr const char* AllCaptions =
+constexpr const char* StartMenuCaptions =
     "[Main Menu]\nCaption Title=The Brass Key\nFooter=#\nStart New Game=&Start New Game\nVideo Options=&Video\n"
     "Detail Options=Detail\nInput Options=Input\nSound Options=Sound\nVoice Options=Voice\nWebsite=Web\n"
     "Quit=&Quit\nStart Multiplayer Game=Network\nVoice=1\n";
 
 TEST(StartMenuTest, FirstShowingSetsUpDevicesThenAudioThenVoice) {
-    MenuFixture f(AllCaptions);
+    MenuFixture f(StartMenuCaptions);
     FrontEnd frontEnd(f.context());
     ASSERT_TRUE(frontEnd.open());
     EXPECT_EQ(f.host.log,
@@ -169,7 +169,7 @@ TEST(StartMenuTest, TheVoiceFallsBackWhenItCannotSpeakAsStored) {
 TEST(StartMenuTest, StartNewGameSpeaksOrReleasesTheVoiceThenPlaysAndComesBack) {
     for (const bool voiceOn : {true, false}) {
         SCOPED_TRACE(voiceOn);
-        std::string captions = AllCaptions;
+        std::string captions = StartMenuCaptions;
         if (!voiceOn) captions.replace(captions.find("Voice=1"), 7, "Voice=0");
         MenuFixture f(captions);
         std::ofstream(f.folder / "MULTI.TMP") << "x";
@@ -190,7 +190,7 @@ TEST(StartMenuTest, StartNewGameSpeaksOrReleasesTheVoiceThenPlaysAndComesBack) {
 // A game that a signal ended ends the program: the menu's objects are released as on Quit, the menu is not
 // loaded or shown again.
 TEST(StartMenuTest, AGameThatEndsTheProgramDoesNotBringTheMenuBack) {
-    MenuFixture f(AllCaptions);
+    MenuFixture f(StartMenuCaptions);
     FrontEnd frontEnd(f.context());
     ASSERT_TRUE(frontEnd.open());
     f.host.log.clear();
@@ -236,7 +236,7 @@ TEST(StartMenuTest, WebsiteOpensOnlyWebAddresses) {
 TEST(StartMenuTest, QuitAndTheCloseCommandSpeakThenReleaseInOrder) {
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox);
-        MenuFixture f(AllCaptions);
+        MenuFixture f(StartMenuCaptions);
         FrontEnd frontEnd(f.context());
         ASSERT_TRUE(frontEnd.open());
         f.host.log.clear();

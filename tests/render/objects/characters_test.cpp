@@ -16,8 +16,6 @@ using namespace test::colours;
 using test::cellColour;
 using test::fillRect;
 
-constexpr std::uint32_t Magenta = 0xFFFF00FFu;
-
 // The colour of frame f of pose p of facing d of a piece in slot.
 std::uint32_t frameColour(int slot, int d, int p, int f) {
     return cellColour(slot * 96 + d * 24 + p * 8 + f);

@@ -13,8 +13,6 @@ using namespace test::colours;
 using test::cellColour;
 using test::fillRect;
 
-constexpr std::uint32_t Magenta = 0xFFFF00FFu;
-
 // A door sheet of 8 x 4 cells of 32 x 64, cell n in cellColour(n + base); the overlay holds only a band.
 Image doorSheet(int base, bool band) {
     Image sheet(256, 256, Magenta);

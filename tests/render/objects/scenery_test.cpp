@@ -15,7 +15,7 @@ using namespace test::colours;
 using test::cellColour;
 using test::fillRect;
 
-constexpr std::uint32_t Magenta = 0xFFFF00FFu, Ambient = 0xFF808080u;
+constexpr std::uint32_t Ambient = 0xFF808080u;
 
 std::uint32_t dimmed(std::uint32_t colour) {
     std::uint32_t out = 0xFF000000u;

@@ -15,8 +15,6 @@ namespace {
 using namespace test::colours;
 using test::fillRect;
 
-constexpr std::uint32_t Magenta = 0xFFFF00FFu;
-
 class Vehicles : public test::FrameFixture {
   protected:
     Vehicles() : FrameFixture(128, 128) {

@@ -12,7 +12,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int32_t East = 4;
 constexpr std::int32_t Follow = 65539;
 constexpr std::int32_t FaceAndFollow = 65538;
 constexpr std::int32_t GoHome = 262147;

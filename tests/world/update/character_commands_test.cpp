@@ -11,10 +11,6 @@ namespace {
 
 using namespace command;
 
-constexpr std::int32_t West = 0;
-constexpr std::int32_t North = 2;
-constexpr std::int32_t East = 4;
-constexpr std::int32_t South = 6;
 constexpr std::int32_t NorthOnly = 17;
 constexpr std::int32_t SouthOnly = 257;
 

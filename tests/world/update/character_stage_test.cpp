@@ -13,8 +13,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int32_t East = 4;
-
 // A walker standing on the flat floor of an open 10 x 10 map.
 struct CharacterStageTest : WorldFixture {
     std::int32_t walker = -1;

@@ -12,8 +12,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int32_t Frame = 16;
-
 // A 640 x 640 map. Look 0: one 8 x 8 picture of one 100-ms cell; look 1: four keyframes of 100 ms; look 2: a
 // type without pictures; look 3: one 8 x 8 picture of ten 100-ms cells.
 struct ProjectileStageTest : CombatFixture {

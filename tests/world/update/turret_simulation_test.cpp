@@ -12,7 +12,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int32_t Frame = 16;
 using Events = std::vector<std::pair<std::int32_t, std::int32_t>>;  // (event, relate character)
 
 // Team 0 and team 1 are hostile to each other. The turret's pivot is (116, 116); it looks 200 pixels east,
