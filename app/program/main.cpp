@@ -127,7 +127,7 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
 }
 
 // What the display offers for adapter (the first when it has no such adapter).
-DisplayLimits displayLimits(ProgramHost& host, int adapter) {
+DisplayLimits displayLimits(FrontEndHost& host, int adapter) {
     DisplayLimits limits;
     limits.adapterCount = static_cast<std::int32_t>(host.adapters().size());
     if (adapter >= limits.adapterCount) adapter = 0;
@@ -135,6 +135,39 @@ DisplayLimits displayLimits(ProgramHost& host, int adapter) {
     limits.modes = host.displayModes(adapter);
     return limits;
 }
+
+// A game started from the menu: a desktop session with the player's settings fitted to the display.
+class DesktopGame final : public MenuGame {
+  public:
+    struct Parts {
+        FrontEndWindow& window;
+        const SessionOptions& base;
+        const Settings& settings;
+        const ValueReport& report;
+        const Resources& resources;
+        MessageBoxes& boxes;
+        audio::AudioSystem& audio;
+        RandomSource& random;
+        Voice& voice;
+    };
+    explicit DesktopGame(Parts parts) : parts_(parts) {}
+
+    bool play(const std::u16string& saveFile, FrontEndHost& host) override {
+        parts_.window.hide();
+        SessionOptions options = parts_.base;
+        options.saveFile = saveFile;
+        options.settings = fitToDisplay(gameRunSettings(parts_.settings),
+                                        displayLimits(host, parts_.settings.renderAdapter), parts_.report);
+        DesktopPlatform platform(parts_.boxes);
+        GameSession session(parts_.resources, std::move(options), platform, parts_.audio, parts_.random,
+                            &parts_.voice);
+        session.run();
+        return terminationSignal() == 0;
+    }
+
+  private:
+    Parts parts_;
+};
 
 // A player's run: the start menu, and from it the games, until the player quits.
 int playFromMenu(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
@@ -158,21 +191,20 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     const GameConfig config = GameConfig::fromResources(resources);
     audio::AudioSystem audio;
     Voice voice(audio, [] { return std::make_unique<EspeakEngine>(); });
-    ProgramHost host(audio, voice, false);
-    FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
     FrontEndUi ui;
     FrontEndWindow window(ui);
     const ValueReport report = errorLogReport(base.programFolder, &settingsFailures);
-    host.start = [&](const std::u16string& saveFile) {
-        window.hide();
-        SessionOptions options = base;
-        options.saveFile = saveFile;
-        options.settings = fitToDisplay(gameRunSettings(settings), displayLimits(host, settings.renderAdapter), report);
-        DesktopPlatform platform(boxes);
-        GameSession session(resources, std::move(options), platform, audio, random, &voice);
-        session.run();
-        return terminationSignal() == 0;
-    };
+    DesktopGame game({.window = window,
+                      .base = base,
+                      .settings = settings,
+                      .report = report,
+                      .resources = resources,
+                      .boxes = boxes,
+                      .audio = audio,
+                      .random = random,
+                      .voice = voice});
+    ProgramHost host(audio, voice, false, game);
+    FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
     if (!frontEnd.open()) return 1;
     window.run(frontEnd);
     return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 0;
