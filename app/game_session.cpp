@@ -74,6 +74,7 @@ struct GameSession::Parts {
     View view;
     DisplayConfig display;
     DetailSettings detail;
+    Graphics graphics;  // before the loading text, which draws with it
     ProgramLoadingText loadingText{graphics, data};
     LoadingScreen loadingScreen{loadingText};
     std::vector<std::u16string> loadNotices;
@@ -81,7 +82,6 @@ struct GameSession::Parts {
     AudioRelease sounds;
     GameSound sound;
 
-    Graphics graphics;
     SdlCursor cursor;
     std::unique_ptr<Window> window;
     SdlInput input;
