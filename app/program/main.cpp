@@ -159,8 +159,7 @@ class DesktopGame final : public MenuGame {
         options.settings = fitToDisplay(gameRunSettings(parts_.settings),
                                         displayLimits(host, parts_.settings.renderAdapter), parts_.report);
         DesktopPlatform platform(parts_.boxes);
-        GameSession session(parts_.resources, std::move(options), platform, parts_.audio, parts_.random,
-                            &parts_.voice);
+        GameSession session(parts_.resources, std::move(options), platform, parts_.audio, parts_.random, &parts_.voice);
         session.run();
         return terminationSignal() == 0;
     }
