@@ -74,6 +74,9 @@ struct GameSession::Parts {
     View view;
     DisplayConfig display;
     DetailSettings detail;
+    // The game's faults, in the log beside the program and, where their caller asks, on the message log. A
+    // folder the player cannot write is told once on the message log; the game goes on without its log.
+    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }};
     Graphics graphics;  // before the loading text, which draws with it
     ProgramLoadingText loadingText{graphics, data};
     LoadingScreen loadingScreen{loadingText};
@@ -109,8 +112,7 @@ struct GameSession::Parts {
                            .sound = sound,
                            .savedGames = savedGames,
                            .frame = frameServices,
-                           .programFolder = options.programFolder,
-                           .writeFailures = writeFailures}};
+                           .errorLog = errorLog}};
 
     ProgramWorldServices worldServices{{.scripts = scripts,
                                         .random = random,
@@ -119,7 +121,7 @@ struct GameSession::Parts {
                                         .state = state,
                                         .view = view,
                                         .shell = services,
-                                        .programFolder = options.programFolder}};
+                                        .errorLog = errorLog}};
 
     // The loading screen as map and saved-game loads show it.
     ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
@@ -136,9 +138,6 @@ struct GameSession::Parts {
     ProgramWorldStages stages{mapLoader.world, view};
 
     // The script engine runs every event script of the game with the program's random source and map loader.
-    // A folder the player cannot write is told once on the message log; the game goes on without its log.
-    WriteFailures writeFailures{[this](std::u16string_view text) { post(text); }};
-    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }, &writeFailures};
     ProgramScriptServices scriptServices{{.random = random, .state = state, .sound = sound, .devices = devices}};
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
@@ -255,7 +254,7 @@ struct GameSession::Parts {
     }
 
     // Every notice of the game goes to the message log.
-    void post(std::u16string_view text) { worldServices.postMessage(text); }
+    void post(std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }
 
     bool run() {
         if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {
@@ -264,8 +263,8 @@ struct GameSession::Parts {
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         // The game's start clears the message log: a note the error log cannot take is told in a box.
-        WriteFailures startFailures = settingsBoxFailures(boxes);
-        input.setBindings(readInputSettings(options.gameFolder, errorLogReport(options.programFolder, &startFailures)));
+        ErrorLog startLog{options.programFolder, settingsNotice(boxes)};
+        input.setBindings(readInputSettings(options.gameFolder, errorLogReport(startLog)));
         PassObserver& passes = platform.open(*window, playedGame);
         host = std::make_unique<SdlFrameHost>(SdlFrameHost::Parts{.state = state,
                                                                   .graphics = graphics,

@@ -3,8 +3,6 @@
 // collisions go through the math library, the interface's screens and windows step and lay out, the saved
 // game the run began with loads, the map's music plays on the game's sound, a frame is drawn, and error lines
 // go to ERROR.LOG beside the program (a log that cannot be written is told once and the game goes on).
-#include <filesystem>
-
 #include "app/game_sound.h"
 #include "app/program_saved_games.h"
 #include "app/shell_services.h"
@@ -27,8 +25,7 @@ struct ProgramShellParts {
     const GameSound& sound;
     ProgramSavedGames& savedGames;
     FrameServices& frame;  // what the drawing of a frame asks of the layers above it
-    std::filesystem::path programFolder;
-    WriteFailures& writeFailures;
+    ErrorLog& errorLog;
 };
 
 class ProgramShell final : public ShellServices {

@@ -1,8 +1,6 @@
 #include "app/program_world_services.h"
 
 #include "app/view_camera.h"
-#include "base/error.h"
-#include "data/game/error_log.h"
 #include "render/objects/weather.h"
 #include "render/text/glyph_layout.h"
 #include "render/text/message_log_view.h"
@@ -53,12 +51,7 @@ void ProgramWorldServices::postMessage(std::u16string_view text) {
 }
 
 void ProgramWorldServices::logError(std::u16string_view text) {
-    try {
-        yeb::logError(ErrorLog{parts_.programFolder, [this](std::u16string_view line) { postMessage(line); }}, text);
-    } catch (const Error&) {
-        // A log that cannot be written must not end the game it reports on; the screen still shows the line.
-        postMessage(text);
-    }
+    parts_.errorLog.write(text, ErrorShown::OnScreen);
 }
 
 // A script that changes a map's clouds or rain spreads them anew from the shared sequence.

@@ -2,11 +2,10 @@
 // The world's services in the program: its events run in the script engine, its draws come from the one
 // random source, its sounds and speech go to the game's sound, its notices to the message log, its error
 // lines to ERROR.LOG beside the program and to the screen.
-#include <filesystem>
-
 #include "app/game_sound.h"
 #include "app/shell_services.h"
 #include "base/random_source.h"
+#include "data/game/error_log.h"
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
 #include "data/game/view.h"
@@ -23,7 +22,7 @@ struct ProgramWorldParts {
     GameState& state;
     View& view;
     ShellServices& shell;  // the view's recalculation reaches the interface and the music through it
-    std::filesystem::path programFolder;
+    ErrorLog& errorLog;
 };
 
 class ProgramWorldServices final : public WorldServices {

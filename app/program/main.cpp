@@ -90,9 +90,9 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     Resources resources;
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
     // A refused value whose note the error log cannot take is told once, on standard error.
-    WriteFailures settingsFailures = settingsBoxFailures(boxes);
+    ErrorLog settingsLog{options.programFolder, settingsNotice(boxes)};
     options.settings = headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources),
-                                           errorLogReport(options.programFolder, &settingsFailures));
+                                           errorLogReport(settingsLog));
     // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud.
     audio::AudioSystem audio;
     if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);
@@ -183,7 +183,8 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         return 1;
     }
     // A settings or controls file, or an error log, that cannot be written is told once, and the menu goes on.
-    WriteFailures settingsFailures = settingsBoxFailures(boxes);
+    WriteFailures settingsFailures{settingsNotice(boxes)};
+    ErrorLog settingsLog{base.programFolder, settingsNotice(boxes)};
     Settings settings;
     settings.writeFailures = &settingsFailures;
     settings.gameFolder = base.gameFolder;
@@ -192,7 +193,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     Voice voice(audio, [] { return std::make_unique<EspeakEngine>(); });
     FrontEndUi ui;
     FrontEndWindow window(ui);
-    const ValueReport report = errorLogReport(base.programFolder, &settingsFailures);
+    const ValueReport report = errorLogReport(settingsLog);
     DesktopGame game({.window = window,
                       .base = base,
                       .settings = settings,
@@ -203,7 +204,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
                       .random = random,
                       .voice = voice});
     ProgramHost host(audio, voice, false, game);
-    FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
+    FrontEnd frontEnd({settings, config, host, boxes, base.programFolder, settingsLog});
     if (!frontEnd.open()) return 1;
     window.run(frontEnd);
     return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 0;

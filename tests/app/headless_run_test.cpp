@@ -152,8 +152,8 @@ struct HeadlessRun : ::testing::Test {
         options.programFolder = program;
         options.gameFolder = folder.path();
         options.saveFile = saveFile;
-        options.settings =
-            headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
+        ErrorLog settingsLog{program, [](std::u16string_view) {}};
+        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(settingsLog));
         std::istringstream script(Script);
         HeadlessPlatform platform(boxes, {.input = readInputScript(script), .frames = 16});
         audio::AudioSystem audio;
@@ -593,7 +593,8 @@ PlayedInProcess playInProcess(const std::filesystem::path& container, const std:
     options.container = container;
     options.programFolder = program;
     options.gameFolder = container.parent_path();
-    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
+    ErrorLog settingsLog{program, [](std::u16string_view) {}};
+    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(settingsLog));
     HeadlessPlatform platform(boxes, {.frames = frames});
     audio::AudioSystem audio;
     RandomSource random(1);

@@ -7,6 +7,7 @@
 #include "app/frontend/front_end.h"
 #include "app/frontend/front_end_window.h"
 #include "app/frontend/game_config.h"
+#include "app/frontend/settings_values.h"
 #include "app/frontend/program_host.h"
 #include "app/game_session.h"
 #include "app/headless_platform.h"
@@ -80,7 +81,8 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
     HeadlessMenuGame started(
         {.window = window, .demo = game, .boxes = boxes, .audio = audio, .random = random, .voice = voice});
     ProgramHost host(audio, voice, true, started);
-    FrontEnd frontEnd({settings, config, host, boxes, game.folder.path()});
+    ErrorLog errorLog{game.folder.path(), settingsNotice(boxes)};
+    FrontEnd frontEnd({settings, config, host, boxes, game.folder.path(), errorLog});
     const std::vector<SessionSnapshot>& played = started.played;
 
     ASSERT_TRUE(frontEnd.open());
