@@ -68,7 +68,9 @@ std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std:
 }
 
 PostMessage settingsNotice(MessageBoxes& boxes) {
-    return [&boxes](std::u16string_view text) { boxes.show({std::u16string(text), u"Settings", MessageIcon::Warning}); };
+    return [&boxes](std::u16string_view text) {
+        boxes.show({std::u16string(text), u"Settings", MessageIcon::Warning});
+    };
 }
 
 ValueReport errorLogReport(ErrorLog& log) {

@@ -91,8 +91,8 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
     // A refused value whose note the error log cannot take is told once, on standard error.
     ErrorLog settingsLog{options.programFolder, settingsNotice(boxes)};
-    options.settings = headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources),
-                                           errorLogReport(settingsLog));
+    options.settings =
+        headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources), errorLogReport(settingsLog));
     // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud.
     audio::AudioSystem audio;
     if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);

@@ -363,7 +363,7 @@ void ScriptEngine::applyInterpolation(const LerpRecord& record, const Variant& v
         const auto* fault = dynamic_cast<const Error*>(&failure);
         const std::u16string description = fault != nullptr ? fault->description() : fromUtf8(failure.what());
         context_.log.write(u"Interpolation of \"" + record.property + u"\" stopped.\r\nError: " + description,
-                          ErrorShown::OnScreen);
+                           ErrorShown::OnScreen);
         const std::int32_t index = findInterpolation(runtime, record);
         if (index >= 0) runtime.lerpRecords.erase(runtime.lerpRecords.begin() + index);
     }

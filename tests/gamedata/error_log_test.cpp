@@ -43,7 +43,8 @@ TEST_F(ErrorLogTest, AFailedWriteIsToldOnceAndTheLinesGoOn) {
     log.write(u"first", ErrorShown::OnScreen);
     log.write(u"kept", ErrorShown::InFileOnly);
     log.write(u"second", ErrorShown::OnScreen);
-    const std::u16string failure = u"Could not write " + fromPath(folder / ErrorLogName) + u" (Is a directory); the game goes on.";
+    const std::u16string failure =
+        u"Could not write " + fromPath(folder / ErrorLogName) + u" (Is a directory); the game goes on.";
     EXPECT_EQ(told, (std::vector<std::u16string>{failure, u"first", u"second"}));
 }
 
