@@ -60,6 +60,9 @@ namespace yeb {
 // The loading pictures are known once the resources are made.
 constexpr std::int32_t NoWaitScreens = -1;
 
+// Built in the order declared, and each member names only members declared before it. The world's services run
+// its events in the script engine and recalculate its view through the shell, and both of those depend on the
+// world: they are built after it, and the shell hands both to the world's services as it is built.
 struct GameSession::Parts {
     const Resources& resources;
     SessionOptions options;
@@ -100,37 +103,15 @@ struct GameSession::Parts {
                                    .render = options.settings.render,
                                    .boxes = boxes}};
 
-    // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
-    // games, the drawing and the sound.
-    ProgramShell services{{.scripts = scripts,
-                           .math = math,
-                           .graphics = graphics,
-                           .data = data,
-                           .state = state,
-                           .view = view,
-                           .interface = interface,
-                           .sound = sound,
-                           .savedGames = savedGames,
-                           .frame = frameServices,
-                           .errorLog = errorLog}};
-
-    ProgramWorldServices worldServices{{.scripts = scripts,
-                                        .random = random,
-                                        .sound = sound,
-                                        .data = data,
-                                        .state = state,
-                                        .view = view,
-                                        .shell = services,
-                                        .errorLog = errorLog}};
+    ProgramWorldServices worldServices{
+        {.random = random, .sound = sound, .data = data, .state = state, .view = view, .errorLog = errorLog}};
 
     // The loading screen as map and saved-game loads show it.
     ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     MapLoader mapLoader = bindMapLoader({.resources = resources,
                                          .world = {data, state, math, worldServices, view},
-                                         .view = view,
                                          .random = random,
-                                         .services = services,
                                          .loadingScreen = loadingCalls,
                                          .postMessage = [this](std::u16string_view text) { post(text); }},
                                         NoWaitScreens);
@@ -156,10 +137,26 @@ struct GameSession::Parts {
                                   .mapLoader = mapLoader,
                                   .random = random,
                                   .graphics = graphics,
-                                  .shell = services,
+                                  .sound = sound,
+                                  .errorLog = errorLog,
                                   .world = worldServices}};
     ProgramFrameServices frameServices{
         {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
+
+    // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
+    // games, the drawing and the sound. The world's services reach the script engine and the shell from here on.
+    ProgramShell services{{.scripts = scripts,
+                           .math = math,
+                           .graphics = graphics,
+                           .data = data,
+                           .state = state,
+                           .view = view,
+                           .interface = interface,
+                           .sound = sound,
+                           .savedGames = savedGames,
+                           .frame = frameServices,
+                           .errorLog = errorLog},
+                          worldServices};
 
     // The game's textures on the device and its sounds in the mixer, for a game start and after a reset of the
     // device.

@@ -5,6 +5,7 @@
 // go to ERROR.LOG beside the program (a log that cannot be written is told once and the game goes on).
 #include "app/game_sound.h"
 #include "app/program_saved_games.h"
+#include "app/program_world_services.h"
 #include "app/shell_services.h"
 #include "data/game/error_log.h"
 #include "interface/interface_context.h"
@@ -30,7 +31,10 @@ struct ProgramShellParts {
 
 class ProgramShell final : public ShellServices {
   public:
-    explicit ProgramShell(ProgramShellParts parts) : parts_(std::move(parts)) {}
+    // The world's services, built before the script engine and the shell, are handed both here.
+    ProgramShell(ProgramShellParts parts, ProgramWorldServices& world) : parts_(std::move(parts)) {
+        world.reachLaterParts(parts_.scripts, *this);
+    }
 
     void runScript(const ScriptRun& run) override;
     bool applyInterpolation(const LerpRecord& record, const Variant& value) override;

@@ -7,8 +7,13 @@
 
 namespace yeb {
 
+void ProgramWorldServices::reachLaterParts(ScriptEngine& scripts, ShellServices& shell) {
+    scripts_ = &scripts;
+    shell_ = &shell;
+}
+
 Variant ProgramWorldServices::runScript(const ScriptRun& run) {
-    return parts_.scripts.runScript(run);
+    return scripts_->runScript(run);
 }
 
 float ProgramWorldServices::random() {
@@ -28,7 +33,7 @@ void ProgramWorldServices::updateCameraTarget() {
 }
 
 void ProgramWorldServices::recalcView(bool fillWindowContents, bool playMapMusic) {
-    yeb::recalcView(parts_.state, parts_.view, parts_.shell, fillWindowContents, playMapMusic);
+    yeb::recalcView(parts_.state, parts_.view, *shell_, fillWindowContents, playMapMusic);
 }
 
 void ProgramWorldServices::playChannel(std::int32_t channel) {
