@@ -60,6 +60,9 @@ namespace yeb {
 // The loading pictures are known once the resources are made.
 constexpr std::int32_t NoWaitScreens = -1;
 
+// Built in the order declared, and each member names only members declared before it. The world's services run
+// its events in the script engine and recalculate its view through the shell, and both of those depend on the
+// world: they are built after it, and the shell hands both to the world's services as it is built.
 struct GameSession::Parts {
     const Resources& resources;
     SessionOptions options;
@@ -74,6 +77,10 @@ struct GameSession::Parts {
     View view;
     DisplayConfig display;
     DetailSettings detail;
+    // The game's faults, in the log beside the program and, where their caller asks, on the message log. A
+    // folder the player cannot write is told once on the message log; the game goes on without its log.
+    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }};
+    Graphics graphics;  // before the loading text, which draws with it
     ProgramLoadingText loadingText{graphics, data};
     LoadingScreen loadingScreen{loadingText};
     std::vector<std::u16string> loadNotices;
@@ -81,7 +88,6 @@ struct GameSession::Parts {
     AudioRelease sounds;
     GameSound sound;
 
-    Graphics graphics;
     SdlCursor cursor;
     std::unique_ptr<Window> window;
     SdlInput input;
@@ -97,38 +103,15 @@ struct GameSession::Parts {
                                    .render = options.settings.render,
                                    .boxes = boxes}};
 
-    // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
-    // games, the drawing and the sound.
-    ProgramShell services{{.scripts = scripts,
-                           .math = math,
-                           .graphics = graphics,
-                           .data = data,
-                           .state = state,
-                           .view = view,
-                           .interface = interface,
-                           .sound = sound,
-                           .savedGames = savedGames,
-                           .frame = frameServices,
-                           .programFolder = options.programFolder,
-                           .writeFailures = writeFailures}};
-
-    ProgramWorldServices worldServices{{.scripts = scripts,
-                                        .random = random,
-                                        .sound = sound,
-                                        .data = data,
-                                        .state = state,
-                                        .view = view,
-                                        .shell = services,
-                                        .programFolder = options.programFolder}};
+    ProgramWorldServices worldServices{
+        {.random = random, .sound = sound, .data = data, .state = state, .view = view, .errorLog = errorLog}};
 
     // The loading screen as map and saved-game loads show it.
     ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     MapLoader mapLoader = bindMapLoader({.resources = resources,
                                          .world = {data, state, math, worldServices, view},
-                                         .view = view,
                                          .random = random,
-                                         .services = services,
                                          .loadingScreen = loadingCalls,
                                          .postMessage = [this](std::u16string_view text) { post(text); }},
                                         NoWaitScreens);
@@ -136,9 +119,6 @@ struct GameSession::Parts {
     ProgramWorldStages stages{mapLoader.world, view};
 
     // The script engine runs every event script of the game with the program's random source and map loader.
-    // A folder the player cannot write is told once on the message log; the game goes on without its log.
-    WriteFailures writeFailures{[this](std::u16string_view text) { post(text); }};
-    ErrorLog errorLog{options.programFolder, [this](std::u16string_view text) { post(text); }, &writeFailures};
     ProgramScriptServices scriptServices{{.random = random, .state = state, .sound = sound, .devices = devices}};
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
@@ -157,10 +137,26 @@ struct GameSession::Parts {
                                   .mapLoader = mapLoader,
                                   .random = random,
                                   .graphics = graphics,
-                                  .shell = services,
+                                  .sound = sound,
+                                  .errorLog = errorLog,
                                   .world = worldServices}};
     ProgramFrameServices frameServices{
         {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
+
+    // The shell's services: what the frame head and the driver ask of the scripts, the interface, the saved
+    // games, the drawing and the sound. The world's services reach the script engine and the shell from here on.
+    ProgramShell services{{.scripts = scripts,
+                           .math = math,
+                           .graphics = graphics,
+                           .data = data,
+                           .state = state,
+                           .view = view,
+                           .interface = interface,
+                           .sound = sound,
+                           .savedGames = savedGames,
+                           .frame = frameServices,
+                           .errorLog = errorLog},
+                          worldServices};
 
     // The game's textures on the device and its sounds in the mixer, for a game start and after a reset of the
     // device.
@@ -255,7 +251,7 @@ struct GameSession::Parts {
     }
 
     // Every notice of the game goes to the message log.
-    void post(std::u16string_view text) { worldServices.postMessage(text); }
+    void post(std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }
 
     bool run() {
         if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {
@@ -264,8 +260,8 @@ struct GameSession::Parts {
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         // The game's start clears the message log: a note the error log cannot take is told in a box.
-        WriteFailures startFailures = settingsBoxFailures(boxes);
-        input.setBindings(readInputSettings(options.gameFolder, errorLogReport(options.programFolder, &startFailures)));
+        ErrorLog startLog{options.programFolder, settingsNotice(boxes)};
+        input.setBindings(readInputSettings(options.gameFolder, errorLogReport(startLog)));
         PassObserver& passes = platform.open(*window, playedGame);
         host = std::make_unique<SdlFrameHost>(SdlFrameHost::Parts{.state = state,
                                                                   .graphics = graphics,

@@ -1,6 +1,5 @@
 #include "app/map_binding.h"
 
-#include "app/view_camera.h"
 #include "render/map/tile_masks.h"
 #include "render/objects/weather.h"
 #include "render/text/message_log_view.h"
@@ -20,8 +19,9 @@ MapLoader bindMapLoader(const MapBinding& binding, std::int32_t waitScreenCount)
     loader.services.randomDraw = [&random = binding.random] { return random.draw(); };
     loader.services.loadingScreen = &binding.loadingScreen;
     loader.services.postMessage = binding.postMessage;
-    loader.services.recalcView = [&state = binding.world.state, &view = binding.view, &services = binding.services](
-                                     bool fill, bool music) { recalcView(state, view, services, fill, music); };
+    loader.services.recalcView = [&world = binding.world.services](bool fill, bool music) {
+        world.recalcView(fill, music);
+    };
     checkBound(loader.services);
     return loader;
 }

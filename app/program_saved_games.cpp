@@ -15,7 +15,7 @@ SavedGames ProgramSavedGames::savedGames(const DataFileLoading& files) {
     SavedGameServices services{
         .randomDraw = [this] { return parts_.random.draw(); },
         .loadingScreen = loads.loadingScreen,
-        .playMusic = [this](std::int32_t music) { parts_.shell.playMusic(music); },
+        .playMusic = [this](std::int32_t music) { playGameMusic(parts_.sound, music); },
         .prepareTiles = loads.prepareTiles,
         .makeIconTextures =
             [this](GameData& loaded) {
@@ -43,14 +43,14 @@ LoadResult ProgramSavedGames::load(const std::filesystem::path& path) {
 }
 
 void ProgramSavedGames::reportFailure(std::u16string_view text) {
-    parts_.shell.logError(text);
+    parts_.errorLog.write(text, ErrorShown::InFileOnly);
     parts_.world.postMessage(text);
 }
 
 std::int32_t ProgramSavedGames::loadAtStart(const std::u16string& path) {
     const LoadResult result = load(toPath(path));
     if (result.number != 0) {
-        parts_.shell.logError(result.description);
+        parts_.errorLog.write(result.description, ErrorShown::InFileOnly);
         startFailure_ = result.description;
     }
     return result.number;

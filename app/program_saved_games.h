@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/game_sound.h"
-#include "app/shell_services.h"
 #include "base/random_source.h"
 #include "data/game/data_files.h"
+#include "data/game/error_log.h"
 #include "data/resources.h"
 #include "interface/menu_screens/save_load_calls.h"
 #include "mathlib/binding/math_library.h"
@@ -41,7 +41,8 @@ struct ProgramSavedGameParts {
     MapLoader& mapLoader;
     RandomSource& random;
     Graphics& graphics;
-    ShellServices& shell;  // the music of a loaded map and the error log
+    const GameSound& sound;  // the music of a loaded map
+    ErrorLog& errorLog;
     WorldServices& world;  // the message log
 };
 

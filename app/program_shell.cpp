@@ -53,7 +53,7 @@ void ProgramShell::renderFrame() {
 
 // The shell's faults (a failed interpolation, a saved game that would not load) are kept in the log only.
 void ProgramShell::logError(std::u16string_view text) {
-    yeb::logError(ErrorLog{parts_.programFolder, {}, &parts_.writeFailures}, text);
+    parts_.errorLog.write(text, ErrorShown::InFileOnly);
 }
 
 }  // namespace yeb

@@ -3,10 +3,9 @@
 // collisions go through the math library, the interface's screens and windows step and lay out, the saved
 // game the run began with loads, the map's music plays on the game's sound, a frame is drawn, and error lines
 // go to ERROR.LOG beside the program (a log that cannot be written is told once and the game goes on).
-#include <filesystem>
-
 #include "app/game_sound.h"
 #include "app/program_saved_games.h"
+#include "app/program_world_services.h"
 #include "app/shell_services.h"
 #include "data/game/error_log.h"
 #include "interface/interface_context.h"
@@ -27,13 +26,15 @@ struct ProgramShellParts {
     const GameSound& sound;
     ProgramSavedGames& savedGames;
     FrameServices& frame;  // what the drawing of a frame asks of the layers above it
-    std::filesystem::path programFolder;
-    WriteFailures& writeFailures;
+    ErrorLog& errorLog;
 };
 
 class ProgramShell final : public ShellServices {
   public:
-    explicit ProgramShell(ProgramShellParts parts) : parts_(std::move(parts)) {}
+    // The world's services, built before the script engine and the shell, are handed both here.
+    ProgramShell(ProgramShellParts parts, ProgramWorldServices& world) : parts_(std::move(parts)) {
+        world.reachLaterParts(parts_.scripts, *this);
+    }
 
     void runScript(const ScriptRun& run) override;
     bool applyInterpolation(const LerpRecord& record, const Variant& value) override;

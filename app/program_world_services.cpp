@@ -1,16 +1,19 @@
 #include "app/program_world_services.h"
 
 #include "app/view_camera.h"
-#include "base/error.h"
-#include "data/game/error_log.h"
 #include "render/objects/weather.h"
 #include "render/text/glyph_layout.h"
 #include "render/text/message_log_view.h"
 
 namespace yeb {
 
+void ProgramWorldServices::reachLaterParts(ScriptEngine& scripts, ShellServices& shell) {
+    scripts_ = &scripts;
+    shell_ = &shell;
+}
+
 Variant ProgramWorldServices::runScript(const ScriptRun& run) {
-    return parts_.scripts.runScript(run);
+    return scripts_->runScript(run);
 }
 
 float ProgramWorldServices::random() {
@@ -30,7 +33,7 @@ void ProgramWorldServices::updateCameraTarget() {
 }
 
 void ProgramWorldServices::recalcView(bool fillWindowContents, bool playMapMusic) {
-    yeb::recalcView(parts_.state, parts_.view, parts_.shell, fillWindowContents, playMapMusic);
+    yeb::recalcView(parts_.state, parts_.view, *shell_, fillWindowContents, playMapMusic);
 }
 
 void ProgramWorldServices::playChannel(std::int32_t channel) {
@@ -53,12 +56,7 @@ void ProgramWorldServices::postMessage(std::u16string_view text) {
 }
 
 void ProgramWorldServices::logError(std::u16string_view text) {
-    try {
-        yeb::logError(ErrorLog{parts_.programFolder, [this](std::u16string_view line) { postMessage(line); }}, text);
-    } catch (const Error&) {
-        // A log that cannot be written must not end the game it reports on; the screen still shows the line.
-        postMessage(text);
-    }
+    parts_.errorLog.write(text, ErrorShown::OnScreen);
 }
 
 // A script that changes a map's clouds or rain spreads them anew from the shared sequence.

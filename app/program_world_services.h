@@ -2,11 +2,10 @@
 // The world's services in the program: its events run in the script engine, its draws come from the one
 // random source, its sounds and speech go to the game's sound, its notices to the message log, its error
 // lines to ERROR.LOG beside the program and to the screen.
-#include <filesystem>
-
 #include "app/game_sound.h"
 #include "app/shell_services.h"
 #include "base/random_source.h"
+#include "data/game/error_log.h"
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
 #include "data/game/view.h"
@@ -16,19 +15,22 @@
 namespace yeb {
 
 struct ProgramWorldParts {
-    ScriptEngine& scripts;
     RandomSource& random;
     const GameSound& sound;
     const GameData& data;
     GameState& state;
     View& view;
-    ShellServices& shell;  // the view's recalculation reaches the interface and the music through it
-    std::filesystem::path programFolder;
+    ErrorLog& errorLog;
 };
 
 class ProgramWorldServices final : public WorldServices {
   public:
     explicit ProgramWorldServices(ProgramWorldParts parts) : parts_(std::move(parts)) {}
+
+    // The parts the world reaches that are built after it, as they depend on the world: the script engine, which
+    // runs its events, and the shell, through which the view's recalculation reaches the interface and the music.
+    // The shell hands them as it is built, before anything is asked of the world.
+    void reachLaterParts(ScriptEngine& scripts, ShellServices& shell);
 
     Variant runScript(const ScriptRun& run) override;
     float random() override;
@@ -45,6 +47,8 @@ class ProgramWorldServices final : public WorldServices {
 
   private:
     ProgramWorldParts parts_;
+    ScriptEngine* scripts_ = nullptr;
+    ShellServices* shell_ = nullptr;
 };
 
 }  // namespace yeb

@@ -29,7 +29,7 @@ struct EngineGame {
     WorldContext world{data, state, math, worldServices, view};
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
-    ErrorLog log{folder.path(), {}};
+    ErrorLog log{folder.path(), [](std::u16string_view) {}};
     QuietScriptServices services;
     // The runs are kept in the game state, where the program's frame finds the waits.
     ScriptEngine engine{{data, state, state.scripts, world, loader, log, services}};

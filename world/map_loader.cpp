@@ -41,34 +41,14 @@ struct Load {
     const MapContext& context;
 };
 
-// Reads entries first .. upper of a list, each in a scope that names it in errors. read(entry, index) fills
-// the entry just appended. The room reserved is bounded by the bytes left, so a hostile count costs no more
-// memory than a few times the bytes the file really holds.
-template <class Record, class Read>
-void readEntries(const Load& load, std::vector<Record>& list, std::u16string_view section, Read read,
-                 std::int32_t first, std::int64_t upper) {
-    reserveStoredEntries(list, upper - first + 1, load.buffer.remaining());
-    for (std::int64_t index = first; index <= upper; ++index) {
-        const BufferScope scope(load.buffer, section, index);
-        if (load.buffer.remaining() == 0) {
-            load.buffer.failAt(err::InputPastEnd, u"Entry past the end of the map", load.buffer.offset());
-        }
-        list.emplace_back();
-        read(list.back(), static_cast<std::int32_t>(index));
-    }
-}
+constexpr std::u16string_view PastEnd = u"Entry past the end of the map";
 
 // An ordinary section: the upper bound, then its entries; a negative bound leaves the list empty.
 template <class Record, class Read>
 void readSection(const Load& load, std::vector<Record> Map::*list, std::u16string_view section, Read read) {
-    std::int32_t upper = 0;
-    {
-        const BufferScope scope(load.buffer, section);
-        upper = load.buffer.readInt32();
-    }
     std::vector<Record>& entries = load.maps[load.map].*list;
     entries.clear();
-    readEntries(load, entries, section, read, 0, upper);
+    readCountedList(load.buffer, entries, section, PastEnd, read);
 }
 
 // cells x 32 pixels; error 6 naming the header's offset when that does not fit 32 bits.
@@ -99,7 +79,12 @@ void readBlockingRects(const Load& load) {
     const auto read = [&load](BlockingRect& entry, std::int32_t index) {
         readBlockingRect(load.buffer, load.form, entry, index, load.context);
     };
-    readEntries(load, m.blockingRects, u"blockingRects", read, BorderWallCount, std::int64_t{stored} + BorderWallCount);
+    readStoredEntries(load.buffer, m.blockingRects,
+                      {.section = u"blockingRects",
+                       .first = BorderWallCount,
+                       .upper = std::int64_t{stored} + BorderWallCount,
+                       .pastEnd = PastEnd},
+                      read);
 }
 
 void readSections(const Load& load) {

@@ -60,8 +60,7 @@ void FrontEnd::pressMenuButton(int index) {
             break;
         case FrontEndForm::InputOptions:
             inputOptions_.emplace(context_.settings.gameFolder, context_.config.readInt(u"Input Change", -1) != 0,
-                                  errorLogReport(context_.programFolder, context_.settings.writeFailures),
-                                  context_.settings.writeFailures);
+                                  errorLogReport(context_.errorLog), context_.settings.writeFailures);
             break;
         default:
             break;

@@ -15,8 +15,8 @@ extern char** environ;
 
 namespace yeb {
 
-ProgramHost::ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless)
-    : audio_(audio), voice_(voice), headless_(headless) {}
+ProgramHost::ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless, MenuGame& game)
+    : audio_(audio), voice_(voice), headless_(headless), game_(game) {}
 
 int ProgramHost::startVideo() {
     return yeb::startVideo(graphics_);

@@ -1,7 +1,7 @@
 #pragma once
 // The front end's host in the program: the graphics objects, SDL's controller subsystem, the mixer with its
-// sound font, the espeak-ng voice, the browser, and the game through the caller's start.
-#include <functional>
+// sound font, the espeak-ng voice, the browser, and the game through the caller's MenuGame.
+#include <string>
 
 #include "app/frontend/front_end_host.h"
 #include "base/message_box.h"
@@ -11,12 +11,18 @@
 
 namespace yeb {
 
+// The game the start menu plays, chosen by the caller before the host is made.
+class MenuGame {
+  public:
+    virtual ~MenuGame() = default;
+    // Plays a game from saveFile (empty: a new one) on the display host offers; the menu's window is hidden
+    // around it. False when the program is to end.
+    virtual bool play(const std::u16string& saveFile, FrontEndHost& host) = 0;
+};
+
 class ProgramHost final : public FrontEndHost {
   public:
-    ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless);
-
-    // Plays a game (the caller hides the menu's window around it); false when the program is to end.
-    std::function<bool(const std::u16string& saveFile)> start;
+    ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless, MenuGame& game);
 
     int startVideo() override;
     int openInputSystem() override;
@@ -52,13 +58,14 @@ class ProgramHost final : public FrontEndHost {
     void setVoiceVolume(std::int32_t volume) override { voice_.setVoiceVolume(volume); }
     void speak(std::u16string_view text, std::int32_t flags) override;
 
-    bool startGame(const std::u16string& saveFile) override { return start(saveFile); }
+    bool startGame(const std::u16string& saveFile) override { return game_.play(saveFile, *this); }
     void openWebAddress(const std::string& address) override;
 
   private:
     audio::AudioSystem& audio_;
     Voice& voice_;
     bool headless_;
+    MenuGame& game_;
     Graphics graphics_;
     bool controllers_ = false;
 };

@@ -41,8 +41,8 @@ struct Settings {
     std::int32_t fullScreenWidth = 800, fullScreenHeight = 600;
     std::int16_t settingsLoaded = 0;
     std::filesystem::path gameFolder;
-    // Where a settings file, or the error log that notes refused values, that cannot be written is told (once
-    // per file); none: the run keeps the values in memory without a word.
+    // Where a settings file that cannot be written is told (once per file); none: the run keeps the values in
+    // memory without a word. The refused values' error log tells its own failure (FrontEndContext::errorLog).
     WriteFailures* writeFailures = nullptr;
 
     std::filesystem::path settingsFile() const { return gameFolder / "SETTINGS.INI"; }

@@ -1,6 +1,5 @@
 #include "app/frontend/settings_values.h"
 
-#include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
 
@@ -68,20 +67,14 @@ std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std:
     return checkedValue(present(config.readString(key, Absent)), defaultValue, range, where, report);
 }
 
-WriteFailures settingsBoxFailures(MessageBoxes& boxes) {
-    return WriteFailures{[&boxes](std::u16string_view text) {
+PostMessage settingsNotice(MessageBoxes& boxes) {
+    return [&boxes](std::u16string_view text) {
         boxes.show({std::u16string(text), u"Settings", MessageIcon::Warning});
-    }};
+    };
 }
 
-ValueReport errorLogReport(const std::filesystem::path& folder, WriteFailures* failures) {
-    return [folder, failures](std::u16string_view line) {
-        try {
-            logError(ErrorLog{folder, {}, failures}, line);
-        } catch (const Error&) {
-            // No failures to tell it to: the settings still fall back, and only the note of it is lost.
-        }
-    };
+ValueReport errorLogReport(ErrorLog& log) {
+    return [&log](std::u16string_view line) { log.write(line, ErrorShown::InFileOnly); };
 }
 
 }  // namespace yeb

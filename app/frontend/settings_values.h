@@ -49,11 +49,10 @@ std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std:
                          const ValueReport& report);
 
 // Where a settings file, or the error log that notes refused values, that cannot be written is told where no
-// message log is at hand (the start menu, the start of a run): in a box ("Settings", a warning), once per file.
-WriteFailures settingsBoxFailures(MessageBoxes& boxes);
+// message log is at hand (the start menu, the start of a run): in a box ("Settings", a warning).
+PostMessage settingsNotice(MessageBoxes& boxes);
 
-// Reports into ERROR.LOG in folder. A log that cannot be written loses the line, never the run, and is told to
-// failures (once for the run); without failures, nothing tells it.
-ValueReport errorLogReport(const std::filesystem::path& folder, WriteFailures* failures);
+// Reports into the error log, in its file only: a log that cannot be written loses the line, never the run.
+ValueReport errorLogReport(ErrorLog& log);
 
 }  // namespace yeb

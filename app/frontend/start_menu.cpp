@@ -111,7 +111,7 @@ bool StartMenu::firstTimeSetUp() {
     Settings& settings = context_.settings;
     FrontEndHost& host = context_.host;
     settings.settingsLoaded = -1;
-    readFirstSettings(settings, context_.config, errorLogReport(context_.programFolder, settings.writeFailures));
+    readFirstSettings(settings, context_.config, errorLogReport(context_.errorLog));
     MessageBoxRequest failure;
     if (const int number = host.startVideo(); number != 0) {
         failure = graphicsFailure(number);
@@ -131,7 +131,7 @@ bool StartMenu::firstTimeSetUp() {
 
 void StartMenu::activate() {
     Settings& settings = context_.settings;
-    refreshScreenSettings(settings, context_.config, errorLogReport(context_.programFolder, settings.writeFailures));
+    refreshScreenSettings(settings, context_.config, errorLogReport(context_.errorLog));
     if (context_.host.audioCurrentDevice() == -1) openAudio();
     setUpVoice();
 }

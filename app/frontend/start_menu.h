@@ -12,6 +12,7 @@
 #include "app/frontend/settings.h"
 #include "app/frontend/start_menu_layout.h"
 #include "base/message_box.h"
+#include "data/game/error_log.h"
 
 namespace yeb {
 
@@ -65,6 +66,7 @@ struct FrontEndContext {
     FrontEndHost& host;
     MessageBoxes& boxes;
     std::filesystem::path programFolder;
+    ErrorLog& errorLog;  // the refused values' notes
 };
 
 class StartMenu {

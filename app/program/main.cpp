@@ -90,9 +90,9 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     Resources resources;
     if (!loadContainer(resources, line, options, programName, boxes)) return 1;
     // A refused value whose note the error log cannot take is told once, on standard error.
-    WriteFailures settingsFailures = settingsBoxFailures(boxes);
-    options.settings = headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources),
-                                           errorLogReport(options.programFolder, &settingsFailures));
+    ErrorLog settingsLog{options.programFolder, settingsNotice(boxes)};
+    options.settings =
+        headlessRunSettings(line.settingsFolder, GameConfig::fromResources(resources), errorLogReport(settingsLog));
     // Sound on SDL's dummy output: the game loads and plays its sounds as it would aloud.
     audio::AudioSystem audio;
     if (!audio.init(-1, 44100, audio::DeviceThreeD)) audio.init(-1, 44100, 0);
@@ -127,7 +127,7 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
 }
 
 // What the display offers for adapter (the first when it has no such adapter).
-DisplayLimits displayLimits(ProgramHost& host, int adapter) {
+DisplayLimits displayLimits(FrontEndHost& host, int adapter) {
     DisplayLimits limits;
     limits.adapterCount = static_cast<std::int32_t>(host.adapters().size());
     if (adapter >= limits.adapterCount) adapter = 0;
@@ -135,6 +135,38 @@ DisplayLimits displayLimits(ProgramHost& host, int adapter) {
     limits.modes = host.displayModes(adapter);
     return limits;
 }
+
+// A game started from the menu: a desktop session with the player's settings fitted to the display.
+class DesktopGame final : public MenuGame {
+  public:
+    struct Parts {
+        FrontEndWindow& window;
+        const SessionOptions& base;
+        const Settings& settings;
+        const ValueReport& report;
+        const Resources& resources;
+        MessageBoxes& boxes;
+        audio::AudioSystem& audio;
+        RandomSource& random;
+        Voice& voice;
+    };
+    explicit DesktopGame(Parts parts) : parts_(parts) {}
+
+    bool play(const std::u16string& saveFile, FrontEndHost& host) override {
+        parts_.window.hide();
+        SessionOptions options = parts_.base;
+        options.saveFile = saveFile;
+        options.settings = fitToDisplay(gameRunSettings(parts_.settings),
+                                        displayLimits(host, parts_.settings.renderAdapter), parts_.report);
+        DesktopPlatform platform(parts_.boxes);
+        GameSession session(parts_.resources, std::move(options), platform, parts_.audio, parts_.random, &parts_.voice);
+        session.run();
+        return terminationSignal() == 0;
+    }
+
+  private:
+    Parts parts_;
+};
 
 // A player's run: the start menu, and from it the games, until the player quits.
 int playFromMenu(const CommandLine& line, const std::u16string& programName, MessageBoxes& boxes) {
@@ -151,28 +183,28 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         return 1;
     }
     // A settings or controls file, or an error log, that cannot be written is told once, and the menu goes on.
-    WriteFailures settingsFailures = settingsBoxFailures(boxes);
+    WriteFailures settingsFailures{settingsNotice(boxes)};
+    ErrorLog settingsLog{base.programFolder, settingsNotice(boxes)};
     Settings settings;
     settings.writeFailures = &settingsFailures;
     settings.gameFolder = base.gameFolder;
     const GameConfig config = GameConfig::fromResources(resources);
     audio::AudioSystem audio;
     Voice voice(audio, [] { return std::make_unique<EspeakEngine>(); });
-    ProgramHost host(audio, voice, false);
-    FrontEnd frontEnd({settings, config, host, boxes, base.programFolder});
     FrontEndUi ui;
     FrontEndWindow window(ui);
-    const ValueReport report = errorLogReport(base.programFolder, &settingsFailures);
-    host.start = [&](const std::u16string& saveFile) {
-        window.hide();
-        SessionOptions options = base;
-        options.saveFile = saveFile;
-        options.settings = fitToDisplay(gameRunSettings(settings), displayLimits(host, settings.renderAdapter), report);
-        DesktopPlatform platform(boxes);
-        GameSession session(resources, std::move(options), platform, audio, random, &voice);
-        session.run();
-        return terminationSignal() == 0;
-    };
+    const ValueReport report = errorLogReport(settingsLog);
+    DesktopGame game({.window = window,
+                      .base = base,
+                      .settings = settings,
+                      .report = report,
+                      .resources = resources,
+                      .boxes = boxes,
+                      .audio = audio,
+                      .random = random,
+                      .voice = voice});
+    ProgramHost host(audio, voice, false, game);
+    FrontEnd frontEnd({settings, config, host, boxes, base.programFolder, settingsLog});
     if (!frontEnd.open()) return 1;
     window.run(frontEnd);
     return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 0;

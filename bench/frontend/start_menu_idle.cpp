@@ -48,7 +48,9 @@ void startMenuIdle(benchmark::State& state) {
         const GameConfig config("[Main Menu]\nVideo Options=Video\nQuit=Quit\n");
         test::RecordingHost host;
         test::RecordingMessageBoxes boxes;
-        FrontEnd frontEnd({settings, config, host, boxes, std::filesystem::temp_directory_path() / "no-program"});
+        const std::filesystem::path program = std::filesystem::temp_directory_path() / "no-program";
+        ErrorLog errorLog{program, [](std::u16string_view) {}};
+        FrontEnd frontEnd({settings, config, host, boxes, program, errorLog});
         FrontEndUi ui;
         FrontEndWindow window(ui);
         frontEnd.open();

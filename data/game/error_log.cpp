@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
 
@@ -33,24 +32,21 @@ std::u16string joinedWithPilcrows(std::u16string_view text) {
 void WriteFailures::report(const std::filesystem::path& file, std::u16string_view reason) {
     if (std::find(told_.begin(), told_.end(), file) != told_.end()) return;
     told_.push_back(file);
-    if (tell_) tell_(u"Could not write " + fromPath(file) + u" (" + std::u16string(reason) + u"); the game goes on.");
+    tell_(u"Could not write " + fromPath(file) + u" (" + std::u16string(reason) + u"); the game goes on.");
 }
 
-void logError(const ErrorLog& log, std::u16string_view text) {
-    const std::filesystem::path path = log.folder / ErrorLogName;
+ErrorLog::ErrorLog(std::filesystem::path folder, PostMessage tell)
+    : folder_(std::move(folder)), tell_(tell), failures_(std::move(tell)) {}
+
+void ErrorLog::write(std::u16string_view text, ErrorShown shown) {
+    const std::filesystem::path path = folder_ / ErrorLogName;
     const std::string line = toAnsi(text) + "\r\n";
     errno = 0;
     std::ofstream file(path, std::ios::binary | std::ios::app);
     if (file) file.write(line.data(), static_cast<std::streamsize>(line.size()));
     if (file) file.flush();
-    if (!file) {
-        const std::u16string reason = fromUtf8(errno != 0 ? std::strerror(errno) : "the file could not be written");
-        if (log.failures == nullptr) {
-            raise(err::PathFileAccess, u"Path/File access error: " + fromPath(path) + u" (" + reason + u")");
-        }
-        log.failures->report(path, reason);
-    }
-    if (log.postMessage) log.postMessage(joinedWithPilcrows(text));
+    if (!file) failures_.report(path, fromUtf8(errno != 0 ? std::strerror(errno) : "the file could not be written"));
+    if (shown == ErrorShown::OnScreen) tell_(joinedWithPilcrows(text));
 }
 
 }  // namespace yeb

@@ -1,6 +1,6 @@
 #pragma once
-// The one sink for faults a game survives: a line in "ERROR.LOG" beside the program, and the same text on the
-// screen's message log.
+// The one sink for faults a game survives: a line in "ERROR.LOG" beside the program, and, where its caller asks,
+// the same text on the screen's message log.
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -24,18 +24,26 @@ class WriteFailures {
     std::vector<std::filesystem::path> told_;
 };
 
-struct ErrorLog {
-    std::filesystem::path folder;  // the program folder
-    PostMessage postMessage;
-    WriteFailures* failures = nullptr;  // where a failed write goes; none: it raises
-};
-
 inline constexpr const char* ErrorLogName = "ERROR.LOG";
 
-// Appends text and CR LF to ERROR.LOG in the 8-bit code page (the file only ever grows), then posts the
-// text with every CR LF turned into "¶". A log that cannot be opened or written goes to the log's failures
-// and the text is still posted; a log without failures raises error 75 naming it and the reason, and nothing
-// is posted.
-void logError(const ErrorLog& log, std::u16string_view text);
+// Whether a line of the error log also reaches the player, or is kept in the file only.
+enum class ErrorShown { InFileOnly, OnScreen };
+
+class ErrorLog {
+  public:
+    // The log in folder (the program folder). tell is where the player hears of it: the message log in play, a
+    // box before play begins.
+    ErrorLog(std::filesystem::path folder, PostMessage tell);
+
+    // Appends text and CR LF to ERROR.LOG in the 8-bit code page (the file only ever grows). A log that cannot
+    // be opened or written is told once for the run, naming it and the reason, and loses the line; nothing
+    // raises. A line shown goes to tell with every CR LF turned into "¶", written or not.
+    void write(std::u16string_view text, ErrorShown shown);
+
+  private:
+    std::filesystem::path folder_;
+    PostMessage tell_;
+    WriteFailures failures_;
+};
 
 }  // namespace yeb

@@ -21,19 +21,6 @@ auto& checkedAt(List& list, std::int32_t index) {
     return list[static_cast<std::size_t>(index)];
 }
 
-std::u16string onScreen(std::u16string_view text) {
-    std::u16string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            shown += u'\u00B6';
-            ++i;
-        } else {
-            shown += text[i];
-        }
-    }
-    return shown;
-}
-
 // The values compiled tokens hold, compared without a call for each: a line number, a number, a name or
 // nothing. Any other value takes the general comparison.
 bool sameTokenValue(const Variant& a, const Variant& b) {
@@ -192,20 +179,10 @@ std::u16string ScriptEngine::ownerName(const ScriptRun& event) const {
     return u"?";
 }
 
-// A log that cannot be written (a read-only install) must not end the game: the report still reaches the
-// screen.
-void ScriptEngine::logQuietly(std::u16string_view text) {
-    try {
-        logError(context_.log, text);
-    } catch (const std::exception&) {
-        if (context_.log.postMessage) context_.log.postMessage(onScreen(text));
-    }
-}
-
 void ScriptEngine::report(const ScriptRun& event, std::int32_t line, const CompiledLine* text, const Error& fault) {
     const std::u16string name = ownerName(event);
     ScriptFault details{event.ownerKind, name, event.ownerIndex, event.event, line, text, fault.description()};
-    if (const auto report = scriptErrorReport(details)) logQuietly(*report);
+    if (const auto report = scriptErrorReport(details)) context_.log.write(*report, ErrorShown::OnScreen);
 }
 
 // For a run that faulted before it took its lines (past the nesting limit, say): the line of its owner's
@@ -385,7 +362,8 @@ void ScriptEngine::applyInterpolation(const LerpRecord& record, const Variant& v
     } catch (const std::exception& failure) {
         const auto* fault = dynamic_cast<const Error*>(&failure);
         const std::u16string description = fault != nullptr ? fault->description() : fromUtf8(failure.what());
-        logQuietly(u"Interpolation of \"" + record.property + u"\" stopped.\r\nError: " + description);
+        context_.log.write(u"Interpolation of \"" + record.property + u"\" stopped.\r\nError: " + description,
+                           ErrorShown::OnScreen);
         const std::int32_t index = findInterpolation(runtime, record);
         if (index >= 0) runtime.lerpRecords.erase(runtime.lerpRecords.begin() + index);
     }

@@ -32,7 +32,7 @@ struct ScriptContext {
     ScriptRuntime& runtime;
     const WorldContext& world;
     const MapLoader& maps;
-    const ErrorLog& log;
+    ErrorLog& log;
     ScriptServices& services;
 };
 
@@ -64,7 +64,6 @@ class ScriptEngine {
     const CompiledLine* ownerLine(const ScriptRun& event, std::int32_t index);
     void report(const ScriptRun& event, std::int32_t line, const CompiledLine* text, const Error& fault);
     void endRun(const ScriptRun& event, RunState& run);
-    void logQuietly(std::u16string_view text);
 
     ScriptContext context_;
     RunBudget budget_;  // before members_, which charges it

@@ -152,8 +152,8 @@ struct HeadlessRun : ::testing::Test {
         options.programFolder = program;
         options.gameFolder = folder.path();
         options.saveFile = saveFile;
-        options.settings =
-            headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
+        ErrorLog settingsLog{program, [](std::u16string_view) {}};
+        options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(settingsLog));
         std::istringstream script(Script);
         HeadlessPlatform platform(boxes, {.input = readInputScript(script), .frames = 16});
         audio::AudioSystem audio;
@@ -593,7 +593,8 @@ PlayedInProcess playInProcess(const std::filesystem::path& container, const std:
     options.container = container;
     options.programFolder = program;
     options.gameFolder = container.parent_path();
-    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(program, nullptr));
+    ErrorLog settingsLog{program, [](std::u16string_view) {}};
+    options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(settingsLog));
     HeadlessPlatform platform(boxes, {.frames = frames});
     audio::AudioSystem audio;
     RandomSource random(1);
@@ -719,6 +720,28 @@ TEST_F(HeadlessRun, RunawayScriptsEndWithAReportOfTheirLine) {
         playInProcess(container, program, 4, boxes);
         EXPECT_EQ(readText(program / "ERROR.LOG"), c.report);
     }
+}
+
+// Script faults beside an error log that cannot be written (a folder in its place, which fails for every user):
+// the message log says once which file could not be written and why, every report still reaches it with its line
+// breaks as "¶", and play goes on.
+TEST_F(HeadlessRun, ReportsWhoseLogCannotBeWrittenReachTheScreenAndTheFailureIsToldOnce) {
+    std::filesystem::create_directory(program / "ERROR.LOG");
+    writeScriptedGame(container, u"SET d = Item(\"Gun\").Damage\r\nSET e = Item(\"Gun\").Damage", u"Return(1 / 0)");
+    RecordingMessageBoxes boxes;
+    const PlayedInProcess run = playInProcess(container, program, 4, boxes);
+    ASSERT_TRUE(run.played);
+    std::vector<std::string> shown;
+    std::istringstream digest(run.digest);
+    for (std::string line; std::getline(digest, line);) {
+        if (line.starts_with("message[")) shown.push_back(line.substr(line.find(" text=") + 6));
+    }
+    const std::string report =
+        "\"Script Error in System Script\u00B6Event: 3 Compiled Line: 0\u00B6Call (1 / 0)[Return]\u00B6"
+        "Error: Division by zero\"";
+    EXPECT_EQ(shown, (std::vector<std::string>{"\"Could not write " + (program / "ERROR.LOG").string() + " (" +
+                                                   std::strerror(EISDIR) + "); the game goes on.\"",
+                                               report, report}));
 }
 
 TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {

@@ -8,6 +8,7 @@
 #include "app/frontend/front_end_window.h"
 #include "app/frontend/game_config.h"
 #include "app/frontend/program_host.h"
+#include "app/frontend/settings_values.h"
 #include "app/game_session.h"
 #include "app/headless_platform.h"
 #include "demo_digest.h"
@@ -27,6 +28,43 @@ SDL_Event key(FrontEndWindow& window, SDL_Scancode scancode, bool down) {
     return event;
 }
 
+// The menu's game as the program plays it, headless, keeping the snapshots of its first pass.
+class HeadlessMenuGame final : public MenuGame {
+  public:
+    struct Parts {
+        FrontEndWindow& window;
+        DemoGame& demo;
+        MessageBoxes& boxes;
+        audio::AudioSystem& audio;
+        RandomSource& random;
+        Voice& voice;
+    };
+    explicit HeadlessMenuGame(Parts parts) : parts_(parts) {}
+
+    bool play(const std::u16string& saveFile, FrontEndHost&) override {
+        parts_.window.hide();
+        SessionOptions options;
+        options.container = parts_.demo.folder / "DATA.YRC";
+        options.programFolder = parts_.demo.folder.path();
+        options.gameFolder = parts_.demo.folder.path();
+        options.saveFile = saveFile;
+        HeadlessOptions headless;
+        headless.frames = MenuPasses;
+        headless.snapshotPasses = {1};
+        HeadlessPlatform platform(parts_.boxes, std::move(headless));
+        GameSession session(parts_.demo.resources, std::move(options), platform, parts_.audio, parts_.random,
+                            &parts_.voice);
+        session.run();
+        played = platform.snapshots();
+        return true;
+    }
+
+    std::vector<SessionSnapshot> played;
+
+  private:
+    Parts parts_;
+};
+
 TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
     DemoGame game;
     game.pack();
@@ -36,29 +74,16 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
     const GameConfig config = GameConfig::fromResources(game.resources);
     audio::AudioSystem audio;
     Voice voice(audio, {});  // no speech engine: the menu stays silent
-    ProgramHost host(audio, voice, true);
     ConsoleMessageBoxes boxes;
-    FrontEnd frontEnd({settings, config, host, boxes, game.folder.path()});
     FrontEndUi ui;
     FrontEndWindow window(ui);
-    std::vector<SessionSnapshot> played;
     RandomSource random(2026);  // the program's, seeded once as it starts
-    host.start = [&](const std::u16string& saveFile) {
-        window.hide();
-        SessionOptions options;
-        options.container = game.folder / "DATA.YRC";
-        options.programFolder = game.folder.path();
-        options.gameFolder = game.folder.path();
-        options.saveFile = saveFile;
-        HeadlessOptions headless;
-        headless.frames = MenuPasses;
-        headless.snapshotPasses = {1};
-        HeadlessPlatform platform(boxes, std::move(headless));
-        GameSession session(game.resources, std::move(options), platform, audio, random, &voice);
-        session.run();
-        played = platform.snapshots();
-        return true;
-    };
+    HeadlessMenuGame started(
+        {.window = window, .demo = game, .boxes = boxes, .audio = audio, .random = random, .voice = voice});
+    ProgramHost host(audio, voice, true, started);
+    ErrorLog errorLog{game.folder.path(), settingsNotice(boxes)};
+    FrontEnd frontEnd({settings, config, host, boxes, game.folder.path(), errorLog});
+    const std::vector<SessionSnapshot>& played = started.played;
 
     ASSERT_TRUE(frontEnd.open());
     window.drawFrame(frontEnd);

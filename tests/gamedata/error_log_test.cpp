@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "base/paths.h"
 #include "support/temp_folder.h"
 
@@ -15,53 +14,38 @@ namespace {
 using test::TempFolder;
 
 struct ErrorLogTest : ::testing::Test {
-    ErrorLog log() {
-        return {folder.path(), [this](std::u16string_view text) { posted.emplace_back(text); }};
-    }
     std::string written() {
         const auto bytes = test::readFileBytes(folder / ErrorLogName);
         return std::string(bytes.begin(), bytes.end());
     }
 
     TempFolder folder;
-    std::vector<std::u16string> posted;
+    std::vector<std::u16string> told;
+    ErrorLog log{folder.path(), [this](std::u16string_view text) { told.emplace_back(text); }};
 };
 
-TEST_F(ErrorLogTest, AppendsLinesInTheCodePageAndPostsThemJoined) {
+TEST_F(ErrorLogTest, AppendsLinesInTheCodePageAndShowsOnlyThoseAskedJoined) {
     test::writeFileBytes(folder / ErrorLogName, {'o', 'l', 'd', '\r', '\n'});
-    logError(log(), u"Caf\u00E9 \u20AC5\r\nsecond line");
-    logError(log(), u"lone\nbreak \u4E00");
+    log.write(u"Caf\u00E9 \u20AC5\r\nsecond line", ErrorShown::OnScreen);
+    log.write(u"kept\r\nquiet", ErrorShown::InFileOnly);
+    log.write(u"lone\nbreak \u4E00", ErrorShown::OnScreen);
     EXPECT_EQ(written(),
               "old\r\nCaf\xE9 \x80"
-              "5\r\nsecond line\r\nlone\nbreak ?\r\n");
-    EXPECT_EQ(posted, (std::vector<std::u16string>{u"Caf\u00E9 \u20AC5\u00B6second line", u"lone\nbreak \u4E00"}));
+              "5\r\nsecond line\r\nkept\r\nquiet\r\nlone\nbreak ?\r\n");
+    EXPECT_EQ(told, (std::vector<std::u16string>{u"Caf\u00E9 \u20AC5\u00B6second line", u"lone\nbreak \u4E00"}));
 }
 
-TEST_F(ErrorLogTest, ALogThatCannotBeWrittenIsAnErrorAndPostsNothing) {
-    std::filesystem::create_directory(folder / ErrorLogName);  // a folder where the file should be
-    try {
-        logError(log(), u"lost");
-        FAIL() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.number(), err::PathFileAccess);
-        EXPECT_NE(error.description().find(u"ERROR.LOG (Is a directory)"), std::u16string::npos);
-    }
-    EXPECT_TRUE(posted.empty());
-}
-
-// A game run hands its log a sink for failures: the player hears once that the log cannot be written, with
-// the file and the reason, every report still reaches the screen, and nothing is raised.
-TEST_F(ErrorLogTest, AFailedWriteIsToldOnceAndTheReportsGoOn) {
+// A log that cannot be written (a folder in its place, which fails for every user) never raises: the player
+// hears once that it cannot be written, with the file and the reason, and every line asked still reaches the
+// screen.
+TEST_F(ErrorLogTest, AFailedWriteIsToldOnceAndTheLinesGoOn) {
     std::filesystem::create_directory(folder / ErrorLogName);
-    std::vector<std::u16string> told;
-    WriteFailures failures{[&](std::u16string_view text) { told.emplace_back(text); }};
-    ErrorLog withFailures = log();
-    withFailures.failures = &failures;
-    logError(withFailures, u"first");
-    logError(withFailures, u"second");
-    EXPECT_EQ(posted, (std::vector<std::u16string>{u"first", u"second"}));
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], u"Could not write " + fromPath(folder / ErrorLogName) + u" (Is a directory); the game goes on.");
+    log.write(u"first", ErrorShown::OnScreen);
+    log.write(u"kept", ErrorShown::InFileOnly);
+    log.write(u"second", ErrorShown::OnScreen);
+    const std::u16string failure =
+        u"Could not write " + fromPath(folder / ErrorLogName) + u" (Is a directory); the game goes on.";
+    EXPECT_EQ(told, (std::vector<std::u16string>{failure, u"first", u"second"}));
 }
 
 }  // namespace

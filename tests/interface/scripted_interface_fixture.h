@@ -13,7 +13,7 @@ struct ScriptedInterfaceFixture : InterfaceFixture {
     ScriptRuntime runtime;
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
-    ErrorLog log{folder.path(), {}};
+    ErrorLog log{folder.path(), [](std::u16string_view) {}};
     RecordingScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
 

@@ -338,11 +338,13 @@ TEST_F(ScriptEngineTest, LerpThenWaitLeavesNoDurationBehind) {
     EXPECT_EQ(seen, 250);
 }
 
-// Regression: a log that cannot be written raised out of the run and ended the game.
+// Regression: a log that cannot be written raised out of the run and ended the game. Now the screen says so, and
+// the report follows.
 TEST_F(ScriptEngineTest, AnUnwritableLogStillShowsTheReport) {
-    log.folder = folder.path() / "missing" / "folder";
+    std::filesystem::create_directory(folder.path() / ErrorLogName);  // a folder where the file should be
     EXPECT_EQ(describe(runSystem("Return(1 / 0)")), "Error 11");
-    ASSERT_EQ(screen.size(), 1u);
+    ASSERT_EQ(screen.size(), 2u);
+    EXPECT_TRUE(screen[0].starts_with(u"Could not write ")) << toUtf8(screen[0]);
     EXPECT_EQ(lastError(), "Division by zero");
 }
 

@@ -39,7 +39,8 @@ struct ScreenFixture {
     GameConfig config;
     test::RecordingHost host;
     test::RecordingMessageBoxes boxes;
-    FrontEnd frontEnd{{settings, config, host, boxes, folder.path()}};
+    ErrorLog errorLog{folder.path(), [](std::u16string_view) {}};
+    FrontEnd frontEnd{{settings, config, host, boxes, folder.path(), errorLog}};
     FrontEndUi ui;
     FrontEndWindow window{ui};
 };

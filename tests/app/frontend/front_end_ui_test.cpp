@@ -88,7 +88,8 @@ struct UiFixture {
     GameConfig config;
     test::RecordingHost host;
     test::RecordingMessageBoxes boxes;
-    FrontEnd frontEnd{{settings, config, host, boxes, folder.path()}};
+    ErrorLog errorLog{folder.path(), [](std::u16string_view) {}};
+    FrontEnd frontEnd{{settings, config, host, boxes, folder.path(), errorLog}};
     FrontEndUi ui;
 };
 

@@ -21,7 +21,7 @@ struct DialogFixture {
         host.modes = {{640, 480, 60, 22},  {800, 600, 60, 22},  {800, 600, 75, 23},  {800, 600, 60, 27},
                       {1024, 768, 60, 22}, {1024, 768, 75, 20}, {1280, 1024, 60, 22}};
     }
-    FrontEndContext context() { return {settings, config, host, boxes, folder.path()}; }
+    FrontEndContext context() { return {settings, config, host, boxes, folder.path(), errorLog}; }
     std::string settingsText() const {
         std::ifstream in(folder / "SETTINGS.INI", std::ios::binary);
         std::stringstream text;
@@ -34,6 +34,8 @@ struct DialogFixture {
     GameConfig config;
     test::RecordingHost host;
     test::RecordingMessageBoxes boxes;
+    std::vector<std::u16string> logTold;  // what the error log told the player
+    ErrorLog errorLog{folder.path(), [this](std::u16string_view text) { logTold.emplace_back(text); }};
 };
 
 TEST(VideoOptionsTest, ModesAreFilteredByRangeFormatAndTheGamesSize) {

@@ -29,13 +29,15 @@ struct MenuFixture {
         settings.gameFolder = folder.path() / "game";
         std::filesystem::create_directories(settings.gameFolder);
     }
-    FrontEndContext context() { return {settings, config, host, boxes, folder.path()}; }
+    FrontEndContext context() { return {settings, config, host, boxes, folder.path(), errorLog}; }
 
     test::TempFolder folder;
     Settings settings;
     GameConfig config;
     test::RecordingHost host;
     test::RecordingMessageBoxes boxes;
+    std::vector<std::u16string> logTold;  // what the error log told the player
+    ErrorLog errorLog{folder.path(), [this](std::u16string_view text) { logTold.emplace_back(text); }};
 };
 
 constexpr const char* StartMenuCaptions =
@@ -343,15 +345,13 @@ TEST(StartMenuTest, RefusedValuesWhoseLogCannotBeWrittenAreToldOnce) {
     MenuFixture f;
     std::filesystem::create_directory(f.folder / "ERROR.LOG");
     std::ofstream(f.settings.gameFolder / "SETTINGS.INI") << "[Render]\nAdapter=99\nHeight=5\n[Voice]\nRate=50\n";
-    std::vector<std::u16string> told;
-    WriteFailures failures{[&](std::u16string_view text) { told.emplace_back(text); }};
-    f.settings.writeFailures = &failures;
     FrontEnd frontEnd(f.context());
     ASSERT_TRUE(frontEnd.open());
     EXPECT_EQ(f.settings.renderAdapter, 0);
     EXPECT_EQ(f.settings.screenHeight, 600);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find(fromPath(f.folder / "ERROR.LOG") + u" ("), std::u16string::npos) << toUtf8(told[0]);
+    ASSERT_EQ(f.logTold.size(), 1u);
+    EXPECT_NE(f.logTold[0].find(fromPath(f.folder / "ERROR.LOG") + u" ("), std::u16string::npos)
+        << toUtf8(f.logTold[0]);
 }
 
 TEST(StartMenuTest, HiddenAndDisabledButtonsDoNothing) {
