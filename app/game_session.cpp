@@ -38,10 +38,8 @@
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
 #include "interface/interface_namespaces.h"
-#include "interface/menu_screens/party_screens.h"
-#include "interface/menu_screens/shop_inn_save_screens.h"
+#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/portrait.h"
-#include "interface/screens.h"
 #include "interface/typed_text.h"
 #include "interface/window_drawing.h"
 #include "mathlib/binding/math_library.h"
@@ -145,9 +143,9 @@ struct GameSession::Parts {
     // The in-game windows live beside the game's state for a game run; the world reaches them through its
     // context, the shell through the services bound below.
     InterfaceWindows windows;
-    MenuScreenHooks menuScreens;
+    GameMenuScreens menuScreens{savedGames};
     InterfaceContext interface {
-        mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, &menuScreens
+        mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, menuScreens
     };
 
     // The running game's saves and loads, with the container's files read anew for each.
@@ -240,11 +238,8 @@ struct GameSession::Parts {
 
     void bindInterface() {
         mapLoader.world.windows = &windows;
-        addShopInnSaveScreens(menuScreens, interface, savedGames);
         registerMsgBoxNamespace(scripts, interface);
         registerScreenNamespace(scripts, view);
-        addPartyScreens(menuScreens, interface);
-        checkBound(menuScreens);
         registerMainNamespace(scripts, interface);
         registerInnNamespace(scripts, interface);
         registerShopNamespace(scripts, interface);
