@@ -119,11 +119,15 @@ struct GameSession::Parts {
                                         .shell = services,
                                         .programFolder = options.programFolder}};
 
+    // The in-game windows live beside the game's state for a game run; the world reaches them through its
+    // context, the shell through the services bound below.
+    InterfaceWindows windows;
+
     // The loading screen as map and saved-game loads show it.
     ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     MapLoader mapLoader = bindMapLoader({.resources = resources,
-                                         .world = {data, state, math, worldServices, view},
+                                         .world = {data, state, math, worldServices, view, windows},
                                          .view = view,
                                          .random = random,
                                          .services = services,
@@ -140,9 +144,6 @@ struct GameSession::Parts {
     ProgramScriptServices scriptServices{{.random = random, .state = state, .sound = sound, .devices = devices}};
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
-    // The in-game windows live beside the game's state for a game run; the world reaches them through its
-    // context, the shell through the services bound below.
-    InterfaceWindows windows;
     GameMenuScreens menuScreens{savedGames};
     InterfaceContext interface {
         mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, menuScreens
@@ -237,7 +238,6 @@ struct GameSession::Parts {
     }
 
     void bindInterface() {
-        mapLoader.world.windows = &windows;
         registerMsgBoxNamespace(scripts, interface);
         registerScreenNamespace(scripts, view);
         registerMainNamespace(scripts, interface);

@@ -124,8 +124,8 @@ struct Scene {
     MathLibrary math{MathLibrary::besideProgram()};
     QuietWorld worldServices;
     View view;
-    WorldContext world{data, state, math, worldServices, view};
     InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
     NoSaves saveLoad;
     GameMenuScreens menuScreens{saveLoad};
     InterfaceContext context{world, view, windows, {}, DefaultTextInterval, menuScreens};

@@ -67,8 +67,8 @@ struct InterfaceFixture : ::testing::Test {
     RecordingWorld worldServices;
     std::vector<std::u16string>& spoken = worldServices.spoken;
     View view;
-    WorldContext world{data, state, math, worldServices, view};
     InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
     RecordingPainter painter;
     std::vector<ScriptRun>& doorScripts = worldServices.scripts;
     ChosenMenuScreens menuScreens;

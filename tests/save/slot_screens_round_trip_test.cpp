@@ -52,7 +52,7 @@ TEST_F(SlotScreensRoundTrip, SaveFromTheScreenThenLoadGivesTheSameGame) {
     startGame(running);
     playGame(running);
     ASSERT_NE(localPlayer(running.state), nullptr);
-    const WorldContext world{running.data, running.state, math, worldServices, view};
+    const WorldContext world{running.data, running.state, math, worldServices, view, windows};
     const InterfaceContext context{world, view, windows, saveFolder, DefaultTextInterval, menuScreens};
     view.screenWidth = 800;
     view.screenHeight = 600;
