@@ -38,10 +38,8 @@
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
 #include "interface/interface_namespaces.h"
-#include "interface/menu_screens/party_screens.h"
-#include "interface/menu_screens/shop_inn_save_screens.h"
+#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/portrait.h"
-#include "interface/screens.h"
 #include "interface/typed_text.h"
 #include "interface/window_drawing.h"
 #include "mathlib/binding/math_library.h"
@@ -106,11 +104,15 @@ struct GameSession::Parts {
     ProgramWorldServices worldServices{
         {.random = random, .sound = sound, .data = data, .state = state, .view = view, .errorLog = errorLog}};
 
+    // The in-game windows live beside the game's state for a game run; the world reaches them through its
+    // context, the shell through the services bound below.
+    InterfaceWindows windows;
+
     // The loading screen as map and saved-game loads show it.
     ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     MapLoader mapLoader = bindMapLoader({.resources = resources,
-                                         .world = {data, state, math, worldServices, view},
+                                         .world = {data, state, math, worldServices, view, windows},
                                          .random = random,
                                          .loadingScreen = loadingCalls,
                                          .postMessage = [this](std::u16string_view text) { post(text); }},
@@ -122,14 +124,6 @@ struct GameSession::Parts {
     ProgramScriptServices scriptServices{{.random = random, .state = state, .sound = sound, .devices = devices}};
     ScriptEngine scripts{{data, state, state.scripts, mapLoader.world, mapLoader, errorLog, scriptServices}};
 
-    // The in-game windows live beside the game's state for a game run; the world reaches them through its
-    // context, the shell through the services bound below.
-    InterfaceWindows windows;
-    MenuScreenHooks menuScreens;
-    InterfaceContext interface {
-        mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, &menuScreens
-    };
-
     // The running game's saves and loads, with the container's files read anew for each.
     ProgramSavedGames savedGames{{.files = gameFiles(),
                                   .data = data,
@@ -140,6 +134,10 @@ struct GameSession::Parts {
                                   .sound = sound,
                                   .errorLog = errorLog,
                                   .world = worldServices}};
+    GameMenuScreens menuScreens{savedGames};
+    InterfaceContext interface {
+        mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, menuScreens
+    };
     ProgramFrameServices frameServices{
         {.mapLoader = mapLoader, .interface = interface, .graphics = graphics, .data = data, .swayRandom = swayRandom}};
 
@@ -235,12 +233,8 @@ struct GameSession::Parts {
     }
 
     void bindInterface() {
-        mapLoader.world.windows = &windows;
-        addShopInnSaveScreens(menuScreens, interface, savedGames);
         registerMsgBoxNamespace(scripts, interface);
         registerScreenNamespace(scripts, view);
-        addPartyScreens(menuScreens, interface);
-        checkBound(menuScreens);
         registerMainNamespace(scripts, interface);
         registerInnNamespace(scripts, interface);
         registerShopNamespace(scripts, interface);

@@ -26,7 +26,8 @@ struct EngineGame {
     MathLibrary math{MathLibrary::besideProgram()};
     QuietWorld worldServices;
     const View view;
-    WorldContext world{data, state, math, worldServices, view};
+    InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
     ErrorLog log{folder.path(), [](std::u16string_view) {}};

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     const View view;
     Resources resources;
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
-    MapLoader loader{resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view}, {}, {}, 3};
+    MapLoader loader{
+        resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view, noWindows()}, {}, {}, 3};
     // Without every service bound, each load would stop before its first byte.
     test::bindQuietLoadServices(loader);
     try {

@@ -30,7 +30,8 @@ struct World {
     MathLibrary math{MathLibrary::besideProgram()};
     test::RecordingWorld worldServices;
     const View view;
-    WorldContext world{data, state, math, worldServices, view};
+    InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
     // No folder: a report reaches only the (dropped) message log, never the disk.

@@ -1,10 +1,10 @@
 #pragma once
 // What the window code works on: the world it reads and calls (the game's tables, the running game, the math
-// library, the speech and view services), the view, the window table, the game folder for the slot names and
-// the player's text pace. The program builds one per call; tests build their own.
+// library, the speech and view services), the view, the window table, the game folder for the slot names, the
+// player's text pace and the screens behind the main menu. The program builds one for a game run; tests build
+// their own.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 
 #include "data/game/interface_windows.h"
 #include "data/game/view.h"
@@ -16,14 +16,22 @@ class WindowPainter;
 
 inline constexpr std::int32_t DefaultTextInterval = 15;  // ms per revealed glyph
 
-// The screens behind the main menu and what they add to the drawing, filled by the menu screens. An empty
-// member does nothing, as an unknown screen does.
-struct MenuScreenHooks {
-    std::array<std::function<void()>, InterfaceWindowCount> screenSteps;  // by currentScreen
+struct InterfaceContext;
+
+// The screens behind the main menu and what they add to the drawing. The game implements them once
+// (interface/menu_screens/game_menu_screens.h); a context without them binds a null object that runs and draws
+// nothing. They take the context on each call, so they keep none of it.
+class MenuScreens {
+  public:
+    // One frame of the current screen for the local player; a screen number with no screen does nothing.
+    virtual void step(const InterfaceContext& context, std::int32_t screen, Player& player) = 0;
     // Fills the item list from the inventory after the main menu opened the item screen.
-    std::function<void()> openItemsScreen;
+    virtual void openItemsScreen(const InterfaceContext& context, Player& player) = 0;
     // The party status panel over window 9, in screen pixels (its bands do not follow the window's place).
-    std::function<void(WindowPainter& painter)> drawPartyPanel;
+    virtual void drawPartyPanel(const InterfaceContext& context, WindowPainter& painter) = 0;
+
+  protected:
+    ~MenuScreens() = default;
 };
 
 struct InterfaceContext {
@@ -32,7 +40,7 @@ struct InterfaceContext {
     InterfaceWindows& windows;
     std::filesystem::path gameFolder;  // SETTINGS.INI with the save slots' names
     std::int32_t textInterval = DefaultTextInterval;
-    const MenuScreenHooks* hooks = nullptr;
+    MenuScreens& screens;
 
     const GameData& data() const { return world.data; }
     GameState& state() const { return world.state; }

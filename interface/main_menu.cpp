@@ -86,7 +86,7 @@ void openSlotScreen(const InterfaceContext& context, Id id) {
     context.window(Id::partyList).shown = 0;
 }
 
-void runEntry(const InterfaceContext& context, const Player& player, std::int32_t entry) {
+void runEntry(const InterfaceContext& context, Player& player, std::int32_t entry) {
     switch (entry) {
         case Items:
             openItemsScreen(context, player);
@@ -118,7 +118,7 @@ void runEntry(const InterfaceContext& context, const Player& player, std::int32_
 
 }  // namespace
 
-void openItemsScreen(const InterfaceContext& context, const Player& player) {
+void openItemsScreen(const InterfaceContext& context, Player& player) {
     closeMenuWindows(context);
     InterfaceWindow& itemText = context.window(Id::itemText);
     itemText.glyphs = layoutLine(context.data(), u"");
@@ -132,7 +132,7 @@ void openItemsScreen(const InterfaceContext& context, const Player& player) {
     list.cursorRow = 0.0f;
     list.itemsUpper = static_cast<std::int32_t>(player.inventory.size()) - 1;
     list.items.resize(player.inventory.size());
-    if (context.hooks != nullptr && context.hooks->openItemsScreen) context.hooks->openItemsScreen();
+    context.screens.openItemsScreen(context, player);
 }
 
 void openMainMenu(const InterfaceContext& context, Player& player) {

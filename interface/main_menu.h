@@ -11,6 +11,6 @@ void openMainMenu(const InterfaceContext& context, Player& player);
 void runMainMenu(const InterfaceContext& context, Player& player);
 // The item screen takes the focus from the main menu or the party screen: the menu's windows hide, the item
 // list and the item text show, and the menu screens' hook fills the list from the inventory.
-void openItemsScreen(const InterfaceContext& context, const Player& player);
+void openItemsScreen(const InterfaceContext& context, Player& player);
 
 }  // namespace yeb

@@ -69,24 +69,6 @@ void showWindow(InterfaceWindow& window) {
     window.revealClock = 0;
 }
 
-void checkBound(const MenuScreenHooks& hooks) {
-    const auto unbound = [](std::u16string_view name) {
-        raise(err::Custom, u"Menu screen not bound: " + std::u16string(name) + u".");
-    };
-    if (!hooks.openItemsScreen) unbound(u"openItemsScreen");
-    if (!hooks.drawPartyPanel) unbound(u"drawPartyPanel");
-    constexpr Id MenuScreens[] = {Id::partyList, Id::itemList,   Id::status,      Id::equipSlots,   Id::equipChoice,
-                                  Id::saveSlots, Id::slotName,   Id::saved,       Id::saveFailed,   Id::loadSlots,
-                                  Id::loaded,    Id::loadFailed, Id::quitConfirm, Id::shopMenu,     Id::shopMenuAgain,
-                                  Id::buyList,   Id::sellList,   Id::buyQuantity, Id::sellQuantity, Id::inn,
-                                  Id::innStayed, Id::innPoor};
-    for (const Id screen : MenuScreens) {
-        if (!hooks.screenSteps[static_cast<std::size_t>(windowNumber(screen))]) {
-            unbound(u"screen " + toText(windowNumber(screen)));
-        }
-    }
-}
-
 void updateInterfaceScreens(const InterfaceContext& context) {
     Player* player = localPlayer(context.state());
     if (player == nullptr) return;
@@ -97,9 +79,8 @@ void updateInterfaceScreens(const InterfaceContext& context) {
         statChangeStep(context, *player);
     } else if (screen == windowNumber(Id::mainMenu)) {
         runMainMenu(context, *player);
-    } else if (screen > 0 && screen < InterfaceWindowCount && context.hooks != nullptr) {
-        const auto& step = context.hooks->screenSteps[static_cast<std::size_t>(screen)];
-        if (step) step();
+    } else {
+        context.screens.step(context, screen, *player);
     }
 }
 

@@ -177,10 +177,7 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
         drawCharacterPortrait(context, painter, state.messageBoxSpeakerMap, state.messageBoxSpeaker, px, y + Row,
                               PortraitSize, PortraitSize, static_cast<std::int32_t>(OpaqueWhite));
     }
-    if (number == windowNumber(InterfaceWindowId::partyList) && context.hooks != nullptr &&
-        context.hooks->drawPartyPanel) {
-        context.hooks->drawPartyPanel(painter);
-    }
+    if (number == windowNumber(InterfaceWindowId::partyList)) context.screens.drawPartyPanel(context, painter);
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ void buildStagedGame(const SavedGames& games, InflatedStream& raw, const std::u1
     checkSavedReferences(games.data, staged);
     // The lighting and the index only read the staged maps: nothing reaches a service or the view.
     const View unusedView;
-    const WorldContext world{games.data, staged, games.math, readOnlyWorld(), unusedView};
+    const WorldContext world{games.data, staged, games.math, readOnlyWorld(), unusedView, noWindows()};
     for (std::int32_t m = 0; m <= staged.maps.upper(); ++m) buildCollisionGrid(games.data, staged.maps[m]);
     for (std::int32_t m = 0; m <= staged.maps.upper(); ++m) {
         buildLightGrid(world, m, WholeGrid, WholeGrid, WholeGrid, WholeGrid);

@@ -39,9 +39,8 @@ std::int32_t stepLevel(PartyMember& m) {
 }
 
 void showStatChange(const WorldContext& world, const PartyMember& m, const std::vector<std::int32_t>& changes) {
-    InterfaceWindows* windows = world.windows;
-    if (windows == nullptr) return;
-    std::u16string& text = windows->statChangeText;
+    InterfaceWindows& windows = world.windows;
+    std::u16string& text = windows.statChangeText;
     if (text.empty()) text = u"Congratulations!¶";
     text += m.name + u" is now at level " + toText(m.level) + u".¶";
     for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -51,7 +50,7 @@ void showStatChange(const WorldContext& world, const PartyMember& m, const std::
         text += name + (d > 0 ? u" has increased by " : u" has decreased by ") + toText(d > 0 ? d : -d) + u".¶";
     }
     world.state.currentScreen = StatChangeScreen;
-    InterfaceWindow& window = (*windows)[InterfaceWindowId::statChange];
+    InterfaceWindow& window = windows[InterfaceWindowId::statChange];
     window.shown = -1;
     window.revealClock = 0;
     window.firstLine = 0;

@@ -41,8 +41,7 @@ void append(std::u16string& found, std::u16string_view part) {
 }
 
 void showWindow(const WorldContext& world, InterfaceWindowId id, const std::u16string* text) {
-    if (world.windows == nullptr) return;
-    InterfaceWindow& window = (*world.windows)[id];
+    InterfaceWindow& window = world.windows[id];
     if (text != nullptr) window.glyphs = world.services.layoutText(0, *text, 0).glyphs;
     window.shown = -1;
     window.cols = world.view.viewLastCellX - 2;

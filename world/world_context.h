@@ -1,6 +1,6 @@
 #pragma once
 // What the world operations work on: the game's type tables, the running game, the math library, the
-// services of the layers above and the view the shell keeps.
+// services of the layers above, the view the shell keeps and the windows the world opens.
 #include "data/game/game_data.h"
 #include "data/game/game_state.h"
 #include "data/game/interface_windows.h"
@@ -15,8 +15,12 @@ struct WorldContext {
     GameState& state;
     MathLibrary& math;
     WorldServices& services;
-    const View& view;                     // the windows the world opens are as wide as its view
-    InterfaceWindows* windows = nullptr;  // the windows the world opens; none in tools and most tests
+    const View& view;           // the windows the world opens are as wide as its view
+    InterfaceWindows& windows;  // the popups, the code keypad and the stat change the world opens
 };
+
+// The windows of a world that opens none: the drawing, the saved games' staging and tools, which only read the
+// world. One for the whole program; nobody shows them.
+InterfaceWindows& noWindows();
 
 }  // namespace yeb

@@ -18,8 +18,7 @@
 #include "data/game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
-#include "interface/menu_screens/party_screens.h"
-#include "interface/menu_screens/shop_inn_save_screens.h"
+#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/message_box.h"
 #include "interface/screens.h"
 #include "interface/window_drawing.h"
@@ -125,11 +124,11 @@ struct Scene {
     MathLibrary math{MathLibrary::besideProgram()};
     QuietWorld worldServices;
     View view;
-    WorldContext world{data, state, math, worldServices, view};
     InterfaceWindows windows;
-    MenuScreenHooks hooks;
+    WorldContext world{data, state, math, worldServices, view, windows};
     NoSaves saveLoad;
-    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, &hooks};
+    GameMenuScreens menuScreens{saveLoad};
+    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, menuScreens};
     std::vector<KeepingPainter::Call> calls;
 
     Scene() {
@@ -164,9 +163,7 @@ struct Scene {
         view.screenHeight = Height;
         view.viewLastCellX = Width / 32 - 1;
         view.frameElapsedMs = 16;
-        addPartyScreens(hooks, context);
         initBuiltinWindows(context, true);
-        addShopInnSaveScreens(hooks, context, saveLoad);
     }
 
     void hideAll() {

@@ -73,7 +73,8 @@ struct LargeGame {
         ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
         loadGameInformation(intro, false, false, data, state, files);
         const View view;
-        MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view}, readers, {}, -1};
+        MapLoader loader{
+            resources, WorldContext{data, state, math, readOnlyWorld(), view, noWindows()}, readers, {}, -1};
         loader.services.randomDraw = [] { return 0.0f; };
         test::QuietLoadingScreen quiet;
         loader.services.loadingScreen = &quiet;
@@ -200,7 +201,7 @@ void BM_SavedGameParts(benchmark::State& bench) {
     const MapServices readers = withWorldReaders(game.readers);
     Clock::duration serialise{}, compress{}, framed{}, write{}, inflate{}, grids{}, lighting{};
     const View view;
-    const WorldContext world{game.data, game.state, game.math, readOnlyWorld(), view};
+    const WorldContext world{game.data, game.state, game.math, readOnlyWorld(), view, noWindows()};
     for (auto _ : bench) {
         const auto t0 = Clock::now();
         std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, readers);

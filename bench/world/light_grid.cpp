@@ -18,7 +18,7 @@ struct LitMap {
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
     const View view;
-    WorldContext world{data, state, math, readOnlyWorld(), view};
+    WorldContext world{data, state, math, readOnlyWorld(), view, noWindows()};
 
     // ranges 1: the lights cover a mix of angle ranges (full turns, thirds, two thirds, ranges through east);
     // 2: each lights a quarter turn, so that most points in reach are turned away by the angle.

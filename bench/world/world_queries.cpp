@@ -27,7 +27,7 @@ struct CrowdedMap {
     GameState state;
     MathLibrary math{MathLibrary::besideProgram()};
     const View view;
-    WorldContext world{data, state, math, readOnlyWorld(), view};
+    WorldContext world{data, state, math, readOnlyWorld(), view, noWindows()};
     std::mt19937 rng{7};
 
     float anywhere() { return crowd::anywhere(rng); }

@@ -25,7 +25,8 @@ struct Battlefield {
     MathLibrary math{MathLibrary::besideProgram()};
     QuietWorld worldServices;
     const View view;
-    WorldContext world{data, state, math, worldServices, view};
+    InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
     std::mt19937 rng{7};
     std::vector<std::pair<Rect, float>> misses;  // turned projectile rectangles that touch nothing
 

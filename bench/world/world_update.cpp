@@ -70,7 +70,8 @@ struct Battlefield : PlayerInput {
     MathLibrary math{MathLibrary::besideProgram()};
     QuietWorld worldServices;
     View view;
-    WorldContext world{data, state, math, worldServices, view};
+    InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
     std::mt19937 rng{11};
     DisplayOptions display;
     QuietShell shell;

@@ -141,7 +141,7 @@ void drawDynamicObjects(FrameContext& frame, std::int32_t mapIndex) {
     const bool interfaceMap = map.isInterface != 0;
     if (!interfaceMap) device.setRenderState(RenderState::ZBias, 16);
     device.setRenderState(RenderState::CullMode, rs::CullNone);
-    const WorldContext world{frame.data, frame.state, frame.math, readOnlyWorld(), frame.view};
+    const WorldContext world{frame.data, frame.state, frame.math, readOnlyWorld(), frame.view, noWindows()};
     const auto& types = frame.data.dynamicObjectTypes;
     for (const DynamicObject& object : map.dynamicObjects) {
         if (object.noDraw != 0 || object.look < 0 || static_cast<std::size_t>(object.look) >= types.size()) continue;

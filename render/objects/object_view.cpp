@@ -25,7 +25,7 @@ bool gridCorner(const Map& map, std::int64_t column, std::int64_t row, std::uint
 }
 
 std::uint32_t litColour(const FrameContext& frame, std::int32_t map, float x, float y, std::uint32_t colour) {
-    const WorldContext world{frame.data, frame.state, frame.math, readOnlyWorld(), frame.view};
+    const WorldContext world{frame.data, frame.state, frame.math, readOnlyWorld(), frame.view, noWindows()};
     const std::int32_t px = nearestInt(x), py = nearestInt(y);
     return static_cast<std::uint32_t>(computeLightColor(world, map, px, py, static_cast<std::int32_t>(colour), 255));
 }

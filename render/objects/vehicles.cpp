@@ -21,7 +21,7 @@ enum ExtensionKind : std::int32_t { NoExtension = 0, SteeredExtension = 1, Spinn
 
 std::uint32_t lightColour(const FrameContext& frame, std::int32_t map, float x, float y, std::uint32_t colour,
                           std::int32_t alpha) {
-    const WorldContext world{frame.data, frame.state, frame.math, readOnlyWorld(), frame.view};
+    const WorldContext world{frame.data, frame.state, frame.math, readOnlyWorld(), frame.view, noWindows()};
     const std::int32_t px = map < 0 ? 0 : nearestInt(x), py = map < 0 ? 0 : nearestInt(y);
     return static_cast<std::uint32_t>(computeLightColor(world, map, px, py, static_cast<std::int32_t>(colour), alpha));
 }

@@ -19,8 +19,8 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesTheWorldsView
     RandomSource twin(42);
     Resources resources;
     test::RecordingLoadingScreen loading;
-    const MapLoader loader =
-        bindMapLoader({resources, {data, state, math, world, view}, random, loading, [](std::u16string_view) {}}, 3);
+    const MapLoader loader = bindMapLoader(
+        {resources, {data, state, math, world, view, noWindows()}, random, loading, [](std::u16string_view) {}}, 3);
     EXPECT_EQ(loader.waitScreenCount, 3);
     // The tiles and the text of fields are the renderer's: bound here, or a load would stop at them.
     EXPECT_TRUE(loader.services.prepareTiles);

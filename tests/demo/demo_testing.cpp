@@ -37,7 +37,7 @@ void DemoGame::startNewGame() {
 std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     test::RecordingWorld services;
     const View view;
-    WorldContext world{data, state, math, services, view};
+    WorldContext world{data, state, math, services, view, noWindows()};
     MapLoader loader{resources, world, {}, {}, -1};
     bindQuietLoadServices(loader);
     loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };

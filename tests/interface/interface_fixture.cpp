@@ -29,8 +29,6 @@ InterfaceFixture::InterfaceFixture() {
     data.equipmentAreas.resize(5);
     data.itemTypes.resize(2);
 
-    world.windows = &windows;
-
     Map& map = state.maps.append();
     map.characters.resize(3);
     for (Character& c : map.characters) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interface/interface_context.h"
+#include "interface/menu_screens/save_load_calls.h"
 #include "recording_painter.h"
 #include "support/recording_world.h"
 
@@ -34,6 +35,36 @@ TextureRef textureToken(std::uintptr_t n);
 // The glyph codes of a text in the fixture's font: code-page byte - 32.
 GlyphCodes codesOf(std::string_view text);
 
+// Menu screens that run and draw nothing, for a context without them.
+struct NoMenuScreens final : MenuScreens {
+    void step(const InterfaceContext&, std::int32_t, Player&) override {}
+    void openItemsScreen(const InterfaceContext&, Player&) override {}
+    void drawPartyPanel(const InterfaceContext&, WindowPainter&) override {}
+};
+
+// Saving and loading that do nothing, for screens that never save or load.
+struct NoSaves final : SaveLoadCalls {
+    void save(const std::filesystem::path&) override {}
+    LoadResult load(const std::filesystem::path&) override { return {}; }
+    void reportFailure(std::u16string_view) override {}
+};
+
+// The menu screens a test chose for the fixture's context, none until it chooses.
+struct ChosenMenuScreens final : MenuScreens {
+    void step(const InterfaceContext& context, std::int32_t screen, Player& player) override {
+        chosen->step(context, screen, player);
+    }
+    void openItemsScreen(const InterfaceContext& context, Player& player) override {
+        chosen->openItemsScreen(context, player);
+    }
+    void drawPartyPanel(const InterfaceContext& context, WindowPainter& painter) override {
+        chosen->drawPartyPanel(context, painter);
+    }
+
+    NoMenuScreens none;
+    MenuScreens* chosen = &none;
+};
+
 struct InterfaceFixture : ::testing::Test {
     GameData data;
     GameState state;
@@ -41,11 +72,12 @@ struct InterfaceFixture : ::testing::Test {
     RecordingWorld worldServices;
     std::vector<std::u16string>& spoken = worldServices.spoken;
     View view;
-    WorldContext world{data, state, math, worldServices, view};
     InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
     RecordingPainter painter;
     std::vector<ScriptRun>& doorScripts = worldServices.scripts;
-    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, nullptr};
+    ChosenMenuScreens menuScreens;
+    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, menuScreens};
 
     InterfaceFixture();
 

@@ -69,8 +69,7 @@ MenuFixture::MenuFixture() {
         entry.count = count;
         p.inventory.push_back(entry);
     }
-    addPartyScreens(hooks, context);
-    context.hooks = &hooks;
+    menuScreens.chosen = &gameScreens;
 }
 
 std::int32_t MenuFixture::countOf(std::int32_t itemType) const {

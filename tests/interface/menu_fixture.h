@@ -3,7 +3,7 @@
 // kind of item: a weapon, usable items for the living, for the dead, for the whole party and for nobody in
 // particular (that one may also be wielded), armour for the head and for the weapon hand, an item that is not
 // usable, one usable only outside the menu and an entry a load could not resolve.
-#include "interface/menu_screens/party_screens.h"
+#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/window_text.h"
 #include "interface_fixture.h"
 
@@ -15,7 +15,8 @@ enum MenuItem : std::int32_t { Sword, Potion, Revive, Feast, Bomb, Helmet, Gaunt
 inline constexpr Buttons Both{true, true, 0, 16};
 
 struct MenuFixture : InterfaceFixture {
-    MenuScreenHooks hooks;
+    NoSaves saves;  // the party screens never save or load
+    GameMenuScreens gameScreens{saves};
 
     MenuFixture();
 

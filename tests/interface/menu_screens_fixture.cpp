@@ -23,8 +23,7 @@ MenuScreensFixture::MenuScreensFixture() {
     for (Character& c : state.maps[0].characters) c.name = u"Member";
 
     context.gameFolder = folder.path();
-    addShopInnSaveScreens(hooks, context, calls);
-    context.hooks = &hooks;
+    menuScreens.chosen = &gameScreens;
     registerMainNamespace(engine, context);
     registerInnNamespace(engine, context);
     registerShopNamespace(engine, context);

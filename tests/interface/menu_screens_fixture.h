@@ -1,10 +1,10 @@
 #pragma once
-// The tiny game with the shop, inn and slot screens bound and the Main, Inn and Shop namespaces registered:
+// The tiny game with the game's menu screens bound and the Main, Inn and Shop namespaces registered:
 // item types of every price kind, an unresolved inventory entry, a script engine to call the openers
 // through the member dispatch, and saving and loading that record their calls and succeed or fail on demand.
 #include <optional>
 
-#include "interface/menu_screens/shop_inn_save_screens.h"
+#include "interface/menu_screens/game_menu_screens.h"
 #include "scripted_interface_fixture.h"
 
 namespace yeb::test {
@@ -22,8 +22,8 @@ struct MenuScreensFixture : ScriptedInterfaceFixture {
         MenuScreensFixture& fixture;
     };
 
-    MenuScreenHooks hooks;
     Saves calls{*this};
+    GameMenuScreens gameScreens{calls};
     std::vector<std::filesystem::path> saves;
     std::vector<std::filesystem::path> loads;
     std::vector<std::u16string> failures;

@@ -1,9 +1,7 @@
 // Walk-throughs of the screen dispatch on the tiny game: popups, the code keypad, the main menu and the
 // stat-change message, frame by frame as the player presses.
 #include "interface/screens.h"
-#include "base/error.h"
-#include "interface/menu_screens/party_screens.h"
-#include "interface/menu_screens/shop_inn_save_screens.h"
+#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/window_text.h"
 #include "interface_fixture.h"
 
@@ -245,43 +243,30 @@ TEST_F(ScreensFixture, MenuEntriesLeadToTheirScreens) {
     EXPECT_EQ(window(Id::itemList).itemsUpper, 0);  // the one carried item
 }
 
-TEST_F(ScreensFixture, TheItemsEntryEndsInTheMenuScreensHook) {
-    MenuScreenHooks hooks;
-    std::int32_t opened = 0, stepped = 0;
-    hooks.openItemsScreen = [&] { ++opened; };
-    hooks.screenSteps[10] = [&] { ++stepped; };
-    context.hooks = &hooks;
+TEST_F(ScreensFixture, TheItemsEntryEndsInTheMenuScreens) {
+    struct Counting final : MenuScreens {
+        void step(const InterfaceContext&, std::int32_t screen, Player&) override { stepped.push_back(screen); }
+        void openItemsScreen(const InterfaceContext&, Player&) override { ++opened; }
+        void drawPartyPanel(const InterfaceContext&, WindowPainter&) override {}
+        std::int32_t opened = 0;
+        std::vector<std::int32_t> stepped;
+    } counting;
+    menuScreens.chosen = &counting;
     openMenu();
     choose(0);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(stepped, 1);  // the release frame already ran the item screen
+    EXPECT_EQ(counting.opened, 1);
+    EXPECT_EQ(counting.stepped, std::vector<std::int32_t>{10});  // the release frame already ran the item screen
     frame(Idle);
-    EXPECT_EQ(stepped, 2);
-    state.currentScreen = 36;  // a screen nobody runs
-    frame(Action);
-    EXPECT_EQ(player().actionLatch, 0);
+    EXPECT_EQ(counting.stepped, (std::vector<std::int32_t>{10, 10}));
 }
 
-TEST_F(ScreensFixture, TheProgramsMenuScreensAreCheckedWhole) {
-    struct NoSaves final : SaveLoadCalls {
-        void save(const std::filesystem::path&) override {}
-        LoadResult load(const std::filesystem::path&) override { return {}; }
-        void reportFailure(std::u16string_view) override {}
-    } saves;
-    const auto refusal = [](const MenuScreenHooks& hooks) -> std::u16string {
-        try {
-            checkBound(hooks);
-        } catch (const Error& e) {
-            return e.description();
-        }
-        return {};
-    };
-    MenuScreenHooks hooks;
-    EXPECT_EQ(refusal(hooks), u"Menu screen not bound: openItemsScreen.");
-    addPartyScreens(hooks, context);
-    EXPECT_EQ(refusal(hooks), u"Menu screen not bound: screen 16.") << "the slots, the shop and the inn are missing";
-    addShopInnSaveScreens(hooks, context, saves);
-    EXPECT_EQ(refusal(hooks), u"");
+TEST_F(ScreensFixture, AScreenTheGameHasNoneForTakesNoPress) {
+    NoSaves saves;
+    GameMenuScreens gameScreens{saves};
+    menuScreens.chosen = &gameScreens;
+    state.currentScreen = 36;
+    frame(Action);
+    EXPECT_EQ(player().actionLatch, 0);
 }
 
 TEST_F(ScreensFixture, DisabledEntriesAndAMovingCursorOnlyTakeThePress) {

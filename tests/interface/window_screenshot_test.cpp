@@ -6,7 +6,7 @@
 #include "data/game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
-#include "interface/menu_screens/party_screens.h"
+#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/message_box.h"
 #include "interface/window_drawing.h"
 #include "interface_fixture.h"
@@ -153,9 +153,9 @@ TEST_F(ScreenshotFixture, MainMenuOverThePartyAndTheMoney) {
 }
 
 TEST_F(ScreenshotFixture, PartyPanelWithTheChosenMember) {
-    MenuScreenHooks hooks;
-    addPartyScreens(hooks, context);
-    context.hooks = &hooks;
+    NoSaves saves;
+    GameMenuScreens gameScreens{saves};
+    menuScreens.chosen = &gameScreens;
     data.statDefinitions[0].name = u"HP";
     data.statDefinitions[1].name = u"MP";
     data.characterPieces[0].resize(1);

@@ -76,9 +76,7 @@ TEST_F(ItemMembersTest, DamageAsksTheDamageRule) {
 }
 
 struct BoardingCommandsTest : ObjectFixture {
-    InterfaceWindows windows;
     BoardingCommandsTest() {
-        world.windows = &windows;
         cave().characters.emplace_back().name = u"Ann";
         cave().vehicles.emplace_back().name = u"Cart";
         cave().turrets.emplace_back().name = u"Gun";

@@ -23,7 +23,8 @@ struct ScriptFixture : ::testing::Test {
     MathLibrary math{MathLibrary::besideProgram()};
     RecordingWorld worldServices;
     View view;
-    WorldContext world{data, state, math, worldServices, view};
+    InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
     Resources resources;
     MapLoader loader{resources, world, {}, {}, -1};
     std::vector<std::u16string> screen;  // what reached the on-screen message log

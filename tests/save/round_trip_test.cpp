@@ -138,8 +138,8 @@ TEST_F(SavedGameRoundTrip, ASaveCompressedAsItIsWrittenIsTheFrameOfTheWholeStrea
 TEST_F(SavedGameRoundTrip, ASlotLeftBehindByAMoveToAnotherMapLoadsBack) {
     Game running;
     startGame(running);
-    const std::int32_t copy =
-        moveCharacterToMap(WorldContext{running.data, running.state, math, worldServices, worldView}, 0, 0, -1, true);
+    const std::int32_t copy = moveCharacterToMap(
+        WorldContext{running.data, running.state, math, worldServices, worldView, noWindows()}, 0, 0, -1, true);
     const Character& left = running.state.maps[0].characters[0];
     ASSERT_EQ(left.nonExistent, 1);
     ASSERT_EQ(left.spawnIndex, copy);

@@ -148,8 +148,11 @@ void SavedGameFixture::store(const std::u16string& name, Bytes bytes) {
 void SavedGameFixture::startGame(Game& game) {
     ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
     loadGameInformation(intro, false, false, game.data, game.state, files);
-    MapLoader loader{
-        resources, WorldContext{game.data, game.state, math, worldServices, worldView}, quietReaders(), {}, -1};
+    MapLoader loader{resources,
+                     WorldContext{game.data, game.state, math, worldServices, worldView, noWindows()},
+                     quietReaders(),
+                     {},
+                     -1};
     loader.services.randomDraw = [] { return 0.0f; };
     QuietLoadingScreen quiet;
     loader.services.loadingScreen = &quiet;

@@ -2,7 +2,7 @@
 #include "base/text.h"
 #include "data/game/game_state_digest.h"
 #include "interface/builtin_windows.h"
-#include "interface/menu_screens/shop_inn_save_screens.h"
+#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/screens.h"
 #include "interface/window_update.h"
 #include "saved_game_testing.h"
@@ -26,8 +26,8 @@ class SlotScreensRoundTrip : public SavedGameFixture {
     Game running;
     View view;
     InterfaceWindows windows;
-    MenuScreenHooks hooks;
     RunningSaves slotCalls{*this};
+    GameMenuScreens menuScreens{slotCalls};
     std::vector<std::u16string> failures;
 
     void press(const InterfaceContext& context) {
@@ -52,12 +52,11 @@ TEST_F(SlotScreensRoundTrip, SaveFromTheScreenThenLoadGivesTheSameGame) {
     startGame(running);
     playGame(running);
     ASSERT_NE(localPlayer(running.state), nullptr);
-    const WorldContext world{running.data, running.state, math, worldServices, view};
-    const InterfaceContext context{world, view, windows, saveFolder, DefaultTextInterval, &hooks};
+    const WorldContext world{running.data, running.state, math, worldServices, view, windows};
+    const InterfaceContext context{world, view, windows, saveFolder, DefaultTextInterval, menuScreens};
     view.screenWidth = 800;
     view.screenHeight = 600;
     initBuiltinWindows(context, true);
-    addShopInnSaveScreens(hooks, context, slotCalls);
 
     using Id = InterfaceWindowId;
     running.state.currentScreen = windowNumber(Id::saveSlots);

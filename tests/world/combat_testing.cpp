@@ -6,7 +6,6 @@ namespace yeb::test {
 
 CombatFixture::CombatFixture() {
     addMap(19, 19);
-    world.windows = &windows;
     lastCellX = 19;
 }
 

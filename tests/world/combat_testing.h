@@ -30,7 +30,6 @@ struct CombatFixture : WorldFixture {
     std::vector<std::u16string>& messages = recorder.messages;
     std::vector<std::int32_t>& wrapWidths = recorder.wrapWidths;  // of every layoutText call
     std::function<Variant(const ScriptRun&)>& scriptResult = recorder.scriptResult;
-    InterfaceWindows windows;
     std::int32_t& lastCellX = view.viewLastCellX;
     std::int32_t map = 0;
 

@@ -220,13 +220,5 @@ TEST_F(PickUpTest, EmptyContainerShowsNothingElseAndStartsNoCountdown) {
     EXPECT_EQ(state.maps[map].mapItems[chest].respawnCounter, 0);
 }
 
-TEST_F(PickUpTest, WithoutWindowsOnlyTheWindowIsSkipped) {
-    world.windows = nullptr;
-    const std::int32_t chest = lay(apple, 1, -1, 0, 0, 0, 0);
-    pickUpMapItem(world, map, taker, chest);
-    EXPECT_EQ(state.players[player].inventory.size(), 1u);
-    EXPECT_EQ(state.maps[map].mapItems[chest].lookClock, 1);
-}
-
 }  // namespace
 }  // namespace yeb::test

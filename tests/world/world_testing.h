@@ -31,7 +31,8 @@ struct WorldFixture : ::testing::Test {
     MathLibrary math{MathLibrary::besideProgram()};
     RecordingWorld recorder;
     View view;
-    WorldContext world{data, state, math, recorder, view};
+    InterfaceWindows windows;
+    WorldContext world{data, state, math, recorder, view, windows};
 
     // A new map of (lastColumn + 1) x (lastRow + 1) cells with its grids, flat corner heights and four
     // border-wall slots (empty rectangles).

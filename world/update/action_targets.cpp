@@ -32,7 +32,7 @@ Player* localPlayer(const WorldContext& world) {
 }
 
 bool messageBoxShown(const WorldContext& world) {
-    return world.windows != nullptr && (*world.windows)[InterfaceWindowId::messageBox].shown != 0;
+    return world.windows[InterfaceWindowId::messageBox].shown != 0;
 }
 
 bool mayAct(const WorldContext& world, const PlayerFrame& frame) {

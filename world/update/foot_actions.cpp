@@ -23,8 +23,7 @@ bool blankCode(const std::u16string& code) {
 }
 
 void showLockedPopup(const WorldContext& world) {
-    if (world.windows == nullptr) return;
-    InterfaceWindow& popup = (*world.windows)[InterfaceWindowId::locked];
+    InterfaceWindow& popup = world.windows[InterfaceWindowId::locked];
     popup.shown = -1;
     popup.revealClock = 0;
 }
@@ -34,8 +33,7 @@ void openKeypad(const LocalControl& control, std::int32_t door) {
     Player& player = control.localPlayer();
     player.keypadMap = control.map;
     player.keypadDoor = door;
-    if (control.world.windows == nullptr) return;
-    InterfaceWindow& keypad = (*control.world.windows)[InterfaceWindowId::codeKeypad];
+    InterfaceWindow& keypad = control.world.windows[InterfaceWindowId::codeKeypad];
     keypad.shown = -1;
     keypad.inputText.clear();
     keypad.inputGlyphs.clear();  // the digits shown are the entered text's

@@ -19,15 +19,14 @@ bool dyingOrDead(const Character& c) {
     return c.state == CharacterDying || c.state == CharacterDead;
 }
 
-bool popupShown(const InterfaceWindows* windows) {
-    if (windows == nullptr) return false;
+bool popupShown(const InterfaceWindows& windows) {
     for (const InterfaceWindowId id : Popups) {
-        if ((*windows)[id].shown != 0) return true;
+        if (windows[id].shown != 0) return true;
     }
     return false;
 }
 
-bool freeToAct(const Character& c, const InterfaceWindows* windows) {
+bool freeToAct(const Character& c, const InterfaceWindows& windows) {
     return c.canMove == 1 && c.commandQueueTop == -1 && !dyingOrDead(c) && c.nonExistent == 0 && !popupShown(windows);
 }
 

@@ -20,8 +20,7 @@ bool carriesKey(const GameState& state, std::int32_t key) {
 }
 
 void showLocked(const WorldContext& world) {
-    if (world.windows == nullptr) return;
-    InterfaceWindow& locked = (*world.windows)[InterfaceWindowId::locked];
+    InterfaceWindow& locked = world.windows[InterfaceWindowId::locked];
     locked.shown = -1;
     locked.revealClock = 0;
 }

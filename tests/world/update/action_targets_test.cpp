@@ -24,14 +24,12 @@ struct Call {
 // moved 24 pixels east, the far probe 32 further.
 struct ActionTargetsTest : WorldFixture {
     std::int32_t c = -1;
-    InterfaceWindows windows;
 
     void SetUp() override {
         addMap(19, 19);
         c = addCharacter(0, 100.0f, 100.0f);
         character(0, c).canMove = 1;
         addParty(0, {c});
-        world.windows = &windows;
         Player& p = player();
         p.probeRect = makeRect(112, 92, 136, 116);
         p.farProbeRect = makeRect(144, 92, 168, 116);

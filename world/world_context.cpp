@@ -1,0 +1,10 @@
+#include "world/world_context.h"
+
+namespace yeb {
+
+InterfaceWindows& noWindows() {
+    static InterfaceWindows windows;
+    return windows;
+}
+
+}  // namespace yeb
