@@ -16,6 +16,7 @@
 #include "app/program_frame_steps.h"
 #include "app/program_loading_screen.h"
 #include "app/program_loading_text.h"
+#include "app/program_map_services.h"
 #include "app/program_played_game.h"
 #include "app/program_player_input.h"
 #include "app/program_resources.h"
@@ -124,8 +125,10 @@ struct GameSession::Parts {
     // The loading screen as map and saved-game loads show it.
     ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
+    ProgramMapServices mapReaders{data.glyphTables};
     MapLoader mapLoader = bindMapLoader({.resources = resources,
                                          .world = {data, state, math, worldServices, view},
+                                         .readers = mapReaders,
                                          .view = view,
                                          .random = random,
                                          .services = services,

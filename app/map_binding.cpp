@@ -3,13 +3,11 @@
 #include "app/view_camera.h"
 #include "render/map/tile_masks.h"
 #include "render/objects/weather.h"
-#include "render/text/message_log_view.h"
 
 namespace yeb {
 
 MapLoader bindMapLoader(const MapBinding& binding, std::int32_t waitScreenCount) {
-    MapLoader loader{binding.resources, binding.world, {}, {}, waitScreenCount};
-    loader.readers.layoutText = textLayoutService(binding.world.data.glyphTables);
+    MapLoader loader{binding.resources, binding.world, binding.readers, {}, waitScreenCount};
     // The weather is spread once the tiles are ready, drawing from the shared sequence as every load does.
     loader.services.prepareTiles = [tiles = tilePreparation(binding.world.data.tilesets[0]),
                                     &types = binding.world.data.dynamicObjectTypes,

@@ -14,6 +14,7 @@ namespace yeb {
 struct MapBinding {
     const Resources& resources;
     WorldContext world;
+    const MapServices& readers;
     View& view;
     RandomSource& random;
     ShellServices& services;

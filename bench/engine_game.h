@@ -8,6 +8,7 @@
 #include "bench/quiet_world.h"
 #include "script/compiler.h"
 #include "script/members/script_engine.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -28,7 +29,8 @@ struct EngineGame {
     const View view;
     WorldContext world{data, state, math, worldServices, view};
     Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
+    test::StandInReaders readers = test::worldReaders();
+    MapLoader loader{resources, world, readers, {}, -1};
     ErrorLog log{folder.path(), {}};
     QuietScriptServices services;
     // The runs are kept in the game state, where the program's frame finds the waits.

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "support/map_load_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "world/map_loader.h"
 
 namespace {
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     const View view;
     Resources resources;
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
-    MapLoader loader{resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view}, {}, {}, 3};
+    const test::StandInReaders readers = test::worldReaders();
+    MapLoader loader{resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view}, readers, {}, 3};
     // Without every service bound, each load would stop before its first byte.
     test::bindQuietLoadServices(loader);
     try {

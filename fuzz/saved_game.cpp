@@ -11,6 +11,7 @@
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "three_statistics.h"
 
 namespace {
@@ -81,10 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     services.playMusic = [](std::int32_t) {};
     services.prepareTiles = [](Maps&, std::int32_t) {};
     services.makeIconTextures = [](GameData&) {};
-    MapServices readers;
-    readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-        return LaidOutText{GlyphCodes(text.size(), 1), 1};
-    };
+    const test::StandInReaders readers = test::worldReaders();
     const SavedGames games{fixture.data, state, fixture.math, fixture.files, readers, services};
     loadGame(games, fixture.file);
     return 0;

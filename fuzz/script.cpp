@@ -14,6 +14,7 @@
 #include "support/map_load_stand_ins.h"
 #include "support/recording_script_services.h"
 #include "support/recording_world.h"
+#include "support/stand_in_readers.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ struct World {
     const View view;
     WorldContext world{data, state, math, worldServices, view};
     Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
+    test::StandInReaders readers = test::worldReaders();
+    MapLoader loader{resources, world, readers, {}, -1};
     // No folder: a report reaches only the (dropped) message log, never the disk.
     ErrorLog log{"/nonexistent/fuzz_script", [](std::u16string_view) {}};
     test::RecordingScriptServices services;

@@ -113,7 +113,7 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
 // The saved game's maps over the staged state: each slot's name, header and alarm, then its lists and the
 // references of its characters.
 void readMaps(const SavedGames& games, ByteBuffer& buffer, std::int32_t version, GameState& staged) {
-    const MapServices readers = withWorldReaders(games.readers);
+    const MapServices& readers = games.readers;
     UnknownIndices unknown;
     std::int32_t upper = 0;
     {
@@ -313,8 +313,7 @@ std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameS
 
 void saveGame(const SavedGames& games, const std::filesystem::path& path) {
     showLoadingPicture(games, u"Saving game, please wait...");
-    const std::vector<std::uint8_t> file =
-        writeFramedSavedGame(games.data, games.state, withWorldReaders(games.readers));
+    const std::vector<std::uint8_t> file = writeFramedSavedGame(games.data, games.state, games.readers);
     replaceFileAtomically(path, file, games.fileCalls);
     ++games.state.saveCount;
 }

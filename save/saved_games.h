@@ -46,7 +46,7 @@ struct SavedGames {
     GameState& state;
     MathLibrary& math;
     const DataFileLoading& files;  // the container: "INTRO.yst", the statistics and the map headers
-    MapServices readers;           // the text layout of fields; the floors and doors are the world's own
+    const MapServices& readers;
     SavedGameServices services;
     FileCalls fileCalls = systemFileCalls();
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none

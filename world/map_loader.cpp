@@ -16,9 +16,7 @@
 #include "data/game/name_index.h"
 #include "data/game/references.h"
 #include "data/stored_list.h"
-#include "world/character_steps.h"
 #include "world/collision_grid.h"
-#include "world/doors.h"
 #include "world/lighting.h"
 #include "world/spatial_index.h"
 #include "world/world_numbers.h"
@@ -165,8 +163,7 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
     Maps& maps = world.state.maps;
     const std::int32_t map = maps.upper();
     UnknownIndices unknown;
-    const MapServices readers = withWorldReaders(loader.readers);
-    const MapContext context{world.data, readers, unknown, &maps[map]};
+    const MapContext context{world.data, loader.readers, unknown, &maps[map]};
     readPreparedHeader(buffer, version, maps, map, context, services.prepareTiles);
     readSections(Load{maps, map, buffer, StoredForm{version, false}, context});
     if (unknown.count > 0) boundService(services.postMessage, u"postMessage")(unknownIndicesNotice(buffer, unknown));
@@ -227,16 +224,6 @@ void loadMapFile(const MapLoader& loader, std::vector<std::uint8_t> bytes, std::
 }
 
 }  // namespace
-
-MapServices withWorldReaders(MapServices readers) {
-    readers.updateCharacterFloor = [](Character& c, const Map& m) { updateCharacterFloor(c, m); };
-    readers.computeDoorRect = [](const Door& d, const Map&, float opening) {
-        Rect rect = d.rect;
-        computeDoorRect(d, opening, rect);
-        return rect;
-    };
-    return readers;
-}
 
 void readPreparedHeader(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
                         const MapContext& context, const std::function<void(Maps&, std::int32_t)>& prepareTiles) {

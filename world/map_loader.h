@@ -35,13 +35,11 @@ void checkBound(const MapLoadServices& services);
 struct MapLoader {
     const Resources& resources;  // maps are read from its entries in memory
     WorldContext world;
-    MapServices readers;  // the floor and door services are always the world's own
+    const MapServices& readers;
     MapLoadServices services;
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
 };
 
-// The readers' services with the floor and door services of the world: what every map load reads with.
-MapServices withWorldReaders(MapServices readers);
 // Reads the header of a map file of the given version (buffer after the version) into slot map and readies
 // its ground for the lists: corner heights flat, then the renderer's tile preparation. The lists' readers
 // set characters on that ground.

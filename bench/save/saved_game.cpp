@@ -21,6 +21,7 @@
 #include "support/game_information_writer.h"
 #include "support/loading_screen_stand_ins.h"
 #include "support/map_file_writer.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 #include "world/collision_grid.h"
 #include "world/lighting.h"
@@ -51,7 +52,7 @@ struct LargeGame {
                           notices};
     GameData data;
     GameState state;
-    MapServices readers;
+    test::StandInReaders readers = test::worldReaders();
     test::QuietLoadingScreen quietScreen;  // the saves and loads draw no loading screen
     std::filesystem::path slot = folder.path() / "SAVE0.YSV";
 
@@ -67,9 +68,6 @@ struct LargeGame {
         for (const test::ContainerEntrySpec& entry : container.entries)
             table.push_back({fromUtf8(entry.name), entry.data});
         resources.assign(std::move(table));
-        readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-            return LaidOutText{GlyphCodes(text.size(), 1), 1};
-        };
         ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
         loadGameInformation(intro, false, false, data, state, files);
         const View view;
@@ -154,7 +152,7 @@ std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& raw) {
 
 void BM_SaveAgainstCompress(benchmark::State& bench) {
     LargeGame& game = largeGame();
-    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
+    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, game.readers);
     const std::int32_t count = game.state.saveCount;
     const auto save = [&] {
         saveGame(game.games(game.data, game.state), game.slot);
@@ -171,7 +169,7 @@ void BM_SaveAgainstCompress(benchmark::State& bench) {
 void BM_LoadAgainstUncompress(benchmark::State& bench) {
     LargeGame& game = largeGame();
     saveGame(game.games(game.data, game.state), game.slot);
-    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
+    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, game.readers);
     const std::vector<std::uint8_t> compressed = zlibCompress(raw);
     GameState loaded;
     const auto load = [&] {
@@ -197,7 +195,7 @@ void BM_LoadAgainstUncompress(benchmark::State& bench) {
 void BM_SavedGameParts(benchmark::State& bench) {
     using Clock = std::chrono::steady_clock;
     LargeGame& game = largeGame();
-    const MapServices readers = withWorldReaders(game.readers);
+    const MapServices& readers = game.readers;
     Clock::duration serialise{}, compress{}, framed{}, write{}, inflate{}, grids{}, lighting{};
     const View view;
     const WorldContext world{game.data, game.state, game.math, readOnlyWorld(), view};

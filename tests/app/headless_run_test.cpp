@@ -37,6 +37,7 @@
 #include "support/program_run.h"
 #include "support/recording_message_boxes.h"
 #include "support/saved_game_writer.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -211,7 +212,8 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
     services.randomDraw = [] { return 0.0f; };
     test::QuietLoadingScreen quiet;
     services.loadingScreen = &quiet;
-    saveGame(SavedGames{game.data, game.state, game.math, game.files, {}, services}, path);
+    const test::StandInReaders readers = test::worldReaders();
+    saveGame(SavedGames{game.data, game.state, game.math, game.files, readers, services}, path);
 }
 
 TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {

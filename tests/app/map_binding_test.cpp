@@ -6,6 +6,7 @@
 #include "support/loading_screen_stand_ins.h"
 #include "support/recording_shell.h"
 #include "support/recording_world.h"
+#include "support/stand_in_readers.h"
 
 namespace yeb {
 namespace {
@@ -23,12 +24,19 @@ TEST(MapBinding, TheLoaderDrawsFromTheProgramsSourceAndRecalculatesItsView) {
     test::RecordingShell services;
     Resources resources;
     test::RecordingLoadingScreen loading;
-    const MapLoader loader = bindMapLoader(
-        {resources, {data, state, math, world, view}, view, random, services, loading, [](std::u16string_view) {}}, 3);
+    const test::StandInReaders readers;
+    const MapLoader loader = bindMapLoader({resources,
+                                            {data, state, math, world, view},
+                                            readers,
+                                            view,
+                                            random,
+                                            services,
+                                            loading,
+                                            [](std::u16string_view) {}},
+                                           3);
     EXPECT_EQ(loader.waitScreenCount, 3);
-    // The tiles and the text of fields are the renderer's: bound here, or a load would stop at them.
+    // The tiles are the renderer's: bound here, or a load would stop at them.
     EXPECT_TRUE(loader.services.prepareTiles);
-    EXPECT_TRUE(loader.readers.layoutText);
     EXPECT_EQ(loader.services.randomDraw(), twin.draw());
     EXPECT_EQ(loader.services.randomDraw(), twin.draw());
     loader.services.loadingScreen->setWaitScreen(2);

@@ -12,6 +12,7 @@
 #include "support/map_load_stand_ins.h"
 #include "support/recording_world.h"
 #include "support/screenshot.h"
+#include "support/stand_in_readers.h"
 #include "world/map_loader.h"
 
 namespace yeb::test {
@@ -38,7 +39,8 @@ std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     test::RecordingWorld services;
     const View view;
     WorldContext world{data, state, math, services, view};
-    MapLoader loader{resources, world, {}, {}, -1};
+    const test::StandInReaders readers = test::worldReaders();
+    MapLoader loader{resources, world, readers, {}, -1};
     bindQuietLoadServices(loader);
     loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
     loadMapByName(loader, name, isInterface);

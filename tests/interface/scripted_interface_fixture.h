@@ -4,6 +4,7 @@
 #include "interface_fixture.h"
 #include "script/members/script_engine.h"
 #include "support/recording_script_services.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -12,7 +13,8 @@ struct ScriptedInterfaceFixture : InterfaceFixture {
     TempFolder folder;
     ScriptRuntime runtime;
     Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
+    StandInReaders readers = worldReaders();
+    MapLoader loader{resources, world, readers, {}, -1};
     ErrorLog log{folder.path(), {}};
     RecordingScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};

@@ -11,6 +11,7 @@
 #include "script/members/script_engine.h"
 #include "support/recording_script_services.h"
 #include "support/recording_world.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -25,7 +26,8 @@ struct ScriptFixture : ::testing::Test {
     View view;
     WorldContext world{data, state, math, worldServices, view};
     Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
+    StandInReaders readers = worldReaders();
+    MapLoader loader{resources, world, readers, {}, -1};
     std::vector<std::u16string> screen;  // what reached the on-screen message log
     ErrorLog log{folder.path(), [this](std::u16string_view text) { screen.emplace_back(text); }};
     RecordingScriptServices services;

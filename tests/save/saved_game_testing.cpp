@@ -115,14 +115,6 @@ ScriptValue objectValue(ScriptValueKind kind, std::int32_t index, std::int32_t o
     return {kind, Variant::fromLong(index), Variant::fromLong(owner)};
 }
 
-MapServices quietReaders() {
-    MapServices readers;
-    readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-        return LaidOutText{GlyphCodes(text.size(), 1), 1};
-    };
-    return readers;
-}
-
 }  // namespace
 
 SavedGameFixture::SavedGameFixture()
@@ -148,8 +140,7 @@ void SavedGameFixture::store(const std::u16string& name, Bytes bytes) {
 void SavedGameFixture::startGame(Game& game) {
     ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
     loadGameInformation(intro, false, false, game.data, game.state, files);
-    MapLoader loader{
-        resources, WorldContext{game.data, game.state, math, worldServices, worldView}, quietReaders(), {}, -1};
+    MapLoader loader{resources, WorldContext{game.data, game.state, math, worldServices, worldView}, readers, {}, -1};
     loader.services.randomDraw = [] { return 0.0f; };
     QuietLoadingScreen quiet;
     loader.services.loadingScreen = &quiet;
@@ -257,7 +248,7 @@ SavedGames SavedGameFixture::games(Game& game, FileCalls fileCalls) {
     };
     services.prepareTiles = [](Maps&, std::int32_t) {};
     services.makeIconTextures = [this](GameData&) { ++calls.iconRemakes; };
-    return SavedGames{game.data, game.state, math, files, quietReaders(), services, std::move(fileCalls), 4};
+    return SavedGames{game.data, game.state, math, files, readers, services, std::move(fileCalls), 4};
 }
 
 Bytes fileBytes(const std::filesystem::path& file) {

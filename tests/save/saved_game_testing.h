@@ -17,6 +17,7 @@
 #include "support/container_writer.h"
 #include "support/loading_screen_stand_ins.h"
 #include "support/recording_world.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -55,6 +56,7 @@ class SavedGameFixture : public ::testing::Test {
     std::vector<std::u16string> notices;
     DataFileLoading files;
     SavedGameCalls calls;
+    StandInReaders readers = worldReaders();
     RecordingWorld worldServices;  // what starting and playing a game asked of the world's services
     View worldView;
 };

@@ -1,16 +1,13 @@
 #pragma once
 // Stand-ins for every service a map load calls, for tests that load maps without watching those calls: no
-// loading pictures or screens, tiles left as read, no view, notices dropped, text laid out one glyph per
-// character on one line. A test binds these first and then replaces the ones it watches.
+// loading pictures or screens, tiles left as read, no view, notices dropped. A test binds these first and then
+// replaces the ones it watches.
 #include "support/loading_screen_stand_ins.h"
 #include "world/map_loader.h"
 
 namespace yeb::test {
 
 inline void bindQuietLoadServices(MapLoader& loader) {
-    loader.readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-        return LaidOutText{GlyphCodes(text.size(), 1), 1};
-    };
     loader.services.randomDraw = [] { return 0.0f; };
     static QuietLoadingScreen quiet;
     loader.services.loadingScreen = &quiet;

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 #include "world/character_steps.h"
 #include "world_testing.h"
@@ -23,12 +24,14 @@ struct MapLoaderTest : WorldFixture {
     std::vector<std::int32_t>& pictures = loading.pictures;
     int viewsRecalculated = 0;
     int tilesPrepared = 0;
-    MapLoader loader{resources, world, {}, {}, 4};
+    StandInReaders readers = [] {
+        StandInReaders stoodIn = worldReaders();
+        stoodIn.onLayout = [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; };
+        return stoodIn;
+    }();
+    MapLoader loader{resources, world, readers, {}, 4};
 
     MapLoaderTest() {
-        loader.readers.updateCharacterFloor = [](Character&, const Map&) {};
-        loader.readers.computeDoorRect = [](const Door& door, const Map&, float) { return door.rect; };
-        loader.readers.layoutText = [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; };
         loader.services.prepareTiles = [this](Maps&, std::int32_t) { ++tilesPrepared; };
         loader.services.randomDraw = [] { return 0.625f; };  // 2.5 pictures: rounds to 2
         loader.services.loadingScreen = &loading;
@@ -281,9 +284,7 @@ TEST_F(MapLoaderTest, OldIndicesOutsideTheirTablesReadAsNoneWithOneLineForTheMap
 
 TEST_F(MapLoaderTest, EveryServiceMustBeBound) {
     EXPECT_NO_THROW(checkBound(loader.services));
-    EXPECT_NO_THROW(checkBound(loader.readers));
     loader.services.prepareTiles = nullptr;
-    loader.readers.computeDoorRect = nullptr;
     const auto failure = [](const auto& check) {
         try {
             check();
@@ -294,7 +295,6 @@ TEST_F(MapLoaderTest, EveryServiceMustBeBound) {
         return std::u16string();
     };
     EXPECT_EQ(failure([&] { checkBound(loader.services); }), u"Map service not bound: prepareTiles.");
-    EXPECT_EQ(failure([&] { checkBound(loader.readers); }), u"Map service not bound: computeDoorRect.");
 
     // A load that reaches an unbound service fails loudly and leaves no map behind.
     store(u"a.ymp", writeMapFile(smallMap()));
