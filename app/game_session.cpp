@@ -9,13 +9,13 @@
 #include "app/game_driver.h"
 #include "app/game_sound.h"
 #include "app/input_reading.h"
-#include "app/map_binding.h"
 #include "app/program_devices.h"
 #include "app/program_driver_steps.h"
 #include "app/program_frame_services.h"
 #include "app/program_frame_steps.h"
 #include "app/program_loading_screen.h"
 #include "app/program_loading_text.h"
+#include "app/program_map_load_services.h"
 #include "app/program_map_services.h"
 #include "app/program_played_game.h"
 #include "app/program_player_input.h"
@@ -126,15 +126,18 @@ struct GameSession::Parts {
     ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
     ProgramMapServices mapReaders{data.glyphTables};
-    MapLoader mapLoader = bindMapLoader({.resources = resources,
-                                         .world = {data, state, math, worldServices, view},
-                                         .readers = mapReaders,
-                                         .view = view,
-                                         .random = random,
-                                         .services = services,
-                                         .loadingScreen = loadingCalls,
-                                         .postMessage = [this](std::u16string_view text) { post(text); }},
-                                        NoWaitScreens);
+    ProgramMapLoadServices mapLoads{{.data = data,
+                                     .state = state,
+                                     .view = view,
+                                     .random = random,
+                                     .loadingScreen = loadingCalls,
+                                     .shell = services,
+                                     .world = worldServices}};
+    MapLoader mapLoader{.resources = resources,
+                        .world = {data, state, math, worldServices, view},
+                        .readers = mapReaders,
+                        .services = mapLoads,
+                        .waitScreenCount = NoWaitScreens};
     // The world's own updates, as the frame head runs them.
     ProgramWorldStages stages{mapLoader.world, view};
 

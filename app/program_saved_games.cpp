@@ -11,12 +11,12 @@ DataFileLoading GameFiles::loading() const {
 }
 
 SavedGames ProgramSavedGames::savedGames(const DataFileLoading& files) {
-    const MapLoadServices& loads = parts_.mapLoader.services;
+    MapLoadServices& loads = parts_.mapLoader.services;
     SavedGameServices services{
         .randomDraw = [this] { return parts_.random.draw(); },
-        .loadingScreen = loads.loadingScreen,
+        .loadingScreen = &loads.loadingScreen(),
         .playMusic = [this](std::int32_t music) { parts_.shell.playMusic(music); },
-        .prepareTiles = loads.prepareTiles,
+        .prepareTiles = [&loads](Maps& maps, std::int32_t map) { loads.prepareTiles(maps, map); },
         .makeIconTextures =
             [this](GameData& loaded) {
                 if (parts_.graphics.device) makeIconTextures(*parts_.graphics.device, loaded);

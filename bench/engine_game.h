@@ -8,6 +8,7 @@
 #include "bench/quiet_world.h"
 #include "script/compiler.h"
 #include "script/members/script_engine.h"
+#include "support/map_load_stand_ins.h"
 #include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
@@ -30,7 +31,8 @@ struct EngineGame {
     WorldContext world{data, state, math, worldServices, view};
     Resources resources;
     test::StandInReaders readers = test::worldReaders();
-    MapLoader loader{resources, world, readers, {}, -1};
+    test::StandInMapLoad loads;
+    MapLoader loader{resources, world, readers, loads, -1};
     ErrorLog log{folder.path(), {}};
     QuietScriptServices services;
     // The runs are kept in the game state, where the program's frame finds the waits.

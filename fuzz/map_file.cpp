@@ -47,9 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     Resources resources;
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
     const test::StandInReaders readers = test::worldReaders();
-    MapLoader loader{resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view}, readers, {}, 3};
-    // Without every service bound, each load would stop before its first byte.
-    test::bindQuietLoadServices(loader);
+    test::StandInMapLoad loads;
+    MapLoader loader{resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view}, readers, loads, 3};
     try {
         loadMapByName(loader, u"fuzz", false);
     } catch (const yeb::Error&) {

@@ -34,14 +34,14 @@ struct World {
     WorldContext world{data, state, math, worldServices, view};
     Resources resources;
     test::StandInReaders readers = test::worldReaders();
-    MapLoader loader{resources, world, readers, {}, -1};
+    test::StandInMapLoad loads;
+    MapLoader loader{resources, world, readers, loads, -1};
     // No folder: a report reaches only the (dropped) message log, never the disk.
     ErrorLog log{"/nonexistent/fuzz_script", [](std::u16string_view) {}};
     test::RecordingScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
 
     World() {
-        test::bindQuietLoadServices(loader);
         services.afterDraws = 0.25f;
         services.soundOn = false;
         data.dynamicObjectTypes.resize(1);

@@ -106,7 +106,8 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
         if (version < OldestMapVersion || version > CurrentMapVersion) {
             file.failAt(err::Custom, u"Map version " + toText(version) + u" cannot be read", 0);
         }
-        readPreparedHeader(file, version, staged.maps, k, context, games.services.prepareTiles);
+        readHeaderOnFlatGround(file, version, staged.maps, k, context);
+        boundService(games.services.prepareTiles, u"prepareTiles")(staged.maps, k);
     });
 }
 

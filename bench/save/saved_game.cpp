@@ -21,6 +21,7 @@
 #include "support/game_information_writer.h"
 #include "support/loading_screen_stand_ins.h"
 #include "support/map_file_writer.h"
+#include "support/map_load_stand_ins.h"
 #include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 #include "world/collision_grid.h"
@@ -71,13 +72,8 @@ struct LargeGame {
         ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
         loadGameInformation(intro, false, false, data, state, files);
         const View view;
-        MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view}, readers, {}, -1};
-        loader.services.randomDraw = [] { return 0.0f; };
-        test::QuietLoadingScreen quiet;
-        loader.services.loadingScreen = &quiet;
-        loader.services.postMessage = [](std::u16string_view) {};
-        loader.services.prepareTiles = [](Maps&, std::int32_t) {};
-        loader.services.recalcView = [](bool, bool) {};
+        test::StandInMapLoad loads;
+        MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view}, readers, loads, -1};
         for (int m = 0; m < MapCount; ++m) loadMapByName(loader, mapName(m), false);
         for (int m = 0; m < MapCount; ++m) populate(state.maps[m]);
         for (int w = 0; w < 50; ++w) {

@@ -40,9 +40,9 @@ std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     const View view;
     WorldContext world{data, state, math, services, view};
     const test::StandInReaders readers = test::worldReaders();
-    MapLoader loader{resources, world, readers, {}, -1};
-    bindQuietLoadServices(loader);
-    loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
+    StandInMapLoad loads;
+    loads.onMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
+    MapLoader loader{resources, world, readers, loads, -1};
     loadMapByName(loader, name, isInterface);
     return state.maps.upper();
 }

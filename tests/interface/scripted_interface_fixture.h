@@ -3,6 +3,7 @@
 // members as a script line reaches them through the member dispatch.
 #include "interface_fixture.h"
 #include "script/members/script_engine.h"
+#include "support/map_load_stand_ins.h"
 #include "support/recording_script_services.h"
 #include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
@@ -14,7 +15,8 @@ struct ScriptedInterfaceFixture : InterfaceFixture {
     ScriptRuntime runtime;
     Resources resources;
     StandInReaders readers = worldReaders();
-    MapLoader loader{resources, world, readers, {}, -1};
+    StandInMapLoad loads;
+    MapLoader loader{resources, world, readers, loads, -1};
     ErrorLog log{folder.path(), {}};
     RecordingScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};

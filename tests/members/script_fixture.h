@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script/members/script_engine.h"
+#include "support/map_load_stand_ins.h"
 #include "support/recording_script_services.h"
 #include "support/recording_world.h"
 #include "support/stand_in_readers.h"
@@ -27,7 +28,8 @@ struct ScriptFixture : ::testing::Test {
     WorldContext world{data, state, math, worldServices, view};
     Resources resources;
     StandInReaders readers = worldReaders();
-    MapLoader loader{resources, world, readers, {}, -1};
+    StandInMapLoad loads;
+    MapLoader loader{resources, world, readers, loads, -1};
     std::vector<std::u16string> screen;  // what reached the on-screen message log
     ErrorLog log{folder.path(), [this](std::u16string_view text) { screen.emplace_back(text); }};
     RecordingScriptServices services;

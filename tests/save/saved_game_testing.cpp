@@ -140,13 +140,8 @@ void SavedGameFixture::store(const std::u16string& name, Bytes bytes) {
 void SavedGameFixture::startGame(Game& game) {
     ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
     loadGameInformation(intro, false, false, game.data, game.state, files);
-    MapLoader loader{resources, WorldContext{game.data, game.state, math, worldServices, worldView}, readers, {}, -1};
-    loader.services.randomDraw = [] { return 0.0f; };
-    QuietLoadingScreen quiet;
-    loader.services.loadingScreen = &quiet;
-    loader.services.postMessage = [](std::u16string_view) {};
-    loader.services.prepareTiles = [](Maps&, std::int32_t) {};
-    loader.services.recalcView = [](bool, bool) {};
+    MapLoader loader{resources, WorldContext{game.data, game.state, math, worldServices, worldView}, readers, loads,
+                     -1};
     loadMapByName(loader, u"Town", false);
     loadMapByName(loader, u"Hall", true);
 }

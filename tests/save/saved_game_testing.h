@@ -16,6 +16,7 @@
 #include "support/buffer_writer.h"
 #include "support/container_writer.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/map_load_stand_ins.h"
 #include "support/recording_world.h"
 #include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
@@ -57,6 +58,7 @@ class SavedGameFixture : public ::testing::Test {
     DataFileLoading files;
     SavedGameCalls calls;
     StandInReaders readers = worldReaders();
+    StandInMapLoad loads;          // starting a game loads its maps
     RecordingWorld worldServices;  // what starting and playing a game asked of the world's services
     View worldView;
 };
