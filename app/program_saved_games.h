@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_sound.h"
+#include "app/program_saved_game_services.h"
 #include "app/shell_services.h"
 #include "base/random_source.h"
 #include "data/game/data_files.h"
@@ -62,6 +63,10 @@ class ProgramSavedGames final : public SaveLoadCalls {
     SavedGames savedGames(const DataFileLoading& files);
 
     ProgramSavedGameParts parts_;
+    ProgramSavedGameServices services_{{.random = parts_.random,
+                                        .mapLoad = parts_.mapLoader.services,
+                                        .shell = parts_.shell,
+                                        .graphics = parts_.graphics}};
     std::u16string startFailure_;
 };
 

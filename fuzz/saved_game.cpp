@@ -10,7 +10,7 @@
 #include "base/error.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
-#include "support/loading_screen_stand_ins.h"
+#include "support/saved_game_stand_ins.h"
 #include "support/stand_in_readers.h"
 #include "three_statistics.h"
 
@@ -75,13 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     GameState state;
-    SavedGameServices services;
-    services.randomDraw = [] { return 0.0f; };
-    test::QuietLoadingScreen quiet;
-    services.loadingScreen = &quiet;
-    services.playMusic = [](std::int32_t) {};
-    services.prepareTiles = [](Maps&, std::int32_t) {};
-    services.makeIconTextures = [](GameData&) {};
+    test::StandInSavedGames services;
     const test::StandInReaders readers = test::worldReaders();
     const SavedGames games{fixture.data, state, fixture.math, fixture.files, readers, services};
     loadGame(games, fixture.file);

@@ -29,9 +29,9 @@ namespace yeb {
 namespace {
 
 void showLoadingPicture(const SavedGames& games, std::u16string_view text) {
-    const SavedGameServices& services = games.services;
-    const float draw = boundService(services.randomDraw, u"randomDraw")();
-    LoadingScreenCalls& screen = *boundService(services.loadingScreen, u"loadingScreen");
+    SavedGameServices& services = games.services;
+    const float draw = services.randomDraw();
+    LoadingScreenCalls& screen = services.loadingScreen();
     screen.setWaitScreen(static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(draw) * static_cast<double>(games.waitScreenCount))));
     screen.drawLoadingScreen(text);
@@ -107,7 +107,7 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
             file.failAt(err::Custom, u"Map version " + toText(version) + u" cannot be read", 0);
         }
         readHeaderOnFlatGround(file, version, staged.maps, k, context);
-        boundService(games.services.prepareTiles, u"prepareTiles")(staged.maps, k);
+        games.services.prepareTiles(staged.maps, k);
     });
 }
 
@@ -218,7 +218,7 @@ void buildStagedGame(const SavedGames& games, InflatedStream& raw, const std::u1
 void restoreMusic(const SavedGames& games, std::int32_t restored) {
     GameState& state = games.state;
     try {
-        boundService(games.services.playMusic, u"playMusic")(restored);
+        games.services.playMusic(restored);
     } catch (const Error&) {
         // The game is loaded; a sound that cannot play as music only leaves it silent.
         return;
@@ -343,7 +343,7 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
         return {err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (" + source + u")"};
     }
     restoreMusic(games, restoredMusic);
-    boundService(games.services.makeIconTextures, u"makeIconTextures")(games.data);
+    games.services.makeIconTextures(games.data);
     return {};
 }
 

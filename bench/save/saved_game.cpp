@@ -19,9 +19,9 @@
 #include "save/saved_games.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
-#include "support/loading_screen_stand_ins.h"
 #include "support/map_file_writer.h"
 #include "support/map_load_stand_ins.h"
+#include "support/saved_game_stand_ins.h"
 #include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 #include "world/collision_grid.h"
@@ -54,7 +54,7 @@ struct LargeGame {
     GameData data;
     GameState state;
     test::StandInReaders readers = test::worldReaders();
-    test::QuietLoadingScreen quietScreen;  // the saves and loads draw no loading screen
+    test::StandInSavedGames services;  // the saves and loads draw no loading screen and play no music
     std::filesystem::path slot = folder.path() / "SAVE0.YSV";
 
     LargeGame() {
@@ -122,15 +122,7 @@ struct LargeGame {
         for (Projectile& shot : map.projectiles) shot.shooter = shot.turret = shot.lastZone = -1;
     }
 
-    SavedGames games(GameData& d, GameState& s) {
-        SavedGameServices services;
-        services.randomDraw = [] { return 0.0f; };
-        services.loadingScreen = &quietScreen;
-        services.playMusic = [](std::int32_t) {};
-        services.prepareTiles = [](Maps&, std::int32_t) {};
-        services.makeIconTextures = [](GameData&) {};
-        return SavedGames{d, s, math, files, readers, services};
-    }
+    SavedGames games(GameData& d, GameState& s) { return SavedGames{d, s, math, files, readers, services}; }
 };
 
 LargeGame& largeGame() {

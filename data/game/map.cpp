@@ -17,10 +17,6 @@ void Maps::removeLast() {
     if (!maps_.empty()) maps_.pop_back();
 }
 
-void failUnbound(std::u16string_view service) {
-    raise(err::InvalidArgument, u"Map service not bound: " + std::u16string(service) + u".");
-}
-
 namespace {
 
 [[noreturn]] void failNotAsked(std::u16string_view service) {

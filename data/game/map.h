@@ -235,15 +235,6 @@ class NoMapServices : public MapServices {
     LaidOutText layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) const override;
 };
 
-[[noreturn]] void failUnbound(std::u16string_view service);
-
-// A bound service; error 5 naming it when it is empty.
-template <class Service>
-const Service& boundService(const Service& service, std::u16string_view name) {
-    if (!service) failUnbound(name);
-    return service;
-}
-
 // Plain indices of old map versions that point outside their table are read as none (-1) so that the map
 // still loads; the loader reports them in one message-log line per map.
 struct UnknownIndices {

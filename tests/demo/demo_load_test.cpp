@@ -6,7 +6,7 @@
 #include "data/game/data_files.h"
 #include "demo_testing.h"
 #include "save/saved_games.h"
-#include "support/loading_screen_stand_ins.h"
+#include "support/saved_game_stand_ins.h"
 #include "support/stand_in_readers.h"
 
 namespace yeb::test {
@@ -20,10 +20,7 @@ TEST(DemoLoad, AStartMenuLoadShowsTheLoadedPopupUntilAction) {
     {
         const DataFileLoading files{game.resources, entriesFromMemory(game.resources, u"DATA.YRC"), game.folder.path(),
                                     colourLerpOf(game.math), game.messages};
-        SavedGameServices services;
-        services.randomDraw = [] { return 0.0f; };
-        QuietLoadingScreen quiet;
-        services.loadingScreen = &quiet;
+        StandInSavedGames services;
         const StandInReaders readers = worldReaders();
         saveGame(SavedGames{game.data, game.state, game.math, files, readers, services}, save);
     }

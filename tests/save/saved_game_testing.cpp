@@ -234,16 +234,13 @@ void SavedGameFixture::playGame(Game& game) {
 }
 
 SavedGames SavedGameFixture::games(Game& game, FileCalls fileCalls) {
-    SavedGameServices services;
-    services.randomDraw = [] { return 0.5f; };
-    services.loadingScreen = &calls.loadingScreen;
-    services.playMusic = [this, &game](std::int32_t music) {
+    savedGameServices.onDraw = [] { return 0.5f; };
+    savedGameServices.onMusic = [this, &game](std::int32_t music) {
         calls.music.push_back(music);
         game.state.currentMusic = music < 0 ? NoRecord : music;
     };
-    services.prepareTiles = [](Maps&, std::int32_t) {};
-    services.makeIconTextures = [this](GameData&) { ++calls.iconRemakes; };
-    return SavedGames{game.data, game.state, math, files, readers, services, std::move(fileCalls), 4};
+    savedGameServices.onIconTextures = [this](GameData&) { ++calls.iconRemakes; };
+    return SavedGames{game.data, game.state, math, files, readers, savedGameServices, std::move(fileCalls), 4};
 }
 
 Bytes fileBytes(const std::filesystem::path& file) {

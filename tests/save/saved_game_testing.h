@@ -18,6 +18,7 @@
 #include "support/loading_screen_stand_ins.h"
 #include "support/map_load_stand_ins.h"
 #include "support/recording_world.h"
+#include "support/saved_game_stand_ins.h"
 #include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
@@ -58,7 +59,8 @@ class SavedGameFixture : public ::testing::Test {
     DataFileLoading files;
     SavedGameCalls calls;
     StandInReaders readers = worldReaders();
-    StandInMapLoad loads;          // starting a game loads its maps
+    StandInMapLoad loads;  // starting a game loads its maps
+    StandInSavedGames savedGameServices{calls.loadingScreen};
     RecordingWorld worldServices;  // what starting and playing a game asked of the world's services
     View worldView;
 };
