@@ -9,13 +9,14 @@
 #include "app/game_driver.h"
 #include "app/game_sound.h"
 #include "app/input_reading.h"
-#include "app/map_binding.h"
 #include "app/program_devices.h"
 #include "app/program_driver_steps.h"
 #include "app/program_frame_services.h"
 #include "app/program_frame_steps.h"
 #include "app/program_loading_screen.h"
 #include "app/program_loading_text.h"
+#include "app/program_map_load_services.h"
+#include "app/program_map_services.h"
 #include "app/program_played_game.h"
 #include "app/program_player_input.h"
 #include "app/program_resources.h"
@@ -111,12 +112,14 @@ struct GameSession::Parts {
     // The loading screen as map and saved-game loads show it.
     ProgramLoadingScreen loadingCalls{{.screen = loadingScreen, .graphics = graphics, .view = view, .data = data}};
     // The map loader with the program's services, for whoever loads maps (the script engine, saved games).
-    MapLoader mapLoader = bindMapLoader({.resources = resources,
-                                         .world = {data, state, math, worldServices, view, windows},
-                                         .random = random,
-                                         .loadingScreen = loadingCalls,
-                                         .postMessage = [this](std::u16string_view text) { post(text); }},
-                                        NoWaitScreens);
+    ProgramMapServices mapReaders{data.glyphTables};
+    ProgramMapLoadServices mapLoads{
+        {.data = data, .random = random, .loadingScreen = loadingCalls, .world = worldServices}};
+    MapLoader mapLoader{.resources = resources,
+                        .world = {data, state, math, worldServices, view, windows},
+                        .readers = mapReaders,
+                        .services = mapLoads,
+                        .waitScreenCount = NoWaitScreens};
     // The world's own updates, as the frame head runs them.
     ProgramWorldStages stages{mapLoader.world, view};
 

@@ -1,6 +1,5 @@
 #include "app/program_saved_games.h"
 
-#include "app/resource_init.h"
 #include "base/paths.h"
 
 namespace yeb {
@@ -11,23 +10,12 @@ DataFileLoading GameFiles::loading() const {
 }
 
 SavedGames ProgramSavedGames::savedGames(const DataFileLoading& files) {
-    const MapLoadServices& loads = parts_.mapLoader.services;
-    SavedGameServices services{
-        .randomDraw = [this] { return parts_.random.draw(); },
-        .loadingScreen = loads.loadingScreen,
-        .playMusic = [this](std::int32_t music) { playGameMusic(parts_.sound, music); },
-        .prepareTiles = loads.prepareTiles,
-        .makeIconTextures =
-            [this](GameData& loaded) {
-                if (parts_.graphics.device) makeIconTextures(*parts_.graphics.device, loaded);
-            },
-    };
     return {parts_.data,
             parts_.state,
             parts_.files.math,
             files,
             parts_.mapLoader.readers,
-            std::move(services),
+            services_,
             systemFileCalls(),
             parts_.mapLoader.waitScreenCount};
 }

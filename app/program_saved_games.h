@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_sound.h"
+#include "app/program_saved_game_services.h"
 #include "base/random_source.h"
 #include "data/game/data_files.h"
 #include "data/game/error_log.h"
@@ -63,6 +64,10 @@ class ProgramSavedGames final : public SaveLoadCalls {
     SavedGames savedGames(const DataFileLoading& files);
 
     ProgramSavedGameParts parts_;
+    ProgramSavedGameServices services_{{.random = parts_.random,
+                                        .mapLoad = parts_.mapLoader.services,
+                                        .sound = parts_.sound,
+                                        .graphics = parts_.graphics}};
     std::u16string startFailure_;
 };
 

@@ -46,9 +46,7 @@ void ProgramWorldServices::playSound(std::int32_t soundIndex) {
 }
 
 LaidOutText ProgramWorldServices::layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) {
-    const std::vector<GlyphTable>& fonts = parts_.data.glyphTables;
-    if (font < 0 || static_cast<std::size_t>(font) >= fonts.size()) return LaidOutText{};
-    return yeb::layoutText(fonts[static_cast<std::size_t>(font)], text, wrapWidth);
+    return layoutInFonts(parts_.data.glyphTables, font, text, wrapWidth);
 }
 
 void ProgramWorldServices::postMessage(std::u16string_view text) {

@@ -8,6 +8,8 @@
 #include "bench/quiet_world.h"
 #include "script/compiler.h"
 #include "script/members/script_engine.h"
+#include "support/map_load_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -29,7 +31,9 @@ struct EngineGame {
     InterfaceWindows windows;
     WorldContext world{data, state, math, worldServices, view, windows};
     Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
+    test::StandInReaders readers = test::worldReaders();
+    test::StandInMapLoad loads;
+    MapLoader loader{resources, world, readers, loads, -1};
     ErrorLog log{folder.path(), [](std::u16string_view) {}};
     QuietScriptServices services;
     // The runs are kept in the game state, where the program's frame finds the waits.

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "support/map_load_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "world/map_loader.h"
 
 namespace {
@@ -45,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     const View view;
     Resources resources;
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
+    const test::StandInReaders readers = test::worldReaders();
+    test::StandInMapLoad loads;
     MapLoader loader{
-        resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view, noWindows()}, {}, {}, 3};
-    // Without every service bound, each load would stop before its first byte.
-    test::bindQuietLoadServices(loader);
+        resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view, noWindows()}, readers, loads, 3};
     try {
         loadMapByName(loader, u"fuzz", false);
     } catch (const yeb::Error&) {

@@ -8,6 +8,7 @@
 #include "data/game/map.h"
 #include "data/game/map_header.h"
 #include "data/game/map_objects.h"
+#include "support/stand_in_readers.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr std::array<std::int32_t, 16> versions{100300, 100305, 100306, 100339, 
 
 struct World {
     GameData data;
-    MapServices services;
+    test::StandInReaders services;
     UnknownIndices unknownIndices;
 
     World() {
@@ -38,13 +39,8 @@ struct World {
         for (auto& kind : data.characterPieces) kind.resize(2);
         data.equipmentAreas.resize(2);
         data.equipmentAreas[1].id.bytes[0] = 1;
-        services.updateCharacterFloor = [](Character& character, const Map&) {
-            character.collisionBox = Rect{0, 0, 24, 24};
-        };
-        services.computeDoorRect = [](const Door&, const Map&, float) { return Rect{}; };
-        services.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-            return LaidOutText{GlyphCodes(text.size(), 1), 1};
-        };
+        services.onFloor = [](Character& character, const Map&) { character.collisionBox = Rect{0, 0, 24, 24}; };
+        services.onDoorRect = [](const Door&, const Map&, float) { return Rect{}; };
     }
 };
 

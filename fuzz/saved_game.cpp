@@ -10,7 +10,8 @@
 #include "base/error.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
-#include "support/loading_screen_stand_ins.h"
+#include "support/saved_game_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "three_statistics.h"
 
 namespace {
@@ -74,17 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     GameState state;
-    SavedGameServices services;
-    services.randomDraw = [] { return 0.0f; };
-    test::QuietLoadingScreen quiet;
-    services.loadingScreen = &quiet;
-    services.playMusic = [](std::int32_t) {};
-    services.prepareTiles = [](Maps&, std::int32_t) {};
-    services.makeIconTextures = [](GameData&) {};
-    MapServices readers;
-    readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-        return LaidOutText{GlyphCodes(text.size(), 1), 1};
-    };
+    test::StandInSavedGames services;
+    const test::StandInReaders readers = test::worldReaders();
     const SavedGames games{fixture.data, state, fixture.math, fixture.files, readers, services};
     loadGame(games, fixture.file);
     return 0;

@@ -14,6 +14,7 @@
 #include "support/map_load_stand_ins.h"
 #include "support/recording_script_services.h"
 #include "support/recording_world.h"
+#include "support/stand_in_readers.h"
 
 namespace {
 
@@ -33,14 +34,15 @@ struct World {
     InterfaceWindows windows;
     WorldContext world{data, state, math, worldServices, view, windows};
     Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
+    test::StandInReaders readers = test::worldReaders();
+    test::StandInMapLoad loads;
+    MapLoader loader{resources, world, readers, loads, -1};
     // No folder: a report reaches only the (dropped) message log, never the disk.
     ErrorLog log{"/nonexistent/fuzz_script", [](std::u16string_view) {}};
     test::RecordingScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};
 
     World() {
-        test::bindQuietLoadServices(loader);
         services.afterDraws = 0.25f;
         services.soundOn = false;
         data.dynamicObjectTypes.resize(1);

@@ -29,9 +29,9 @@ namespace yeb {
 namespace {
 
 void showLoadingPicture(const SavedGames& games, std::u16string_view text) {
-    const SavedGameServices& services = games.services;
-    const float draw = boundService(services.randomDraw, u"randomDraw")();
-    LoadingScreenCalls& screen = *boundService(services.loadingScreen, u"loadingScreen");
+    SavedGameServices& services = games.services;
+    const float draw = services.randomDraw();
+    LoadingScreenCalls& screen = services.loadingScreen();
     screen.setWaitScreen(static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(draw) * static_cast<double>(games.waitScreenCount))));
     screen.drawLoadingScreen(text);
@@ -106,14 +106,15 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
         if (version < OldestMapVersion || version > CurrentMapVersion) {
             file.failAt(err::Custom, u"Map version " + toText(version) + u" cannot be read", 0);
         }
-        readPreparedHeader(file, version, staged.maps, k, context, games.services.prepareTiles);
+        readHeaderOnFlatGround(file, version, staged.maps, k, context);
+        games.services.prepareTiles(staged.maps, k);
     });
 }
 
 // The saved game's maps over the staged state: each slot's name, header and alarm, then its lists and the
 // references of its characters.
 void readMaps(const SavedGames& games, ByteBuffer& buffer, std::int32_t version, GameState& staged) {
-    const MapServices readers = withWorldReaders(games.readers);
+    const MapServices& readers = games.readers;
     UnknownIndices unknown;
     std::int32_t upper = 0;
     {
@@ -217,7 +218,7 @@ void buildStagedGame(const SavedGames& games, InflatedStream& raw, const std::u1
 void restoreMusic(const SavedGames& games, std::int32_t restored) {
     GameState& state = games.state;
     try {
-        boundService(games.services.playMusic, u"playMusic")(restored);
+        games.services.playMusic(restored);
     } catch (const Error&) {
         // The game is loaded; a sound that cannot play as music only leaves it silent.
         return;
@@ -313,8 +314,7 @@ std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameS
 
 void saveGame(const SavedGames& games, const std::filesystem::path& path) {
     showLoadingPicture(games, u"Saving game, please wait...");
-    const std::vector<std::uint8_t> file =
-        writeFramedSavedGame(games.data, games.state, withWorldReaders(games.readers));
+    const std::vector<std::uint8_t> file = writeFramedSavedGame(games.data, games.state, games.readers);
     replaceFileAtomically(path, file, games.fileCalls);
     ++games.state.saveCount;
 }
@@ -343,7 +343,7 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
         return {err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (" + source + u")"};
     }
     restoreMusic(games, restoredMusic);
-    boundService(games.services.makeIconTextures, u"makeIconTextures")(games.data);
+    games.services.makeIconTextures(games.data);
     return {};
 }
 

@@ -5,7 +5,6 @@
 // checked, so a damaged file never touches the running game.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,18 +25,20 @@ inline constexpr std::int32_t SavedGameVersion = 100445;
 // Saves from this version on hold the running interpolations.
 inline constexpr std::int32_t SavedLerpsFrom = 100427;
 
-// Plays a sound as music (-1 none); may raise when the sound is not music.
-using PlayMusic = std::function<void(std::int32_t soundIndex)>;
-
-// What saving and loading ask of the shell, the sound and the drawing. Every member must be bound: a call
-// through an empty one is an error naming it.
-struct SavedGameServices {
-    std::function<float()> randomDraw;  // the program's random source, [0, 1): the loading picture
-    LoadingScreenCalls* loadingScreen = nullptr;
-    PlayMusic playMusic;
-    std::function<void(Maps&, std::int32_t map)> prepareTiles;  // the renderer's preparation of a map's tiles
+// What saving and loading ask of the shell, the sound and the drawing. The program implements it once
+// (ProgramSavedGameServices, app/); a save or a load calls every method it needs and never skips one.
+class SavedGameServices {
+  public:
+    virtual float randomDraw() = 0;  // the program's random source, [0, 1): the loading picture
+    virtual LoadingScreenCalls& loadingScreen() = 0;
+    // Plays a sound as music (-1 none); may raise when the sound is not music.
+    virtual void playMusic(std::int32_t soundIndex) = 0;
+    virtual void prepareTiles(Maps& maps, std::int32_t map) = 0;  // the renderer's preparation of a map's tiles
     // The icon textures made again from the icon bytes, after a load.
-    std::function<void(GameData&)> makeIconTextures;
+    virtual void makeIconTextures(GameData& data) = 0;
+
+  protected:
+    ~SavedGameServices() = default;
 };
 
 // The game objects a save reads and a load replaces, and what they are read and written with.
@@ -46,8 +47,8 @@ struct SavedGames {
     GameState& state;
     MathLibrary& math;
     const DataFileLoading& files;  // the container: "INTRO.yst", the statistics and the map headers
-    MapServices readers;           // the text layout of fields; the floors and doors are the world's own
-    SavedGameServices services;
+    const MapServices& readers;
+    SavedGameServices& services;
     FileCalls fileCalls = systemFileCalls();
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
 };

@@ -16,9 +16,7 @@
 #include "data/game/name_index.h"
 #include "data/game/references.h"
 #include "data/stored_list.h"
-#include "world/character_steps.h"
 #include "world/collision_grid.h"
-#include "world/doors.h"
 #include "world/lighting.h"
 #include "world/spatial_index.h"
 #include "world/world_numbers.h"
@@ -143,8 +141,8 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-void show(LoadingScreenCalls* screen, std::u16string_view name, std::u16string_view text) {
-    if (name != u"hud") boundService(screen, u"loadingScreen")->drawLoadingScreen(text);
+void show(MapLoadServices& services, std::u16string_view name, std::u16string_view text) {
+    if (name != u"hud") services.loadingScreen().drawLoadingScreen(text);
 }
 
 std::u16string versionText(std::int32_t version) {
@@ -160,16 +158,16 @@ std::u16string unknownIndicesNotice(const ByteBuffer& buffer, const UnknownIndic
 
 // Reads the sections into the new last slot and finishes the map.
 void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t version, std::u16string_view name) {
-    const MapLoadServices& services = loader.services;
+    MapLoadServices& services = loader.services;
     const WorldContext& world = loader.world;
     Maps& maps = world.state.maps;
     const std::int32_t map = maps.upper();
     UnknownIndices unknown;
-    const MapServices readers = withWorldReaders(loader.readers);
-    const MapContext context{world.data, readers, unknown, &maps[map]};
-    readPreparedHeader(buffer, version, maps, map, context, services.prepareTiles);
+    const MapContext context{world.data, loader.readers, unknown, &maps[map]};
+    readHeaderOnFlatGround(buffer, version, maps, map, context);
+    services.prepareTiles(maps, map);
     readSections(Load{maps, map, buffer, StoredForm{version, false}, context});
-    if (unknown.count > 0) boundService(services.postMessage, u"postMessage")(unknownIndicesNotice(buffer, unknown));
+    if (unknown.count > 0) services.postMessage(unknownIndicesNotice(buffer, unknown));
 
     Map& m = maps[map];
     linkSpawns(m);
@@ -183,35 +181,34 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
     const std::vector<Player>& players = world.state.players;
     if (const Player* local = entryOrNull(players, world.state.localPlayer);
         local != nullptr && local->mapIndex == map) {
-        boundService(services.recalcView, u"recalcView")(false, true);
+        services.recalcView(false, true);
     }
-    show(services.loadingScreen, name, u"Generating lighting, please wait...");
+    show(services, name, u"Generating lighting, please wait...");
     buildLightGrid(world, map, WholeGrid, WholeGrid, WholeGrid, WholeGrid);
-    show(services.loadingScreen, name, u"Done!");
+    show(services, name, u"Done!");
 }
 
 // Reads and finishes the map; source names the file in errors. A map that fails to load leaves the table as
 // it was before.
 void loadMapFile(const MapLoader& loader, std::vector<std::uint8_t> bytes, std::u16string_view name,
                  std::u16string source) {
-    const MapLoadServices& services = loader.services;
-    const float draw = boundService(services.randomDraw, u"randomDraw")();
-    boundService(services.loadingScreen, u"loadingScreen")
-        ->setWaitScreen(static_cast<std::int32_t>(
-            std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
-    show(services.loadingScreen, name, u"Loading map...");
+    MapLoadServices& services = loader.services;
+    const float draw = services.randomDraw();
+    services.loadingScreen().setWaitScreen(static_cast<std::int32_t>(
+        std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
+    show(services, name, u"Loading map...");
     ByteBuffer buffer(std::move(bytes), std::move(source));
     const std::int32_t version = buffer.readInt32();
-    const PostMessage& postMessage = boundService(services.postMessage, u"postMessage");
     if (version > CurrentMapVersion) {
-        postMessage(u"Newer version of EngineYeb required to play this map.\u00B6  Current: " +
-                    versionText(CurrentMapVersion) + u"\u00B6  Required: " + versionText(version));
+        services.postMessage(u"Newer version of EngineYeb required to play this map.\u00B6  Current: " +
+                             versionText(CurrentMapVersion) + u"\u00B6  Required: " + versionText(version));
         return;
     }
     if (version == 0) raise(err::Custom, u"Currupt/empty map.");
     if (version < OldestMapVersion) {
-        postMessage(u"Older version of EngineYeb required to play this map.\u00B6  Current: " +
-                    versionText(CurrentMapVersion) + u"\u00B6  Required: " + versionText(OldestMapVersion - 1));
+        services.postMessage(u"Older version of EngineYeb required to play this map.\u00B6  Current: " +
+                             versionText(CurrentMapVersion) + u"\u00B6  Required: " +
+                             versionText(OldestMapVersion - 1));
         return;
     }
     Maps& maps = loader.world.state.maps;
@@ -228,33 +225,12 @@ void loadMapFile(const MapLoader& loader, std::vector<std::uint8_t> bytes, std::
 
 }  // namespace
 
-MapServices withWorldReaders(MapServices readers) {
-    readers.updateCharacterFloor = [](Character& c, const Map& m) { updateCharacterFloor(c, m); };
-    readers.computeDoorRect = [](const Door& d, const Map&, float opening) {
-        Rect rect = d.rect;
-        computeDoorRect(d, opening, rect);
-        return rect;
-    };
-    return readers;
-}
-
-void readPreparedHeader(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
-                        const MapContext& context, const std::function<void(Maps&, std::int32_t)>& prepareTiles) {
-    readMapHeader(buffer, StoredForm{version, false}, maps[map], context);
-    {
-        // Flat ground until the renderer's preparation shapes it, so floors can be sampled from the start.
-        Map& m = maps[map];
-        if (m.gridWidth >= 0 && m.gridHeight >= 0) m.cornerHeights.resize(m.gridWidth + 1, m.gridHeight + 1);
-    }
-    boundService(prepareTiles, u"prepareTiles")(maps, map);
-}
-
-void checkBound(const MapLoadServices& services) {
-    boundService(services.randomDraw, u"randomDraw");
-    boundService(services.loadingScreen, u"loadingScreen");
-    boundService(services.postMessage, u"postMessage");
-    boundService(services.prepareTiles, u"prepareTiles");
-    boundService(services.recalcView, u"recalcView");
+void readHeaderOnFlatGround(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
+                            const MapContext& context) {
+    Map& m = maps[map];
+    readMapHeader(buffer, StoredForm{version, false}, m, context);
+    // Flat ground until the renderer's preparation shapes it, so floors can be sampled from the start.
+    if (m.gridWidth >= 0 && m.gridHeight >= 0) m.cornerHeights.resize(m.gridWidth + 1, m.gridHeight + 1);
 }
 
 void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface) {

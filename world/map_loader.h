@@ -3,11 +3,9 @@
 // for play: border walls, spawn links, resolved characters, wall heights, collision grid, view and lighting.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string_view>
 
 #include "data/byte_buffer.h"
-#include "data/game/error_log.h"
 #include "data/game/map.h"
 #include "data/resources.h"
 #include "world/loading_screen_calls.h"
@@ -17,36 +15,35 @@ namespace yeb {
 
 inline constexpr std::int32_t OldestMapVersion = 100300;
 
-// What the load asks of the renderer and the shell. The program binds every member once (checkBound at
-// start-up); a call through a member left empty is an error.
-struct MapLoadServices {
-    std::function<float()> randomDraw;  // the program's random generator: [0, 1)
-    LoadingScreenCalls* loadingScreen = nullptr;
-    PostMessage postMessage;
+// What the load asks of the renderer and the shell. The program implements it once (ProgramMapLoadServices,
+// app/); a load calls every method it needs and never skips one.
+class MapLoadServices {
+  public:
+    virtual float randomDraw() = 0;  // the program's random generator: [0, 1)
+    virtual LoadingScreenCalls& loadingScreen() = 0;
+    virtual void postMessage(std::u16string_view text) = 0;  // a line in the message log
     // The renderer's preparation of the tiles read with the header (sunken ground, corner heights); it runs
     // before the collision grid is built.
-    std::function<void(Maps&, std::int32_t map)> prepareTiles;
-    std::function<void(bool fillWindowContents, bool playMapMusic)> recalcView;
-};
+    virtual void prepareTiles(Maps& maps, std::int32_t map) = 0;
+    virtual void recalcView(bool fillWindowContents, bool playMapMusic) = 0;
 
-// Error 5 naming the first member of services left empty.
-void checkBound(const MapLoadServices& services);
+  protected:
+    ~MapLoadServices() = default;
+};
 
 struct MapLoader {
     const Resources& resources;  // maps are read from its entries in memory
     WorldContext world;
-    MapServices readers;  // the floor and door services are always the world's own
-    MapLoadServices services;
+    const MapServices& readers;
+    MapLoadServices& services;
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
 };
 
-// The readers' services with the floor and door services of the world: what every map load reads with.
-MapServices withWorldReaders(MapServices readers);
-// Reads the header of a map file of the given version (buffer after the version) into slot map and readies
-// its ground for the lists: corner heights flat, then the renderer's tile preparation. The lists' readers
-// set characters on that ground.
-void readPreparedHeader(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
-                        const MapContext& context, const std::function<void(Maps&, std::int32_t)>& prepareTiles);
+// Reads the header of a map file of the given version (buffer after the version) into slot map with its
+// corner heights flat. The caller runs the renderer's tile preparation next, before the lists' readers set
+// characters on that ground.
+void readHeaderOnFlatGround(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
+                            const MapContext& context);
 // Loads the container entry name + ".ymp" (or ".yui" for an interface) as a new last map named name and
 // marks it an interface or not. A file of another version is refused with a message and appends nothing.
 // Error -1 when there is no such entry.

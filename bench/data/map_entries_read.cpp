@@ -7,6 +7,7 @@
 #include "data/game/map.h"
 #include "data/game/map_objects.h"
 #include "support/map_writer.h"
+#include "support/stand_in_readers.h"
 
 namespace yeb {
 namespace {
@@ -34,8 +35,7 @@ void BM_ReadDoors(benchmark::State& state) {
     Maps maps;
     Map& map = maps.append();
     map.doors.resize(DoorCount);
-    MapServices services;
-    services.computeDoorRect = [](const Door& door, const Map&, float) { return door.rect; };
+    const test::StandInReaders services;  // each door keeps the rectangle it was read with
     UnknownIndices unknown;
     const MapContext context{data, services, unknown, &map};
     ByteBuffer buffer(bytes);

@@ -19,8 +19,10 @@
 #include "save/saved_games.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
-#include "support/loading_screen_stand_ins.h"
 #include "support/map_file_writer.h"
+#include "support/map_load_stand_ins.h"
+#include "support/saved_game_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 #include "world/collision_grid.h"
 #include "world/lighting.h"
@@ -51,8 +53,8 @@ struct LargeGame {
                           notices};
     GameData data;
     GameState state;
-    MapServices readers;
-    test::QuietLoadingScreen quietScreen;  // the saves and loads draw no loading screen
+    test::StandInReaders readers = test::worldReaders();
+    test::StandInSavedGames services;  // the saves and loads draw no loading screen and play no music
     std::filesystem::path slot = folder.path() / "SAVE0.YSV";
 
     LargeGame() {
@@ -67,20 +69,12 @@ struct LargeGame {
         for (const test::ContainerEntrySpec& entry : container.entries)
             table.push_back({fromUtf8(entry.name), entry.data});
         resources.assign(std::move(table));
-        readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-            return LaidOutText{GlyphCodes(text.size(), 1), 1};
-        };
         ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
         loadGameInformation(intro, false, false, data, state, files);
         const View view;
+        test::StandInMapLoad loads;
         MapLoader loader{
-            resources, WorldContext{data, state, math, readOnlyWorld(), view, noWindows()}, readers, {}, -1};
-        loader.services.randomDraw = [] { return 0.0f; };
-        test::QuietLoadingScreen quiet;
-        loader.services.loadingScreen = &quiet;
-        loader.services.postMessage = [](std::u16string_view) {};
-        loader.services.prepareTiles = [](Maps&, std::int32_t) {};
-        loader.services.recalcView = [](bool, bool) {};
+            resources, WorldContext{data, state, math, readOnlyWorld(), view, noWindows()}, readers, loads, -1};
         for (int m = 0; m < MapCount; ++m) loadMapByName(loader, mapName(m), false);
         for (int m = 0; m < MapCount; ++m) populate(state.maps[m]);
         for (int w = 0; w < 50; ++w) {
@@ -129,15 +123,7 @@ struct LargeGame {
         for (Projectile& shot : map.projectiles) shot.shooter = shot.turret = shot.lastZone = -1;
     }
 
-    SavedGames games(GameData& d, GameState& s) {
-        SavedGameServices services;
-        services.randomDraw = [] { return 0.0f; };
-        services.loadingScreen = &quietScreen;
-        services.playMusic = [](std::int32_t) {};
-        services.prepareTiles = [](Maps&, std::int32_t) {};
-        services.makeIconTextures = [](GameData&) {};
-        return SavedGames{d, s, math, files, readers, services};
-    }
+    SavedGames games(GameData& d, GameState& s) { return SavedGames{d, s, math, files, readers, services}; }
 };
 
 LargeGame& largeGame() {
@@ -155,7 +141,7 @@ std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& raw) {
 
 void BM_SaveAgainstCompress(benchmark::State& bench) {
     LargeGame& game = largeGame();
-    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
+    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, game.readers);
     const std::int32_t count = game.state.saveCount;
     const auto save = [&] {
         saveGame(game.games(game.data, game.state), game.slot);
@@ -172,7 +158,7 @@ void BM_SaveAgainstCompress(benchmark::State& bench) {
 void BM_LoadAgainstUncompress(benchmark::State& bench) {
     LargeGame& game = largeGame();
     saveGame(game.games(game.data, game.state), game.slot);
-    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, withWorldReaders(game.readers));
+    const std::vector<std::uint8_t> raw = writeSavedGameStream(game.data, game.state, game.readers);
     const std::vector<std::uint8_t> compressed = zlibCompress(raw);
     GameState loaded;
     const auto load = [&] {
@@ -198,7 +184,7 @@ void BM_LoadAgainstUncompress(benchmark::State& bench) {
 void BM_SavedGameParts(benchmark::State& bench) {
     using Clock = std::chrono::steady_clock;
     LargeGame& game = largeGame();
-    const MapServices readers = withWorldReaders(game.readers);
+    const MapServices& readers = game.readers;
     Clock::duration serialise{}, compress{}, framed{}, write{}, inflate{}, grids{}, lighting{};
     const View view;
     const WorldContext world{game.data, game.state, game.math, readOnlyWorld(), view, noWindows()};

@@ -129,7 +129,7 @@ void writeMember(ByteBuffer& buffer, const GameData& data, const PartyMember& me
 void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const GameData& data, GameState& state) {
     // Party characters stand on no map yet, so the readers ask no service of the world for them; their
     // references are identifiers, so no old index is noted.
-    const MapServices noServices;
+    const NoMapServices noServices;
     UnknownIndices unknown;
     const MapContext context{data, noServices, unknown, nullptr};
     const std::int32_t upper = buffer.readUpperBound(PlayerMinimumBytes + (fromSave ? 4 : 0));

@@ -17,14 +17,24 @@ void Maps::removeLast() {
     if (!maps_.empty()) maps_.pop_back();
 }
 
-void failUnbound(std::u16string_view service) {
-    raise(err::InvalidArgument, u"Map service not bound: " + std::u16string(service) + u".");
+namespace {
+
+[[noreturn]] void failNotAsked(std::u16string_view service) {
+    raise(err::InvalidArgument, u"Map service asked of a read that has none: " + std::u16string(service) + u".");
 }
 
-void checkBound(const MapServices& services) {
-    boundService(services.updateCharacterFloor, u"updateCharacterFloor");
-    boundService(services.computeDoorRect, u"computeDoorRect");
-    boundService(services.layoutText, u"layoutText");
+}  // namespace
+
+void NoMapServices::updateCharacterFloor(Character&, const Map&) const {
+    failNotAsked(u"updateCharacterFloor");
+}
+
+Rect NoMapServices::computeDoorRect(const Door&, const Map&, float) const {
+    failNotAsked(u"computeDoorRect");
+}
+
+LaidOutText NoMapServices::layoutText(std::int32_t, std::u16string_view, std::int32_t) const {
+    failNotAsked(u"layoutText");
 }
 
 const Map& contextMap(const MapContext& context) {

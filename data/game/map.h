@@ -4,7 +4,6 @@
 // -1, and MapContext is what the section readers look references up in, ask of the world and note.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -212,28 +211,29 @@ struct LaidOutText {
     std::int32_t lineCount = 0;
 };
 
-// What the readers ask of the world and the renderer. The program binds every member once (checkBound at
-// start-up); a call through a member left empty is an error, never a silent skip.
-struct MapServices {
+// What the readers ask of the world and the renderer. The program implements it once (ProgramMapServices,
+// app/); the readers call every method they need and never skip one.
+class MapServices {
+  public:
     // Sets the character's floor height and collision box from the ground of the map it stands on.
-    std::function<void(Character&, const Map&)> updateCharacterFloor;
+    virtual void updateCharacterFloor(Character& character, const Map& map) const = 0;
     // The door's collision rectangle on its map, for its open style, hinge and the given opening.
-    std::function<Rect(const Door&, const Map&, float opening)> computeDoorRect;
+    virtual Rect computeDoorRect(const Door& door, const Map& map, float opening) const = 0;
     // Text laid out in a font, wrapped at wrapWidth pixels (0: no wrapping).
-    std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> layoutText;
+    virtual LaidOutText layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) const = 0;
+
+  protected:
+    ~MapServices() = default;
 };
 
-// Error 5 naming the first member of services left empty.
-void checkBound(const MapServices& services);
-
-[[noreturn]] void failUnbound(std::u16string_view service);
-
-// A bound service; error 5 naming it when it is empty.
-template <class Service>
-const Service& boundService(const Service& service, std::u16string_view name) {
-    if (!service) failUnbound(name);
-    return service;
-}
+// The services of reads that ask nothing of the world, such as the party's characters, who stand on no map.
+// Every method raises error 5 naming itself, so a reader that unexpectedly asks is found, not silently served.
+class NoMapServices : public MapServices {
+  public:
+    void updateCharacterFloor(Character& character, const Map& map) const override;
+    Rect computeDoorRect(const Door& door, const Map& map, float opening) const override;
+    LaidOutText layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) const override;
+};
 
 // Plain indices of old map versions that point outside their table are read as none (-1) so that the map
 // still loads; the loader reports them in one message-log line per map.

@@ -343,7 +343,7 @@ void readNewCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const M
         startState(buffer, c);
     }
     if (context.map != nullptr) {
-        boundService(context.services.updateCharacterFloor, u"updateCharacterFloor")(c, *context.map);
+        context.services.updateCharacterFloor(c, *context.map);
     }
     c.reservedBox = c.collisionBox;
 }

@@ -154,7 +154,7 @@ void readNewDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext&
     d.storedOpenAmount = d.openAmount;
     // A map file's door stands still; a saved one goes on moving toward its target.
     if (!form.saved) d.openFuture = d.openAmount;
-    d.rect = boundService(context.services.computeDoorRect, u"computeDoorRect")(d, contextMap(context), d.openAmount);
+    d.rect = context.services.computeDoorRect(d, contextMap(context), d.openAmount);
 }
 
 void writeDoor(ByteBuffer& buffer, const Door& d, StoredForm form, const MapContext& context) {

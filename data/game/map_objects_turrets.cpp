@@ -206,7 +206,7 @@ void wrapFieldText(Field& f, const MapContext& context) {
         return;  // a value with no text (Null, say) shows none
     }
     if (text.empty()) return;
-    LaidOutText laidOut = boundService(context.services.layoutText, u"layoutText")(f.font, text, f.width);
+    LaidOutText laidOut = context.services.layoutText(f.font, text, f.width);
     f.glyphs = std::move(laidOut.glyphs);
     f.lineCount = laidOut.lineCount;
 }

@@ -162,8 +162,4 @@ void buildTileMasks(Maps& maps, std::int32_t mapIndex, const std::vector<Tileset
     for (std::int32_t m = 0; m <= maps.upper(); ++m) prepareMap(maps[m], groundTilesets);
 }
 
-std::function<void(Maps&, std::int32_t map)> tilePreparation(const std::vector<Tileset>& groundTilesets) {
-    return [&groundTilesets](Maps& maps, std::int32_t map) { buildTileMasks(maps, map, groundTilesets); };
-}
-
 }  // namespace yeb

@@ -3,7 +3,6 @@
 // sinking levels of water-like cells in the collision grid (-1 on the rim of an area, one lower per ring
 // inward) and the corner heights the floor under a character is sampled from.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "data/game/map.h"
@@ -18,8 +17,5 @@ inline constexpr float DeepestCorner = -48.0f;
 // the fresh collision grid of a load (every cell 0), before the collision classes are written over it. A
 // slot byte beyond the layer's slots counts as a slot without a tile set.
 void buildTileMasks(Maps& maps, std::int32_t mapIndex, const std::vector<Tileset>& groundTilesets);
-
-// The map loader's hook for the tiles just read, bound to the game's ground tile sets.
-std::function<void(Maps&, std::int32_t map)> tilePreparation(const std::vector<Tileset>& groundTilesets);
 
 }  // namespace yeb

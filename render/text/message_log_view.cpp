@@ -66,12 +66,10 @@ void drawMessageLog(Graphics& g, const MessageLog& log, const std::vector<Font>&
     }
 }
 
-std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> textLayoutService(
-    const std::vector<GlyphTable>& fonts) {
-    return [&fonts](std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) {
-        if (font < 0 || static_cast<std::size_t>(font) >= fonts.size()) return LaidOutText{};
-        return layoutText(fonts[static_cast<std::size_t>(font)], text, wrapWidth);
-    };
+LaidOutText layoutInFonts(const std::vector<GlyphTable>& fonts, std::int32_t font, std::u16string_view text,
+                          std::int32_t wrapWidth) {
+    if (font < 0 || static_cast<std::size_t>(font) >= fonts.size()) return LaidOutText{};
+    return layoutText(fonts[static_cast<std::size_t>(font)], text, wrapWidth);
 }
 
 }  // namespace yeb

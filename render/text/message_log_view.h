@@ -27,8 +27,9 @@ TextColours messageLogColours(std::int32_t ageMs);
 void drawMessageLog(Graphics& g, const MessageLog& log, const std::vector<Font>& fonts,
                     const std::vector<GlyphTable>& glyphTables, std::int32_t screenHeight);
 
-// The text layout the map readers ask for (fields), in the game's fonts; an unknown font lays out nothing.
-std::function<LaidOutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth)> textLayoutService(
-    const std::vector<GlyphTable>& fonts);
+// Text laid out in one of the game's fonts, as the map readers (fields) and the world ask for it; an unknown font
+// lays out nothing.
+LaidOutText layoutInFonts(const std::vector<GlyphTable>& fonts, std::int32_t font, std::u16string_view text,
+                          std::int32_t wrapWidth);
 
 }  // namespace yeb

@@ -36,7 +36,9 @@
 #include "support/loading_screen_stand_ins.h"
 #include "support/program_run.h"
 #include "support/recording_message_boxes.h"
+#include "support/saved_game_stand_ins.h"
 #include "support/saved_game_writer.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -207,11 +209,9 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
                const std::filesystem::path& path) {
     test::ContainerGame game(container, folder);
     game.state.gameClockMs = 4242;
-    SavedGameServices services;
-    services.randomDraw = [] { return 0.0f; };
-    test::QuietLoadingScreen quiet;
-    services.loadingScreen = &quiet;
-    saveGame(SavedGames{game.data, game.state, game.math, game.files, {}, services}, path);
+    test::StandInSavedGames services;
+    const test::StandInReaders readers = test::worldReaders();
+    saveGame(SavedGames{game.data, game.state, game.math, game.files, readers, services}, path);
 }
 
 TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {

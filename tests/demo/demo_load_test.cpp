@@ -6,7 +6,8 @@
 #include "data/game/data_files.h"
 #include "demo_testing.h"
 #include "save/saved_games.h"
-#include "support/loading_screen_stand_ins.h"
+#include "support/saved_game_stand_ins.h"
+#include "support/stand_in_readers.h"
 
 namespace yeb::test {
 namespace {
@@ -19,11 +20,9 @@ TEST(DemoLoad, AStartMenuLoadShowsTheLoadedPopupUntilAction) {
     {
         const DataFileLoading files{game.resources, entriesFromMemory(game.resources, u"DATA.YRC"), game.folder.path(),
                                     colourLerpOf(game.math), game.messages};
-        SavedGameServices services;
-        services.randomDraw = [] { return 0.0f; };
-        QuietLoadingScreen quiet;
-        services.loadingScreen = &quiet;
-        saveGame(SavedGames{game.data, game.state, game.math, files, {}, services}, save);
+        StandInSavedGames services;
+        const StandInReaders readers = worldReaders();
+        saveGame(SavedGames{game.data, game.state, game.math, files, readers, services}, save);
     }
     const DemoRun run = game.play("20 key Return down\n22 key Return up\n", {12, 30}, fromUtf8(save.string()));
     ASSERT_EQ(run.snapshots.size(), 2u) << run.lastDigest;

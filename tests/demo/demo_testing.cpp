@@ -12,6 +12,7 @@
 #include "support/map_load_stand_ins.h"
 #include "support/recording_world.h"
 #include "support/screenshot.h"
+#include "support/stand_in_readers.h"
 #include "world/map_loader.h"
 
 namespace yeb::test {
@@ -38,9 +39,10 @@ std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {
     test::RecordingWorld services;
     const View view;
     WorldContext world{data, state, math, services, view, noWindows()};
-    MapLoader loader{resources, world, {}, {}, -1};
-    bindQuietLoadServices(loader);
-    loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
+    const test::StandInReaders readers = test::worldReaders();
+    StandInMapLoad loads;
+    loads.onMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
+    MapLoader loader{resources, world, readers, loads, -1};
     loadMapByName(loader, name, isInterface);
     return state.maps.upper();
 }

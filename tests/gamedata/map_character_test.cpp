@@ -23,7 +23,7 @@ struct CharacterFixture : MapFixture {
         for (const Identifier& id : {HandArea, BodyArea}) {
             if (areas.size() < areaCount) areas.emplace_back().id = recordId(id);
         }
-        services.updateCharacterFloor = [this](Character& character, const Map& map) {
+        services.onFloor = [this](Character& character, const Map& map) {
             floorUpdates.push_back(&map == &maps[0] ? 0 : -1);
             character.collisionBox = Rect{1, 2, 3, 4};
         };

@@ -134,7 +134,7 @@ TEST(MapDynamicObject, AnOldLookIndexOutsideTheTableIsReadAsNoneAndNoted) {
 TEST(MapDoor, ScriptsComeInTheirStoredOrderAndTheRectangleFromTheWorld) {
     MapFixture f;
     std::vector<float> openings;
-    f.services.computeDoorRect = [&](const Door& door, const Map& map, float opening) {
+    f.services.onDoorRect = [&](const Door& door, const Map& map, float opening) {
         EXPECT_EQ(&map, &f.map());
         EXPECT_EQ(&door, &f.map().doors[0]);
         openings.push_back(opening);

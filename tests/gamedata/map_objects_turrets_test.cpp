@@ -149,7 +149,7 @@ struct LaidOut {
 TEST(MapField, TextFieldsAreLaidOutWithTheirFontAndWidth) {
     MapFixture f;
     std::vector<LaidOut> calls;
-    f.services.layoutText = [&](std::int32_t font, std::u16string_view text, std::int32_t width) {
+    f.services.onLayout = [&](std::int32_t font, std::u16string_view text, std::int32_t width) {
         calls.push_back({font, std::u16string(text), width});
         return LaidOutText{{1, 2, 3}, 2};
     };

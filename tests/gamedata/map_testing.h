@@ -12,6 +12,7 @@
 #include "data/game/map_objects.h"
 #include "support/buffer_writer.h"
 #include "support/map_writer.h"
+#include "support/stand_in_readers.h"
 #include "type_file_testing.h"
 
 namespace yeb::test {
@@ -34,9 +35,13 @@ struct MapFixture {
     GameData data;
     std::vector<EquipmentArea>& areas = data.equipmentAreas;
     Maps maps;
-    // Stand-ins that leave what they would set as it was; a test of a service binds its own recorder.
-    MapServices services{[](Character&, const Map&) {}, [](const Door& door, const Map&, float) { return door.rect; },
-                         [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; }};
+    // Stand-ins that leave what they would set as it was and lay out nothing; a test of a service replaces its
+    // answer with a recorder.
+    StandInReaders services = [] {
+        StandInReaders readers;
+        readers.onLayout = [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; };
+        return readers;
+    }();
     UnknownIndices unknownIndices;
     MapContext context{data, services, unknownIndices};
 

@@ -3,7 +3,9 @@
 // members as a script line reaches them through the member dispatch.
 #include "interface_fixture.h"
 #include "script/members/script_engine.h"
+#include "support/map_load_stand_ins.h"
 #include "support/recording_script_services.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -12,7 +14,9 @@ struct ScriptedInterfaceFixture : InterfaceFixture {
     TempFolder folder;
     ScriptRuntime runtime;
     Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
+    StandInReaders readers = worldReaders();
+    StandInMapLoad loads;
+    MapLoader loader{resources, world, readers, loads, -1};
     ErrorLog log{folder.path(), [](std::u16string_view) {}};
     RecordingScriptServices services;
     ScriptEngine engine{{data, state, runtime, world, loader, log, services}};

@@ -7,13 +7,11 @@
 #include "base/text.h"
 #include "script/compiler.h"
 #include "support/map_file_writer.h"
-#include "support/map_load_stand_ins.h"
 
 namespace yeb::test {
 
 ScriptFixture::ScriptFixture() {
-    bindQuietLoadServices(loader);
-    loader.services.randomDraw = [this] { return services.randomDraw(); };  // one sequence for both
+    loads.onDraw = [this] { return services.randomDraw(); };  // one sequence for both
     state.players.emplace_back();
 }
 

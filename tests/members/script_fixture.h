@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "script/members/script_engine.h"
+#include "support/map_load_stand_ins.h"
 #include "support/recording_script_services.h"
 #include "support/recording_world.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -26,7 +28,9 @@ struct ScriptFixture : ::testing::Test {
     InterfaceWindows windows;
     WorldContext world{data, state, math, worldServices, view, windows};
     Resources resources;
-    MapLoader loader{resources, world, {}, {}, -1};
+    StandInReaders readers = worldReaders();
+    StandInMapLoad loads;
+    MapLoader loader{resources, world, readers, loads, -1};
     std::vector<std::u16string> screen;  // what reached the on-screen message log
     ErrorLog log{folder.path(), [this](std::u16string_view text) { screen.emplace_back(text); }};
     RecordingScriptServices services;

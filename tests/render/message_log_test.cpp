@@ -49,7 +49,9 @@ TEST(MessageLog, PostingLaysOutInFontZeroAtTheScreenWidth) {
 TEST(MessageLog, FieldTextIsLaidOutInItsOwnFontAndAnUnknownOneGivesNothing) {
     const std::vector<GlyphTable> fonts{test::numberedFont(nullptr).glyphs,
                                         test::makeTestFont(nullptr, [](int) { return test::GlyphLook{20.0f}; }).glyphs};
-    const auto layout = textLayoutService(fonts);
+    const auto layout = [&fonts](std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) {
+        return layoutInFonts(fonts, font, text, wrapWidth);
+    };
     EXPECT_EQ(layout(1, u"ab cd", 60).lineCount, 2);  // 20-pixel glyphs: "cd" wraps
     EXPECT_EQ(layout(0, u"ab cd", 60).lineCount, 1);
     EXPECT_TRUE(layout(2, u"ab", 0).glyphs.empty());

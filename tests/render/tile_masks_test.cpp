@@ -177,7 +177,7 @@ TEST(TileMasks, TheCollisionGridKeepsTheLevelsWhereLayerOneHasNoTile) {
     map.layers[1].slotGrid.resize(4, 4);
     map.layers[1].tileGrid.resize(4, 4);
     map.layers[1].slotGrid.at(1, 1) = 1;  // a rock in the pond's corner
-    tilePreparation(data.tilesets[0])(maps, 0);
+    buildTileMasks(maps, 0, data.tilesets[0]);
     buildCollisionGrid(data, map);
     EXPECT_EQ(map.collisionGrid.at(1, 1), 2);
     EXPECT_EQ(map.collisionGrid.at(2, 1), -1);

@@ -120,8 +120,7 @@ TEST_F(SavedGameRoundTrip, ASaveCompressedAsItIsWrittenIsTheFrameOfTheWholeStrea
         copy.name = u"Copy" + toText(i);
     }
     const SavedGames saving = games(running);
-    const Bytes whole =
-        frameSavedGame(writeSavedGameStream(running.data, running.state, withWorldReaders(saving.readers)));
+    const Bytes whole = frameSavedGame(writeSavedGameStream(running.data, running.state, saving.readers));
     ASSERT_GT(whole.size(), 0u);
     saveGame(saving, slot(0));
     EXPECT_EQ(fileBytes(slot(0)), whole);

@@ -115,14 +115,6 @@ ScriptValue objectValue(ScriptValueKind kind, std::int32_t index, std::int32_t o
     return {kind, Variant::fromLong(index), Variant::fromLong(owner)};
 }
 
-MapServices quietReaders() {
-    MapServices readers;
-    readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-        return LaidOutText{GlyphCodes(text.size(), 1), 1};
-    };
-    return readers;
-}
-
 }  // namespace
 
 SavedGameFixture::SavedGameFixture()
@@ -148,17 +140,8 @@ void SavedGameFixture::store(const std::u16string& name, Bytes bytes) {
 void SavedGameFixture::startGame(Game& game) {
     ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
     loadGameInformation(intro, false, false, game.data, game.state, files);
-    MapLoader loader{resources,
-                     WorldContext{game.data, game.state, math, worldServices, worldView, noWindows()},
-                     quietReaders(),
-                     {},
-                     -1};
-    loader.services.randomDraw = [] { return 0.0f; };
-    QuietLoadingScreen quiet;
-    loader.services.loadingScreen = &quiet;
-    loader.services.postMessage = [](std::u16string_view) {};
-    loader.services.prepareTiles = [](Maps&, std::int32_t) {};
-    loader.services.recalcView = [](bool, bool) {};
+    MapLoader loader{
+        resources, WorldContext{game.data, game.state, math, worldServices, worldView, noWindows()}, readers, loads, -1};
     loadMapByName(loader, u"Town", false);
     loadMapByName(loader, u"Hall", true);
 }
@@ -251,16 +234,13 @@ void SavedGameFixture::playGame(Game& game) {
 }
 
 SavedGames SavedGameFixture::games(Game& game, FileCalls fileCalls) {
-    SavedGameServices services;
-    services.randomDraw = [] { return 0.5f; };
-    services.loadingScreen = &calls.loadingScreen;
-    services.playMusic = [this, &game](std::int32_t music) {
+    savedGameServices.onDraw = [] { return 0.5f; };
+    savedGameServices.onMusic = [this, &game](std::int32_t music) {
         calls.music.push_back(music);
         game.state.currentMusic = music < 0 ? NoRecord : music;
     };
-    services.prepareTiles = [](Maps&, std::int32_t) {};
-    services.makeIconTextures = [this](GameData&) { ++calls.iconRemakes; };
-    return SavedGames{game.data, game.state, math, files, quietReaders(), services, std::move(fileCalls), 4};
+    savedGameServices.onIconTextures = [this](GameData&) { ++calls.iconRemakes; };
+    return SavedGames{game.data, game.state, math, files, readers, savedGameServices, std::move(fileCalls), 4};
 }
 
 Bytes fileBytes(const std::filesystem::path& file) {

@@ -16,7 +16,10 @@
 #include "support/buffer_writer.h"
 #include "support/container_writer.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/map_load_stand_ins.h"
 #include "support/recording_world.h"
+#include "support/saved_game_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -55,6 +58,9 @@ class SavedGameFixture : public ::testing::Test {
     std::vector<std::u16string> notices;
     DataFileLoading files;
     SavedGameCalls calls;
+    StandInReaders readers = worldReaders();
+    StandInMapLoad loads;  // starting a game loads its maps
+    StandInSavedGames savedGameServices{calls.loadingScreen};
     RecordingWorld worldServices;  // what starting and playing a game asked of the world's services
     View worldView;
 };

@@ -24,4 +24,10 @@ class QuietLoadingScreen final : public LoadingScreenCalls {
     void drawLoadingScreen(std::u16string_view) override {}
 };
 
+// One quiet screen for every stand-in that is given none: it keeps nothing.
+inline QuietLoadingScreen& quietLoadingScreen() {
+    static QuietLoadingScreen quiet;
+    return quiet;
+}
+
 }  // namespace yeb::test

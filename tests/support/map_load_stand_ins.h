@@ -1,22 +1,36 @@
 #pragma once
-// Stand-ins for every service a map load calls, for tests that load maps without watching those calls: no
-// loading pictures or screens, tiles left as read, no view, notices dropped, text laid out one glyph per
-// character on one line. A test binds these first and then replaces the ones it watches.
+// The map load's services for tests, benchmarks and fuzz targets that load maps: by default no loading
+// pictures or screens, every draw 0, notices dropped, tiles left as read and no view. A test changes an answer
+// or watches a call through onDraw, onMessage, onPrepareTiles or onRecalcView, and gives the loading screen it
+// watches when it makes one.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
 #include "support/loading_screen_stand_ins.h"
 #include "world/map_loader.h"
 
 namespace yeb::test {
 
-inline void bindQuietLoadServices(MapLoader& loader) {
-    loader.readers.layoutText = [](std::int32_t, std::u16string_view text, std::int32_t) {
-        return LaidOutText{GlyphCodes(text.size(), 1), 1};
-    };
-    loader.services.randomDraw = [] { return 0.0f; };
-    static QuietLoadingScreen quiet;
-    loader.services.loadingScreen = &quiet;
-    loader.services.postMessage = [](std::u16string_view) {};
-    loader.services.prepareTiles = [](Maps&, std::int32_t) {};
-    loader.services.recalcView = [](bool, bool) {};
-}
+class StandInMapLoad final : public MapLoadServices {
+  public:
+    explicit StandInMapLoad(LoadingScreenCalls& screen = quietLoadingScreen()) : screen_(screen) {}
+
+    float randomDraw() override { return onDraw(); }
+    LoadingScreenCalls& loadingScreen() override { return screen_; }
+    void postMessage(std::u16string_view text) override { onMessage(text); }
+    void prepareTiles(Maps& maps, std::int32_t map) override { onPrepareTiles(maps, map); }
+    void recalcView(bool fillWindowContents, bool playMapMusic) override {
+        onRecalcView(fillWindowContents, playMapMusic);
+    }
+
+    std::function<float()> onDraw = [] { return 0.0f; };
+    std::function<void(std::u16string_view)> onMessage = [](std::u16string_view) {};
+    std::function<void(Maps&, std::int32_t)> onPrepareTiles = [](Maps&, std::int32_t) {};
+    std::function<void(bool, bool)> onRecalcView = [](bool, bool) {};
+
+  private:
+    LoadingScreenCalls& screen_;
+};
 
 }  // namespace yeb::test

@@ -7,6 +7,8 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/map_load_stand_ins.h"
+#include "support/stand_in_readers.h"
 #include "support/temp_folder.h"
 #include "world/character_steps.h"
 #include "world_testing.h"
@@ -23,17 +25,19 @@ struct MapLoaderTest : WorldFixture {
     std::vector<std::int32_t>& pictures = loading.pictures;
     int viewsRecalculated = 0;
     int tilesPrepared = 0;
-    MapLoader loader{resources, world, {}, {}, 4};
+    StandInReaders readers = [] {
+        StandInReaders stoodIn = worldReaders();
+        stoodIn.onLayout = [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; };
+        return stoodIn;
+    }();
+    StandInMapLoad loads{loading};
+    MapLoader loader{resources, world, readers, loads, 4};
 
     MapLoaderTest() {
-        loader.readers.updateCharacterFloor = [](Character&, const Map&) {};
-        loader.readers.computeDoorRect = [](const Door& door, const Map&, float) { return door.rect; };
-        loader.readers.layoutText = [](std::int32_t, std::u16string_view, std::int32_t) { return LaidOutText{}; };
-        loader.services.prepareTiles = [this](Maps&, std::int32_t) { ++tilesPrepared; };
-        loader.services.randomDraw = [] { return 0.625f; };  // 2.5 pictures: rounds to 2
-        loader.services.loadingScreen = &loading;
-        loader.services.postMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
-        loader.services.recalcView = [this](bool fill, bool music) {
+        loads.onPrepareTiles = [this](Maps&, std::int32_t) { ++tilesPrepared; };
+        loads.onDraw = [] { return 0.625f; };  // 2.5 pictures: rounds to 2
+        loads.onMessage = [this](std::u16string_view text) { messages.emplace_back(text); };
+        loads.onRecalcView = [this](bool fill, bool music) {
             EXPECT_FALSE(fill);
             EXPECT_TRUE(music);
             ++viewsRecalculated;
@@ -277,29 +281,6 @@ TEST_F(MapLoaderTest, OldIndicesOutsideTheirTablesReadAsNoneWithOneLineForTheMap
     EXPECT_EQ(m.doors[2].doorType, -1);
     EXPECT_EQ(messages, std::vector<std::u16string>{
                             u"old.ymp: doors[1]: Door type 5 is out of range, read as none (and 1 more)."});
-}
-
-TEST_F(MapLoaderTest, EveryServiceMustBeBound) {
-    EXPECT_NO_THROW(checkBound(loader.services));
-    EXPECT_NO_THROW(checkBound(loader.readers));
-    loader.services.prepareTiles = nullptr;
-    loader.readers.computeDoorRect = nullptr;
-    const auto failure = [](const auto& check) {
-        try {
-            check();
-        } catch (const Error& error) {
-            EXPECT_EQ(error.number(), err::InvalidArgument);
-            return error.description();
-        }
-        return std::u16string();
-    };
-    EXPECT_EQ(failure([&] { checkBound(loader.services); }), u"Map service not bound: prepareTiles.");
-    EXPECT_EQ(failure([&] { checkBound(loader.readers); }), u"Map service not bound: computeDoorRect.");
-
-    // A load that reaches an unbound service fails loudly and leaves no map behind.
-    store(u"a.ymp", writeMapFile(smallMap()));
-    EXPECT_EQ(loadError(u"a"), u"Map service not bound: prepareTiles.");
-    EXPECT_EQ(state.maps.upper(), -1);
 }
 
 TEST_F(MapLoaderTest, HostileCountsFailCleanly) {

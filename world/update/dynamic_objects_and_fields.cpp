@@ -45,11 +45,21 @@ Variant runFieldScript(const WorldContext& world, std::int32_t map, std::int32_t
     return world.services.runScript(run);
 }
 
+// A field's text is laid out by the world's services; laying it out asks nothing else of a reader's services.
+class FieldLayout final : public NoMapServices {
+  public:
+    explicit FieldLayout(WorldServices& services) : services_(services) {}
+
+    LaidOutText layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) const override {
+        return services_.layoutText(font, text, wrapWidth);
+    }
+
+  private:
+    WorldServices& services_;
+};
+
 void layOut(const WorldContext& world, std::int32_t map, Field& field) {
-    MapServices services;
-    services.layoutText = [&world](std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) {
-        return world.services.layoutText(font, text, wrapWidth);
-    };
+    const FieldLayout services(world.services);
     UnknownIndices unknown;
     const MapContext context{world.data, services, unknown, &world.state.maps[map]};
     wrapFieldText(field, context);
