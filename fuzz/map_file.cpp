@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     resources.assign({ResourceEntry{u"fuzz.ymp", std::vector<std::uint8_t>(bytes, bytes + size)}});
     const test::StandInReaders readers = test::worldReaders();
     test::StandInMapLoad loads;
-    MapLoader loader{
-        resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view, noWindows()}, readers, loads, 3};
+    MapLoader loader{resources, WorldContext{game.data, state, game.math, readOnlyWorld(), view, noWindows()}, readers,
+                     loads, 3};
     try {
         loadMapByName(loader, u"fuzz", false);
     } catch (const yeb::Error&) {

@@ -73,8 +73,8 @@ struct LargeGame {
         loadGameInformation(intro, false, false, data, state, files);
         const View view;
         test::StandInMapLoad loads;
-        MapLoader loader{
-            resources, WorldContext{data, state, math, readOnlyWorld(), view, noWindows()}, readers, loads, -1};
+        MapLoader loader{resources, WorldContext{data, state, math, readOnlyWorld(), view, noWindows()}, readers, loads,
+                         -1};
         for (int m = 0; m < MapCount; ++m) loadMapByName(loader, mapName(m), false);
         for (int m = 0; m < MapCount; ++m) populate(state.maps[m]);
         for (int w = 0; w < 50; ++w) {

@@ -140,8 +140,8 @@ void SavedGameFixture::store(const std::u16string& name, Bytes bytes) {
 void SavedGameFixture::startGame(Game& game) {
     ByteBuffer intro = copyEntry(files.readEntry, u"INTRO.yst");
     loadGameInformation(intro, false, false, game.data, game.state, files);
-    MapLoader loader{
-        resources, WorldContext{game.data, game.state, math, worldServices, worldView, noWindows()}, readers, loads, -1};
+    MapLoader loader{resources, WorldContext{game.data, game.state, math, worldServices, worldView, noWindows()},
+                     readers, loads, -1};
     loadMapByName(loader, u"Town", false);
     loadMapByName(loader, u"Hall", true);
 }
