@@ -20,8 +20,6 @@ namespace {
 constexpr std::int32_t DamageScript = 3;
 constexpr std::int32_t VehicleTarget = -2;
 constexpr std::int32_t ItemIsAttacker = -3;
-constexpr std::int32_t HitByPartyEvent = 10;
-constexpr std::int32_t HitByOtherEvent = 11;
 
 struct Strike {
     std::int32_t map;
@@ -160,7 +158,7 @@ void touchZones(const WorldContext& world, const Strike& s) {
         const bool byParty = characterOf(world, s.map, s.by.character).playerIndex >= 0;
         raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::zone,
                                        .ownerIndex = j,
-                                       .event = byParty ? HitByPartyEvent : HitByOtherEvent,
+                                       .event = byParty ? ZoneHitByPartyEvent : ZoneHitByOtherEvent,
                                        .map = s.map},
                                       s.by));
         if (std::int32_t* after = lastZone()) *after = j;

@@ -80,6 +80,20 @@ struct Door : ObjectTint, ObjectShadow {
     std::int32_t operatedBy = -1;  // characters index of the last operator
 };
 
+// Zone events, the index of a zone's script for each.
+inline constexpr std::int32_t ZoneActionInFrontEvent = 0;  // Action pressed with the zone in front
+inline constexpr std::int32_t ZoneActionInsideEvent = 1;   // Action pressed inside the zone
+inline constexpr std::int32_t PartyEntersZoneEvent = 2;
+inline constexpr std::int32_t OtherEntersZoneEvent = 3;
+inline constexpr std::int32_t PartyLeavesZoneEvent = 4;
+inline constexpr std::int32_t OtherLeavesZoneEvent = 5;
+inline constexpr std::int32_t ZoneLocalVehicleEntersEvent = 6;  // the local player's vehicle
+inline constexpr std::int32_t ZoneVehicleEntersEvent = 7;       // any other vehicle
+inline constexpr std::int32_t ZoneLocalVehicleLeavesEvent = 8;
+inline constexpr std::int32_t ZoneVehicleLeavesEvent = 9;
+inline constexpr std::int32_t ZoneHitByPartyEvent = 10;  // an area strike of a party character
+inline constexpr std::int32_t ZoneHitByOtherEvent = 11;
+
 struct Zone {
     std::u16string name;
     std::uint8_t noRect = 0;
