@@ -176,7 +176,7 @@ std::int16_t strikeArea(const WorldContext& world, std::int32_t map, const Rect&
         const Character& attacker = characterOf(world, map, by.character);
         s.attackerHeight = standingHeight(world.data, attacker);
         s.attackerTeam = attacker.team;
-        if (s.by.weapon < 0 && !attacker.equipment.empty()) s.by.weapon = attacker.equipment[0].itemType;
+        if (s.by.weapon < 0 && !attacker.equipment.empty()) s.by.weapon = attacker.equipment[WeaponSlot].itemType;
     }
     const bool charactersStruck = strikeCharacters(world, s);
     const bool vehiclesStruck = strikeVehicles(world, s);

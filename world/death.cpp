@@ -115,7 +115,7 @@ void settleParty(const WorldContext& world, std::int32_t map, std::int32_t chara
         const std::int32_t m = (fallen + step) % members;
         if (m < 0) continue;
         const Character* c = characterOfMember(m);
-        survivor = inPlay(c) && !c->stats.empty() && c->stats[0].current > 0;
+        survivor = inPlay(c) && !c->stats.empty() && c->stats[HitPoints].current > 0;
     }
     if (!survivor) {
         raiseEvent(
