@@ -16,8 +16,6 @@ constexpr float LootAngleStep = 0.3926991f;  // pi / 8
 constexpr float LootRadiusStep = 2.0f;
 constexpr std::int32_t LootHalfWidth = 32;
 constexpr std::int32_t LootHalfHeight = 16;
-constexpr std::uint8_t PlacedChargeKind = 4;
-constexpr std::uint8_t OwnerTriggered = 1;
 constexpr std::int32_t DiedEvent = 3;
 constexpr std::int32_t CharacterDiedScript = 8;
 constexpr std::int32_t PartyDefeatedScript = 10;
@@ -62,7 +60,7 @@ void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t characte
 void endRemoteCharges(const WorldContext& world, std::int32_t map, std::int32_t character) {
     std::vector<Projectile>& projectiles = world.state.maps[map].projectiles;
     for (auto p = projectiles.rbegin(); p != projectiles.rend(); ++p) {
-        if (p->shooter == character && p->kind == PlacedChargeKind && p->triggerMode == OwnerTriggered) p->range = 0.0f;
+        if (p->shooter == character && p->kind == PlacedChargeKind && p->triggerMode == RemoteCharge) p->range = 0.0f;
     }
 }
 

@@ -306,6 +306,29 @@ struct Field {
     std::int32_t animationTime = 0;  // ms of its looks' animation, advanced on the field refresh frames
 };
 
+// Projectile::kind: an entry that only plays its look (an explosion, a script's effect), a placed charge;
+// every other kind is a moving shot.
+inline constexpr std::uint8_t EffectProjectileKind = 99;
+inline constexpr std::uint8_t PlacedChargeKind = 4;
+
+// When an entry strikes (its triggerMode); for a placed charge the same byte says what sets it off.
+inline constexpr std::uint8_t StrikesAlways = 0;
+inline constexpr std::uint8_t StrikesInFlight = 1;
+inline constexpr std::uint8_t StrikesAsEffect = 2;
+inline constexpr std::uint8_t ProximityCharge = 0;
+inline constexpr std::uint8_t RemoteCharge = 1;
+inline constexpr std::uint8_t FuseCharge = 2;
+
+// What a shot does on meeting something (its passMode); any other value stops like StopsAtFirstHit.
+inline constexpr std::uint8_t StopsAtFirstHit = 0;
+inline constexpr std::uint8_t TurnsBack = 1;
+inline constexpr std::uint8_t FliesThroughCharacters = 2;
+inline constexpr std::uint8_t PassesThroughAll = 3;
+
+// How a charge went off (its hitState).
+inline constexpr std::uint8_t SetOffNearby = 1;  // by proximity or its fuse
+inline constexpr std::uint8_t SetOffByOwner = 2;
+
 // A shot, a placed weapon or an effect (kind 99). Its indices are plain numbers: the type tables do not
 // change while a game runs.
 struct Projectile {

@@ -14,7 +14,6 @@
 namespace yeb {
 namespace {
 
-constexpr std::uint8_t ChargeKind = 4;
 constexpr float Gravity = 0.0003136f;  // pixels per ms squared
 constexpr float BounceFactor = -0.75f;
 
@@ -244,7 +243,7 @@ void end(const WorldContext& world, std::int32_t map, std::int32_t index) {
 
 void updateProjectile(const WorldContext& world, std::int32_t map, std::int32_t index, std::int32_t elapsedMs) {
     Projectile& p = *entryAt(world, map, index);
-    if (p.kind == ChargeKind) {
+    if (p.kind == PlacedChargeKind) {
         watchCharge(world, map, p, elapsedMs);
     } else {
         p.ageMs = addHeld(p.ageMs, elapsedMs);
