@@ -266,6 +266,9 @@ inline constexpr std::uint8_t TextField = 0;
 inline constexpr std::uint8_t IconRowField = 1;
 inline constexpr std::uint8_t GaugeField = 2;
 inline constexpr std::uint8_t LookMeterField = 3;
+// A text field whose value is an array draws a picture, the array's element 0 saying which.
+inline constexpr std::int32_t PortraitPicture = 10;  // a character's portrait; elements 5 and 6 its map and index
+inline constexpr std::int32_t ItemPicture = 20;      // an item type's picture; element 5 its index
 
 struct Field {
     std::u16string name;

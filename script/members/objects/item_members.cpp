@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::int32_t DamageRule = 3;
 constexpr std::int32_t DamageQuestion = -2;  // the event by which the rule knows it is only asked
-constexpr std::int32_t ItemPicture = 20;
 
 std::u16string ammunitionWord(const ItemType& item) {
     if (item.kind != WeaponItem) return u"Count";
