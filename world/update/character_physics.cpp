@@ -9,17 +9,17 @@
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
 #include "world/damage.h"
+#include "world/gravity.h"
 #include "world/spatial_index.h"
 #include "world/world_objects.h"
 
 namespace yeb {
 namespace {
 
-constexpr double Gravity = 0.0003136;  // pixels per ms squared
 constexpr double CharacterGravity = 4.0;
 constexpr double SoftFallGravity = 0.5;
-constexpr float FigureGravity = 0.0006272f;
-constexpr std::int32_t LiftStep = 16;     // a lift ends on a multiple of this height
+constexpr float FigureGravity = 2 * SingleGravity;
+constexpr std::int32_t LiftStep = 16;  // a lift ends on a multiple of this height
 constexpr std::int32_t SwingPhases = 8;
 constexpr std::int32_t StrikePhase = 4;
 
