@@ -11,7 +11,6 @@
 namespace yeb {
 namespace {
 
-
 // Probes look this far above the feet, so that an obstacle lower than this does not stop a step; the step
 // then lifts the character by as much onto it.
 constexpr float StepUp = 4.0f;
