@@ -12,7 +12,6 @@
 namespace yeb::test {
 namespace {
 
-constexpr std::int32_t East = 4;
 constexpr std::int32_t Follow = 65539;
 constexpr std::int32_t FaceAndFollow = 65538;
 constexpr std::int32_t GoHome = 262147;
@@ -40,7 +39,7 @@ struct CharacterAiTest : WorldFixture {
         c().team = 0;
         c().aiEnabled = 1;
         c().canMove = 1;
-        c().direction = East;
+        c().direction = FacingEast;
         c().pieces[ArmsPiece] = 0;
         c().fireIntervalFactor = 1.0f;
     }
