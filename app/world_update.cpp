@@ -6,6 +6,7 @@
 #include "app/view_camera.h"
 #include "base/geometry.h"
 #include "data/game/message_log.h"
+#include "data/numeric.h"
 
 namespace yeb {
 namespace {
@@ -92,7 +93,7 @@ void computeProbes(GameState& state, const DisplayOptions& display, ShellService
     if (player == nullptr || (player->actionButton == 0 && display.showMarkers == 0)) return;
     const Character* character = controlledCharacter(state, *player);
     if (character == nullptr) return;
-    const float angle = static_cast<float>(character->direction) * EighthTurn - HalfTurn;
+    const float angle = directionAngle(character->direction);
     const float dx = std::cos(angle);
     const float dy = std::sin(angle);
     const Rect probe = moved(character->collisionBox, 24.0f * dx, 24.0f * dy);

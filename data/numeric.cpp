@@ -55,6 +55,10 @@ std::int32_t angleToFacing(float a) {
     return 0;
 }
 
+float directionAngle(std::int32_t d) {
+    return static_cast<float>(d) * EighthTurn - HalfTurn;
+}
+
 bool angleWithinDirection(float a, std::int32_t d, float tolerance) {
     // theta of each direction, and the same direction one turn away (east has none).
     static constexpr float Theta[8] = {-HalfTurn, -ThreeEighths, -QuarterTurn, -EighthTurn,

@@ -18,6 +18,9 @@ float angleBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32
 // north, east, south in that order so the shared boundaries go to the first; beyond +-5pi/4 or NaN: west.
 std::int32_t angleToFacing(float a);
 
+// The angle PathDirection d faces: d * pi/4 - pi, so 0 west and 6 south.
+float directionAngle(std::int32_t d);
+
 // Whether angle a lies within tolerance of PathDirection d (angle d * pi/4 - pi), also when given on the
 // other side of +-pi; bounds inclusive. False for d outside 0 .. 7.
 bool angleWithinDirection(float a, std::int32_t d, float tolerance);

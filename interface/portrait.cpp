@@ -37,7 +37,7 @@ struct PortraitPass {
         const std::vector<CharacterPiece>& table = context.data().characterPieces[kind];
         if (index < 0 || static_cast<std::size_t>(index) >= table.size()) return;
         const CharacterPiece& p = table[static_cast<std::size_t>(index)];
-        const auto size = static_cast<float>(PortraitPieceSize);
+        const auto size = static_cast<float>(PortraitSize);
         if (p.portrait.texture) {
             const auto modulated = static_cast<std::uint32_t>(context.world.math.colorModulate(colour, tint));
             painter.sprite(p.portrait.texture, x, y, size, size, 0, 0, 1, 1, modulated,

@@ -12,7 +12,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t Row = 32;
-constexpr std::int32_t PortraitSize = 96;
 constexpr std::int32_t Margin = 16;            // between a window's frame and its text
 constexpr std::int32_t SpeakerTextLeft = 144;  // the text's left edge beside a portrait on the left
 constexpr std::int32_t EntryIndent = 8;        // an entry's text within its frame

@@ -20,8 +20,6 @@ namespace {
 constexpr std::int32_t DamageScript = 3;
 constexpr std::int32_t VehicleTarget = -2;
 constexpr std::int32_t ItemIsAttacker = -3;
-constexpr std::int32_t HitByPartyEvent = 10;
-constexpr std::int32_t HitByOtherEvent = 11;
 
 struct Strike {
     std::int32_t map;
@@ -160,7 +158,7 @@ void touchZones(const WorldContext& world, const Strike& s) {
         const bool byParty = characterOf(world, s.map, s.by.character).playerIndex >= 0;
         raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::zone,
                                        .ownerIndex = j,
-                                       .event = byParty ? HitByPartyEvent : HitByOtherEvent,
+                                       .event = byParty ? ZoneHitByPartyEvent : ZoneHitByOtherEvent,
                                        .map = s.map},
                                       s.by));
         if (std::int32_t* after = lastZone()) *after = j;
@@ -178,7 +176,7 @@ std::int16_t strikeArea(const WorldContext& world, std::int32_t map, const Rect&
         const Character& attacker = characterOf(world, map, by.character);
         s.attackerHeight = standingHeight(world.data, attacker);
         s.attackerTeam = attacker.team;
-        if (s.by.weapon < 0 && !attacker.equipment.empty()) s.by.weapon = attacker.equipment[0].itemType;
+        if (s.by.weapon < 0 && !attacker.equipment.empty()) s.by.weapon = attacker.equipment[WeaponSlot].itemType;
     }
     const bool charactersStruck = strikeCharacters(world, s);
     const bool vehiclesStruck = strikeVehicles(world, s);

@@ -16,8 +16,6 @@ constexpr float LootAngleStep = 0.3926991f;  // pi / 8
 constexpr float LootRadiusStep = 2.0f;
 constexpr std::int32_t LootHalfWidth = 32;
 constexpr std::int32_t LootHalfHeight = 16;
-constexpr std::uint8_t PlacedChargeKind = 4;
-constexpr std::uint8_t OwnerTriggered = 1;
 constexpr std::int32_t DiedEvent = 3;
 constexpr std::int32_t CharacterDiedScript = 8;
 constexpr std::int32_t PartyDefeatedScript = 10;
@@ -62,7 +60,7 @@ void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t characte
 void endRemoteCharges(const WorldContext& world, std::int32_t map, std::int32_t character) {
     std::vector<Projectile>& projectiles = world.state.maps[map].projectiles;
     for (auto p = projectiles.rbegin(); p != projectiles.rend(); ++p) {
-        if (p->shooter == character && p->kind == PlacedChargeKind && p->triggerMode == OwnerTriggered) p->range = 0.0f;
+        if (p->shooter == character && p->kind == PlacedChargeKind && p->triggerMode == RemoteCharge) p->range = 0.0f;
     }
 }
 
@@ -115,7 +113,7 @@ void settleParty(const WorldContext& world, std::int32_t map, std::int32_t chara
         const std::int32_t m = (fallen + step) % members;
         if (m < 0) continue;
         const Character* c = characterOfMember(m);
-        survivor = inPlay(c) && !c->stats.empty() && c->stats[0].current > 0;
+        survivor = inPlay(c) && !c->stats.empty() && c->stats[HitPoints].current > 0;
     }
     if (!survivor) {
         raiseEvent(

@@ -11,7 +11,6 @@ namespace yeb {
 namespace {
 
 constexpr float NearlyOpen = 0.99f;  // doors that lift or split stop blocking from here on
-constexpr std::int32_t FacingSouth = 6;
 
 enum class Leaf { Closed, HingeLeft, HingeRight, TowardLeft, TowardRight, LiftOrSplit, Unknown };
 

@@ -14,11 +14,6 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t PartyCharacterLeaves = 4;
-constexpr std::int32_t OtherCharacterLeaves = 5;
-constexpr std::int32_t PlayerVehicleLeaves = 8;
-constexpr std::int32_t OtherVehicleLeaves = 9;
-
 void runScript(const WorldContext& world, const ScriptRun& run) {
     world.services.runScript(run);
 }
@@ -128,7 +123,7 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
             ScriptRun leave;
             leave.ownerKind = ScriptOwnerKind::zone;
             leave.ownerIndex = c.zoneInside;
-            leave.event = c.playerIndex >= 0 ? PartyCharacterLeaves : OtherCharacterLeaves;
+            leave.event = c.playerIndex >= 0 ? PartyLeavesZoneEvent : OtherLeavesZoneEvent;
             leave.map = fromMap;
             leave.relateCharacter = character;
             runScript(world, leave);
@@ -182,7 +177,7 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
         ScriptRun leave;
         leave.ownerKind = ScriptOwnerKind::zone;
         leave.ownerIndex = zone;
-        leave.event = players ? PlayerVehicleLeaves : OtherVehicleLeaves;
+        leave.event = players ? ZoneLocalVehicleLeavesEvent : ZoneVehicleLeavesEvent;
         leave.map = fromMap;
         leave.relateCharacter = driver;
         leave.relateVehicle = vehicle;

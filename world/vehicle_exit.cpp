@@ -20,8 +20,6 @@ constexpr float HighVehicle = 32.0f;    // above this a normal exit may drop its
 constexpr float DropNorth = 96.0f;
 constexpr float DropSpeed = 0.16f;
 constexpr std::int32_t DropFromHeight = 16;  // bit of exitSides
-constexpr std::uint8_t FloatingBody = 2;     // bit of a body piece's bodyFlags
-constexpr std::int32_t FacingSouth = 6;
 
 struct Side {
     std::int32_t bit;

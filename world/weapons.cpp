@@ -33,7 +33,7 @@ std::optional<Offset> muzzleOffset(const WorldContext& world, const Character& c
 }
 
 std::int32_t heldWeapon(const Character& c) {
-    return c.equipment.empty() ? -1 : c.equipment[0].itemType;
+    return c.equipment.empty() ? -1 : c.equipment[WeaponSlot].itemType;
 }
 
 // The fire button of the Player that steers the shooter: a held button, and for all but automatic weapons

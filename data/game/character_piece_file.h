@@ -53,6 +53,13 @@ struct PieceDirection {
     std::uint8_t mirrored = 0;  // 1: its frames are the opposite direction's, drawn mirrored
 };
 
+// Pixels each side of a piece's portrait picture; a character's portrait is its pieces' pictures layered.
+inline constexpr std::int32_t PortraitSize = 96;
+
+// Bits of CharacterPiece::bodyFlags.
+inline constexpr std::uint8_t FloatingBody = 2;  // gravity leaves a normal character with this body alone
+inline constexpr std::uint8_t LongShadowBit = 4;
+
 struct CharacterPiece {
     RecordId id;  // zero in arms and sleeves records
     std::u16string name;

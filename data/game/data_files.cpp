@@ -19,7 +19,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t StatsCopyBefore = 100387;
-constexpr std::int32_t UnusedTableBefore = 100423;
 
 // Built in one string: every entry of every kind is named this way, so the name is made thousands of times.
 std::u16string entryName(std::int32_t index, std::u16string_view extension) {

@@ -16,6 +16,10 @@ namespace yeb {
 
 class MathLibrary;
 
+// Game information before this version holds a table nothing uses: the data loader skips it after the scenery
+// types, a saved game's global block its one number.
+inline constexpr std::int32_t UnusedTableBefore = 100423;
+
 // What reads one entry: called with a buffer over the entry's bytes at offset 0, the entry's name its source.
 using EntryRead = std::function<void(ByteBuffer& entry)>;
 // Calls read with the entry of the container named name. The buffer lives for the call alone, so it may be one

@@ -20,7 +20,6 @@ constexpr std::int32_t StoredVariablesFrom = 100406;
 constexpr std::int32_t MoreSystemScriptsAfter = 100408;
 constexpr std::int32_t FreeCameraAfter = 100415;
 constexpr std::int32_t CameraViewFrom = 100418;
-constexpr std::int32_t UnusedTableBefore = 100423;
 constexpr std::int32_t HudByteFrom = 100443;
 
 constexpr std::array<int, 3> LaterSystemScripts{8, 9, 10};

@@ -29,6 +29,15 @@ struct StatValue {
 
 inline constexpr int CharacterScriptCount = 11;
 
+// Values of Character::direction, a PathDirection in eighths of a turn clockwise from west.
+inline constexpr std::int32_t FacingWest = 0;
+inline constexpr std::int32_t FacingNorth = 2;
+inline constexpr std::int32_t FacingEast = 4;
+inline constexpr std::int32_t FacingSouth = 6;
+inline constexpr std::int32_t WalkFrames = 8;  // Character::walkFrame counts through these
+inline constexpr std::int32_t HitPoints = 0;   // the statistic of Character::stats a character lives by
+inline constexpr std::int32_t WeaponSlot = 0;  // the equipment area of Character::equipment that holds the weapon
+
 // The values of Character::state.
 enum CharacterState : std::int32_t {
     CharacterNormal = 0,

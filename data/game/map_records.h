@@ -80,6 +80,20 @@ struct Door : ObjectTint, ObjectShadow {
     std::int32_t operatedBy = -1;  // characters index of the last operator
 };
 
+// Zone events, the index of a zone's script for each.
+inline constexpr std::int32_t ZoneActionInFrontEvent = 0;  // Action pressed with the zone in front
+inline constexpr std::int32_t ZoneActionInsideEvent = 1;   // Action pressed inside the zone
+inline constexpr std::int32_t PartyEntersZoneEvent = 2;
+inline constexpr std::int32_t OtherEntersZoneEvent = 3;
+inline constexpr std::int32_t PartyLeavesZoneEvent = 4;
+inline constexpr std::int32_t OtherLeavesZoneEvent = 5;
+inline constexpr std::int32_t ZoneLocalVehicleEntersEvent = 6;  // the local player's vehicle
+inline constexpr std::int32_t ZoneVehicleEntersEvent = 7;       // any other vehicle
+inline constexpr std::int32_t ZoneLocalVehicleLeavesEvent = 8;
+inline constexpr std::int32_t ZoneVehicleLeavesEvent = 9;
+inline constexpr std::int32_t ZoneHitByPartyEvent = 10;  // an area strike of a party character
+inline constexpr std::int32_t ZoneHitByOtherEvent = 11;
+
 struct Zone {
     std::u16string name;
     std::uint8_t noRect = 0;
@@ -252,6 +266,9 @@ inline constexpr std::uint8_t TextField = 0;
 inline constexpr std::uint8_t IconRowField = 1;
 inline constexpr std::uint8_t GaugeField = 2;
 inline constexpr std::uint8_t LookMeterField = 3;
+// A text field whose value is an array draws a picture, the array's element 0 saying which.
+inline constexpr std::int32_t PortraitPicture = 10;  // a character's portrait; elements 5 and 6 its map and index
+inline constexpr std::int32_t ItemPicture = 20;      // an item type's picture; element 5 its index
 
 struct Field {
     std::u16string name;
@@ -291,6 +308,29 @@ struct Field {
     // Run time only.
     std::int32_t animationTime = 0;  // ms of its looks' animation, advanced on the field refresh frames
 };
+
+// Projectile::kind: an entry that only plays its look (an explosion, a script's effect), a placed charge;
+// every other kind is a moving shot.
+inline constexpr std::uint8_t EffectProjectileKind = 99;
+inline constexpr std::uint8_t PlacedChargeKind = 4;
+
+// When an entry strikes (its triggerMode); for a placed charge the same byte says what sets it off.
+inline constexpr std::uint8_t StrikesAlways = 0;
+inline constexpr std::uint8_t StrikesInFlight = 1;
+inline constexpr std::uint8_t StrikesAsEffect = 2;
+inline constexpr std::uint8_t ProximityCharge = 0;
+inline constexpr std::uint8_t RemoteCharge = 1;
+inline constexpr std::uint8_t FuseCharge = 2;
+
+// What a shot does on meeting something (its passMode); any other value stops like StopsAtFirstHit.
+inline constexpr std::uint8_t StopsAtFirstHit = 0;
+inline constexpr std::uint8_t TurnsBack = 1;
+inline constexpr std::uint8_t FliesThroughCharacters = 2;
+inline constexpr std::uint8_t PassesThroughAll = 3;
+
+// How a charge went off (its hitState).
+inline constexpr std::uint8_t SetOffNearby = 1;  // by proximity or its fuse
+inline constexpr std::uint8_t SetOffByOwner = 2;
 
 // A shot, a placed weapon or an effect (kind 99). Its indices are plain numbers: the type tables do not
 // change while a game runs.

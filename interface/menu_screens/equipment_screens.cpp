@@ -11,12 +11,11 @@ namespace {
 
 using Id = InterfaceWindowId;
 
-constexpr std::int32_t WeaponArea = 0;
 constexpr std::int32_t EquipmentItem = 1;
 
 bool fitsArea(const ItemType& item, std::int32_t area) {
-    if (area == WeaponArea && item.kind == WeaponItem) return true;
-    if (area == WeaponArea && item.kind == UsableItem && (item.itemFlags & SelectableAsWeapon) != 0) return true;
+    if (area == WeaponSlot && item.kind == WeaponItem) return true;
+    if (area == WeaponSlot && item.kind == UsableItem && (item.itemFlags & SelectableAsWeapon) != 0) return true;
     return item.kind == EquipmentItem && item.weaponKind == area;
 }
 

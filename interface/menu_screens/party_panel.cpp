@@ -17,7 +17,6 @@ constexpr std::int32_t PortraitX = 24;
 constexpr std::int32_t FirstColumn = 144;
 constexpr std::int32_t SecondColumn = 272;
 constexpr std::int32_t Rows[] = {28, 60, 92};
-constexpr std::int32_t PortraitSize = 96;
 
 EntryColours bandColours(const InterfaceContext& context, std::int32_t band) {
     const InterfacePalette palette{context.data().display};

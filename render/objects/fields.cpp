@@ -17,8 +17,7 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t PortraitPicture = 10, ItemPicture = 20;
-constexpr std::int32_t PortraitSize = 96, ItemPictureSize = 128;
+constexpr std::int32_t ItemPictureSize = 128;
 
 // A script value as a number: numbers, numeric texts and empty (0); arrays and other texts are none.
 std::optional<double> numberOf(const Variant& v) {

@@ -55,7 +55,7 @@ void drawCharacterDial(FrameContext& frame, std::int32_t map, std::int32_t index
     if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) return;
     const Character& c = characters[static_cast<std::size_t>(index)];
     if (c.stats.empty()) return;
-    const std::int32_t filled = filledWedges(c.stats[0].current, c.stats[0].maximum, segments);
+    const std::int32_t filled = filledWedges(c.stats[HitPoints].current, c.stats[HitPoints].maximum, segments);
     if (filled >= 0) drawDial(frame.graphics, filled, x, y, radius, segments, colours);
 }
 

@@ -8,7 +8,11 @@
 #include "render/objects/nearest.h"
 #include "render/primitives/quads.h"
 #include "render/text/text_drawing.h"
+#include "world/object_filters.h"
 #include "world/tile_grid.h"
+#include "world/update/action_targets.h"
+#include "world/update/event_scripts.h"
+#include "world/world_numbers.h"
 #include "world/world_objects.h"
 
 namespace yeb {
@@ -18,9 +22,6 @@ namespace {
 constexpr float HurtShowMs = 2500.0f;
 constexpr std::int32_t DialRadius = 16;
 constexpr std::int32_t DialWedges = 20;
-constexpr float VehicleReach = 54.0f;  // height difference across which a vehicle can be boarded
-constexpr std::size_t ActionEvent = 0;
-constexpr std::size_t DeadActionEvent = 4;
 
 // Marker cells of the first system texture, an 8 x 8 grid.
 struct MarkerCell {
@@ -30,16 +31,6 @@ constexpr MarkerCell LivingMarker{0.75f, 0.125f, 0.875f, 0.25f};
 constexpr MarkerCell DeadMarker{0.75f, 0.25f, 0.875f, 0.375f};
 constexpr MarkerCell VehicleMarker{0.875f, 0.125f, 1.0f, 0.25f};
 constexpr MarkerCell TurretMarker{0.75f, 0.25f, 0.875f, 0.375f};
-
-bool hasScript(const Script& script) {
-    return !script.lines.empty();
-}
-
-template <typename T>
-const T* element(const std::vector<T>& list, std::int32_t index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
-}
 
 std::uint32_t argb(std::int32_t a, std::int32_t r, std::int32_t g, std::int32_t b) {
     const auto byte = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
@@ -90,7 +81,7 @@ class Overlays {
     void characterMarker(const Character& other) {
         const bool dead = other.state == CharacterDead;
         if (!markersOn() || !(dead || (other.noRect == 0 && other.vehicleIndex == -1))) return;
-        if (!hasScript(other.scripts[dead ? DeadActionEvent : ActionEvent])) return;
+        if (!hasScript(other.scripts, dead ? CorpseActionEvent : ActionEvent)) return;
         const MarkerCell& cell = dead ? DeadMarker : LivingMarker;
         if (rectsMeet(player_.probeRect, other.collisionBox) || rectsMeet(c_.collisionBox, other.collisionBox)) {
             marker(cell);
@@ -118,10 +109,10 @@ class Overlays {
 
     void vehicle(std::int32_t index) {
         const Vehicle& v = map_.vehicles[static_cast<std::size_t>(index)];
-        const VehicleType* type = element(frame_.data.vehicleTypes, v.vehicleType);
+        const VehicleType* type = entryOrNull(frame_.data.vehicleTypes, v.vehicleType);
         if (type == nullptr) return;
         if (markersOn() && v.noRect == 0 && v.nonExistent == 0 && v.wrecked != 1 &&
-            std::abs(v.z - c_.z) <= VehicleReach && hasScript(v.scripts[ActionEvent])) {
+            std::abs(v.z - c_.z) <= VehicleReach && hasScript(v.scripts, ActionEvent)) {
             const PlacedOutline o = placeOutline(*type, v.x, v.y, v.angle);
             if (frame_.math.intersectPolyRect(o.polygon, o.angle, o.left, o.top, o.width, o.height,
                                               mathRect(player_.probeRect), 0.0f)) {
@@ -137,7 +128,7 @@ class Overlays {
 
     void turretMarker(std::int32_t index) {
         const Turret& t = map_.turrets[static_cast<std::size_t>(index)];
-        if (markersOn() && index != c_.turretIndex && t.noRect == 0 && hasScript(t.scripts[ActionEvent]) &&
+        if (markersOn() && index != c_.turretIndex && t.noRect == 0 && hasScript(t.scripts, ActionEvent) &&
             rectsMeet(t.rect, player_.probeRect)) {
             marker(TurretMarker);
         }
@@ -162,10 +153,10 @@ DialColours hurtDialColours(std::int32_t hurtTimer) {
 }
 
 void drawOverlays(FrameContext& frame, std::int32_t map) {
-    const Player* player = element(frame.state.players, frame.state.localPlayer);
+    const Player* player = entryOrNull(frame.state.players, frame.state.localPlayer);
     if (player == nullptr || player->mapIndex != map) return;
-    const PartyMember* member = element(player->party, player->controlledMember);
-    if (member == nullptr || element(frame.state.maps[map].characters, member->character) == nullptr) return;
+    const PartyMember* member = entryOrNull(player->party, player->controlledMember);
+    if (member == nullptr || entryOrNull(frame.state.maps[map].characters, member->character) == nullptr) return;
     Overlays(frame, map, *player, member->character).draw();
 }
 

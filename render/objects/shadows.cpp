@@ -15,7 +15,6 @@ namespace yeb {
 namespace {
 
 constexpr std::uint32_t FaintBlack = 0x20000000u;
-constexpr std::uint8_t LongShadowBit = 4;
 // A tile's shadow lies up to 255 pixels below its cell: rows this far above the screen still cast onto it.
 constexpr std::int32_t TileShadowRowsAbove = 8;
 

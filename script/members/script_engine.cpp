@@ -247,7 +247,7 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
     bool inLines = false;
     try {
         if (runtime.callFrames.size() > static_cast<std::size_t>(MaxNestedRuns)) {
-            raise(OutOfStackSpace, u"Out of stack space");
+            raise(err::OutOfStackSpace);
         }
         Script& script = *findScript(event, runtime.callFrames.back());
         if (hasRunningFlag(event.ownerKind) && event.startLine == 0 && script.running != 0) {

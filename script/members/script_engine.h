@@ -24,7 +24,6 @@ namespace yeb {
 // Nested runs past this many fault with the stack error, so a hook that raises its own event ends instead of
 // overflowing the program's stack.
 inline constexpr std::int32_t MaxNestedRuns = 100;
-inline constexpr int OutOfStackSpace = 28;
 
 struct ScriptContext {
     GameData& data;

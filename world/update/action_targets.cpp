@@ -58,13 +58,13 @@ void trackZones(const WorldContext& world, const PlayerFrame& frame) {
         Character* c = controlled(world, frame);
         if (m == nullptr || c == nullptr || i >= m->zones.size()) return;
         const Zone& zone = m->zones[i];
-        if (!hasScript(zone.scripts, ZonePartyEntersEvent) && !hasScript(zone.scripts, ZonePartyLeavesEvent)) continue;
+        if (!hasScript(zone.scripts, PartyEntersZoneEvent) && !hasScript(zone.scripts, PartyLeavesZoneEvent)) continue;
         if (zone.noRect != 0) continue;
         const auto index = static_cast<std::int32_t>(i);
         const bool inside = rectsMeet(zone.rect, c->collisionBox);
         if (inside == (c->zoneInside == index)) continue;
         c->zoneInside = inside ? index : -1;
-        const std::int32_t event = inside ? ZonePartyEntersEvent : ZonePartyLeavesEvent;
+        const std::int32_t event = inside ? PartyEntersZoneEvent : PartyLeavesZoneEvent;
         if (hasScript(zone.scripts, event)) raiseEvent(world, eventOf(frame, ScriptOwnerKind::zone, index, event));
     }
 }

@@ -9,11 +9,6 @@
 
 namespace yeb {
 
-// Zone events of the controlled character and of Action.
-inline constexpr std::int32_t ZoneActionInFrontEvent = 0;
-inline constexpr std::int32_t ZoneActionInsideEvent = 1;
-inline constexpr std::int32_t ZonePartyEntersEvent = 2;
-inline constexpr std::int32_t ZonePartyLeavesEvent = 4;
 // Action events of characters, vehicles and turrets.
 inline constexpr std::int32_t ActionEvent = 0;
 inline constexpr std::int32_t CorpseActionEvent = 4;

@@ -194,7 +194,7 @@ void scanForTarget(const WorldContext& world, std::int32_t map, std::int32_t cha
 
 const ItemType* weaponOf(const WorldContext& world, const Character& c) {
     if (c.equipment.empty()) return nullptr;
-    return entryOrNull(world.data.itemTypes, c.equipment[0].itemType);
+    return entryOrNull(world.data.itemTypes, c.equipment[WeaponSlot].itemType);
 }
 
 void fireAt(const WorldContext& world, std::int32_t map, std::int32_t character, const Sight& sight) {

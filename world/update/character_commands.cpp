@@ -84,7 +84,7 @@ std::optional<std::int32_t> plainTurn(const WorldContext& world, std::int32_t wo
 // followed character while it is farther than FollowDistance, else (following no one) the player's.
 std::int32_t walkTarget(const WorldContext& world, std::int32_t map, const Character& c) {
     const auto& characters = world.state.maps[map].characters;
-    const bool armed = !c.equipment.empty() && c.equipment[0].itemType >= 0;
+    const bool armed = !c.equipment.empty() && c.equipment[WeaponSlot].itemType >= 0;
     if (c.attackTarget >= 0 && armed) {
         return entryOrNull(characters, c.attackTarget) != nullptr ? c.attackTarget : -1;
     }

@@ -9,18 +9,17 @@
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
 #include "world/damage.h"
+#include "world/gravity.h"
 #include "world/spatial_index.h"
 #include "world/world_objects.h"
 
 namespace yeb {
 namespace {
 
-constexpr double Gravity = 0.0003136;  // pixels per ms squared
 constexpr double CharacterGravity = 4.0;
 constexpr double SoftFallGravity = 0.5;
-constexpr float FigureGravity = 0.0006272f;
-constexpr std::uint8_t FloatingBody = 2;  // bit of a body piece's bodyFlags
-constexpr std::int32_t LiftStep = 16;     // a lift ends on a multiple of this height
+constexpr float FigureGravity = 2 * SingleGravity;
+constexpr std::int32_t LiftStep = 16;  // a lift ends on a multiple of this height
 constexpr std::int32_t SwingPhases = 8;
 constexpr std::int32_t StrikePhase = 4;
 
@@ -42,7 +41,7 @@ Rect swingRect(const Rect& box, std::int32_t direction) {
 
 const ItemType* meleeWeaponOf(const WorldContext& world, const Character& c) {
     if (c.equipment.empty()) return nullptr;
-    const ItemType* type = entryOrNull(world.data.itemTypes, c.equipment[0].itemType);
+    const ItemType* type = entryOrNull(world.data.itemTypes, c.equipment[WeaponSlot].itemType);
     if (type == nullptr || type->kind != WeaponItem || type->weaponKind != MeleeWeapon) return nullptr;
     return type;
 }
@@ -70,7 +69,7 @@ bool floats(const WorldContext& world, const Character& c) {
 }
 
 std::int32_t hitPoints(const Character& c) {
-    return c.stats.empty() ? 0 : c.stats[0].current;
+    return c.stats.empty() ? 0 : c.stats[HitPoints].current;
 }
 
 // The fall damage of a landing at speed (pixels per ms, upward positive); a fall too fast to count kills.

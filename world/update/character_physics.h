@@ -18,12 +18,6 @@ inline constexpr std::int32_t MostLifts = 64;
 inline constexpr std::int32_t LandedOnByPartyEvent = 5;
 inline constexpr std::int32_t LandedOnByOtherEvent = 6;
 
-// Zone events of a character's box: a party character's pair, then everyone else's.
-inline constexpr std::int32_t PartyEntersZoneEvent = 2;
-inline constexpr std::int32_t OtherEntersZoneEvent = 3;
-inline constexpr std::int32_t PartyLeavesZoneEvent = 4;
-inline constexpr std::int32_t OtherLeavesZoneEvent = 5;
-
 // A melee swing that reached its striking point this frame, and where it strikes.
 struct MeleeSwing {
     bool due = false;

@@ -12,7 +12,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t NoAi = 5;
-constexpr std::int32_t WalkFrames = 8;
 
 void shift(Character& c, float move) {
     switch (c.stepDirection) {

@@ -1,6 +1,7 @@
 #include "world/update/foot_actions.h"
 
 #include "base/geometry.h"
+#include "data/numeric.h"
 #include "world/doors.h"
 #include "world/pickup.h"
 #include "world/weapons.h"
@@ -88,7 +89,7 @@ void serveDoorsAndContainers(const LocalControl& control) {
 }
 
 void fireOnFoot(const LocalControl& control) {
-    const float angle = static_cast<float>(control.controlled().direction) * EighthTurn - HalfTurn;
+    const float angle = directionAngle(control.controlled().direction);
     fireCharacterWeapon(control.world, control.map, control.character, angle, false, 1.0f);
 }
 

@@ -8,14 +8,13 @@
 #include "world/area_strikes.h"
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
+#include "world/gravity.h"
 #include "world/update/looks.h"
 #include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
 
-constexpr std::uint8_t ChargeKind = 4;
-constexpr float Gravity = 0.0003136f;  // pixels per ms squared
 constexpr float BounceFactor = -0.75f;
 
 // The entry at index, or nullptr when the scripts of a strike have taken it from the list.
@@ -189,7 +188,7 @@ bool meetsObstacle(const WorldContext& world, std::int32_t map, const Projectile
 // Level flight unless it has an upward speed; on the ground it bounces back up with three quarters of it.
 void fall(Projectile& p, float elapsed) {
     if (p.verticalSpeed == 0.0f) return;
-    p.verticalSpeed -= Gravity * elapsed;
+    p.verticalSpeed -= SingleGravity * elapsed;
     p.z += p.verticalSpeed * elapsed;
     if (p.z <= 0.0f) {
         p.z = 0.0f;
@@ -244,7 +243,7 @@ void end(const WorldContext& world, std::int32_t map, std::int32_t index) {
 
 void updateProjectile(const WorldContext& world, std::int32_t map, std::int32_t index, std::int32_t elapsedMs) {
     Projectile& p = *entryAt(world, map, index);
-    if (p.kind == ChargeKind) {
+    if (p.kind == PlacedChargeKind) {
         watchCharge(world, map, p, elapsedMs);
     } else {
         p.ageMs = addHeld(p.ageMs, elapsedMs);

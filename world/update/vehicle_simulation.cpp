@@ -212,7 +212,7 @@ void takeBlows(const WorldContext& world, std::int32_t map, std::int32_t index, 
     if (c.character >= 0) {
         vehicleHitsCharacter(world, map, c.character, index);
         const Character* struck = entryOrNull(world.state.maps[map].characters, c.character);
-        if (struck != nullptr && !struck->stats.empty() && struck->stats[0].current <= 0) c.hit = false;
+        if (struck != nullptr && !struck->stats.empty() && struck->stats[HitPoints].current <= 0) c.hit = false;
     }
     Vehicle& v = world.state.maps[map].vehicles[static_cast<std::size_t>(index)];
     if (c.hit) v.velocity = -v.velocity / 2.0f;

@@ -7,12 +7,6 @@
 
 namespace yeb {
 
-// Zone events of vehicles: the local player's vehicle, or any other, enters or leaves.
-inline constexpr std::int32_t ZoneLocalVehicleEntersEvent = 6;
-inline constexpr std::int32_t ZoneVehicleEntersEvent = 7;
-inline constexpr std::int32_t ZoneLocalVehicleLeavesEvent = 8;
-inline constexpr std::int32_t ZoneVehicleLeavesEvent = 9;
-
 // Moves every vehicle of map by frameElapsedMs, from the highest index down. Headings are stored within
 // [0, 2 pi); a type without forward speed uses fuel as at full speed whenever it moves.
 void updateMapVehicles(const WorldContext& world, std::int32_t map, std::int32_t frameElapsedMs);

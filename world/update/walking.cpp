@@ -11,18 +11,12 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t West = 0;
-constexpr std::int32_t North = 2;
-constexpr std::int32_t East = 4;
-constexpr std::int32_t South = 6;
-
 // Probes look this far above the feet, so that an obstacle lower than this does not stop a step; the step
 // then lifts the character by as much onto it.
 constexpr float StepUp = 4.0f;
 // Things lying on the ground are walked over only within these heights.
 constexpr float LowestPickUpZ = -40.0f;
 constexpr float HighestPickUpZ = 50.0f;
-constexpr std::int32_t WalkFrames = 8;
 
 // Whether the box meets anything at height z, the controlled character left out. The first character met
 // goes to touched while it names none yet.
@@ -107,18 +101,18 @@ void walkControlledCharacter(const LocalControl& control, PlayerFrame& frame) {
     const std::int32_t across = keys & (LeftKey | RightKey);
     if (across == LeftKey) {
         newX = x - travel;
-        c.direction = West;
+        c.direction = FacingWest;
     } else if (across == RightKey) {
         newX = x + travel;
-        c.direction = East;
+        c.direction = FacingEast;
     }
     const std::int32_t along = keys & (UpKey | DownKey);
     if (along == UpKey) {
         newY = y - travel;
-        c.direction = North;
+        c.direction = FacingNorth;
     } else if (along == DownKey) {
         newY = y + travel;
-        c.direction = South;
+        c.direction = FacingSouth;
     }
     if ((keys & JumpKey) != 0 && c.verticalSpeed == 0.0) c.verticalSpeed = c.z >= 0.0f ? JumpSpeed : JumpSpeed / 2;
 

@@ -10,8 +10,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t CyclesLikeWeapon = 1;  // bit of a usable item's itemFlags
-constexpr std::int32_t WeaponSlot = 0;
-constexpr std::int32_t HitPoints = 0;
 
 bool weaponCandidate(const GameData& data, const InventoryEntry& entry, std::int32_t held) {
     const ItemType* type = entryOrNull(data.itemTypes, entry.itemType);

@@ -21,9 +21,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t StatisticsHook = 2;
-constexpr std::int32_t HitPoints = 0;
-constexpr std::int32_t WeaponSlot = 0;
-constexpr std::int32_t NotAWeapon = 0;
 
 std::int32_t itemArgument(const CharacterCall& c, std::size_t n) {
     const ScriptContext& context = c.context;
@@ -151,8 +148,10 @@ void ammunition(CharacterCall& c) {
     if (player == nullptr) return;
     const std::int32_t item = itemArgument(c, 0);
     const ItemType& type = c.context.data.itemTypes[static_cast<std::size_t>(item)];
-    const bool firesRounds = type.kind == NotAWeapon && (type.weaponKind == 1 || type.weaponKind == 2);
-    const bool countsItself = type.kind != NotAWeapon || type.weaponKind == 3 || type.weaponKind == 4;
+    const bool firesRounds =
+        type.kind == WeaponItem && (type.weaponKind == SingleShotWeapon || type.weaponKind == AutomaticWeapon);
+    const bool countsItself =
+        type.kind != WeaponItem || type.weaponKind == UsedUpWeapon || type.weaponKind == PlacedWeapon;
     if (!countsItself && !(firesRounds && type.ammunition >= 0)) {
         c.call.pending = Variant::fromString(u"");
         return;

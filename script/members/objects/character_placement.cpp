@@ -18,7 +18,6 @@ namespace yeb {
 namespace {
 
 constexpr float PlacementOffset = 16.0f;  // a placement names a cell corner; the character stands mid-cell
-constexpr std::int32_t PortraitPicture = 10;
 
 // Piece kinds drawn from one picture share a colour; the arms ride in the body's picture and the sleeves in
 // the shirt's, so a new body or shirt brings its arms or sleeves along.

@@ -9,17 +9,15 @@ namespace {
 
 constexpr std::int32_t DamageRule = 3;
 constexpr std::int32_t DamageQuestion = -2;  // the event by which the rule knows it is only asked
-constexpr std::int32_t ItemPicture = 20;
-constexpr std::int32_t NotAWeapon = 0;
 
 std::u16string ammunitionWord(const ItemType& item) {
-    if (item.kind != NotAWeapon) return u"Count";
+    if (item.kind != WeaponItem) return u"Count";
     switch (item.weaponKind) {
-        case 1:
-        case 2:
+        case SingleShotWeapon:
+        case AutomaticWeapon:
             return item.ammunition >= 0 ? u"Ammo" : u"";
-        case 3:
-        case 4:
+        case UsedUpWeapon:
+        case PlacedWeapon:
             return u"Count";
         default:
             return u"";

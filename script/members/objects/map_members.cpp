@@ -11,8 +11,6 @@ namespace {
 
 constexpr RecordId ExplosionLookId{
     {0xFF, 0x36, 0x4A, 0x94, 0x18, 0x96, 0x72, 0x89, 0x33, 0x98, 0xAB, 0x60, 0x67, 0x10, 0x4B, 0xA7}};
-constexpr std::uint8_t EffectKind = 99;
-constexpr std::uint8_t PassesThroughAll = 3;
 constexpr float LookSizePixels = 64.0f;  // an explosion this wide draws its look at its own size
 
 // An effect entry that strikes with damage every interval and hurts nobody in particular's name.
@@ -20,7 +18,7 @@ Projectile effectEntry(std::int32_t look, const GameData& data, std::int32_t dam
     Projectile entry;
     entry.look = look;
     entry.explosionLook = -1;
-    entry.kind = EffectKind;
+    entry.kind = EffectProjectileKind;
     entry.weapon = -1;
     entry.damage = damage;
     entry.hitInterval = data.dynamicObjectTypes[static_cast<std::size_t>(look)].frameMs;

@@ -227,8 +227,8 @@ TEST_F(ActionTargetsTest, StepsRaiseZoneEntriesAndExits) {
     // Zones 0 and 1 overlap; C steps through them.
     for (const Rect& r : {makeRect(60, 60, 140, 140), makeRect(120, 60, 200, 140)}) {
         const std::int32_t zone = addZone(0, r, false);
-        giveScript(map().zones[zone].scripts, ZonePartyEntersEvent);
-        giveScript(map().zones[zone].scripts, ZonePartyLeavesEvent);
+        giveScript(map().zones[zone].scripts, PartyEntersZoneEvent);
+        giveScript(map().zones[zone].scripts, PartyLeavesZoneEvent);
     }
     player().actionButton = 0;
     struct Step {

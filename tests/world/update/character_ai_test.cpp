@@ -39,7 +39,7 @@ struct CharacterAiTest : WorldFixture {
         c().team = 0;
         c().aiEnabled = 1;
         c().canMove = 1;
-        c().direction = East;
+        c().direction = FacingEast;
         c().pieces[ArmsPiece] = 0;
         c().fireIntervalFactor = 1.0f;
     }

@@ -23,7 +23,7 @@ struct CommandStageTest : WorldFixture {
     void SetUp() override {
         addMap(9, 9);
         walker = addCharacter(0, 144.0f, 144.0f);
-        me().direction = North;
+        me().direction = FacingNorth;
         me().canMove = 1;
     }
     Character& me() { return character(0, walker); }
@@ -54,16 +54,16 @@ struct WalkCase {
 
 TEST_F(CommandStageTest, WalkingWordsStepWhereTheirFirstDirectionBitSays) {
     const WalkCase cases[] = {
-        {"path step east", pathStepWord(East), North, {}, East, East},
-        {"walk north without turning", NorthOnly, South, {}, North, South},
-        {"two absolute bits round log2 to the nearer", Walk | Face | 4 | 16, East, {}, North, North},
-        {"absolute beats the turns", Walk | Face | (1 << 8) | TurnLeft, North, {}, South, South},
-        {"turn left", Walk | Face | TurnLeft, North, {}, West, West},
-        {"turn right", Walk | Face | TurnRight | Back, North, {}, East, East},
+        {"path step east", pathStepWord(FacingEast), FacingNorth, {}, FacingEast, FacingEast},
+        {"walk north without turning", NorthOnly, FacingSouth, {}, FacingNorth, FacingSouth},
+        {"two absolute bits round log2 to the nearer", Walk | Face | 4 | 16, FacingEast, {}, FacingNorth, FacingNorth},
+        {"absolute beats the turns", Walk | Face | (1 << 8) | TurnLeft, FacingNorth, {}, FacingSouth, FacingSouth},
+        {"turn left", Walk | Face | TurnLeft, FacingNorth, {}, FacingWest, FacingWest},
+        {"turn right", Walk | Face | TurnRight | Back, FacingNorth, {}, FacingEast, FacingEast},
         {"straight on", Walk | Face | Ahead | Back, 5, {}, 5, 5},
         {"turn back", Walk | Face | Back, 1, {}, 5, 5},
-        {"random", Walk | Face | RandomFacing, North, {0.6f}, East, East},
-        {"random new redraws the facing", Walk | Face | RandomNewFacing, South, {0.8f, 0.9f, 0.1f}, West, West},
+        {"random", Walk | Face | RandomFacing, FacingNorth, {0.6f}, FacingEast, FacingEast},
+        {"random new redraws", Walk | Face | RandomNewFacing, FacingSouth, {0.8f, 0.9f, 0.1f}, FacingWest, FacingWest},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,13 +85,13 @@ TEST_F(CommandStageTest, WalkingWordsStepWhereTheirFirstDirectionBitSays) {
 }
 
 TEST_F(CommandStageTest, TheQueueRunsAlwaysButBehavioursAndTheRouteNeedLeaveAndNoConversation) {
-    me().aiBehaviour = pathStepWord(East);
-    me().autoMoveStyle = pathStepWord(South);
-    me().movePath = {pathStepWord(West)};
+    me().aiBehaviour = pathStepWord(FacingEast);
+    me().autoMoveStyle = pathStepWord(FacingSouth);
+    me().movePath = {pathStepWord(FacingWest)};
     me().canMove = 0;
     queue({NorthOnly});
     run();
-    EXPECT_EQ(me().stepDirection, North) << "queued words run even when the character may not move";
+    EXPECT_EQ(me().stepDirection, FacingNorth) << "queued words run even when the character may not move";
     EXPECT_EQ(me().commandQueueTop, -1);
     EXPECT_TRUE(me().commandQueue.empty());
 
@@ -105,21 +105,21 @@ TEST_F(CommandStageTest, TheQueueRunsAlwaysButBehavioursAndTheRouteNeedLeaveAndN
     EXPECT_FALSE(stepping()) << "a running event-0 script pauses them";
 
     me().scripts[0].running = 0;
-    const std::int32_t expected[] = {East, South, West};
+    const std::int32_t expected[] = {FacingEast, FacingSouth, FacingWest};
     for (std::int32_t step : expected) {
         me().stepDistance = 0.0f;
         run();
         EXPECT_EQ(me().stepDirection, step);
-        if (step == East) me().aiBehaviour = 0;
-        if (step == South) me().autoMoveStyle = 0;
+        if (step == FacingEast) me().aiBehaviour = 0;
+        if (step == FacingSouth) me().autoMoveStyle = 0;
     }
     EXPECT_EQ(me().movePathIndex, 0) << "a one-word route wraps to its start";
 }
 
 TEST_F(CommandStageTest, TheRouteAdvancesPerWordDoneAndRepeats) {
-    me().movePath = {finalFacingWord(East), 0, pathStepWord(South)};
+    me().movePath = {finalFacingWord(FacingEast), 0, pathStepWord(FacingSouth)};
     run();
-    EXPECT_EQ(me().direction, East);
+    EXPECT_EQ(me().direction, FacingEast);
     EXPECT_EQ(me().movePathIndex, 1) << "a face word is done on the frame it is read";
     run();
     EXPECT_EQ(me().movePathIndex, 2) << "a word of 0 does nothing and is used up";
@@ -131,34 +131,34 @@ TEST_F(CommandStageTest, TheRouteAdvancesPerWordDoneAndRepeats) {
 
 TEST_F(CommandStageTest, DuringTheRetryDelayWalkingWordsAreUsedUpWithoutAStep) {
     me().aiTimer = 500;
-    queue({pathStepWord(East)});
+    queue({pathStepWord(FacingEast)});
     run(16);
     EXPECT_FALSE(stepping());
-    EXPECT_EQ(me().direction, North) << "as if the step had started where it faces";
+    EXPECT_EQ(me().direction, FacingNorth) << "as if the step had started where it faces";
     EXPECT_EQ(me().aiTimer, 484);
     EXPECT_EQ(me().commandQueueTop, -1);
 
-    me().aiBehaviour = pathStepWord(East);
+    me().aiBehaviour = pathStepWord(FacingEast);
     run(16);
     EXPECT_FALSE(stepping()) << "a behaviour is not walked while the delay runs";
     EXPECT_EQ(me().aiTimer, 468);
-    EXPECT_EQ(me().aiBehaviour, pathStepWord(East));
+    EXPECT_EQ(me().aiBehaviour, pathStepWord(FacingEast));
 }
 
 TEST_F(CommandStageTest, ABlockedStepWaitsWithItsWordUnlessForced) {
-    wallToward(East);
+    wallToward(FacingEast);
     me().walkFrame = 5;
-    queue({pathStepWord(East)});
+    queue({pathStepWord(FacingEast)});
     run();
     EXPECT_FALSE(stepping());
     EXPECT_EQ(me().walkFrame, 0);
-    EXPECT_EQ(me().direction, North) << "no step, no turn";
+    EXPECT_EQ(me().direction, FacingNorth) << "no step, no turn";
     EXPECT_EQ(me().commandQueueTop, 0) << "the word is tried again next frame";
 
-    queue({pathStepWord(East) | Force});
+    queue({pathStepWord(FacingEast) | Force});
     run();
     EXPECT_TRUE(stepping());
-    EXPECT_EQ(me().direction, East);
+    EXPECT_EQ(me().direction, FacingEast);
 }
 
 TEST_F(CommandStageTest, ASearchingWordGoesRoundClockwiseFromItsDraw) {
@@ -179,22 +179,22 @@ TEST_F(CommandStageTest, ASearchingWordGoesRoundClockwiseFromItsDraw) {
     queue({Walk | Face | RandomFacing});
     run();
     EXPECT_FALSE(stepping()) << "every direction refused, the first twice";
-    EXPECT_EQ(me().stepDirection, South);
+    EXPECT_EQ(me().stepDirection, FacingSouth);
     EXPECT_EQ(me().commandQueueTop, 0);
 }
 
 TEST_F(CommandStageTest, ADoorThatSwingsTowardTheWalkerSendsItBackThreeCellsAndOnce) {
     const std::int32_t door = addDoor(0, makeRect(128, 100, 160, 120));
     state.maps[0].doors[0].openStyle = 4;
-    queue({pathStepWord(North)});
+    queue({pathStepWord(FacingNorth)});
     run();
     EXPECT_FALSE(stepping());
     ASSERT_EQ(recorder.scripts.size(), 1u);
     EXPECT_EQ(recorder.scripts[0].ownerKind, ScriptOwnerKind::door);
     EXPECT_EQ(recorder.scripts[0].ownerIndex, door);
     EXPECT_EQ(recorder.scripts[0].relateCharacter, walker);
-    const std::vector<std::int32_t> queued = {pathStepWord(North), NorthOnly, NorthOnly, NorthOnly,
-                                              SouthOnly,           SouthOnly, SouthOnly};
+    const std::vector<std::int32_t> queued = {
+        pathStepWord(FacingNorth), NorthOnly, NorthOnly, NorthOnly, SouthOnly, SouthOnly, SouthOnly};
     EXPECT_EQ(me().commandQueue, queued);
     EXPECT_EQ(me().commandQueueTop, 6);
 }
@@ -202,11 +202,11 @@ TEST_F(CommandStageTest, ADoorThatSwingsTowardTheWalkerSendsItBackThreeCellsAndO
 TEST_F(CommandStageTest, AnyOtherDoorIsPushedAgainEveryFrame) {
     addDoor(0, makeRect(128, 100, 160, 120));
     state.maps[0].doors[0].openStyle = 3;  // swings toward a walker heading south only
-    queue({pathStepWord(North)});
+    queue({pathStepWord(FacingNorth)});
     run();
     run();
     EXPECT_EQ(recorder.scripts.size(), 2u);
-    EXPECT_EQ(me().commandQueue, std::vector<std::int32_t>{pathStepWord(North)});
+    EXPECT_EQ(me().commandQueue, std::vector<std::int32_t>{pathStepWord(FacingNorth)});
 }
 
 TEST_F(CommandStageTest, FollowingStopsNearTheFollowedButAnArmedAttackerKeepsOn) {
@@ -222,7 +222,7 @@ TEST_F(CommandStageTest, FollowingStopsNearTheFollowedButAnArmedAttackerKeepsOn)
     me().equipment[0].itemType = 0;
     run();
     EXPECT_TRUE(stepping());
-    EXPECT_EQ(me().stepDirection, South) << "toward the attack target, not the followed";
+    EXPECT_EQ(me().stepDirection, FacingSouth) << "toward the attack target, not the followed";
 }
 
 TEST_F(CommandStageTest, AFollowerWithoutATargetWalksTowardThePlayersCharacter) {
@@ -232,12 +232,12 @@ TEST_F(CommandStageTest, AFollowerWithoutATargetWalksTowardThePlayersCharacter) 
     EXPECT_FALSE(stepping()) << "no party on the map: no target";
     addParty(0, {hero});
     run();
-    EXPECT_EQ(me().stepDirection, East);
+    EXPECT_EQ(me().stepDirection, FacingEast);
 
     me().stepDistance = 0.0f;
     me().aiBehaviour = Walk | Face | AwayFromPlayer;
     run();
-    EXPECT_EQ(me().stepDirection, West);
+    EXPECT_EQ(me().stepDirection, FacingWest);
 }
 
 TEST_F(CommandStageTest, ANoWaySearchWaitsASecondBeforeTheNext) {
@@ -262,12 +262,12 @@ TEST_F(CommandStageTest, FaceWordsTurnWithoutStepping) {
     me().homeCellX = 0;
     me().homeCellY = 4;
     const FaceCase cases[] = {
-        {"absolute", finalFacingWord(5), North, 5},
-        {"face words pass over straight on", Face | Ahead | Back, North, South},
-        {"toward the player's character", AttackInPlace, North, South},
-        {"away from the player's character", Face | AwayFromPlayer, East, North},
-        {"toward the home cell", Face | Home, East, West},
-        {"no turn at all", Face | Ahead, East, East},
+        {"absolute", finalFacingWord(5), FacingNorth, 5},
+        {"face words pass over straight on", Face | Ahead | Back, FacingNorth, FacingSouth},
+        {"toward the player's character", AttackInPlace, FacingNorth, FacingSouth},
+        {"away from the player's character", Face | AwayFromPlayer, FacingEast, FacingNorth},
+        {"toward the home cell", Face | Home, FacingEast, FacingWest},
+        {"no turn at all", Face | Ahead, FacingEast, FacingEast},
     };
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +289,7 @@ TEST_F(CommandStageTest, AFaceWordTurnsTowardTheVehicleItsTargetSitsIn) {
     me().attackTarget = target;
     queue({AttackInPlace});
     run();
-    EXPECT_EQ(me().direction, West);
+    EXPECT_EQ(me().direction, FacingWest);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(CharacterStageTest, AStepMovesAtWalkSpeedAndEndsExactlyAtItsEnd) {
 TEST_F(CharacterStageTest, ABlockedStepWaitsAndTheWalkCycleRestsUnlessThereIsSomethingToDo) {
     addScenery(0, makeRect(130, 120, 170, 170), 64);  // the walker's own place is taken
     notePlaced(world, 0, IndexedKind::Scenery, 0);
-    startStep(East, 32.0f);
+    startStep(FacingEast, 32.0f);
     me().walkFrame = 5;
     EXPECT_FALSE(step(0));
     EXPECT_EQ(me().walkFrame, 0);
@@ -86,7 +86,7 @@ TEST_F(CharacterStageTest, ABlockedStepWaitsAndTheWalkCycleRestsUnlessThereIsSom
     EXPECT_EQ(me().walkFrame, 1);
     EXPECT_TRUE(step(500, 3));  // the step is over and nothing else is to do
     EXPECT_EQ(me().walkFrame, 0);
-    startStep(East, 32.0f);
+    startStep(FacingEast, 32.0f);
     me().movePath = {1};  // a route keeps the cycle going
     EXPECT_TRUE(step(500, 3));
     EXPECT_EQ(me().walkFrame, 3);
@@ -109,7 +109,7 @@ TEST_F(CharacterStageTest, TheCameraFollowsTheCharacterItWatches) {
         state.cameraFollowIndex = k.index;
         recorder.cameraUpdates = 0;
         character(0, k.mover).speed = 0.1f;
-        character(0, k.mover).stepDirection = East;
+        character(0, k.mover).stepDirection = FacingEast;
         character(0, k.mover).stepDistance = 32.0f;
         advanceCharacterStep(world, 0, k.mover, 10, 0);
         EXPECT_EQ(recorder.cameraUpdates, k.updates) << k.kind << ' ' << k.map << ' ' << k.mover;
@@ -126,7 +126,7 @@ TEST_F(CharacterStageTest, CharactersOutOfPlayGetNothingOfTheStage) {
     for (const std::int32_t i : {absent, driving, gunning}) {
         Character& c = character(0, i);
         c.speed = 0.1f;
-        c.stepDirection = East;
+        c.stepDirection = FacingEast;
         c.stepDistance = 32.0f;
         c.weaponCooldown = 100;
         c.hurtTimer = 100;
@@ -143,9 +143,9 @@ TEST_F(CharacterStageTest, CharactersOutOfPlayGetNothingOfTheStage) {
 }
 
 TEST_F(CharacterStageTest, AStepInProgressHoldsBackTheCommandsAndAFinishedOneFreesTheReservation) {
-    me().commandQueue = {(1 << (East + 2)) | 3};
+    me().commandQueue = {(1 << (FacingEast + 2)) | 3};
     me().commandQueueTop = 0;
-    startStep(East, 32.0f);
+    startStep(FacingEast, 32.0f);
     me().reservedBox = makeRect(164, 136, 188, 160);
     runStage(100);
     EXPECT_EQ(me().x, 154.0f);
@@ -200,7 +200,7 @@ TEST_F(CharacterStageTest, TheAiDecidesOnlyBetweenStepsAndWhenItsGateIsOpen) {
         me().aiEnabled = 1;
         me().aiState = 0;
         me().attackTarget = -1;
-        me().direction = East;
+        me().direction = FacingEast;
         me().stepDistance = 0.0f;
         me().scripts[0].running = 0;
         k.close(me());
@@ -214,7 +214,7 @@ TEST_F(CharacterStageTest, TheDeadOnlyCountTheirTimersAndTheDyingFallToo) {
     me().z = 20.0f;
     me().hurtTimer = 50;
     me().weaponCooldown = 50;
-    startStep(East, 32.0f);
+    startStep(FacingEast, 32.0f);
     runStage(10);
     EXPECT_EQ(me().hurtTimer, 40);
     EXPECT_EQ(me().weaponCooldown, 50);
