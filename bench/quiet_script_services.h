@@ -1,7 +1,7 @@
 #pragma once
 // The scripts' services for benchmarks: sound is off and quitting, the clipboard and the controls reach
 // nothing, so that only the scripts' own work is measured; every draw is 0.
-#include "script/members/script_services.h"
+#include "members/script_services.h"
 
 namespace yeb {
 

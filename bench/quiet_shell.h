@@ -2,7 +2,7 @@
 // The shell's services for benchmarks: scripts, screens, music, frames and error lines go nowhere, so that only
 // the shell's own work is measured. Interpolations are kept and reach their target colour, nothing collides and
 // a saved game loads.
-#include "app/shell_services.h"
+#include "app/shell/shell_services.h"
 
 namespace yeb {
 

@@ -34,8 +34,9 @@ function(yeb_library name)
   set_property(GLOBAL APPEND PROPERTY YEB_LIBRARIES ${name})
 endfunction()
 
-# yeb_tests(<name> [LIBS <targets>...]): one GoogleTest program from the .cpp files of the calling folder,
-# each test registered with CTest and run headless. The folder's helpers (its sources not named *_test.cpp)
+# yeb_tests(<name> [LIBS <targets>...]): one GoogleTest program from the .cpp files of the calling folder and
+# of its subfolders (a subfolder with a CMakeLists.txt of its own is a program of its own and is left out), each
+# test registered with CTest and run headless. The folder's helpers (its sources not named *_test.cpp)
 # are compiled once, into the object library <name>_helpers: a program elsewhere that builds its scenes with
 # them links that library instead of compiling them again. With YEB_UNITY_TESTS the program's tests are
 # compiled eight sources to a unit: a test source spends most of its compile time on the headers it shares with
@@ -44,7 +45,12 @@ endfunction()
 # (in an unnamed namespace too) is either shared through the folder's fixture header or named for its test.
 function(yeb_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file ${own_lists})
+    get_filename_component(own_dir ${list_file} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
   set(helpers ${sources})
   list(FILTER helpers EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER sources INCLUDE REGEX "_test\\.cpp$")

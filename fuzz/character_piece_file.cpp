@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/character_piece_file.h"
+#include "game/character_piece_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::vector<yeb::CharacterPiece> bodies(2);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/data_files.h"
-#include "data/game/dynamic_object_type_file.h"
+#include "game/data_files.h"
+#include "game/dynamic_object_type_file.h"
 #include "mathlib/binding/math_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/font_sound_files.h"
+#include "game/font_sound_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     try {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/game_information.h"
+#include "game/game_information.h"
 #include "three_statistics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

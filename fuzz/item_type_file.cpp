@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/item_type_file.h"
+#include "game/item_type_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const std::vector<yeb::SoundResource> sounds = [] {

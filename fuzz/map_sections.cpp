@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/map.h"
-#include "data/game/map_header.h"
-#include "data/game/map_objects.h"
+#include "game/map.h"
+#include "game/map_header.h"
+#include "game/map_objects.h"
 #include "support/stand_in_readers.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/object_type_files.h"
+#include "game/object_type_files.h"
 
 namespace {
 

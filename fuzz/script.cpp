@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "members/script_engine.h"
 #include "script/compiler.h"
-#include "script/members/script_engine.h"
 #include "script/script_storage.h"
 #include "support/map_file_writer.h"
 #include "support/map_load_stand_ins.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/stats_file.h"
+#include "game/stats_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::vector<yeb::StatDefinition> stats;

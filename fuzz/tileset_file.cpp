@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "data/game/tileset_file.h"
+#include "game/tileset_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     try {

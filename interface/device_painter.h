@@ -1,6 +1,6 @@
 #pragma once
 // The window painter of the program: the game's window skin and font 0 drawn through the device.
-#include "data/game/game_data.h"
+#include "game/game_data.h"
 #include "interface/window_painter.h"
 #include "render/device/graphics.h"
 

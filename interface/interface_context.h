@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "data/game/interface_windows.h"
-#include "data/game/view.h"
+#include "game/interface_windows.h"
+#include "game/view.h"
 #include "world/world_context.h"
 
 namespace yeb {

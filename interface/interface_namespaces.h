@@ -4,7 +4,7 @@
 // sets the local player's game-wide values and opens the save and load screens; Inn and Shop open the inn
 // and the shop and tell whether the party stayed or dealt there.
 #include "interface/interface_context.h"
-#include "script/members/script_engine.h"
+#include "members/script_engine.h"
 
 namespace yeb {
 

@@ -2,7 +2,7 @@
 // The built-in windows' colours, read by role from the game information's fourteen.
 #include <cstdint>
 
-#include "data/game/display_options.h"
+#include "game/display_options.h"
 #include "render/text/text_drawing.h"
 
 namespace yeb {

@@ -7,7 +7,7 @@
 #include "interface/menu_screens/menu_support.h"
 #include "interface/screen_wait.h"
 #include "interface/window_update.h"
-#include "script/members/object_names.h"
+#include "members/object_names.h"
 #include "world/party_leadership.h"
 
 namespace yeb {

@@ -1,8 +1,8 @@
 #include "base/error.h"
 #include "interface/interface_namespaces.h"
 #include "interface/message_box.h"
-#include "script/members/namespaces/namespaces.h"
-#include "script/members/object_names.h"
+#include "members/namespaces/namespaces.h"
+#include "members/object_names.h"
 #include "script/value_words.h"
 
 namespace yeb {

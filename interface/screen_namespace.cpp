@@ -3,8 +3,8 @@
 
 #include "base/error.h"
 #include "interface/interface_namespaces.h"
-#include "script/members/namespaces/namespaces.h"
-#include "script/members/object_names.h"
+#include "members/namespaces/namespaces.h"
+#include "members/object_names.h"
 #include "script/value_words.h"
 
 namespace yeb {

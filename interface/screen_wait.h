@@ -1,7 +1,7 @@
 #pragma once
 // What a script command that opens an interface screen returns: wait, on every condition, until no screen is
 // open, then go on at the next line.
-#include "script/members/namespaces/namespaces.h"
+#include "members/namespaces/namespaces.h"
 
 namespace yeb {
 

@@ -8,7 +8,7 @@
 #include "interface/screen_wait.h"
 #include "interface/window_text.h"
 #include "interface/window_update.h"
-#include "script/members/object_names.h"
+#include "members/object_names.h"
 #include "script/value_words.h"
 
 namespace yeb {

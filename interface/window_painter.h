@@ -4,8 +4,8 @@
 // the layout and the portrait layers are checked without a screen.
 #include <cstdint>
 
-#include "data/game/map.h"
-#include "data/game/type_common.h"
+#include "game/map.h"
+#include "game/type_common.h"
 #include "render/text/text_drawing.h"
 
 namespace yeb {

@@ -4,7 +4,7 @@
 // always completes; a glyph time of 0 or less shows the whole text at once.
 #include <cstdint>
 
-#include "data/game/interface_windows.h"
+#include "game/interface_windows.h"
 
 namespace yeb {
 

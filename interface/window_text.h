@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/game/game_data.h"
-#include "data/game/map.h"
+#include "game/game_data.h"
+#include "game/map.h"
 
 namespace yeb {
 

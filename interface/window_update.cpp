@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "data/game/players.h"
+#include "game/players.h"
 #include "interface/window_text.h"
 
 namespace yeb {

@@ -2,8 +2,8 @@
 // The cross references of a loaded saved game, checked before it replaces the running one: every index a
 // saved record holds must name an entry that exists, or be one of the values that mean none. A damaged or
 // hostile save is refused here instead of crashing the world later.
-#include "data/game/game_data.h"
-#include "data/game/game_state.h"
+#include "game/game_data.h"
+#include "game/game_state.h"
 
 namespace yeb {
 

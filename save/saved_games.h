@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/game/data_files.h"
-#include "data/game/game_data.h"
-#include "data/game/game_information.h"
-#include "data/game/game_state.h"
-#include "data/game/map.h"
+#include "game/data_files.h"
+#include "game/game_data.h"
+#include "game/game_information.h"
+#include "game/game_state.h"
+#include "game/map.h"
 #include "mathlib/binding/math_library.h"
 #include "save/file_seam.h"
 #include "world/loading_screen_calls.h"

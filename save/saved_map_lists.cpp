@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/error.h"
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "save/saved_lists.h"
 
 namespace yeb {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/byte_buffer.h"
-#include "data/game/map.h"
+#include "game/map.h"
 
 namespace yeb {
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # check_includes.sh [--self-test] [root]: every #include of the runtime's sources keeps the direction of the
 # libraries, lowest first:
-#   base → data → script → data/game → world → script/members → save → render → interface → app
+#   base → data → script → game → world → members → save → render → interface → app
 # A library includes its own headers and those of the libraries before it, never one after it (a lower one
 # reaches a higher one only through a seam it owns). Beside the chain: platform sits next to base and is
 # reached only from render and app; SDL and OpenGL headers are included only by platform, the program shell
 # in app (it owns the event pump that headless runs feed) and the standalone setup program; libMathYeb's own
-# sources include nothing of ours, its binding only base, and both are reached from data/game upward. A subfolder belongs to its parent library unless it is a library itself.
+# sources include nothing of ours, its binding only base, and both are reached from game upward.
+# A subfolder belongs to its top-level folder: each top-level folder is one layer.
 # Tests, benchmarks and fuzz targets may include anything. Lists every offending line; fails if there is one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 check() {
   local root=$1
   local dirs=() dir
-  for dir in base platform data script world save render interface app mathlib setup; do
+  for dir in base platform data script game world members save render interface app mathlib setup; do
     [ -d "$root/$dir" ] && dirs+=("$dir")
   done
   [ ${#dirs[@]} -gt 0 ] || return 0
@@ -23,8 +24,6 @@ check() {
      xargs -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' || true) |
   awk '
     function library(path,    first) {
-      if (path ~ /^data\/game\//) return "data/game"
-      if (path ~ /^script\/members\//) return "script/members"
       if (path ~ /^mathlib\/binding\//) return "mathlib/binding"
       first = path; sub(/\/.*/, "", first)
       return first
@@ -35,12 +34,12 @@ check() {
       if (from == "platform") return to == "base"
       if (from == "mathlib/binding") return to == "base" || to == "mathlib"
       if (to == "platform") return from == "render" || from == "app"
-      if (to == "mathlib" || to == "mathlib/binding") return (from in rank) && rank[from] >= rank["data/game"]
+      if (to == "mathlib" || to == "mathlib/binding") return (from in rank) && rank[from] >= rank["game"]
       if (!(from in rank) || !(to in rank)) return 0
       return rank[to] <= rank[from]
     }
     BEGIN {
-      n = split("base data script data/game world script/members save render interface app", order, " ")
+      n = split("base data script game world members save render interface app", order, " ")
       for (i = 1; i <= n; ++i) rank[order[i]] = i
       bad = 0
     }
@@ -72,7 +71,7 @@ self_test() {
   mkdir -p "$tmp/base" "$tmp/render" "$tmp/world"
   printf '#include "world/grid.h"\n' >"$tmp/base/upward.h"
   printf '#include <SDL2/SDL.h>\n' >"$tmp/render/direct.cpp"
-  printf '#include "base/error.h"\n#include "data/game/map.h"\n#include <vector>\n' >"$tmp/world/fine.cpp"
+  printf '#include "base/error.h"\n#include "game/map.h"\n#include <vector>\n' >"$tmp/world/fine.cpp"
   local out status=0
   out=$(check "$tmp") || status=$?
   expect_caught check_includes "$status" "$out" \

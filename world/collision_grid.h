@@ -3,8 +3,8 @@
 // of layer 1 and the walls; and the drawn heights of wall blocks for maps that do not store them.
 #include <cstdint>
 
-#include "data/game/game_data.h"
-#include "data/game/map.h"
+#include "game/game_data.h"
+#include "game/map.h"
 
 namespace yeb {
 

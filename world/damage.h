@@ -4,7 +4,7 @@
 // the hurt events, revives or kills, and shows the floating damage figure.
 #include <cstdint>
 
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "world/world_context.h"
 
 namespace yeb {

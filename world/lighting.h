@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/geometry.h"
-#include "data/game/map_records.h"
+#include "game/map_records.h"
 
 #include "world/world_context.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "data/byte_buffer.h"
-#include "data/game/map.h"
 #include "data/resources.h"
+#include "game/map.h"
 #include "world/loading_screen_calls.h"
 #include "world/world_context.h"
 

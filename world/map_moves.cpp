@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "data/game/name_index.h"
+#include "game/name_index.h"
 #include "world/boarding.h"
 #include "world/character_steps.h"
 #include "world/lighting.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/game/game_data.h"
-#include "data/game/map.h"
+#include "game/game_data.h"
+#include "game/map.h"
 #include "world/collision_queries.h"
 #include "world/query_reach.h"
 #include "world/spatial_index.h"

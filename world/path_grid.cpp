@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "base/geometry.h"
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "world/large_array.h"
 #include "world/tile_grid.h"
 

@@ -11,7 +11,7 @@
 // (YEB_CHECKED_QUERIES) repaints the whole grid beside every request and stops the program at any difference.
 #include <cstdint>
 
-#include "data/game/map.h"
+#include "game/map.h"
 #include "world/spatial_index.h"
 #include "world/world_context.h"
 

@@ -4,7 +4,7 @@
 // the whole map; flooding from the goal side runs out after a handful of cells.
 #include <cstdint>
 
-#include "data/game/map.h"
+#include "game/map.h"
 
 namespace yeb {
 

@@ -1,8 +1,8 @@
 #include "world/pickup.h"
 
 #include "base/text.h"
-#include "data/game/map_objects.h"
 #include "data/numeric.h"
+#include "game/map_objects.h"
 #include "world/combat_access.h"
 #include "world/experience.h"
 #include "world/inventories.h"

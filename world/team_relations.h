@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/game/game_state.h"
+#include "game/game_state.h"
 #include "world/world_numbers.h"
 
 namespace yeb {

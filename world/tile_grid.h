@@ -2,7 +2,7 @@
 // Painting rectangles into a map's tile grids, and handing a grid to the math library.
 #include <cstdint>
 
-#include "data/game/map.h"
+#include "game/map.h"
 #include "mathlib/math_yeb.h"
 
 namespace yeb {

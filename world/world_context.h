@@ -1,10 +1,10 @@
 #pragma once
 // What the world operations work on: the game's type tables, the running game, the math library, the
 // services of the layers above, the view the shell keeps and the windows the world opens.
-#include "data/game/game_data.h"
-#include "data/game/game_state.h"
-#include "data/game/interface_windows.h"
-#include "data/game/view.h"
+#include "game/game_data.h"
+#include "game/game_state.h"
+#include "game/interface_windows.h"
+#include "game/view.h"
 #include "mathlib/binding/math_library.h"
 #include "world/world_services.h"
 

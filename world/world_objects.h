@@ -3,8 +3,8 @@
 // placed at a position. An index that names no entry of its table (-2 unresolved too) means none.
 #include <cstdint>
 
-#include "data/game/game_data.h"
-#include "data/game/map.h"
+#include "game/game_data.h"
+#include "game/map.h"
 #include "mathlib/math_yeb.h"
 
 namespace yeb {

@@ -1,13 +1,13 @@
 #pragma once
 // What world operations need from the layers above them: event scripts, the random source, speech, the
 // camera and view, sound, text layout, the message log and the error log. The program implements it once
-// (app/program_world_services.h); each test implements it with a fake that decides every answer. Nothing is
+// (app/root/program_world_services.h); each test implements it with a fake that decides every answer. Nothing is
 // optional: a world that raises an event, draws a number or posts a notice always reaches the layer above.
 #include <cstdint>
 #include <string_view>
 
 #include "base/variant.h"
-#include "data/game/map.h"
+#include "game/map.h"
 #include "script/runtime_records.h"
 
 namespace yeb {

@@ -1,6 +1,6 @@
 #pragma once
 // The game data's release of its sounds, carried out by the audio system.
-#include "data/game/release.h"
+#include "game/release.h"
 #include "platform/audio/audio_system.h"
 
 namespace yeb {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/game/font_sound_files.h"
-#include "data/game/game_state.h"
+#include "game/font_sound_files.h"
+#include "game/game_state.h"
 #include "platform/audio/audio_system.h"
 
 namespace yeb {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/game/font_sound_files.h"
+#include "game/font_sound_files.h"
 #include "platform/audio/audio_system.h"
 
 namespace yeb {

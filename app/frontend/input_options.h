@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/frontend/settings_values.h"
-#include "data/game/error_log.h"
+#include "game/error_log.h"
 #include "platform/input/action_bindings.h"
 
 namespace yeb {

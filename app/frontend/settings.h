@@ -11,7 +11,7 @@
 #include "app/audio/audio_settings.h"
 #include "app/frontend/game_config.h"
 #include "app/frontend/settings_values.h"
-#include "data/game/error_log.h"
+#include "game/error_log.h"
 #include "render/device/graphics.h"
 #include "render/device/standing_states.h"
 

@@ -13,8 +13,8 @@
 
 #include "app/frontend/game_config.h"
 #include "base/message_box.h"
-#include "data/game/error_log.h"
 #include "data/ini_file.h"
+#include "game/error_log.h"
 
 namespace yeb {
 

@@ -12,7 +12,7 @@
 #include "app/frontend/settings.h"
 #include "app/frontend/start_menu_layout.h"
 #include "base/message_box.h"
-#include "data/game/error_log.h"
+#include "game/error_log.h"
 
 namespace yeb {
 

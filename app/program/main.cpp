@@ -8,14 +8,14 @@
 
 #include <SDL2/SDL.h>
 
-#include "app/command_line.h"
-#include "app/desktop_platform.h"
-#include "app/error_boundary.h"
-#include "app/frame_loop.h"
 #include "app/frontend/front_end_window.h"
 #include "app/frontend/program_host.h"
-#include "app/game_session.h"
-#include "app/headless_platform.h"
+#include "app/platforms/desktop_platform.h"
+#include "app/platforms/headless_platform.h"
+#include "app/root/command_line.h"
+#include "app/root/game_session.h"
+#include "app/shell/error_boundary.h"
+#include "app/shell/frame_loop.h"
 #include "base/error.h"
 #include "base/message_box.h"
 #include "base/paths.h"

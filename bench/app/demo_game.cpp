@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_session.h"
-#include "app/headless_platform.h"
+#include "app/platforms/headless_platform.h"
+#include "app/root/game_session.h"
 #include "base/message_box.h"
 #include "base/paths.h"
 #include "bench/paired_timing.h"
 #include "data/byte_buffer.h"
-#include "data/game/game_information.h"
+#include "game/game_information.h"
 #include "mathlib/binding/math_library.h"
 #include "support/container_game.h"
 #include "support/temp_folder.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/frame_loop.h"
-#include "app/world_update.h"
+#include "app/shell/frame_loop.h"
+#include "app/shell/world_update.h"
 #include "bench/quiet_shell.h"
 #include "render/device/graphics.h"
 

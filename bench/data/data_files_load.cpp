@@ -10,7 +10,7 @@
 
 #include "base/text.h"
 #include "bench/paired_timing.h"
-#include "data/game/data_files.h"
+#include "game/data_files.h"
 #include "mathlib/binding/math_library.h"
 #include "support/data_file_writer.h"
 #include "support/temp_folder.h"

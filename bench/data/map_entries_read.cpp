@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "data/game/map.h"
-#include "data/game/map_objects.h"
+#include "game/map.h"
+#include "game/map_objects.h"
 #include "support/map_writer.h"
 #include "support/stand_in_readers.h"
 

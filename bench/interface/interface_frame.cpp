@@ -15,7 +15,7 @@
 #include "bench/offscreen_graphics.h"
 #include "bench/paired_timing.h"
 #include "bench/quiet_world.h"
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
 #include "interface/menu_screens/game_menu_screens.h"

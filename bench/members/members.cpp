@@ -8,8 +8,8 @@
 #include "base/text.h"
 #include "bench/engine_game.h"
 #include "bench/paired_timing.h"
+#include "members/script_engine.h"
 #include "script/compiler.h"
-#include "script/members/script_engine.h"
 #include "support/temp_folder.h"
 #include "world/character_steps.h"
 

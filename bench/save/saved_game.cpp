@@ -13,7 +13,7 @@
 #include "base/text.h"
 #include "bench/paired_timing.h"
 #include "data/byte_buffer.h"
-#include "data/game/game_information.h"
+#include "game/game_information.h"
 #include "save/file_seam.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/script_timers.h"
+#include "app/shell/script_timers.h"
 #include "base/text.h"
 #include "base/variant_ops.h"
 #include "bench/engine_game.h"

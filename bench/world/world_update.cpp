@@ -24,11 +24,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_world_stages.h"
-#include "app/world_update.h"
+#include "app/root/program_world_stages.h"
+#include "app/shell/world_update.h"
 #include "bench/quiet_shell.h"
 #include "bench/quiet_world.h"
-#include "data/game/item_type_file.h"
+#include "game/item_type_file.h"
 #include "world/character_steps.h"
 #include "world/command_word.h"
 #include "world/spatial_index.h"

@@ -1,4 +1,4 @@
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "interface/menu_screens/menu_lookup.h"
 #include "interface/menu_screens/menu_steps.h"
 #include "interface/menu_screens/menu_texts.h"

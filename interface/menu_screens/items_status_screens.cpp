@@ -1,6 +1,6 @@
 #include "base/stored_flag.h"
-#include "data/game/map_objects.h"
 #include "data/numeric.h"
+#include "game/map_objects.h"
 #include "interface/menu_screens/menu_lookup.h"
 #include "interface/menu_screens/menu_steps.h"
 #include "interface/menu_screens/menu_texts.h"

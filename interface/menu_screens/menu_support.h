@@ -4,9 +4,9 @@
 // the item types their lists show, and the party leader freed when a screen closes.
 #include <cstdint>
 
-#include "data/game/game_data.h"
-#include "data/game/game_state.h"
-#include "data/game/interface_windows.h"
+#include "game/game_data.h"
+#include "game/game_state.h"
+#include "game/interface_windows.h"
 
 namespace yeb {
 

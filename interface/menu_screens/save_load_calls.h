@@ -1,6 +1,6 @@
 #pragma once
 // What the slot screens ask of the program: the running game's saving and loading, and where a failure's
-// reason goes. The program implements it once (app/program_saved_games.h); tests with fakes that succeed or
+// reason goes. The program implements it once (app/root/program_saved_games.h); tests with fakes that succeed or
 // fail.
 #include <filesystem>
 #include <string_view>

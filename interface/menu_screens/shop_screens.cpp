@@ -6,8 +6,8 @@
 
 #include "base/stored_flag.h"
 #include "base/text.h"
-#include "data/game/map_objects.h"
 #include "data/numeric.h"
+#include "game/map_objects.h"
 #include "interface/menu_screens/menu_support.h"
 #include "interface/menu_screens/shop_money.h"
 #include "interface/screens.h"

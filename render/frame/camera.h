@@ -5,7 +5,7 @@
 // default tilt of a quarter turn over two a map pixel on the floor is one screen pixel.
 #include <cstdint>
 
-#include "data/game/view.h"
+#include "game/view.h"
 #include "platform/graphics_types.h"
 #include "render/frame/frame_context.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "data/game/game_state.h"
+#include "game/game_state.h"
 #include "render/frame/frame_context.h"
 
 namespace yeb {

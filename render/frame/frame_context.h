@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/game/game_data.h"
-#include "data/game/game_state.h"
-#include "data/game/view.h"
+#include "game/game_data.h"
+#include "game/game_state.h"
+#include "game/view.h"
 #include "mathlib/binding/math_library.h"
 #include "render/device/graphics.h"
 
 namespace yeb {
 
-// What the drawing asks of the layers above it. The program implements it once (app/program_frame_services.h);
+// What the drawing asks of the layers above it. The program implements it once (app/root/program_frame_services.h);
 // each test with a fake.
 class FrameServices {
   public:

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/game/map.h"
-#include "data/game/tileset_file.h"
+#include "game/map.h"
+#include "game/tileset_file.h"
 
 namespace yeb {
 

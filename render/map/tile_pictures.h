@@ -4,8 +4,8 @@
 // cells of the view window.
 #include <cstdint>
 
-#include "data/game/map.h"
-#include "data/game/tileset_file.h"
+#include "game/map.h"
+#include "game/tileset_file.h"
 
 namespace yeb {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "data/game/map.h"
+#include "game/map.h"
 #include "render/frame/frame_context.h"
 
 namespace yeb {

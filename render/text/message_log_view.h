@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/game/font_sound_files.h"
-#include "data/game/map.h"
-#include "data/game/message_log.h"
+#include "game/font_sound_files.h"
+#include "game/map.h"
+#include "game/message_log.h"
 #include "render/device/graphics.h"
 #include "render/text/text_drawing.h"
 

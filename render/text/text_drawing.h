@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/game/font_sound_files.h"
-#include "data/game/map.h"
+#include "game/font_sound_files.h"
+#include "game/map.h"
 #include "render/device/graphics.h"
 
 namespace yeb {

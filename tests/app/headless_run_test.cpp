@@ -20,13 +20,13 @@
 #include <sstream>
 #include <thread>
 
-#include "app/game_session.h"
-#include "app/headless_platform.h"
+#include "app/platforms/headless_platform.h"
+#include "app/root/game_session.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
-#include "data/game/game_information.h"
 #include "demo_digest.h"
+#include "game/game_information.h"
 #include "save/saved_games.h"
 #include "script/compiler.h"
 #include "support/container_game.h"

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_world_stages.h"
-#include "app/world_update.h"
+#include "app/root/program_world_stages.h"
+#include "app/shell/world_update.h"
 #include "base/random_source.h"
 #include "combat_testing.h"
-#include "data/game/game_state_digest.h"
+#include "game/game_state_digest.h"
 #include "support/recording_shell.h"
 
 namespace yeb::test {

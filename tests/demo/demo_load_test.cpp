@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "data/game/data_files.h"
 #include "demo_testing.h"
+#include "game/data_files.h"
 #include "save/saved_games.h"
 #include "support/saved_game_stand_ins.h"
 #include "support/stand_in_readers.h"

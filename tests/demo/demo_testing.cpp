@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "app/headless_platform.h"
+#include "app/platforms/headless_platform.h"
 #include "art/assets.h"
 #include "base/message_box.h"
 #include "data/byte_buffer.h"
-#include "data/game/game_information.h"
+#include "game/game_information.h"
 #include "pack/packer.h"
 #include "render/device/image_decoding.h"
 #include "support/map_load_stand_ins.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "app/root/game_session.h"
 
-#include "data/game/game_data.h"
-#include "data/game/game_state.h"
 #include "data/resources.h"
+#include "game/game_data.h"
+#include "game/game_state.h"
 #include "mathlib/binding/math_library.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/game_session.h"
+#include "app/root/game_session.h"
 #include "base/geometry.h"
 #include "base/text.h"
 #include "demo_digest.h"

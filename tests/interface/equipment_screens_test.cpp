@@ -1,6 +1,6 @@
 // The equipment slots and the equipment choice on the tiny game: which carried items each area offers, the
 // comparison of the statistics before and after, equipping through the world and the highlight that stays.
-#include "data/game/item_type_file.h"
+#include "game/item_type_file.h"
 #include "menu_fixture.h"
 
 namespace yeb::test {

@@ -1,6 +1,6 @@
 #include "menu_fixture.h"
 
-#include "data/game/item_type_file.h"
+#include "game/item_type_file.h"
 
 namespace yeb::test {
 

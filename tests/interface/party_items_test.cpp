@@ -2,8 +2,8 @@
 // does on each, items given to members by their state, whole-party items, the last unit, and the status of a
 // chosen member.
 #include "base/text.h"
-#include "data/game/item_type_file.h"
-#include "data/game/map_objects.h"
+#include "game/item_type_file.h"
+#include "game/map_objects.h"
 #include "menu_fixture.h"
 
 namespace yeb::test {

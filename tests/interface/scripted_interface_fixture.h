@@ -2,7 +2,7 @@
 // The tiny game of the window tests with a script engine over it, so that a test calls the namespaces'
 // members as a script line reaches them through the member dispatch.
 #include "interface_fixture.h"
-#include "script/members/script_engine.h"
+#include "members/script_engine.h"
 #include "support/map_load_stand_ins.h"
 #include "support/recording_script_services.h"
 #include "support/stand_in_readers.h"

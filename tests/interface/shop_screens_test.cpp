@@ -3,8 +3,8 @@
 // in the sell list, and the deal flag that Shop.Transaction reads.
 #include "base/error.h"
 #include "base/text.h"
-#include "data/game/map_objects.h"
 #include "data/numeric.h"
+#include "game/map_objects.h"
 #include "interface/window_text.h"
 #include "menu_screens_fixture.h"
 

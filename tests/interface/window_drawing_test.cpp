@@ -1,7 +1,7 @@
 // What a frame draws of the windows, read from the recording painter: frames, placement, entries, the cursor,
 // icons, the second column, input boxes and the speaker's portrait.
 #include "interface/window_drawing.h"
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "interface_fixture.h"
 
 namespace yeb::test {

@@ -1,7 +1,7 @@
 // The typewriter: how many glyphs each frame reveals, the instant and unlimited cases, and the pause at the end
 // of the visible lines, seen through what the drawing hands the painter.
 #include "interface/window_reveal.h"
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "interface/window_drawing.h"
 #include "interface_fixture.h"
 #include "render/text/glyph_layout.h"

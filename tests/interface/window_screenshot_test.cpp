@@ -3,7 +3,7 @@
 // test output folder to be looked at; the checks sample the pixels that tell the layers apart.
 #include <cstdlib>
 
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
 #include "interface/menu_screens/game_menu_screens.h"

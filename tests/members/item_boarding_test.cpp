@@ -1,7 +1,7 @@
 // Item members and the boarding commands of Action scripts.
 #include <gtest/gtest.h>
 
-#include "data/game/interface_windows.h"
+#include "game/interface_windows.h"
 #include "object_fixture.h"
 
 namespace yeb::test {

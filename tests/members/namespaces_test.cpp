@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "data/game/name_index.h"
+#include "game/name_index.h"
 #include "script/progress_code.h"
 #include "script_fixture.h"
 

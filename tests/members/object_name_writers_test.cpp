@@ -3,7 +3,7 @@
 // build also compares every lookup with the plain scan).
 #include <gtest/gtest.h>
 
-#include "data/game/name_index.h"
+#include "game/name_index.h"
 #include "object_fixture.h"
 #include "support/map_file_writer.h"
 

@@ -1,4 +1,4 @@
-#include "script/members/object_names.h"
+#include "members/object_names.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "data/game/name_index.h"
-#include "script/members/table_names.h"
+#include "game/name_index.h"
+#include "members/table_names.h"
 #include "script_fixture.h"
 
 namespace yeb::test {

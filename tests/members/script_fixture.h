@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/members/script_engine.h"
+#include "members/script_engine.h"
 #include "support/map_load_stand_ins.h"
 #include "support/recording_script_services.h"
 #include "support/recording_world.h"

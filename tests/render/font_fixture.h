@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "data/game/font_sound_files.h"
+#include "game/font_sound_files.h"
 #include "platform/graphics_device.h"
 
 namespace yeb::test {

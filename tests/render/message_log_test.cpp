@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "data/game/game_state.h"
 #include "font_fixture.h"
+#include "game/game_state.h"
 #include "render/device/standing_states.h"
 #include "render/text/glyph_layout.h"
 #include "render/text/message_log_view.h"

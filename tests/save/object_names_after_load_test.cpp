@@ -1,7 +1,7 @@
 // A saved game loaded over a running one brings its names with it: the maps' index of names answers for the
 // loaded lists, not for what the running game had indexed before the load.
 #include "base/text.h"
-#include "data/game/name_index.h"
+#include "game/name_index.h"
 #include "saved_game_testing.h"
 
 namespace yeb::test {

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "base/text.h"
-#include "data/game/game_state_digest.h"
+#include "game/game_state_digest.h"
 #include "save/saved_game_frame.h"
 #include "saved_game_testing.h"
 #include "world/map_loader.h"

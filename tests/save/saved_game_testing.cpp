@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "data/byte_buffer.h"
-#include "data/game/game_information.h"
+#include "game/game_information.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
 #include "support/map_file_writer.h"

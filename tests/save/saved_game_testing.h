@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/game/game_data.h"
-#include "data/game/game_state.h"
-#include "data/game/view.h"
+#include "game/game_data.h"
+#include "game/game_state.h"
+#include "game/view.h"
 #include "save/saved_games.h"
 #include "support/buffer_writer.h"
 #include "support/container_writer.h"

@@ -1,6 +1,6 @@
 // A game saved from the slot screens and loaded back from them is the game that was saved.
 #include "base/text.h"
-#include "data/game/game_state_digest.h"
+#include "game/game_state_digest.h"
 #include "interface/builtin_windows.h"
 #include "interface/menu_screens/game_menu_screens.h"
 #include "interface/screens.h"

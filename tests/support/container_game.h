@@ -8,9 +8,9 @@
 #include "base/error.h"
 #include "base/message_box.h"
 #include "data/byte_buffer.h"
-#include "data/game/data_files.h"
-#include "data/game/game_information.h"
 #include "data/resources.h"
+#include "game/data_files.h"
+#include "game/game_information.h"
 #include "mathlib/binding/math_library.h"
 
 namespace yeb::test {

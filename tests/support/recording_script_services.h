@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/members/script_services.h"
+#include "members/script_services.h"
 
 namespace yeb::test {
 

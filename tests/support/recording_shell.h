@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell_services.h"
+#include "app/shell/shell_services.h"
 
 namespace yeb::test {
 

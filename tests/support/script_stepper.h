@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "script/members/script_engine.h"
+#include "members/script_engine.h"
 
 namespace yeb::test {
 

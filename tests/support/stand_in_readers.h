@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "data/game/map.h"
+#include "game/map.h"
 #include "world/character_steps.h"
 #include "world/doors.h"
 

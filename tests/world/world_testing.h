@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 #include "support/map_file_writer.h"
 #include "support/recording_world.h"
 #include "world/world_context.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "data/game/map_objects.h"
 #include "data/numeric.h"
+#include "game/map_objects.h"
 #include "world/area_strikes.h"
 #include "world/character_steps.h"
 #include "world/collision_queries.h"

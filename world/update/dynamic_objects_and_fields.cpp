@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/variant_ops.h"
-#include "data/game/map_objects.h"
+#include "game/map_objects.h"
 
 namespace yeb {
 namespace {

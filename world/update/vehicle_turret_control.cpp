@@ -1,8 +1,8 @@
 #include "world/update/vehicle_turret_control.h"
 
 #include "base/geometry.h"
-#include "data/game/players.h"
 #include "data/numeric.h"
+#include "game/players.h"
 #include "world/boarding.h"
 #include "world/vehicle_exit.h"
 #include "world/weapons.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "data/game/players.h"
+#include "game/players.h"
 #include "world/character_steps.h"
 #include "world/collision_queries.h"
 #include "world/combat_access.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "data/game/name_index.h"
+#include "game/name_index.h"
 #include "world/spatial_index.h"
 #include "world/update/local_character.h"
 #include "world/update/looks.h"

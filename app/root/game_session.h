@@ -1,0 +1,56 @@
+#pragma once
+// The program's binding of one play: the window, the graphics and input devices, the game's data and state,
+// and every seam the shell calls, bound once here; the random source is the program's. The platform it plays
+// on (desktop or headless: the clock, the input, what is kept of the game) is the caller's choice.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/frontend/settings.h"
+#include "app/platforms/session_platform.h"
+#include "base/random_source.h"
+#include "data/resources.h"
+#include "members/member_library.h"
+#include "platform/audio/audio_system.h"
+#include "platform/speech/voice.h"
+
+namespace yeb {
+
+struct SessionOptions {
+    std::filesystem::path container;
+    std::filesystem::path programFolder;
+    // Where the game keeps the player's files: the slots' names in SETTINGS.INI, the saved games and the
+    // controls in INPUT.INI.
+    std::filesystem::path gameFolder;
+    std::u16string saveFile;
+    // The game's design size and the player's choices, from the settings files (headlessSettings for a
+    // headless run).
+    GameRunSettings settings;
+};
+
+class GameSession {
+  public:
+    // The game plays on the program's mixer (its device open or not), draws from the program's random source
+    // (seeded once per run, so a second game goes on with the sequence) and speaks with its voice (none: silent).
+    // The platform's message boxes are the game's.
+    GameSession(const Resources& resources, SessionOptions options, SessionPlatform& platform,
+                audio::AudioSystem& audio, RandomSource& random, Voice* voice);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Plays from the devices to the window's close. False when the game could not begin to play (the graphics, its
+    // devices, game information, resources, first scripts or saved game failed): its boxes told why.
+    bool run();
+
+    // Why the saved game the session was started with could not be loaded; empty when it was, or none was given.
+    const std::u16string& loadFailure() const;
+    // The members the game's scripts call, built with the session: a caller may add its own before run().
+    MemberLibrary& members();
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace yeb

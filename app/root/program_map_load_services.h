@@ -1,0 +1,35 @@
+#pragma once
+// The map load's services in the program: its draws come from the one random source, its pictures and
+// progress from the loading screen, its notices go to the message log, the tiles it reads are prepared on the
+// game's ground tile sets with the weather spread over them, and the view is recalculated by the world's services.
+#include <cstdint>
+
+#include "base/random_source.h"
+#include "game/game_data.h"
+#include "world/map_loader.h"
+#include "world/world_services.h"
+
+namespace yeb {
+
+struct ProgramMapLoadParts {
+    const GameData& data;  // the ground tile sets and the weather's looks
+    RandomSource& random;
+    LoadingScreenCalls& loadingScreen;
+    WorldServices& world;  // the message log and the view's recalculation
+};
+
+class ProgramMapLoadServices final : public MapLoadServices {
+  public:
+    explicit ProgramMapLoadServices(ProgramMapLoadParts parts) : parts_(parts) {}
+
+    float randomDraw() override;
+    LoadingScreenCalls& loadingScreen() override;
+    void postMessage(std::u16string_view text) override;
+    void prepareTiles(Maps& maps, std::int32_t map) override;
+    void recalcView(bool fillWindowContents, bool playMapMusic) override;
+
+  private:
+    ProgramMapLoadParts parts_;
+};
+
+}  // namespace yeb

@@ -1,0 +1,128 @@
+#include "app/shell/game_driver.h"
+
+#include <utility>
+
+#include "app/shell/error_boundary.h"
+#include "app/shell/view_camera.h"
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t FollowMember = 65539;
+
+void resetState(const GameDriver& driver) {
+    resetGameState(driver.state, driver.steps.tickCount());
+}
+
+void givePartyDefaults(GameState& state) {
+    const auto playerIndex = static_cast<std::size_t>(state.localPlayer);
+    if (playerIndex >= state.players.size()) return;
+    const Player& player = state.players[playerIndex];
+    auto& characters = state.maps[-1].characters;
+    for (std::size_t i = 0; i < player.party.size(); ++i) {
+        const std::int32_t c = player.party[i].character;
+        if (c < 0 || static_cast<std::size_t>(c) >= characters.size()) continue;
+        Character& character = characters[static_cast<std::size_t>(c)];
+        character.canMove = 1;
+        for (InventoryEntry& slot : character.equipment) slot.itemType = NoRecord;
+        character.commandQueueTop = -1;
+        character.vehicleIndex = -1;
+        character.turretIndex = -1;
+        character.movePath.clear();
+        if (i > 0) {
+            character.autoMoveStyle = FollowMember;
+            character.aiEnabled = 1;
+        }
+    }
+}
+
+// The saved game the run was started with, loaded in place of a new game; false when it could not be.
+bool loadAtStart(const GameDriver& driver, const std::u16string& saveFile) {
+    if (driver.services.loadGame(saveFile) != 0) return false;
+    recalcView(driver.state, driver.view, driver.services, true, false);
+    driver.state.currentScreen = GameLoadedScreen;
+    driver.steps.showLoadedPopup();
+    return true;
+}
+
+// One game run: information, resources, the game started or loaded, its frames, then the release. False when
+// play never began.
+bool runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
+    bool started = false;
+    if (loadIntro(driver, false)) {
+        const std::int32_t resources = driver.steps.initResources(false);
+        if (resources == 0) {
+            // The saved game's path is used once, however its load ends.
+            const std::u16string save = std::exchange(saveFile, {});
+            // The game's first scripts run under the frames' error boundary: an error there ends play with its box
+            // before the first frame, and the game is released as after one.
+            bool loaded = true;
+            started = runInsideErrorBoundary(driver.boxes,
+                                             [&] {
+                                                 if (save.empty()) startNewGame(driver.services);
+                                                 if (!driver.windowed) driver.steps.showCursor(false);
+                                                 if (!save.empty()) loaded = loadAtStart(driver, save);
+                                             }) &&
+                      loaded;
+            if (!loaded) loadFailed = true;
+            // Play that could not begin ends before its first frame.
+            if (!started) driver.state.quitRequested = -1;
+            driver.steps.mainLoop();
+            if (!driver.windowed) driver.steps.showCursor(true);
+        }
+        driver.steps.releaseGameData();
+    }
+    resetState(driver);
+    driver.steps.resetInterfaceWindows();
+    return started;
+}
+
+}  // namespace
+
+bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
+    resetState(driver);
+    try {
+        driver.steps.readGameInformation(keepLoadedData);
+    } catch (const Error& e) {
+        // The player knows the game file, not how its entries are stored: name it, and say what it lacks.
+        driver.boxes.show({u"Cannot load game information from file:\r\n" + fromPath(driver.container) + u"\r\n(" +
+                               e.description() + u")",
+                           u"State Error", MessageIcon::Error, MessageButtons::Ok});
+        return false;
+    }
+    recalcView(driver.state, driver.view, driver.services, true, true);
+    givePartyDefaults(driver.state);
+    return true;
+}
+
+void startNewGame(ShellServices& services) {
+    services.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0});
+}
+
+bool start(const GameDriver& driver, std::u16string& saveFile) {
+    driver.state.localPlayer = 0;
+    driver.state.quitRequested = 0;
+    bool loadFailed = false;
+    bool played = false;
+    if (driver.steps.initDevices()) {
+        for (;;) {
+            played = runGame(driver, saveFile, loadFailed);
+            if (driver.state.restartRequested == 0) break;
+            // A restart begins a new game: the saved game's path is gone by now.
+            driver.state.restartRequested = 0;
+            driver.state.quitRequested = 0;
+        }
+    }
+    saveFile.clear();
+    driver.steps.releaseGraphics();
+    driver.steps.closeWindow();
+    if (loadFailed) {
+        driver.boxes.show({u"Game file does not exsist or couldn't be read properly."});
+    }
+    return played;
+}
+
+}  // namespace yeb

@@ -1,0 +1,152 @@
+#include "app/shell/input_reading.h"
+
+#include "base/stored_flag.h"
+#include "game/players.h"
+
+#include <vector>
+
+namespace yeb {
+namespace {
+
+constexpr std::int32_t DeadZone = 20;
+
+std::int16_t held(std::int32_t value) {
+    return storedFlag(value != 0);
+}
+
+void setBit(std::int32_t& bits, std::int32_t bit, std::int32_t value) {
+    bits = value != 0 ? (bits | bit) : (bits & ~bit);
+}
+
+void hat(Player& player, std::int32_t value) {
+    switch (value) {
+        case 0:
+            player.directionBits = UpKey;
+            break;
+        case 4500:
+            player.directionBits = UpKey | RightKey;
+            break;
+        case 9000:
+            player.directionBits = RightKey;
+            break;
+        case 13500:
+            player.directionBits = RightKey | DownKey;
+            break;
+        case 18000:
+            player.directionBits = DownKey;
+            break;
+        case 22500:
+            player.directionBits = DownKey | LeftKey;
+            break;
+        case 27000:
+            player.directionBits = LeftKey;
+            break;
+        case 31500:
+            player.directionBits = LeftKey | UpKey;
+            break;
+        case -1:
+            player.directionBits = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void axisPair(std::int32_t value, std::int16_t& below, std::int16_t& above) {
+    if (value < -DeadZone) {
+        below = -1;
+    } else if (value > DeadZone) {
+        above = -1;
+    } else {
+        below = 0;
+        above = 0;
+    }
+}
+
+}  // namespace
+
+void applyInputEntry(Player& player, const InputEntry& entry) {
+    const std::int32_t v = entry.value;
+    switch (entry.action) {
+        case 1:
+            hat(player, v);
+            break;
+        case 2:
+            player.directionBits &= LeftKey | RightKey;
+            if (v < -DeadZone) player.directionBits |= UpKey;
+            if (v > DeadZone) player.directionBits |= DownKey;
+            break;
+        case 3:
+            player.directionBits &= UpKey | DownKey;
+            if (v < -DeadZone) player.directionBits |= LeftKey;
+            if (v > DeadZone) player.directionBits |= RightKey;
+            break;
+        case 7:
+            axisPair(v, player.itemPrevButton, player.itemNextButton);
+            break;
+        case 8:
+            axisPair(v, player.partyPrevButton, player.partyNextButton);
+            break;
+        case 9:
+            setBit(player.directionBits, LeftKey, v);
+            break;
+        case 10:
+            setBit(player.directionBits, UpKey, v);
+            break;
+        case 11:
+            setBit(player.directionBits, RightKey, v);
+            break;
+        case 12:
+            setBit(player.directionBits, DownKey, v);
+            break;
+        case 13:
+            player.actionButton = held(v);
+            break;
+        case 14:
+            player.menuButton = held(v);
+            break;
+        case 15:
+            player.useItemButton = held(v);
+            break;
+        case 16:
+            player.itemNextButton = held(v);
+            break;
+        case 17:
+            player.itemPrevButton = held(v);
+            break;
+        case 18:
+            player.partyNextButton = held(v);
+            break;
+        case 19:
+            player.partyPrevButton = held(v);
+            break;
+        case 20:
+            player.remoteMineButton = held(v);
+            break;
+        case 22:
+            setBit(player.directionBits, JumpKey, v);
+            break;
+        default:
+            break;  // facing, chat and unknown numbers change nothing
+    }
+}
+
+void readInput(Player& player, InputDevices& devices) {
+    std::vector<InputEntry> entries;
+    entries.reserve(InputBufferSize);
+    for (auto& device : devices) {
+        entries.clear();
+        if (!device || !device->read(entries, InputBufferSize)) continue;
+        for (const InputEntry& entry : entries) applyInputEntry(player, entry);
+    }
+    if (player.useItemButton == 0) player.useItemLatch = 0;
+    player.itemSwitchAny = storedFlag(player.itemNextButton != 0 || player.itemPrevButton != 0);
+    player.partySwitchAny = storedFlag(player.partyNextButton != 0 || player.partyPrevButton != 0);
+    if (player.directionBits == 0) player.moveLatch = 0;
+    if (player.itemSwitchAny == 0) player.itemSwitchLatch = 0;
+    if (player.partySwitchAny == 0) player.partySwitchLatch = 0;
+    if (player.actionButton == 0) player.actionLatch = 0;
+    if (player.menuButton == 0) player.menuLatch = 0;
+}
+
+}  // namespace yeb

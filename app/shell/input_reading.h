@@ -1,0 +1,15 @@
+#pragma once
+// Turns what the mapped devices report into the local player's buttons, directions and latches, once a frame.
+#include "game/players.h"
+#include "platform/input/action_map.h"
+
+namespace yeb {
+
+// Reads up to a buffer's worth of changes from every device in list order; a device that cannot be read gives
+// nothing this frame. Then releases the latches of buttons that are up. An empty list reads nothing.
+void readInput(Player& player, InputDevices& devices);
+
+// One change applied to the player's fields.
+void applyInputEntry(Player& player, const InputEntry& entry);
+
+}  // namespace yeb

@@ -1,0 +1,97 @@
+#include "game/font_sound_files.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "base/error.h"
+#include "base/stored_flag.h"
+#include "game/data_file.h"
+
+namespace yeb {
+
+namespace {
+
+// Older sound files store flags that did not mean anything yet; the kind decides them.
+constexpr std::int32_t SoundFlagsFrom = 100411;
+
+constexpr std::size_t ColumnBytes = sizeof(GlyphTable::glyphU);
+constexpr std::size_t GlyphBytes = 4 * ColumnBytes;
+// The four columns lie one after the other in the file as in the table, so they are taken in one copy.
+static_assert(offsetof(GlyphTable, glyphV) == offsetof(GlyphTable, glyphU) + ColumnBytes &&
+                  offsetof(GlyphTable, glyphWidth) == offsetof(GlyphTable, glyphU) + 2 * ColumnBytes &&
+                  offsetof(GlyphTable, glyphHeight) == offsetof(GlyphTable, glyphU) + 3 * ColumnBytes,
+              "the glyph columns lie together");
+
+// The floats lie in the file as in memory: read straight into the columns. The copy goes through the
+// buffer's own reader, out of line: a copy of a size known here would be made in line, at twice the cost
+// per byte. A file that ends among the columns is read column by column, so that the error names the
+// column it stops in.
+void readGlyphColumns(ByteBuffer& buffer, GlyphTable& glyphs) {
+    if (buffer.remaining() >= GlyphBytes) {
+        std::uint8_t* const columns = reinterpret_cast<std::uint8_t*>(&glyphs) + offsetof(GlyphTable, glyphU);
+        buffer.readBytes(std::span<std::uint8_t>(columns, GlyphBytes));
+        return;
+    }
+    for (std::array<float, GlyphCount>* column :
+         {&glyphs.glyphU, &glyphs.glyphV, &glyphs.glyphWidth, &glyphs.glyphHeight}) {
+        buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(column->data()), ColumnBytes));
+    }
+}
+
+}  // namespace
+
+FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name) {
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readFontFile(buffer);
+}
+
+FontFile readFontFile(ByteBuffer& file) {
+    FontFile result;
+    readFontFile(file, result.font, result.glyphs);
+    return result;
+}
+
+void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs) {
+    DataFile data = openDataFile(file);
+    ByteBuffer& buffer = data.buffer;
+    font.id = buffer.readIdentifier();
+    readBlobInto(buffer, font.image);
+    buffer.readString(font.name);
+    buffer.readString(font.face);
+    font.size = buffer.readInt32();
+    // Five stored style fields share the record's bytes; the four-byte field comes last and covers three of
+    // the single bytes.
+    for (int index : {3, 4, 1, 2}) font.styleBytes[static_cast<std::size_t>(index)] = buffer.readByte();
+    buffer.readBytes(std::span<std::uint8_t>(font.styleBytes.data(), 4));
+    readGlyphColumns(buffer, glyphs);
+    const float lineHeight = glyphs.glyphHeight[0] * 256.0f;  // the space character
+    if (!(lineHeight >= -2147483648.0f && lineHeight < 2147483648.0f)) raise(err::Overflow);
+    font.lineHeight = static_cast<std::int32_t>(std::lrint(lineHeight));
+}
+
+SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name) {
+    ByteBuffer buffer(std::move(file), std::move(name));
+    return readSoundFile(buffer);
+}
+
+SoundResource readSoundFile(ByteBuffer& file) {
+    DataFile data = openDataFile(file);
+    ByteBuffer& buffer = data.buffer;
+    SoundResource sound;
+    sound.id = buffer.readIdentifier();
+    sound.data = buffer.readBlob();
+    sound.noData = storedFlag(sound.data.empty());
+    buffer.readString(sound.name);
+    sound.kind = buffer.readByte();
+    sound.maxPlaybacks = buffer.readInt32();
+    sound.loop = buffer.readByte();
+    sound.positional = buffer.readByte();
+    if (data.version < SoundFlagsFrom) {
+        sound.loop = sound.kind != SoundSample ? 1 : 0;
+        sound.positional = sound.kind == SoundSample ? 1 : 0;
+    }
+    return sound;
+}
+
+}  // namespace yeb

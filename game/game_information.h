@@ -1,0 +1,40 @@
+#pragma once
+// The game information: what a game is besides its maps and data files. "INTRO.yst" holds it for a new game;
+// every saved game starts with it in a slightly different form (the global block), after the running game's
+// clocks, camera, fade and music.
+#include <cstdint>
+
+#include "data/byte_buffer.h"
+#include "game/data_files.h"
+#include "game/game_data.h"
+#include "game/game_state.h"
+
+namespace yeb {
+
+inline constexpr std::int32_t OldestGameInformation = 100396;
+inline constexpr std::int32_t OldSaveCameraDistance = 500;  // before the camera view was saved
+// The version of the global block this runtime writes.
+inline constexpr std::int32_t SavedGameInformationVersion = 100445;  // before the camera view was saved
+
+// Reads the game information from buffer at its offset. A new game (fromSave false) reads "INTRO.yst": the
+// display options, the statistics, the equipment areas, the system scripts, the players with their party
+// characters into the party slot of the maps, and the variables (each set to 0), switches and teams; unless
+// keepLoadedData, it then loads every data file and resolves the references between the tables. A saved
+// game (fromSave true) reads the global block over a state that "INTRO.yst" set up: the clocks, camera,
+// fade and music of the running game, then the same tables in their saved form. The music is found among the
+// sounds, not played: the saved-game loader plays it once the whole save has been read and checked, so that a
+// refused save leaves the running music. Either way the players' inventories are resolved last.
+// Errors of the buffer and of every reader end the load, naming the file and offset; a version below
+// 100396 raises -1 once system script 0 is read; a party member whose level range is reversed or does not
+// fit the file, or a game without statistics, cannot be given a level table.
+void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data, GameState& state,
+                         const DataFileLoading& files);
+
+// Appends the global block of a saved game in the current version: the running game's clocks, camera, fade
+// and music, then the tables of the game information in their saved form. The block carries the save count
+// the save makes (one more than held); the state itself is not changed, so a save that fails later leaves
+// the count as it was. The music is stored by the rule of references: the sound's identifier, 16 zero bytes
+// for none, the kept identifier of an unresolved one. Raises -1 for a value no stored form holds.
+void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameState& state);
+
+}  // namespace yeb

@@ -1,0 +1,214 @@
+// Turrets, spawns and fields.
+#include <array>
+
+#include "game/map_io.h"
+#include "game/map_objects.h"
+
+namespace yeb {
+
+// The names of references pass as views whose length is known when compiled: a view made from a bare literal
+// counts its characters at run time, on every entry read.
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr std::int32_t TurretRangeVersion = 100342;  // up to this version the range is always 500
+constexpr std::int32_t OldTurretRange = 500;
+constexpr std::int32_t TurretCanMoveVersion = 100407;
+constexpr float NoLimitFrom = -1.0f;  // the turning-range pair that means no limits
+constexpr float NoLimitTo = -2.0f;
+
+constexpr std::int32_t CellCornerSpawnUntil = 100401;  // older spawns stand at a cell centre
+constexpr float SpawnCornerOffset = 16.0f;
+constexpr std::int32_t SpawnCountsVersion = 100441;
+
+constexpr std::int32_t FieldLaterVersion = 100434;
+constexpr std::int32_t GaugeStyleVersion = 100435;
+constexpr std::int32_t GaugeArcVersion = 100440;
+constexpr std::int32_t FieldAlignVersion = 100436;
+constexpr std::int32_t FieldAnchorVersion = 100445;
+
+constexpr std::array<StoredScript, 10> TurretScripts{{{0}, {4}, {5}, {6}, {7}, {8}, {9}, {1}, {2}, {3}}};
+constexpr std::array<StoredScript, 4> SpawnScripts{{{0}, {1}, {2}, {3}}};
+constexpr std::array<StoredScript, 2> FieldScripts{{{0}, {1, FieldLaterVersion}}};
+
+template <class Sync, class T>
+void syncTurret(Sync& sync, T& t, const MapContext& context) {
+    sync.field(t.name);
+    syncTint(sync, t);
+    syncScripts(sync, t.scripts, TurretScripts);
+    sync.field(t.direction);
+    sync.field(t.turFlagA);
+    sync.field(t.turFlagB);
+    sync.field(t.turValueB);
+    sync.field(t.turValueC);
+    sync.field(t.x);
+    sync.field(t.y);
+    sync.field(t.z);
+    syncShadow(sync, t);
+    syncReference(sync, IdentifierReferencesVersion, t.turretType, t.turretTypeId, context.data.turretTypes,
+                  u"Turret type"sv, context);
+    sync.field(t.rotationSpeed);
+    syncReference(sync, IdentifierReferencesVersion, t.weapon, t.weaponId, context.data.itemTypes, u"Weapon"sv,
+                  context);
+    sync.field(t.angleMin);
+    sync.field(t.angleMax);
+    sync.field(t.trackTolerance);
+    sync.field(t.sweepState);
+    sync.field(t.noDraw);
+    sync.field(t.noRect);
+    sync.field(t.automatic);
+    sync.field(t.playerUsable);
+    sync.field(t.team);
+    // The version that brought the range stored it without meaning.
+    if (sync.stores(TurretRangeVersion + 1)) {
+        sync.field(t.range);
+    } else if (sync.stores(TurretRangeVersion)) {
+        sync.unused(4);
+    }
+    if (!sync.saved()) return;
+    sync.field(t.mannedBy);
+    sync.field(t.turretTarget);
+    if (sync.stores(TurretCanMoveVersion)) sync.field(t.canMove);
+}
+
+template <class Sync, class S>
+void syncSpawn(Sync& sync, S& s) {
+    sync.field(s.name);
+    sync.field(s.x);
+    sync.field(s.y);
+    sync.field(s.z);
+    syncScripts(sync, s.scripts, SpawnScripts);
+    sync.field(s.paused);
+    sync.field(s.delay);
+    sync.field(s.interval);
+    sync.field(s.count);
+    sync.field(s.simultaneous);
+    sync.field(s.activationRadius);
+    if (!sync.saved()) return;
+    sync.field(s.linkedCharacter);
+    sync.field(s.time);
+    if (sync.stores(SpawnCountsVersion)) {
+        sync.field(s.born);
+        sync.field(s.died);
+    }
+}
+
+// Older saves kept no count of the characters born: derive it from the time that has run. Without an
+// interval nothing can be derived, and none are counted.
+void deriveSpawnCounts(const ByteBuffer& buffer, Spawn& s) {
+    if (s.interval == 0) return;
+    const std::int64_t due = (static_cast<std::int64_t>(s.time) - s.delay) / s.interval + 1;
+    if (s.born < due && (s.count == 0 || s.born < s.count)) {
+        s.born = s.count != 0 && s.count < due ? s.count : checkedSum(buffer, due, 0);
+    }
+}
+
+template <class Sync, class F>
+void syncField(Sync& sync, F& f, const MapContext& context) {
+    sync.field(f.name);
+    sync.field(f.face);
+    sync.field(f.color1);
+    sync.field(f.color2);
+    sync.field(f.x);
+    sync.field(f.y);
+    sync.field(f.z);
+    sync.field(f.width);
+    sync.field(f.height);
+    sync.field(f.fieldValue);
+    sync.field(f.shadow);
+    sync.field(f.shadowColor);
+    sync.field(f.noDraw);
+    syncScripts(sync, f.scripts, FieldScripts);
+    sync.field(f.value);
+    if (sync.stores(FieldLaterVersion)) sync.field(f.maximum);
+    sync.field(f.kind);
+    const GameData& data = context.data;
+    syncIdentifierReference(sync, f.font, f.fontId, data.fonts);
+    if (sync.stores(FieldLaterVersion)) {
+        syncIdentifierReference(sync, f.fullLook, f.fullLookId, data.dynamicObjectTypes);
+        syncIdentifierReference(sync, f.emptyLook, f.emptyLookId, data.dynamicObjectTypes);
+        sync.field(f.fillMode);
+    }
+    if (sync.stores(GaugeStyleVersion)) sync.field(f.gaugeStyle);
+    if (sync.stores(GaugeArcVersion)) {
+        sync.field(f.gaugeStart);
+        sync.field(f.gaugeEnd);
+    }
+    sync.field(f.alignX);
+    if (sync.stores(FieldAlignVersion)) {
+        sync.field(f.alignY);
+        sync.field(f.direction);
+    }
+    if (sync.stores(FieldAnchorVersion)) sync.field(f.anchor);
+}
+
+}  // namespace
+
+void readTurret(ByteBuffer& buffer, StoredForm form, Turret& t, const MapContext& context) {
+    t = Turret{};
+    t.range = OldTurretRange;
+    FieldReader sync(buffer, form);
+    syncTurret(sync, t, context);
+    if (!form.saved) {
+        t.mannedBy = -1;
+        t.turretTarget = -1;
+    }
+    if (!form.saved || !sync.stores(TurretCanMoveVersion)) t.canMove = 1;
+    if (t.turretType >= 0) {
+        t.rect = movedRect(buffer, context.data.turretTypes[static_cast<std::size_t>(t.turretType)].rect, t.x, t.y);
+    }
+    if (t.angleMin > t.angleMax && !(t.angleMin == NoLimitFrom && t.angleMax == NoLimitTo)) t.angleMax += FullTurn;
+}
+
+void writeTurret(ByteBuffer& buffer, const Turret& t, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncTurret(sync, t, context);
+}
+
+void readSpawn(ByteBuffer& buffer, StoredForm form, Spawn& s, const MapContext&) {
+    s = Spawn{};
+    FieldReader sync(buffer, form);
+    syncSpawn(sync, s);
+    if (!sync.stores(CellCornerSpawnUntil)) {
+        s.x = static_cast<float>(roundToInt32(buffer, s.x)) - SpawnCornerOffset;
+        s.y = static_cast<float>(roundToInt32(buffer, s.y)) - SpawnCornerOffset;
+    }
+    if (form.saved && !sync.stores(SpawnCountsVersion)) deriveSpawnCounts(buffer, s);
+}
+
+void writeSpawn(ByteBuffer& buffer, const Spawn& s, StoredForm form, const MapContext&) {
+    FieldWriter sync(buffer, form);
+    syncSpawn(sync, s);
+}
+
+void readField(ByteBuffer& buffer, StoredForm form, Field& f, const MapContext& context) {
+    f = Field{};
+    f.gaugeEnd = FullTurn;
+    FieldReader sync(buffer, form);
+    syncField(sync, f, context);
+    wrapFieldText(f, context);
+}
+
+void writeField(ByteBuffer& buffer, const Field& f, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncField(sync, f, context);
+}
+
+void wrapFieldText(Field& f, const MapContext& context) {
+    if (f.kind != TextField) return;
+    f.glyphs.clear();
+    if (f.value.isArray() || f.font < 0) return;
+    std::u16string text;
+    try {
+        text = f.value.toText();
+    } catch (const Error&) {
+        return;  // a value with no text (Null, say) shows none
+    }
+    if (text.empty()) return;
+    LaidOutText laidOut = context.services.layoutText(f.font, text, f.width);
+    f.glyphs = std::move(laidOut.glyphs);
+    f.lineCount = laidOut.lineCount;
+}
+
+}  // namespace yeb

@@ -1,0 +1,313 @@
+// Vehicles, sceneries, map items, lights and wall blocks.
+#include <algorithm>
+#include <array>
+
+#include "base/geometry.h"
+#include "base/text.h"
+#include "game/map_io.h"
+#include "game/map_objects.h"
+
+namespace yeb {
+
+// The names of references pass as views whose length is known when compiled: a view made from a bare literal
+// counts its characters at run time, on every entry read.
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr std::int32_t VehicleEventOneVersion = 100380;
+constexpr std::int32_t FuelFlagUntil = 100352;     // older vehicles store whether they use fuel
+constexpr std::int32_t SharedFuelUntil = 100362;   // older vehicles keep one fuel value
+constexpr std::int32_t FuelPercentUntil = 100377;  // older vehicles count fuel in hundredths
+constexpr float FuelScale = 100.0f;
+constexpr std::int32_t VehicleExistenceVersion = 100421;
+constexpr std::int32_t VehicleKeyVersion = 100361;
+constexpr std::int32_t VehicleMovedVersion = 100414;
+
+constexpr std::int32_t ItemLookVersion = 100308;
+constexpr std::int32_t ItemUnpaddedVersion = 100422;  // older items carry unused bytes
+constexpr std::int32_t ItemShadowVersion = 100425;
+constexpr std::int32_t ItemLookIdVersion = 100422;
+constexpr std::int32_t ItemCurrencyCountFrom = 100306;  // two versions stored the count as currency
+constexpr std::int32_t ItemCurrencyCountUntil = 100307;
+constexpr std::int32_t ItemCountOneUntil = 100340;  // older items store 0 for one
+constexpr std::int32_t ItemRespawnMsVersion = 100370;
+constexpr std::int32_t ItemRespawnUnitMs = 50000;
+constexpr std::int32_t ItemRewardsVersion = 100428;
+constexpr std::int32_t ItemFillerBytes = 20;
+constexpr std::int32_t ItemShadowColour = 0x22000000;
+constexpr std::int32_t LooseItemHalf = 24;  // pick-up square around an item drawn as its icon
+constexpr std::int32_t LookItemHalf = 16;
+
+constexpr std::int32_t NamedLightVersion = 100358;
+constexpr std::int32_t FloatLightVersion = 100352;
+constexpr float OldLightHeight = 64.0f;
+constexpr std::int32_t RadianAngleVersion = 100437;
+constexpr std::int32_t FlickerVersion = 100353;
+constexpr std::int32_t OldFlickerPeriodMs = 2000;
+
+// The ammunition a map item gives with a weapon that fires it.
+InventoryEntry ammunitionOf(const InventoryEntry& item, std::int32_t ammunitionCount, const GameData& data) {
+    if (item.itemType < 0) return {};
+    const ItemType& type = data.itemTypes[static_cast<std::size_t>(item.itemType)];
+    const bool firesAmmunition =
+        type.kind == WeaponItem && (type.weaponKind == SingleShotWeapon || type.weaponKind == AutomaticWeapon);
+    if (!firesAmmunition || type.ammunition < 0 || static_cast<std::size_t>(type.ammunition) >= data.itemTypes.size()) {
+        return {};
+    }
+    return InventoryEntry{type.ammunition, type.ammunitionId, 0, ammunitionCount};
+}
+
+constexpr std::array<StoredScript, 9> VehicleScripts{
+    {{0}, {1, VehicleEventOneVersion}, {3}, {4}, {5}, {6}, {7}, {8}, {2}}};
+
+// usesFuel: what versions before FuelFlagUntil store; later ones always use fuel.
+template <class Sync, class V>
+void syncVehicle(Sync& sync, V& v, std::uint8_t& usesFuel, const MapContext& context) {
+    sync.field(v.name);
+    syncTint(sync, v);
+    syncScripts(sync, v.scripts, VehicleScripts);
+    sync.field(v.angle);
+    sync.field(v.flipX);
+    sync.field(v.flipY);
+    sync.field(v.hp);
+    sync.field(v.maxHp);
+    if (!sync.stores(FuelFlagUntil)) sync.field(usesFuel);
+    sync.field(v.gas);
+    sync.field(v.maxGas);
+    sync.field(v.x);
+    sync.field(v.y);
+    sync.field(v.z);
+    syncShadow(sync, v);
+    syncReference(sync, IdentifierReferencesVersion, v.vehicleType, v.vehicleTypeId, context.data.vehicleTypes,
+                  u"Vehicle type"sv, context);
+    sync.field(v.noDraw);
+    sync.field(v.noRect);
+    if (sync.stores(VehicleExistenceVersion)) sync.field(v.nonExistent);
+    if (sync.stores(VehicleKeyVersion)) {
+        syncReference(sync, VehicleKeyVersion, v.keyItem, v.keyItemId, context.data.itemTypes, u"Key item"sv, context);
+    }
+    if (!sync.saved()) return;
+    sync.field(v.driver);
+    sync.field(v.vehicleZone);
+    sync.field(v.canMove);
+    sync.field(v.steer);
+    sync.field(v.throttle);
+    sync.field(v.climb);
+    sync.field(v.extensionActive);
+    sync.field(v.wrecked);
+    if (sync.stores(VehicleMovedVersion)) sync.field(v.movedByScript);
+}
+
+template <class Sync, class S>
+void syncScenery(Sync& sync, S& s, const MapContext& context) {
+    syncReference(sync, IdentifierReferencesVersion, s.sceneryType, s.sceneryTypeId, context.data.sceneryTypes,
+                  u"Scenery type"sv, context);
+    sync.field(s.x);
+    sync.field(s.y);
+}
+
+template <class Sync, class M>
+void syncMapItem(Sync& sync, M& m, const MapContext& context) {
+    sync.field(m.x);
+    sync.field(m.y);
+    if (sync.stores(ItemLookVersion)) {
+        syncTint(sync, m);
+        sync.field(m.flipY);
+        sync.field(m.flipX);
+        sync.field(m.noDraw);
+        sync.field(m.passable);
+        if (sync.stores(ItemShadowVersion)) {
+            sync.field(m.shadow);
+        } else {
+            sync.unused(1);
+        }
+        if (!sync.stores(ItemUnpaddedVersion)) sync.unused(ItemFillerBytes);
+    }
+    if (sync.stores(ItemShadowVersion)) {
+        sync.field(m.shadowColor);
+        sync.field(m.shadowSecondColour);
+    }
+    if (sync.stores(ItemLookIdVersion)) {
+        syncReference(sync, ItemLookIdVersion, m.look, m.lookId, context.data.dynamicObjectTypes, u"Look"sv, context);
+    }
+    auto& item = m.items[0];
+    syncReference(sync, IdentifierReferencesVersion, item.itemType, item.itemId, context.data.itemTypes, u"Item"sv,
+                  context);
+    if (sync.stores(ItemCurrencyCountFrom) && !sync.stores(ItemCurrencyCountUntil + 1)) {
+        const ByteBuffer& buffer = sync.buffer();
+        const auto toCount = [&buffer](Currency count) {
+            return roundToInt32(buffer, static_cast<double>(count.scaled) / Currency::Scale);
+        };
+        const auto toCurrency = [](std::int32_t count) { return Currency{std::int64_t{count} * Currency::Scale}; };
+        sync.template converted<Currency>(item.count, toCount, toCurrency);
+    } else {
+        sync.field(item.count);
+        sync.field(m.items[1].count);  // the ammunition's
+    }
+    if (sync.stores(ItemRespawnMsVersion)) {
+        sync.field(m.respawnMs);
+    } else {
+        sync.template converted<std::uint8_t>(
+            m.respawnMs, [](std::uint8_t units) { return units * ItemRespawnUnitMs; },
+            [](std::int32_t ms) { return ms / ItemRespawnUnitMs; });
+    }
+    if (sync.stores(ItemRewardsVersion)) {
+        sync.field(m.money);
+        sync.field(m.experience);
+    }
+    if (!sync.saved()) return;
+    sync.field(m.respawnCounter);
+    if (sync.stores(ItemLookIdVersion)) {
+        sync.field(m.lookClock);
+    } else {
+        // Older saves keep only whether the look's animation runs.
+        const auto running = [](auto clock) { return static_cast<std::int32_t>(clock != 0 ? 1 : 0); };
+        sync.template converted<std::uint8_t>(m.lookClock, running, running);
+    }
+}
+
+template <class Sync, class L>
+void syncLight(Sync& sync, L& l) {
+    if (sync.stores(NamedLightVersion)) {
+        sync.field(l.name);
+        sync.field(l.on);
+    }
+    if (sync.stores(FloatLightVersion)) {
+        sync.field(l.x);
+        sync.field(l.y);
+        sync.field(l.z);
+    } else {
+        sync.integerField(l.x);
+        sync.integerField(l.y);
+    }
+    sync.field(l.radius);
+    sync.field(l.angleStart);
+    sync.field(l.angleEnd);
+    sync.field(l.falloff);
+    sync.field(l.red);
+    sync.field(l.green);
+    sync.field(l.blue);
+    sync.field(l.subtractive);
+    if (sync.stores(FlickerVersion)) {
+        sync.field(l.flickerPattern);
+        sync.field(l.flickerPeriodMs);
+    }
+}
+
+template <class Sync, class W>
+void syncWallBlock(Sync& sync, W& w) {
+    sync.field(w.x);
+    sync.field(w.y);
+    sync.field(w.sideColumn);
+    sync.field(w.sideRow);
+    sync.field(w.topColumn);
+    sync.field(w.topRow);
+    sync.field(w.doorBelow);
+    sync.field(w.height);
+    sync.field(w.drawnHeight);
+}
+
+}  // namespace
+
+void readVehicle(ByteBuffer& buffer, StoredForm form, Vehicle& v, const MapContext& context) {
+    v = Vehicle{};
+    FieldReader sync(buffer, form);
+    std::uint8_t usesFuel = 1;
+    syncVehicle(sync, v, usesFuel, context);
+    if (usesFuel == 0) v.gas = v.maxGas = 0.0f;
+    if (!sync.stores(SharedFuelUntil)) v.gas = v.maxGas = std::max(v.gas, v.maxGas);
+    if (!sync.stores(FuelPercentUntil)) {
+        v.gas *= FuelScale;
+        v.maxGas *= FuelScale;
+    }
+    if (!form.saved) {
+        v.driver = -1;
+        v.vehicleZone = -1;
+        v.canMove = 1;
+    }
+    if (v.vehicleType >= 0) {
+        const VehicleType& type = context.data.vehicleTypes[static_cast<std::size_t>(v.vehicleType)];
+        v.rect = sizedRect(buffer, roundToInt32(buffer, v.x), roundToInt32(buffer, v.y), type.width, type.height);
+    }
+}
+
+void writeVehicle(ByteBuffer& buffer, const Vehicle& v, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    std::uint8_t usesFuel = 1;
+    syncVehicle(sync, v, usesFuel, context);
+}
+
+void readScenery(ByteBuffer& buffer, StoredForm form, Scenery& s, const MapContext& context) {
+    s = Scenery{};
+    FieldReader sync(buffer, form);
+    syncScenery(sync, s, context);
+    s.rect = s.sceneryType >= 0
+                 ? movedRect(buffer, context.data.sceneryTypes[static_cast<std::size_t>(s.sceneryType)].rect, s.x, s.y)
+                 : Rect{s.x, s.y, s.x, s.y};
+}
+
+void writeScenery(ByteBuffer& buffer, const Scenery& s, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncScenery(sync, s, context);
+}
+
+void readMapItem(ByteBuffer& buffer, StoredForm form, MapItem& m, const MapContext& context) {
+    m = MapItem{};
+    // What items stored before they had a look of their own.
+    m.face = 1;
+    m.color = -1;
+    m.passable = 1;
+    m.shadow = 1;
+    m.shadowColor = ItemShadowColour;
+    FieldReader sync(buffer, form);
+    syncMapItem(sync, m, context);
+    if (!sync.stores(ItemCountOneUntil) && m.items[0].count == 0) m.items[0].count = 1;
+    m.items[1] = ammunitionOf(m.items[0], m.items[1].count, context.data);
+    const std::int32_t half = m.look < 0 ? LooseItemHalf : LookItemHalf;
+    m.rect = sizedRect(buffer, checkedSum(buffer, m.x, -half), checkedSum(buffer, m.y, -half), 2 * half, 2 * half);
+}
+
+void writeMapItem(ByteBuffer& buffer, const MapItem& m, StoredForm form, const MapContext& context) {
+    FieldWriter sync(buffer, form);
+    syncMapItem(sync, m, context);
+}
+
+void readLight(ByteBuffer& buffer, StoredForm form, Light& l, std::int32_t index, const MapContext&) {
+    l = Light{};
+    FieldReader sync(buffer, form);
+    syncLight(sync, l);
+    if (!sync.stores(NamedLightVersion)) {
+        l.name = toText(static_cast<long long>(index));
+        l.on = 1;
+    }
+    if (!sync.stores(FloatLightVersion)) l.z = OldLightHeight;
+    if (!sync.stores(RadianAngleVersion)) {
+        l.angleStart = l.angleStart * HalfTurn / 180.0f;
+        l.angleEnd = l.angleEnd * HalfTurn / 180.0f;
+    }
+    if (!sync.stores(FlickerVersion)) {
+        l.flickerPattern.fill(255);
+        l.flickerPeriodMs = OldFlickerPeriodMs;
+    }
+    l.brightness = 1.0f;
+}
+
+void writeLight(ByteBuffer& buffer, const Light& l, StoredForm form, const MapContext&) {
+    FieldWriter sync(buffer, form);
+    syncLight(sync, l);
+}
+
+void readWallBlock(ByteBuffer& buffer, StoredForm form, WallBlock& w, const MapContext&) {
+    w = WallBlock{};
+    FieldReader sync(buffer, form);
+    syncWallBlock(sync, w);
+    w.rect = sizedRect(buffer, w.x, w.y, CellSize, CellSize);
+}
+
+void writeWallBlock(ByteBuffer& buffer, const WallBlock& w, StoredForm form, const MapContext&) {
+    FieldWriter sync(buffer, form);
+    syncWallBlock(sync, w);
+}
+
+}  // namespace yeb

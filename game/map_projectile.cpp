@@ -1,0 +1,93 @@
+// Projectiles: shots, placed weapons and effects, which only saved games hold.
+#include <array>
+
+#include "game/map_io.h"
+#include "game/map_objects.h"
+
+namespace yeb {
+
+// The names of references pass as views whose length is known when compiled: a view made from a bare literal
+// counts its characters at run time, on every entry read.
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr std::int32_t ShooterVersion = 100391;
+constexpr std::int32_t LastZoneVersion = 100375;
+constexpr std::int32_t FullProjectileVersion = 100400;
+
+// A plain index as the projectile holds it (a saved game is written by the runtime, so an index outside its
+// table is damage, error 9): none, or in the table; a look may also be unresolved (copied from its weapon).
+void syncIndex(FieldReader& sync, std::int32_t& index, std::size_t tableSize, std::u16string_view what,
+               std::int32_t lowest = NoRecord) {
+    index = readStoredIndex(sync.buffer(), tableSize, what, lowest);
+}
+void syncIndex(FieldWriter& sync, std::int32_t index, std::size_t, std::u16string_view, std::int32_t = NoRecord) {
+    sync.field(index);
+}
+
+template <class Sync, class P>
+void syncProjectile(Sync& sync, P& p, const GameData& data) {
+    sync.field(p.x);
+    sync.field(p.y);
+    sync.field(p.z);
+    sync.field(p.angle);
+    sync.field(p.verticalSpeed);
+    if (sync.stores(ShooterVersion)) {
+        sync.field(p.shooter);
+    } else {
+        sync.unused(4);
+    }
+    syncIndex(sync, p.weapon, data.itemTypes.size(), u"Weapon"sv);
+    sync.field(p.range);
+    sync.field(p.speed);
+    if (sync.stores(LastZoneVersion)) sync.field(p.lastZone);
+    if (!sync.stores(FullProjectileVersion)) return;
+    syncIndex(sync, p.look, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
+    syncIndex(sync, p.explosionLook, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
+    sync.field(p.kind);
+    sync.field(p.triggerMode);
+    // Three bytes no reader looks at: two zeros and the weapon's lowest byte.
+    std::array<std::uint8_t, 3> filler{0, 0, static_cast<std::uint8_t>(p.weapon & 0xFF)};
+    sync.field(filler);
+    sync.field(p.damage);
+    sync.field(p.hitInterval);
+    sync.field(p.passMode);
+    sync.field(p.holdLastFrame);
+    sync.field(p.ageMs);
+    sync.field(p.turret);
+    sync.field(p.scaleX);
+    sync.field(p.scaleY);
+    sync.field(p.scaleZ);
+    sync.field(p.hitState);
+}
+
+}  // namespace
+
+void readProjectile(ByteBuffer& buffer, std::int32_t version, Projectile& p, const MapContext& context) {
+    const GameData& data = context.data;
+    p = Projectile{};
+    FieldReader sync(buffer, StoredForm{version, true});
+    syncProjectile(sync, p, data);
+    // A save that did not store who fired, the turret or the last zone means none: 0 would blame character,
+    // turret or zone 0 for the shot.
+    if (!sync.stores(ShooterVersion)) p.shooter = NoRecord;
+    if (!sync.stores(LastZoneVersion)) p.lastZone = NoRecord;
+    if (sync.stores(FullProjectileVersion)) return;
+    p.turret = NoRecord;
+    // Older saves take the rest from the weapon.
+    p.scaleX = p.scaleY = p.scaleZ = 1.0f;
+    if (p.weapon < 0) return;
+    const ItemType& weapon = data.itemTypes[static_cast<std::size_t>(p.weapon)];
+    p.look = weapon.bulletLook;
+    p.explosionLook = weapon.explosionLook;
+    p.kind = static_cast<std::uint8_t>(weapon.weaponKind);
+    p.triggerMode = weapon.triggerMode;
+}
+
+void writeProjectile(ByteBuffer& buffer, const Projectile& p, std::int32_t version, const MapContext& context) {
+    FieldWriter sync(buffer, StoredForm{version, true});
+    syncProjectile(sync, p, context.data);
+}
+
+}  // namespace yeb

@@ -1,0 +1,109 @@
+// Console puts a text on the clipboard; Controls names the controls bound to input actions for help texts;
+// DemoYeb gives the progress code.
+#include <array>
+#include <string>
+
+#include "base/error.h"
+#include "members/namespaces/namespaces.h"
+#include "script/progress_code.h"
+
+namespace yeb {
+namespace {
+
+struct ControlsWord {
+    std::u16string_view word;
+    std::array<std::int32_t, 8> actions;  // input action numbers in the order of the text, ended by 0
+};
+
+constexpr std::array<ControlsWord, 22> ControlsWords{{
+    {u"Action", {13}},
+    {u"Cancel", {14}},
+    {u"Menu", {14}},
+    {u"Move", {3, 2, 1, 9, 10, 11, 12}},
+    {u"Face", {6, 5, 4}},
+    {u"Jump", {22}},
+    {u"MoveHorz", {3, 9, 11}},
+    {u"Turn", {3, 9, 11}},
+    {u"MoveVert", {2, 10, 12}},
+    {u"MoveLeft", {9}},
+    {u"MoveUp", {10}},
+    {u"Accelerate", {10}},
+    {u"MoveRight", {11}},
+    {u"MoveDown", {12}},
+    {u"Brake", {12}},
+    {u"ItemUse", {15}},
+    {u"ItemNext", {16}},
+    {u"ItemPrev", {17}},
+    {u"ItemChange", {7, 16, 17}},
+    {u"CharNext", {18}},
+    {u"CharPrev", {19}},
+    {u"CharChange", {8, 18, 19}},
+}};
+
+// The controls of the actions joined by ", ", actions without a control left out.
+std::u16string controlsText(std::u16string_view word, ScriptServices& services) {
+    std::u16string joined;
+    for (const ControlsWord& entry : ControlsWords) {
+        if (entry.word != word) continue;
+        for (const std::int32_t action : entry.actions) {
+            if (action == 0) break;
+            const std::u16string names = services.controlNamesFor(action);
+            if (names == u"[unassigned]") continue;
+            if (!joined.empty()) joined += u", ";
+            joined += names;
+        }
+        break;
+    }
+    return joined;
+}
+
+// The local player's controlled character's hit points: its first statistic.
+const StatValue& controlledHitPoints(const GameState& state) {
+    const std::int32_t local = state.localPlayer;
+    if (local < 0 || static_cast<std::size_t>(local) >= state.players.size()) raise(err::Subscript);
+    const Player& player = state.players[static_cast<std::size_t>(local)];
+    if (player.controlledMember < 0) {
+        raise(err::Custom, u"Cannot get code when there is no controlled character.");
+    }
+    if (static_cast<std::size_t>(player.controlledMember) >= player.party.size()) raise(err::Subscript);
+    const std::int32_t index = player.party[static_cast<std::size_t>(player.controlledMember)].character;
+    const std::vector<Character>& characters = state.maps[player.mapIndex].characters;
+    if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) raise(err::Subscript);
+    const std::vector<StatValue>& stats = characters[static_cast<std::size_t>(index)].stats;
+    if (stats.empty()) raise(err::Subscript);
+    return stats.front();
+}
+
+std::u16string progressCode(const GameState& state) {
+    const StatValue& hitPoints = controlledHitPoints(state);
+    // Each number enters by its low 16 bits: the code wraps rather than overflows.
+    return encodeProgressCode(
+        {static_cast<std::uint16_t>(state.gameClockMs / 1000), static_cast<std::uint16_t>(hitPoints.maximum),
+         static_cast<std::uint16_t>(hitPoints.current), static_cast<std::uint16_t>(state.saveCount)});
+}
+
+}  // namespace
+
+void registerConsoleNamespaces(ScriptEngine& engine) {
+    ScriptServices& services = engine.context().services;
+    const GameState& state = engine.context().state;
+    MemberLibrary& members = engine.members();
+
+    // The text is made before the clipboard is touched: an argument that fails leaves the clipboard as it was.
+    members.addNamespace(u"Console", [&services](MemberCall& call) {
+        if (call.part(1) != u"Clipboard") return;
+        const std::u16string text = call.argument(0).toText();
+        services.setClipboardText(text);
+    });
+    members.addNamespace(u"Controls", [&services](MemberCall& call) {
+        const std::u16string text = controlsText(call.part(1), services);
+        if (!call.assign) call.pending = Variant::fromString(text);
+    });
+    members.addNamespace(u"DemoYeb", [&state](MemberCall& call) {
+        if (call.part(1) != u"Code") return;
+        std::u16string code = progressCode(state);
+        if (!call.assign) call.pending = Variant::fromString(std::move(code));
+    });
+}
+
+}  // namespace yeb

@@ -1,0 +1,69 @@
+// The words that steer the running script or give a value without touching the world.
+#include "base/error.h"
+#include "base/variant_ops.h"
+#include "members/namespaces/namespaces.h"
+#include "members/table_names.h"
+#include "script/value_words.h"
+
+namespace yeb {
+namespace {
+
+Variant text(const char16_t* word) {
+    return Variant::fromString(word);
+}
+
+// "WAIT", mode, milliseconds, input bits, character, condition bits: converted when the record is made.
+ScriptValue waitRequest(Variant mode, Variant milliseconds, Variant inputBits) {
+    return keywordResult({text(u"WAIT"), std::move(mode), std::move(milliseconds), std::move(inputBits),
+                          Variant::fromLong(-1), Variant::fromLong(0)});
+}
+
+}  // namespace
+
+void registerFlowWords(ScriptEngine& engine) {
+    MemberLibrary& members = engine.members();
+    ScriptServices& services = engine.context().services;
+    const GameData& data = engine.context().data;
+
+    members.addNamespace(u"Wait", [](MemberCall& call) {
+        call.finish(waitRequest(call.argument(0), call.argument(1), call.argument(2)));
+    });
+    members.addNamespace(u"Pause", [](MemberCall& call) {
+        call.finish(waitRequest(Variant::fromLong(1), call.argument(0), Variant::fromLong(0)));
+    });
+    members.addNamespace(u"Return", [](MemberCall& call) {
+        call.finish(keywordResult({text(u"RETURN"), call.argument(0)}));
+    });
+    members.addNamespace(u"Exit", [](MemberCall& call) { call.finish(keywordResult({text(u"EXIT")})); });
+    members.addNamespace(u"Quit", [&services](MemberCall& call) {
+        services.requestQuit();
+        call.finish(keywordResult({text(u"EXIT")}));
+    });
+    members.addNamespace(u"Structure", [](MemberCall& call) {
+        if (call.assign || call.part(1) != u"IfSwitch") return;
+        const bool chosen = parseBoolean(call.argument(0).toText(), true) != 0;
+        call.pending = chosen ? call.argument(1) : call.argument(2);
+    });
+    members.addNamespace(u"Text", [](MemberCall& call) {
+        if (call.assign || call.part(1) != u"Combine") return;
+        call.pending = concat(call.argument(0), call.argument(1));
+    });
+    // With sound off nothing happens, not even the name's lookup or its error.
+    members.addNamespace(u"Music", [&services, &data](MemberCall& call) {
+        if (!services.soundEnabled()) return;
+        const std::u16string_view word = call.part(1);
+        if (word == u"Play") {
+            const std::int32_t sound = findSound(data, call.argument(0).toText(), true);
+            services.playMusic(sound);
+        } else if (word == u"Stop") {
+            services.playMusic(-1);
+        }
+    });
+    members.addNamespace(u"Sound", [&services, &data](MemberCall& call) {
+        if (!services.soundEnabled() || call.part(1) != u"Play") return;
+        const std::int32_t sound = findSound(data, call.argument(0).toText(), true);
+        services.playSample(sound);
+    });
+}
+
+}  // namespace yeb

@@ -1,0 +1,131 @@
+// Character members of movement, boarding and the automatic behaviour. Walking, boarding and leaving are the
+// world's operations; the members fill the command queue, start jumps and switch the behaviour.
+#include "members/namespaces/namespaces.h"
+#include "members/object_names.h"
+#include "members/objects/character_call.h"
+#include "members/objects/object_fields.h"
+#include "members/objects/object_members.h"
+#include "script/value_words.h"
+#include "world/boarding.h"
+#include "world/path_requests.h"
+#include "world/vehicle_exit.h"
+
+namespace yeb {
+namespace {
+
+constexpr double JumpSpeed = 1.68;    // upward pixels per ms at take-off
+constexpr std::int32_t AiDriven = 1;  // bit of aiEnabled
+constexpr std::int32_t WaitAll = 1;
+
+ObjectNames namesOf(const CharacterCall& c) {
+    return ObjectNames(c.context.data, c.context.state, c.context.runtime, c.context.maps);
+}
+
+// Pixels to a cell: rounded to a whole pixel, then divided with truncation toward zero.
+std::int32_t cellOfPixel(const Variant& pixels) {
+    return pixels.toLong() / CellSize;
+}
+
+void walkTo(CharacterCall& c) {
+    const std::int32_t to = namesOf(c).resolveMap(c.call.argument(0).toText()).value.toLong();
+    if (to != c.map) {
+        placeCharacter(c);
+        return;
+    }
+    const MemberCall& call = c.call;
+    const std::int32_t cellX = cellOfPixel(call.argument(1));
+    const std::int32_t cellY = cellOfPixel(call.argument(2));
+    call.argument(3);  // the height is required, though a walk does not use it
+    const std::int32_t facing = parseDirection(call.argument(4).toText(), true);
+    const bool passAllies = call.arguments.size() > 5 && parseBoolean(call.argument(5).toText(), true) != 0;
+    walkCharacterTo(c.world(), c.map, c.index, false, cellX, cellY, facing, passAllies);
+}
+
+// The script waits until the character (on its own map, wherever the script runs) has finished moving. For a
+// list only the first character is waited for: the keyword result ends the whole call.
+void waitForMove(CharacterCall& c) {
+    c.call.finish(keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(WaitAll), Variant::fromLong(0),
+                                 Variant::fromLong(0), Variant::fromLong(c.index), Variant::fromLong(0),
+                                 Variant::fromLong(c.map)}));
+}
+
+void boardVehicle(CharacterCall& c) {
+    const MemberCall& call = c.call;
+    if (!call.assign) {
+        const Map& map = c.context.state.maps[c.map];
+        const std::int32_t vehicle = c.record().vehicleIndex;
+        const bool inside = vehicle >= 0 && static_cast<std::size_t>(vehicle) < map.vehicles.size();
+        c.call.pending = Variant::fromString(inside ? map.vehicles[static_cast<std::size_t>(vehicle)].name : u"");
+        return;
+    }
+    const std::u16string text = call.value.toText();
+    if (text.empty()) {
+        exitVehicle(c.world(), c.map, c.index, -1, false);
+        return;
+    }
+    const std::int32_t vehicle = namesOf(c).resolveVehicle(text, c.map, true).value.toLong();
+    enterVehicle(c.world(), c.map, c.index, vehicle);
+}
+
+void manTurret(CharacterCall& c) {
+    const MemberCall& call = c.call;
+    if (!call.assign) {
+        const Map& map = c.context.state.maps[c.map];
+        const std::int32_t turret = c.record().turretIndex;
+        const bool manning = turret >= 0 && static_cast<std::size_t>(turret) < map.turrets.size();
+        c.call.pending = Variant::fromString(manning ? map.turrets[static_cast<std::size_t>(turret)].name : u"");
+        return;
+    }
+    const std::u16string text = call.value.toText();
+    if (text.empty()) {
+        exitTurret(c.world(), c.map, c.index, -1);
+        return;
+    }
+    const std::int32_t turret = namesOf(c).resolveTurret(text, c.map, true).value.toLong();
+    enterTurret(c.world(), c.map, c.index, turret);
+}
+
+constexpr CharacterMemberEntry Members[] = {
+    {u"Move",
+     [](CharacterCall& c) {
+         const auto& arguments = c.call.arguments;
+         if (arguments.empty()) raise(err::Subscript);
+         std::vector<std::int32_t> queue(arguments.size());
+         for (std::size_t k = 0; k < arguments.size(); ++k)
+             queue[arguments.size() - 1 - k] = arguments[k].value.toLong();
+         Character& character = c.record();
+         character.commandQueue = std::move(queue);
+         character.commandQueueTop = static_cast<std::int32_t>(arguments.size()) - 1;
+     }},
+    {u"Goto", walkTo},
+    {u"WaitMove", waitForMove},
+    {u"Jump", [](CharacterCall& c) { c.record().verticalSpeed = JumpSpeed; }},
+    {u"InVehicle", boardVehicle},
+    {u"InTurret", manTurret},
+    {u"AIEnable",
+     [](CharacterCall& c) {
+         Character& character = c.record();
+         if (!c.call.assign) {
+             c.call.pending = Variant::fromInteger((character.aiEnabled & AiDriven) != 0 ? 1 : 0);
+             return;
+         }
+         character.aiState = 0;
+         if (parseBoolean(c.call.value.toText(), true) != 0) {
+             character.aiEnabled |= AiDriven;
+             character.attackTarget = -1;
+         } else {
+             character.aiEnabled &= ~AiDriven;
+         }
+         character.aiBehaviour = 0;
+     }},
+    {u"AIState", [](CharacterCall& c) { bindLong(c.call, c.record().aiState); }},
+    {u"AutoMoveStyle", [](CharacterCall& c) { bindLong(c.call, c.record().autoMoveStyle); }},
+};
+
+}  // namespace
+
+std::span<const CharacterMemberEntry> movementMembers() {
+    return Members;
+}
+
+}  // namespace yeb

@@ -1,0 +1,215 @@
+// Character members of identity, placement and appearance. Coordinates written by a script renew the
+// character's footing; a placement names a map and moves the character there (or, on its own map, renews
+// its home cell and floor).
+#include <array>
+
+#include "base/variant_ops.h"
+#include "game/name_index.h"
+#include "members/objects/character_call.h"
+#include "members/objects/object_fields.h"
+#include "members/objects/object_members.h"
+#include "members/table_names.h"
+#include "script/value_words.h"
+#include "world/character_steps.h"
+#include "world/map_moves.h"
+#include "world/spatial_index.h"
+
+namespace yeb {
+namespace {
+
+constexpr float PlacementOffset = 16.0f;  // a placement names a cell corner; the character stands mid-cell
+
+// Piece kinds drawn from one picture share a colour; the arms ride in the body's picture and the sleeves in
+// the shirt's, so a new body or shirt brings its arms or sleeves along.
+constexpr std::array<std::array<std::int32_t, 2>, PieceKindCount> ColourCoupling{{
+    {1, 9},
+    {0, 9},
+    {-1, -1},
+    {-1, -1},
+    {-1, -1},
+    {-1, -1},
+    {-1, -1},
+    {-1, -1},
+    {10, -1},
+    {0, 1},
+    {8, -1},
+    {-1, -1},
+}};
+constexpr std::array<std::int32_t, PieceKindCount> TextureCoupling{9, -1, -1, -1, -1, -1, -1, -1, 10, 0, 8, -1};
+
+void moveToNamedMap(CharacterCall& c) {
+    const std::int32_t to = destinationMap(c.context, c.call.argument(0));
+    moveCharacterToMap(c.world(), c.index, c.map, to, false);
+}
+
+// A coordinate read into read, or set from value with the footing renewed; the table's member and the way
+// without a call record both come here.
+void coordinateOf(const ScriptContext& context, std::int32_t map, std::int32_t index, float Character::*field,
+                  bool assign, const Variant& value, Variant& read) {
+    Character& record = characterRecord(context, map, index);
+    if (!assign) {
+        read = Variant::fromSingle(record.*field);
+        return;
+    }
+    record.*field = value.toSingle();
+    // The footing's renewal tells the world's index of the new box itself.
+    updateCharacterFloor(context.state.maps, map, index);
+}
+
+void coordinate(CharacterCall& c, float Character::*field) {
+    coordinateOf(c.context, c.map, c.index, field, c.call.assign, c.call.value, c.call.pending);
+}
+
+// coordinate without the call record: the read's whole result is the field's value.
+template <float Character::*Field>
+bool directCoordinate(const void* running, const ScriptValue& object, bool assign, const Variant& value,
+                      ScriptValue& result) {
+    std::int32_t map = 0;
+    std::int32_t index = 0;
+    if (!directCharacter(object, map, index)) return false;
+    coordinateOf(*static_cast<const ScriptContext*>(running), map, index, Field, assign, value, result.value);
+    return true;
+}
+
+std::int32_t pieceType(const CharacterCall& c) {
+    return parseTexturePieceType(c.call.argument(0).toText(), true);
+}
+
+void flag(CharacterCall& c, std::uint8_t Character::*field) {
+    bindFlag(c.call, c.record().*field);
+}
+
+constexpr CharacterMemberEntry Members[] = {
+    {u"Name",
+     [](CharacterCall& c) {
+         textMember(c.call, c.record().name);
+         if (c.call.assign) noteNamed(c.context.state.maps[c.map], NamedKind::Character, c.index);
+     }},
+    {u"Map",
+     [](CharacterCall& c) {
+         refuseAssignment(c.call, u"You cannot change the map this way.");
+         c.call.pending = Variant::fromString(c.context.state.maps[c.map].name);
+     }},
+    {u"X", [](CharacterCall& c) { coordinate(c, &Character::x); }, directCoordinate<&Character::x>},
+    {u"Y", [](CharacterCall& c) { coordinate(c, &Character::y); }, directCoordinate<&Character::y>},
+    {u"Z", [](CharacterCall& c) { coordinate(c, &Character::z); }, directCoordinate<&Character::z>},
+    {u"Position", placeCharacter},
+    {u"Position2",
+     [](CharacterCall& c) {
+         const MemberCall& call = c.call;
+         c.record().x = call.argument(1).toSingle();
+         c.record().y = call.argument(2).toSingle();
+         if (parseBoolean(call.argument(3).toText(), true) != 0) {
+             c.record().z = call.argument(4).toSingle();
+             c.record().direction = parseDirection(call.argument(5).toText(), true);
+         }
+         notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
+         moveToNamedMap(c);
+     }},
+    {u"Direction",
+     [](CharacterCall& c) {
+         if (c.call.assign) {
+             c.record().direction = parseDirection(c.call.value.toText(), true);
+             return;
+         }
+         static constexpr std::u16string_view Words[] = {u"Left", u"Up", u"Right", u"Down"};
+         const std::int32_t choice = c.record().direction / 2 + 1;  // truncated toward zero: -1 reads Left
+         c.call.pending =
+             choice >= 1 && choice <= 4 ? Variant::fromString(std::u16string(Words[choice - 1])) : Variant::makeNull();
+     }},
+    {u"Floor",
+     [](CharacterCall& c) {
+         refuseAssignment(c.call, u"You cannot change the percieved level of the floor.");
+         c.call.pending = Variant::fromSingle(c.record().floorHeight);
+     }},
+    {u"Face", [](CharacterCall& c) { flag(c, &Character::face); }},
+    {u"Shadow", [](CharacterCall& c) { flag(c, &Character::shadow); }},
+    {u"NoDraw", [](CharacterCall& c) { flag(c, &Character::noDraw); }},
+    {u"NoRect",
+     [](CharacterCall& c) {
+         flag(c, &Character::noRect);
+         if (!c.call.assign) return;
+         assignNow(c.call);
+         notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
+     }},
+    {u"NonExistent",
+     [](CharacterCall& c) {
+         flag(c, &Character::nonExistent);
+         if (!c.call.assign) return;
+         assignNow(c.call);
+         notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
+     }},
+    {u"CanMove", [](CharacterCall& c) { flag(c, &Character::canMove); }},
+    {u"Specular", [](CharacterCall& c) { bindLong(c.call, c.record().specular); }},
+    {u"ShadowColor", [](CharacterCall& c) { bindLong(c.call, c.record().shadowColor); }},
+    {u"Color",
+     [](CharacterCall& c) {
+         const std::int32_t type = pieceType(c);
+         auto& colours = c.record().pieceColors;
+         if (!c.call.assign) {
+             c.call.pending = Variant::fromLong(colours[static_cast<std::size_t>(type)]);
+             return;
+         }
+         const std::int32_t colour = c.call.value.toLong();
+         colours[static_cast<std::size_t>(type)] = colour;
+         for (const std::int32_t coupled : ColourCoupling[static_cast<std::size_t>(type)]) {
+             if (coupled >= 0) colours[static_cast<std::size_t>(coupled)] = colour;
+         }
+     }},
+    {u"Texture",
+     [](CharacterCall& c) {
+         const std::int32_t type = pieceType(c);
+         const auto slot = static_cast<std::size_t>(type);
+         if (!c.call.assign) {
+             const auto& pieces = c.context.data.characterPieces[slot];
+             const std::int32_t worn = c.record().pieces[slot];
+             if (worn < 0 || static_cast<std::size_t>(worn) >= pieces.size()) raise(err::Subscript);
+             c.call.pending = Variant::fromString(pieces[static_cast<std::size_t>(worn)].name);
+             return;
+         }
+         const std::int32_t piece = findTexturePiece(c.context.data, c.call.value.toText(), type, true);
+         Character& record = c.record();
+         record.pieces[slot] = piece;
+         const std::int32_t coupled = TextureCoupling[slot];
+         if (coupled >= 0) record.pieces[static_cast<std::size_t>(coupled)] = piece;
+     }},
+    {u"Portrait",
+     [](CharacterCall& c) {
+         refuseAssignment(c.call, u"You cannot alter face graphic this way.");
+         std::vector<Variant> picture(7, Variant::fromLong(0));
+         picture[0] = Variant::fromLong(PortraitPicture);
+         picture[5] = Variant::fromLong(c.map);
+         picture[6] = Variant::fromLong(c.index);
+         c.call.pending = Variant::fromArray(VarType::Long, std::move(picture));
+     }},
+    {u"Team",
+     [](CharacterCall& c) {
+         const auto& teams = c.context.state.teams;
+         if (c.call.assign) {
+             c.record().team = findTeam(c.context.state, c.call.value.toText(), true);
+             return;
+         }
+         const std::int32_t team = c.record().team;
+         if (team < 0 || static_cast<std::size_t>(team) >= teams.size()) raise(err::Subscript);
+         c.call.pending = Variant::fromString(teams[static_cast<std::size_t>(team)].name);
+     }},
+};
+
+}  // namespace
+
+void placeCharacter(CharacterCall& c) {
+    const MemberCall& call = c.call;
+    const Variant offset = Variant::fromSingle(PlacementOffset);
+    c.record().x = add(call.argument(1), offset).toSingle();
+    c.record().y = add(call.argument(2), offset).toSingle();
+    c.record().z = call.argument(3).toSingle();
+    c.record().direction = parseDirection(call.argument(4).toText(), true);
+    notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
+    moveToNamedMap(c);
+}
+
+std::span<const CharacterMemberEntry> placementMembers() {
+    return Members;
+}
+
+}  // namespace yeb

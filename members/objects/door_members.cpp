@@ -1,0 +1,62 @@
+// Doors: the shared properties, the opening set at once or as a target the door swings to by itself, the
+// style of opening and the column of its picture. A new opening or style renews the collision rectangle.
+#include <algorithm>
+
+#include "members/objects/object_fields.h"
+#include "members/objects/object_members.h"
+#include "script/value_words.h"
+#include "world/doors.h"
+#include "world/spatial_index.h"
+
+namespace yeb {
+namespace {
+
+constexpr double LastTileColumn = 7;
+
+void renewRect(const WorldContext& world, std::int32_t map, std::int32_t index) {
+    Door& door = world.state.maps[map].doors[static_cast<std::size_t>(index)];
+    computeDoorRect(door, door.openAmount, door.rect);
+    notePlaced(world, map, IndexedKind::Door, index);
+}
+
+void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<Door>& member) {
+    const std::int32_t map = member.map;
+    Door& door = member.record;
+    const std::int32_t index = member.index;
+    const std::u16string_view word = member.word;
+    if (word == u"OpenAmount") {
+        if (!call.assign) {
+            call.pending = Variant::fromSingle(door.openAmount);
+            return;
+        }
+        door.openAmount = std::clamp(call.value.toSingle(), -1.0f, 1.0f);
+        renewRect(world, map, index);
+    } else if (word == u"OpenFuture") {
+        bindSingle(call, door.openFuture, -1, 1);
+    } else if (word == u"OpenStyle") {
+        if (!call.assign) {
+            call.pending = Variant::fromByte(door.openStyle);
+            return;
+        }
+        door.openStyle = static_cast<std::uint8_t>(parseDoorOpenStyle(call.value.toText(), true));
+        if (door.openStyle == 0) {
+            door.openAmount = 0;
+            door.openFuture = 0;
+        }
+        renewRect(world, map, index);
+    } else if (word == u"TileX") {
+        bindByte(call, door.tileX, 0, LastTileColumn);
+    }
+}
+
+}  // namespace
+
+void registerDoorMembers(ScriptEngine& engine) {
+    const WorldContext& world = engine.context().world;
+    engine.members().addObjectTable(ScriptValueKind::door, [&world](MemberCall& call) {
+        serveObject(world, call, &Map::doors,
+                    [&](const ObjectMember<Door>& member) { serveDoor(world, call, member); });
+    });
+}
+
+}  // namespace yeb

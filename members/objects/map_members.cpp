@@ -1,0 +1,110 @@
+// Maps: an interface map is only shown or hidden; a world map has its weather, fog and alarm, and places
+// explosions and other effects that the frame update then ages, moves and strikes with.
+#include "data/record_id.h"
+#include "members/objects/object_fields.h"
+#include "members/objects/object_members.h"
+#include "members/table_names.h"
+#include "script/value_words.h"
+
+namespace yeb {
+namespace {
+
+constexpr RecordId ExplosionLookId{
+    {0xFF, 0x36, 0x4A, 0x94, 0x18, 0x96, 0x72, 0x89, 0x33, 0x98, 0xAB, 0x60, 0x67, 0x10, 0x4B, 0xA7}};
+constexpr float LookSizePixels = 64.0f;  // an explosion this wide draws its look at its own size
+
+// An effect entry that strikes with damage every interval and hurts nobody in particular's name.
+Projectile effectEntry(std::int32_t look, const GameData& data, std::int32_t damage) {
+    Projectile entry;
+    entry.look = look;
+    entry.explosionLook = -1;
+    entry.kind = EffectProjectileKind;
+    entry.weapon = -1;
+    entry.damage = damage;
+    entry.hitInterval = data.dynamicObjectTypes[static_cast<std::size_t>(look)].frameMs;
+    entry.passMode = PassesThroughAll;
+    entry.shooter = -1;
+    entry.turret = -1;
+    entry.lastZone = -1;
+    entry.range = 1.0f;
+    return entry;
+}
+
+// Every argument is read before the entry is appended, so a missing one leaves no half-made entry behind.
+// Without the explosion look in the game data nothing is added: an entry needs a look to end by.
+void addExplosion(const ScriptContext& context, const MemberCall& call, Map& map) {
+    const float x = call.argument(0).toSingle();
+    const float y = call.argument(1).toSingle();
+    const float scale = static_cast<float>(call.argument(2).toDouble() / LookSizePixels);
+    const std::int32_t damage = call.argument(3).toLong();
+    const std::int32_t look = findById(context.data.dynamicObjectTypes, ExplosionLookId);
+    if (look < 0) return;
+    Projectile entry = effectEntry(look, context.data, damage);
+    entry.x = x;
+    entry.y = y;
+    entry.scaleX = entry.scaleY = entry.scaleZ = scale;
+    map.projectiles.push_back(entry);
+}
+
+void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) {
+    const std::int32_t look = resolveEffect(context.data, call.argument(0).toText(), true).value.toLong();
+    Projectile entry = effectEntry(look, context.data, call.argument(9).toLong());
+    entry.angle = call.argument(8).toSingle();
+    entry.holdLastFrame = parseBoolean(call.argument(10).toText(), true) != 0 ? 1 : 0;
+    entry.x = call.argument(1).toSingle();
+    entry.y = call.argument(2).toSingle();
+    entry.z = call.argument(3).toSingle();
+    entry.scaleX = call.argument(4).toSingle();
+    entry.scaleY = call.argument(5).toSingle();
+    entry.scaleZ = call.argument(6).toSingle();
+    entry.speed = call.argument(7).toSingle();
+    map.projectiles.push_back(entry);
+}
+
+void setDensity(const ScriptContext& context, MemberCall& call, std::int32_t index, float& density) {
+    if (!call.assign) {
+        call.pending = Variant::fromSingle(density);
+        return;
+    }
+    density = call.value.toSingle();
+    context.world.services.placeWeather(index);
+}
+
+void serveMap(const ScriptContext& context, MemberCall& call) {
+    const std::int32_t index = call.object.value.toLong();
+    Map& map = context.state.maps[index];  // the subscript fault outside the loaded maps
+    const std::u16string_view word = call.parts.front();
+    if (map.isInterface != 0) {
+        // The hud is shown by the renderer's own flag, which loads it when it is wanted.
+        if (word == u"On") bindFlag(call, map.name == u"hud" ? context.state.hudWanted : map.shown);
+        return;
+    }
+    if (word == u"Alarm") {
+        bindFlag(call, map.alarm);
+    } else if (word == u"Fog") {
+        bindFlag(call, map.fogOn);
+    } else if (word == u"FogColor") {
+        bindLong(call, map.fogColour);
+    } else if (word == u"FogStart") {
+        bindSingle(call, map.fogStart);
+    } else if (word == u"FogEnd") {
+        bindSingle(call, map.fogEnd);
+    } else if (word == u"Clouds") {
+        setDensity(context, call, index, map.cloudDensity);
+    } else if (word == u"Rain") {
+        setDensity(context, call, index, map.rainDensity);
+    } else if (word == u"AddExplosion") {
+        addExplosion(context, call, map);
+    } else if (word == u"PlayEffect") {
+        playEffect(context, call, map);
+    }
+}
+
+}  // namespace
+
+void registerMapMembers(ScriptEngine& engine) {
+    const ScriptContext& context = engine.context();
+    engine.members().addObjectTable(ScriptValueKind::map, [&context](MemberCall& call) { serveMap(context, call); });
+}
+
+}  // namespace yeb

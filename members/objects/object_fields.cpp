@@ -1,0 +1,111 @@
+#include "members/objects/object_fields.h"
+
+#include "members/member_library.h"
+#include "world/spatial_index.h"
+
+namespace yeb {
+namespace {
+
+void bindField(MemberCall& call, BoundField field, std::optional<double> minimum, std::optional<double> maximum) {
+    call.binding = {field, minimum, maximum};
+}
+
+}  // namespace
+
+void bindLong(MemberCall& call, std::int32_t& field, std::optional<double> minimum, std::optional<double> maximum) {
+    bindField(call, &field, minimum, maximum);
+}
+
+void bindByte(MemberCall& call, std::uint8_t& field, std::optional<double> minimum, std::optional<double> maximum) {
+    bindField(call, ByteField{&field}, minimum, maximum);
+}
+
+void bindSingle(MemberCall& call, float& field, std::optional<double> minimum, std::optional<double> maximum) {
+    bindField(call, &field, minimum, maximum);
+}
+
+void bindFlag(MemberCall& call, std::uint8_t& field) {
+    bindField(call, FlagByte{&field}, {}, {});
+}
+
+void textMember(MemberCall& call, std::u16string& field) {
+    if (call.assign) {
+        field = call.value.toText();
+    } else {
+        call.pending = Variant::fromString(field);
+    }
+}
+
+void refuseAssignment(const MemberCall& call, std::u16string_view text) {
+    if (call.assign) raise(err::Custom, std::u16string(text));
+}
+
+void assignNow(MemberCall& call) {
+    finishMember(call);
+    call.finished = true;
+}
+
+void placedByScript(const WorldContext& world, std::int32_t map, Door&, std::int32_t index) {
+    notePlaced(world, map, IndexedKind::Door, index);
+}
+
+void placedByScript(const WorldContext& world, std::int32_t map, Turret&, std::int32_t index) {
+    notePlaced(world, map, IndexedKind::Turret, index);
+}
+
+void placedByScript(const WorldContext& world, std::int32_t map, Vehicle& vehicle, std::int32_t index) {
+    // The next frame tests the vehicle against the zones as if it had driven there.
+    vehicle.movedByScript |= 1;
+    notePlaced(world, map, IndexedKind::Vehicle, index);
+}
+
+bool serveCommon(MemberCall& call, const CommonFields& fields, CommonChange& changed) {
+    const std::u16string_view word = call.parts.front();
+    struct Flag {
+        std::u16string_view word;
+        std::uint8_t* field;
+    };
+    for (const Flag& flag : {Flag{u"Shadow", fields.shadow}, Flag{u"Face", fields.face}, Flag{u"NoDraw", fields.noDraw},
+                             Flag{u"NoRect", fields.noRect}, Flag{u"CanMove", fields.canMove}}) {
+        if (word != flag.word) continue;
+        if (!flag.field) return false;
+        bindFlag(call, *flag.field);
+        return true;
+    }
+    struct Colour {
+        std::u16string_view word;
+        std::int32_t* field;
+    };
+    for (const Colour& colour : {Colour{u"Color", fields.color}, Colour{u"Specular", fields.specular},
+                                 Colour{u"ShadowColor", fields.shadowColor}}) {
+        if (word != colour.word) continue;
+        if (!colour.field) return false;
+        bindLong(call, *colour.field);
+        return true;
+    }
+    if (word == u"Name") {
+        if (!fields.name) return false;
+        textMember(call, *fields.name);
+        changed.renamed = call.assign;
+        return true;
+    }
+    const BoundField* coordinate = word == u"X"   ? &fields.x
+                                   : word == u"Y" ? &fields.y
+                                   : word == u"Z" ? &fields.z
+                                                  : nullptr;
+    if (!coordinate || std::holds_alternative<std::monostate>(*coordinate)) return false;
+    call.binding = {*coordinate, std::nullopt, std::nullopt};
+    if (call.assign) {
+        assignNow(call);
+        changed.moved = true;
+    }
+    return true;
+}
+
+void placeAt(const MemberCall& call, float& x, float& y, float& z) {
+    x = call.argument(0).toSingle();
+    y = call.argument(1).toSingle();
+    z = call.argument(2).toSingle();
+}
+
+}  // namespace yeb

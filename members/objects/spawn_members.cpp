@@ -1,0 +1,50 @@
+// Spawns: their timing and limits, which never go below 0, their counters, a restart, and their point.
+// The linked character can be read by name but not replaced.
+#include "members/objects/object_fields.h"
+#include "members/objects/object_members.h"
+
+namespace yeb {
+namespace {
+
+void serveSpawn(const WorldContext& world, MemberCall& call, const ObjectMember<Spawn>& member) {
+    Spawn& spawn = member.record;
+    const std::u16string_view word = member.word;
+    struct Counter {
+        std::u16string_view word;
+        std::int32_t* field;
+    };
+    for (const Counter& counter :
+         {Counter{u"Born", &spawn.born}, Counter{u"Count", &spawn.count}, Counter{u"Delay", &spawn.delay},
+          Counter{u"Died", &spawn.died}, Counter{u"Interval", &spawn.interval},
+          Counter{u"Simultaneous", &spawn.simultaneous}, Counter{u"Time", &spawn.time}}) {
+        if (word != counter.word) continue;
+        bindLong(call, *counter.field, 0);
+        return;
+    }
+    if (word == u"Paused") {
+        bindFlag(call, spawn.paused);
+    } else if (word == u"Reset") {
+        spawn.time = 0;
+        spawn.born = 0;
+        spawn.died = 0;
+    } else if (word == u"Child") {
+        refuseAssignment(
+            call, u"You cannot change the child of the spawn. This was attempted on spawn \"" + spawn.name + u"\".");
+        const std::vector<Character>& characters = world.state.maps[member.map].characters;
+        const std::int32_t linked = spawn.linkedCharacter;
+        const bool present = linked >= 0 && static_cast<std::size_t>(linked) < characters.size();
+        call.pending = Variant::fromString(present ? characters[static_cast<std::size_t>(linked)].name : u"");
+    }
+}
+
+}  // namespace
+
+void registerSpawnMembers(ScriptEngine& engine) {
+    const WorldContext& world = engine.context().world;
+    engine.members().addObjectTable(ScriptValueKind::spawn, [&world](MemberCall& call) {
+        serveObject(world, call, &Map::spawns,
+                    [&](const ObjectMember<Spawn>& member) { serveSpawn(world, call, member); });
+    });
+}
+
+}  // namespace yeb

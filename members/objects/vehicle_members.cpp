@@ -1,0 +1,135 @@
+// Vehicles: the shared properties, placement on this or another map, the driver's seat, the held key inputs,
+// hit points and fuel, and the turning extension. Every change with consequences goes through the world's
+// vehicle operations, so a script and the frame update treat a vehicle alike.
+#include "members/object_names.h"
+#include "members/objects/object_fields.h"
+#include "members/objects/object_members.h"
+#include "script/value_words.h"
+#include "world/boarding.h"
+#include "world/map_moves.h"
+#include "world/spatial_index.h"
+#include "world/vehicle_damage.h"
+#include "world/vehicle_exit.h"
+
+namespace yeb {
+namespace {
+
+// Set at once; the renderer caps the spin on the next frame, so the extension starts at full speed.
+constexpr double ExtensionFullSpin = 1.0;
+
+bool argumentTrue(const MemberCall& call, std::size_t i) {
+    return parseBoolean(call.argument(i).toText(), true) != 0;
+}
+
+void setDriver(const ScriptContext& context, std::int32_t map, std::int32_t vehicle, const Variant& value) {
+    const std::u16string text = value.toText();
+    if (text.empty()) {
+        exitVehicle(context.world, map, -1, vehicle, false);
+        return;
+    }
+    const ObjectNames names(context.data, context.state, context.runtime, context.maps);
+    const std::int32_t character = names.resolveCharacter(text, map, true).value.toLong();
+    enterVehicle(context.world, map, character, vehicle);
+}
+
+// The new hit points go through a zero-point hit, which floors them, runs the hurt script and wrecks a
+// vehicle left without any, just as a hit in play would.
+void setHitPoints(const WorldContext& world, std::int32_t map, std::int32_t index, bool maximum, const Variant& value) {
+    Vehicle& vehicle = world.state.maps[map].vehicles[static_cast<std::size_t>(index)];
+    (maximum ? vehicle.maxHp : vehicle.hp) = value.toLong();
+    if (vehicle.maxHp < vehicle.hp) vehicle.hp = vehicle.maxHp;
+    damageVehicle(world, map, index, 0, NoAttacker);
+}
+
+void changeKeyMove(const MemberCall& call, Vehicle& vehicle) {
+    vehicle.throttle = call.argument(0).toInteger();
+    if (call.arguments.size() < 2) {
+        vehicle.steer = 0;
+        vehicle.climb = 0;
+        return;
+    }
+    vehicle.steer = call.argument(1).toInteger();
+    if (call.arguments.size() >= 3) vehicle.climb = call.argument(2).toInteger();
+}
+
+// Position and Position2 after the coordinates are written: the vehicle goes to the named map (nothing
+// more when it is its own).
+void moveToNamedMap(const ScriptContext& context, const MemberCall& call, std::int32_t map, std::int32_t index) {
+    notePlaced(context.world, map, IndexedKind::Vehicle, index);
+    const std::int32_t to = destinationMap(context, call.argument(0));
+    moveVehicleToMap(context.world, index, map, to);
+}
+
+void serveVehicle(const ScriptContext& context, MemberCall& call, const ObjectMember<Vehicle>& member) {
+    const std::int32_t map = member.map;
+    const std::int32_t index = member.index;
+    const Map& onMap = context.state.maps[map];
+    Vehicle& vehicle = member.record;
+    const std::u16string_view word = member.word;
+    if (word == u"NonExistent") {
+        bindFlag(call, vehicle.nonExistent);
+    } else if (word == u"Gas") {
+        bindSingle(call, vehicle.gas, 0, vehicle.maxGas);
+    } else if (word == u"MaxGas") {
+        bindSingle(call, vehicle.maxGas, 0);
+    } else if (word == u"Velocity") {
+        bindSingle(call, vehicle.velocity);
+    } else if (word == u"HP" || word == u"MaxHP") {
+        const bool maximum = word == u"MaxHP";
+        if (call.assign) {
+            setHitPoints(context.world, map, index, maximum, call.value);
+        } else {
+            call.pending = Variant::fromLong(maximum ? vehicle.maxHp : vehicle.hp);
+        }
+    } else if (word == u"Direction") {
+        if (call.assign) {
+            vehicle.angle = parseRotation(call.value.toText(), true);
+        } else {
+            call.pending = Variant::fromSingle(vehicle.angle);
+        }
+    } else if (word == u"Map") {
+        refuseAssignment(call, u"You cannot change the map this way.");
+        call.pending = Variant::fromString(onMap.name);
+    } else if (word == u"Child") {
+        if (call.assign) {
+            setDriver(context, map, index, call.value);
+            return;
+        }
+        const std::int32_t driver = vehicle.driver;
+        const bool present = driver >= 0 && static_cast<std::size_t>(driver) < onMap.characters.size();
+        call.pending = Variant::fromString(present ? onMap.characters[static_cast<std::size_t>(driver)].name : u"");
+    } else if (word == u"ChangeKeyMove") {
+        changeKeyMove(call, vehicle);
+    } else if (word == u"Exit") {
+        exitVehicle(context.world, map, -1, index, false);
+    } else if (word == u"ExtensionStart" || word == u"ExtensionStop") {
+        const bool start = word == u"ExtensionStart";
+        vehicle.extensionActive = start ? 1 : 0;
+        if (argumentTrue(call, 0)) vehicle.extensionSpeed = start ? ExtensionFullSpin : 0.0;
+    } else if (word == u"Position") {
+        vehicle.x = call.argument(1).toSingle();
+        vehicle.y = call.argument(2).toSingle();
+        vehicle.angle = call.argument(3).toSingle();
+        moveToNamedMap(context, call, map, index);
+    } else if (word == u"Position2") {
+        vehicle.x = call.argument(1).toSingle();
+        vehicle.y = call.argument(2).toSingle();
+        if (argumentTrue(call, 3)) {
+            vehicle.z = call.argument(4).toSingle();
+            vehicle.angle = call.argument(5).toSingle();
+        }
+        moveToNamedMap(context, call, map, index);
+    }
+}
+
+}  // namespace
+
+void registerVehicleMembers(ScriptEngine& engine) {
+    const ScriptContext& context = engine.context();
+    engine.members().addObjectTable(ScriptValueKind::vehicle, [&context](MemberCall& call) {
+        serveObject(context.world, call, &Map::vehicles,
+                    [&](const ObjectMember<Vehicle>& member) { serveVehicle(context, call, member); });
+    });
+}
+
+}  // namespace yeb

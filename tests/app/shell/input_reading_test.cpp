@@ -1,0 +1,184 @@
+// Input reading from mapped devices, and the devices' acquisition and names.
+#include <gtest/gtest.h>
+
+#include "app/fake_input.h"
+#include "app/shell/input_reading.h"
+
+namespace yeb {
+namespace {
+
+using test::FakeInputDevice;
+
+FakeInputDevice& addDevice(InputDevices& devices, std::int32_t type = 20, AcquireResult answer = AcquireResult::Ok) {
+    devices.push_back(std::make_unique<FakeInputDevice>(type, answer));
+    return static_cast<FakeInputDevice&>(*devices.back());
+}
+
+TEST(InputReading, EntriesSetTheFields) {
+    struct Case {
+        const char* name;
+        std::int32_t startBits;
+        std::vector<InputEntry> entries;
+        std::int32_t directionBits;
+    };
+    const Case cases[] = {
+        {"hat up and right", 0, {{1, 4500}}, 6},
+        {"hat back to centre clears a held jump", 16, {{1, 4500}, {22, 0x80}, {1, -1}}, 0},
+        {"hat off the eight directions keeps the bits", 5, {{1, 1234}}, 5},
+        {"vertical axis past the dead zone", 4, {{2, -21}}, 6},
+        {"vertical axis at the dead zone", 10, {{2, -20}}, 0},
+        {"horizontal axis clears the jump", 16 | 2, {{3, 50}}, 6},
+        {"buttons set and clear their bits", 0, {{9, 0x80}, {12, 0x80}, {9, 0}}, 8},
+        {"facing and chat do nothing", 0, {{4, 9000}, {5, 80}, {21, 0x80}, {99, 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player;
+        player.directionBits = c.startBits;
+        InputDevices devices;
+        auto& device = addDevice(devices);
+        device.queued.assign(c.entries.begin(), c.entries.end());
+        readInput(player, devices);
+        EXPECT_EQ(player.directionBits, c.directionBits);
+    }
+}
+
+TEST(InputReading, ButtonsAndSwitchAxes) {
+    Player player;
+    InputDevices devices;
+    auto& device = addDevice(devices);
+    device.queued = {{13, 0x80}, {14, 1}, {15, 0x80}, {20, 0x80}, {7, 100}, {8, -21}};
+    readInput(player, devices);
+    EXPECT_EQ(player.actionButton, -1);
+    EXPECT_EQ(player.menuButton, -1);
+    EXPECT_EQ(player.useItemButton, -1);
+    EXPECT_EQ(player.remoteMineButton, -1);
+    EXPECT_EQ(player.itemNextButton, -1);
+    EXPECT_EQ(player.itemSwitchAny, -1);
+    EXPECT_EQ(player.partyPrevButton, -1);
+    EXPECT_EQ(player.partySwitchAny, -1);
+    player.itemSwitchLatch = -1;
+    readInput(player, devices);
+    EXPECT_EQ(player.itemSwitchLatch, -1) << "the stick is still out";
+    device.queued = {{7, 20}};
+    readInput(player, devices);
+    EXPECT_EQ(player.itemSwitchAny, 0);
+    EXPECT_EQ(player.itemSwitchLatch, 0);
+}
+
+TEST(InputReading, LatchesHoldWhileTheButtonIsHeldExceptRemoteMine) {
+    Player player;
+    InputDevices devices;
+    auto& device = addDevice(devices);
+    device.queued = {{13, 0x80}};
+    readInput(player, devices);
+    player.actionLatch = -1;
+    player.remoteMineLatch = -1;
+    readInput(player, devices);
+    EXPECT_EQ(player.actionLatch, -1);
+    device.queued = {{13, 0}};
+    readInput(player, devices);
+    EXPECT_EQ(player.actionLatch, 0);
+    EXPECT_EQ(player.remoteMineLatch, -1);
+}
+
+TEST(InputReading, APressAndReleaseInOneReadIsLost) {
+    Player player;
+    InputDevices devices;
+    addDevice(devices).queued = {{13, 0x80}, {13, 0}};
+    readInput(player, devices);
+    EXPECT_EQ(player.actionButton, 0);
+}
+
+TEST(InputReading, ALaterDevicesReleaseWinsAndUnreadableDevicesGiveNothing) {
+    Player player;
+    InputDevices devices;
+    addDevice(devices).queued = {{9, 0x80}};
+    auto& second = addDevice(devices);
+    second.queued = {{9, 0}};
+    auto& broken = addDevice(devices);
+    broken.readable = false;
+    broken.queued = {{13, 0x80}};
+    readInput(player, devices);
+    EXPECT_EQ(player.directionBits, 0);
+    EXPECT_EQ(player.actionButton, 0);
+}
+
+TEST(InputReading, SixteenEntriesPerDeviceAFrameTheRestNextFrame) {
+    Player player;
+    InputDevices devices;
+    auto& device = addDevice(devices);
+    for (int i = 0; i < 8; ++i) device.queued.push_back({9, 0x80}), device.queued.push_back({9, 0});
+    device.queued.push_back({13, 0x80});
+    readInput(player, devices);
+    EXPECT_EQ(player.actionButton, 0);
+    EXPECT_EQ(device.queued.size(), 1u);
+    readInput(player, devices);
+    EXPECT_EQ(player.actionButton, -1);
+}
+
+TEST(InputReading, NoDevicesReadNothing) {
+    Player player;
+    player.actionButton = -1;
+    InputDevices devices;
+    readInput(player, devices);
+    EXPECT_EQ(player.actionButton, -1);
+}
+
+TEST(InputDevices, AcquisitionFractions) {
+    struct Case {
+        const char* name;
+        std::vector<AcquireResult> answers;
+        float fraction;
+        std::size_t kept;
+    };
+    using R = AcquireResult;
+    const Case cases[] = {
+        {"all", {R::Ok, R::Ok, R::Ok}, 1.0f, 3},
+        {"one held by another program", {R::Ok, R::AccessDenied, R::Ok}, 2.0f / 3.0f, 2},
+        {"one failed otherwise", {R::Ok, R::Other, R::Ok}, 1.0f, 2},
+        {"none", {R::AccessDenied, R::AccessDenied}, 0.0f, 0},
+        {"nothing left to count", {R::Other, R::Other}, 0.0f, 0},
+        {"no devices", {}, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputDevices devices;
+        for (const R answer : c.answers) addDevice(devices, 20, answer);
+        EXPECT_EQ(acquireInputDevices(devices, Foreground | NonExclusive), c.fraction);
+        EXPECT_EQ(devices.size(), c.kept);
+    }
+}
+
+TEST(InputDevices, KeyboardsAlsoGiveUpTheSystemKey) {
+    InputDevices devices;
+    auto& keyboard = addDevice(devices, KeyboardDevice);
+    auto& pad = addDevice(devices, 20);
+    acquireInputDevices(devices, 6);
+    EXPECT_EQ(keyboard.acquiredWith, 6u | NoWindowsKey);
+    EXPECT_EQ(pad.acquiredWith, 6u);
+}
+
+TEST(InputDevices, ControlNamesJoinEveryDevicesControlWithTheIdentifier) {
+    InputDevices devices;
+    auto& first = addDevice(devices);
+    first.names = {{1, "Return"}, {2, "Space"}};
+    first.assignments = {{29, 1}};  // Action's keyboard slot
+    auto& second = addDevice(devices);
+    second.names = {{1, "Button A"}};
+    EXPECT_EQ(controlNamesFor(devices, 13), "Return or Button A");
+    EXPECT_EQ(controlNamesFor(devices, 14), "[unassigned]");
+}
+
+TEST(InputDevices, AnEmptyFindKeepsTheOldDevices) {
+    struct Nothing final : InputSystem {
+        std::vector<std::unique_ptr<InputDevice>> enumerateDevices() override { return {}; }
+    } nothing;
+    InputDevices devices;
+    addDevice(devices);
+    buildActionMap(nothing, devices);
+    EXPECT_EQ(devices.size(), 1u);
+}
+
+}  // namespace
+}  // namespace yeb
