@@ -14,6 +14,14 @@
 
 namespace yeb {
 
+DrawObserver& noDrawObserver() {
+    struct NoDrawObserver final : DrawObserver {
+        void drawn(const DeviceState&, PrimitiveType, int, const void*, std::size_t) override {}
+    };
+    static NoDrawObserver none;
+    return none;
+}
+
 GraphicsDevice::GraphicsDevice(Window& window, const PresentParameters& params) : window_(window) {
     context_ = SDL_GL_CreateContext(window_.sdl());
     if (context_ == nullptr) raise(err::NotAvailable, fromUtf8(std::string("OpenGL 3.3: ") + SDL_GetError()));
@@ -147,11 +155,7 @@ void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* ve
     const VertexTag tag{.textureUnit = textureUnit()};
     appendTaggedTriangles(pending_, type, primitiveCount, vertices, stride, tag);
     pendingVertices_ += primitiveCount * 3;
-    if (observer_) {
-        observed_.clear();
-        appendTriangles(observed_, type, primitiveCount, vertices, stride);
-        observer_(state_, observed_.data(), primitiveCount * 3);
-    }
+    observer_->drawn(state_, type, primitiveCount, vertices, stride);
     ++primitiveCalls_;
 }
 

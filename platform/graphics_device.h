@@ -8,7 +8,6 @@
 // names its unit, so a run ends on a texture change only when all units are taken.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,6 +22,19 @@ namespace yeb {
 class Window;
 struct GlApi;
 class GlPipeline;
+
+// Sees every draw as it was asked for, with the states in force: benchmarks record a frame's own geometry this
+// way. The device starts with one that looks at nothing.
+class DrawObserver {
+  public:
+    virtual void drawn(const DeviceState& states, PrimitiveType type, int primitiveCount, const void* vertices,
+                       std::size_t stride) = 0;
+
+  protected:
+    ~DrawObserver() = default;
+};
+
+DrawObserver& noDrawObserver();
 
 class GraphicsDevice {
   public:
@@ -78,10 +90,8 @@ class GraphicsDevice {
     std::uint64_t drawCalls() const { return drawCalls_; }
     // drawPrimitiveUP calls so far: what the callers asked for, before any sharing.
     std::uint64_t primitiveCalls() const { return primitiveCalls_; }
-    // Shows every draw to an observer as a list of triangles in the layout in force, with the states in force:
-    // benchmarks record a frame's own geometry this way. An empty observer ends it.
-    using DrawObserver = std::function<void(const DeviceState& states, const std::byte* triangles, int vertexCount)>;
-    void observeDraws(DrawObserver observer) { observer_ = std::move(observer); }
+    // Shows every draw to observer from now on; noDrawObserver() ends it.
+    void observeDraws(DrawObserver& observer) { observer_ = &observer; }
 
   private:
     void applyPresentParameters(const PresentParameters& params);
@@ -105,11 +115,10 @@ class GraphicsDevice {
     int pendingVertices_ = 0;
     std::vector<TextureRef> pendingTextures_;  // of the gathered run, by unit
     std::uint32_t lastUnit_ = 0;               // where the search for the texture in force starts
-    std::vector<std::byte> observed_;
     int maxTextureSize_ = 0;
     std::uint64_t drawCalls_ = 0;
     std::uint64_t primitiveCalls_ = 0;
-    DrawObserver observer_;
+    DrawObserver* observer_ = &noDrawObserver();
 };
 
 }  // namespace yeb

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/offscreen_graphics.h"
+#include "platform/vertex_batch.h"
 #include "render/device/graphics.h"
 #include "render/device/standing_states.h"
 #include "render/frame/camera.h"
@@ -127,13 +128,25 @@ struct FrameScene {
     void countQuads() {
         GraphicsDevice& d = *graphics.device;
         const std::uint64_t before = d.primitiveCalls();
-        d.observeDraws([this](const DeviceState& states, const std::byte* triangles, int vertexCount) {
-            record(states, triangles, vertexCount);
-        });
+        Recorder recorder{*this};
+        d.observeDraws(recorder);
         drawMap();
-        d.observeDraws({});
+        d.observeDraws(noDrawObserver());
         quadsPerFrame = d.primitiveCalls() - before;
     }
+
+    // Each draw's triangles in the layout in force, handed to record.
+    struct Recorder final : DrawObserver {
+        explicit Recorder(FrameScene& scene) : scene(scene) {}
+        void drawn(const DeviceState& states, PrimitiveType type, int primitiveCount, const void* vertices,
+                   std::size_t stride) override {
+            triangles.clear();
+            appendTriangles(triangles, type, primitiveCount, vertices, stride);
+            scene.record(states, triangles.data(), primitiveCount * 3);
+        }
+        FrameScene& scene;
+        std::vector<std::byte> triangles;
+    };
 
     void record(const DeviceState& states, const std::byte* triangles, int vertexCount) {
         for (int i = 0; i < vertexCount; ++i) {
