@@ -137,7 +137,7 @@ void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
     }
     current_.clear();
     defaultId_ = -1;
-    action_ = nullptr;
+    action_.reset();
     space_ = keyPressed(ImGuiKey_Space);
     const ImGuiIO& io = ImGui::GetIO();
     // Alt+Return is the game's full-screen switch, never a press here.
@@ -184,9 +184,9 @@ void FrontEndUi::endFrame(const FrontEnd& frontEnd) {
         focus_ = defaultId_;
     }
     previous_ = current_;
-    if (action_) {
-        auto action = std::move(action_);
-        action_ = nullptr;
+    if (action_.has_value()) {
+        const std::function<void()> action = std::move(*action_);
+        action_.reset();
         action();
     }
     formChanged_ = newForm_ || frontEnd.form() != form_;
@@ -229,7 +229,7 @@ bool FrontEndUi::button(const std::u16string& caption, int left, int top, int wi
     if (isDefault && returnToDefault_) pressed = true;
     if (isCancel && escape_) pressed = true;
     if (accelerator_ != 0 && accessKey(caption) == accelerator_) pressed = true;
-    if (pressed && action_) pressed = false;  // one action per frame
+    if (pressed && action_.has_value()) pressed = false;  // one action per frame
     return pressed;
 }
 
@@ -489,7 +489,7 @@ void FrontEndUi::drawLoadSavedGame(FrontEnd& frontEnd) {
             action_ = [&frontEnd] { frontEnd.closeDialog(false); };
         }
     }
-    if (escape_ && !action_) action_ = [&frontEnd] { frontEnd.closeDialog(false); };
+    if (escape_ && !action_.has_value()) action_ = [&frontEnd] { frontEnd.closeDialog(false); };
 }
 
 void FrontEndUi::inputTable(InputOptions& dialog, int left, int top, int width, int height) {
@@ -509,7 +509,7 @@ void FrontEndUi::inputTable(InputOptions& dialog, int left, int top, int width, 
         ImGui::SetCursorPos(ImVec2(4, static_cast<float>(4 + row * InputRowHeight)));
         if (ImGui::Selectable(entry.c_str(), waiting || cursor, ImGuiSelectableFlags_None,
                               ImVec2(0, static_cast<float>(InputRowHeight - 2))) &&
-            dialog.editable() && !action_) {
+            dialog.editable() && !action_.has_value()) {
             tableRow_ = row;
             action_ = [&dialog, row] { dialog.choose(row); };
         }
@@ -522,7 +522,7 @@ void FrontEndUi::inputTable(InputOptions& dialog, int left, int top, int width, 
     }
     ImGui::EndChild();
     outlineFocus(id);
-    if (focused(id) && (space_ || returnKey_) && dialog.editable() && !action_) {
+    if (focused(id) && (space_ || returnKey_) && dialog.editable() && !action_.has_value()) {
         const int row = tableRow_;
         action_ = [&dialog, row] { dialog.choose(row); };
     }

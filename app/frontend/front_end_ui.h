@@ -16,6 +16,7 @@
 // Runs with or without a renderer: the caller brackets draw() with ImGui's frame (and its backends, if any).
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,9 @@ class FrontEndUi {
     int returnTo_ = -1;               // the menu button whose dialog or game is open
     int textRequest_ = -1;            // the size box ImGui was last asked to focus, until it has
     int tableRow_ = 0;
-    // The one action of this frame, run once the frame's drawing no longer reads the form it may change.
-    std::function<void()> action_;
+    // The one action of this frame, if a control asked for one, run once the frame's drawing no longer reads
+    // the form it may change.
+    std::optional<std::function<void()>> action_;
 };
 
 }  // namespace yeb
