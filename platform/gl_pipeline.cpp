@@ -127,6 +127,29 @@ float floatOf(std::uint32_t bits) {
     return value;
 }
 
+bool linearFog(const DeviceState& state) {
+    return state.get(RenderState::FogEnable) != 0 && state.get(RenderState::FogVertexMode) == rs::FogLinear;
+}
+
+PixelStage pixelStageOf(const DeviceState& state) {
+    using R = RenderState;
+    using T = TextureStageState;
+    const auto number = [&state](T which) { return static_cast<int>(state.get(which)); };
+    PixelStage stage;
+    stage.flat = state.get(R::ShadeMode) == rs::ShadeFlat;
+    stage.colorOp = number(T::ColorOp);
+    stage.colorArg1 = number(T::ColorArg1);
+    stage.colorArg2 = number(T::ColorArg2);
+    stage.alphaOp = number(T::AlphaOp);
+    stage.alphaArg1 = number(T::AlphaArg1);
+    stage.alphaArg2 = number(T::AlphaArg2);
+    stage.specular = state.get(R::SpecularEnable) != 0;
+    stage.fog = linearFog(state);
+    stage.alphaTest = state.get(R::AlphaTestEnable) != 0;
+    stage.alphaFunc = static_cast<int>(state.get(R::AlphaFunc));
+    return withoutUnusedChoices(stage);
+}
+
 // Raises the log of a shader that did not compile or a program that did not link, freeing it.
 template <typename GetStatus, typename GetLog, typename Free>
 void requireBuilt(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, Free free, const char* what) {
@@ -162,18 +185,8 @@ struct GlPipeline::Uniforms {
     X(uFog) \
     X(uFogStart) \
     X(uFogEnd) \
-    X(uFlat) \
-    X(uColorOp) \
-    X(uColorArg1) \
-    X(uColorArg2) \
-    X(uAlphaOp) \
-    X(uAlphaArg1) \
-    X(uAlphaArg2) \
     X(uTextureFactor) \
-    X(uSpecular) \
     X(uFogColor) \
-    X(uAlphaTest) \
-    X(uAlphaFunc) \
     X(uAlphaRef)
 // clang-format on
 #define YEB_UNIFORM_MEMBER(name) GLint name = -1;
@@ -191,12 +204,11 @@ GlPipeline::GlPipeline(std::shared_ptr<const GlApi> api) : api_(std::move(api)),
     GLint units = 0;
     gl_.GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
     boundTextures_.assign(static_cast<size_t>(std::clamp(units, GLint{1}, MostTextureUnits)), UnknownBinding);
-    for (int classUnits = 1; classUnits < 2 * textureUnits(); classUnits *= 2) programs_.emplace_back();
     vertexShader_ = compile(gl_, GL_VERTEX_SHADER, VertexShaderSource);
     gl_.GenSamplers(1, &sampler_);
     // Every texture of a draw is sampled alike: one sampler serves all units.
     for (int unit = 0; unit < textureUnits(); ++unit) gl_.BindSampler(static_cast<GLuint>(unit), sampler_);
-    useProgramFor(1);  // a device that cannot build its program fails at once
+    useProgramFor(1);  // a device that cannot build its programs fails at once
     gl_.GenVertexArrays(2, arrays_);
     // Both layouts put diffuse and specular as bytes in memory order B, G, R, A of a 32-bit ARGB value.
     for (int i = 0; i < 2; ++i) {
@@ -228,18 +240,17 @@ GlPipeline::~GlPipeline() {
     gl_.DeleteVertexArrays(2, arrays_);
     for (auto& stream : streams_) stream.reset();
     gl_.DeleteSamplers(1, &sampler_);
-    for (const auto& program : programs_)
-        if (program) gl_.DeleteProgram(program->name);
+    for (const auto& [key, program] : programs_) gl_.DeleteProgram(program->name);
     gl_.DeleteShader(vertexShader_);
 }
 
 GlPipeline::Program& GlPipeline::useProgramFor(size_t textures) {
-    size_t index = 0;
-    while ((size_t{1} << index) < textures) ++index;
-    std::unique_ptr<Program>& slot = programs_[std::min(index, programs_.size() - 1)];
+    int units = 1;
+    while (static_cast<size_t>(units) < textures && units < textureUnits()) units *= 2;
+    units = std::min(units, textureUnits());
+    std::unique_ptr<Program>& slot = programs_[{units, stage_}];
     if (!slot) {
-        const int units = std::min(1 << index, textureUnits());
-        const GLuint fragment = compile(gl_, GL_FRAGMENT_SHADER, fragmentShaderSource(units).c_str());
+        const GLuint fragment = compile(gl_, GL_FRAGMENT_SHADER, fragmentShaderSource(units, stage_).c_str());
         const GLuint name = gl_.CreateProgram();
         gl_.AttachShader(name, vertexShader_);
         gl_.AttachShader(name, fragment);
@@ -268,6 +279,7 @@ GlPipeline::Program& GlPipeline::useProgramFor(size_t textures) {
 }
 
 void GlPipeline::apply(const DeviceState& state) {
+    stage_ = pixelStageOf(state);
     applyFixedFunction(state);
     applySampler(state);
     ++applied_;
@@ -311,7 +323,6 @@ void GlPipeline::applyFixedFunction(const DeviceState& state) {
 
 void GlPipeline::applyUniforms(const Program& program, const DeviceState& state) {
     using R = RenderState;
-    using T = TextureStageState;
     const Uniforms& u = program.uniforms;
     gl_.Uniform1i(u.uPretransformed, state.vertexFormat == ScreenVertexFormat);
     gl_.Uniform2f(u.uViewportSize, static_cast<float>(state.viewportWidth), static_cast<float>(state.viewportHeight));
@@ -319,23 +330,13 @@ void GlPipeline::applyUniforms(const Program& program, const DeviceState& state)
     gl_.UniformMatrix4fv(u.uWorldView, 1, GL_FALSE, glm::value_ptr(worldView));
     gl_.UniformMatrix4fv(u.uProjection, 1, GL_FALSE, glm::value_ptr(state.projection));
     gl_.Uniform1f(u.uDepthBias, static_cast<float>(state.get(R::ZBias)) * DepthBiasUnit);
-    gl_.Uniform1i(u.uFog, state.get(R::FogEnable) != 0 && state.get(R::FogVertexMode) == rs::FogLinear);
+    gl_.Uniform1i(u.uFog, linearFog(state));
     gl_.Uniform1f(u.uFogStart, floatOf(state.get(R::FogStart)));
     gl_.Uniform1f(u.uFogEnd, floatOf(state.get(R::FogEnd)));
     const glm::vec4 fogColour = colourOf(state.get(R::FogColor));
     gl_.Uniform4f(u.uFogColor, fogColour.r, fogColour.g, fogColour.b, 1.0f);
-    gl_.Uniform1i(u.uFlat, state.get(R::ShadeMode) == rs::ShadeFlat);
-    gl_.Uniform1i(u.uColorOp, static_cast<GLint>(state.get(T::ColorOp)));
-    gl_.Uniform1i(u.uColorArg1, static_cast<GLint>(state.get(T::ColorArg1)));
-    gl_.Uniform1i(u.uColorArg2, static_cast<GLint>(state.get(T::ColorArg2)));
-    gl_.Uniform1i(u.uAlphaOp, static_cast<GLint>(state.get(T::AlphaOp)));
-    gl_.Uniform1i(u.uAlphaArg1, static_cast<GLint>(state.get(T::AlphaArg1)));
-    gl_.Uniform1i(u.uAlphaArg2, static_cast<GLint>(state.get(T::AlphaArg2)));
     const glm::vec4 factor = colourOf(state.get(R::TextureFactor));
     gl_.Uniform4f(u.uTextureFactor, factor.r, factor.g, factor.b, factor.a);
-    gl_.Uniform1i(u.uSpecular, state.get(R::SpecularEnable) != 0);
-    gl_.Uniform1i(u.uAlphaTest, state.get(R::AlphaTestEnable) != 0);
-    gl_.Uniform1i(u.uAlphaFunc, static_cast<GLint>(state.get(R::AlphaFunc)));
     gl_.Uniform1f(u.uAlphaRef, static_cast<float>(state.get(R::AlphaRef) & 0xFF));
 }
 

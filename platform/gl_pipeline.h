@@ -3,11 +3,14 @@
 // the device's rules become OpenGL's.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/device_state.h"
 #include "platform/gl_api.h"
+#include "platform/gl_shaders.h"
 #include "platform/gl_stream_buffer.h"
 
 namespace yeb {
@@ -36,7 +39,8 @@ class GlPipeline {
   private:
     struct Uniforms;
     struct Program;
-    // The program for a draw with the given number of textures, built on first use, and in use.
+    // The program for a draw with the given number of textures and the pixel stage last applied, built on first
+    // use, and in use.
     Program& useProgramFor(size_t textures);
     void applyFixedFunction(const DeviceState& state);
     void applyUniforms(const Program& program, const DeviceState& state);
@@ -46,9 +50,10 @@ class GlPipeline {
     std::shared_ptr<const GlApi> api_;
     const GlApi& gl_;
     GLuint vertexShader_ = 0;
-    // By the number of texture units its shader chooses among: 1, 2, 4, 8, 16. Choosing costs every pixel
-    // more with every unit, so a draw takes the smallest that holds its textures.
-    std::vector<std::unique_ptr<Program>> programs_;
+    // By the number of texture units its shader chooses among (1, 2, 4, 8, 16) and the pixel stage it is built
+    // for. Choosing costs every pixel more with every unit, so a draw takes the smallest that holds its textures.
+    std::map<std::pair<int, PixelStage>, std::unique_ptr<Program>> programs_;
+    PixelStage stage_;  // of the states last applied
     const Program* programInUse_ = nullptr;
     std::uint64_t applied_ = 1;  // counts the states applied; a program's uniforms know which they hold
     GLuint sampler_ = 0;

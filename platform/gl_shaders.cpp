@@ -62,7 +62,7 @@ void main() {
 namespace {
 
 // Operation and argument numbers follow the device's texture stage enumerations. The texture's sampling comes
-// before this, made for the number of units.
+// before this, made for the number of units, and the stage's choices as constants.
 const char* const FragmentShaderBody = R"(
 in vec4 vDiffuse;
 flat in vec4 vDiffuseFlat;
@@ -71,19 +71,8 @@ flat in vec4 vSpecularFlat;
 in vec2 vTexCoord;
 in float vFog;
 
-uniform bool uFlat;
-uniform int uColorOp;
-uniform int uColorArg1;
-uniform int uColorArg2;
-uniform int uAlphaOp;
-uniform int uAlphaArg1;
-uniform int uAlphaArg2;
 uniform vec4 uTextureFactor;
-uniform bool uSpecular;
-uniform bool uFog;
 uniform vec4 uFogColor;
-uniform bool uAlphaTest;
-uniform int uAlphaFunc;
 uniform float uAlphaRef;
 
 out vec4 fragColor;
@@ -119,24 +108,41 @@ bool passes(int func, float value, float reference) {
 }
 
 void main() {
-    vec4 diffuse = uFlat ? vDiffuseFlat : vDiffuse;
-    vec4 specular = uFlat ? vSpecularFlat : vSpecular;
+    vec4 diffuse = Flat ? vDiffuseFlat : vDiffuse;
+    vec4 specular = Flat ? vSpecularFlat : vSpecular;
     vec4 texel = sampleTexture(vTexCoord);
-    vec3 rgb = combine(uColorOp, argument(uColorArg1, diffuse, texel, specular),
-                       argument(uColorArg2, diffuse, texel, specular), diffuse).rgb;
-    float alpha = combine(uAlphaOp, argument(uAlphaArg1, diffuse, texel, specular),
-                          argument(uAlphaArg2, diffuse, texel, specular), diffuse).a;
-    if (uSpecular) rgb = min(rgb + specular.rgb, 1.0);
-    if (uFog) rgb = mix(uFogColor.rgb, rgb, vFog);
+    vec3 rgb = combine(ColorOp, argument(ColorArg1, diffuse, texel, specular),
+                       argument(ColorArg2, diffuse, texel, specular), diffuse).rgb;
+    float alpha = combine(AlphaOp, argument(AlphaArg1, diffuse, texel, specular),
+                          argument(AlphaArg2, diffuse, texel, specular), diffuse).a;
+    if (Specular) rgb = min(rgb + specular.rgb, 1.0);
+    if (Fog) rgb = mix(uFogColor.rgb, rgb, vFog);
     // The alpha test compares whole 8-bit steps, so a reference of 32 passes 32 and drops 31.
-    if (uAlphaTest && !passes(uAlphaFunc, floor(alpha * 255.0 + 0.5), uAlphaRef)) discard;
+    if (AlphaTest && !passes(AlphaFunc, floor(alpha * 255.0 + 0.5), uAlphaRef)) discard;
     fragColor = vec4(rgb, alpha);
 }
 )";
 
+// The operations that read each argument; any other returns the diffuse colour and reads neither.
+bool readsFirst(int op) {
+    return op == 2 || (op >= 4 && op <= 8) || op == 10;
+}
+bool readsSecond(int op) {
+    return (op >= 3 && op <= 8) || op == 10;
+}
+
 }  // namespace
 
-std::string fragmentShaderSource(int textureUnits) {
+PixelStage withoutUnusedChoices(PixelStage stage) {
+    if (!readsFirst(stage.colorOp)) stage.colorArg1 = 0;
+    if (!readsSecond(stage.colorOp)) stage.colorArg2 = 0;
+    if (!readsFirst(stage.alphaOp)) stage.alphaArg1 = 0;
+    if (!readsSecond(stage.alphaOp)) stage.alphaArg2 = 0;
+    if (!stage.alphaTest) stage.alphaFunc = 0;
+    return stage;
+}
+
+std::string fragmentShaderSource(int textureUnits, const PixelStage& stage) {
     const std::string units = std::to_string(textureUnits);
     // Samplers of an array take only constant indices here, so each unit has its case. A unit is the same for
     // all of a triangle's pixels, so every case samples with the derivatives of its own triangle.
@@ -147,7 +153,22 @@ std::string fragmentShaderSource(int textureUnits) {
         source += "        case " + n + "u:\n            return texture(uTextures[" + n + "], at);\n";
     }
     // A stage without a texture reads opaque white, so an untextured quad shows its diffuse colour.
-    source += "    }\n    return vec4(1.0);\n}\n";
+    source += "    }\n    return vec4(1.0);\n}\n\n";
+    const auto constant = [&source](const char* type, const char* name, const std::string& value) {
+        source += std::string("const ") + type + ' ' + name + " = " + value + ";\n";
+    };
+    const auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+    constant("bool", "Flat", flag(stage.flat));
+    constant("int", "ColorOp", std::to_string(stage.colorOp));
+    constant("int", "ColorArg1", std::to_string(stage.colorArg1));
+    constant("int", "ColorArg2", std::to_string(stage.colorArg2));
+    constant("int", "AlphaOp", std::to_string(stage.alphaOp));
+    constant("int", "AlphaArg1", std::to_string(stage.alphaArg1));
+    constant("int", "AlphaArg2", std::to_string(stage.alphaArg2));
+    constant("bool", "Specular", flag(stage.specular));
+    constant("bool", "Fog", flag(stage.fog));
+    constant("bool", "AlphaTest", flag(stage.alphaTest));
+    constant("int", "AlphaFunc", std::to_string(stage.alphaFunc));
     return source + FragmentShaderBody;
 }
 
