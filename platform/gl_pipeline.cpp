@@ -134,19 +134,18 @@ bool linearFog(const DeviceState& state) {
 PixelStage pixelStageOf(const DeviceState& state) {
     using R = RenderState;
     using T = TextureStageState;
-    const auto number = [&state](T which) { return static_cast<int>(state.get(which)); };
     PixelStage stage;
     stage.flat = state.get(R::ShadeMode) == rs::ShadeFlat;
-    stage.colorOp = number(T::ColorOp);
-    stage.colorArg1 = number(T::ColorArg1);
-    stage.colorArg2 = number(T::ColorArg2);
-    stage.alphaOp = number(T::AlphaOp);
-    stage.alphaArg1 = number(T::AlphaArg1);
-    stage.alphaArg2 = number(T::AlphaArg2);
+    stage.colorOp = state.get(T::ColorOp);
+    stage.colorArg1 = state.get(T::ColorArg1);
+    stage.colorArg2 = state.get(T::ColorArg2);
+    stage.alphaOp = state.get(T::AlphaOp);
+    stage.alphaArg1 = state.get(T::AlphaArg1);
+    stage.alphaArg2 = state.get(T::AlphaArg2);
     stage.specular = state.get(R::SpecularEnable) != 0;
     stage.fog = linearFog(state);
     stage.alphaTest = state.get(R::AlphaTestEnable) != 0;
-    stage.alphaFunc = static_cast<int>(state.get(R::AlphaFunc));
+    stage.alphaFunc = state.get(R::AlphaFunc);
     return withoutUnusedChoices(stage);
 }
 

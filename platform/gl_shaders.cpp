@@ -1,5 +1,7 @@
 #include "platform/gl_shaders.h"
 
+#include "platform/graphics_types.h"
+
 namespace yeb {
 
 const char* const VertexShaderSource = R"(#version 330 core
@@ -124,11 +126,14 @@ void main() {
 )";
 
 // The operations that read each argument; any other returns the diffuse colour and reads neither.
-bool readsFirst(int op) {
-    return op == 2 || (op >= 4 && op <= 8) || op == 10;
+bool readsBoth(std::uint32_t op) {
+    return (op >= tss::OpModulate && op <= tss::OpAddSigned) || op == tss::OpSubtract;
 }
-bool readsSecond(int op) {
-    return (op >= 3 && op <= 8) || op == 10;
+bool readsFirst(std::uint32_t op) {
+    return op == tss::OpSelectArg1 || readsBoth(op);
+}
+bool readsSecond(std::uint32_t op) {
+    return op == tss::OpSelectArg2 || readsBoth(op);
 }
 
 }  // namespace
@@ -158,17 +163,19 @@ std::string fragmentShaderSource(int textureUnits, const PixelStage& stage) {
         source += std::string("const ") + type + ' ' + name + " = " + value + ";\n";
     };
     const auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+    // As the shader's int, which any number the device holds fits in.
+    const auto number = [](std::uint32_t value) { return std::to_string(static_cast<std::int32_t>(value)); };
     constant("bool", "Flat", flag(stage.flat));
-    constant("int", "ColorOp", std::to_string(stage.colorOp));
-    constant("int", "ColorArg1", std::to_string(stage.colorArg1));
-    constant("int", "ColorArg2", std::to_string(stage.colorArg2));
-    constant("int", "AlphaOp", std::to_string(stage.alphaOp));
-    constant("int", "AlphaArg1", std::to_string(stage.alphaArg1));
-    constant("int", "AlphaArg2", std::to_string(stage.alphaArg2));
+    constant("int", "ColorOp", number(stage.colorOp));
+    constant("int", "ColorArg1", number(stage.colorArg1));
+    constant("int", "ColorArg2", number(stage.colorArg2));
+    constant("int", "AlphaOp", number(stage.alphaOp));
+    constant("int", "AlphaArg1", number(stage.alphaArg1));
+    constant("int", "AlphaArg2", number(stage.alphaArg2));
     constant("bool", "Specular", flag(stage.specular));
     constant("bool", "Fog", flag(stage.fog));
     constant("bool", "AlphaTest", flag(stage.alphaTest));
-    constant("int", "AlphaFunc", std::to_string(stage.alphaFunc));
+    constant("int", "AlphaFunc", number(stage.alphaFunc));
     return source + FragmentShaderBody;
 }
 

@@ -2,6 +2,7 @@
 // The shader programs that stand in for the fixed-function pipeline: one vertex shader, and a pixel shader built
 // for each pixel stage a game draws with.
 #include <compare>
+#include <cstdint>
 #include <string>
 
 namespace yeb {
@@ -11,16 +12,16 @@ namespace yeb {
 // branch of a choice made at run time, for every pixel.
 struct PixelStage {
     bool flat = false;
-    int colorOp = 0;
-    int colorArg1 = 0;
-    int colorArg2 = 0;
-    int alphaOp = 0;
-    int alphaArg1 = 0;
-    int alphaArg2 = 0;
+    std::uint32_t colorOp = 0;
+    std::uint32_t colorArg1 = 0;
+    std::uint32_t colorArg2 = 0;
+    std::uint32_t alphaOp = 0;
+    std::uint32_t alphaArg1 = 0;
+    std::uint32_t alphaArg2 = 0;
     bool specular = false;
     bool fog = false;
     bool alphaTest = false;
-    int alphaFunc = 0;
+    std::uint32_t alphaFunc = 0;
 
     auto operator<=>(const PixelStage&) const = default;
 };

@@ -1,7 +1,9 @@
 // The state mappings of the device, each shown on a small headless scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/ext/matrix_clip_space.hpp>
+#include <string>
 #include <vector>
 
 #include "base/error.h"
@@ -190,6 +192,44 @@ TEST_F(DeviceStates, SpecularIsAddedOnlyWhenEnabled) {
     fillRect(expected, 0, 0, 16, Size, 0xFF402010u);
     fillRect(expected, 16, 0, Size, Size, 0xFF503020u);
     EXPECT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "specular"));
+}
+
+// Each colour operation of the texture stage on the texture as its first argument and the texture factor as its
+// second; the operations that read neither show the diffuse colour.
+TEST_F(DeviceStates, EachTextureStageOperationCombinesItsArguments) {
+    constexpr std::uint32_t Diffuse = 0xFF804020u, Texel = 0xFF402080u, Factor = 0xFF10FF40u;
+    struct Case {
+        std::uint32_t op;
+        double (*combine)(double texel, double factor, double diffuse);
+    };
+    const Case cases[] = {
+        {tss::OpDisable, [](double, double, double d) { return d; }},
+        {tss::OpSelectArg1, [](double t, double, double) { return t; }},
+        {tss::OpSelectArg2, [](double, double f, double) { return f; }},
+        {tss::OpModulate, [](double t, double f, double) { return t * f; }},
+        {tss::OpModulate2x, [](double t, double f, double) { return std::min(t * f * 2, 1.0); }},
+        {tss::OpModulate4x, [](double t, double f, double) { return std::min(t * f * 4, 1.0); }},
+        {tss::OpAdd, [](double t, double f, double) { return std::min(t + f, 1.0); }},
+        {tss::OpAddSigned, [](double t, double f, double) { return std::clamp(t + f - 0.5, 0.0, 1.0); }},
+        {tss::OpSubtract, [](double t, double f, double) { return std::max(t - f, 0.0); }},
+    };
+    Image texels(1, 1);
+    texels.at(0, 0) = Texel;
+    device.setTexture(0, device.createTexture(texels));
+    device.setRenderState(RenderState::TextureFactor, Factor);
+    device.setTextureStageState(0, TextureStageState::ColorArg1, tss::ArgTexture);
+    device.setTextureStageState(0, TextureStageState::ColorArg2, tss::ArgTFactor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("operation " + std::to_string(c.op));
+        device.setTextureStageState(0, TextureStageState::ColorOp, c.op);
+        pixels(0, 0, Size, Size, Diffuse);
+        const std::uint32_t shown = device.readBackBuffer().at(8, 8);
+        for (const int shift : {16, 8, 0}) {
+            const auto channel = [shift](std::uint32_t argb) { return ((argb >> shift) & 0xFF) / 255.0; };
+            const double expected = c.combine(channel(Texel), channel(Factor), channel(Diffuse)) * 255.0;
+            EXPECT_NEAR(static_cast<double>((shown >> shift) & 0xFF), expected, 1.0) << "channel at bit " << shift;
+        }
+    }
 }
 
 TEST_F(DeviceStates, FlatShadingTakesEachTrianglesFirstVertex) {
