@@ -1,1 +1,1 @@
-set(BENCH_LIBS yeb_gamedata yeb_test_support)
+set(BENCH_LIBS yeb_game yeb_test_support)
