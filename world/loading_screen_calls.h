@@ -1,7 +1,7 @@
 #pragma once
 // The loading screen as a load shows it, a map's or a saved game's: the picture chosen for the load, then a
 // frame per progress text. The program draws it (app/root/program_loading_screen.h); tests keep the calls
-// (tests/support/recording_loading_screen.h).
+// (tests/support/loading_screen_stand_ins.h).
 #include <cstdint>
 #include <string_view>
 
