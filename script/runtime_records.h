@@ -115,10 +115,11 @@ inline bool hasRunningFlag(ScriptOwnerKind kind) {
 // argument for the system scripts that are about a character (2, 3, 5, 8) or a vehicle (6, 9).
 void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event);
 
-// The first member of a record built only by naming its fields: it takes no value, so a list of values in
-// field order does not compile, and a field moved in the record cannot silently change what a value means.
+// The first member of a record built only by naming its fields. Its one constructor is explicit, so no list of
+// values in field order (not even one that starts with {} for this member) compiles, and a field moved in the
+// record cannot silently change what a value means; naming the fields leaves it to its own initialiser.
 struct NamedFieldsOnly {
-    NamedFieldsOnly() = default;
+    explicit NamedFieldsOnly() = default;
     friend bool operator==(NamedFieldsOnly, NamedFieldsOnly) = default;
 };
 
