@@ -1,7 +1,5 @@
 #include "app/root/game_session.h"
 
-#include <SDL2/SDL.h>
-
 #include "app/audio/audio_release.h"
 #include "app/frontend/input_settings.h"
 #include "app/platforms/sdl_frame_host.h"
