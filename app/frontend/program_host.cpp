@@ -15,8 +15,8 @@ extern char** environ;
 
 namespace yeb {
 
-ProgramHost::ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless, MenuGame& game)
-    : audio_(audio), voice_(voice), headless_(headless), game_(game) {}
+ProgramHost::ProgramHost(audio::AudioSystem& audio, Voice& voice, MenuGame& game)
+    : audio_(audio), voice_(voice), game_(game) {}
 
 int ProgramHost::startVideo() {
     return yeb::startVideo(graphics_);
@@ -88,18 +88,15 @@ bool ProgramHost::deviceTypeAvailable(int adapter, int deviceType) {
 }
 
 std::pair<int, int> ProgramHost::desktopSize() {
-    if (headless_) {
-        // No desktop: the largest listed mode, else a generous bound.
-        int width = 0, height = 0;
-        for (const DisplayMode& each : graphics_.displayModes) {
-            width = std::max(width, static_cast<int>(each.width));
-            height = std::max(height, static_cast<int>(each.height));
-        }
-        return width > 0 ? std::pair{width, height} : std::pair{4096, 4096};
-    }
     SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {4096, 4096};
-    return {bounds.w, bounds.h};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) return {bounds.w, bounds.h};
+    // No desktop to ask: the largest listed mode, else a generous bound.
+    int width = 0, height = 0;
+    for (const DisplayMode& each : graphics_.displayModes) {
+        width = std::max(width, static_cast<int>(each.width));
+        height = std::max(height, static_cast<int>(each.height));
+    }
+    return width > 0 ? std::pair{width, height} : std::pair{4096, 4096};
 }
 
 void ProgramHost::tellWithoutSound() {

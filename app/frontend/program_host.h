@@ -22,7 +22,7 @@ class MenuGame {
 
 class ProgramHost final : public FrontEndHost {
   public:
-    ProgramHost(audio::AudioSystem& audio, Voice& voice, bool headless, MenuGame& game);
+    ProgramHost(audio::AudioSystem& audio, Voice& voice, MenuGame& game);
 
     int startVideo() override;
     int openInputSystem() override;
@@ -64,7 +64,6 @@ class ProgramHost final : public FrontEndHost {
   private:
     audio::AudioSystem& audio_;
     Voice& voice_;
-    bool headless_;
     MenuGame& game_;
     Graphics graphics_;
     bool controllers_ = false;

@@ -203,7 +203,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
                       .audio = audio,
                       .random = random,
                       .voice = voice});
-    ProgramHost host(audio, voice, false, game);
+    ProgramHost host(audio, voice, game);
     FrontEnd frontEnd({settings, config, host, boxes, base.programFolder, settingsLog});
     if (!frontEnd.open()) return 1;
     window.run(frontEnd);

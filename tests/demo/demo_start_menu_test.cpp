@@ -80,7 +80,7 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
     RandomSource random(2026);  // the program's, seeded once as it starts
     HeadlessMenuGame started(
         {.window = window, .demo = game, .boxes = boxes, .audio = audio, .random = random, .voice = voice});
-    ProgramHost host(audio, voice, true, started);
+    ProgramHost host(audio, voice, started);
     ErrorLog errorLog{game.folder.path(), settingsNotice(boxes)};
     FrontEnd frontEnd({settings, config, host, boxes, game.folder.path(), errorLog});
     const std::vector<SessionSnapshot>& played = started.played;
