@@ -57,9 +57,8 @@ std::int32_t Voice::createVoice() {
     std::string why;
     post(
         [&] {
-            engine_ = makeEngine_ ? makeEngine_() : nullptr;
-            if (!engine_) why = "this build has no speech engine";
-            started = engine_ && engine_->start(why);
+            engine_ = makeEngine_();
+            started = engine_->start(why);
             if (!started) engine_.reset();
         },
         true);

@@ -30,6 +30,8 @@ int wordsPerMinute(std::int32_t rate);
 
 class Voice {
   public:
+    // Makes the synthesiser on the speech thread, at each createVoice; an engine that cannot start leaves
+    // speech off.
     using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
     Voice(audio::AudioSystem& audio, EngineFactory makeEngine);
     ~Voice();

@@ -172,10 +172,6 @@ TEST(Voice, AnEngineThatCannotStartLeavesSpeechOffWithAReason) {
     EXPECT_EQ(voice.createVoice(), VoiceUnavailable);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Speech is off: no voice data\n");
     EXPECT_FALSE(voice.exists());
-    Voice none(audio, nullptr);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(none.createVoice(), VoiceUnavailable);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no speech engine"), std::string::npos);
 }
 
 std::vector<std::int16_t> synthesize(EspeakEngine& engine, const std::string& text) {

@@ -13,6 +13,7 @@
 #include "app/root/game_session.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
+#include "support/mute_speech.h"
 #include "support/screenshot.h"
 
 namespace yeb::test {
@@ -73,7 +74,7 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
     settings.gameFolder = game.folder.path();
     const GameConfig config = GameConfig::fromResources(game.resources);
     audio::AudioSystem audio;
-    Voice voice(audio, {});  // no speech engine: the menu stays silent
+    Voice voice(audio, test::MuteSpeech::make);  // the menu stays silent
     ConsoleMessageBoxes boxes;
     FrontEndUi ui;
     FrontEndWindow window(ui);
