@@ -1,7 +1,6 @@
 #pragma once
 // The stages of the world update after its head; the frame head calls them in their fixed order. The program
-// runs the world's own updates (app/root/program_world_stages.h); tests record the calls; NoWorldStages runs none,
-// for a frame head measured or tested without a world.
+// runs the world's own updates (app/root/program_world_stages.h); tests record the calls.
 #include <cstdint>
 
 namespace yeb {
@@ -21,19 +20,6 @@ class WorldStages {
 
   protected:
     ~WorldStages() = default;
-};
-
-class NoWorldStages final : public WorldStages {
-  public:
-    void playerControl() override {}
-    void actionTargets() override {}
-    void lightsAndDoors(std::int32_t) override {}
-    void projectiles(std::int32_t) override {}
-    void weatherItemsSpawns(std::int32_t) override {}
-    void vehicles(std::int32_t) override {}
-    void dynamicObjectsAndFields(std::int32_t) override {}
-    void characters(std::int32_t) override {}
-    void turrets(std::int32_t) override {}
 };
 
 }  // namespace yeb

@@ -11,20 +11,13 @@
 namespace yeb {
 
 // What the frame head reads first: the local player's input fields. The program reads them from the devices
-// (app/root/program_player_input.h); a test or benchmark that moves its player by hand sets them here, and
-// NoPlayerInput leaves them as they are.
+// (app/root/program_player_input.h); a test or benchmark that moves its player by hand sets them itself.
 class PlayerInput {
   public:
     virtual void readInput() = 0;
 
   protected:
     ~PlayerInput() = default;
-};
-
-// For a frame head whose player's input fields are set by other means, or never.
-class NoPlayerInput final : public PlayerInput {
-  public:
-    void readInput() override {}
 };
 
 struct WorldUpdate {

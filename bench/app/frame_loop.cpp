@@ -65,6 +65,24 @@ Device& sharedDevice() {
     return device;
 }
 
+// No world: the frame head's stages run nothing and the player's input fields stay as they are.
+class NoStages final : public WorldStages {
+  public:
+    void playerControl() override {}
+    void actionTargets() override {}
+    void lightsAndDoors(std::int32_t) override {}
+    void projectiles(std::int32_t) override {}
+    void weatherItemsSpawns(std::int32_t) override {}
+    void vehicles(std::int32_t) override {}
+    void dynamicObjectsAndFields(std::int32_t) override {}
+    void characters(std::int32_t) override {}
+    void turrets(std::int32_t) override {}
+};
+class NoInput final : public PlayerInput {
+  public:
+    void readInput() override {}
+};
+
 class Silent final : public MessageBoxes {
   public:
     MessageAnswer show(const MessageBoxRequest&) override { return MessageAnswer::Ok; }
@@ -77,8 +95,8 @@ struct EmptyWorldLoop final : FrameSteps {
     DisplayConfig display;
     DisplayOptions options;
     QuietShell services;
-    NoWorldStages stages;
-    NoPlayerInput noInput;
+    NoStages stages;
+    NoInput noInput;
     SteppedClock clock;
     BenchHost host{state};
     Silent boxes;
