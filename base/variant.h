@@ -1,7 +1,7 @@
 #pragma once
-// The dynamic value of scripts and stored files: a tagged value with the type codes, conversions and
-// arithmetic rules of the OLE Automation VARIANT. The type of a value is observable (scripts read it back and
-// saves store it), so every operation keeps the type the original rules give.
+// The dynamic value of scripts and stored files: a tagged value with the stored type codes and the conversion
+// and arithmetic rules that games rely on. The type of a value is observable (scripts read it back and saves
+// store it), so every operation gives exactly the type its rule names.
 //
 // Scalars live inside the value; only strings and arrays own heap memory.
 #include <compare>

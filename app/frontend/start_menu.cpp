@@ -146,8 +146,8 @@ void StartMenu::openAudio() {
         if (!withoutSound_) host.tellWithoutSound();
     }
     withoutSound_ = !opened;
-    // The original went on after two failures as well; with no device there is nothing to describe or to
-    // give a font to.
+    // Two failed opens still show the menu, only without sound; with no device there is nothing to describe or
+    // to give a font to.
     if (host.audioCurrentDevice() == -1) return;
     audioInitFlags_ = host.audioInitFlags();
     midiSoundFont_ = host.midiFontInit(context_.programFolder / "CT2MGM.SF2");
