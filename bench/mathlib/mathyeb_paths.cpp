@@ -4,7 +4,8 @@
 // every iteration; each benchmark first checks that the library's path is move for move the plain search's,
 // and that the textbook search finds the same path, or one of the same cost where equal scores were taken in
 // another order. Both keep their work memory between searches: the library by the thread, the textbook search
-// in its arrays, which it sets back to their start values at the start of each search.
+// in its arrays, whose cells carry the number of the search that last wrote them, so that a search clears only
+// the cells it reaches, as the library's does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -85,12 +86,14 @@ std::vector<uint8_t> libraryPath(Request& request) {
 // worse ones: the same choices the library makes, so that both searches take the same path.
 class OpenHeap {
   public:
-    // Empties the heap for a search of cells cells, keeping its arrays' memory.
+    // Empties the heap for a search of cells cells, keeping its arrays' memory; a cell's place is valid once
+    // forget(cell) has run in this search.
     void reset(size_t cells) {
         heap_.assign(1, -1);
-        position_.assign(cells, 0);
+        position_.resize(cells);
         score_.resize(cells);
     }
+    void forget(int32_t cell) { position_[static_cast<size_t>(cell)] = 0; }
 
     bool empty() const { return heap_.size() == 1; }
     bool contains(int32_t cell) const { return position_[static_cast<size_t>(cell)] != 0; }
@@ -145,12 +148,36 @@ class OpenHeap {
     std::vector<int32_t> score_;
 };
 
-// The textbook search's arrays, kept from one search to the next.
+// The textbook search's arrays, kept from one search to the next. A cell's entries hold for this search only when
+// its stamp is the search's number; any other cell is unreached (its cost unknown, no parent, not closed, not open).
 struct TextbookMemory {
+    std::vector<uint32_t> stamp;
+    uint32_t search = 0;
     std::vector<int32_t> g;
     std::vector<int32_t> parent;
     std::vector<uint8_t> closed;
     OpenHeap open;
+
+    void begin(size_t cells) {
+        if (stamp.size() != cells || ++search == 0) {
+            stamp.assign(cells, 0);
+            search = 1;
+        }
+        g.resize(cells);
+        parent.resize(cells);
+        closed.resize(cells);
+        open.reset(cells);
+    }
+    // Makes the cell's entries this search's, unreached when they were another's.
+    void reach(int32_t cell) {
+        const auto at = static_cast<size_t>(cell);
+        if (stamp[at] == search) return;
+        stamp[at] = search;
+        g[at] = INT32_MAX;
+        parent[at] = -1;
+        closed[at] = 0;
+        open.forget(cell);
+    }
 };
 
 std::vector<uint8_t> textbookPath(const Request& request, TextbookMemory& memory) {
@@ -163,14 +190,13 @@ std::vector<uint8_t> textbookPath(const Request& request, TextbookMemory& memory
     std::vector<int32_t>& parent = memory.parent;
     std::vector<uint8_t>& closed = memory.closed;
     OpenHeap& open = memory.open;
-    g.assign(n, INT32_MAX);
-    parent.assign(n, -1);
-    closed.assign(n, 0);
-    open.reset(n);
+    memory.begin(n);
     const auto heuristic = [&](int32_t c, int32_t r) {
         return 10 * (std::abs(c - request.gc) + std::abs(r - request.gr));
     };
     const int32_t start = request.sr * w + request.sc, goal = request.gr * w + request.gc;
+    memory.reach(start);
+    memory.reach(goal);
     g[static_cast<size_t>(start)] = 0;
     open.insert(start, heuristic(request.sc, request.sr));
     bool found = false;
@@ -185,6 +211,7 @@ std::vector<uint8_t> textbookPath(const Request& request, TextbookMemory& memory
                 const bool diagonal = dc != 0 && dr != 0;
                 if (diagonal && (blocked(nc, r) || blocked(c, nr))) continue;
                 const auto next = static_cast<size_t>(nr * w + nc);
+                memory.reach(static_cast<int32_t>(next));
                 if (closed[next]) continue;
                 const int32_t tentative = g[static_cast<size_t>(cell)] + (diagonal ? 14 : 10);
                 if (tentative >= g[next]) continue;
