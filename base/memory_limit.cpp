@@ -1,5 +1,6 @@
 #include "base/memory_limit.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,6 +19,11 @@ std::uint64_t processMemoryLimit() {
         limit = std::min<std::uint64_t>(limit, addressSpace.rlim_cur);
     }
     return limit;
+}
+
+void keepFreedMemoryInHeap() {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 }  // namespace yeb

@@ -17,6 +17,7 @@
 #include "app/shell/error_boundary.h"
 #include "app/shell/frame_loop.h"
 #include "base/error.h"
+#include "base/memory_limit.h"
 #include "base/message_box.h"
 #include "base/paths.h"
 #include "base/random_source.h"
@@ -213,6 +214,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepFreedMemoryInHeap();
     watchTerminationSignals();
     CommandLine line;
     try {

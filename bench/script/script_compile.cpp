@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/memory_limit.h"
 #include "base/text.h"
-#include "bench/kept_heap.h"
 #include "bench/paired_timing.h"
 #include "script/compiler.h"
 
@@ -45,9 +45,10 @@ std::u16string typicalSource() {
 // The compile and the copy of its source alternate within each iteration (bench/paired_timing.h), so a busy
 // machine slows both alike. Each round compiles into a fresh record and copies into a fresh string, as a load
 // builds fresh records, and frees what it built, as the game a load replaces is freed; the heap keeps what was
-// freed (bench/kept_heap.h). lines_per_s is the compiler's own throughput over the compile time alone.
+// freed as the program's does (base/memory_limit.h). lines_per_s is the compiler's own throughput over the compile time
+// alone.
 void BM_CompileScript(benchmark::State& state) {
-    bench::keepFreedMemoryInHeap();
+    keepFreedMemoryInHeap();
     std::u16string source = typicalSource();
     std::size_t lines = 0;
     bench::timeAgainstBaseline(

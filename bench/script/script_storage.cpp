@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "bench/kept_heap.h"
+#include "base/memory_limit.h"
 #include "bench/paired_timing.h"
 #include "script/compiler.h"
 #include "script/script_storage.h"
@@ -55,9 +55,10 @@ void copyBytes(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>
 }
 
 // Reads into fresh records each round, as a load builds them, and copies into a fresh array; each round frees
-// what it built, as the game a load replaces is freed, and the heap keeps it (bench/kept_heap.h).
+// what it built, as the game a load replaces is freed, and the heap keeps it as the program's does
+// (base/memory_limit.h).
 void BM_ReadScripts(benchmark::State& state) {
-    bench::keepFreedMemoryInHeap();
+    keepFreedMemoryInHeap();
     const auto& data = saved();
     ByteBuffer buffer(data.bytes);
     bench::timeAgainstBaseline(
