@@ -19,6 +19,8 @@ namespace {
 enum ChannelKind { SampleChannel, StreamChannel, ModuleChannel, MidiChannel, WmaChannel, MixerChannel, PushChannel };
 
 constexpr int MinRate = 1000;
+// How long the output keeps running with nothing playing before it closes.
+constexpr std::size_t IdleOutputSeconds = 2;
 constexpr int MaxRate = 192000;
 
 bool rateInRange(int rate) {
@@ -56,6 +58,22 @@ bool AudioSystem::init(int device, int rate, std::uint32_t flags) {
         openFailure_ = SDL_GetError();
         return false;
     }
+    std::unique_lock guard(lock_);
+    const SDL_AudioDeviceID id = openOutput(rate);
+    if (id == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    device_ = id;
+    deviceOpen_ = true;
+    info_ = AudioInfo{flags, rate};
+    silentFrames_ = 0;
+    outputIdle_ = outputWanted_ = keeperEnds_ = false;
+    keeper_ = std::thread([this] { keepOutput(); });
+    return true;
+}
+
+SDL_AudioDeviceID AudioSystem::openOutput(int rate) {
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_S16SYS;
@@ -67,17 +85,40 @@ bool AudioSystem::init(int device, int rate, std::uint32_t flags) {
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         openFailure_ = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    {
-        std::lock_guard guard(lock_);
-        device_ = id;
-        deviceOpen_ = true;
-        info_ = AudioInfo{flags, rate};
+        return 0;
     }
     SDL_PauseAudioDevice(id, 0);
-    return true;
+    return id;
+}
+
+void AudioSystem::keepOutput() {
+    std::unique_lock guard(lock_);
+    for (;;) {
+        keeperWake_.wait(guard, [&] { return keeperEnds_ || outputIdle_ || (outputWanted_ && device_ == 0); });
+        if (keeperEnds_) return;
+        if (outputIdle_ && device_ != 0) {
+            const SDL_AudioDeviceID id = device_;
+            device_ = 0;
+            // Closing waits for a callback under way, which takes the lock.
+            guard.unlock();
+            SDL_CloseAudioDevice(id);
+            guard.lock();
+        } else if (outputWanted_ && device_ == 0) {
+            // A failed open leaves the output closed: the game plays on in silence until a later play tries again.
+            device_ = openOutput(info_.rate);
+            silentFrames_ = 0;
+        }
+        outputIdle_ = outputWanted_ = false;
+    }
+}
+
+void AudioSystem::stopOutputKeeper() {
+    {
+        std::lock_guard guard(lock_);
+        keeperEnds_ = true;
+    }
+    keeperWake_.notify_one();
+    if (keeper_.joinable()) keeper_.join();
 }
 
 bool AudioSystem::initWithoutOutput(int rate, std::uint32_t flags) {
@@ -99,6 +140,9 @@ AudioInfo AudioSystem::info() const {
 }
 
 void AudioSystem::free() {
+    // Only init with an output starts the keeper, and only it took SDL's audio subsystem.
+    const bool hadOutput = keeper_.joinable();
+    stopOutputKeeper();
     SDL_AudioDeviceID device = 0;
     {
         std::lock_guard guard(lock_);
@@ -106,10 +150,8 @@ void AudioSystem::free() {
         device_ = 0;
     }
     // Closing waits for the callback, which takes the lock: never close while holding it.
-    if (device != 0) {
-        SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (device != 0) SDL_CloseAudioDevice(device);
+    if (hadOutput) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard guard(lock_);
     deviceOpen_ = false;
     info_ = AudioInfo{};
@@ -351,6 +393,11 @@ bool AudioSystem::channelPlay(std::int32_t handle, bool restart) {
     ChannelEntry* entry = findChannel(handle);
     if (!entry || (entry->flags & DecodeOnly)) return false;
     entry->channel->play(restart);
+    silentFrames_ = 0;
+    if (device_ == 0 && keeper_.joinable()) {
+        outputWanted_ = true;
+        keeperWake_.notify_one();
+    }
     return true;
 }
 
@@ -395,27 +442,39 @@ void AudioSystem::render(std::int16_t* out, std::size_t frames) {
     renderLocked(out, frames);
 }
 
-void AudioSystem::renderLocked(std::int16_t* out, std::size_t frames) {
+bool AudioSystem::renderLocked(std::int16_t* out, std::size_t frames) {
     mix_.assign(frames * OutputChannels, 0.0f);
     finished_.clear();
+    bool playing = false;
     if (deviceOpen_) {
         handles_->forEach([&](std::int32_t handle, Entry& entry) {
             auto* channel = std::get_if<ChannelEntry>(&entry);
             if (!channel || (channel->flags & DecodeOnly)) return;
             channel->channel->mixInto(mix_.data(), frames, info_.rate);
-            if (channel->kind == SampleChannel && channel->channel->state() == ChannelState::Ended)
-                finished_.push_back(handle);
+            const ChannelState state = channel->channel->state();
+            playing = playing || state == ChannelState::Playing;
+            if (channel->kind == SampleChannel && state == ChannelState::Ended) finished_.push_back(handle);
         });
     }
     for (std::int32_t handle : finished_) freeChannel(handle);
     for (std::size_t i = 0; i < mix_.size(); ++i) out[i] = floatToPcm(mix_[i]);
+    return playing;
 }
 
 void AudioSystem::callback(void* user, Uint8* stream, int length) {
     auto* system = static_cast<AudioSystem*>(user);
     const std::size_t frames = static_cast<std::size_t>(length) / (OutputChannels * sizeof(std::int16_t));
     std::unique_lock guard(system->lock_);
-    system->renderLocked(reinterpret_cast<std::int16_t*>(stream), frames);
+    if (system->renderLocked(reinterpret_cast<std::int16_t*>(stream), frames)) {
+        system->silentFrames_ = 0;
+        return;
+    }
+    system->silentFrames_ += frames;
+    if (system->silentFrames_ >= IdleOutputSeconds * static_cast<std::size_t>(system->info_.rate) &&
+        !system->outputIdle_) {
+        system->outputIdle_ = true;
+        system->keeperWake_.notify_one();
+    }
 }
 
 }  // namespace yeb::audio

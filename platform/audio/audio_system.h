@@ -8,8 +8,14 @@
 //
 // Handles are made on the game thread; the mixer runs in SDL's audio callback. Both take one lock, held only
 // for a call or one mixed block, so nothing the game reads depends on how far the audio has played.
+//
+// While nothing has played for two seconds the output is closed, so that an idle program (a start menu left
+// open) does not wake a mixing thread dozens of times a second; the next play opens it again. A thread of the
+// system's own does both, never the game thread (opening can take a while) nor the callback (closing waits for
+// it). The game sees the device open throughout.
 #include <SDL_audio.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +23,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -118,12 +125,25 @@ class AudioSystem {
     ChannelEntry* findChannel(std::int32_t handle);
     SampleEntry* findSample(std::int32_t handle);
     bool freeChannel(std::int32_t handle);
-    void renderLocked(std::int16_t* out, std::size_t frames);
+    // Mixes frames into out; true when a channel is still playing.
+    bool renderLocked(std::int16_t* out, std::size_t frames);
     static void callback(void* user, Uint8* stream, int length);
+    // SDL's default output at rate, playing; 0 with openFailure_ set when SDL opens none.
+    SDL_AudioDeviceID openOutput(int rate);
+    // The output keeper's thread: closes the output the callback found idle, opens it again when a play asks.
+    void keepOutput();
+    void stopOutputKeeper();
 
     mutable std::mutex lock_;
     bool deviceOpen_ = false;
-    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioDeviceID device_ = 0;  // 0 while the output is closed, idle or never opened
+    // The output keeper's requests and its thread; all but the thread under lock_.
+    std::size_t silentFrames_ = 0;  // mixed by the callback since a channel last played
+    bool outputIdle_ = false;
+    bool outputWanted_ = false;
+    bool keeperEnds_ = false;
+    std::condition_variable keeperWake_;
+    std::thread keeper_;
     AudioInfo info_;
     std::string openFailure_;  // only the game thread's init writes and reads it
     std::unique_ptr<HandleTable<Entry>> handles_;

@@ -218,6 +218,54 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
     EXPECT_NEAR(peak(captured, 0), 0.5 * 32767, 0.02 * 32767);
 }
 
+// The size the disk device's file keeps once it has stopped growing for a while, or 0 when it still grows
+// after ten seconds.
+std::uintmax_t sizeOnceStill(const std::string& file) {
+    std::uintmax_t last = 0;
+    int still = 0;
+    for (int waited = 0; waited < 10000; waited += 50) {
+        const std::uintmax_t size = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+        still = size == last ? still + 1 : 0;
+        if (still == 10) return size;
+        last = size;
+        SDL_Delay(50);
+    }
+    return 0;
+}
+
+TEST(Decoders, AnIdleOutputClosesAndTheNextPlayOpensItAgain) {
+    TempFolder folder;
+    const std::string file = (folder.path() / "mix.raw").string();
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
+    {
+        AudioSystem audio;
+        ASSERT_TRUE(audio.init(-1, OutputRate, 0));
+        const std::uintmax_t idle = sizeOnceStill(file);
+        EXPECT_NE(idle, 0u) << "the output went on mixing silence";
+        EXPECT_GE(idle, 2u * OutputRate * 4) << "it closed before two seconds of silence";
+        EXPECT_EQ(audio.currentDevice(), 1) << "the game sees its device open throughout";
+
+        const std::int32_t stream =
+            audio.streamCreateFile(writeWav(44100, 1, 16, sineFrames(44100, 1, 500.0, 0.5, 44100)), Loop);
+        ASSERT_TRUE(audio.channelPlay(stream, false));
+        // The output opened again writes its file anew, the stream from its first block on.
+        bool heard = false;
+        for (int waited = 0; waited < 10000 && !heard; waited += 10) {
+            SDL_Delay(10);
+            std::ifstream in(file, std::ios::binary);
+            std::vector<std::int16_t> samples(4096);
+            in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+            samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
+            heard = std::any_of(samples.begin(), samples.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
+        }
+        EXPECT_TRUE(heard) << "the play did not open the output again";
+        audio.free();
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace
 }  // namespace yeb::test
 
