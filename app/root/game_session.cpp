@@ -136,7 +136,8 @@ struct GameSession::Parts {
                                   .graphics = graphics,
                                   .sound = sound,
                                   .errorLog = errorLog,
-                                  .world = worldServices}};
+                                  .world = worldServices,
+                                  .rawBound = options.savedGameBound}};
     GameMenuScreens menuScreens{savedGames};
     InterfaceContext interface {
         mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, menuScreens

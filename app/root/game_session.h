@@ -2,6 +2,7 @@
 // The program's binding of one play: the window, the graphics and input devices, the game's data and state,
 // and every seam the shell calls, bound once here; the random source is the program's. The platform it plays
 // on (desktop or headless: the clock, the input, what is kept of the game) is the caller's choice.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
+#include "save/saved_game_frame.h"
 
 namespace yeb {
 
@@ -26,6 +28,8 @@ struct SessionOptions {
     // The game's design size and the player's choices, from the settings files (headlessSettings for a
     // headless run).
     GameRunSettings settings;
+    // The bound of the saves and loads the game makes (SavedGames::rawBound); lowered only by tests.
+    std::uint64_t savedGameBound = MaxSavedGameRawSize;
 };
 
 class GameSession {

@@ -77,6 +77,14 @@ const std::string Script =
     "9 key A up\n"
     "10 step 40\n";
 
+// What a run in the test's process plays; the game's folder is the test's folder.
+struct InProcessRun {
+    std::u16string saveFile;
+    std::string input = Script;
+    std::int64_t frames = 16;
+    std::uint64_t savedGameBound = MaxSavedGameRawSize;
+};
+
 struct HeadlessRun : ::testing::Test {
     TempFolder folder;
     std::filesystem::path container = folder / "DATA.YRC";
@@ -139,13 +147,13 @@ struct HeadlessRun : ::testing::Test {
         return runBounded(runArguments(name, input, program, folder.path(), container));
     }
 
-    std::string runInProcess(const std::u16string& saveFile = {}) {
+    std::string runInProcess(const InProcessRun& run = {}) {
         RandomSource random(7);
-        return runInProcess(random, saveFile);
+        return runInProcess(random, run);
     }
 
     // A game of a run whose program seeded random earlier.
-    std::string runInProcess(RandomSource& random, const std::u16string& saveFile = {}) {
+    std::string runInProcess(RandomSource& random, const InProcessRun& run = {}) {
         Resources resources;
         ConsoleMessageBoxes boxes;
         EXPECT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
@@ -153,11 +161,12 @@ struct HeadlessRun : ::testing::Test {
         options.container = container;
         options.programFolder = program;
         options.gameFolder = folder.path();
-        options.saveFile = saveFile;
+        options.saveFile = run.saveFile;
+        options.savedGameBound = run.savedGameBound;
         ErrorLog settingsLog{program, [](std::u16string_view) {}};
         options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(settingsLog));
-        std::istringstream script(Script);
-        HeadlessPlatform platform(boxes, {.input = readInputScript(script), .frames = 16});
+        std::istringstream script(run.input);
+        HeadlessPlatform platform(boxes, {.input = readInputScript(script), .frames = run.frames});
         audio::AudioSystem audio;
         GameSession session(resources, std::move(options), platform, audio, random, nullptr);
         session.run();
@@ -217,7 +226,7 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
 TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {
     const std::filesystem::path save = folder / "SAVE0.YSV";
     writeSave(container, folder.path(), save);
-    const std::string loaded = runInProcess(fromUtf8(save.string()));
+    const std::string loaded = runInProcess({.saveFile = fromUtf8(save.string())});
     const std::string fresh = runInProcess();
     EXPECT_EQ(fresh.find("gameClockMs=4"), std::string::npos);
     EXPECT_NE(loaded.find("gameClockMs=4"), std::string::npos) << loaded.substr(0, 200);
@@ -409,6 +418,33 @@ TEST_F(HeadlessRun, AReplayKeepsWhatItsGameWritesInItsSettingsFolder) {
     }
     EXPECT_EQ(digests[0], digests[1]);
     EXPECT_EQ(listing(game), before);
+}
+
+// A save the game could not load again is not written: the player is told why, on the message log beside the
+// failed save's window, and the slot keeps its previous save. The bound is lowered to one byte below the raw
+// size of the same save made by a first run.
+TEST_F(HeadlessRun, ASaveTooLargeToLoadAgainKeepsTheSlotsPreviousSave) {
+    const std::filesystem::path slot = folder / "SAVE0.YSV";
+    writeSave(container, folder.path(), slot);
+    const Bytes previous = readFileBytes(slot);
+    const std::string saved = runInProcess({.input = saveIntoFirstSlot(), .frames = 160});
+    ASSERT_EQ(test::digestValue(saved, "game", "saveCount"), "1");
+    std::int32_t rawSize = 0;
+    std::memcpy(&rawSize, readFileBytes(slot).data(), sizeof(rawSize));
+
+    // The same start for the second run: the previous save, and no slot name yet.
+    writeFileBytes(slot, previous);
+    std::filesystem::remove(folder / "SETTINGS.INI");
+    const std::uint64_t bound = static_cast<std::uint64_t>(rawSize) - 1;
+    const std::string refused = runInProcess({.input = saveIntoFirstSlot(), .frames = 160, .savedGameBound = bound});
+    EXPECT_EQ(test::digestValue(refused, "game", "saveCount"), "0");
+    EXPECT_EQ(readFileBytes(slot), previous);
+    EXPECT_FALSE(std::filesystem::exists(folder / "SAVE0.YSV.part"));
+    EXPECT_NE(refused.find("text=\"Saved game too large: the game takes more than " + std::to_string(bound) +
+                           " bytes, more than a saved game may hold\""),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("Game could not be saved."), std::string::npos);
 }
 
 // Each value of a record is written once, on the record's own line: the weather lists' bounds on lines of
