@@ -9,6 +9,7 @@
 
 #include "app/frontend/settings.h"
 #include "app/platforms/session_platform.h"
+#include "app/shell/game_driver.h"
 #include "base/random_source.h"
 #include "data/resources.h"
 #include "members/member_library.h"
@@ -43,9 +44,9 @@ class GameSession {
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Plays from the devices to the window's close. False when the game could not begin to play (the graphics, its
-    // devices, game information, resources, first scripts or saved game failed): its boxes told why.
-    bool run();
+    // Plays from the devices to the window's close; how the last game run ended. NeverBegan also when the
+    // graphics could not start. The boxes told why play never began or ended by an error.
+    PlayEnd run();
 
     // Why the saved game the session was started with could not be loaded; empty when it was, or none was given.
     const std::u16string& loadFailure() const;

@@ -612,9 +612,9 @@ void writeScriptedGame(const std::filesystem::path& container, const std::u16str
     writeFileBytes(container, writeContainer(game));
 }
 
-// What a game played in this process left: whether play began, and the digest.
+// What a game played in this process left: how play ended, and the digest.
 struct PlayedInProcess {
-    bool played;
+    PlayEnd end;
     std::string digest;
 };
 
@@ -636,25 +636,25 @@ PlayedInProcess playInProcess(const std::filesystem::path& container, const std:
     RandomSource random(1);
     GameSession session(resources, std::move(options), platform, audio, random, nullptr);
     if (prepare) prepare(session);
-    const bool played = session.run();
-    return {played, platform.digest()};
+    const PlayEnd end = session.run();
+    return {end, platform.digest()};
 }
 
 // A member that fails with an exception of no kind the game knows, called from a script.
 struct ForeignFault {};
 
 // Inside a frame and in the new game's own script, before any frame: either way play ends with the box, the game
-// is released and the session comes back to its caller.
+// is released and the session comes back to its caller, saying whether play ended by the error or never began.
 TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
     struct Case {
         const char* name;
         std::u16string script;
-        bool played;
+        PlayEnd end;
         const char* quitRequested;  // only a game that never began is asked to quit: the frames just end
         long firstClock;            // the game clock reached at least this, and never the run's last pass
     };
-    const Case cases[] = {{"in a frame", u"Pause(40)\r\nFault.Raise()", true, "0", 40},
-                          {"in the new game's script", u"Fault.Raise()", false, "-1", 0}};
+    const Case cases[] = {{"in a frame", u"Pause(40)\r\nFault.Raise()", PlayEnd::EndedByError, "0", 40},
+                          {"in the new game's script", u"Fault.Raise()", PlayEnd::NeverBegan, "-1", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeScriptedGame(container, c.script);
@@ -662,7 +662,7 @@ TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
         const PlayedInProcess run = playInProcess(container, program, 30, boxes, [](GameSession& session) {
             session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
         });
-        EXPECT_EQ(run.played, c.played);
+        EXPECT_EQ(run.end, c.end);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
         EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
@@ -672,6 +672,26 @@ TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
         EXPECT_GE(clock, c.firstClock);
         EXPECT_LT(clock, 30 * 16);
     }
+}
+
+// An error in a frame ends play with its box and a headless run with exit code 1, the box and a closing line on
+// standard error: here a stay at an inn that gives money takes the player's past the largest sum.
+TEST_F(HeadlessRun, AnErrorInAFrameEndsTheRunWithItsReason) {
+    writeScriptedGame(container,
+                      u"SET Main.Money = 922337203685477\r\n"
+                      u"Inn.Show(\"Stay?\", -1, \"Yes\", \"No\", \"Rested\", \"Poor\")");
+    writeText(folder / "stay.txt", "20 key Return down\n22 key Return up\n");
+    const std::filesystem::path errors = folder / "errors.txt";
+    const std::string digest = (folder / "stay.digest").string();
+    EXPECT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "40", "--input",
+                          (folder / "stay.txt").string(), "--digest", digest, container.string()},
+                         std::chrono::seconds(120), errors),
+              1);
+    const std::string reason = readText(errors);
+    EXPECT_NE(reason.find("[Critical Error #6] An internal error occured."), std::string::npos) << reason;
+    EXPECT_NE(reason.find("RunTimeYeb: an error ended the game in " + container.string() + "\n"), std::string::npos)
+        << reason;
+    EXPECT_EQ(test::digestValue(readText(digest), "game", "quitRequested"), "0") << "the frames ended, not the game";
 }
 
 // A game that cannot begin to play ends a headless run with exit code 1; standard error says why and names the
@@ -766,7 +786,7 @@ TEST_F(HeadlessRun, ReportsWhoseLogCannotBeWrittenReachTheScreenAndTheFailureIsT
     writeScriptedGame(container, u"SET d = Item(\"Gun\").Damage\r\nSET e = Item(\"Gun\").Damage", u"Return(1 / 0)");
     RecordingMessageBoxes boxes;
     const PlayedInProcess run = playInProcess(container, program, 4, boxes);
-    ASSERT_TRUE(run.played);
+    ASSERT_EQ(run.end, PlayEnd::Played);
     std::vector<std::string> shown;
     std::istringstream digest(run.digest);
     for (std::string line; std::getline(digest, line);) {
