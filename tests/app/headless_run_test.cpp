@@ -344,6 +344,34 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
     EXPECT_EQ(runProgram("missing", "absent.txt"), 2);
 }
 
+// A settings folder that is a file or is not there is refused before anything plays: exit code 2, the reason on
+// standard error, and no digest, where the run once played on defaults.
+TEST_F(HeadlessRun, ASettingsFolderThatIsNoFolderIsRefusedAtOnce) {
+    const std::filesystem::path file = folder / "SETTINGS.INI";
+    writeText(file, "[Render]\r\nWindowed=-1\r\n");
+    const std::filesystem::path missing = folder / "absent";
+    struct Case {
+        const char* name;
+        std::filesystem::path settings;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a file", file, "RunTimeYeb: --settings needs a folder, and " + file.string() + " is not one\n"},
+        {"missing", missing, "RunTimeYeb: --settings names a folder that does not exist: " + missing.string() + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path errors = folder / "errors.txt";
+        const std::filesystem::path digest = folder / "refused.digest";
+        EXPECT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest",
+                              digest.string(), "--settings", c.settings.string(), container.string()},
+                             std::chrono::seconds(120), errors),
+                  2);
+        EXPECT_TRUE(readText(errors).starts_with(c.reason)) << readText(errors);
+        EXPECT_FALSE(std::filesystem::exists(digest));
+    }
+}
+
 // The demo the build packs beside the program, played with a settings folder of its own: the game made for
 // 1024 x 768, text revealed at 30 ms a character, and a full-screen size that Left Alt+Return switches to
 // from a window the player had made larger.
