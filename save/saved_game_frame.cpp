@@ -15,10 +15,32 @@
 
 namespace yeb {
 
+namespace {
+
+// The frame states the raw size as an int32: every limit a save is given fits it.
+static_assert(MaxSavedGameRawSize <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()));
+
+// Room for the raw size and a first run of compressed bytes; the file grows as the compressor asks.
+constexpr std::size_t FirstFileBytes = std::size_t{64} << 10;
+
+void refuseAbove(std::uint64_t rawSize, std::uint64_t rawLimit) {
+    if (rawSize <= rawLimit) return;
+    raise(err::Overflow, u"Saved game too large: the game takes more than " + toText(static_cast<long long>(rawLimit)) +
+                             u" bytes, more than a saved game may hold");
+}
+
+[[noreturn]] void failCompression(int result) {
+    raise(err::Custom, u"Compression failed (zlib " + toText(result) + u")");
+}
+
+}  // namespace
+
+std::uint64_t savedGameRawLimit(std::uint64_t bound) {
+    return std::min(processMemoryLimit(), bound);
+}
+
 std::vector<std::uint8_t> frameSavedGame(std::vector<std::uint8_t> raw) {
-    if (raw.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        raise(err::Overflow, u"Saved game too large: " + toText(static_cast<long long>(raw.size())) + u" bytes");
-    }
+    refuseAbove(raw.size(), savedGameRawLimit());
     const auto rawSize = static_cast<std::int32_t>(raw.size());
     compressBytes(raw);
     ByteBuffer file;
@@ -26,17 +48,6 @@ std::vector<std::uint8_t> frameSavedGame(std::vector<std::uint8_t> raw) {
     file.appendBytes(raw);
     return file.takeBytes();
 }
-
-namespace {
-
-// Room for the raw size and a first run of compressed bytes; the file grows as the compressor asks.
-constexpr std::size_t FirstFileBytes = std::size_t{64} << 10;
-
-[[noreturn]] void failCompression(int result) {
-    raise(err::Custom, u"Compression failed (zlib " + toText(result) + u")");
-}
-
-}  // namespace
 
 // The settings compress2 uses at level 9, so that the bytes are those of compressing the stream whole.
 struct SavedGameFramer::Stream {
@@ -51,7 +62,10 @@ struct SavedGameFramer::Stream {
     Stream& operator=(const Stream&) = delete;
 };
 
-SavedGameFramer::SavedGameFramer() : stream_(std::make_unique<Stream>()), file_(FirstFileBytes) {}
+SavedGameFramer::SavedGameFramer(std::uint64_t rawLimit)
+    : stream_(std::make_unique<Stream>()),
+      file_(FirstFileBytes),
+      rawLimit_(std::min<std::uint64_t>(rawLimit, std::numeric_limits<std::int32_t>::max())) {}
 
 SavedGameFramer::~SavedGameFramer() = default;
 
@@ -75,6 +89,7 @@ void SavedGameFramer::deflateInput(bool finishing) {
 
 void SavedGameFramer::add(std::span<const std::uint8_t> raw) {
     z_stream& z = stream_->z;
+    refuseAbove(rawSize_ + raw.size(), rawLimit_);
     rawSize_ += raw.size();
     while (!raw.empty()) {
         const std::size_t part = std::min<std::size_t>(raw.size(), std::numeric_limits<uInt>::max());
@@ -86,9 +101,6 @@ void SavedGameFramer::add(std::span<const std::uint8_t> raw) {
 }
 
 std::vector<std::uint8_t> SavedGameFramer::finish() {
-    if (rawSize_ > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-        raise(err::Overflow, u"Saved game too large: " + toText(static_cast<long long>(rawSize_)) + u" bytes");
-    }
     z_stream& z = stream_->z;
     z.next_in = nullptr;
     z.avail_in = 0;
@@ -97,10 +109,6 @@ std::vector<std::uint8_t> SavedGameFramer::finish() {
     const auto rawSize = static_cast<std::int32_t>(rawSize_);
     std::memcpy(file_.data(), &rawSize, sizeof(rawSize));
     return std::move(file_);
-}
-
-InflatedStream savedGameStream(std::vector<std::uint8_t> file, const std::u16string& source) {
-    return savedGameStream(std::move(file), source, std::min(processMemoryLimit(), MaxSavedGameRawSize));
 }
 
 InflatedStream savedGameStream(std::vector<std::uint8_t> file, const std::u16string& source, std::uint64_t rawLimit) {

@@ -296,9 +296,9 @@ std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameS
     return out.takeBytes();
 }
 
-std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameState& state,
-                                               const MapServices& readers) {
-    SavedGameFramer framer;
+std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameState& state, const MapServices& readers,
+                                               std::uint64_t rawLimit) {
+    SavedGameFramer framer(rawLimit);
     ByteBuffer out;
     out.reserve(2 * StreamPartBytes);
     writeSavedGame(data, state, readers, out, [&framer](ByteBuffer& part) {
@@ -314,7 +314,8 @@ std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameS
 
 void saveGame(const SavedGames& games, const std::filesystem::path& path) {
     showLoadingPicture(games, u"Saving game, please wait...");
-    const std::vector<std::uint8_t> file = writeFramedSavedGame(games.data, games.state, games.readers);
+    const std::vector<std::uint8_t> file =
+        writeFramedSavedGame(games.data, games.state, games.readers, savedGameRawLimit(games.rawBound));
     replaceFileAtomically(path, file, games.fileCalls);
     ++games.state.saveCount;
 }
@@ -324,7 +325,7 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
     std::int32_t restoredMusic = NoRecord;
     try {
         showLoadingPicture(games, u"Loading game, please wait...");
-        InflatedStream raw = savedGameStream(readSaveFile(path), source);
+        InflatedStream raw = savedGameStream(readSaveFile(path), source, savedGameRawLimit(games.rawBound));
         InformationGuard guard(games.data);
         auto staged = std::make_unique<GameState>();
         buildStagedGame(games, raw, source, *staged);

@@ -16,6 +16,7 @@
 #include "game/map.h"
 #include "mathlib/binding/math_library.h"
 #include "save/file_seam.h"
+#include "save/saved_game_frame.h"
 #include "world/loading_screen_calls.h"
 
 namespace yeb {
@@ -51,6 +52,8 @@ struct SavedGames {
     SavedGameServices& services;
     FileCalls fileCalls = systemFileCalls();
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
+    // The bound of savedGameRawLimit for both the saves and the loads made with these objects.
+    std::uint64_t rawBound = MaxSavedGameRawSize;
 };
 
 // The raw stream of the running game: version, global block, every map slot's lists, waits, interpolations.
@@ -59,13 +62,14 @@ std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameS
                                                const MapServices& readers);
 
 // The saved-game file of the running game: the stream above in its frame, compressed part by part as it is
-// written, byte for byte the frame of the whole stream.
-std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameState& state,
-                                               const MapServices& readers);
+// written, byte for byte the frame of the whole stream. Raises error 6 once the stream passes rawLimit bytes.
+std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameState& state, const MapServices& readers,
+                                               std::uint64_t rawLimit);
 
 // Writes the running game to path, replacing the file there only once the new one is whole and synced. Raises
 // on failure (error 75 naming the path and the system's reason for the file system, -1 for a value no saved
-// form holds) with the slot, the game and its save count unchanged; on success the save count goes up by one.
+// form holds, 6 for a game whose stream would pass the limit a load takes) with the slot, the game and its save
+// count unchanged; on success the save count goes up by one.
 void saveGame(const SavedGames& games, const std::filesystem::path& path);
 
 struct LoadResult {

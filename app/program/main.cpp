@@ -102,7 +102,7 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     RandomSource random(line.seed.value_or(0));
     HeadlessPlatform platform(boxes, std::move(headless));
     GameSession session(resources, std::move(options), platform, audio, random, nullptr);
-    const bool played = session.run();
+    const PlayEnd end = session.run();
     if (!line.digestFile.empty() && !writeText(line.digestFile, platform.digest())) {
         std::fprintf(stderr, "RunTimeYeb: cannot write the digest %s\n", line.digestFile.string().c_str());
         return 1;
@@ -120,8 +120,12 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
         return 1;
     }
     // The boxes, on standard error above, told why.
-    if (!played) {
+    if (end == PlayEnd::NeverBegan) {
         std::fprintf(stderr, "RunTimeYeb: the game in %s could not start\n", line.container.string().c_str());
+        return 1;
+    }
+    if (end == PlayEnd::EndedByError) {
+        std::fprintf(stderr, "RunTimeYeb: an error ended the game in %s\n", line.container.string().c_str());
         return 1;
     }
     return 0;

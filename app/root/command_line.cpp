@@ -1,6 +1,8 @@
 #include "app/root/command_line.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -18,6 +20,18 @@ Number numberOf(const std::string& option, const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) badArguments(option + " needs a number, not " + text);
     return value;
+}
+
+// A settings folder that is not there would have the run play on defaults, its saves with nowhere to go.
+void requireFolder(const std::string& option, const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::directory) return;
+    if (status.type() == std::filesystem::file_type::not_found) {
+        badArguments(option + " names a folder that does not exist: " + folder.string());
+    }
+    if (error) badArguments(option + " cannot reach " + folder.string() + ": " + error.message());
+    badArguments(option + " needs a folder, and " + folder.string() + " is not one");
 }
 
 }  // namespace
@@ -66,6 +80,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (line.headless && line.frames < 0) badArguments("a headless run needs --frames");
     if (line.headless && !containerGiven) badArguments("a headless run needs its resource container");
+    if (!line.settingsFolder.empty()) requireFolder("--settings", line.settingsFolder);
     return line;
 }
 

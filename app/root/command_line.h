@@ -26,7 +26,7 @@ struct CommandLine {
     std::filesystem::path settingsFolder;
 };
 
-// Raises an error that says what is wrong with the arguments.
+// Raises an error that says what is wrong with the arguments, a settings folder that is not a folder included.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace yeb

@@ -134,7 +134,8 @@ struct GameSession::Parts {
                                   .graphics = graphics,
                                   .sound = sound,
                                   .errorLog = errorLog,
-                                  .world = worldServices}};
+                                  .world = worldServices,
+                                  .rawBound = options.savedGameBound}};
     GameMenuScreens menuScreens{savedGames};
     InterfaceContext interface {
         mapLoader.world, view, windows, options.gameFolder, options.settings.textInterval, menuScreens
@@ -248,10 +249,10 @@ struct GameSession::Parts {
     // Every notice of the game goes to the message log.
     void post(std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }
 
-    bool run() {
+    PlayEnd run() {
         if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {
             boxes.show({u"Could not start the graphics system.", u"Direct3D Device 8 Error", MessageIcon::Error});
-            return false;
+            return PlayEnd::NeverBegan;
         }
         window = std::make_unique<Window>("EngineYeb", view.screenWidth, view.screenHeight);
         // The game's start clears the message log: a note the error log cannot take is told in a box.
@@ -273,11 +274,11 @@ struct GameSession::Parts {
                                 .container = options.container,
                                 .windowed = display.windowed != 0};
         std::u16string saveFile = options.saveFile;
-        const bool played = start(driver, saveFile);
+        const PlayEnd end = start(driver, saveFile);
         closeGraphicsSystem(graphics);
         stopVideo(graphics);
         platform.playEnded(playedGame);
-        return played;
+        return end;
     }
 };
 
@@ -287,7 +288,7 @@ GameSession::GameSession(const Resources& resources, SessionOptions options, Ses
 
 GameSession::~GameSession() = default;
 
-bool GameSession::run() {
+PlayEnd GameSession::run() {
     return parts_->run();
 }
 

@@ -2,17 +2,20 @@
 // The program's binding of one play: the window, the graphics and input devices, the game's data and state,
 // and every seam the shell calls, bound once here; the random source is the program's. The platform it plays
 // on (desktop or headless: the clock, the input, what is kept of the game) is the caller's choice.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/frontend/settings.h"
 #include "app/platforms/session_platform.h"
+#include "app/shell/game_driver.h"
 #include "base/random_source.h"
 #include "data/resources.h"
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
+#include "save/saved_game_frame.h"
 
 namespace yeb {
 
@@ -26,6 +29,8 @@ struct SessionOptions {
     // The game's design size and the player's choices, from the settings files (headlessSettings for a
     // headless run).
     GameRunSettings settings;
+    // The bound of the saves and loads the game makes (SavedGames::rawBound); lowered only by tests.
+    std::uint64_t savedGameBound = MaxSavedGameRawSize;
 };
 
 class GameSession {
@@ -39,9 +44,9 @@ class GameSession {
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Plays from the devices to the window's close. False when the game could not begin to play (the graphics, its
-    // devices, game information, resources, first scripts or saved game failed): its boxes told why.
-    bool run();
+    // Plays from the devices to the window's close; how the last game run ended. NeverBegan also when the
+    // graphics could not start. The boxes told why play never began or ended by an error.
+    PlayEnd run();
 
     // Why the saved game the session was started with could not be loaded; empty when it was, or none was given.
     const std::u16string& loadFailure() const;

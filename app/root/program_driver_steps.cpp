@@ -25,10 +25,11 @@ void ProgramDriverSteps::readGameInformation(bool keepLoadedData) {
     parts_.files.notices.clear();
 }
 
-void ProgramDriverSteps::mainLoop() {
-    yeb::mainLoop({parts_.state, parts_.view, parts_.display, parts_.platform.clock(), *parts_.host, parts_.boxes,
-                   parts_.frameSteps});
+bool ProgramDriverSteps::mainLoop() {
+    const bool ended = yeb::mainLoop({parts_.state, parts_.view, parts_.display, parts_.platform.clock(), *parts_.host,
+                                      parts_.boxes, parts_.frameSteps});
     parts_.platform.framesEnded(parts_.game);
+    return ended;
 }
 
 void ProgramDriverSteps::releaseGameData() {

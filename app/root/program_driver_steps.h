@@ -53,7 +53,7 @@ class ProgramDriverSteps final : public DriverSteps {
     bool initDevices() override;
     void readGameInformation(bool keepLoadedData) override;
     std::int32_t initResources(bool reloadOnly) override { return parts_.resources.init(reloadOnly); }
-    void mainLoop() override;
+    bool mainLoop() override;
     void releaseGameData() override;
     void releaseGraphics() override;
     void showCursor(bool visible) override;

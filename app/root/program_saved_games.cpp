@@ -17,7 +17,8 @@ SavedGames ProgramSavedGames::savedGames(const DataFileLoading& files) {
             parts_.mapLoader.readers,
             services_,
             systemFileCalls(),
-            parts_.mapLoader.waitScreenCount};
+            parts_.mapLoader.waitScreenCount,
+            parts_.rawBound};
 }
 
 void ProgramSavedGames::save(const std::filesystem::path& path) {

@@ -44,7 +44,8 @@ struct ProgramSavedGameParts {
     Graphics& graphics;
     const GameSound& sound;  // the music of a loaded map
     ErrorLog& errorLog;
-    WorldServices& world;  // the message log
+    WorldServices& world;    // the message log
+    std::uint64_t rawBound;  // SavedGames::rawBound
 };
 
 class ProgramSavedGames final : public SaveLoadCalls {

@@ -158,10 +158,10 @@ Pass runPass(const FrameLoop& loop, KeyStates& keys, bool& toggleHeld) {
 
 }  // namespace
 
-void mainLoop(const FrameLoop& loop) {
+bool mainLoop(const FrameLoop& loop) {
     KeyStates keys{};
     bool toggleHeld = false;
-    runInsideErrorBoundary(loop.boxes, [&] {
+    return runInsideErrorBoundary(loop.boxes, [&] {
         loop.state.lastTickCount = static_cast<std::int32_t>(loop.clock.tickCount());
         for (;;) {
             const Pass pass = runPass(loop, keys, toggleHeld);

@@ -52,7 +52,8 @@ struct FrameLoop {
     FrameSteps& steps;
 };
 
-// Runs passes until a quit is requested, the device is gone or an error ends play (after its box).
-void mainLoop(const FrameLoop& loop);
+// Runs passes until a quit is requested, the device is gone or an error ends play (after its box). False when
+// an error ended it.
+bool mainLoop(const FrameLoop& loop);
 
 }  // namespace yeb

@@ -48,10 +48,10 @@ bool loadAtStart(const GameDriver& driver, const std::u16string& saveFile) {
     return true;
 }
 
-// One game run: information, resources, the game started or loaded, its frames, then the release. False when
-// play never began.
-bool runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
+// One game run: information, resources, the game started or loaded, its frames, then the release.
+PlayEnd runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
     bool started = false;
+    bool framesEnded = true;
     if (loadIntro(driver, false)) {
         const std::int32_t resources = driver.steps.initResources(false);
         if (resources == 0) {
@@ -70,14 +70,15 @@ bool runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFaile
             if (!loaded) loadFailed = true;
             // Play that could not begin ends before its first frame.
             if (!started) driver.state.quitRequested = -1;
-            driver.steps.mainLoop();
+            framesEnded = driver.steps.mainLoop();
             if (!driver.windowed) driver.steps.showCursor(true);
         }
         driver.steps.releaseGameData();
     }
     resetState(driver);
     driver.steps.resetInterfaceWindows();
-    return started;
+    if (!started) return PlayEnd::NeverBegan;
+    return framesEnded ? PlayEnd::Played : PlayEnd::EndedByError;
 }
 
 }  // namespace
@@ -102,14 +103,14 @@ void startNewGame(ShellServices& services) {
     services.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0});
 }
 
-bool start(const GameDriver& driver, std::u16string& saveFile) {
+PlayEnd start(const GameDriver& driver, std::u16string& saveFile) {
     driver.state.localPlayer = 0;
     driver.state.quitRequested = 0;
     bool loadFailed = false;
-    bool played = false;
+    PlayEnd end = PlayEnd::NeverBegan;
     if (driver.steps.initDevices()) {
         for (;;) {
-            played = runGame(driver, saveFile, loadFailed);
+            end = runGame(driver, saveFile, loadFailed);
             if (driver.state.restartRequested == 0) break;
             // A restart begins a new game: the saved game's path is gone by now.
             driver.state.restartRequested = 0;
@@ -122,7 +123,7 @@ bool start(const GameDriver& driver, std::u16string& saveFile) {
     if (loadFailed) {
         driver.boxes.show({u"Game file does not exsist or couldn't be read properly."});
     }
-    return played;
+    return end;
 }
 
 }  // namespace yeb

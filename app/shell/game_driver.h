@@ -26,8 +26,8 @@ class DriverSteps {
     virtual void readGameInformation(bool keepLoadedData) = 0;
     // 0, or the number of the error that stopped it.
     virtual std::int32_t initResources(bool reloadOnly) = 0;
-    // The frames, until a quit, a lost device for good or an error ends play.
-    virtual void mainLoop() = 0;
+    // The frames, until a quit, a lost device for good or an error ends play; false when an error did.
+    virtual bool mainLoop() = 0;
     virtual void releaseGameData() = 0;
     virtual void releaseGraphics() = 0;
     virtual void showCursor(bool visible) = 0;
@@ -51,10 +51,18 @@ struct GameDriver {
     bool windowed = true;
 };
 
+// How the last game run of a start ended.
+enum class PlayEnd {
+    // Its devices, its game information, its resources, its first scripts or its saved game failed (each told
+    // in its box).
+    NeverBegan,
+    Played,        // to a quit, the window's close or a device lost for good
+    EndedByError,  // an error in a frame ended play, after its box
+};
+
 // Plays from the devices to the window's close. saveFile empty starts a new game, else loads that saved game;
-// it is empty when start returns. False when the last game run never began to play: its devices, its game
-// information, its resources, its first scripts or its saved game failed (each told in its box).
-bool start(const GameDriver& driver, std::u16string& saveFile);
+// it is empty when start returns.
+PlayEnd start(const GameDriver& driver, std::u16string& saveFile);
 
 // Resets the state, reads the game information and gives the party its defaults; false after the
 // "State Error" box.

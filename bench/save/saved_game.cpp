@@ -194,10 +194,11 @@ void BM_SavedGameParts(benchmark::State& bench) {
         const auto t1 = Clock::now();
         std::vector<std::uint8_t> file = frameSavedGame(raw);
         const auto t2 = Clock::now();
-        InflatedStream stream = savedGameStream(std::move(file), u"SAVE0.YSV");
+        InflatedStream stream = savedGameStream(std::move(file), u"SAVE0.YSV", savedGameRawLimit());
         benchmark::DoNotOptimize(stream.made(stream.size()).data());
         const auto t3 = Clock::now();
-        const std::vector<std::uint8_t> saved = writeFramedSavedGame(game.data, game.state, readers);
+        const std::vector<std::uint8_t> saved =
+            writeFramedSavedGame(game.data, game.state, readers, savedGameRawLimit());
         const auto t3a = Clock::now();
         replaceFileAtomically(game.slot, saved, systemFileCalls());
         const auto t3b = Clock::now();

@@ -77,6 +77,14 @@ const std::string Script =
     "9 key A up\n"
     "10 step 40\n";
 
+// What a run in the test's process plays; the game's folder is the test's folder.
+struct InProcessRun {
+    std::u16string saveFile;
+    std::string input = Script;
+    std::int64_t frames = 16;
+    std::uint64_t savedGameBound = MaxSavedGameRawSize;
+};
+
 struct HeadlessRun : ::testing::Test {
     TempFolder folder;
     std::filesystem::path container = folder / "DATA.YRC";
@@ -139,13 +147,13 @@ struct HeadlessRun : ::testing::Test {
         return runBounded(runArguments(name, input, program, folder.path(), container));
     }
 
-    std::string runInProcess(const std::u16string& saveFile = {}) {
+    std::string runInProcess(const InProcessRun& run = {}) {
         RandomSource random(7);
-        return runInProcess(random, saveFile);
+        return runInProcess(random, run);
     }
 
     // A game of a run whose program seeded random earlier.
-    std::string runInProcess(RandomSource& random, const std::u16string& saveFile = {}) {
+    std::string runInProcess(RandomSource& random, const InProcessRun& run = {}) {
         Resources resources;
         ConsoleMessageBoxes boxes;
         EXPECT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
@@ -153,11 +161,12 @@ struct HeadlessRun : ::testing::Test {
         options.container = container;
         options.programFolder = program;
         options.gameFolder = folder.path();
-        options.saveFile = saveFile;
+        options.saveFile = run.saveFile;
+        options.savedGameBound = run.savedGameBound;
         ErrorLog settingsLog{program, [](std::u16string_view) {}};
         options.settings = headlessRunSettings({}, GameConfig::fromResources(resources), errorLogReport(settingsLog));
-        std::istringstream script(Script);
-        HeadlessPlatform platform(boxes, {.input = readInputScript(script), .frames = 16});
+        std::istringstream script(run.input);
+        HeadlessPlatform platform(boxes, {.input = readInputScript(script), .frames = run.frames});
         audio::AudioSystem audio;
         GameSession session(resources, std::move(options), platform, audio, random, nullptr);
         session.run();
@@ -217,7 +226,7 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
 TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {
     const std::filesystem::path save = folder / "SAVE0.YSV";
     writeSave(container, folder.path(), save);
-    const std::string loaded = runInProcess(fromUtf8(save.string()));
+    const std::string loaded = runInProcess({.saveFile = fromUtf8(save.string())});
     const std::string fresh = runInProcess();
     EXPECT_EQ(fresh.find("gameClockMs=4"), std::string::npos);
     EXPECT_NE(loaded.find("gameClockMs=4"), std::string::npos) << loaded.substr(0, 200);
@@ -335,6 +344,34 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
     EXPECT_EQ(runProgram("missing", "absent.txt"), 2);
 }
 
+// A settings folder that is a file or is not there is refused before anything plays: exit code 2, the reason on
+// standard error, and no digest, where the run once played on defaults.
+TEST_F(HeadlessRun, ASettingsFolderThatIsNoFolderIsRefusedAtOnce) {
+    const std::filesystem::path file = folder / "SETTINGS.INI";
+    writeText(file, "[Render]\r\nWindowed=-1\r\n");
+    const std::filesystem::path missing = folder / "absent";
+    struct Case {
+        const char* name;
+        std::filesystem::path settings;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a file", file, "RunTimeYeb: --settings needs a folder, and " + file.string() + " is not one\n"},
+        {"missing", missing, "RunTimeYeb: --settings names a folder that does not exist: " + missing.string() + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path errors = folder / "errors.txt";
+        const std::filesystem::path digest = folder / "refused.digest";
+        EXPECT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest",
+                              digest.string(), "--settings", c.settings.string(), container.string()},
+                             std::chrono::seconds(120), errors),
+                  2);
+        EXPECT_TRUE(readText(errors).starts_with(c.reason)) << readText(errors);
+        EXPECT_FALSE(std::filesystem::exists(digest));
+    }
+}
+
 // The demo the build packs beside the program, played with a settings folder of its own: the game made for
 // 1024 x 768, text revealed at 30 ms a character, and a full-screen size that Left Alt+Return switches to
 // from a window the player had made larger.
@@ -409,6 +446,33 @@ TEST_F(HeadlessRun, AReplayKeepsWhatItsGameWritesInItsSettingsFolder) {
     }
     EXPECT_EQ(digests[0], digests[1]);
     EXPECT_EQ(listing(game), before);
+}
+
+// A save the game could not load again is not written: the player is told why, on the message log beside the
+// failed save's window, and the slot keeps its previous save. The bound is lowered to one byte below the raw
+// size of the same save made by a first run.
+TEST_F(HeadlessRun, ASaveTooLargeToLoadAgainKeepsTheSlotsPreviousSave) {
+    const std::filesystem::path slot = folder / "SAVE0.YSV";
+    writeSave(container, folder.path(), slot);
+    const Bytes previous = readFileBytes(slot);
+    const std::string saved = runInProcess({.input = saveIntoFirstSlot(), .frames = 160});
+    ASSERT_EQ(test::digestValue(saved, "game", "saveCount"), "1");
+    std::int32_t rawSize = 0;
+    std::memcpy(&rawSize, readFileBytes(slot).data(), sizeof(rawSize));
+
+    // The same start for the second run: the previous save, and no slot name yet.
+    writeFileBytes(slot, previous);
+    std::filesystem::remove(folder / "SETTINGS.INI");
+    const std::uint64_t bound = static_cast<std::uint64_t>(rawSize) - 1;
+    const std::string refused = runInProcess({.input = saveIntoFirstSlot(), .frames = 160, .savedGameBound = bound});
+    EXPECT_EQ(test::digestValue(refused, "game", "saveCount"), "0");
+    EXPECT_EQ(readFileBytes(slot), previous);
+    EXPECT_FALSE(std::filesystem::exists(folder / "SAVE0.YSV.part"));
+    EXPECT_NE(refused.find("text=\"Saved game too large: the game takes more than " + std::to_string(bound) +
+                           " bytes, more than a saved game may hold\""),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("Game could not be saved."), std::string::npos);
 }
 
 // Each value of a record is written once, on the record's own line: the weather lists' bounds on lines of
@@ -576,9 +640,9 @@ void writeScriptedGame(const std::filesystem::path& container, const std::u16str
     writeFileBytes(container, writeContainer(game));
 }
 
-// What a game played in this process left: whether play began, and the digest.
+// What a game played in this process left: how play ended, and the digest.
 struct PlayedInProcess {
-    bool played;
+    PlayEnd end;
     std::string digest;
 };
 
@@ -600,25 +664,25 @@ PlayedInProcess playInProcess(const std::filesystem::path& container, const std:
     RandomSource random(1);
     GameSession session(resources, std::move(options), platform, audio, random, nullptr);
     if (prepare) prepare(session);
-    const bool played = session.run();
-    return {played, platform.digest()};
+    const PlayEnd end = session.run();
+    return {end, platform.digest()};
 }
 
 // A member that fails with an exception of no kind the game knows, called from a script.
 struct ForeignFault {};
 
 // Inside a frame and in the new game's own script, before any frame: either way play ends with the box, the game
-// is released and the session comes back to its caller.
+// is released and the session comes back to its caller, saying whether play ended by the error or never began.
 TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
     struct Case {
         const char* name;
         std::u16string script;
-        bool played;
+        PlayEnd end;
         const char* quitRequested;  // only a game that never began is asked to quit: the frames just end
         long firstClock;            // the game clock reached at least this, and never the run's last pass
     };
-    const Case cases[] = {{"in a frame", u"Pause(40)\r\nFault.Raise()", true, "0", 40},
-                          {"in the new game's script", u"Fault.Raise()", false, "-1", 0}};
+    const Case cases[] = {{"in a frame", u"Pause(40)\r\nFault.Raise()", PlayEnd::EndedByError, "0", 40},
+                          {"in the new game's script", u"Fault.Raise()", PlayEnd::NeverBegan, "-1", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeScriptedGame(container, c.script);
@@ -626,7 +690,7 @@ TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
         const PlayedInProcess run = playInProcess(container, program, 30, boxes, [](GameSession& session) {
             session.members().addNamespace(u"Fault", [](MemberCall&) { throw ForeignFault{}; });
         });
-        EXPECT_EQ(run.played, c.played);
+        EXPECT_EQ(run.end, c.end);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, u"Critical Error #51");
         EXPECT_TRUE(boxes.shown[0].text.starts_with(u"An internal error occured."));
@@ -636,6 +700,26 @@ TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
         EXPECT_GE(clock, c.firstClock);
         EXPECT_LT(clock, 30 * 16);
     }
+}
+
+// An error in a frame ends play with its box and a headless run with exit code 1, the box and a closing line on
+// standard error: here a stay at an inn that gives money takes the player's past the largest sum.
+TEST_F(HeadlessRun, AnErrorInAFrameEndsTheRunWithItsReason) {
+    writeScriptedGame(container,
+                      u"SET Main.Money = 922337203685477\r\n"
+                      u"Inn.Show(\"Stay?\", -1, \"Yes\", \"No\", \"Rested\", \"Poor\")");
+    writeText(folder / "stay.txt", "20 key Return down\n22 key Return up\n");
+    const std::filesystem::path errors = folder / "errors.txt";
+    const std::string digest = (folder / "stay.digest").string();
+    EXPECT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "40", "--input",
+                          (folder / "stay.txt").string(), "--digest", digest, container.string()},
+                         std::chrono::seconds(120), errors),
+              1);
+    const std::string reason = readText(errors);
+    EXPECT_NE(reason.find("[Critical Error #6] An internal error occured."), std::string::npos) << reason;
+    EXPECT_NE(reason.find("RunTimeYeb: an error ended the game in " + container.string() + "\n"), std::string::npos)
+        << reason;
+    EXPECT_EQ(test::digestValue(readText(digest), "game", "quitRequested"), "0") << "the frames ended, not the game";
 }
 
 // A game that cannot begin to play ends a headless run with exit code 1; standard error says why and names the
@@ -730,7 +814,7 @@ TEST_F(HeadlessRun, ReportsWhoseLogCannotBeWrittenReachTheScreenAndTheFailureIsT
     writeScriptedGame(container, u"SET d = Item(\"Gun\").Damage\r\nSET e = Item(\"Gun\").Damage", u"Return(1 / 0)");
     RecordingMessageBoxes boxes;
     const PlayedInProcess run = playInProcess(container, program, 4, boxes);
-    ASSERT_TRUE(run.played);
+    ASSERT_EQ(run.end, PlayEnd::Played);
     std::vector<std::string> shown;
     std::istringstream digest(run.digest);
     for (std::string line; std::getline(digest, line);) {

@@ -95,6 +95,42 @@ TEST_F(AtomicSave, AFailingStepLeavesTheOldSaveTheGameAndItsCount) {
     }
 }
 
+// The save and the load take one bound: a game whose stream would pass it is not saved, and the slot keeps its
+// previous save; one whose stream comes just to it is saved and loads back.
+TEST_F(AtomicSave, ASaveTheLoadWouldRefuseIsNotWritten) {
+    Game game;
+    startGame(game);
+    saveGame(games(game), slot(0));
+    const Bytes before = fileBytes(slot(0));
+    playGame(game);
+    const std::uint64_t rawSize = writeSavedGameStream(game.data, game.state, readers).size();
+    const std::int32_t count = game.state.saveCount;
+    SavedGames saving = games(game);
+    saving.rawBound = rawSize - 1;
+    try {
+        saveGame(saving, slot(0));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::Overflow);
+        EXPECT_EQ(toUtf8(e.description()), "Saved game too large: the game takes more than " +
+                                               std::to_string(rawSize - 1) + " bytes, more than a saved game may hold");
+    }
+    EXPECT_EQ(fileBytes(slot(0)), before);
+    EXPECT_FALSE(std::filesystem::exists(partialSavePath(slot(0))));
+    EXPECT_EQ(game.state.saveCount, count);
+
+    saving.rawBound = rawSize;
+    saveGame(saving, slot(0));
+    EXPECT_EQ(rawStreamOf(slot(0)).size(), rawSize);
+    Game loaded;
+    startGame(loaded);
+    SavedGames loading = games(loaded);
+    loading.rawBound = rawSize;
+    EXPECT_EQ(loadGame(loading, slot(0)).number, 0);
+    loading.rawBound = rawSize - 1;
+    EXPECT_EQ(loadGame(loading, slot(0)).number, err::OutOfMemory);
+}
+
 // A folder where the save writes its partial file stops the save; the reason names that folder, since the slot
 // itself is not what is in the way.
 TEST_F(AtomicSave, AFolderInThePartialFilesPlaceIsNamed) {

@@ -183,7 +183,7 @@ TEST(SavedGameFrame, AStreamFramedInPartsIsTheFrameOfTheWhole) {
     const Bytes whole = frameSavedGame(raw);
     for (const std::vector<std::size_t>& cuts : std::vector<std::vector<std::size_t>>{
              {}, {0, 0, 1, 2, 700000}, {131072, 262144, 393216, 524288, 655360}, {5, 300000, 300001, 1048575}}) {
-        SavedGameFramer framer;
+        SavedGameFramer framer(raw.size());
         std::size_t from = 0;
         for (std::size_t cut : cuts) {
             framer.add(std::span<const std::uint8_t>(raw).subspan(from, cut - from));
@@ -192,7 +192,7 @@ TEST(SavedGameFrame, AStreamFramedInPartsIsTheFrameOfTheWhole) {
         framer.add(std::span<const std::uint8_t>(raw).subspan(from));
         EXPECT_EQ(framer.finish(), whole) << cuts.size() << " cuts";
     }
-    SavedGameFramer empty;
+    SavedGameFramer empty(0);
     EXPECT_EQ(empty.finish(), frameSavedGame({}));
 }
 
@@ -264,7 +264,7 @@ TEST(SavedGameFrame, AStreamThatCannotGiveWhatIsReadIsRefused) {
     // The bound every load uses holds no real save's size, so a claim past it is never inflated.
     const Bytes huge = reframed(zeros, static_cast<std::int32_t>(MaxSavedGameRawSize + 1), 400'000);
     try {
-        savedGameStream(huge, u"SAVE0.YSV");
+        savedGameStream(huge, u"SAVE0.YSV", savedGameRawLimit());
         ADD_FAILURE() << "a claim past the bound was taken";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::OutOfMemory);

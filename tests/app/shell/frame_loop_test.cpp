@@ -125,16 +125,16 @@ struct Loop : ::testing::Test, FrameSteps {
         return 0;
     }
     std::pair<std::int32_t, std::int32_t> fullScreenSize() override { return {1024, 768}; }
-    void run() {
+    bool run() {
         FrameLoop loop{state, view, display, clock, host(), boxes, *this};
         if (!host().passes.empty()) clock.setStep(host().passes[0].step);
-        mainLoop(loop);
+        return mainLoop(loop);
     }
 };
 
 TEST_F(Loop, EachPassMeasuresItsStepCappedAt250) {
     host().passes = {{.step = 16}, {.step = 0}, {.step = 2000}, {.step = 16}};
-    run();
+    EXPECT_TRUE(run());
     EXPECT_EQ(frames, (std::vector<std::int32_t>{16, 0, 250, 16}));
     EXPECT_EQ(state.gameClockMs, 16 + 0 + 250 + 16);
 }
@@ -234,7 +234,7 @@ TEST_F(Loop, ErrorsEndPlayWithTheirBox) {
         again();
         host().passes = {{}, {}, {}};
         onUpdate = [number = c.number] { raise(number); };
-        run();
+        EXPECT_FALSE(run());
         EXPECT_EQ(frames.size(), 1u);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, c.caption);

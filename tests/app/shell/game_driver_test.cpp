@@ -35,6 +35,7 @@ struct Driver : ::testing::Test, DriverSteps {
     std::int32_t loadResult = 0;
     int partySize = 1;
     std::function<void()> duringLoop;
+    bool framesEnd = true;  // false: an error ends the frames
 
     std::uint32_t tickCount() override { return 5u; }
     bool initDevices() override {
@@ -64,9 +65,10 @@ struct Driver : ::testing::Test, DriverSteps {
         calls.push_back("resources");
         return resourcesResult;
     }
-    void mainLoop() override {
+    bool mainLoop() override {
         calls.push_back("loop" + std::to_string(state.currentScreen));
         if (duringLoop) duringLoop();
+        return framesEnd;
     }
     void releaseGameData() override { calls.push_back("release data"); }
     void releaseGraphics() override { calls.push_back("release graphics"); }
@@ -95,7 +97,7 @@ struct Driver : ::testing::Test, DriverSteps {
 
 TEST_F(Driver, ANewGameRunsTheNewGameScriptOnce) {
     std::u16string save;
-    start(driver(), save);
+    EXPECT_EQ(start(driver(), save), PlayEnd::Played);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "new game",
                                                "loop0", "release data", "release graphics", "close"}));
     EXPECT_TRUE(boxes.shown.empty());
@@ -114,7 +116,7 @@ TEST_F(Driver, AFailedLoadRunsNoFrameAndTellsAfterTheClose) {
     loadResult = 62;
     duringLoop = [this] { EXPECT_EQ(state.quitRequested, -1); };
     std::u16string save = u"broken.sav";
-    start(driver(), save);
+    EXPECT_EQ(start(driver(), save), PlayEnd::NeverBegan);
     EXPECT_EQ(calls.back(), "close");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, u"Game file does not exsist or couldn't be read properly.");
@@ -124,7 +126,7 @@ TEST_F(Driver, AFailedLoadRunsNoFrameAndTellsAfterTheClose) {
 TEST_F(Driver, UnreadableInformationShowsTheStateErrorAndEnds) {
     informationOk = false;
     std::u16string save;
-    start(driver(), save);
+    EXPECT_EQ(start(driver(), save), PlayEnd::NeverBegan);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "release graphics", "close"}));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, u"State Error");
@@ -135,15 +137,24 @@ TEST_F(Driver, UnreadableInformationShowsTheStateErrorAndEnds) {
 TEST_F(Driver, FailedDevicesOrResourcesEndWithoutAFrame) {
     devicesOk = false;
     std::u16string save;
-    start(driver(), save);
+    EXPECT_EQ(start(driver(), save), PlayEnd::NeverBegan);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "release graphics", "close"}));
 
     calls.clear();
     devicesOk = true;
     resourcesResult = 7;
-    start(driver(), save);
+    EXPECT_EQ(start(driver(), save), PlayEnd::NeverBegan);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "release data",
                                                "release graphics", "close"}));
+}
+
+// Frames an error ended still release the game and close the window, and the start says how play ended.
+TEST_F(Driver, FramesAnErrorEndedEndPlayByError) {
+    framesEnd = false;
+    std::u16string save;
+    EXPECT_EQ(start(driver(), save), PlayEnd::EndedByError);
+    EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "new game",
+                                               "loop0", "release data", "release graphics", "close"}));
 }
 
 TEST_F(Driver, ARestartAfterALoadBeginsANewGame) {
