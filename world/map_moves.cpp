@@ -7,6 +7,7 @@
 #include "world/character_steps.h"
 #include "world/lighting.h"
 #include "world/spatial_index.h"
+#include "world/update/local_character.h"
 #include "world/vehicle_exit.h"
 #include "world/world_numbers.h"
 
@@ -111,6 +112,9 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
     }
     if (fromMap == toMap) {
         updateCharacterFloor(maps, toMap, character);
+        // A party's map change places the camera as its first traveller is placed: a leader placed after another
+        // one still stood at its coordinates from the map it left, and the camera was put there.
+        updateCameraFor(world, toMap, character);
         return 0;
     }
     (void)maps[toMap];  // a target that does not exist fails before anything changes

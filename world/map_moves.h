@@ -10,7 +10,8 @@ namespace yeb {
 
 inline constexpr std::int32_t ArrivalEvent = 0;
 
-// The character's index on toMap (0 when the maps are the same: only its home cell and floor are renewed).
+// The character's index on toMap (0 when the maps are the same: only its home cell, its floor and a camera that
+// follows it are renewed).
 // Unless partyDone, the party that holds it comes along, gathers on its leaders, and for the local player
 // the view follows and the target map's arrival event runs. A follower whose followed character stayed
 // behind follows nobody.

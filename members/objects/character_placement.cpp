@@ -1,6 +1,6 @@
 // Character members of identity, placement and appearance. Coordinates written by a script renew the
-// character's footing; a placement names a map and moves the character there (or, on its own map, renews
-// its home cell and floor).
+// character's footing and bring a camera that follows it along; a placement names a map and moves the
+// character there (or, on its own map, renews its home cell, its floor and the camera).
 #include <array>
 
 #include "base/variant_ops.h"
@@ -13,6 +13,7 @@
 #include "world/character_steps.h"
 #include "world/map_moves.h"
 #include "world/spatial_index.h"
+#include "world/update/local_character.h"
 
 namespace yeb {
 namespace {
@@ -54,6 +55,7 @@ void coordinateOf(const ScriptContext& context, std::int32_t map, std::int32_t i
     record.*field = value.toSingle();
     // The footing's renewal tells the world's index of the new box itself.
     updateCharacterFloor(context.state.maps, map, index);
+    updateCameraFor(context.world, map, index);
 }
 
 void coordinate(CharacterCall& c, float Character::*field) {

@@ -3,7 +3,7 @@
 // on its near bank; they keep their ground and shoot at whoever comes in range, and the fence keeps Bram's sword
 // from them. The state the run keeps shows the party hurt, the bandits brought down by Ayla's stones only when the
 // player throws them, the money they were worth, the level their defeat brings and the loot one of them leaves.
-// Other runs board the hand cart and man the crossbow post.
+// Other runs board the hand cart and man the crossbow post, and take the road north to the village.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "demo_digest.h"
 #include "demo_testing.h"
 #include "render/text/glyph_layout.h"
+#include "story_keys.h"
 
 namespace yeb::test {
 namespace {
@@ -68,15 +69,16 @@ std::pair<int, int> edges(const SessionSnapshot& shot, int character) {
 }
 
 // A copy of the demo whose new game starts the party on the woods road, played for passes with the input,
-// its state kept every SnapEvery passes.
-std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& script, std::int64_t passes) {
+// its state kept every `every` passes.
+std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& script, std::int64_t passes,
+                                            std::int64_t every = SnapEvery) {
     const DemoSourcesCopy copy;
     EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 656, 976, 0, \"north\")",
                              "Position(\"woods\", 224, 32, 0, \"south\")"));
     game.pack(copy.path);
     game.startNewGame();  // the item table, to name the items the run's state counts by index
     std::vector<std::int64_t> snapshots;
-    for (std::int64_t pass = 1; pass <= passes; pass += SnapEvery) snapshots.push_back(pass);
+    for (std::int64_t pass = 1; pass <= passes; pass += every) snapshots.push_back(pass);
     return game.play(script, std::move(snapshots)).snapshots;
 }
 
@@ -249,6 +251,53 @@ TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
     bool boltFlew = false;
     for (const SessionSnapshot& shot : shots) boltFlew = boltFlew || anyProjectile(shot, "turret", "0");
     EXPECT_TRUE(boltFlew) << "the crossbow post never shot";
+}
+
+// Whether the view of the kept pass holds the whole collision box of the party's leader.
+::testing::AssertionResult leaderInView(const SessionSnapshot& shot) {
+    const auto number = [&](const std::string& path, const char* name) {
+        return std::stoi(digestValue(shot.state, path, name).value_or("0"));
+    };
+    const std::string map = digestValue(shot.state, "player[0]", "mapIndex").value_or("?");
+    const std::string leader = "P" + digestValue(shot.state, "player[0]", "controlledMember").value_or("?");
+    const std::optional<std::string> path = digestPathNamed(shot.state, "map[" + map + "].character[", leader);
+    if (!path) return ::testing::AssertionFailure() << leader << " is not on the party's map " << map;
+    const std::string box = digestValue(shot.state, *path, "collisionBox").value_or("");
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) {
+        return ::testing::AssertionFailure() << leader << " has no collision box";
+    }
+    const int viewLeft = number("view", "cameraOffsetX"), viewTop = number("view", "cameraOffsetY");
+    const int viewRight = viewLeft + number("view", "screenWidth");
+    const int viewBottom = viewTop + number("view", "screenHeight");
+    if (left >= viewLeft && right <= viewRight && top >= viewTop && bottom <= viewBottom) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pass " << shot.pass << ": " << leader << " at " << box << " on map " << map
+                                         << " is outside the view " << viewLeft << ',' << viewTop << ',' << viewRight
+                                         << ',' << viewBottom;
+}
+
+// The road north takes the party from the woods to the village. Its script places Ayla before Bram, so a party
+// Bram leads changes maps, and has the camera placed, while he still stands at his coordinates from the woods; the
+// first frame drawn in the village must show him where his own placement put him, not wait for his next step
+// (which, his step over and no key held, may be long in coming). Every pass keeps the leader in view: with Ayla
+// leading, with E handing Bram the lead before the walk, and with E pressed after the arrival.
+TEST(WoodsRoadNorth, TheFirstFrameOnTheNewMapShowsTheLeaderWhoeverLeads) {
+    const StoryKeys walkNorth = partyKeys().wait(20).walk("Up", 40).wait(20);
+    for (const StoryKeys& keys : {walkNorth, partyKeys().wait(20).press("E").walk("Up", 40).wait(20),
+                                  StoryKeys(walkNorth).press("E").wait(10)}) {
+        Story laid;
+        laid.add(keys);
+        SCOPED_TRACE(laid.script);
+        DemoGame game;
+        const std::vector<SessionSnapshot> shots = playInTheWoods(game, laid.script, laid.ends.back(), 1);
+        ASSERT_FALSE(shots.empty());
+        const std::string& last = shots.back().state;
+        const std::string map = "map[" + digestValue(last, "player[0]", "mapIndex").value_or("?") + "]";
+        EXPECT_EQ(digestValue(last, map, "name"), "village") << "the party never left the woods";
+        for (const SessionSnapshot& shot : shots) ASSERT_TRUE(leaderInView(shot));
+    }
 }
 
 }  // namespace

@@ -228,6 +228,35 @@ TEST_F(CharacterPlacementTest, PositionOnItsOwnMap) {
     EXPECT_EQ(run("Char(\"Ann\").Position(\"cave\", 10, 20, 0, \"sideways\")").rfind("fault -1:", 0), 0u);
 }
 
+// A script that puts the character the camera follows elsewhere on its map, by a placement or by its coordinates,
+// has the camera placed on it at once, as a step would: a party's map change whose script places another traveller
+// before the leader is drawn around the leader from its first frame. Moving anyone else leaves the camera alone.
+TEST_F(CharacterPlacementTest, MovingTheFollowedCharacterMovesTheCamera) {
+    Player& player = state.players.at(0);  // the local player
+    player.mapIndex = 1;
+    player.controlledMember = 0;
+    player.party.emplace_back().character = 1;  // Bob leads the party in the cave
+    const char* const lines[] = {"SET Char(\"{}\").X = 70", "SET Char(\"{}\").Y = 90",
+                                 "Char(\"{}\").Position(\"cave\", 64, 96, 0, \"down\")",
+                                 "Char(\"{}\").Position2(\"cave\", 70, 90, \"no\")"};
+    const auto expectFollowed = [&](const std::string& followed, const std::string& other) {
+        for (const std::string line : lines) {
+            for (const std::string& who : {followed, other}) {
+                const std::string statement = std::string(line).replace(line.find("{}"), 2, who);
+                const std::int32_t before = worldServices.cameraUpdates;
+                ASSERT_EQ(run(statement), "ok") << statement;
+                EXPECT_EQ(worldServices.cameraUpdates - before, who == followed ? 1 : 0) << statement;
+            }
+        }
+    };
+    expectFollowed("Bob", "Ann");
+    // A character a script chose is followed in place of the leader.
+    state.cameraFollowKind = FollowCharacter;
+    state.cameraFollowMap = 1;
+    state.cameraFollowIndex = 0;
+    expectFollowed("Ann", "Bob");
+}
+
 TEST_F(CharacterPlacementTest, PositionOnAnotherMap) {
     ASSERT_EQ(run("Char(\"Bob\").Position(\"town\", 32, 32, 0, \"up\")"), "ok");
     ASSERT_EQ(town().characters.size(), 2u);

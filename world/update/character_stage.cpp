@@ -53,14 +53,6 @@ bool hasSomethingToDo(const Character& c) {
            !c.movePath.empty();
 }
 
-bool cameraFollows(const WorldContext& world, std::int32_t map, std::int32_t character) {
-    const GameState& state = world.state;
-    if (state.cameraFollowKind == FollowCharacter) {
-        return state.cameraFollowMap == map && state.cameraFollowIndex == character;
-    }
-    return localCharacterOn(world, map) == character;
-}
-
 // A character that walks its route and nothing else makes the cell it reached its home.
 void recordHome(Character& c) {
     if (c.commandQueueTop >= 0 || c.autoMoveStyle != 0 || c.aiBehaviour != 0 || c.movePath.empty()) return;
@@ -119,7 +111,7 @@ bool advanceCharacterStep(const WorldContext& world, std::int32_t map, std::int3
     updateCharacterFloor(world.state.maps, map, character);
     Character& placed = characterOf(world, map, character);
     if (placed.z < placed.floorHeight) placed.z = placed.floorHeight;
-    if (cameraFollows(world, map, character)) world.services.updateCameraTarget();
+    updateCameraFor(world, map, character);
     return true;
 }
 

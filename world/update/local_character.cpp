@@ -13,4 +13,12 @@ std::int32_t localCharacterOn(const WorldContext& world, std::int32_t map) {
     return member->character;
 }
 
+void updateCameraFor(const WorldContext& world, std::int32_t map, std::int32_t character) {
+    const GameState& state = world.state;
+    const bool follows = state.cameraFollowKind == FollowCharacter
+                             ? state.cameraFollowMap == map && state.cameraFollowIndex == character
+                             : localCharacterOn(world, map) == character;
+    if (follows) world.services.updateCameraTarget();
+}
+
 }  // namespace yeb
