@@ -152,10 +152,21 @@ void FrontEndWindow::run(FrontEnd& frontEnd) {
         }
         if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0) continue;
         // ImGui of this version keeps no queue of key and button changes: a press and its release handled
-        // before one frame would never be seen, so a press ends the batch and its frame comes first.
+        // before one frame would never be seen, so a press ends the batch and its frame comes first. The text
+        // a key press types comes right behind it and joins its batch: the press may start a game (Alt+S),
+        // and text left waiting would be typed into the game.
         do {
             handleEvent(event, frontEnd);
-            if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) break;
+            if (event.type == SDL_MOUSEBUTTONDOWN) break;
+            if (event.type == SDL_KEYDOWN) {
+                SDL_Event typed;
+                while (SDL_PeepEvents(&typed, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                       typed.type == SDL_TEXTINPUT) {
+                    SDL_PeepEvents(&typed, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+                    handleEvent(typed, frontEnd);
+                }
+                break;
+            }
         } while (SDL_PollEvent(&event) != 0);
         // A second frame lets hover and press states settle after the events.
         drawFrame(frontEnd);

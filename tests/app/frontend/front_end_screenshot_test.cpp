@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "app/frontend/front_end_window.h"
@@ -166,6 +167,28 @@ TEST(FrontEndScreenshotTest, AltReturnPressesNothingWhereReturnAlonePresses) {
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::DetailOptions);
     tap(f, SDL_SCANCODE_RETURN);
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
+// Alt and a letter start a game from the menu: the text the letter types goes to the menu with its press, and
+// none of it waits for the game to take it (the elder's name box would).
+TEST(FrontEndScreenshotTest, TheTextOfTheKeyThatStartsAGameNeverReachesTheGame) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    bool textWaiting = true;
+    f.host.duringGame = [&textWaiting] { textWaiting = SDL_HasEvent(SDL_TEXTINPUT) == SDL_TRUE; };
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = SDL_GetWindowID(f.window.sdl());
+    std::strcpy(typed.text.text, "s");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // Queued as the window system queues them; Alt is held for as long as the menu runs.
+    for (SDL_Event event : {keyDown(f.window, SDL_SCANCODE_S), typed, quit}) SDL_PushEvent(&event);
+    SDL_SetModState(KMOD_LALT);
+    f.window.run(f.frontEnd);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(std::count(f.host.log.begin(), f.host.log.end(), "startGame \"\""), 1);
+    EXPECT_FALSE(textWaiting);
 }
 
 // With saved games the dialog opens on the first slot that can be chosen, so Return loads it; Escape leads back
