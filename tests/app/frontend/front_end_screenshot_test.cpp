@@ -191,6 +191,57 @@ TEST(FrontEndScreenshotTest, TheTextOfTheKeyThatStartsAGameNeverReachesTheGame) 
     EXPECT_FALSE(textWaiting);
 }
 
+// A box the window system cannot show is drawn in the menu's window, as its dialogs are, here while a game started
+// from the menu is playing: Return presses the first button, Escape and the close box give the closed answer, and
+// the events of other windows wait for the box's answer. The menu comes back after the game.
+TEST(FrontEndScreenshotTest, ABoxIsDrawnInTheMenusWindowAndAnsweredThere) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    f.window.drawFrame(f.frontEnd);
+    const MessageBoxRequest cannotStart{
+        u"Cannot load game information from file:\r\n/home/player/games/brass-key/DATA.YRC\r\n(The game "
+        u"information entry INTRO.yst is missing from the container.)",
+        u"State Error", MessageIcon::Error, MessageButtons::YesNoCancel};
+    const Image picture = f.window.drawBox(cannotStart);
+    const FormFrame frame = f.ui.boxFrame(cannotStart);
+    ASSERT_EQ(picture.width, frame.width);
+    ASSERT_EQ(picture.height, frame.height);
+    EXPECT_TRUE(matchesStored(picture, "message_box"));
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(f.window.sdl());
+    SDL_Event otherWindow = close;
+    otherWindow.window.windowID = SDL_GetWindowID(f.window.sdl()) + 1;
+    struct Case {
+        SDL_Event event;
+        MessageAnswer answer;
+    };
+    // The other window's event, taken from the window events that wait; false when it is not among them.
+    const auto otherWaited = [&otherWindow] {
+        SDL_Event waiting[32];
+        const int count = SDL_PeepEvents(waiting, 32, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        return std::any_of(waiting, waiting + std::max(count, 0), [&otherWindow](const SDL_Event& event) {
+            return event.window.windowID == otherWindow.window.windowID;
+        });
+    };
+    f.host.duringGame = [&] {
+        for (const Case& c : {Case{keyDown(f.window, SDL_SCANCODE_RETURN), MessageAnswer::Yes},
+                              Case{keyDown(f.window, SDL_SCANCODE_ESCAPE), MessageAnswer::Cancel},
+                              Case{close, MessageAnswer::Cancel}}) {
+            SDL_Event event = c.event;
+            SDL_PushEvent(&otherWindow);
+            SDL_PushEvent(&event);
+            EXPECT_EQ(f.window.show(cannotStart), c.answer);
+            EXPECT_TRUE(otherWaited());
+        }
+    };
+    f.frontEnd.pressMenuButton(StartNewGameButton);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    EXPECT_EQ(f.window.drawFrame(f.frontEnd, true).width, MenuWidth);
+}
+
 // With saved games the dialog opens on the first slot that can be chosen, so Return loads it; Escape leads back
 // to the menu, as the close box does.
 TEST(FrontEndScreenshotTest, LoadSavedGameOpensOnTheFirstUsableSlotAndEscapeLeadsBack) {
