@@ -6,20 +6,34 @@
 
 namespace yeb {
 
-MessageAnswer defaultAnswer(MessageButtons buttons) {
+std::vector<MessageChoice> messageChoices(MessageButtons buttons) {
     switch (buttons) {
         case MessageButtons::Ok:
+            return {{"OK", MessageAnswer::Ok}};
         case MessageButtons::OkCancel:
-            return MessageAnswer::Ok;
+            return {{"OK", MessageAnswer::Ok}, {"Cancel", MessageAnswer::Cancel}};
         case MessageButtons::RetryCancel:
-            return MessageAnswer::Retry;
-        case MessageButtons::AbortRetryIgnore:
-            return MessageAnswer::Abort;
+            return {{"Retry", MessageAnswer::Retry}, {"Cancel", MessageAnswer::Cancel}};
         case MessageButtons::YesNo:
+            return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}};
         case MessageButtons::YesNoCancel:
-            return MessageAnswer::Yes;
+            return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}, {"Cancel", MessageAnswer::Cancel}};
+        case MessageButtons::AbortRetryIgnore:
+            return {
+                {"Abort", MessageAnswer::Abort}, {"Retry", MessageAnswer::Retry}, {"Ignore", MessageAnswer::Ignore}};
     }
-    return MessageAnswer::Ok;
+    return messageChoices(MessageButtons::Ok);
+}
+
+MessageAnswer defaultAnswer(MessageButtons buttons) {
+    return messageChoices(buttons).front().answer;
+}
+
+MessageAnswer closedAnswer(MessageButtons buttons) {
+    const std::vector<MessageChoice> choices = messageChoices(buttons);
+    for (const MessageChoice& each : choices)
+        if (each.answer == MessageAnswer::Cancel) return each.answer;
+    return choices.back().answer;
 }
 
 MessageAnswer ConsoleMessageBoxes::show(const MessageBoxRequest& request) {

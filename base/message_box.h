@@ -2,6 +2,7 @@
 // Every message box of the runtime goes through this interface: a real window in a session, a recording
 // responder in tests, standard error where there is no display.
 #include <string>
+#include <vector>
 
 namespace yeb {
 
@@ -25,8 +26,18 @@ class MessageBoxes {
     virtual MessageAnswer show(const MessageBoxRequest& request) = 0;
 };
 
+// A button of a box: its caption and the answer it gives.
+struct MessageChoice {
+    const char* caption;
+    MessageAnswer answer;
+};
+
+// The buttons of a box, in order.
+std::vector<MessageChoice> messageChoices(MessageButtons buttons);
 // The answer a box gives when nobody can click it: its first button.
 MessageAnswer defaultAnswer(MessageButtons buttons);
+// The answer of a box closed without a button: its Cancel where it has one, else its last button.
+MessageAnswer closedAnswer(MessageButtons buttons);
 
 // Writes each box to standard error and answers with the default button.
 class ConsoleMessageBoxes final : public MessageBoxes {

@@ -52,15 +52,10 @@ GraphicsDevice::~GraphicsDevice() {
 
 void GraphicsDevice::applyPresentParameters(const PresentParameters& params) {
     if (params.windowed) {
-        SDL_SetWindowFullscreen(window_.sdl(), 0);
+        window_.leaveFullScreen();
     } else {
-        SDL_DisplayMode mode{};
-        mode.w = static_cast<int>(params.backBufferWidth);
-        mode.h = static_cast<int>(params.backBufferHeight);
-        mode.refresh_rate = static_cast<int>(params.fullScreenRefreshRate);
-        SDL_SetWindowDisplayMode(window_.sdl(), &mode);
-        window_.setClientSize(mode.w, mode.h);
-        SDL_SetWindowFullscreen(window_.sdl(), SDL_WINDOW_FULLSCREEN);
+        window_.enterFullScreen(static_cast<int>(params.backBufferWidth), static_cast<int>(params.backBufferHeight),
+                                static_cast<int>(params.fullScreenRefreshRate));
     }
     int width = static_cast<int>(params.backBufferWidth), height = static_cast<int>(params.backBufferHeight);
     if (width == 0 || height == 0) window_.clientSize(width, height);

@@ -19,30 +19,6 @@ namespace yeb {
 
 namespace {
 
-struct Choice {
-    const char* label;
-    MessageAnswer answer;
-};
-
-std::vector<Choice> choicesOf(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::Ok:
-            return {{"OK", MessageAnswer::Ok}};
-        case MessageButtons::OkCancel:
-            return {{"OK", MessageAnswer::Ok}, {"Cancel", MessageAnswer::Cancel}};
-        case MessageButtons::RetryCancel:
-            return {{"Retry", MessageAnswer::Retry}, {"Cancel", MessageAnswer::Cancel}};
-        case MessageButtons::YesNo:
-            return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}};
-        case MessageButtons::YesNoCancel:
-            return {{"Yes", MessageAnswer::Yes}, {"No", MessageAnswer::No}, {"Cancel", MessageAnswer::Cancel}};
-        case MessageButtons::AbortRetryIgnore:
-            return {
-                {"Abort", MessageAnswer::Abort}, {"Retry", MessageAnswer::Retry}, {"Ignore", MessageAnswer::Ignore}};
-    }
-    return {{"OK", MessageAnswer::Ok}};
-}
-
 Uint32 flagsOf(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Error:
@@ -52,13 +28,6 @@ Uint32 flagsOf(MessageIcon icon) {
         default:
             return SDL_MESSAGEBOX_INFORMATION;
     }
-}
-
-// The answer of a box closed without a button: its cancel answer where it has one.
-MessageAnswer closedAnswer(const std::vector<Choice>& choices) {
-    for (const Choice& c : choices)
-        if (c.answer == MessageAnswer::Cancel) return c.answer;
-    return choices.back().answer;
 }
 
 struct Shown {
@@ -103,16 +72,16 @@ Shown showWatchingSignals(const SDL_MessageBoxData& data) {
 }  // namespace
 
 MessageAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
-    const std::vector<Choice> choices = choicesOf(request.buttons);
     // The program is ending: no box opens to hold it up.
-    if (terminationSignal() != 0) return closedAnswer(choices);
+    if (terminationSignal() != 0) return closedAnswer(request.buttons);
+    const std::vector<MessageChoice> choices = messageChoices(request.buttons);
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (size_t i = 0; i < choices.size(); ++i) {
         Uint32 flags = 0;
         if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
         if (choices[i].answer == MessageAnswer::Cancel || choices[i].answer == MessageAnswer::No)
             flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        buttons.push_back({flags, static_cast<int>(i), choices[i].label});
+        buttons.push_back({flags, static_cast<int>(i), choices[i].caption});
     }
     const std::string title = toUtf8(request.caption);
     const std::string text = toUtf8(request.text);
@@ -120,9 +89,9 @@ MessageAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
         flagsOf(request.icon), parent_, title.c_str(), text.c_str(), static_cast<int>(buttons.size()),
         buttons.data(),        nullptr};
     const Shown shown = showWatchingSignals(data);
-    if (terminationSignal() != 0) return closedAnswer(choices);
-    if (shown.status != 0) return ConsoleMessageBoxes().show(request);
-    if (shown.pressed < 0 || static_cast<size_t>(shown.pressed) >= choices.size()) return closedAnswer(choices);
+    if (terminationSignal() != 0) return closedAnswer(request.buttons);
+    if (shown.status != 0) return fallback_.show(request);
+    if (shown.pressed < 0 || static_cast<size_t>(shown.pressed) >= choices.size()) return closedAnswer(request.buttons);
     return choices[static_cast<size_t>(shown.pressed)].answer;
 }
 

@@ -36,6 +36,38 @@ void Window::setClientSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
 }
 
+void Window::enterFullScreen(int width, int height, int refreshRate) {
+    if (!windowed_) {
+        Placement kept;
+        SDL_GetWindowPosition(window_, &kept.x, &kept.y);
+        SDL_GetWindowSize(window_, &kept.width, &kept.height);
+        windowed_ = kept;
+    }
+    SDL_DisplayMode mode{};
+    mode.w = width;
+    mode.h = height;
+    mode.refresh_rate = refreshRate;
+    SDL_SetWindowDisplayMode(window_, &mode);
+    // Without a window manager nothing moves or sizes a window that goes full screen: it covers its display
+    // only when it is put there first. What this changes is not the window's own place, which is kept above.
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+        SDL_SetWindowPosition(window_, display.x, display.y);
+    }
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+}
+
+void Window::leaveFullScreen() {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (!windowed_) return;
+    // SDL's own way back restores the size it was last given, the full screen's, and without a window manager
+    // not even that.
+    SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    windowed_.reset();
+}
+
 void Window::setTopmost(bool topmost) {
     topmost_ = topmost;
     SDL_SetWindowAlwaysOnTop(window_, topmost ? SDL_TRUE : SDL_FALSE);

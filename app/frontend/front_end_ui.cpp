@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "base/text.h"
@@ -23,6 +24,10 @@ constexpr int VoiceWidth = 360, VoiceHeight = 161;
 constexpr int InputWidth = 400, InputHeight = 340;
 constexpr int InputRowHeight = 17;
 constexpr int LabelLeft = 8, ControlLeft = 90;
+// A message box: its margin, the width its text wraps at, and its buttons at the foot as the dialogs' OK and
+// Cancel stand.
+constexpr int BoxMargin = 12, BoxTextWidth = 360;
+constexpr int FootButtonWidth = 90, FootButtonHeight = 25, FootButtonGap = 6, FootRight = 10, FootTop = 33;
 
 // Latin-1 and Latin Extended-A: the letters the 8-bit captions of games hold.
 constexpr ImWchar GlyphRanges[] = {0x0020, 0x017F, 0};
@@ -128,10 +133,9 @@ void FrontEndUi::close(FrontEnd& frontEnd) {
     }
 }
 
-void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
-    newForm_ = frontEnd.form() != form_;
+void FrontEndUi::beginFrame(bool newView) {
+    newForm_ = newView;
     if (newForm_) {
-        form_ = frontEnd.form();
         focus_ = -1;
         previous_.clear();
     }
@@ -179,17 +183,34 @@ void FrontEndUi::beginFrame(FrontEnd& frontEnd) {
                        (focus_ < 0 || focus_ >= count || previous_[static_cast<size_t>(focus_)].kind != Kind::Button);
 }
 
-void FrontEndUi::endFrame(const FrontEnd& frontEnd) {
+void FrontEndUi::endFrame() {
     if (focus_ < 0 || focus_ >= static_cast<int>(current_.size()) || !current_[static_cast<size_t>(focus_)].enabled) {
         focus_ = defaultId_;
     }
     previous_ = current_;
-    if (action_.has_value()) {
-        const std::function<void()> action = std::move(*action_);
-        action_.reset();
-        action();
+}
+
+void FrontEndUi::beginWindow(const char* name) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushFont(font_);
+    hoverPlain_ = keyboardLast_;
+    if (hoverPlain_) {
+        // The pointer rests somewhere the player no longer looks: only the focus is lit.
+        const ImGuiStyle& style = ImGui::GetStyle();
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, style.Colors[ImGuiCol_Button]);
+        ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
     }
-    formChanged_ = newForm_ || frontEnd.form() != form_;
+    ImGui::Begin(name, nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
+}
+
+void FrontEndUi::endWindow() {
+    ImGui::End();
+    if (hoverPlain_) ImGui::PopStyleColor(2);
+    ImGui::PopFont();
 }
 
 int FrontEndUi::addControl(Kind kind, bool enabled) {
@@ -322,21 +343,11 @@ void FrontEndUi::label(const std::u16string& text, int left, int top, bool enabl
 }
 
 void FrontEndUi::draw(FrontEnd& frontEnd) {
-    beginFrame(frontEnd);
-    const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(io.DisplaySize);
-    ImGui::PushFont(font_);
-    if (keyboardLast_) {
-        // The pointer rests somewhere the player no longer looks: only the focus is lit.
-        const ImGuiStyle& style = ImGui::GetStyle();
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, style.Colors[ImGuiCol_Button]);
-        ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
-    }
-    const bool hoverPlain = keyboardLast_;
-    ImGui::Begin("form", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
+    const bool newForm = frontEnd.form() != form_ || boxShown_;
+    form_ = frontEnd.form();
+    boxShown_ = false;
+    beginFrame(newForm);
+    beginWindow("form");
     switch (frontEnd.form()) {
         case FrontEndForm::Menu:
             drawMenu(frontEnd);
@@ -362,10 +373,52 @@ void FrontEndUi::draw(FrontEnd& frontEnd) {
         default:
             break;
     }
-    ImGui::End();
-    if (hoverPlain) ImGui::PopStyleColor(2);
-    ImGui::PopFont();
-    endFrame(frontEnd);
+    endWindow();
+    endFrame();
+    ImGui::EndFrame();
+    if (action_.has_value()) {
+        const std::function<void()> action = std::move(*action_);
+        action_.reset();
+        action();
+    }
+    formChanged_ = newForm || frontEnd.form() != form_ || boxShown_;
+}
+
+FormFrame FrontEndUi::boxFrame(const MessageBoxRequest& request) const {
+    const std::string text = toUtf8(request.text);
+    const ImVec2 textSize = font_->CalcTextSizeA(font_->FontSize, FLT_MAX, BoxTextWidth, text.c_str());
+    const int buttons = static_cast<int>(messageChoices(request.buttons).size());
+    const int buttonsWidth = buttons * (FootButtonWidth + FootButtonGap) - FootButtonGap + FootRight - BoxMargin;
+    const int width = 2 * BoxMargin + std::max(static_cast<int>(std::ceil(textSize.x)), buttonsWidth);
+    return {request.caption, width, 2 * BoxMargin + static_cast<int>(std::ceil(textSize.y)) + FootTop};
+}
+
+std::optional<MessageAnswer> FrontEndUi::drawBox(const MessageBoxRequest& request, bool opening) {
+    beginFrame(opening);
+    boxShown_ = true;
+    const FormFrame frame = boxFrame(request);
+    beginWindow("box");
+    ImGui::SetCursorPos(ImVec2(BoxMargin, BoxMargin));
+    ImGui::PushTextWrapPos(BoxMargin + BoxTextWidth);
+    ImGui::TextUnformatted(toUtf8(request.text).c_str());
+    ImGui::PopTextWrapPos();
+    std::optional<MessageAnswer> answer;
+    const std::vector<MessageChoice> choices = messageChoices(request.buttons);
+    const int count = static_cast<int>(choices.size());
+    for (int i = 0; i < count; ++i) {
+        const int left =
+            frame.width - FootRight - FootButtonWidth - (count - 1 - i) * (FootButtonWidth + FootButtonGap);
+        if (button(fromUtf8(choices[static_cast<size_t>(i)].caption), left, frame.height - FootTop, FootButtonWidth,
+                   FootButtonHeight, true, i == 0)) {
+            answer = choices[static_cast<size_t>(i)].answer;
+        }
+    }
+    if (escape_ && !answer) answer = closedAnswer(request.buttons);
+    endWindow();
+    endFrame();
+    // The opening frame is drawn once more, so that its buttons and its focus are known.
+    formChanged_ = opening;
+    return answer;
 }
 
 void FrontEndUi::drawMenu(FrontEnd& frontEnd) {
@@ -398,11 +451,13 @@ void FrontEndUi::drawMenu(FrontEnd& frontEnd) {
 }
 
 void FrontEndUi::okCancel(FrontEnd& frontEnd, int width, int height, bool okEnabled) {
-    const int top = height - 33;
-    if (button(u"&OK", width - 196, top, 90, 25, okEnabled, true)) {
+    const int top = height - FootTop;
+    const int cancelLeft = width - FootRight - FootButtonWidth;
+    if (button(u"&OK", cancelLeft - FootButtonGap - FootButtonWidth, top, FootButtonWidth, FootButtonHeight, okEnabled,
+               true)) {
         action_ = [&frontEnd] { frontEnd.closeDialog(true); };
     }
-    if (button(u"&Cancel", width - 100, top, 90, 25, true, false, true)) {
+    if (button(u"&Cancel", cancelLeft, top, FootButtonWidth, FootButtonHeight, true, false, true)) {
         action_ = [&frontEnd] { frontEnd.closeDialog(false); };
     }
 }

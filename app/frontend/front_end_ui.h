@@ -13,7 +13,11 @@
 // hover lights nothing until the mouse moves again. Back on the menu after a dialog or a game, the focus is on
 // the button that opened it.
 //
-// Runs with or without a renderer: the caller brackets draw() with ImGui's frame (and its backends, if any).
+// A message box is drawn as a form of its own: its text, and its buttons in a row at its foot (Return presses the
+// focused one, at first the first; Escape gives the box's closed answer).
+//
+// Runs with or without a renderer: the caller starts ImGui's frame (and its backends' frames, if any) and
+// renders it.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "app/frontend/front_end.h"
+#include "base/message_box.h"
 
 struct ImFont;
 struct ImGuiContext;
@@ -50,8 +55,13 @@ class FrontEndUi {
     FrontEndUi(const FrontEndUi&) = delete;
     FrontEndUi& operator=(const FrontEndUi&) = delete;
 
-    // One frame of the current form, between ImGui::NewFrame and ImGui::Render.
+    // One frame of the current form after ImGui::NewFrame. The frame is ended before the action a control asked
+    // for runs, so that the action can draw frames of its own (a message box); the caller then renders it.
     void draw(FrontEnd& frontEnd);
+    // One frame of a message box after ImGui::NewFrame (opening: its first); the answer of the button pressed.
+    std::optional<MessageAnswer> drawBox(const MessageBoxRequest& request, bool opening);
+    // The box's window: its caption and the size that holds its text and buttons.
+    FormFrame boxFrame(const MessageBoxRequest& request) const;
     // The close box: the current form's close command.
     static void close(FrontEnd& frontEnd);
 
@@ -69,8 +79,12 @@ class FrontEndUi {
         bool enabled;
     };
 
-    void beginFrame(FrontEnd& frontEnd);
-    void endFrame(const FrontEnd& frontEnd);
+    // newView: the form (or box) was not drawn in the frame before.
+    void beginFrame(bool newView);
+    void endFrame();
+    // The ImGui window that covers the display, with the views' font.
+    void beginWindow(const char* name);
+    void endWindow();
     int addControl(Kind kind, bool enabled);
     bool focused(int id) const { return id == focus_; }
     void outlineFocus(int id);
@@ -100,7 +114,9 @@ class FrontEndUi {
     ImFont* font_ = nullptr;
     ImFont* footerFont_ = nullptr;
     FrontEndForm form_ = FrontEndForm::Closed;
+    bool boxShown_ = false;  // a box was drawn since the last frame of a form
     bool formChanged_ = false;
+    bool hoverPlain_ = false;  // the window's hover colours are the plain ones
     bool newForm_ = false;
     int focus_ = -1;
     std::vector<Control> previous_, current_;

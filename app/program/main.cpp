@@ -187,29 +187,31 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
         std::fprintf(stderr, "RunTimeYeb: no display: %s\n", SDL_GetError());
         return 1;
     }
+    FrontEndUi ui;
+    FrontEndWindow window(ui);
+    // From here on a box the window system cannot show is drawn in the menu's window, not lost on stderr.
+    SdlMessageBoxes menuBoxes(window);
     // A settings or controls file, or an error log, that cannot be written is told once, and the menu goes on.
-    WriteFailures settingsFailures{settingsNotice(boxes)};
-    ErrorLog settingsLog{base.programFolder, settingsNotice(boxes)};
+    WriteFailures settingsFailures{settingsNotice(menuBoxes)};
+    ErrorLog settingsLog{base.programFolder, settingsNotice(menuBoxes)};
     Settings settings;
     settings.writeFailures = &settingsFailures;
     settings.gameFolder = base.gameFolder;
     const GameConfig config = GameConfig::fromResources(resources);
     audio::AudioSystem audio;
     Voice voice(audio, [] { return std::make_unique<EspeakEngine>(); });
-    FrontEndUi ui;
-    FrontEndWindow window(ui);
     const ValueReport report = errorLogReport(settingsLog);
     DesktopGame game({.window = window,
                       .base = base,
                       .settings = settings,
                       .report = report,
                       .resources = resources,
-                      .boxes = boxes,
+                      .boxes = menuBoxes,
                       .audio = audio,
                       .random = random,
                       .voice = voice});
     ProgramHost host(audio, voice, game);
-    FrontEnd frontEnd({settings, config, host, boxes, base.programFolder, settingsLog});
+    FrontEnd frontEnd({settings, config, host, menuBoxes, base.programFolder, settingsLog});
     if (!frontEnd.open()) return 1;
     window.run(frontEnd);
     return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 0;
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     }
     ConsoleMessageBoxes console;
-    SdlMessageBoxes windowBoxes;
+    SdlMessageBoxes windowBoxes(console);
     MessageBoxes& boxes = line.headless ? static_cast<MessageBoxes&>(console) : windowBoxes;
     const std::u16string programName = fromPath(std::filesystem::path(argv[0]).stem());
     int code = 0;

@@ -2,80 +2,20 @@
 // waits for its click closes the box and ends the program as it ends a game, leaving no process behind.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "support/program_run.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
+#include "support/virtual_display.h"
 
 namespace yeb {
 namespace {
 
 using namespace test;
-
-// The program of that name in one of the folders of PATH; empty when there is none.
-std::filesystem::path onPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
-// An Xvfb server on the first free display, stopped with the test; name() is empty when it did not start.
-class VirtualDisplay {
-  public:
-    explicit VirtualDisplay(const std::filesystem::path& server) {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        // The server writes its display's number on the pipe once it takes clients.
-        std::vector<std::string> words = {server.string(), "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        std::string number;
-        pollfd readable{.fd = ready[0], .events = POLLIN, .revents = 0};
-        for (char c = 0; pid_ != 0 && poll(&readable, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n';) {
-            number += c;
-        }
-        close(ready[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ == 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    const std::string& name() const { return name_; }
-
-  private:
-    pid_t pid_ = 0;
-    std::string name_;
-};
 
 // The processes the program has started and not yet collected, on every one of its threads.
 std::vector<pid_t> childrenOf(pid_t pid) {

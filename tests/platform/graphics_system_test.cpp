@@ -6,6 +6,7 @@
 #include "platform/graphics_system.h"
 #include "platform/sdl_message_boxes.h"
 #include "platform/texture.h"
+#include "support/recording_message_boxes.h"
 #include "support/screenshot.h"
 
 namespace yeb {
@@ -82,12 +83,17 @@ TEST(Textures, OutliveTheirDevice) {
     kept.reset();  // nothing left to free, nothing freed in another context
 }
 
-TEST(SdlMessageBoxes, WithoutADisplayAnswerWithTheDefaultButton) {
+// The tests' offscreen driver shows no box: the fallback is asked, and its answer is the box's.
+TEST(SdlMessageBoxes, ABoxSdlCannotShowGoesToTheFallback) {
     test::VideoSession video;
-    SdlMessageBoxes boxes;
+    test::RecordingMessageBoxes fallback;
+    fallback.answers = {MessageAnswer::Cancel};
+    SdlMessageBoxes boxes(fallback);
     EXPECT_EQ(boxes.show({u"Could not recreate Direct3D Device 8.", u"RunTimeYeb", MessageIcon::Error,
                           MessageButtons::RetryCancel}),
-              MessageAnswer::Retry);
+              MessageAnswer::Cancel);
+    ASSERT_EQ(fallback.shown.size(), 1u);
+    EXPECT_EQ(fallback.shown[0].caption, u"RunTimeYeb");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "app/frontend/front_end_window.h"
@@ -166,6 +167,79 @@ TEST(FrontEndScreenshotTest, AltReturnPressesNothingWhereReturnAlonePresses) {
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::DetailOptions);
     tap(f, SDL_SCANCODE_RETURN);
     EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+}
+
+// Alt and a letter start a game from the menu: the text the letter types goes to the menu with its press, and
+// none of it waits for the game to take it (the elder's name box would).
+TEST(FrontEndScreenshotTest, TheTextOfTheKeyThatStartsAGameNeverReachesTheGame) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    bool textWaiting = true;
+    f.host.duringGame = [&textWaiting] { textWaiting = SDL_HasEvent(SDL_TEXTINPUT) == SDL_TRUE; };
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = SDL_GetWindowID(f.window.sdl());
+    std::strcpy(typed.text.text, "s");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // Queued as the window system queues them; Alt is held for as long as the menu runs.
+    for (SDL_Event event : {keyDown(f.window, SDL_SCANCODE_S), typed, quit}) SDL_PushEvent(&event);
+    SDL_SetModState(KMOD_LALT);
+    f.window.run(f.frontEnd);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(std::count(f.host.log.begin(), f.host.log.end(), "startGame \"\""), 1);
+    EXPECT_FALSE(textWaiting);
+}
+
+// A box the window system cannot show is drawn in the menu's window, as its dialogs are, here while a game started
+// from the menu is playing: Return presses the first button, Escape and the close box give the closed answer, and
+// the events of other windows wait for the box's answer. The menu comes back after the game.
+TEST(FrontEndScreenshotTest, ABoxIsDrawnInTheMenusWindowAndAnsweredThere) {
+    ScreenFixture f;
+    ASSERT_TRUE(f.frontEnd.open());
+    f.window.drawFrame(f.frontEnd);
+    const MessageBoxRequest cannotStart{
+        u"Cannot load game information from file:\r\n/home/player/games/brass-key/DATA.YRC\r\n(The game "
+        u"information entry INTRO.yst is missing from the container.)",
+        u"State Error", MessageIcon::Error, MessageButtons::YesNoCancel};
+    const Image picture = f.window.drawBox(cannotStart);
+    const FormFrame frame = f.ui.boxFrame(cannotStart);
+    ASSERT_EQ(picture.width, frame.width);
+    ASSERT_EQ(picture.height, frame.height);
+    EXPECT_TRUE(matchesStored(picture, "message_box"));
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(f.window.sdl());
+    SDL_Event otherWindow = close;
+    otherWindow.window.windowID = SDL_GetWindowID(f.window.sdl()) + 1;
+    struct Case {
+        SDL_Event event;
+        MessageAnswer answer;
+    };
+    // The other window's event, taken from the window events that wait; false when it is not among them.
+    const auto otherWaited = [&otherWindow] {
+        SDL_Event waiting[32];
+        const int count = SDL_PeepEvents(waiting, 32, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        return std::any_of(waiting, waiting + std::max(count, 0), [&otherWindow](const SDL_Event& event) {
+            return event.window.windowID == otherWindow.window.windowID;
+        });
+    };
+    f.host.duringGame = [&] {
+        for (const Case& c : {Case{keyDown(f.window, SDL_SCANCODE_RETURN), MessageAnswer::Yes},
+                              Case{keyDown(f.window, SDL_SCANCODE_ESCAPE), MessageAnswer::Cancel},
+                              Case{close, MessageAnswer::Cancel}}) {
+            SDL_Event event = c.event;
+            SDL_PushEvent(&otherWindow);
+            SDL_PushEvent(&event);
+            EXPECT_EQ(f.window.show(cannotStart), c.answer);
+            EXPECT_TRUE(otherWaited());
+        }
+    };
+    f.frontEnd.pressMenuButton(StartNewGameButton);
+    EXPECT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+    EXPECT_EQ(f.window.drawFrame(f.frontEnd, true).width, MenuWidth);
 }
 
 // With saved games the dialog opens on the first slot that can be chosen, so Return loads it; Escape leads back

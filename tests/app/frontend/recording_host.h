@@ -1,5 +1,6 @@
 #pragma once
 // A front-end host that writes every call into one ordered log and fails where a test tells it to.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,11 @@ class RecordingHost final : public FrontEndHost {
 
     bool startGame(const std::u16string& saveFile) override {
         note("startGame \"" + toUtf8(saveFile) + "\"");
+        if (duringGame) duringGame();
         return keepRunning;
     }
-    bool keepRunning = true;  // false: the game ends the program
+    bool keepRunning = true;           // false: the game ends the program
+    std::function<void()> duringGame;  // what the game does while it plays
     void openWebAddress(const std::string& address) override { note("openWebAddress " + address); }
 
     // The log from the first entry that starts with prefix, for tests that look at one stretch.

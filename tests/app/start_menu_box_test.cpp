@@ -1,0 +1,118 @@
+// A game that cannot start, chosen from the start menu and played in the program's own session: where the window
+// system shows no box, the box that says why is drawn in the menu's window, and the menu comes back once the
+// player has answered it.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/frontend/front_end.h"
+#include "app/frontend/front_end_window.h"
+#include "app/frontend/game_config.h"
+#include "app/frontend/program_host.h"
+#include "app/frontend/settings_values.h"
+#include "app/platforms/headless_platform.h"
+#include "app/root/game_session.h"
+#include "support/screenshot.h"
+#include "support/temp_folder.h"
+
+namespace yeb {
+namespace {
+
+SDL_Event returnKey(FrontEndWindow& window) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.windowID = SDL_GetWindowID(window.sdl());
+    return event;
+}
+
+// The menu's window as the boxes of a session whose window system shows none: each box's picture is kept as the
+// window draws it, and the player presses Return on it.
+class BoxesInTheWindow final : public MessageBoxes {
+  public:
+    explicit BoxesInTheWindow(FrontEndWindow& window) : window_(window) {}
+
+    MessageAnswer show(const MessageBoxRequest& request) override {
+        shown.push_back(request);
+        pictures.push_back(window_.drawBox(request));
+        SDL_Event press = returnKey(window_);
+        SDL_PushEvent(&press);
+        return window_.show(request);
+    }
+
+    std::vector<MessageBoxRequest> shown;
+    std::vector<Image> pictures;
+
+  private:
+    FrontEndWindow& window_;
+};
+
+// The menu's game as the program plays it, headless, from a container that holds no game.
+class GameWithoutInformation final : public MenuGame {
+  public:
+    GameWithoutInformation(FrontEndWindow& window, MessageBoxes& boxes, const std::filesystem::path& folder)
+        : window_(window), boxes_(boxes), folder_(folder) {}
+
+    bool play(const std::u16string& saveFile, FrontEndHost&) override {
+        window_.hide();
+        SessionOptions options;
+        options.container = folder_ / "DATA.YRC";
+        options.programFolder = folder_;
+        options.gameFolder = folder_;
+        options.saveFile = saveFile;
+        HeadlessPlatform platform(boxes_, HeadlessOptions{.frames = 10});
+        audio::AudioSystem audio;
+        RandomSource random(2026);
+        GameSession session(resources_, std::move(options), platform, audio, random, nullptr);
+        played = session.run();
+        return true;
+    }
+
+    bool played = true;
+
+  private:
+    FrontEndWindow& window_;
+    MessageBoxes& boxes_;
+    std::filesystem::path folder_;
+    Resources resources_;  // empty: no game information to start from
+};
+
+TEST(StartMenuGame, AGameThatCannotStartSaysWhyInTheMenusWindow) {
+    test::VideoSession video;
+    test::TempFolder folder;
+    Settings settings;
+    settings.gameFolder = folder.path();
+    const GameConfig config = GameConfig::fromResources(Resources{});
+    audio::AudioSystem audio;
+    Voice voice(audio, {});  // no speech engine: the menu stays silent
+    FrontEndUi ui;
+    FrontEndWindow window(ui);
+    BoxesInTheWindow boxes(window);
+    GameWithoutInformation game(window, boxes, folder.path());
+    ProgramHost host(audio, voice, true, game);
+    ErrorLog errorLog{folder.path(), settingsNotice(boxes)};
+    FrontEnd frontEnd({settings, config, host, boxes, folder.path(), errorLog});
+    ASSERT_TRUE(frontEnd.open());
+    window.drawFrame(frontEnd);
+
+    window.handleEvent(returnKey(window), frontEnd);  // Start New Game, the default button
+    window.drawFrame(frontEnd);
+
+    EXPECT_FALSE(game.played);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const MessageBoxRequest& box = boxes.shown[0];
+    EXPECT_EQ(box.caption, u"State Error");
+    EXPECT_NE(box.text.find(u"Cannot load game information"), std::u16string::npos);
+    // Drawn at the box's size, with its text in dark letters on the dialogs' face.
+    const Image& picture = boxes.pictures[0];
+    const FormFrame frame = ui.boxFrame(box);
+    ASSERT_EQ(picture.width, frame.width);
+    ASSERT_EQ(picture.height, frame.height);
+    const auto dark = [](std::uint32_t pixel) { return (pixel & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40; };
+    EXPECT_GT(std::count_if(picture.pixels.begin(), picture.pixels.end(), dark), 100);
+    EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+}
+
+}  // namespace
+}  // namespace yeb
