@@ -13,6 +13,7 @@
 #include "app/frontend/settings_values.h"
 #include "app/platforms/headless_platform.h"
 #include "app/root/game_session.h"
+#include "support/mute_speech.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
 
@@ -65,11 +66,11 @@ class GameWithoutInformation final : public MenuGame {
         audio::AudioSystem audio;
         RandomSource random(2026);
         GameSession session(resources_, std::move(options), platform, audio, random, nullptr);
-        played = session.run();
+        end = session.run();
         return true;
     }
 
-    bool played = true;
+    PlayEnd end = PlayEnd::Played;
 
   private:
     FrontEndWindow& window_;
@@ -85,12 +86,12 @@ TEST(StartMenuGame, AGameThatCannotStartSaysWhyInTheMenusWindow) {
     settings.gameFolder = folder.path();
     const GameConfig config = GameConfig::fromResources(Resources{});
     audio::AudioSystem audio;
-    Voice voice(audio, {});  // no speech engine: the menu stays silent
+    Voice voice(audio, test::MuteSpeech::make);  // the menu stays silent
     FrontEndUi ui;
     FrontEndWindow window(ui);
     BoxesInTheWindow boxes(window);
     GameWithoutInformation game(window, boxes, folder.path());
-    ProgramHost host(audio, voice, true, game);
+    ProgramHost host(audio, voice, game);
     ErrorLog errorLog{folder.path(), settingsNotice(boxes)};
     FrontEnd frontEnd({settings, config, host, boxes, folder.path(), errorLog});
     ASSERT_TRUE(frontEnd.open());
@@ -99,7 +100,7 @@ TEST(StartMenuGame, AGameThatCannotStartSaysWhyInTheMenusWindow) {
     window.handleEvent(returnKey(window), frontEnd);  // Start New Game, the default button
     window.drawFrame(frontEnd);
 
-    EXPECT_FALSE(game.played);
+    EXPECT_EQ(game.end, PlayEnd::NeverBegan);
     ASSERT_EQ(boxes.shown.size(), 1u);
     const MessageBoxRequest& box = boxes.shown[0];
     EXPECT_EQ(box.caption, u"State Error");
