@@ -52,40 +52,40 @@ void readMusic(ByteBuffer& buffer, std::int32_t version, const std::vector<Sound
     state.currentMusic = music;
 }
 
-// What a saved game keeps of the running game before its tables, in stored order, for both directions.
+// What a saved game keeps of the running game before its tables, in stored order, for every mode.
 // savesMade stands apart from the state: the writer stores the count the save will make, not the one held.
 template <class Sync, class State>
 void syncRunningGame(Sync& sync, State& state, auto& savesMade) {
-    sync.field(state.gameClockMs);
-    sync.field(savesMade);
-    sync.field(state.stepsWalked);
+    sync.field("gameClockMs", state.gameClockMs);
+    sync.field("saveCount", savesMade);
+    sync.field("stepsWalked", state.stepsWalked);
     if (sync.stores(HudByteFrom)) {
-        sync.field(state.hudWanted);
+        sync.field("hudWanted", state.hudWanted);
     } else {
         sync.template converted<std::int32_t>(
-            state.hudWanted, [](std::int32_t stored) { return static_cast<std::uint8_t>(stored & 0xFF); },
+            "hudWanted", state.hudWanted, [](std::int32_t stored) { return static_cast<std::uint8_t>(stored & 0xFF); },
             [](std::uint8_t kept) { return std::int32_t{kept}; });
     }
-    sync.field(state.cameraPanActive);
-    if (sync.stores(FreeCameraAfter + 1)) sync.field(state.freeCamera);
-    sync.field(state.cameraPanStartX);
-    sync.field(state.cameraPanStartY);
-    sync.field(state.cameraPanTargetX);
-    sync.field(state.cameraPanTargetY);
-    sync.field(state.cameraPanElapsed);
-    sync.field(state.cameraPanDuration);
-    sync.field(state.cameraFollowKind);
-    sync.field(state.cameraFollowMap);
-    sync.field(state.cameraFollowIndex);
-    sync.field(state.saveDisabled);
-    sync.field(state.fadeColour);
-    sync.field(state.fadeMode);
-    sync.field(state.fadeKind);
-    sync.field(state.fadeElapsed);
-    sync.field(state.fadeDuration);
+    sync.field("cameraPanActive", state.cameraPanActive);
+    if (sync.stores(FreeCameraAfter + 1)) sync.field("freeCamera", state.freeCamera);
+    sync.field("cameraPanStartX", state.cameraPanStartX);
+    sync.field("cameraPanStartY", state.cameraPanStartY);
+    sync.field("cameraPanTargetX", state.cameraPanTargetX);
+    sync.field("cameraPanTargetY", state.cameraPanTargetY);
+    sync.field("cameraPanElapsed", state.cameraPanElapsed);
+    sync.field("cameraPanDuration", state.cameraPanDuration);
+    sync.field("cameraFollowKind", state.cameraFollowKind);
+    sync.field("cameraFollowMap", state.cameraFollowMap);
+    sync.field("cameraFollowIndex", state.cameraFollowIndex);
+    sync.field("saveDisabled", state.saveDisabled);
+    sync.field("fadeColour", state.fadeColour);
+    sync.field("fadeMode", state.fadeMode);
+    sync.field("fadeKind", state.fadeKind);
+    sync.field("fadeElapsed", state.fadeElapsed);
+    sync.field("fadeDuration", state.fadeDuration);
     if (sync.stores(CameraViewFrom)) {
-        sync.field(state.cameraAngle);
-        sync.field(state.cameraDistance);
+        sync.field("cameraAngle", state.cameraAngle);
+        sync.field("cameraDistance", state.cameraDistance);
     }
 }
 
@@ -244,6 +244,10 @@ void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameSt
     writeVariables(buffer, state.variables);
     writeSwitches(buffer, state.switches);
     writeTeams(buffer, state.teams);
+}
+
+void describeRunningGame(FieldDescriber& sync, const GameState& state) {
+    syncRunningGame(sync, state, state.saveCount);
 }
 
 }  // namespace yeb

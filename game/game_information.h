@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "game/data_files.h"
 #include "game/game_data.h"
 #include "game/game_state.h"
@@ -36,5 +37,9 @@ void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData,
 // the count as it was. The music is stored by the rule of references: the sound's identifier, 16 zero bytes
 // for none, the kept identifier of an unresolved one. Raises -1 for a value no stored form holds.
 void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameState& state);
+
+// Tells the describer what the global block stores of the running game before its tables, by the description
+// its reader and writer follow: the clocks, the camera and the fade (the save count as held).
+void describeRunningGame(FieldDescriber& sync, const GameState& state);
 
 }  // namespace yeb

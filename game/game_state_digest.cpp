@@ -1,52 +1,85 @@
 #include "game/game_state_digest.h"
 
 #include <cstdio>
+#include <span>
+#include <string_view>
 
 #include "base/text.h"
+#include "game/game_information.h"
+#include "game/map_objects.h"
 
 namespace yeb {
 namespace {
 
-// One line per record, "name value" pairs separated by spaces; nested records indent by their path.
-class Writer {
+// One line per record, "name=value" pairs separated by spaces; nested records indent by their path.
+class Writer final : public StoredRecordSink {
   public:
     std::string text;
 
-    void line(const std::string& path) {
-        text += '\n';
+    void record(std::string_view path) override { line(path); }
+    void field(std::string_view name, const std::uint8_t& value) override { number(name, value); }
+    void field(std::string_view name, const std::int16_t& value) override { number(name, value); }
+    void field(std::string_view name, const std::int32_t& value) override { number(name, value); }
+    void field(std::string_view name, const float& value) override { real(name, value); }
+    void field(std::string_view name, const Currency& value) override { number(name, value.scaled); }
+    void field(std::string_view name, const std::u16string& value) override { text16(name, value); }
+    void field(std::string_view name, const Variant& value) override { this->value(name, value); }
+    void field(std::string_view name, const Rect& value) override { rect(name, value); }
+    void field(std::string_view name, std::span<const std::uint8_t> bytes) override {
+        key(name);
+        hex(bytes);
+    }
+    // An unresolved reference as "-2:" and its identifier.
+    void reference(std::string_view name, const std::int32_t& index, const RecordId& id) override {
+        number(name, index);
+        if (index != UnresolvedRecord) return;
+        text += ':';
+        hex(id.bytes);
+    }
+
+    void line(std::string_view path) {
+        if (!text.empty()) text += '\n';
         text += path;
     }
     // Starts a pair: " name=".
-    void key(const char* name) {
+    void key(std::string_view name) {
         text += ' ';
         text += name;
         text += '=';
     }
-    void number(const char* name, long long value) {
+    void number(std::string_view name, long long value) {
         key(name);
         text += std::to_string(value);
     }
-    void real(const char* name, float value) { real(name, static_cast<double>(value)); }
-    void real(const char* name, double value) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, " %s=%a", name, value);
+    void real(std::string_view name, float value) { real(name, static_cast<double>(value)); }
+    void real(std::string_view name, double value) {
+        key(name);
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%a", value);
         text += buffer;
     }
-    void rect(const char* name, const Rect& rect) {
+    void rect(std::string_view name, const Rect& rect) {
         key(name);
         text += std::to_string(rect.left) + ',' + std::to_string(rect.top) + ',' + std::to_string(rect.right) + ',' +
                 std::to_string(rect.bottom);
     }
-    void text16(const char* name, std::u16string_view value) {
+    void text16(std::string_view name, std::u16string_view value) {
         key(name);
         text += '"' + toUtf8(value) + '"';
     }
-    void value(const char* name, const Variant& value) {
+    void value(std::string_view name, const Variant& value) {
         key(name);
         variant(value);
     }
 
   private:
+    void hex(std::span<const std::uint8_t> bytes) {
+        constexpr char Digits[] = "0123456789abcdef";
+        for (const std::uint8_t byte : bytes) {
+            text += Digits[byte >> 4];
+            text += Digits[byte & 0xF];
+        }
+    }
     void variant(const Variant& value) {
         text += std::to_string(static_cast<int>(value.type())) + ':';
         if (value.isArray()) {
@@ -184,6 +217,10 @@ void describePlayer(Writer& out, std::size_t index, const Player& player) {
     out.number("farProbeValid", player.farProbeValid);
 }
 
+std::string mapPath(std::int32_t index) {
+    return "map[" + std::to_string(index) + ']';
+}
+
 // Describes each entry of a list under path.list[i], in list order.
 template <class T, class Describe>
 void describeEach(Writer& out, const std::string& path, const char* list, const std::vector<T>& entries,
@@ -193,132 +230,7 @@ void describeEach(Writer& out, const std::string& path, const char* list, const 
     }
 }
 
-void describeCharacter(Writer& out, const std::string& path, const Character& character) {
-    out.line(path);
-    out.text16("name", character.name);
-    out.real("x", character.x);
-    out.real("y", character.y);
-    out.real("z", character.z);
-    out.real("floorHeight", character.floorHeight);
-    out.real("verticalSpeed", character.verticalSpeed);
-    out.number("direction", character.direction);
-    out.number("state", character.state);
-    out.number("characterFlags", character.characterFlags);
-    out.number("nonExistent", character.nonExistent);
-    out.number("canMove", character.canMove);
-    out.number("vehicleIndex", character.vehicleIndex);
-    out.number("turretIndex", character.turretIndex);
-    out.number("commandQueueTop", character.commandQueueTop);
-    for (const std::int32_t word : character.commandQueue) out.number("command", word);
-    out.number("movePathIndex", character.movePathIndex);
-    out.number("aiTimer", character.aiTimer);
-    out.number("walkFrame", character.walkFrame);
-    out.number("stepDirection", character.stepDirection);
-    out.real("stepDistance", character.stepDistance);
-    out.rect("reservedBox", character.reservedBox);
-    out.number("aiEnabled", character.aiEnabled);
-    out.number("aiBehaviour", character.aiBehaviour);
-    out.rect("collisionBox", character.collisionBox);
-    out.number("homeCellX", character.homeCellX);
-    out.number("homeCellY", character.homeCellY);
-    out.number("homeDirection", character.homeDirection);
-    out.number("zoneInside", character.zoneInside);
-    out.line(path + ".combat");
-    for (const StatValue& stat : character.stats) {
-        out.number("max", stat.maximum);
-        out.number("current", stat.current);
-    }
-    out.number("hurtTimer", character.hurtTimer);
-    out.number("aiState", character.aiState);
-    out.number("attackTarget", character.attackTarget);
-    out.number("weaponCooldown", character.weaponCooldown);
-    out.number("damageNumberTimer", character.damageNumberTimer);
-    out.real("damageNumberSpeed", character.damageNumberSpeed);
-    out.real("damageNumberHeight", character.damageNumberHeight);
-    out.number("damageNumberValue", character.damageNumberValue);
-    describeEntries(out, "inventory", character.inventory);
-    describeEntries(out, "equipment", character.equipment);
-}
-
-void describeProjectile(Writer& out, const std::string& path, const Projectile& p) {
-    out.line(path);
-    out.real("speed", p.speed);
-    out.number("look", p.look);
-    out.number("explosionLook", p.explosionLook);
-    out.number("kind", p.kind);
-    out.number("triggerMode", p.triggerMode);
-    out.number("weapon", p.weapon);
-    out.number("damage", p.damage);
-    out.number("hitInterval", p.hitInterval);
-    out.number("passMode", p.passMode);
-    out.number("holdLastFrame", p.holdLastFrame);
-    out.number("ageMs", p.ageMs);
-    out.real("angle", p.angle);
-    out.number("shooter", p.shooter);
-    out.number("turret", p.turret);
-    out.real("x", p.x);
-    out.real("y", p.y);
-    out.real("z", p.z);
-    out.real("scaleX", p.scaleX);
-    out.real("scaleY", p.scaleY);
-    out.real("scaleZ", p.scaleZ);
-    out.number("hitState", p.hitState);
-    out.number("lastZone", p.lastZone);
-    out.real("range", p.range);
-    out.real("verticalSpeed", p.verticalSpeed);
-}
-
-// What fights, pick-ups and the drawing change on a map besides its characters.
-void describeCombat(Writer& out, const std::string& path, const Map& map) {
-    describeEach(out, path, "mapItem", map.mapItems, [](Writer& out, const std::string& at, const MapItem& item) {
-        out.line(at);
-        out.number("x", item.x);
-        out.number("y", item.y);
-        out.rect("rect", item.rect);
-        describeEntries(out, "items", {item.items.begin(), item.items.end()});
-        out.number("money", item.money.scaled);
-        out.number("experience", item.experience);
-        out.number("respawnCounter", item.respawnCounter);
-        out.number("lookClock", item.lookClock);
-        out.number("passable", item.passable);
-        out.number("look", item.look);
-    });
-    describeEach(out, path, "projectile", map.projectiles, describeProjectile);
-    describeEach(out, path, "vehicle", map.vehicles, [](Writer& out, const std::string& at, const Vehicle& v) {
-        out.line(at);
-        out.real("x", v.x);
-        out.real("y", v.y);
-        out.real("z", v.z);
-        out.real("angle", v.angle);
-        out.number("nonExistent", v.nonExistent);
-        out.number("canMove", v.canMove);
-        out.number("hp", v.hp);
-        out.number("maxHp", v.maxHp);
-        out.real("gas", v.gas);
-        out.real("maxGas", v.maxGas);
-        out.number("steer", v.steer);
-        out.number("throttle", v.throttle);
-        out.number("climb", v.climb);
-        out.number("wrecked", v.wrecked);
-        out.number("movedByScript", v.movedByScript);
-        out.number("hurtTimer", v.hurtTimer);
-        out.number("driver", v.driver);
-        out.number("vehicleZone", v.vehicleZone);
-        out.real("velocity", v.velocity);
-        out.number("extensionActive", v.extensionActive);
-        out.real("extensionSpeed", v.extensionSpeed);  // the spin the drawing keeps
-        out.real("extensionAngle", v.extensionAngle);
-    });
-    describeEach(out, path, "turret", map.turrets, [](Writer& out, const std::string& at, const Turret& t) {
-        out.line(at);
-        out.real("direction", t.direction);
-        out.number("sweepState", t.sweepState);
-        out.number("turretTarget", t.turretTarget);
-        out.number("cooldown", t.cooldown);
-    });
-}
-
-// Every stored particle, those past the upper bound too: a list that grows again reuses their records.
+// Every particle, those past the upper bound too: a list that grows again reuses their records.
 void describeWeather(Writer& out, const std::string& path, const Map& map) {
     out.line(path + ".clouds");
     out.number("cloudParticlesUpper", map.cloudParticlesUpper);
@@ -346,44 +258,68 @@ void describeWeather(Writer& out, const std::string& path, const Map& map) {
     });
 }
 
-void describeDoor(Writer& out, const std::string& path, const Door& door) {
-    out.line(path);
-    out.real("openAmount", door.openAmount);
-    out.real("openFuture", door.openFuture);
-    out.number("operatedBy", door.operatedBy);
-    out.rect("rect", door.rect);
+// What a running game keeps of a map's records beside what they store, one line per record as
+// "map[m].list[i].runtime": the world's clocks and speeds, and what the loader derives from the stored fields;
+// then the weather.
+void describeRuntime(Writer& out, std::int32_t index, const Map& map) {
+    const std::string path = mapPath(index);
+    describeEach(out, path, "dynamicObject", map.dynamicObjects,
+                 [](Writer& out, const std::string& at, const DynamicObject& object) {
+                     out.line(at + ".runtime");
+                     out.number("animationTime", object.animationTime);
+                 });
+    describeEach(out, path, "door", map.doors, [](Writer& out, const std::string& at, const Door& door) {
+        out.line(at + ".runtime");
+        out.number("operatedBy", door.operatedBy);
+        out.rect("rect", door.rect);
+    });
+    describeEach(out, path, "character", map.characters, [](Writer& out, const std::string& at, const Character& c) {
+        out.line(at + ".runtime");
+        out.real("floorHeight", c.floorHeight);
+        out.real("verticalSpeed", c.verticalSpeed);
+        out.number("aiTimer", c.aiTimer);
+        out.number("walkFrame", c.walkFrame);
+        out.rect("reservedBox", c.reservedBox);
+        out.rect("collisionBox", c.collisionBox);
+        out.number("weaponCooldown", c.weaponCooldown);
+        out.number("damageNumberTimer", c.damageNumberTimer);
+        out.real("damageNumberSpeed", c.damageNumberSpeed);
+        out.real("damageNumberHeight", c.damageNumberHeight);
+        out.number("damageNumberValue", c.damageNumberValue);
+    });
+    describeEach(out, path, "vehicle", map.vehicles, [](Writer& out, const std::string& at, const Vehicle& v) {
+        out.line(at + ".runtime");
+        out.number("hurtTimer", v.hurtTimer);
+        out.real("velocity", v.velocity);
+        out.real("extensionSpeed", v.extensionSpeed);  // the spin the drawing keeps
+        out.real("extensionAngle", v.extensionAngle);
+    });
+    describeEach(out, path, "mapItem", map.mapItems, [](Writer& out, const std::string& at, const MapItem& item) {
+        out.line(at + ".runtime");
+        out.number("ammunition", item.items[1].itemType);
+        out.rect("rect", item.rect);
+    });
+    describeEach(out, path, "light", map.lights, [](Writer& out, const std::string& at, const Light& light) {
+        out.line(at + ".runtime");
+        out.number("flickerClockMs", light.flickerClockMs);
+        out.real("brightness", light.brightness);
+    });
+    describeEach(out, path, "turret", map.turrets, [](Writer& out, const std::string& at, const Turret& t) {
+        out.line(at + ".runtime");
+        out.number("cooldown", t.cooldown);
+    });
+    describeEach(out, path, "field", map.fields, [](Writer& out, const std::string& at, const Field& field) {
+        out.line(at + ".runtime");
+        out.number("animationTime", field.animationTime);
+        out.number("lineCount", field.lineCount);
+        out.number("glyphs", static_cast<long long>(field.glyphs.size()));
+    });
+    describeWeather(out, path, map);
 }
 
-void describeLight(Writer& out, const std::string& path, const Light& light) {
-    out.line(path);
-    out.number("on", light.on);
-    out.number("flickerClockMs", light.flickerClockMs);
-    out.real("brightness", light.brightness);
-}
-
-void describeSpawn(Writer& out, const std::string& path, const Spawn& spawn) {
-    out.line(path);
-    out.number("paused", spawn.paused);
-    out.number("time", spawn.time);
-    out.number("born", spawn.born);
-    out.number("died", spawn.died);
-    out.number("linkedCharacter", spawn.linkedCharacter);
-}
-
-void describeField(Writer& out, const std::string& path, const Field& field) {
-    out.line(path);
-    out.number("width", field.width);  // a picture field's default size is written back when drawn
-    out.number("height", field.height);
-    out.number("animationTime", field.animationTime);
-    out.value("value", field.value);
-    out.value("maximum", field.maximum);
-    out.number("lineCount", field.lineCount);
-    out.number("glyphs", static_cast<long long>(field.glyphs.size()));
-}
-
-void describeMap(Writer& out, std::int32_t index, const Map& map) {
-    const std::string path = "map[" + std::to_string(index) + ']';
-    out.line(path);
+// The map's own line: what its file's header gives and the world changes of it.
+void describeMapHeader(Writer& out, std::int32_t index, const Map& map) {
+    out.line(mapPath(index));
     out.text16("name", map.name);
     out.number("gridWidth", map.gridWidth);
     out.number("gridHeight", map.gridHeight);
@@ -401,18 +337,6 @@ void describeMap(Writer& out, std::int32_t index, const Map& map) {
     out.number("turrets", static_cast<long long>(map.turrets.size()));
     out.number("projectiles", static_cast<long long>(map.projectiles.size()));
     out.number("mapItems", static_cast<long long>(map.mapItems.size()));
-    describeEach(out, path, "door", map.doors, describeDoor);
-    describeEach(out, path, "light", map.lights, describeLight);
-    describeEach(out, path, "spawn", map.spawns, describeSpawn);
-    describeEach(out, path, "dynamicObject", map.dynamicObjects,
-                 [](Writer& out, const std::string& at, const DynamicObject& object) {
-                     out.line(at);
-                     out.number("animationTime", object.animationTime);
-                 });
-    describeEach(out, path, "field", map.fields, describeField);
-    describeEach(out, path, "character", map.characters, describeCharacter);
-    describeCombat(out, path, map);
-    describeWeather(out, path, map);
 }
 
 void describeView(Writer& out, const View& view) {
@@ -433,12 +357,56 @@ void describeView(Writer& out, const View& view) {
     out.number("frameElapsedMs", view.frameElapsedMs);
 }
 
+// Each entry of a map's lists in their stored order, as "map[m].list[i]".
+template <class Record, class Describe>
+void describeList(StoredRecordSink& sink, FieldDescriber& sync, const std::string& path, const char* list,
+                  const std::vector<Record>& entries, Describe describe, const MapContext& context) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        sink.record(path + '.' + list + '[' + std::to_string(i) + ']');
+        describe(sync, entries[i], context);
+    }
+}
+
+void describeMapLists(StoredRecordSink& sink, const GameData& data, std::int32_t index, const Map& map) {
+    const NoMapServices services;
+    UnknownIndices unknown;
+    const MapContext context{data, services, unknown, &map};
+    FieldDescriber sync(sink, StoredForm{CurrentMapVersion, true});
+    const std::string path = mapPath(index);
+    describeList(sink, sync, path, "dynamicObject", map.dynamicObjects, describeDynamicObject, context);
+    describeList(sink, sync, path, "door", map.doors, describeDoor, context);
+    describeList(sink, sync, path, "zone", map.zones, describeZone, context);
+    describeList(sink, sync, path, "blockingRect", map.blockingRects, describeBlockingRect, context);
+    describeList(sink, sync, path, "character", map.characters, describeCharacter, context);
+    describeList(sink, sync, path, "vehicle", map.vehicles, describeVehicle, context);
+    describeList(sink, sync, path, "scenery", map.sceneries, describeScenery, context);
+    describeList(sink, sync, path, "mapItem", map.mapItems, describeMapItem, context);
+    describeList(sink, sync, path, "light", map.lights, describeLight, context);
+    describeList(sink, sync, path, "projectile", map.projectiles, describeProjectile, context);
+    describeList(sink, sync, path, "wallBlock", map.wallBlocks, describeWallBlock, context);
+    describeList(sink, sync, path, "turret", map.turrets, describeTurret, context);
+    describeList(sink, sync, path, "spawn", map.spawns, describeSpawn, context);
+    describeList(sink, sync, path, "field", map.fields, describeField, context);
+}
+
+void describeRunningGameRecord(StoredRecordSink& sink, const GameState& state) {
+    sink.record("game");
+    FieldDescriber sync(sink, StoredForm{SavedGameInformationVersion, true});
+    describeRunningGame(sync, state);
+}
+
 }  // namespace
 
-std::string describeGameState(const GameState& state, const View& view) {
+void describeStoredRecords(StoredRecordSink& sink, const GameData& data, const GameState& state) {
+    describeRunningGameRecord(sink, state);
+    for (std::int32_t m = -1; m <= state.maps.upper(); ++m) describeMapLists(sink, data, m, state.maps[m]);
+}
+
+// The records in the order describeStoredRecords tells them, each with what only a running game keeps of it
+// after it.
+std::string describeGameState(const GameData& data, const GameState& state, const View& view) {
     Writer out;
-    out.text = "game";
-    out.number("gameClockMs", state.gameClockMs);
+    describeRunningGameRecord(out, state);
     out.number("lastTickCount", state.lastTickCount);
     out.number("localPlayer", state.localPlayer);
     out.number("quitRequested", state.quitRequested);
@@ -447,34 +415,10 @@ std::string describeGameState(const GameState& state, const View& view) {
     out.number("tickRemainderMs", state.tickRemainderMs);
     out.number("frameTicks", state.frameTicks);
     out.number("cycle40Ms", state.cycle40Ms);
-    out.number("saveCount", state.saveCount);
-    out.number("stepsWalked", state.stepsWalked);
-    out.number("saveDisabled", state.saveDisabled);
-    out.number("hudWanted", state.hudWanted);
     out.number("currentMusic", state.currentMusic);
     out.number("messageBoxSpeaker", state.messageBoxSpeaker);
     out.number("messageBoxSpeakerMap", state.messageBoxSpeakerMap);
     out.number("messageBoxPortraitRight", state.messageBoxPortraitRight);
-    out.line("camera");
-    out.real("cameraAngle", state.cameraAngle);
-    out.real("cameraDistance", state.cameraDistance);
-    out.number("freeCamera", state.freeCamera);
-    out.number("cameraPanActive", state.cameraPanActive);
-    out.number("cameraPanStartX", state.cameraPanStartX);
-    out.number("cameraPanStartY", state.cameraPanStartY);
-    out.number("cameraPanTargetX", state.cameraPanTargetX);
-    out.number("cameraPanTargetY", state.cameraPanTargetY);
-    out.number("cameraPanElapsed", state.cameraPanElapsed);
-    out.number("cameraPanDuration", state.cameraPanDuration);
-    out.number("cameraFollowKind", state.cameraFollowKind);
-    out.number("cameraFollowMap", state.cameraFollowMap);
-    out.number("cameraFollowIndex", state.cameraFollowIndex);
-    out.line("fade");
-    out.number("fadeColour", state.fadeColour);
-    out.number("fadeMode", state.fadeMode);
-    out.number("fadeKind", state.fadeKind);
-    out.number("fadeElapsed", state.fadeElapsed);
-    out.number("fadeDuration", state.fadeDuration);
     describeView(out, view);
     for (std::size_t i = 0; i < state.players.size(); ++i) describePlayer(out, i, state.players[i]);
     describeVariables(out, "variable", state.variables);
@@ -483,7 +427,12 @@ std::string describeGameState(const GameState& state, const View& view) {
         out.text16("name", state.switches[i].name);
         out.number("value", state.switches[i].value);
     }
-    for (std::int32_t m = -1; m <= state.maps.upper(); ++m) describeMap(out, m, state.maps[m]);
+    for (std::int32_t m = -1; m <= state.maps.upper(); ++m) {
+        const Map& map = state.maps[m];
+        describeMapHeader(out, m, map);
+        describeMapLists(out, data, m, map);
+        describeRuntime(out, m, map);
+    }
     describeScripts(out, state.scripts);
     out.text += '\n';
     return out.text;

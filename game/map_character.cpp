@@ -95,12 +95,20 @@ void syncStats(FieldReader& sync, Character& c, std::span<const StatDefinition> 
 }
 // Every statistic of the game, whatever the character's own list holds.
 void syncStats(FieldWriter& sync, const Character& c, std::span<const StatDefinition> definitions) {
-    sync.field(static_cast<std::int32_t>(definitions.size()) - 1);
+    sync.field("", static_cast<std::int32_t>(definitions.size()) - 1);
     for (std::size_t stat = 0; stat < definitions.size(); ++stat) {
         const StatValue value = stat < c.stats.size() ? c.stats[stat] : StatValue{};
-        sync.field(definitions[stat].id);
-        sync.field(value.current);
-        sync.field(value.maximum);
+        sync.field("", definitions[stat].id);
+        sync.field("", value.current);
+        sync.field("", value.maximum);
+    }
+}
+// The statistics the character holds, in the game's order.
+void syncStats(FieldDescriber& sync, const Character& c, std::span<const StatDefinition>) {
+    for (std::size_t stat = 0; stat < c.stats.size(); ++stat) {
+        const FieldDescriber::Entry entry(sync, "stat", stat);
+        sync.field("current", c.stats[stat].current);
+        sync.field("maximum", c.stats[stat].maximum);
     }
 }
 
@@ -129,6 +137,10 @@ void syncPiece(FieldWriter& sync, const Character& c, int kind, const MapContext
         c.pieces[k] == UnresolvedRecord || (c.pieces[k] >= 0 && static_cast<std::size_t>(c.pieces[k]) < table.size());
     writeReference(sync.buffer(), known ? c.pieces[k] : NoRecord, c.pieceIds[k], table);
 }
+void syncPiece(FieldDescriber& sync, const Character& c, int kind, const MapContext&) {
+    const auto k = static_cast<std::size_t>(kind);
+    sync.reference(FieldDescriber::element("piece", k), c.pieces[k], c.pieceIds[k]);
+}
 
 void syncInventory(FieldReader& sync, Character& c, const MapContext& context) {
     const std::size_t entryBytes = (sync.stores(IdentifierReferencesVersion) ? 16 : 4) +
@@ -138,17 +150,26 @@ void syncInventory(FieldReader& sync, Character& c, const MapContext& context) {
     if (upper >= 0) c.inventory.assign(static_cast<std::size_t>(upper) + 1, InventoryEntry{});
     for (InventoryEntry& entry : c.inventory) {
         syncKeptReference(sync, entry.itemType, entry.itemId, context.data.itemTypes.size(), u"Item"sv, context);
-        if (sync.stores(InventoryCountVersion)) sync.field(entry.count);
+        if (sync.stores(InventoryCountVersion)) sync.field("count", entry.count);
         entry.dropChance = FullDropChance;
-        if (sync.stores(DropChanceVersion)) sync.field(entry.dropChance);
+        if (sync.stores(DropChanceVersion)) sync.field("dropChance", entry.dropChance);
     }
 }
 void syncInventory(FieldWriter& sync, const Character& c, const MapContext& context) {
-    sync.field(upperBound(c.inventory));
+    sync.field("", upperBound(c.inventory));
     for (const InventoryEntry& entry : c.inventory) {
         writeReference(sync.buffer(), entry.itemType, entry.itemId, context.data.itemTypes);
-        sync.field(entry.count);
-        sync.field(entry.dropChance);
+        sync.field("", entry.count);
+        sync.field("", entry.dropChance);
+    }
+}
+void syncInventory(FieldDescriber& sync, const Character& c, const MapContext&) {
+    for (std::size_t i = 0; i < c.inventory.size(); ++i) {
+        const InventoryEntry& carried = c.inventory[i];
+        const FieldDescriber::Entry entry(sync, "inventory", i);
+        sync.reference("item", carried.itemType, carried.itemId);
+        sync.field("count", carried.count);
+        sync.field("dropChance", carried.dropChance);
     }
 }
 
@@ -178,8 +199,9 @@ void syncLegacyAmounts(FieldReader& sync, Character& c, const GameData& data) {
     }
 }
 void syncLegacyAmounts(FieldWriter& sync, const Character&, const GameData&) {
-    sync.field(std::int32_t{-1});
+    sync.field("", std::int32_t{-1});
 }
+void syncLegacyAmounts(FieldDescriber&, const Character&, const GameData&) {}
 
 // What each equipment area of the game wears, matched by the area's identifier.
 void syncEquipment(FieldReader& sync, Character& c, const GameData& data) {
@@ -197,11 +219,17 @@ void syncEquipment(FieldReader& sync, Character& c, const GameData& data) {
 }
 void syncEquipment(FieldWriter& sync, const Character& c, const GameData& data) {
     const auto& areas = data.equipmentAreas;
-    sync.field(upperBound(areas));
+    sync.field("", upperBound(areas));
     for (std::size_t area = 0; area < areas.size(); ++area) {
         const InventoryEntry worn = area < c.equipment.size() ? c.equipment[area] : InventoryEntry{};
-        sync.field(areas[area].id);
+        sync.field("", areas[area].id);
         writeReference(sync.buffer(), worn.itemType, worn.itemId, data.itemTypes);
+    }
+}
+void syncEquipment(FieldDescriber& sync, const Character& c, const GameData&) {
+    for (std::size_t area = 0; area < c.equipment.size(); ++area) {
+        sync.reference(FieldDescriber::element("equipment", area), c.equipment[area].itemType,
+                       c.equipment[area].itemId);
     }
 }
 
@@ -217,93 +245,97 @@ void wearFirstItem(Character& c, std::size_t areaCount) {
     }
 }
 
-void syncInt32List(FieldReader& sync, std::vector<std::int32_t>& list) {
+void syncInt32List(FieldReader& sync, const char*, std::vector<std::int32_t>& list) {
     sync.buffer().readValues(list);
 }
-void syncInt32List(FieldWriter& sync, std::span<const std::int32_t> list) {
+void syncInt32List(FieldWriter& sync, const char*, std::span<const std::int32_t> list) {
     sync.buffer().appendArray<std::int32_t>(list, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
+}
+void syncInt32List(FieldDescriber& sync, const char* name, std::span<const std::int32_t> list) {
+    for (std::size_t i = 0; i < list.size(); ++i) sync.field(FieldDescriber::element(name, i), list[i]);
 }
 
 // The command queue up to its top: what is above it has been consumed.
 void syncCommandQueue(FieldReader& sync, Character& c) {
-    syncInt32List(sync, c.commandQueue);
+    syncInt32List(sync, "commandQueue", c.commandQueue);
     c.commandQueueTop = upperBound(c.commandQueue);
 }
-void syncCommandQueue(FieldWriter& sync, const Character& c) {
+template <class Sync>
+void syncCommandQueue(Sync& sync, const Character& c) {
     const std::size_t queued =
         std::min(c.commandQueue.size(), static_cast<std::size_t>(std::max(c.commandQueueTop + 1, 0)));
-    syncInt32List(sync, std::span(c.commandQueue.data(), queued));
+    syncInt32List(sync, "commandQueue", std::span(c.commandQueue.data(), queued));
 }
 
 // The run-time state of a saved character.
 template <class Sync, class C>
 void syncSaveState(Sync& sync, C& c) {
     if (!sync.stores(EquipmentVersion)) sync.unused(4);
-    sync.field(c.vehicleIndex);
-    sync.field(c.turretIndex);
-    sync.field(c.canMove);
-    sync.field(c.hurtTimer);
-    sync.field(c.state);
-    if (sync.stores(FlagsWordVersion)) sync.field(c.characterFlags);
-    sync.field(c.aiState);
-    if (sync.stores(BehaviourVersion)) sync.field(c.aiBehaviour);
-    sync.field(c.stepDirection);
-    sync.field(c.stepDistance);
+    sync.field("vehicleIndex", c.vehicleIndex);
+    sync.field("turretIndex", c.turretIndex);
+    sync.field("canMove", c.canMove);
+    sync.field("hurtTimer", c.hurtTimer);
+    sync.field("state", c.state);
+    if (sync.stores(FlagsWordVersion)) sync.field("characterFlags", c.characterFlags);
+    sync.field("aiState", c.aiState);
+    if (sync.stores(BehaviourVersion)) sync.field("aiBehaviour", c.aiBehaviour);
+    sync.field("stepDirection", c.stepDirection);
+    sync.field("stepDistance", c.stepDistance);
     syncCommandQueue(sync, c);
-    sync.field(c.movePathIndex);
-    sync.field(c.startArea);
-    sync.field(c.attackTarget);
-    sync.field(c.zoneInside);
+    sync.field("movePathIndex", c.movePathIndex);
+    sync.field("startArea", c.startArea);
+    sync.field("attackTarget", c.attackTarget);
+    sync.field("zoneInside", c.zoneInside);
     if (sync.stores(FollowVersion)) {
-        sync.field(c.followTarget);
-        sync.field(c.playerIndex);
+        sync.field("followTarget", c.followTarget);
+        sync.field("playerIndex", c.playerIndex);
     }
-    if (sync.stores(MemberVersion)) sync.field(c.member);
-    sync.field(c.spawnIndex);
+    if (sync.stores(MemberVersion)) sync.field("member", c.member);
+    sync.field("spawnIndex", c.spawnIndex);
 }
 
 template <class Sync, class C>
 void syncCharacter(Sync& sync, C& c, const MapContext& context) {
     const GameData& data = context.data;
-    sync.field(c.name);
-    sync.field(c.face);
-    for (auto& colour : c.pieceColors) sync.field(colour);
-    sync.field(c.specular);
-    sync.field(c.autoMoveStyle);
+    sync.field("name", c.name);
+    sync.field("face", c.face);
+    sync.field("pieceColor", c.pieceColors);
+    sync.field("specular", c.specular);
+    sync.field("autoMoveStyle", c.autoMoveStyle);
     syncScripts(sync, c.scripts, CharacterScripts);
-    sync.field(c.direction);
-    sync.field(c.flipX);
-    sync.field(c.flipY);
+    sync.field("direction", c.direction);
+    sync.field("flipX", c.flipX);
+    sync.field("flipY", c.flipY);
     syncStats(sync, c, data.statDefinitions);
-    sync.field(c.x);
-    sync.field(c.y);
-    if (sync.stores(HeightVersion)) sync.field(c.z);
+    sync.field("x", c.x);
+    sync.field("y", c.y);
+    if (sync.stores(HeightVersion)) sync.field("z", c.z);
     if (sync.saved()) {
-        sync.field(c.homeCellX);
-        sync.field(c.homeCellY);
-        sync.field(c.homeDirection);
+        sync.field("homeCellX", c.homeCellX);
+        sync.field("homeCellY", c.homeCellY);
+        sync.field("homeDirection", c.homeDirection);
     }
     syncShadow(sync, c);
-    sync.field(c.speed);
+    sync.field("speed", c.speed);
     for (int kind = 0; kind <= ShirtPiece; ++kind) syncPiece(sync, c, kind, context);
     if (!sync.stores(SharedArmsVersion)) {
         syncPiece(sync, c, ArmsPiece, context);
         syncPiece(sync, c, SleevesPiece, context);
     }
     syncPiece(sync, c, AccessoryPiece, context);
-    sync.field(c.aiEnabled);
-    sync.field(c.fireIntervalFactor);
+    sync.field("aiEnabled", c.aiEnabled);
+    sync.field("fireIntervalFactor", c.fireIntervalFactor);
     syncInventory(sync, c, context);
     if (!sync.stores(LegacyAmountsUntil + 1)) syncLegacyAmounts(sync, c, data);
     if (sync.stores(EquipmentVersion)) syncEquipment(sync, c, data);
-    syncInt32List(sync, c.movePath);
-    if (sync.stores(NonExistentVersion)) sync.field(c.nonExistent);
-    sync.field(c.noDraw);
-    sync.field(c.noRect);
-    sync.field(c.team);
+    syncInt32List(sync, "movePath", c.movePath);
+    if (sync.stores(NonExistentVersion)) sync.field("nonExistent", c.nonExistent);
+    sync.field("noDraw", c.noDraw);
+    sync.field("noRect", c.noRect);
+    sync.field("team", c.team);
     if (sync.stores(DeathValuesVersion)) {
-        sync.field(c.experienceValue);
-        sync.field(c.moneyValue);
+        sync.field("experienceValue", c.experienceValue);
+        sync.field("moneyValue", c.moneyValue);
     }
     if (sync.saved()) syncSaveState(sync, c);
 }
@@ -350,6 +382,10 @@ void readNewCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const M
 
 void writeCharacter(ByteBuffer& buffer, const Character& c, StoredForm form, const MapContext& context) {
     FieldWriter sync(buffer, form);
+    syncCharacter(sync, c, context);
+}
+
+void describeCharacter(FieldDescriber& sync, const Character& c, const MapContext& context) {
     syncCharacter(sync, c, context);
 }
 

@@ -131,4 +131,8 @@ void readNewCharacter(ByteBuffer& buffer, StoredForm form, Character& entry, con
 // statistic and equipment area of the game.
 void writeCharacter(ByteBuffer& buffer, const Character& entry, StoredForm form, const MapContext& context);
 
+// Tells the describer the stored fields of the character in its form, by the description its reader and
+// writer follow.
+void describeCharacter(FieldDescriber& sync, const Character& entry, const MapContext& context);
+
 }  // namespace yeb

@@ -113,6 +113,21 @@ void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<c
     }
 }
 
+void syncScripts(FieldDescriber& sync, std::span<const Script> scripts, std::span<const StoredScript> order) {
+    for (const StoredScript& stored : order) {
+        if (!sync.stores(stored.since)) continue;
+        const auto event = static_cast<std::size_t>(stored.event);
+        const Script& script = scripts[event];
+        const FieldDescriber::Entry entry(sync, "script", event);
+        sync.field("running", script.running);
+        for (std::size_t k = 0; k < script.staticVariables.size(); ++k) {
+            const FieldDescriber::Entry variable(sync, "static", k);
+            sync.field("name", script.staticVariables[k].name);
+            sync.field("value", script.staticVariables[k].value);
+        }
+    }
+}
+
 std::int32_t roundToInt32(const ByteBuffer& buffer, double x) {
     if (!(x >= -2147483648.5 && x < 2147483647.5)) failOverflow(buffer);
     return static_cast<std::int32_t>(std::nearbyint(x));

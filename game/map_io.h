@@ -52,32 +52,44 @@ void readReference(ByteBuffer& buffer, std::int32_t version, std::int32_t identi
     }
 }
 
-// A reference of a map entry: a plain index before identifierVersion, read as readOldIndex does, an
-// identifier from it, resolved at once; written as the form asks.
+// A reference of a map entry, under its name: a plain index before identifierVersion, read as readOldIndex
+// does, an identifier from it, resolved at once; written as the form asks. what names the reference in the
+// messages of a reader.
 template <class Table>
-void syncReference(FieldReader& sync, std::int32_t identifierVersion, std::int32_t& index, RecordId& id,
+void syncReference(FieldReader& sync, const char*, std::int32_t identifierVersion, std::int32_t& index, RecordId& id,
                    const Table& table, std::u16string_view what, const MapContext& context) {
     readReference(sync.buffer(), sync.form().version, identifierVersion, index, id, table, what,
                   context.unknownIndices);
 }
 template <class Table>
-void syncReference(FieldWriter& sync, std::int32_t identifierVersion, std::int32_t index, const RecordId& id,
-                   const Table& table, std::u16string_view, const MapContext&) {
+void syncReference(FieldWriter& sync, const char*, std::int32_t identifierVersion, std::int32_t index,
+                   const RecordId& id, const Table& table, std::u16string_view, const MapContext&) {
     if (sync.stores(identifierVersion)) {
         writeReference(sync.buffer(), index, id, table);
     } else {
-        sync.field(index);
+        sync.field("", index);
     }
+}
+template <class Table>
+void syncReference(FieldDescriber& sync, const char* name, std::int32_t, const std::int32_t& index, const RecordId& id,
+                   const Table&, std::u16string_view, const MapContext&) {
+    sync.reference(name, index, id);
 }
 
 // A reference every version stores as an identifier.
 template <class Table>
-void syncIdentifierReference(FieldReader& sync, std::int32_t& index, RecordId& id, const Table& table) {
+void syncIdentifierReference(FieldReader& sync, const char*, std::int32_t& index, RecordId& id, const Table& table) {
     readResolvedReference(sync.buffer(), index, id, table);
 }
 template <class Table>
-void syncIdentifierReference(FieldWriter& sync, std::int32_t index, const RecordId& id, const Table& table) {
+void syncIdentifierReference(FieldWriter& sync, const char*, std::int32_t index, const RecordId& id,
+                             const Table& table) {
     writeReference(sync.buffer(), index, id, table);
+}
+template <class Table>
+void syncIdentifierReference(FieldDescriber& sync, const char* name, const std::int32_t& index, const RecordId& id,
+                             const Table&) {
+    sync.reference(name, index, id);
 }
 
 // The identifier that stands for (index, id): the record's own for an index in the table, 16 zero bytes for
@@ -101,15 +113,15 @@ RecordId identifierFromHex(std::string_view hex);
 // The colour and shadow fields of a placed object, each group read and written whole.
 template <class Sync, class Tint>
 void syncTint(Sync& sync, Tint& tint) {
-    sync.field(tint.face);
-    sync.field(tint.color);
-    sync.field(tint.specular);
+    sync.field("face", tint.face);
+    sync.field("color", tint.color);
+    sync.field("specular", tint.specular);
 }
 template <class Sync, class Shadow>
 void syncShadow(Sync& sync, Shadow& shadow) {
-    sync.field(shadow.shadow);
-    sync.field(shadow.shadowColor);
-    sync.field(shadow.shadowSecondColour);
+    sync.field("shadow", shadow.shadow);
+    sync.field("shadowColor", shadow.shadowColor);
+    sync.field("shadowSecondColour", shadow.shadowSecondColour);
 }
 
 // One stored script of an owner: the event whose slot it fills, and the first version that stores it. An
@@ -122,6 +134,9 @@ struct StoredScript {
 void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const StoredScript> order);
 // The saved form of each script, the only one the runtime writes; the scripts in memory stay as they are.
 void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<const StoredScript> order);
+// What a game changes of each script while it runs, as "script[event].": whether it runs, and its static
+// variables. Its lines, blocks and the template of its local variables are the game's, which no run changes.
+void syncScripts(FieldDescriber& sync, std::span<const Script> scripts, std::span<const StoredScript> order);
 
 // x rounded to the nearest whole number, halves to even; error 6 naming the offset when it does not fit 32 bits.
 std::int32_t roundToInt32(const ByteBuffer& buffer, double x);

@@ -1,9 +1,10 @@
 #pragma once
-// The readers and writers of the object lists of a map, one entry at a time, each driven by one description
-// of the entry's stored fields. A reader fills the entry from the buffer's offset on in the given form and
-// moves the offset past it; the saved form adds the run-time state fields and keeps the scripts' running
-// flag. A writer appends a const entry in the form given: the runtime writes the current version's saved
-// form (CurrentMapVersion, saved), the only form whose scripts it can write. References are stored as
+// The readers, writers and describers of the object lists of a map, one entry at a time, each driven by one
+// description of the entry's stored fields. A reader fills the entry from the buffer's offset on in the given
+// form and moves the offset past it; the saved form adds the run-time state fields and keeps the scripts'
+// running flag. A writer appends a const entry in the form given: the runtime writes the current version's
+// saved form (CurrentMapVersion, saved), the only form whose scripts it can write. A describer tells the
+// fields of a const entry to a FieldSink, as the game state's digest prints them. References are stored as
 // identifiers and resolved at once; old versions' plain indices outside their table are read as none and
 // noted in the context. Errors name the buffer's source, the offset and the buffer's open scope.
 #include <cstdint>
@@ -54,6 +55,22 @@ void writeTurret(ByteBuffer& buffer, const Turret& entry, StoredForm form, const
 void writeSpawn(ByteBuffer& buffer, const Spawn& entry, StoredForm form, const MapContext& context);
 void writeField(ByteBuffer& buffer, const Field& entry, StoredForm form, const MapContext& context);
 void writeProjectile(ByteBuffer& buffer, const Projectile& entry, std::int32_t version, const MapContext& context);
+
+// Tell the describer the stored fields of an entry in its form, by the description the entry's reader and
+// writer follow.
+void describeDynamicObject(FieldDescriber& sync, const DynamicObject& entry, const MapContext& context);
+void describeDoor(FieldDescriber& sync, const Door& entry, const MapContext& context);
+void describeZone(FieldDescriber& sync, const Zone& entry, const MapContext& context);
+void describeBlockingRect(FieldDescriber& sync, const BlockingRect& entry, const MapContext& context);
+void describeVehicle(FieldDescriber& sync, const Vehicle& entry, const MapContext& context);
+void describeScenery(FieldDescriber& sync, const Scenery& entry, const MapContext& context);
+void describeMapItem(FieldDescriber& sync, const MapItem& entry, const MapContext& context);
+void describeLight(FieldDescriber& sync, const Light& entry, const MapContext& context);
+void describeWallBlock(FieldDescriber& sync, const WallBlock& entry, const MapContext& context);
+void describeTurret(FieldDescriber& sync, const Turret& entry, const MapContext& context);
+void describeSpawn(FieldDescriber& sync, const Spawn& entry, const MapContext& context);
+void describeField(FieldDescriber& sync, const Field& entry, const MapContext& context);
+void describeProjectile(FieldDescriber& sync, const Projectile& entry, const MapContext& context);
 
 // Lays a text field's value out again (fields of other kinds are left alone): an array shows no text, and a
 // field without a font or text gets no glyphs and keeps its line count.

@@ -48,73 +48,79 @@ constexpr std::array<StoredScript, 12> ZoneScripts{{{0},
 
 template <class Sync, class Object>
 void syncDynamicObject(Sync& sync, Object& o, const MapContext& context) {
-    sync.field(o.name);
-    syncReference(sync, IdentifierReferencesVersion, o.look, o.lookId, context.data.dynamicObjectTypes, u"Look"sv,
-                  context);
+    sync.field("name", o.name);
+    syncReference(sync, "look", IdentifierReferencesVersion, o.look, o.lookId, context.data.dynamicObjectTypes,
+                  u"Look"sv, context);
     if (!sync.stores(ObjectFillerUntil)) sync.unused(4);
     syncTint(sync, o);
-    sync.field(o.flipX);
-    sync.field(o.flipY);
+    sync.field("flipX", o.flipX);
+    sync.field("flipY", o.flipY);
     if (!sync.stores(ObjectHeightVersion)) sync.unused(1);
-    sync.field(o.x);
-    sync.field(o.y);
-    if (sync.stores(ObjectHeightVersion)) sync.field(o.z);
-    sync.field(o.scaleX);
-    sync.field(o.scaleY);
-    if (sync.stores(ObjectHeightVersion)) sync.field(o.scaleZ);
-    sync.field(o.rotation);
+    sync.field("x", o.x);
+    sync.field("y", o.y);
+    if (sync.stores(ObjectHeightVersion)) sync.field("z", o.z);
+    sync.field("scaleX", o.scaleX);
+    sync.field("scaleY", o.scaleY);
+    if (sync.stores(ObjectHeightVersion)) sync.field("scaleZ", o.scaleZ);
+    sync.field("rotation", o.rotation);
     syncShadow(sync, o);
     if (!sync.stores(ObjectHeightVersion)) {
-        sync.integerField(o.z);
+        sync.integerField("z", o.z);
         sync.unused(4);
     }
     if (!sync.stores(ObjectFillerUntil)) sync.unused(4);
     syncScripts(sync, o.scripts, DynamicObjectScripts);
-    sync.field(o.noDraw);
-    sync.field(o.noRect);
-    if (sync.stores(PlacementVersion)) sync.field(o.placement);
-    if (sync.stores(AnchorVersion)) sync.field(o.anchor);
+    sync.field("noDraw", o.noDraw);
+    sync.field("noRect", o.noRect);
+    if (sync.stores(PlacementVersion)) sync.field("placement", o.placement);
+    if (sync.stores(AnchorVersion)) sync.field("anchor", o.anchor);
 }
 
 template <class Sync, class D>
 void syncDoor(Sync& sync, D& d, const MapContext& context) {
-    sync.field(d.name);
+    sync.field("name", d.name);
     syncTint(sync, d);
-    sync.field(d.flipX);
-    sync.field(d.flipY);
-    sync.field(d.openAmount);
-    if (sync.saved()) sync.field(d.openFuture);
-    sync.field(d.openStyle);
+    sync.field("flipX", d.flipX);
+    sync.field("flipY", d.flipY);
+    sync.field("openAmount", d.openAmount);
+    if (sync.saved()) sync.field("openFuture", d.openFuture);
+    sync.field("openStyle", d.openStyle);
     if (sync.stores(FloatDoorVersion)) {
-        sync.field(d.x);
-        sync.field(d.y);
-        sync.field(d.z);
+        sync.field("x", d.x);
+        sync.field("y", d.y);
+        sync.field("z", d.z);
     } else {
-        sync.integerField(d.x);
-        sync.integerField(d.y);
+        sync.integerField("x", d.x);
+        sync.integerField("y", d.y);
     }
     syncShadow(sync, d);
-    syncReference(sync, DoorTypeIdentifierVersion, d.doorType, d.doorTypeId, context.data.doorTypes, u"Door type"sv,
-                  context);
-    sync.field(d.tileX);
-    sync.field(d.tileY);
+    syncReference(sync, "doorType", DoorTypeIdentifierVersion, d.doorType, d.doorTypeId, context.data.doorTypes,
+                  u"Door type"sv, context);
+    sync.field("tileX", d.tileX);
+    sync.field("tileY", d.tileY);
     syncScripts(sync, d.scripts, DoorScripts);
-    sync.field(d.noDraw);
-    sync.field(d.noRect);
+    sync.field("noDraw", d.noDraw);
+    sync.field("noRect", d.noRect);
     if (sync.stores(DoorLockVersion)) {
-        sync.field(d.accessCode);
-        syncReference(sync, DoorLockVersion, d.keyItem, d.keyItemId, context.data.itemTypes, u"Key item"sv, context);
+        sync.field("accessCode", d.accessCode);
+        syncReference(sync, "keyItem", DoorLockVersion, d.keyItem, d.keyItemId, context.data.itemTypes, u"Key item"sv,
+                      context);
     }
 }
 
 template <class Sync, class Z>
 void syncZone(Sync& sync, Z& z) {
-    sync.field(z.name);
-    sync.field(z.rect);
-    if (sync.stores(ZoneBlockVersion)) sync.field(z.block);
+    sync.field("name", z.name);
+    sync.field("rect", z.rect);
+    if (sync.stores(ZoneBlockVersion)) sync.field("block", z.block);
     syncScripts(sync, z.scripts, ZoneScripts);
     // Saved games carry the byte whatever their version.
-    if (sync.stores(ZoneNoRectVersion) || sync.saved()) sync.field(z.noRect);
+    if (sync.stores(ZoneNoRectVersion) || sync.saved()) sync.field("noRect", z.noRect);
+}
+
+template <class Sync, class B>
+void syncBlockingRect(Sync& sync, B& b) {
+    sync.field("rect", b.rect);
 }
 
 }  // namespace
@@ -143,6 +149,10 @@ void writeDynamicObject(ByteBuffer& buffer, const DynamicObject& o, StoredForm f
     syncDynamicObject(sync, o, context);
 }
 
+void describeDynamicObject(FieldDescriber& sync, const DynamicObject& o, const MapContext& context) {
+    syncDynamicObject(sync, o, context);
+}
+
 void readDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& context) {
     d = Door{};
     readNewDoor(buffer, form, d, context);
@@ -162,6 +172,10 @@ void writeDoor(ByteBuffer& buffer, const Door& d, StoredForm form, const MapCont
     syncDoor(sync, d, context);
 }
 
+void describeDoor(FieldDescriber& sync, const Door& d, const MapContext& context) {
+    syncDoor(sync, d, context);
+}
+
 void readZone(ByteBuffer& buffer, StoredForm form, Zone& z, const MapContext&) {
     z = Zone{};
     FieldReader sync(buffer, form);
@@ -173,15 +187,23 @@ void writeZone(ByteBuffer& buffer, const Zone& z, StoredForm form, const MapCont
     syncZone(sync, z);
 }
 
+void describeZone(FieldDescriber& sync, const Zone& z, const MapContext&) {
+    syncZone(sync, z);
+}
+
 void readBlockingRect(ByteBuffer& buffer, StoredForm, BlockingRect& b, std::int32_t index, const MapContext&) {
     FieldReader sync(buffer, {});
-    sync.field(b.rect);
+    syncBlockingRect(sync, b);
     b.height = index < BorderWallCount ? BorderWallHeight : BlockingRectHeight;
 }
 
 void writeBlockingRect(ByteBuffer& buffer, const BlockingRect& b, StoredForm, const MapContext&) {
     FieldWriter sync(buffer, {});
-    sync.field(b.rect);
+    syncBlockingRect(sync, b);
+}
+
+void describeBlockingRect(FieldDescriber& sync, const BlockingRect& b, const MapContext&) {
+    syncBlockingRect(sync, b);
 }
 
 }  // namespace yeb

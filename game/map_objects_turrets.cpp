@@ -34,63 +34,63 @@ constexpr std::array<StoredScript, 2> FieldScripts{{{0}, {1, FieldLaterVersion}}
 
 template <class Sync, class T>
 void syncTurret(Sync& sync, T& t, const MapContext& context) {
-    sync.field(t.name);
+    sync.field("name", t.name);
     syncTint(sync, t);
     syncScripts(sync, t.scripts, TurretScripts);
-    sync.field(t.direction);
-    sync.field(t.turFlagA);
-    sync.field(t.turFlagB);
-    sync.field(t.turValueB);
-    sync.field(t.turValueC);
-    sync.field(t.x);
-    sync.field(t.y);
-    sync.field(t.z);
+    sync.field("direction", t.direction);
+    sync.field("turFlagA", t.turFlagA);
+    sync.field("turFlagB", t.turFlagB);
+    sync.field("turValueB", t.turValueB);
+    sync.field("turValueC", t.turValueC);
+    sync.field("x", t.x);
+    sync.field("y", t.y);
+    sync.field("z", t.z);
     syncShadow(sync, t);
-    syncReference(sync, IdentifierReferencesVersion, t.turretType, t.turretTypeId, context.data.turretTypes,
-                  u"Turret type"sv, context);
-    sync.field(t.rotationSpeed);
-    syncReference(sync, IdentifierReferencesVersion, t.weapon, t.weaponId, context.data.itemTypes, u"Weapon"sv,
-                  context);
-    sync.field(t.angleMin);
-    sync.field(t.angleMax);
-    sync.field(t.trackTolerance);
-    sync.field(t.sweepState);
-    sync.field(t.noDraw);
-    sync.field(t.noRect);
-    sync.field(t.automatic);
-    sync.field(t.playerUsable);
-    sync.field(t.team);
+    syncReference(sync, "turretType", IdentifierReferencesVersion, t.turretType, t.turretTypeId,
+                  context.data.turretTypes, u"Turret type"sv, context);
+    sync.field("rotationSpeed", t.rotationSpeed);
+    syncReference(sync, "weapon", IdentifierReferencesVersion, t.weapon, t.weaponId, context.data.itemTypes,
+                  u"Weapon"sv, context);
+    sync.field("angleMin", t.angleMin);
+    sync.field("angleMax", t.angleMax);
+    sync.field("trackTolerance", t.trackTolerance);
+    sync.field("sweepState", t.sweepState);
+    sync.field("noDraw", t.noDraw);
+    sync.field("noRect", t.noRect);
+    sync.field("automatic", t.automatic);
+    sync.field("playerUsable", t.playerUsable);
+    sync.field("team", t.team);
     // The version that brought the range stored it without meaning.
     if (sync.stores(TurretRangeVersion + 1)) {
-        sync.field(t.range);
+        sync.field("range", t.range);
     } else if (sync.stores(TurretRangeVersion)) {
         sync.unused(4);
     }
     if (!sync.saved()) return;
-    sync.field(t.mannedBy);
-    sync.field(t.turretTarget);
-    if (sync.stores(TurretCanMoveVersion)) sync.field(t.canMove);
+    sync.field("mannedBy", t.mannedBy);
+    sync.field("turretTarget", t.turretTarget);
+    if (sync.stores(TurretCanMoveVersion)) sync.field("canMove", t.canMove);
 }
 
 template <class Sync, class S>
 void syncSpawn(Sync& sync, S& s) {
-    sync.field(s.name);
-    sync.field(s.x);
-    sync.field(s.y);
-    sync.field(s.z);
+    sync.field("name", s.name);
+    sync.field("x", s.x);
+    sync.field("y", s.y);
+    sync.field("z", s.z);
     syncScripts(sync, s.scripts, SpawnScripts);
-    sync.field(s.paused);
-    sync.field(s.delay);
-    sync.field(s.interval);
-    sync.field(s.count);
-    sync.field(s.simultaneous);
-    sync.field(s.activationRadius);
+    sync.field("paused", s.paused);
+    sync.field("delay", s.delay);
+    sync.field("interval", s.interval);
+    sync.field("count", s.count);
+    sync.field("simultaneous", s.simultaneous);
+    sync.field("activationRadius", s.activationRadius);
     if (!sync.saved()) return;
-    sync.field(s.linkedCharacter);
-    sync.field(s.time);
+    sync.field("linkedCharacter", s.linkedCharacter);
+    sync.field("time", s.time);
     if (sync.stores(SpawnCountsVersion)) {
-        sync.field(s.born);
-        sync.field(s.died);
+        sync.field("born", s.born);
+        sync.field("died", s.died);
     }
 }
 
@@ -106,41 +106,41 @@ void deriveSpawnCounts(const ByteBuffer& buffer, Spawn& s) {
 
 template <class Sync, class F>
 void syncField(Sync& sync, F& f, const MapContext& context) {
-    sync.field(f.name);
-    sync.field(f.face);
-    sync.field(f.color1);
-    sync.field(f.color2);
-    sync.field(f.x);
-    sync.field(f.y);
-    sync.field(f.z);
-    sync.field(f.width);
-    sync.field(f.height);
-    sync.field(f.fieldValue);
-    sync.field(f.shadow);
-    sync.field(f.shadowColor);
-    sync.field(f.noDraw);
+    sync.field("name", f.name);
+    sync.field("face", f.face);
+    sync.field("color1", f.color1);
+    sync.field("color2", f.color2);
+    sync.field("x", f.x);
+    sync.field("y", f.y);
+    sync.field("z", f.z);
+    sync.field("width", f.width);
+    sync.field("height", f.height);
+    sync.field("fieldValue", f.fieldValue);
+    sync.field("shadow", f.shadow);
+    sync.field("shadowColor", f.shadowColor);
+    sync.field("noDraw", f.noDraw);
     syncScripts(sync, f.scripts, FieldScripts);
-    sync.field(f.value);
-    if (sync.stores(FieldLaterVersion)) sync.field(f.maximum);
-    sync.field(f.kind);
+    sync.field("value", f.value);
+    if (sync.stores(FieldLaterVersion)) sync.field("maximum", f.maximum);
+    sync.field("kind", f.kind);
     const GameData& data = context.data;
-    syncIdentifierReference(sync, f.font, f.fontId, data.fonts);
+    syncIdentifierReference(sync, "font", f.font, f.fontId, data.fonts);
     if (sync.stores(FieldLaterVersion)) {
-        syncIdentifierReference(sync, f.fullLook, f.fullLookId, data.dynamicObjectTypes);
-        syncIdentifierReference(sync, f.emptyLook, f.emptyLookId, data.dynamicObjectTypes);
-        sync.field(f.fillMode);
+        syncIdentifierReference(sync, "fullLook", f.fullLook, f.fullLookId, data.dynamicObjectTypes);
+        syncIdentifierReference(sync, "emptyLook", f.emptyLook, f.emptyLookId, data.dynamicObjectTypes);
+        sync.field("fillMode", f.fillMode);
     }
-    if (sync.stores(GaugeStyleVersion)) sync.field(f.gaugeStyle);
+    if (sync.stores(GaugeStyleVersion)) sync.field("gaugeStyle", f.gaugeStyle);
     if (sync.stores(GaugeArcVersion)) {
-        sync.field(f.gaugeStart);
-        sync.field(f.gaugeEnd);
+        sync.field("gaugeStart", f.gaugeStart);
+        sync.field("gaugeEnd", f.gaugeEnd);
     }
-    sync.field(f.alignX);
+    sync.field("alignX", f.alignX);
     if (sync.stores(FieldAlignVersion)) {
-        sync.field(f.alignY);
-        sync.field(f.direction);
+        sync.field("alignY", f.alignY);
+        sync.field("direction", f.direction);
     }
-    if (sync.stores(FieldAnchorVersion)) sync.field(f.anchor);
+    if (sync.stores(FieldAnchorVersion)) sync.field("anchor", f.anchor);
 }
 
 }  // namespace
@@ -166,6 +166,10 @@ void writeTurret(ByteBuffer& buffer, const Turret& t, StoredForm form, const Map
     syncTurret(sync, t, context);
 }
 
+void describeTurret(FieldDescriber& sync, const Turret& t, const MapContext& context) {
+    syncTurret(sync, t, context);
+}
+
 void readSpawn(ByteBuffer& buffer, StoredForm form, Spawn& s, const MapContext&) {
     s = Spawn{};
     FieldReader sync(buffer, form);
@@ -182,6 +186,10 @@ void writeSpawn(ByteBuffer& buffer, const Spawn& s, StoredForm form, const MapCo
     syncSpawn(sync, s);
 }
 
+void describeSpawn(FieldDescriber& sync, const Spawn& s, const MapContext&) {
+    syncSpawn(sync, s);
+}
+
 void readField(ByteBuffer& buffer, StoredForm form, Field& f, const MapContext& context) {
     f = Field{};
     f.gaugeEnd = FullTurn;
@@ -192,6 +200,10 @@ void readField(ByteBuffer& buffer, StoredForm form, Field& f, const MapContext& 
 
 void writeField(ByteBuffer& buffer, const Field& f, StoredForm form, const MapContext& context) {
     FieldWriter sync(buffer, form);
+    syncField(sync, f, context);
+}
+
+void describeField(FieldDescriber& sync, const Field& f, const MapContext& context) {
     syncField(sync, f, context);
 }
 

@@ -64,148 +64,157 @@ constexpr std::array<StoredScript, 9> VehicleScripts{
 // usesFuel: what versions before FuelFlagUntil store; later ones always use fuel.
 template <class Sync, class V>
 void syncVehicle(Sync& sync, V& v, std::uint8_t& usesFuel, const MapContext& context) {
-    sync.field(v.name);
+    sync.field("name", v.name);
     syncTint(sync, v);
     syncScripts(sync, v.scripts, VehicleScripts);
-    sync.field(v.angle);
-    sync.field(v.flipX);
-    sync.field(v.flipY);
-    sync.field(v.hp);
-    sync.field(v.maxHp);
-    if (!sync.stores(FuelFlagUntil)) sync.field(usesFuel);
-    sync.field(v.gas);
-    sync.field(v.maxGas);
-    sync.field(v.x);
-    sync.field(v.y);
-    sync.field(v.z);
+    sync.field("angle", v.angle);
+    sync.field("flipX", v.flipX);
+    sync.field("flipY", v.flipY);
+    sync.field("hp", v.hp);
+    sync.field("maxHp", v.maxHp);
+    if (!sync.stores(FuelFlagUntil)) sync.field("usesFuel", usesFuel);
+    sync.field("gas", v.gas);
+    sync.field("maxGas", v.maxGas);
+    sync.field("x", v.x);
+    sync.field("y", v.y);
+    sync.field("z", v.z);
     syncShadow(sync, v);
-    syncReference(sync, IdentifierReferencesVersion, v.vehicleType, v.vehicleTypeId, context.data.vehicleTypes,
-                  u"Vehicle type"sv, context);
-    sync.field(v.noDraw);
-    sync.field(v.noRect);
-    if (sync.stores(VehicleExistenceVersion)) sync.field(v.nonExistent);
+    syncReference(sync, "vehicleType", IdentifierReferencesVersion, v.vehicleType, v.vehicleTypeId,
+                  context.data.vehicleTypes, u"Vehicle type"sv, context);
+    sync.field("noDraw", v.noDraw);
+    sync.field("noRect", v.noRect);
+    if (sync.stores(VehicleExistenceVersion)) sync.field("nonExistent", v.nonExistent);
     if (sync.stores(VehicleKeyVersion)) {
-        syncReference(sync, VehicleKeyVersion, v.keyItem, v.keyItemId, context.data.itemTypes, u"Key item"sv, context);
+        syncReference(sync, "keyItem", VehicleKeyVersion, v.keyItem, v.keyItemId, context.data.itemTypes, u"Key item"sv,
+                      context);
     }
     if (!sync.saved()) return;
-    sync.field(v.driver);
-    sync.field(v.vehicleZone);
-    sync.field(v.canMove);
-    sync.field(v.steer);
-    sync.field(v.throttle);
-    sync.field(v.climb);
-    sync.field(v.extensionActive);
-    sync.field(v.wrecked);
-    if (sync.stores(VehicleMovedVersion)) sync.field(v.movedByScript);
+    sync.field("driver", v.driver);
+    sync.field("vehicleZone", v.vehicleZone);
+    sync.field("canMove", v.canMove);
+    sync.field("steer", v.steer);
+    sync.field("throttle", v.throttle);
+    sync.field("climb", v.climb);
+    sync.field("extensionActive", v.extensionActive);
+    sync.field("wrecked", v.wrecked);
+    if (sync.stores(VehicleMovedVersion)) sync.field("movedByScript", v.movedByScript);
 }
 
 template <class Sync, class S>
 void syncScenery(Sync& sync, S& s, const MapContext& context) {
-    syncReference(sync, IdentifierReferencesVersion, s.sceneryType, s.sceneryTypeId, context.data.sceneryTypes,
-                  u"Scenery type"sv, context);
-    sync.field(s.x);
-    sync.field(s.y);
+    syncReference(sync, "sceneryType", IdentifierReferencesVersion, s.sceneryType, s.sceneryTypeId,
+                  context.data.sceneryTypes, u"Scenery type"sv, context);
+    sync.field("x", s.x);
+    sync.field("y", s.y);
+}
+
+// The item's count, which two versions stored as currency.
+void syncCurrencyCount(FieldReader& sync, std::int32_t& count) {
+    const Currency stored = sync.buffer().readCurrency();
+    count = roundToInt32(sync.buffer(), static_cast<double>(stored.scaled) / Currency::Scale);
+}
+void syncCurrencyCount(FieldWriter& sync, std::int32_t count) {
+    sync.field("itemCount", Currency{std::int64_t{count} * Currency::Scale});
+}
+void syncCurrencyCount(FieldDescriber& sync, const std::int32_t& count) {
+    sync.field("itemCount", count);
 }
 
 template <class Sync, class M>
 void syncMapItem(Sync& sync, M& m, const MapContext& context) {
-    sync.field(m.x);
-    sync.field(m.y);
+    sync.field("x", m.x);
+    sync.field("y", m.y);
     if (sync.stores(ItemLookVersion)) {
         syncTint(sync, m);
-        sync.field(m.flipY);
-        sync.field(m.flipX);
-        sync.field(m.noDraw);
-        sync.field(m.passable);
+        sync.field("flipY", m.flipY);
+        sync.field("flipX", m.flipX);
+        sync.field("noDraw", m.noDraw);
+        sync.field("passable", m.passable);
         if (sync.stores(ItemShadowVersion)) {
-            sync.field(m.shadow);
+            sync.field("shadow", m.shadow);
         } else {
             sync.unused(1);
         }
         if (!sync.stores(ItemUnpaddedVersion)) sync.unused(ItemFillerBytes);
     }
     if (sync.stores(ItemShadowVersion)) {
-        sync.field(m.shadowColor);
-        sync.field(m.shadowSecondColour);
+        sync.field("shadowColor", m.shadowColor);
+        sync.field("shadowSecondColour", m.shadowSecondColour);
     }
     if (sync.stores(ItemLookIdVersion)) {
-        syncReference(sync, ItemLookIdVersion, m.look, m.lookId, context.data.dynamicObjectTypes, u"Look"sv, context);
+        syncReference(sync, "look", ItemLookIdVersion, m.look, m.lookId, context.data.dynamicObjectTypes, u"Look"sv,
+                      context);
     }
     auto& item = m.items[0];
-    syncReference(sync, IdentifierReferencesVersion, item.itemType, item.itemId, context.data.itemTypes, u"Item"sv,
-                  context);
+    syncReference(sync, "item", IdentifierReferencesVersion, item.itemType, item.itemId, context.data.itemTypes,
+                  u"Item"sv, context);
     if (sync.stores(ItemCurrencyCountFrom) && !sync.stores(ItemCurrencyCountUntil + 1)) {
-        const ByteBuffer& buffer = sync.buffer();
-        const auto toCount = [&buffer](Currency count) {
-            return roundToInt32(buffer, static_cast<double>(count.scaled) / Currency::Scale);
-        };
-        const auto toCurrency = [](std::int32_t count) { return Currency{std::int64_t{count} * Currency::Scale}; };
-        sync.template converted<Currency>(item.count, toCount, toCurrency);
+        syncCurrencyCount(sync, item.count);
     } else {
-        sync.field(item.count);
-        sync.field(m.items[1].count);  // the ammunition's
+        sync.field("itemCount", item.count);
+        sync.field("ammunitionCount", m.items[1].count);
     }
     if (sync.stores(ItemRespawnMsVersion)) {
-        sync.field(m.respawnMs);
+        sync.field("respawnMs", m.respawnMs);
     } else {
         sync.template converted<std::uint8_t>(
-            m.respawnMs, [](std::uint8_t units) { return units * ItemRespawnUnitMs; },
+            "respawnMs", m.respawnMs, [](std::uint8_t units) { return units * ItemRespawnUnitMs; },
             [](std::int32_t ms) { return ms / ItemRespawnUnitMs; });
     }
     if (sync.stores(ItemRewardsVersion)) {
-        sync.field(m.money);
-        sync.field(m.experience);
+        sync.field("money", m.money);
+        sync.field("experience", m.experience);
     }
     if (!sync.saved()) return;
-    sync.field(m.respawnCounter);
+    sync.field("respawnCounter", m.respawnCounter);
     if (sync.stores(ItemLookIdVersion)) {
-        sync.field(m.lookClock);
+        sync.field("lookClock", m.lookClock);
     } else {
         // Older saves keep only whether the look's animation runs.
         const auto running = [](auto clock) { return static_cast<std::int32_t>(clock != 0 ? 1 : 0); };
-        sync.template converted<std::uint8_t>(m.lookClock, running, running);
+        sync.template converted<std::uint8_t>("lookClock", m.lookClock, running, running);
     }
 }
 
 template <class Sync, class L>
 void syncLight(Sync& sync, L& l) {
     if (sync.stores(NamedLightVersion)) {
-        sync.field(l.name);
-        sync.field(l.on);
+        sync.field("name", l.name);
+        sync.field("on", l.on);
     }
     if (sync.stores(FloatLightVersion)) {
-        sync.field(l.x);
-        sync.field(l.y);
-        sync.field(l.z);
+        sync.field("x", l.x);
+        sync.field("y", l.y);
+        sync.field("z", l.z);
     } else {
-        sync.integerField(l.x);
-        sync.integerField(l.y);
+        sync.integerField("x", l.x);
+        sync.integerField("y", l.y);
     }
-    sync.field(l.radius);
-    sync.field(l.angleStart);
-    sync.field(l.angleEnd);
-    sync.field(l.falloff);
-    sync.field(l.red);
-    sync.field(l.green);
-    sync.field(l.blue);
-    sync.field(l.subtractive);
+    sync.field("radius", l.radius);
+    sync.field("angleStart", l.angleStart);
+    sync.field("angleEnd", l.angleEnd);
+    sync.field("falloff", l.falloff);
+    sync.field("red", l.red);
+    sync.field("green", l.green);
+    sync.field("blue", l.blue);
+    sync.field("subtractive", l.subtractive);
     if (sync.stores(FlickerVersion)) {
-        sync.field(l.flickerPattern);
-        sync.field(l.flickerPeriodMs);
+        sync.field("flickerPattern", l.flickerPattern);
+        sync.field("flickerPeriodMs", l.flickerPeriodMs);
     }
 }
 
 template <class Sync, class W>
 void syncWallBlock(Sync& sync, W& w) {
-    sync.field(w.x);
-    sync.field(w.y);
-    sync.field(w.sideColumn);
-    sync.field(w.sideRow);
-    sync.field(w.topColumn);
-    sync.field(w.topRow);
-    sync.field(w.doorBelow);
-    sync.field(w.height);
-    sync.field(w.drawnHeight);
+    sync.field("x", w.x);
+    sync.field("y", w.y);
+    sync.field("sideColumn", w.sideColumn);
+    sync.field("sideRow", w.sideRow);
+    sync.field("topColumn", w.topColumn);
+    sync.field("topRow", w.topRow);
+    sync.field("doorBelow", w.doorBelow);
+    sync.field("height", w.height);
+    sync.field("drawnHeight", w.drawnHeight);
 }
 
 }  // namespace
@@ -238,6 +247,11 @@ void writeVehicle(ByteBuffer& buffer, const Vehicle& v, StoredForm form, const M
     syncVehicle(sync, v, usesFuel, context);
 }
 
+void describeVehicle(FieldDescriber& sync, const Vehicle& v, const MapContext& context) {
+    std::uint8_t usesFuel = 1;
+    syncVehicle(sync, v, usesFuel, context);
+}
+
 void readScenery(ByteBuffer& buffer, StoredForm form, Scenery& s, const MapContext& context) {
     s = Scenery{};
     FieldReader sync(buffer, form);
@@ -249,6 +263,10 @@ void readScenery(ByteBuffer& buffer, StoredForm form, Scenery& s, const MapConte
 
 void writeScenery(ByteBuffer& buffer, const Scenery& s, StoredForm form, const MapContext& context) {
     FieldWriter sync(buffer, form);
+    syncScenery(sync, s, context);
+}
+
+void describeScenery(FieldDescriber& sync, const Scenery& s, const MapContext& context) {
     syncScenery(sync, s, context);
 }
 
@@ -270,6 +288,10 @@ void readMapItem(ByteBuffer& buffer, StoredForm form, MapItem& m, const MapConte
 
 void writeMapItem(ByteBuffer& buffer, const MapItem& m, StoredForm form, const MapContext& context) {
     FieldWriter sync(buffer, form);
+    syncMapItem(sync, m, context);
+}
+
+void describeMapItem(FieldDescriber& sync, const MapItem& m, const MapContext& context) {
     syncMapItem(sync, m, context);
 }
 
@@ -298,6 +320,10 @@ void writeLight(ByteBuffer& buffer, const Light& l, StoredForm form, const MapCo
     syncLight(sync, l);
 }
 
+void describeLight(FieldDescriber& sync, const Light& l, const MapContext&) {
+    syncLight(sync, l);
+}
+
 void readWallBlock(ByteBuffer& buffer, StoredForm form, WallBlock& w, const MapContext&) {
     w = WallBlock{};
     FieldReader sync(buffer, form);
@@ -307,6 +333,10 @@ void readWallBlock(ByteBuffer& buffer, StoredForm form, WallBlock& w, const MapC
 
 void writeWallBlock(ByteBuffer& buffer, const WallBlock& w, StoredForm form, const MapContext&) {
     FieldWriter sync(buffer, form);
+    syncWallBlock(sync, w);
+}
+
+void describeWallBlock(FieldDescriber& sync, const WallBlock& w, const MapContext&) {
     syncWallBlock(sync, w);
 }
 

@@ -18,48 +18,50 @@ constexpr std::int32_t FullProjectileVersion = 100400;
 
 // A plain index as the projectile holds it (a saved game is written by the runtime, so an index outside its
 // table is damage, error 9): none, or in the table; a look may also be unresolved (copied from its weapon).
-void syncIndex(FieldReader& sync, std::int32_t& index, std::size_t tableSize, std::u16string_view what,
+void syncIndex(FieldReader& sync, const char*, std::int32_t& index, std::size_t tableSize, std::u16string_view what,
                std::int32_t lowest = NoRecord) {
     index = readStoredIndex(sync.buffer(), tableSize, what, lowest);
 }
-void syncIndex(FieldWriter& sync, std::int32_t index, std::size_t, std::u16string_view, std::int32_t = NoRecord) {
-    sync.field(index);
+template <class Sync>
+void syncIndex(Sync& sync, const char* name, const std::int32_t& index, std::size_t, std::u16string_view,
+               std::int32_t = NoRecord) {
+    sync.field(name, index);
 }
 
 template <class Sync, class P>
 void syncProjectile(Sync& sync, P& p, const GameData& data) {
-    sync.field(p.x);
-    sync.field(p.y);
-    sync.field(p.z);
-    sync.field(p.angle);
-    sync.field(p.verticalSpeed);
+    sync.field("x", p.x);
+    sync.field("y", p.y);
+    sync.field("z", p.z);
+    sync.field("angle", p.angle);
+    sync.field("verticalSpeed", p.verticalSpeed);
     if (sync.stores(ShooterVersion)) {
-        sync.field(p.shooter);
+        sync.field("shooter", p.shooter);
     } else {
         sync.unused(4);
     }
-    syncIndex(sync, p.weapon, data.itemTypes.size(), u"Weapon"sv);
-    sync.field(p.range);
-    sync.field(p.speed);
-    if (sync.stores(LastZoneVersion)) sync.field(p.lastZone);
+    syncIndex(sync, "weapon", p.weapon, data.itemTypes.size(), u"Weapon"sv);
+    sync.field("range", p.range);
+    sync.field("speed", p.speed);
+    if (sync.stores(LastZoneVersion)) sync.field("lastZone", p.lastZone);
     if (!sync.stores(FullProjectileVersion)) return;
-    syncIndex(sync, p.look, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
-    syncIndex(sync, p.explosionLook, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
-    sync.field(p.kind);
-    sync.field(p.triggerMode);
+    syncIndex(sync, "look", p.look, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
+    syncIndex(sync, "explosionLook", p.explosionLook, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
+    sync.field("kind", p.kind);
+    sync.field("triggerMode", p.triggerMode);
     // Three bytes no reader looks at: two zeros and the weapon's lowest byte.
-    std::array<std::uint8_t, 3> filler{0, 0, static_cast<std::uint8_t>(p.weapon & 0xFF)};
-    sync.field(filler);
-    sync.field(p.damage);
-    sync.field(p.hitInterval);
-    sync.field(p.passMode);
-    sync.field(p.holdLastFrame);
-    sync.field(p.ageMs);
-    sync.field(p.turret);
-    sync.field(p.scaleX);
-    sync.field(p.scaleY);
-    sync.field(p.scaleZ);
-    sync.field(p.hitState);
+    const std::array<std::uint8_t, 3> filler{0, 0, static_cast<std::uint8_t>(p.weapon & 0xFF)};
+    sync.unused(filler);
+    sync.field("damage", p.damage);
+    sync.field("hitInterval", p.hitInterval);
+    sync.field("passMode", p.passMode);
+    sync.field("holdLastFrame", p.holdLastFrame);
+    sync.field("ageMs", p.ageMs);
+    sync.field("turret", p.turret);
+    sync.field("scaleX", p.scaleX);
+    sync.field("scaleY", p.scaleY);
+    sync.field("scaleZ", p.scaleZ);
+    sync.field("hitState", p.hitState);
 }
 
 }  // namespace
@@ -87,6 +89,10 @@ void readProjectile(ByteBuffer& buffer, std::int32_t version, Projectile& p, con
 
 void writeProjectile(ByteBuffer& buffer, const Projectile& p, std::int32_t version, const MapContext& context) {
     FieldWriter sync(buffer, StoredForm{version, true});
+    syncProjectile(sync, p, context.data);
+}
+
+void describeProjectile(FieldDescriber& sync, const Projectile& p, const MapContext& context) {
     syncProjectile(sync, p, context.data);
 }
 

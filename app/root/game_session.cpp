@@ -184,7 +184,8 @@ struct GameSession::Parts {
                                   .fullScreenHeight = options.settings.fullScreenHeight}};
 
     // The game as the platform reads it.
-    ProgramPlayedGame playedGame{{.state = state,
+    ProgramPlayedGame playedGame{{.data = data,
+                                  .state = state,
                                   .view = view,
                                   .interface = interface,
                                   .random = random,

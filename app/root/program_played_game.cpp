@@ -6,7 +6,7 @@
 namespace yeb {
 
 std::string ProgramPlayedGame::describeState() const {
-    std::string text = describeGameState(parts_.state, parts_.view);
+    std::string text = describeGameState(parts_.data, parts_.state, parts_.view);
     text += describeInterface(parts_.interface);
     text += "random state=" + std::to_string(parts_.random.state()) + '\n';
     return text;

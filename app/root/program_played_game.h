@@ -4,6 +4,7 @@
 #include "app/frontend/settings.h"
 #include "app/platforms/session_platform.h"
 #include "base/random_source.h"
+#include "game/game_data.h"
 #include "game/game_state.h"
 #include "game/view.h"
 #include "interface/interface_context.h"
@@ -14,6 +15,7 @@ namespace yeb {
 class ProgramPlayedGame final : public PlayedGame {
   public:
     struct Parts {
+        const GameData& data;
         GameState& state;
         const View& view;
         const InterfaceContext& interface;

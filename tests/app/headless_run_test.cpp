@@ -476,7 +476,8 @@ TEST_F(HeadlessRun, ASaveTooLargeToLoadAgainKeepsTheSlotsPreviousSave) {
 }
 
 // Each value of a record is written once, on the record's own line: the weather lists' bounds on lines of
-// their own, a character's footing and vertical speed once on its line.
+// their own, a character's footing and vertical speed once on the line of what it keeps beside its stored
+// fields.
 TEST_F(HeadlessRun, TheDigestWritesEachValueOnceOnItsRecordsLine) {
     const std::string digestFile = (folder / "demo.digest").string();
     ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", digestFile,
@@ -489,7 +490,7 @@ TEST_F(HeadlessRun, TheDigestWritesEachValueOnceOnItsRecordsLine) {
     };
     const std::regex map(R"(map\[-?\d+\])");
     const std::regex weather(R"(map\[-?\d+\]\.(clouds cloudParticlesUpper|rain rainParticlesUpper)=-?\d+)");
-    const std::regex character(R"(map\[-?\d+\]\.character\[\d+\] .*)");
+    const std::regex character(R"(map\[-?\d+\]\.character\[\d+\]\.runtime .*)");
     std::size_t maps = 0, weatherLines = 0, characters = 0;
     for (const std::string& line : linesOf(readText(digestFile))) {
         if (std::regex_match(line.substr(0, line.find(' ')), map)) ++maps;

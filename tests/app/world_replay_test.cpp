@@ -95,7 +95,7 @@ struct Battle : CombatFixture, PlayerInput {
         for (frame = 0; frame < Frames; ++frame) {
             view.frameElapsedMs = 12 + (frame * 7) % 23;  // 12 to 34 ms, never the same twice running
             updateWorld(update);
-            trace.push_back(describeGameState(state, view));
+            trace.push_back(describeGameState(data, state, view));
         }
         return trace;
     }

@@ -20,7 +20,7 @@ namespace yeb::test {
 namespace {
 
 // A value of the state's text: the line at path, its name. A path that starts with a party character's name
-// ("P0.combat") is that character's line on the party's map: a character that changes maps leaves an
+// ("P0", "P0.runtime") is that character's line on the party's map: a character that changes maps leaves an
 // unnamed copy behind and lives on at a new index.
 struct Check {
     std::string path;
@@ -79,7 +79,7 @@ std::optional<std::string> valueOf(const std::string& state, const Check& c) {
 ::testing::AssertionResult standsIn(const std::string& state, const Standing& s) {
     const std::optional<std::string> path = partyCharacter(state, s.who);
     if (!path) return ::testing::AssertionFailure() << s.who << " is not on the party's map";
-    const std::string box = digestValue(state, *path, "collisionBox").value_or("");
+    const std::string box = digestValue(state, *path + ".runtime", "collisionBox").value_or("");
     int left = 0, top = 0, right = 0, bottom = 0;
     if (std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) {
         return ::testing::AssertionFailure() << s.who << " has no collision box";
@@ -101,8 +101,8 @@ std::vector<Step> story() {
                       {"player[0]", "money", "250000"},  // $25.00
                       {"player[0]", "inventory", "1x2/0;4x12/0;"},
                       {"map[0]", "name", "village"},
-                      {"P0.combat", "current", "30"},  // hit points: full
-                      {"P1.combat", "current", "40"},
+                      {"P0", "stat[0].current", "30"},  // hit points: full
+                      {"P1", "stat[0].current", "40"},
                       {"variable[0]", "name", "TalkedToElder"},
                       {"variable[0]", "value", "3:0"},
                       {"wait[0]", "mode", "1"}},
@@ -139,7 +139,8 @@ std::vector<Step> story() {
     steps.push_back({"the brass key picked up by the pond, the message shown once for the visit",
                      partyKeys().press("Return").wait(5).walk("Right", 60).walk("Down", cells(2.5f)).wait(40),
                      {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
-                      {"map[0].mapItem[0]", "items", "0x1/0;-1x0/0;"},
+                      {"map[0].mapItem[0]", "item", "0"},
+                      {"map[0].mapItem[0]", "itemCount", "1"},
                       {"map[0].mapItem[0]", "respawnCounter", "2147483135"},
                       {"P1", "zoneInside", "0"},
                       {"interface", "shownWindows", "0"},
@@ -214,8 +215,8 @@ std::vector<Step> story() {
                      {{"game", "currentScreen", "7"},
                       {"player[0].party[0]", "level", "2"},
                       {"player[0].party[1]", "level", "2"},
-                      {"P0.combat", "current", "36"},  // a new level fills every statistic
-                      {"P1.combat", "current", "48"}},
+                      {"P0", "stat[0].current", "36"},  // a new level fills every statistic
+                      {"P1", "stat[0].current", "48"}},
                      {},
                      "the-level-up"});
     steps.push_back({"Action pages through the level-up's lines and closes its window",
@@ -281,7 +282,7 @@ std::vector<Step> story() {
     steps.push_back(
         {"east to the innkeeper: a night's rest for $5.00",
          partyKeys().walk("Right", cells(2)).walk("Up", 16).press("Return").wait(66).press("Return").wait(66),
-         {{"player[0]", "money", "130000"}, {"P0.combat", "current", "36"}, {"P1.combat", "current", "48"}},
+         {{"player[0]", "money", "130000"}, {"P0", "stat[0].current", "36"}, {"P1", "stat[0].current", "48"}},
          {{"P0", 26, 26}},
          "the-inn"});
     steps.push_back({"the morning's word, and the inn closed",
@@ -301,7 +302,7 @@ std::vector<Step> story() {
                      "the-items-screen"});
     steps.push_back({"a healing draught given to Ayla",
                      partyKeys().press("Return").wait(20).press("Return").wait(20),
-                     {{"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;6x1/0;7x6/0;"}, {"P0.combat", "current", "36"}},
+                     {{"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;6x1/0;7x6/0;"}, {"P0", "stat[0].current", "36"}},
                      {}});
     steps.push_back({"Status: Bram's level, statistics and what he wears",
                      menuEntry("Down", 3).press("Down").wait(20).press("Return").wait(20),
@@ -316,7 +317,8 @@ std::vector<Step> story() {
     steps.push_back({"the looted hunting bow put in Bram's hand from the slot's choices",
                      partyKeys().press("Return").wait(20).press("Return").wait(20),
                      {{"game", "currentScreen", "14"},
-                      {"P1.combat", "equipment", "6x0/0;-1x0/0;"},  // the bow; the sword back with the party
+                      {"P1", "equipment[0]", "6"},  // the bow; the sword back with the party
+                      {"P1", "equipment[1]", "-1"},
                       {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"}},
                      {},
                      "the-bow-equipped"});
@@ -342,7 +344,8 @@ std::vector<Step> story() {
              20),
          {{"game", "currentScreen", "21"},
           {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"},
-          {"P1.combat", "equipment", "6x0/0;-1x0/0;"},
+          {"P1", "equipment[0]", "6"},
+          {"P1", "equipment[1]", "-1"},
           {"switch[0]", "value", "-1"},
           {"map[0].door[0]", "openAmount", "0x1p+0"},
           {"map[0].door[2]", "openAmount", "0x1p+0"},

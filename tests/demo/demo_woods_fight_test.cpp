@@ -62,7 +62,8 @@ bool shotBy(const SessionSnapshot& shot, const std::string& shooter) {
 // The left and right edges of a character's collision box.
 std::pair<int, int> edges(const SessionSnapshot& shot, int character) {
     const std::string box =
-        digestValue(shot.state, "map[0].character[" + std::to_string(character) + "]", "collisionBox").value_or("");
+        digestValue(shot.state, "map[0].character[" + std::to_string(character) + "].runtime", "collisionBox")
+            .value_or("");
     int left = 0, top = 0, right = 0, bottom = 0;
     std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom);
     return {left, right};
@@ -102,7 +103,7 @@ struct WoodsFight : ::testing::Test {
         return -1;
     }
     int hitPoints(const SessionSnapshot& shot, int character) const {
-        return std::stoi(value(shot, "map[0].character[" + std::to_string(character) + "].combat", "current"));
+        return std::stoi(value(shot, "map[0].character[" + std::to_string(character) + "]", "stat[0].current"));
     }
     bool dead(const SessionSnapshot& shot, int character) const {
         return value(shot, "map[0].character[" + std::to_string(character) + "]", "state") == "3";
@@ -119,7 +120,7 @@ TEST_F(WoodsFight, AylasStonesBringDownTheBanditsWhoShootFromBeyondTheFence) {
     ASSERT_EQ(value(arrival, "map[0].character[1]", "name"), "Bandit scout");
     for (const int bandit : {0, 1}) {
         EXPECT_EQ(hitPoints(arrival, bandit), 6);
-        EXPECT_EQ(value(arrival, "map[0].character[" + std::to_string(bandit) + "].combat", "attackTarget"), "-1");
+        EXPECT_EQ(value(arrival, "map[0].character[" + std::to_string(bandit) + "]", "attackTarget"), "-1");
     }
     EXPECT_EQ(hitPoints(arrival, 2), 30);
     EXPECT_EQ(hitPoints(arrival, 3), 40);
@@ -155,8 +156,10 @@ TEST_F(WoodsFight, AylasStonesBringDownTheBanditsWhoShootFromBeyondTheFence) {
     ASSERT_EQ(value(after, "map[0]", "mapItems"), "2");
     const std::int32_t bow = itemNamed(game.data, u"Hunting bow");
     const std::int32_t arrow = itemNamed(game.data, u"Arrow");
-    EXPECT_EQ(value(after, "map[0].mapItem[0]", "items"), std::to_string(bow) + "x1/0;-1x0/0;");
-    EXPECT_EQ(value(after, "map[0].mapItem[1]", "items"), std::to_string(arrow) + "x6/0;-1x0/0;");
+    EXPECT_EQ(value(after, "map[0].mapItem[0]", "item"), std::to_string(bow));
+    EXPECT_EQ(value(after, "map[0].mapItem[0]", "itemCount"), "1");
+    EXPECT_EQ(value(after, "map[0].mapItem[1]", "item"), std::to_string(arrow));
+    EXPECT_EQ(value(after, "map[0].mapItem[1]", "itemCount"), "6");
 }
 
 TEST_F(WoodsFight, WithoutAylasStonesTheBanditsStandAndTheArrowsKeepComing) {
@@ -193,8 +196,8 @@ TEST_F(WoodsFight, TheScoutsDefeatBringsThePartyALevelInAWindowAcrossTheView) {
     EXPECT_EQ(hitPoints(levelUp, 3), 48);
     // The world waits while the window shows.
     EXPECT_EQ(value(shots.back(), "interface", "currentScreen"), "7");
-    EXPECT_EQ(value(shots.back(), "map[0].character[2]", "collisionBox"),
-              value(levelUp, "map[0].character[2]", "collisionBox"));
+    EXPECT_EQ(value(shots.back(), "map[0].character[2].runtime", "collisionBox"),
+              value(levelUp, "map[0].character[2].runtime", "collisionBox"));
 
     const std::string window = "window[7]";
     int left = 0, top = 0, across = 0, down = 0;

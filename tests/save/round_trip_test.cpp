@@ -36,7 +36,8 @@ TEST_F(SavedGameRoundTrip, AGameSavedAndLoadedIntoFreshObjectsSavesAgainToTheSam
 
     // What the digest shows of the two games agrees too, the counts aside.
     loaded.state.saveCount = running.state.saveCount;
-    EXPECT_EQ(describeGameState(loaded.state, View{}), describeGameState(running.state, View{}));
+    EXPECT_EQ(describeGameState(loaded.data, loaded.state, View{}),
+              describeGameState(running.data, running.state, View{}));
 }
 
 TEST_F(SavedGameRoundTrip, TheAwkwardValuesComeBackAsTheyWere) {

@@ -42,7 +42,7 @@ class SlotScreensRoundTrip : public SavedGameFixture {
     std::string digest() {
         const std::int32_t screen = running.state.currentScreen;
         running.state.currentScreen = 0;
-        std::string text = describeGameState(running.state, View{});
+        std::string text = describeGameState(running.data, running.state, View{});
         running.state.currentScreen = screen;
         return text;
     }

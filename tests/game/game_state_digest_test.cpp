@@ -1,0 +1,140 @@
+// The digest sees every stored field: each field the records' descriptions tell is changed in turn where the
+// record keeps it, and the text a replay compares must change with it. The fields come from the descriptions
+// themselves, so a field added to a record is tried here without a change to this test.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game_state_digest.h"
+
+namespace yeb::test {
+namespace {
+
+// A field as the description told it, and how to change it in the record and put it back.
+struct ToldField {
+    std::string name;
+    std::function<void()> change;
+    std::function<void()> restore;
+};
+
+// Keeps every field it is told, as "path name". The records it is told of are the test's own state, which is
+// not const: the descriptions only pass them on as const.
+class ToldFields final : public StoredRecordSink {
+  public:
+    std::vector<std::string> records;
+    std::vector<ToldField> fields;
+
+    void record(std::string_view path) override { records.emplace_back(path); }
+    void field(std::string_view name, const std::uint8_t& value) override { flipLowBit(name, value); }
+    void field(std::string_view name, const std::int16_t& value) override { flipLowBit(name, value); }
+    void field(std::string_view name, const std::int32_t& value) override { flipLowBit(name, value); }
+    void field(std::string_view name, const float& value) override {
+        add(name, value, [](float& kept) { kept += 1.0f; });
+    }
+    void field(std::string_view name, const Currency& value) override {
+        add(name, value, [](Currency& kept) { kept.scaled ^= 1; });
+    }
+    void field(std::string_view name, const std::u16string& value) override {
+        add(name, value, [](std::u16string& kept) { kept += u'x'; });
+    }
+    void field(std::string_view name, const Variant& value) override {
+        add(name, value, [](Variant& kept) { kept = Variant::fromString(u"changed"); });
+    }
+    void field(std::string_view name, const Rect& value) override {
+        add(name, value, [](Rect& kept) { kept.left ^= 1; });
+    }
+    void field(std::string_view name, std::span<const std::uint8_t> bytes) override {
+        auto& first = const_cast<std::uint8_t&>(bytes.front());
+        add(name, first, [](std::uint8_t& kept) { kept ^= 1; });
+    }
+    void reference(std::string_view name, const std::int32_t& index, const RecordId& id) override {
+        flipLowBit(name, index);
+        if (index == UnresolvedRecord) {
+            add(std::string(name) + " id", id, [](RecordId& kept) { kept.bytes[0] ^= 1; });
+        }
+    }
+
+  private:
+    template <class T>
+    void flipLowBit(std::string_view name, const T& value) {
+        add(name, value, [](T& kept) { kept = static_cast<T>(kept ^ 1); });
+    }
+    template <class T, class Change>
+    void add(std::string_view name, const T& value, Change change) {
+        T& kept = const_cast<T&>(value);
+        const T was = value;
+        fields.push_back({records.back() + ' ' + std::string(name), [&kept, change] { change(kept); },
+                          [&kept, was] { kept = was; }});
+    }
+};
+
+// A game with one entry in every list of a map, and lists of their own in those entries that hold some.
+struct EveryRecord {
+    GameData data;
+    GameState state;
+    View view;
+
+    EveryRecord() {
+        Map& map = state.maps.append();
+        map.dynamicObjects.emplace_back().look = UnresolvedRecord;
+        map.doors.emplace_back();
+        map.zones.emplace_back();
+        map.blockingRects.emplace_back();
+        Character& c = map.characters.emplace_back();
+        c.stats.resize(2);
+        c.inventory.resize(1);
+        c.equipment.resize(1);
+        c.movePath = {7};
+        c.commandQueue = {3, 4};
+        c.commandQueueTop = 1;
+        c.scripts[0].staticVariables.push_back({u"count", Variant::fromLong(1)});
+        map.vehicles.emplace_back();
+        map.sceneries.emplace_back();
+        map.mapItems.emplace_back();
+        map.lights.emplace_back();
+        map.projectiles.emplace_back();
+        map.wallBlocks.emplace_back();
+        map.turrets.emplace_back();
+        map.spawns.emplace_back();
+        map.fields.emplace_back();
+    }
+};
+
+TEST(GameStateDigest, EveryStoredFieldOfEveryRecordChangesTheDigest) {
+    EveryRecord game;
+    ToldFields told;
+    describeStoredRecords(told, game.data, game.state);
+    // The fixture holds a record of every kind the game stores.
+    const std::vector<std::string> kinds = {
+        "game",
+        "map[0].dynamicObject[0]",
+        "map[0].door[0]",
+        "map[0].zone[0]",
+        "map[0].blockingRect[0]",
+        "map[0].character[0]",
+        "map[0].vehicle[0]",
+        "map[0].scenery[0]",
+        "map[0].mapItem[0]",
+        "map[0].light[0]",
+        "map[0].projectile[0]",
+        "map[0].wallBlock[0]",
+        "map[0].turret[0]",
+        "map[0].spawn[0]",
+        "map[0].field[0]",
+    };
+    EXPECT_EQ(told.records, kinds);
+
+    const std::string before = describeGameState(game.data, game.state, game.view);
+    for (const ToldField& field : told.fields) {
+        field.change();
+        EXPECT_NE(describeGameState(game.data, game.state, game.view), before) << field.name;
+        field.restore();
+    }
+    EXPECT_EQ(describeGameState(game.data, game.state, game.view), before);
+}
+
+}  // namespace
+}  // namespace yeb::test
