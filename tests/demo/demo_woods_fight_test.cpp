@@ -265,7 +265,7 @@ TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
     const std::string leader = "P" + digestValue(shot.state, "player[0]", "controlledMember").value_or("?");
     const std::optional<std::string> path = digestPathNamed(shot.state, "map[" + map + "].character[", leader);
     if (!path) return ::testing::AssertionFailure() << leader << " is not on the party's map " << map;
-    const std::string box = digestValue(shot.state, *path, "collisionBox").value_or("");
+    const std::string box = digestValue(shot.state, *path + ".runtime", "collisionBox").value_or("");
     int left = 0, top = 0, right = 0, bottom = 0;
     if (std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) {
         return ::testing::AssertionFailure() << leader << " has no collision box";
