@@ -14,6 +14,7 @@
 // the button that opened it.
 //
 // Runs with or without a renderer: the caller brackets draw() with ImGui's frame (and its backends, if any).
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -97,6 +98,7 @@ class FrontEndUi {
     void okCancel(FrontEnd& frontEnd, int width, int height, bool okEnabled = true);
 
     ImGuiContext* context_ = nullptr;
+    std::vector<std::uint8_t> fontBytes_;  // the font file's, read once
     ImFont* font_ = nullptr;
     ImFont* footerFont_ = nullptr;
     FrontEndForm form_ = FrontEndForm::Closed;

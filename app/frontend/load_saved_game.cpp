@@ -1,9 +1,8 @@
 #include "app/frontend/load_saved_game.h"
 
-#include <fstream>
-#include <system_error>
-
+#include "base/error.h"
 #include "base/paths.h"
+#include "base/regular_file.h"
 
 namespace yeb {
 
@@ -11,13 +10,11 @@ namespace {
 
 // A file the game's load could at least open and that holds something; what it holds is the load's to judge.
 bool readableSave(const std::filesystem::path& file) {
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(file, failed)) return false;
-    const std::uintmax_t size = std::filesystem::file_size(file, failed);
-    if (failed || size == 0) return false;
-    std::ifstream in(file, std::ios::binary);
-    char first = 0;
-    return static_cast<bool>(in.read(&first, 1));
+    try {
+        return RegularFile(file).size() > 0;
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <tuple>
 
 #include <SDL2/SDL.h>
@@ -20,6 +21,7 @@
 #include "base/message_box.h"
 #include "base/paths.h"
 #include "base/random_source.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "data/resources.h"
 #include "platform/audio/midi_font.h"
@@ -80,9 +82,12 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     if (!line.settingsFolder.empty()) options.gameFolder = line.settingsFolder;
     HeadlessOptions headless{.frames = line.frames, .step = line.step, .trace = !line.traceFile.empty()};
     if (!line.inputFile.empty()) {
-        std::ifstream in(line.inputFile);
-        if (!in) {
-            std::fprintf(stderr, "RunTimeYeb: cannot read the input script %s\n", line.inputFile.string().c_str());
+        std::istringstream in;
+        try {
+            const std::vector<std::uint8_t> bytes = readRegularFile(line.inputFile);
+            in.str(std::string(bytes.begin(), bytes.end()));
+        } catch (const Error& e) {
+            std::fprintf(stderr, "RunTimeYeb: cannot read the input script: %s\n", toUtf8(e.description()).c_str());
             return 2;
         }
         headless.input = readInputScript(in);

@@ -528,6 +528,42 @@ TEST_F(HeadlessRun, SettingsValuesWhoseLogCannotBeWrittenAreToldOnce) {
     }
 }
 
+// A settings file that is no regular file: a named pipe, which held the run for ever at its open (no signal
+// ended it), or a link to a device without end, which was read until memory ran out. The run plays on the
+// defaults, and the error log beside the program says which file was not read and why.
+TEST_F(HeadlessRun, ASettingsFileThatIsNoRegularFileIsPassedOverWithAReason) {
+    const std::filesystem::path settings = folder / "settings";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const auto pipe = [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); };
+    const auto endless = [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); };
+    const Case cases[] = {
+        {"a pipe for DATA.INI", "DATA.INI", pipe},
+        {"a device for DATA.INI", "DATA.INI", endless},
+        {"a pipe for SETTINGS.INI", "SETTINGS.INI", pipe},
+        {"a device for INPUT.INI", "INPUT.INI", endless},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(settings);
+        std::filesystem::create_directories(settings);
+        std::filesystem::remove(program / "ERROR.LOG");
+        c.make(settings / c.file);
+        const std::string digest = (folder / "unread.digest").string();
+        // Bounded: a run that waits is killed, and fails here instead of holding up the suite.
+        ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", digest,
+                              "--settings", settings.string(), container.string()},
+                             std::chrono::seconds(60)),
+                  0);
+        EXPECT_EQ(test::digestValue(readText(digest), "options", "screenHeight"), "600");
+        EXPECT_EQ(readText(program / "ERROR.LOG"), "Path/File access error (" + (settings / c.file).string() +
+                                                       ": not a regular file); it is not read.\r\n");
+    }
+}
+
 // A full-screen game whose window loses the focus: the device is lost until the focus comes back, and the run
 // still ends at its last pass whether or not it does.
 TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
