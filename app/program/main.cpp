@@ -93,7 +93,9 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
         headless.input = readInputScript(in);
     }
     Resources resources;
-    if (!loadContainer(resources, line, options, programName, boxes)) return 1;
+    if (!loadContainer(resources, line, options, programName, boxes)) {
+        return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 1;
+    }
     // A refused value whose note the error log cannot take is told once, on standard error.
     ErrorLog settingsLog{options.programFolder, settingsNotice(boxes)};
     options.settings =
