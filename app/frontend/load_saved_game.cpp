@@ -1,7 +1,6 @@
 #include "app/frontend/load_saved_game.h"
 
 #include "base/error.h"
-#include "base/paths.h"
 #include "base/regular_file.h"
 
 namespace yeb {
@@ -30,10 +29,10 @@ LoadSavedGame::LoadSavedGame(const FrontEndContext& context) : context_(context)
     if (context.settings.voiceEnabled != 0) context.host.speak(u"Load Saved Game", 3);
 }
 
-std::optional<std::u16string> LoadSavedGame::click(int slot) {
+std::optional<std::filesystem::path> LoadSavedGame::click(int slot) {
     if (slot < 0 || slot >= SaveSlotCount || !slots[static_cast<size_t>(slot)].enabled) return std::nullopt;
     if (context_.settings.voiceEnabled == 0) context_.host.releaseVoice();
-    return fromPath(slots[static_cast<size_t>(slot)].file);
+    return slots[static_cast<size_t>(slot)].file;
 }
 
 bool LoadSavedGame::anySaved() const {

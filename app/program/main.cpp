@@ -55,7 +55,7 @@ SessionOptions sessionOptions(const CommandLine& line) {
     options.container = line.container.empty() ? options.programFolder / "DATA.YRC" : line.container;
     std::error_code failed;
     options.gameFolder = chooseGameFolder(line.container, std::filesystem::current_path(failed), options.programFolder);
-    options.saveFile = fromPath(line.saveFile);
+    options.saveFile = line.saveFile;
     return options;
 }
 
@@ -159,7 +159,7 @@ class DesktopGame final : public MenuGame {
     };
     explicit DesktopGame(Parts parts) : parts_(parts) {}
 
-    bool play(const std::u16string& saveFile, FrontEndHost& host) override {
+    bool play(const std::filesystem::path& saveFile, FrontEndHost& host) override {
         parts_.window.hide();
         SessionOptions options = parts_.base;
         options.saveFile = saveFile;

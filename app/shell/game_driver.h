@@ -54,7 +54,7 @@ struct GameDriver {
 // Plays from the devices to the window's close. saveFile empty starts a new game, else loads that saved game;
 // it is empty when start returns. False when the last game run never began to play: its devices, its game
 // information, its resources, its first scripts or its saved game failed (each told in its box).
-bool start(const GameDriver& driver, std::u16string& saveFile);
+bool start(const GameDriver& driver, std::filesystem::path& saveFile);
 
 // Resets the state, reads the game information and gives the party its defaults; false after the
 // "State Error" box.

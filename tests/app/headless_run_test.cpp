@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/frontend/front_end.h"
+#include "app/frontend/program_host.h"
 #include "app/platforms/headless_platform.h"
 #include "app/root/game_session.h"
 #include "base/message_box.h"
@@ -139,13 +141,13 @@ struct HeadlessRun : ::testing::Test {
         return runBounded(runArguments(name, input, program, folder.path(), container));
     }
 
-    std::string runInProcess(const std::u16string& saveFile = {}) {
+    std::string runInProcess(const std::filesystem::path& saveFile = {}) {
         RandomSource random(7);
         return runInProcess(random, saveFile);
     }
 
     // A game of a run whose program seeded random earlier.
-    std::string runInProcess(RandomSource& random, const std::u16string& saveFile = {}) {
+    std::string runInProcess(RandomSource& random, const std::filesystem::path& saveFile = {}) {
         Resources resources;
         ConsoleMessageBoxes boxes;
         EXPECT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
@@ -217,7 +219,7 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
 TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {
     const std::filesystem::path save = folder / "SAVE0.YSV";
     writeSave(container, folder.path(), save);
-    const std::string loaded = runInProcess(fromUtf8(save.string()));
+    const std::string loaded = runInProcess(save);
     const std::string fresh = runInProcess();
     EXPECT_EQ(fresh.find("gameClockMs=4"), std::string::npos);
     EXPECT_NE(loaded.find("gameClockMs=4"), std::string::npos) << loaded.substr(0, 200);
@@ -409,6 +411,88 @@ TEST_F(HeadlessRun, AReplayKeepsWhatItsGameWritesInItsSettingsFolder) {
     }
     EXPECT_EQ(digests[0], digests[1]);
     EXPECT_EQ(listing(game), before);
+}
+
+// The start menu's game in this process: a headless session of the container from the saved game the menu's
+// slot hands it, keeping what the load made of it.
+class MenuLoad final : public MenuGame {
+  public:
+    MenuLoad(const Resources& resources, SessionOptions base) : resources_(resources), base_(std::move(base)) {}
+
+    bool play(const std::filesystem::path& saveFile, FrontEndHost&) override {
+        SessionOptions options = base_;
+        options.saveFile = saveFile;
+        ConsoleMessageBoxes boxes;
+        HeadlessPlatform platform(boxes, {.frames = 4});
+        audio::AudioSystem audio;
+        RandomSource random(7);
+        GameSession session(resources_, std::move(options), platform, audio, random, nullptr);
+        session.run();
+        failure = session.loadFailure();
+        digest = platform.digest();
+        return true;
+    }
+
+    std::u16string failure;
+    std::string digest;
+
+  private:
+    const Resources& resources_;
+    SessionOptions base_;
+};
+
+// A game whose folder's name is no UTF-8 (Latin-1, as on older disks): its settings are read there and its
+// error log written beside the program there, and a game saved there loads from the start menu's slot and with
+// --load, the saved game's name kept as the system gives it.
+TEST_F(HeadlessRun, AFolderNamedInLatin1KeepsItsSettingsAndSavedGames) {
+    const std::filesystem::path cafe = folder / "caf\xe9";
+    const std::filesystem::path installed = cafe / "program";
+    std::filesystem::create_directories(installed);
+    for (const char* file : {"RunTimeYeb", "libMathYeb.so"}) std::filesystem::copy_file(file, installed / file);
+    writeText(cafe / "SETTINGS.INI", "[Render]\r\nWindowed=-1\r\nHeight=99999999999\r\n");
+    writeText(folder / "save.txt", saveIntoFirstSlot());
+    const std::string saved = (folder / "saved.digest").string();
+    ASSERT_EQ(runBounded({(installed / "RunTimeYeb").string(), "--headless", "--frames", "160", "--seed", "7",
+                          "--input", (folder / "save.txt").string(), "--digest", saved, "--settings", cafe.string(),
+                          container.string()}),
+              0);
+    EXPECT_EQ(test::digestValue(readText(saved), "options", "windowed"), "-1");
+    EXPECT_EQ(readText(installed / "ERROR.LOG"),
+              "SETTINGS.INI [Render] Height=99999999999 is not a number from 240 to 16384; 600 is used instead.\r\n");
+    ASSERT_TRUE(std::filesystem::is_regular_file(cafe / "SAVE0.YSV"));
+
+    const std::filesystem::path errors = folder / "load.txt";
+    const std::string loaded = (folder / "loaded.digest").string();
+    EXPECT_EQ(runBounded({(installed / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", loaded,
+                          "--settings", cafe.string(), "--load", (cafe / "SAVE0.YSV").string(), container.string()},
+                         std::chrono::seconds(120), errors),
+              0)
+        << readText(errors);
+    EXPECT_EQ(test::digestValue(readText(loaded), "game", "saveCount"), "1");
+
+    Resources resources;
+    ConsoleMessageBoxes boxes;
+    ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
+    SessionOptions base;
+    base.container = container;
+    base.programFolder = installed;
+    base.gameFolder = cafe;
+    MenuLoad game(resources, base);
+    audio::AudioSystem audio;
+    Voice voice(audio, {});  // no speech engine: the menu stays silent
+    ProgramHost host(audio, voice, true, game);
+    Settings settings;
+    settings.gameFolder = cafe;
+    ErrorLog errorLog{installed, settingsNotice(boxes)};
+    const GameConfig config = GameConfig::fromResources(resources);
+    FrontEnd frontEnd({settings, config, host, boxes, installed, errorLog});
+    ASSERT_TRUE(frontEnd.open());
+    frontEnd.pressMenuButton(LoadSavedGameButton);
+    ASSERT_EQ(frontEnd.form(), FrontEndForm::LoadSavedGame);
+    EXPECT_EQ(frontEnd.loadSavedGame()->slots[0].caption, u"Slot 1Jo");
+    frontEnd.pressSlot(0);
+    EXPECT_EQ(game.failure, u"");
+    EXPECT_EQ(test::digestValue(game.digest, "game", "saveCount"), "1");
 }
 
 // Each value of a record is written once, on the record's own line: the weather lists' bounds on lines of
