@@ -335,6 +335,9 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
     writeText(folder / "bad.txt", "3 key NoSuchKey down\n");
     EXPECT_EQ(runProgram("bad", "bad.txt"), 1);
     EXPECT_EQ(runProgram("missing", "absent.txt"), 2);
+    // A named pipe is refused at once: its open would wait for a writer that never comes.
+    ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
+    EXPECT_EQ(runProgram("pipe", "pipe.txt"), 2);
 }
 
 // The demo the build packs beside the program, played with a settings folder of its own: the game made for
