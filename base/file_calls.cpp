@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace yeb {
 
 FileCalls systemFileCalls() {
@@ -19,6 +21,18 @@ FileCalls systemFileCalls() {
 int createFreshFile(const FileCalls& calls, const std::filesystem::path& path) {
     calls.unlink(path.c_str());
     return calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+int writeAll(const FileCalls& calls, int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long written = calls.write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return ENOSPC;
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
 }
 
 }  // namespace yeb

@@ -1,9 +1,12 @@
 #pragma once
-// The few calls of the operating system that open the game's container and replace a file through a new one,
-// behind one seam so that a test can fail each of them, and the one way such a new file is made.
+// The few calls of the operating system that open the game's files and replace a file through a new one,
+// behind one seam so that a test can fail each of them, the one way such a new file is made, and the one way
+// bytes are written to it.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 namespace yeb {
 
@@ -25,5 +28,9 @@ FileCalls systemFileCalls();
 // what it points to), then the file is created exclusively, so that no link is followed, not even one planted
 // in between. The descriptor, or -1 with errno set (a name that could not be cleared fails here).
 int createFreshFile(const FileCalls& calls, const std::filesystem::path& path);
+
+// Writes all of bytes to fd, going on after a signal: 0, or the system's error number of the write that failed
+// (ENOSPC for one that took nothing, which would otherwise be tried for ever).
+int writeAll(const FileCalls& calls, int fd, std::span<const std::uint8_t> bytes);
 
 }  // namespace yeb

@@ -1,9 +1,13 @@
 #include "base/paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
+#include "base/regular_file.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -32,19 +36,14 @@ std::u16string fromPath(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> whyNotAFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::string();
-    if (error) return error.message();
-    switch (status.type()) {
-        case std::filesystem::file_type::regular:
-            return std::nullopt;
-        case std::filesystem::file_type::directory:
-            // The system's "Is a directory" leaves a player wondering which game file is meant.
-            return "a folder, not a game file";
-        default:
-            return "not a regular file";
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::string();
+        return std::string(std::strerror(errno));
     }
+    std::string why = whyNotRead(info.st_mode);
+    if (why.empty()) return std::nullopt;
+    return why;
 }
 
 }  // namespace yeb

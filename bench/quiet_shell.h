@@ -15,7 +15,7 @@ class QuietShell final : public ShellServices {
     void updateInterfaceScreens() override {}
     void keyPress(std::int32_t) override {}
     void initBuiltinWindows(bool) override {}
-    std::int32_t loadGame(const std::u16string&) override { return 0; }
+    std::int32_t loadGame(const std::filesystem::path&) override { return 0; }
     void playMusic(std::int32_t) override {}
     void renderFrame() override {}
     void logError(std::u16string_view) override {}

@@ -5,14 +5,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <system_error>
+#include <span>
 #include <utility>
 
 #include "base/error.h"
 #include "base/file_calls.h"
 #include "base/paths.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -85,16 +85,8 @@ void replaceFile(const std::filesystem::path& file, std::string_view text) {
     temporary += ".tmp";
     const int out = createFreshFile(systemFileCalls(), temporary);
     if (out < 0) cannotWrite(temporary, errno);
-    std::size_t written = 0;
-    int error = 0;
-    while (written < text.size() && error == 0) {
-        const ssize_t n = ::write(out, text.data() + written, text.size() - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            error = errno;
-        }
-    }
+    int error =
+        writeAll(systemFileCalls(), out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (error == 0 && ::fsync(out) != 0) error = errno;
     if (::close(out) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
@@ -131,19 +123,12 @@ IniFile::IniFile(std::string bytes) : bytes_(std::move(bytes)) {
 }
 
 IniFile IniFile::read(const std::filesystem::path& file) {
-    // Anything but a file (a folder, a pipe, a device) reads as empty too.
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(file, failed)) return {};
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    // A file that shrank while it was read keeps what was read.
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return IniFile(std::move(bytes));
+    try {
+        const std::vector<std::uint8_t> bytes = readRegularFile(file);
+        return IniFile(std::string(bytes.begin(), bytes.end()));
+    } catch (const Error&) {
+        return {};
+    }
 }
 
 std::string_view IniFile::line(std::size_t index) const {

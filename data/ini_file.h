@@ -18,8 +18,8 @@ class IniFile {
     IniFile() = default;
     // A file's bytes: lines parted by LF, a CR before it dropped.
     explicit IniFile(std::string bytes);
-    // A file that cannot be read (absent, or a folder in its place) reads as empty: every key takes its default.
-    // The file is read whole, in one piece.
+    // A file that cannot be read (absent, or a folder, a named pipe or a device in its place) reads as empty:
+    // every key takes its default. The file is read whole, in one piece, no further than its size when opened.
     static IniFile read(const std::filesystem::path& file);
 
     // The key's text (at most 254 characters), or defaultValue when the section or key is absent.

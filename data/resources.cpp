@@ -1,18 +1,14 @@
 #include "data/resources.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <span>
 
 #include "base/error.h"
 #include "base/memory_limit.h"
 #include "base/paths.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "data/inflated_stream.h"
@@ -20,42 +16,6 @@
 namespace yeb {
 
 namespace {
-
-[[noreturn]] void raiseAccessError(const std::filesystem::path& path, const char* reason) {
-    raise(err::PathFileAccess,
-          standardErrorText(err::PathFileAccess) + u" (" + fromPath(path) + u": " + fromUtf8(reason) + u")");
-}
-
-// Closes the descriptor however the read ends.
-struct FileDescriptor {
-    FileDescriptor(const FileCalls& calls, int fd) : calls(calls), fd(fd) {}
-    ~FileDescriptor() { calls.close(fd); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    const FileCalls& calls;
-    int fd;
-};
-
-// Opening without blocking keeps a named pipe put in the file's place after the check from stalling the
-// start-up; the descriptor's own type is checked again, since the path may have changed in between.
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, const FileCalls& calls) {
-    const int fd = calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) raiseAccessError(path, std::strerror(errno));
-    const FileDescriptor file(calls, fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) raiseAccessError(path, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) raiseAccessError(path, "not a regular file");
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) raiseAccessError(path, std::strerror(errno));
-        if (got == 0) raiseAccessError(path, "the file became shorter while it was read");
-        done += static_cast<size_t>(got);
-    }
-    return bytes;
-}
 
 // The container is the player's file, not a fault of the program: the box says what is wrong with it, and where.
 MessageBoxRequest unreadableContainerBox(int number, const std::u16string& description) {
@@ -186,8 +146,8 @@ int loadResourceFile(Resources& resources, const std::filesystem::path& path, in
         return err::FileNotFound;
     }
     try {
-        resources.assign(parseResourceContainer(readWholeFile(path, calls), fromPath(path.filename()), legacyNameLength,
-                                                processMemoryLimit()));
+        resources.assign(parseResourceContainer(readRegularFile(path, calls), fromPath(path.filename()),
+                                                legacyNameLength, processMemoryLimit()));
         return 0;
     } catch (const Error& e) {
         resources.clear();

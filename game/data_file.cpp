@@ -1,12 +1,9 @@
 #include "game/data_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "base/error.h"
-#include "base/paths.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -15,12 +12,6 @@ DataFile openDataFile(ByteBuffer& file) {
     const std::int32_t version = file.readInt32();
     if (version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
     return DataFile{version, file};
-}
-
-std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) raise(err::FileNotFound, u"File not found: " + fromPath(path));
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void readBlobReplacing(ByteBuffer& buffer, ImageBytes& target) {

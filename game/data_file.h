@@ -3,7 +3,6 @@
 // runtime, and the fields behind it read with a byte buffer. Loaders read from the file's bytes, so the same
 // code serves the entries of the container, files on disk and the fuzzers.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,6 @@ struct DataFile {
 // A version above 100445 raises -1 "Resource is too new for this version of MapYeb."; a file too short to
 // hold its version raises error 62.
 DataFile openDataFile(ByteBuffer& file);
-
-// The whole file at path; a file that cannot be opened raises error 53 naming it.
-std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path);
 
 // A blob into target; an empty blob leaves target as it was. A fresh record's target is empty, and most blobs
 // of a file (a tile without a picture of its own) are: that case is settled in line.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <exception>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -10,6 +11,8 @@
 #include <unordered_map>
 
 #include "base/error.h"
+#include "base/file_calls.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "game/data_file.h"
 #include "mathlib/binding/math_library.h"
@@ -274,13 +277,22 @@ void skipUnusedTable(ByteBuffer& gameInformation) {
 }
 
 // Copies of files from the folder "System" beside the game's folder, for the editor; nothing reads them
-// and every failure is ignored.
+// and every failure is ignored. Only a regular file is copied, and the copy is a new file in place of
+// whatever had its name.
 void copyFromSystemFolder(const std::filesystem::path& gameFolder, std::initializer_list<const char*> names) {
     const std::filesystem::path systemFolder = gameFolder / ".." / "System";
+    const FileCalls calls = systemFileCalls();
     for (const char* name : names) {
-        std::error_code ignored;
-        std::filesystem::copy_file(systemFolder / name, gameFolder / name,
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = readRegularFile(systemFolder / name, calls);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const int fd = createFreshFile(calls, gameFolder / name);
+        if (fd < 0) continue;
+        writeAll(calls, fd, bytes);
+        calls.close(fd);
     }
 }
 

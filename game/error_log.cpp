@@ -1,12 +1,16 @@
 #include "game/error_log.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <span>
 #include <string>
 
+#include "base/file_calls.h"
 #include "base/paths.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -41,11 +45,18 @@ ErrorLog::ErrorLog(std::filesystem::path folder, PostMessage tell)
 void ErrorLog::write(std::u16string_view text, ErrorShown shown) {
     const std::filesystem::path path = folder_ / ErrorLogName;
     const std::string line = toAnsi(text) + "\r\n";
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (file) file.write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (file) file.flush();
-    if (!file) failures_.report(path, fromUtf8(errno != 0 ? std::strerror(errno) : "the file could not be written"));
+    // Only a regular file is written: a named pipe in its place would hold the game until something read it.
+    const FileCalls calls = systemFileCalls();
+    const FileOpening file = openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, calls);
+    // Nothing there after all: the folder itself is missing.
+    std::string why = file.descriptor < 0 && file.why.empty() ? std::strerror(ENOENT) : file.why;
+    if (file.descriptor >= 0) {
+        const int error = writeAll(calls, file.descriptor,
+                                   std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+        if (calls.close(file.descriptor) != 0 && error == 0) why = std::strerror(errno);
+        if (error != 0) why = std::strerror(error);
+    }
+    if (!why.empty()) failures_.report(path, fromUtf8(why));
     if (shown == ErrorShown::OnScreen) tell_(joinedWithPilcrows(text));
 }
 

@@ -21,7 +21,8 @@ void watchTerminationSignals() {
     struct sigaction action {};
     action.sa_handler = noteTermination;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // No restart: a call that waits (an open, a read) ends with EINTR, so that no wait outlasts the signal.
+    action.sa_flags = 0;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }

@@ -40,17 +40,6 @@ class OpenFile {
     int fd_;
 };
 
-void writeAll(const FileCalls& calls, int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const long written = calls.write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        // A write that takes nothing would loop forever: the disk is full in all but name.
-        if (written <= 0) failSave(path, "write", written < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(written);
-    }
-}
-
 void syncFolder(const FileCalls& calls, const std::filesystem::path& path) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
@@ -78,7 +67,7 @@ void replaceFileAtomically(const std::filesystem::path& path, std::span<const st
     if (fd < 0) failSave(path, ("create " + partial.string()).c_str(), errno);
     try {
         OpenFile file(calls, fd);
-        writeAll(calls, fd, bytes, path);
+        if (const int error = writeAll(calls, fd, bytes); error != 0) failSave(path, "write", error);
         if (calls.fsync(fd) != 0) failSave(path, "sync", errno);
         if (file.close() != 0) failSave(path, "close", errno);
         // The new file's name is on the disk before it takes the slot's place.

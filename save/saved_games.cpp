@@ -1,14 +1,13 @@
 #include "save/saved_games.h"
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <span>
 #include <utility>
 
 #include "base/error.h"
-#include "base/paths.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "game/map_header.h"
@@ -35,24 +34,6 @@ void showLoadingPicture(const SavedGames& games, std::u16string_view text) {
     screen.setWaitScreen(static_cast<std::int32_t>(
         std::nearbyint(static_cast<double>(draw) * static_cast<double>(games.waitScreenCount))));
     screen.drawLoadingScreen(text);
-}
-
-std::vector<std::uint8_t> readSaveFile(const std::filesystem::path& path) {
-    if (const auto why = whyNotAFile(path)) {
-        if (why->empty()) raise(err::FileNotFound, u"File not found: " + fromUtf8(path.string()));
-        raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()) + u": " + fromUtf8(*why));
-    }
-    // Read in one block of the size the file has when opened, not byte by byte through the stream; a file
-    // that shrinks meanwhile gives what it still holds.
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file.is_open() ? static_cast<std::streamoff>(file.tellg()) : -1;
-    if (size < 0) raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (file.bad()) raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return bytes;
 }
 
 // The part of the game data that a game's information fills (display options, statistics, equipment areas,
@@ -325,7 +306,8 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
     std::int32_t restoredMusic = NoRecord;
     try {
         showLoadingPicture(games, u"Loading game, please wait...");
-        InflatedStream raw = savedGameStream(readSaveFile(path), source, savedGameRawLimit(games.rawBound));
+        InflatedStream raw =
+            savedGameStream(readRegularFile(path, games.fileCalls), source, savedGameRawLimit(games.rawBound));
         InformationGuard guard(games.data);
         auto staged = std::make_unique<GameState>();
         buildStagedGame(games, raw, source, *staged);

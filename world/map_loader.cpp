@@ -1,12 +1,11 @@
 #include "world/map_loader.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "base/error.h"
 #include "base/geometry.h"
+#include "base/regular_file.h"
 #include "base/stored_flag.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
@@ -130,17 +129,6 @@ void linkSpawns(Map& m) {
     }
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        raise(err::FileNotFound, u"File not found: " + fromUtf8(path.string()));
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) raise(err::PathFileAccess, u"Cannot read " + fromUtf8(path.string()));
-    return bytes;
-}
-
 void show(MapLoadServices& services, std::u16string_view name, std::u16string_view text) {
     if (name != u"hud") services.loadingScreen().drawLoadingScreen(text);
 }
@@ -247,7 +235,7 @@ void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInt
 }
 
 void loadMap(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name) {
-    loadMapFile(loader, readWholeFile(path), name, fromUtf8(path.filename().string()));
+    loadMapFile(loader, readRegularFile(path), name, fromUtf8(path.filename().string()));
 }
 
 }  // namespace yeb

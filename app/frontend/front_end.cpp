@@ -21,7 +21,7 @@ void FrontEnd::showMenu() {
     open();
 }
 
-void FrontEnd::play(const std::u16string& saveFile) {
+void FrontEnd::play(const std::filesystem::path& saveFile) {
     form_ = FrontEndForm::Game;
     if (!context_.host.startGame(saveFile)) {
         // The program ends: the menu's objects are released as on its Quit, without showing it again.
@@ -37,7 +37,7 @@ void FrontEnd::pressMenuButton(int index) {
     const FrontEndForm next = menu_.click(index);
     switch (next) {
         case FrontEndForm::Game:
-            play(u"");
+            play({});
             return;
         case FrontEndForm::VideoOptions:
             video_.emplace(context_);
@@ -96,7 +96,7 @@ void FrontEnd::closeDialog(bool ok) {
 
 void FrontEnd::pressSlot(int slot) {
     if (form_ != FrontEndForm::LoadSavedGame || !loadSavedGame_) return;
-    const std::optional<std::u16string> file = loadSavedGame_->click(slot);
+    const std::optional<std::filesystem::path> file = loadSavedGame_->click(slot);
     if (!file) return;
     loadSavedGame_.reset();
     play(*file);

@@ -36,7 +36,7 @@ class FrontEnd {
     void pressSlot(int slot);
 
   private:
-    void play(const std::u16string& saveFile);
+    void play(const std::filesystem::path& saveFile);
     void showMenu();
 
     FrontEndContext context_;

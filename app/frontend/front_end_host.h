@@ -62,7 +62,7 @@ class FrontEndHost {
 
     // Plays a game to its window's close: saveFile empty starts a new game, else loads it.
     // Plays a game to its end; false when the program is to end with it instead of showing the menu again.
-    virtual bool startGame(const std::u16string& saveFile) = 0;
+    virtual bool startGame(const std::filesystem::path& saveFile) = 0;
     // Opens a web address the caller has checked in the player's browser.
     virtual void openWebAddress(const std::string& address) = 0;
 };

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 
+#include "base/regular_file.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -92,10 +94,18 @@ FrontEndUi::FrontEndUi(const std::filesystem::path& fontFile) {
     // Our own focus handles the keyboard. Until a backend maps them, ImGui's named keys stand above the
     // window system's key range, where the access letters are.
     for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = 256 + key;
-    std::error_code failed;
-    if (std::filesystem::is_regular_file(fontFile, failed)) {
-        font_ = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 13.0f, nullptr, GlyphRanges);
-        footerFont_ = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 11.0f, nullptr, GlyphRanges);
+    try {
+        fontBytes_ = readRegularFile(fontFile);
+    } catch (const std::exception&) {  // the built-in font draws instead
+        fontBytes_.clear();
+    }
+    if (!fontBytes_.empty()) {
+        // The bytes stay the view's own: the atlas reads them whenever it builds.
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        const int size = static_cast<int>(fontBytes_.size());
+        font_ = io.Fonts->AddFontFromMemoryTTF(fontBytes_.data(), size, 13.0f, &config, GlyphRanges);
+        footerFont_ = io.Fonts->AddFontFromMemoryTTF(fontBytes_.data(), size, 11.0f, &config, GlyphRanges);
     }
     if (font_ == nullptr || footerFont_ == nullptr) {
         font_ = footerFont_ = io.Fonts->AddFontDefault();

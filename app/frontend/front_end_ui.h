@@ -18,6 +18,7 @@
 //
 // Runs with or without a renderer: the caller starts ImGui's frame (and its backends' frames, if any) and
 // renders it.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -111,6 +112,7 @@ class FrontEndUi {
     void okCancel(FrontEnd& frontEnd, int width, int height, bool okEnabled = true);
 
     ImGuiContext* context_ = nullptr;
+    std::vector<std::uint8_t> fontBytes_;  // the font file's, read once
     ImFont* font_ = nullptr;
     ImFont* footerFont_ = nullptr;
     FrontEndForm form_ = FrontEndForm::Closed;

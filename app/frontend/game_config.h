@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/ini_file.h"
 #include "data/resources.h"
@@ -14,6 +15,7 @@ class GameConfig {
   public:
     GameConfig() = default;
     explicit GameConfig(std::string_view bytes) : file_(std::string(bytes)) {}
+    explicit GameConfig(IniFile file) : file_(std::move(file)) {}
     // The DATA.INI entry of resources, or no text at all.
     static GameConfig fromResources(const Resources& resources);
 

@@ -22,7 +22,7 @@ bool knownControl(std::uint32_t control) {
 }  // namespace
 
 ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const ValueReport& report) {
-    const SettingsFile file = readSettingsFile(gameFolder / InputSettingsName);
+    const SettingsFile file = readSettingsFile(gameFolder / InputSettingsName, report);
     ActionBindings bindings = defaultBindings();
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
         bindings.keys[slot] = static_cast<std::uint8_t>(

@@ -30,7 +30,7 @@ class LoadSavedGame {
   public:
     explicit LoadSavedGame(const FrontEndContext& context);
     // The saved game to start, or nothing for a slot that cannot be chosen.
-    std::optional<std::u16string> click(int slot);
+    std::optional<std::filesystem::path> click(int slot);
     bool anySaved() const;
 
     std::array<SlotButton, SaveSlotCount> slots;

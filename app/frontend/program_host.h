@@ -1,6 +1,7 @@
 #pragma once
 // The front end's host in the program: the graphics objects, SDL's controller subsystem, the mixer with its
 // sound font, the espeak-ng voice, the browser, and the game through the caller's MenuGame.
+#include <filesystem>
 #include <string>
 
 #include "app/frontend/front_end_host.h"
@@ -17,7 +18,7 @@ class MenuGame {
     virtual ~MenuGame() = default;
     // Plays a game from saveFile (empty: a new one) on the display host offers; the menu's window is hidden
     // around it. False when the program is to end.
-    virtual bool play(const std::u16string& saveFile, FrontEndHost& host) = 0;
+    virtual bool play(const std::filesystem::path& saveFile, FrontEndHost& host) = 0;
 };
 
 class ProgramHost final : public FrontEndHost {
@@ -58,7 +59,7 @@ class ProgramHost final : public FrontEndHost {
     void setVoiceVolume(std::int32_t volume) override { voice_.setVoiceVolume(volume); }
     void speak(std::u16string_view text, std::int32_t flags) override;
 
-    bool startGame(const std::u16string& saveFile) override { return game_.play(saveFile, *this); }
+    bool startGame(const std::filesystem::path& saveFile) override { return game_.play(saveFile, *this); }
     void openWebAddress(const std::string& address) override;
 
   private:

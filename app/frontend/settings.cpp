@@ -1,9 +1,7 @@
 #include "app/frontend/settings.h"
 
 #include <charconv>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -78,7 +76,7 @@ std::filesystem::path chooseGameFolder(const std::filesystem::path& container, c
 }
 
 void readFirstSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
-    const SettingsFile file = readSettingsFile(settings.settingsFile());
+    const SettingsFile file = readSettingsFile(settings.settingsFile(), report);
     const auto read = [&](std::u16string_view section, std::u16string_view key, std::int32_t defaultValue,
                           ValueRange range) { return readChecked(file, section, key, defaultValue, range, report); };
     settings.renderAdapter = read(u"Render", u"Adapter", 0, {0, MaximumAdapter});
@@ -99,7 +97,9 @@ void readFirstSettings(Settings& settings, const GameConfig& config, const Value
 }
 
 void refreshScreenSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
-    const SettingsFile file = readSettingsFile(settings.settingsFile());
+    // A file that cannot be read was told by the first read.
+    const ValueReport quiet = [](std::u16string_view) {};
+    const SettingsFile file = readSettingsFile(settings.settingsFile(), quiet);
     const auto read = [&](std::u16string_view key, std::int32_t defaultValue, ValueRange range, const ValueReport& to) {
         return readChecked(file, u"Render", key, defaultValue, range, to);
     };
@@ -116,7 +116,6 @@ void refreshScreenSettings(Settings& settings, const GameConfig& config, const V
     settings.screenWidth = read(u"Width", settings.gameVideoWidth, WidthRange, report);
     settings.screenHeight = read(u"Height", settings.gameVideoHeight, HeightRange, report);
     // The same keys once more, with the full-screen switch's own defaults; a bad value was reported above.
-    const ValueReport quiet = [](std::u16string_view) {};
     settings.fullScreenWidth = read(u"Width", 800, WidthRange, quiet);
     settings.fullScreenHeight = read(u"Height", 600, HeightRange, quiet);
 }
@@ -131,9 +130,9 @@ GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const G
         settings.screenHeight = settings.gameVideoHeight;
     } else {
         settings.gameFolder = folder;
-        GameConfig own = config;
-        std::ifstream file(folder / "DATA.INI", std::ios::binary);
-        if (file) own = GameConfig(std::string(std::istreambuf_iterator<char>(file), {}));
+        // The folder's own DATA.INI, when it has one, stands in for the game's.
+        SettingsFile dataIni = readSettingsFile(folder / "DATA.INI", report);
+        const GameConfig own = dataIni.read ? GameConfig(std::move(dataIni.keys)) : config;
         readFirstSettings(settings, own, report);
         refreshScreenSettings(settings, own, report);
     }

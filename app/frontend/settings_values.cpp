@@ -1,6 +1,8 @@
 #include "app/frontend/settings_values.h"
 
+#include "base/error.h"
 #include "base/paths.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -51,8 +53,16 @@ std::int32_t checkedValue(const std::optional<std::u16string>& text, std::int32_
     return defaultValue;
 }
 
-SettingsFile readSettingsFile(const std::filesystem::path& file) {
-    return {fromPath(file.filename()), IniFile::read(file)};
+SettingsFile readSettingsFile(const std::filesystem::path& file, const ValueReport& report) {
+    SettingsFile settings{.name = fromPath(file.filename()), .keys = IniFile(), .read = false};
+    try {
+        const std::vector<std::uint8_t> bytes = readRegularFile(file);
+        settings.keys = IniFile(std::string(bytes.begin(), bytes.end()));
+        settings.read = true;
+    } catch (const Error& e) {
+        if (e.number() != err::FileNotFound) report(e.description() + u"; it is not read.");
+    }
+    return settings;
 }
 
 std::int32_t readChecked(const SettingsFile& file, std::u16string_view section, std::u16string_view key,

@@ -34,12 +34,16 @@ inline constexpr ValueRange AnyNumber{};
 std::int32_t checkedValue(const std::optional<std::u16string>& text, std::int32_t defaultValue, ValueRange range,
                           std::u16string_view where, const ValueReport& report);
 
-// A settings file of the player's (SETTINGS.INI, INPUT.INI) as read once, and the name its reports give.
+// A settings file of the player's (SETTINGS.INI, INPUT.INI, a replay's DATA.INI) as read once, the name its
+// reports give, and whether it was read. A file that is there but cannot be read (no regular file, or one the
+// system refuses) is read as absent, every key taking its default, and report says why in one line; an absent
+// file is no fault and says nothing.
 struct SettingsFile {
     std::u16string name;
     IniFile keys;
+    bool read = false;
 };
-SettingsFile readSettingsFile(const std::filesystem::path& file);
+SettingsFile readSettingsFile(const std::filesystem::path& file, const ValueReport& report);
 
 // The key of a settings file, checked.
 std::int32_t readChecked(const SettingsFile& file, std::u16string_view section, std::u16string_view key,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <tuple>
 
 #include <SDL2/SDL.h>
@@ -21,6 +22,7 @@
 #include "base/message_box.h"
 #include "base/paths.h"
 #include "base/random_source.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "data/resources.h"
 #include "platform/audio/midi_font.h"
@@ -54,7 +56,7 @@ SessionOptions sessionOptions(const CommandLine& line) {
     options.container = line.container.empty() ? options.programFolder / "DATA.YRC" : line.container;
     std::error_code failed;
     options.gameFolder = chooseGameFolder(line.container, std::filesystem::current_path(failed), options.programFolder);
-    options.saveFile = fromPath(line.saveFile);
+    options.saveFile = line.saveFile;
     return options;
 }
 
@@ -81,15 +83,20 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     if (!line.settingsFolder.empty()) options.gameFolder = line.settingsFolder;
     HeadlessOptions headless{.frames = line.frames, .step = line.step, .trace = !line.traceFile.empty()};
     if (!line.inputFile.empty()) {
-        std::ifstream in(line.inputFile);
-        if (!in) {
-            std::fprintf(stderr, "RunTimeYeb: cannot read the input script %s\n", line.inputFile.string().c_str());
+        std::istringstream in;
+        try {
+            const std::vector<std::uint8_t> bytes = readRegularFile(line.inputFile);
+            in.str(std::string(bytes.begin(), bytes.end()));
+        } catch (const Error& e) {
+            std::fprintf(stderr, "RunTimeYeb: cannot read the input script: %s\n", toUtf8(e.description()).c_str());
             return 2;
         }
         headless.input = readInputScript(in);
     }
     Resources resources;
-    if (!loadContainer(resources, line, options, programName, boxes)) return 1;
+    if (!loadContainer(resources, line, options, programName, boxes)) {
+        return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 1;
+    }
     // A refused value whose note the error log cannot take is told once, on standard error.
     ErrorLog settingsLog{options.programFolder, settingsNotice(boxes)};
     options.settings =
@@ -157,7 +164,7 @@ class DesktopGame final : public MenuGame {
     };
     explicit DesktopGame(Parts parts) : parts_(parts) {}
 
-    bool play(const std::u16string& saveFile, FrontEndHost& host) override {
+    bool play(const std::filesystem::path& saveFile, FrontEndHost& host) override {
         parts_.window.hide();
         SessionOptions options = parts_.base;
         options.saveFile = saveFile;

@@ -274,7 +274,7 @@ struct GameSession::Parts {
                                 .steps = driverSteps,
                                 .container = options.container,
                                 .windowed = display.windowed != 0};
-        std::u16string saveFile = options.saveFile;
+        std::filesystem::path saveFile = options.saveFile;
         const PlayEnd end = start(driver, saveFile);
         closeGraphicsSystem(graphics);
         stopVideo(graphics);

@@ -25,7 +25,7 @@ struct SessionOptions {
     // Where the game keeps the player's files: the slots' names in SETTINGS.INI, the saved games and the
     // controls in INPUT.INI.
     std::filesystem::path gameFolder;
-    std::u16string saveFile;
+    std::filesystem::path saveFile;  // the saved game to start from; empty: a new game
     // The game's design size and the player's choices, from the settings files (headlessSettings for a
     // headless run).
     GameRunSettings settings;

@@ -36,8 +36,8 @@ void ProgramSavedGames::reportFailure(std::u16string_view text) {
     parts_.world.postMessage(text);
 }
 
-std::int32_t ProgramSavedGames::loadAtStart(const std::u16string& path) {
-    const LoadResult result = load(toPath(path));
+std::int32_t ProgramSavedGames::loadAtStart(const std::filesystem::path& path) {
+    const LoadResult result = load(path);
     if (result.number != 0) {
         parts_.errorLog.write(result.description, ErrorShown::InFileOnly);
         startFailure_ = result.description;

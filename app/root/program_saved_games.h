@@ -57,7 +57,7 @@ class ProgramSavedGames final : public SaveLoadCalls {
     void reportFailure(std::u16string_view text) override;
     // The load the game was started with: a failure's description goes to the error log and is kept, its number
     // is the result.
-    std::int32_t loadAtStart(const std::u16string& path);
+    std::int32_t loadAtStart(const std::filesystem::path& path);
     // Why the load at the start failed; empty when it did not, or there was none.
     const std::u16string& startFailure() const { return startFailure_; }
 

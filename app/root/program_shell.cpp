@@ -38,7 +38,7 @@ void ProgramShell::initBuiltinWindows(bool fillContents) {
     yeb::initBuiltinWindows(parts_.interface, fillContents);
 }
 
-std::int32_t ProgramShell::loadGame(const std::u16string& path) {
+std::int32_t ProgramShell::loadGame(const std::filesystem::path& path) {
     return parts_.savedGames.loadAtStart(path);
 }
 

@@ -43,7 +43,7 @@ class ProgramShell final : public ShellServices {
     void updateInterfaceScreens() override;
     void keyPress(std::int32_t keyAscii) override;
     void initBuiltinWindows(bool fillContents) override;
-    std::int32_t loadGame(const std::u16string& path) override;
+    std::int32_t loadGame(const std::filesystem::path& path) override;
     void playMusic(std::int32_t sound) override;
     void renderFrame() override;
     void logError(std::u16string_view text) override;

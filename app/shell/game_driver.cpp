@@ -40,7 +40,7 @@ void givePartyDefaults(GameState& state) {
 }
 
 // The saved game the run was started with, loaded in place of a new game; false when it could not be.
-bool loadAtStart(const GameDriver& driver, const std::u16string& saveFile) {
+bool loadAtStart(const GameDriver& driver, const std::filesystem::path& saveFile) {
     if (driver.services.loadGame(saveFile) != 0) return false;
     recalcView(driver.state, driver.view, driver.services, true, false);
     driver.state.currentScreen = GameLoadedScreen;
@@ -49,14 +49,14 @@ bool loadAtStart(const GameDriver& driver, const std::u16string& saveFile) {
 }
 
 // One game run: information, resources, the game started or loaded, its frames, then the release.
-PlayEnd runGame(const GameDriver& driver, std::u16string& saveFile, bool& loadFailed) {
+PlayEnd runGame(const GameDriver& driver, std::filesystem::path& saveFile, bool& loadFailed) {
     bool started = false;
     bool framesEnded = true;
     if (loadIntro(driver, false)) {
         const std::int32_t resources = driver.steps.initResources(false);
         if (resources == 0) {
             // The saved game's path is used once, however its load ends.
-            const std::u16string save = std::exchange(saveFile, {});
+            const std::filesystem::path save = std::exchange(saveFile, {});
             // The game's first scripts run under the frames' error boundary: an error there ends play with its box
             // before the first frame, and the game is released as after one.
             bool loaded = true;
@@ -103,7 +103,7 @@ void startNewGame(ShellServices& services) {
     services.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0});
 }
 
-PlayEnd start(const GameDriver& driver, std::u16string& saveFile) {
+PlayEnd start(const GameDriver& driver, std::filesystem::path& saveFile) {
     driver.state.localPlayer = 0;
     driver.state.quitRequested = 0;
     bool loadFailed = false;

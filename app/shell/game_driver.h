@@ -62,7 +62,7 @@ enum class PlayEnd {
 
 // Plays from the devices to the window's close. saveFile empty starts a new game, else loads that saved game;
 // it is empty when start returns.
-PlayEnd start(const GameDriver& driver, std::u16string& saveFile);
+PlayEnd start(const GameDriver& driver, std::filesystem::path& saveFile);
 
 // Resets the state, reads the game information and gives the party its defaults; false after the
 // "State Error" box.

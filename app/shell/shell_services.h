@@ -3,6 +3,7 @@
 // games, the drawing and the sound. The program implements it once (app/root/program_shell.h); each test implements
 // it with a fake that decides every answer. Nothing is optional: every call reaches the subsystem.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,7 @@ class ShellServices {
     virtual void keyPress(std::int32_t keyAscii) = 0;
     virtual void initBuiltinWindows(bool fillContents) = 0;
     // 0 when the saved game was loaded, else the number of the error that stopped it.
-    virtual std::int32_t loadGame(const std::u16string& path) = 0;
+    virtual std::int32_t loadGame(const std::filesystem::path& path) = 0;
     // The map's music; -1 stops it. With sound off nothing plays.
     virtual void playMusic(std::int32_t sound) = 0;
     virtual void renderFrame() = 0;

@@ -74,7 +74,7 @@ class EngineShell final : public ShellServices {
     void updateInterfaceScreens() override {}
     void keyPress(std::int32_t) override {}
     void initBuiltinWindows(bool) override {}
-    std::int32_t loadGame(const std::u16string& path) override { return quiet_.loadGame(path); }
+    std::int32_t loadGame(const std::filesystem::path& path) override { return quiet_.loadGame(path); }
     void playMusic(std::int32_t) override {}
     void renderFrame() override {}
     void logError(std::u16string_view) override {}

@@ -1,10 +1,10 @@
 #include "render/device/texture_loading.h"
 
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <vector>
 
 #include "base/error.h"
+#include "base/regular_file.h"
 #include "render/device/image_decoding.h"
 
 namespace yeb {
@@ -34,13 +34,8 @@ TextureRef loadTextureFromFile(GraphicsDevice& device, const std::filesystem::pa
                                std::int32_t height, std::uint32_t colourKey, std::uint32_t format) {
     std::vector<std::uint8_t> bytes;
     try {
-        std::error_code ignored;
-        if (!std::filesystem::is_regular_file(path, ignored)) return nullptr;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return nullptr;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return nullptr;
-    } catch (const std::exception&) {  // unreadable, or too large to hold
+        bytes = readRegularFile(path);
+    } catch (const std::exception&) {  // absent, no regular file, unreadable, or too large to hold
         return nullptr;
     }
     return loadTextureFromBytes(device, bytes, width, height, colourKey, format);

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/frontend/front_end.h"
+#include "app/frontend/program_host.h"
 #include "app/platforms/headless_platform.h"
 #include "app/root/game_session.h"
 #include "base/message_box.h"
@@ -34,6 +36,7 @@
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/mute_speech.h"
 #include "support/program_run.h"
 #include "support/recording_message_boxes.h"
 #include "support/saved_game_stand_ins.h"
@@ -79,7 +82,7 @@ const std::string Script =
 
 // What a run in the test's process plays; the game's folder is the test's folder.
 struct InProcessRun {
-    std::u16string saveFile;
+    std::filesystem::path saveFile;
     std::string input = Script;
     std::int64_t frames = 16;
     std::uint64_t savedGameBound = MaxSavedGameRawSize;
@@ -226,7 +229,7 @@ void writeSave(const std::filesystem::path& container, const std::filesystem::pa
 TEST_F(HeadlessRun, ASavedGameIsLoadedInPlaceOfANewGame) {
     const std::filesystem::path save = folder / "SAVE0.YSV";
     writeSave(container, folder.path(), save);
-    const std::string loaded = runInProcess({.saveFile = fromUtf8(save.string())});
+    const std::string loaded = runInProcess({.saveFile = save});
     const std::string fresh = runInProcess();
     EXPECT_EQ(fresh.find("gameClockMs=4"), std::string::npos);
     EXPECT_NE(loaded.find("gameClockMs=4"), std::string::npos) << loaded.substr(0, 200);
@@ -342,6 +345,9 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
     writeText(folder / "bad.txt", "3 key NoSuchKey down\n");
     EXPECT_EQ(runProgram("bad", "bad.txt"), 1);
     EXPECT_EQ(runProgram("missing", "absent.txt"), 2);
+    // A named pipe is refused at once: its open would wait for a writer that never comes.
+    ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
+    EXPECT_EQ(runProgram("pipe", "pipe.txt"), 2);
 }
 
 // A settings folder that is a file or is not there is refused before anything plays: exit code 2, the reason on
@@ -475,6 +481,88 @@ TEST_F(HeadlessRun, ASaveTooLargeToLoadAgainKeepsTheSlotsPreviousSave) {
     EXPECT_NE(refused.find("Game could not be saved."), std::string::npos);
 }
 
+// The start menu's game in this process: a headless session of the container from the saved game the menu's
+// slot hands it, keeping what the load made of it.
+class MenuLoad final : public MenuGame {
+  public:
+    MenuLoad(const Resources& resources, SessionOptions base) : resources_(resources), base_(std::move(base)) {}
+
+    bool play(const std::filesystem::path& saveFile, FrontEndHost&) override {
+        SessionOptions options = base_;
+        options.saveFile = saveFile;
+        ConsoleMessageBoxes boxes;
+        HeadlessPlatform platform(boxes, {.frames = 4});
+        audio::AudioSystem audio;
+        RandomSource random(7);
+        GameSession session(resources_, std::move(options), platform, audio, random, nullptr);
+        session.run();
+        failure = session.loadFailure();
+        digest = platform.digest();
+        return true;
+    }
+
+    std::u16string failure;
+    std::string digest;
+
+  private:
+    const Resources& resources_;
+    SessionOptions base_;
+};
+
+// A game whose folder's name is no UTF-8 (Latin-1, as on older disks): its settings are read there and its
+// error log written beside the program there, and a game saved there loads from the start menu's slot and with
+// --load, the saved game's name kept as the system gives it.
+TEST_F(HeadlessRun, AFolderNamedInLatin1KeepsItsSettingsAndSavedGames) {
+    const std::filesystem::path cafe = folder / "caf\xe9";
+    const std::filesystem::path installed = cafe / "program";
+    std::filesystem::create_directories(installed);
+    for (const char* file : {"RunTimeYeb", "libMathYeb.so"}) std::filesystem::copy_file(file, installed / file);
+    writeText(cafe / "SETTINGS.INI", "[Render]\r\nWindowed=-1\r\nHeight=99999999999\r\n");
+    writeText(folder / "save.txt", saveIntoFirstSlot());
+    const std::string saved = (folder / "saved.digest").string();
+    ASSERT_EQ(runBounded({(installed / "RunTimeYeb").string(), "--headless", "--frames", "160", "--seed", "7",
+                          "--input", (folder / "save.txt").string(), "--digest", saved, "--settings", cafe.string(),
+                          container.string()}),
+              0);
+    EXPECT_EQ(test::digestValue(readText(saved), "options", "windowed"), "-1");
+    EXPECT_EQ(readText(installed / "ERROR.LOG"),
+              "SETTINGS.INI [Render] Height=99999999999 is not a number from 240 to 16384; 600 is used instead.\r\n");
+    ASSERT_TRUE(std::filesystem::is_regular_file(cafe / "SAVE0.YSV"));
+
+    const std::filesystem::path errors = folder / "load.txt";
+    const std::string loaded = (folder / "loaded.digest").string();
+    EXPECT_EQ(runBounded({(installed / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", loaded,
+                          "--settings", cafe.string(), "--load", (cafe / "SAVE0.YSV").string(), container.string()},
+                         std::chrono::seconds(120), errors),
+              0)
+        << readText(errors);
+    EXPECT_EQ(test::digestValue(readText(loaded), "game", "saveCount"), "1");
+
+    Resources resources;
+    ConsoleMessageBoxes boxes;
+    ASSERT_EQ(loadResourceFile(resources, container, 50, boxes), 0);
+    SessionOptions base;
+    base.container = container;
+    base.programFolder = installed;
+    base.gameFolder = cafe;
+    MenuLoad game(resources, base);
+    audio::AudioSystem audio;
+    Voice voice(audio, test::MuteSpeech::make);  // the menu stays silent
+    ProgramHost host(audio, voice, game);
+    Settings settings;
+    settings.gameFolder = cafe;
+    ErrorLog errorLog{installed, settingsNotice(boxes)};
+    const GameConfig config = GameConfig::fromResources(resources);
+    FrontEnd frontEnd({settings, config, host, boxes, installed, errorLog});
+    ASSERT_TRUE(frontEnd.open());
+    frontEnd.pressMenuButton(LoadSavedGameButton);
+    ASSERT_EQ(frontEnd.form(), FrontEndForm::LoadSavedGame);
+    EXPECT_EQ(frontEnd.loadSavedGame()->slots[0].caption, u"Slot 1Jo");
+    frontEnd.pressSlot(0);
+    EXPECT_EQ(game.failure, u"");
+    EXPECT_EQ(test::digestValue(game.digest, "game", "saveCount"), "1");
+}
+
 // Each value of a record is written once, on the record's own line: the weather lists' bounds on lines of
 // their own, a character's footing and vertical speed once on the line of what it keeps beside its stored
 // fields.
@@ -590,6 +678,42 @@ TEST_F(HeadlessRun, SettingsValuesWhoseLogCannotBeWrittenAreToldOnce) {
         const std::size_t at = errors.find(told);
         EXPECT_NE(at, std::string::npos) << errors;
         EXPECT_EQ(errors.find(told, at + 1), std::string::npos) << "told once: " << errors;
+    }
+}
+
+// A settings file that is no regular file: a named pipe, which held the run for ever at its open (no signal
+// ended it), or a link to a device without end, which was read until memory ran out. The run plays on the
+// defaults, and the error log beside the program says which file was not read and why.
+TEST_F(HeadlessRun, ASettingsFileThatIsNoRegularFileIsPassedOverWithAReason) {
+    const std::filesystem::path settings = folder / "settings";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const auto pipe = [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); };
+    const auto endless = [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); };
+    const Case cases[] = {
+        {"a pipe for DATA.INI", "DATA.INI", pipe},
+        {"a device for DATA.INI", "DATA.INI", endless},
+        {"a pipe for SETTINGS.INI", "SETTINGS.INI", pipe},
+        {"a device for INPUT.INI", "INPUT.INI", endless},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(settings);
+        std::filesystem::create_directories(settings);
+        std::filesystem::remove(program / "ERROR.LOG");
+        c.make(settings / c.file);
+        const std::string digest = (folder / "unread.digest").string();
+        // Bounded: a run that waits is killed, and fails here instead of holding up the suite.
+        ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest", digest,
+                              "--settings", settings.string(), container.string()},
+                             std::chrono::seconds(60)),
+                  0);
+        EXPECT_EQ(test::digestValue(readText(digest), "options", "screenHeight"), "600");
+        EXPECT_EQ(readText(program / "ERROR.LOG"), "Path/File access error (" + (settings / c.file).string() +
+                                                       ": not a regular file); it is not read.\r\n");
     }
 }
 

@@ -55,7 +55,7 @@ class GameWithoutInformation final : public MenuGame {
     GameWithoutInformation(FrontEndWindow& window, MessageBoxes& boxes, const std::filesystem::path& folder)
         : window_(window), boxes_(boxes), folder_(folder) {}
 
-    bool play(const std::u16string& saveFile, FrontEndHost&) override {
+    bool play(const std::filesystem::path& saveFile, FrontEndHost&) override {
         window_.hide();
         SessionOptions options;
         options.container = folder_ / "DATA.YRC";

@@ -24,7 +24,7 @@ TEST(DemoLoad, AStartMenuLoadShowsTheLoadedPopupUntilAction) {
         const StandInReaders readers = worldReaders();
         saveGame(SavedGames{game.data, game.state, game.math, files, readers, services}, save);
     }
-    const DemoRun run = game.play("20 key Return down\n22 key Return up\n", {12, 30}, fromUtf8(save.string()));
+    const DemoRun run = game.play("20 key Return down\n22 key Return up\n", {12, 30}, save);
     ASSERT_EQ(run.snapshots.size(), 2u) << run.lastDigest;
     const SessionSnapshot& popup = run.snapshots[0];
     const SessionSnapshot& resumed = run.snapshots[1];

@@ -42,7 +42,7 @@ class HeadlessMenuGame final : public MenuGame {
     };
     explicit HeadlessMenuGame(Parts parts) : parts_(parts) {}
 
-    bool play(const std::u16string& saveFile, FrontEndHost&) override {
+    bool play(const std::filesystem::path& saveFile, FrontEndHost&) override {
         parts_.window.hide();
         SessionOptions options;
         options.container = parts_.demo.folder / "DATA.YRC";

@@ -61,7 +61,8 @@ bool DemoSourcesCopy::replace(const std::string& file, const std::string& from, 
     return true;
 }
 
-DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes, const std::u16string& saveFile) {
+DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes,
+                       const std::filesystem::path& saveFile) {
     constexpr std::uint32_t Seed = 2026;
     SessionOptions options;
     options.container = folder / "DATA.YRC";

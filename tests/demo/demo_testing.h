@@ -48,7 +48,8 @@ struct DemoGame {
     // Plays the packed container headless in the program's own session (the stepped clock, seed 2026, no sound)
     // with the input script's keys, until the last of passes; a saved game given is loaded as the start menu's
     // Load Saved Game does.
-    DemoRun play(const std::string& input, std::vector<std::int64_t> passes, const std::u16string& saveFile = {});
+    DemoRun play(const std::string& input, std::vector<std::int64_t> passes,
+                 const std::filesystem::path& saveFile = {});
 };
 
 // A copy of the demo's sources in a temporary folder, to be changed by a test.

@@ -1,11 +1,18 @@
 #include "game/error_log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/paths.h"
+#include "base/text.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -46,6 +53,31 @@ TEST_F(ErrorLogTest, AFailedWriteIsToldOnceAndTheLinesGoOn) {
     const std::u16string failure =
         u"Could not write " + fromPath(folder / ErrorLogName) + u" (Is a directory); the game goes on.";
     EXPECT_EQ(told, (std::vector<std::u16string>{failure, u"first", u"second"}));
+}
+
+// A named pipe in the log's place, with a reader or without: the line is not written into it (without a reader
+// the open once waited for one for ever), and the player hears why.
+TEST_F(ErrorLogTest, ANamedPipeInItsPlaceIsNoLog) {
+    ASSERT_EQ(::mkfifo((folder / ErrorLogName).c_str(), 0600), 0);
+    std::promise<void> done;
+    std::future<void> written = done.get_future();
+    std::thread writing([&] {
+        log.write(u"first", ErrorShown::InFileOnly);
+        done.set_value();
+    });
+    const bool prompt = written.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // A writer that waits is let go by a reader, so that the test ends either way.
+    const int release = prompt ? -1 : ::open((folder / ErrorLogName).c_str(), O_RDONLY | O_NONBLOCK);
+    writing.join();
+    if (release >= 0) ::close(release);
+    EXPECT_TRUE(prompt) << "the pipe was opened and waited on";
+    const int reader = ::open((folder / ErrorLogName).c_str(), O_RDONLY | O_NONBLOCK);
+    log.write(u"second", ErrorShown::InFileOnly);
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing reached the pipe";
+    ::close(reader);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with(u"Could not write " + fromPath(folder / ErrorLogName) + u" (")) << toUtf8(told[0]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // a colour interpolation gives its target unless colourLerp is set; nothing collides unless collision says
 // so; a saved game loads (0) unless loadResult is set; music plays what onMusic does, nothing by default.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,8 +25,8 @@ class RecordingShell : public ShellServices {
     std::int32_t screenUpdates = 0;
     std::vector<std::int32_t> keys;
     std::vector<bool> windowLayouts;  // fillContents of each
-    std::vector<std::u16string> loads;
-    std::function<std::int32_t(const std::u16string& path)> loadResult;
+    std::vector<std::filesystem::path> loads;
+    std::function<std::int32_t(const std::filesystem::path& path)> loadResult;
     std::vector<std::int32_t> music;
     std::function<void(std::int32_t sound)> onMusic;
     std::int32_t frames = 0;
@@ -48,7 +49,7 @@ class RecordingShell : public ShellServices {
     void updateInterfaceScreens() override { ++screenUpdates; }
     void keyPress(std::int32_t keyAscii) override { keys.push_back(keyAscii); }
     void initBuiltinWindows(bool fillContents) override { windowLayouts.push_back(fillContents); }
-    std::int32_t loadGame(const std::u16string& path) override {
+    std::int32_t loadGame(const std::filesystem::path& path) override {
         loads.push_back(path);
         return loadResult ? loadResult(path) : 0;
     }

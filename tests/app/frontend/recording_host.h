@@ -76,8 +76,8 @@ class RecordingHost final : public FrontEndHost {
         note("speak \"" + toUtf8(text) + "\" " + std::to_string(flags));
     }
 
-    bool startGame(const std::u16string& saveFile) override {
-        note("startGame \"" + toUtf8(saveFile) + "\"");
+    bool startGame(const std::filesystem::path& saveFile) override {
+        note("startGame \"" + saveFile.string() + "\"");
         if (duringGame) duringGame();
         return keepRunning;
     }

@@ -82,7 +82,7 @@ struct Driver : ::testing::Test, DriverSteps {
             EXPECT_EQ(run, (ScriptRun{.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0}));
             calls.push_back("new game");
         };
-        services.loadResult = [this](const std::u16string&) {
+        services.loadResult = [this](const std::filesystem::path&) {
             calls.push_back("load game");
             return loadResult;
         };
@@ -96,7 +96,7 @@ struct Driver : ::testing::Test, DriverSteps {
 };
 
 TEST_F(Driver, ANewGameRunsTheNewGameScriptOnce) {
-    std::u16string save;
+    std::filesystem::path save;
     EXPECT_EQ(start(driver(), save), PlayEnd::Played);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "new game",
                                                "loop0", "release data", "release graphics", "close"}));
@@ -104,7 +104,7 @@ TEST_F(Driver, ANewGameRunsTheNewGameScriptOnce) {
 }
 
 TEST_F(Driver, AGoodLoadOpensTheLoadedPopupAndNoNewGame) {
-    std::u16string save = u"slot1.sav";
+    std::filesystem::path save = "slot1.sav";
     start(driver(), save);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "load game",
                                                "windows filled", "popup", "loop21", "release data", "release graphics",
@@ -115,7 +115,7 @@ TEST_F(Driver, AGoodLoadOpensTheLoadedPopupAndNoNewGame) {
 TEST_F(Driver, AFailedLoadRunsNoFrameAndTellsAfterTheClose) {
     loadResult = 62;
     duringLoop = [this] { EXPECT_EQ(state.quitRequested, -1); };
-    std::u16string save = u"broken.sav";
+    std::filesystem::path save = "broken.sav";
     EXPECT_EQ(start(driver(), save), PlayEnd::NeverBegan);
     EXPECT_EQ(calls.back(), "close");
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(Driver, AFailedLoadRunsNoFrameAndTellsAfterTheClose) {
 
 TEST_F(Driver, UnreadableInformationShowsTheStateErrorAndEnds) {
     informationOk = false;
-    std::u16string save;
+    std::filesystem::path save;
     EXPECT_EQ(start(driver(), save), PlayEnd::NeverBegan);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "release graphics", "close"}));
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(Driver, UnreadableInformationShowsTheStateErrorAndEnds) {
 
 TEST_F(Driver, FailedDevicesOrResourcesEndWithoutAFrame) {
     devicesOk = false;
-    std::u16string save;
+    std::filesystem::path save;
     EXPECT_EQ(start(driver(), save), PlayEnd::NeverBegan);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "release graphics", "close"}));
 
@@ -151,7 +151,7 @@ TEST_F(Driver, FailedDevicesOrResourcesEndWithoutAFrame) {
 // Frames an error ended still release the game and close the window, and the start says how play ended.
 TEST_F(Driver, FramesAnErrorEndedEndPlayByError) {
     framesEnd = false;
-    std::u16string save;
+    std::filesystem::path save;
     EXPECT_EQ(start(driver(), save), PlayEnd::EndedByError);
     EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "new game",
                                                "loop0", "release data", "release graphics", "close"}));
@@ -162,7 +162,7 @@ TEST_F(Driver, ARestartAfterALoadBeginsANewGame) {
     duringLoop = [&] {
         if (++runs == 1) state.restartRequested = state.quitRequested = -1;
     };
-    std::u16string save = u"slot.sav";
+    std::filesystem::path save = "slot.sav";
     start(driver(), save);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "load game"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "new game"), 1);
