@@ -76,9 +76,7 @@ void GraphicsDevice::applyPresentParameters(const PresentParameters& params) {
 }
 
 void GraphicsDevice::reset(const PresentParameters& params) {
-    pending_.clear();
-    pendingVertices_ = 0;
-    pendingTextures_.clear();
+    dropPending();
     applyPresentParameters(params);
 }
 
@@ -174,14 +172,24 @@ std::uint32_t GraphicsDevice::textureUnit() {
 
 void GraphicsDevice::flush() {
     if (pendingVertices_ > 0) {
-        api_->makeCurrent();
-        if (stateDirty_) {
-            pipeline_->apply(state_);
-            stateDirty_ = false;
+        try {
+            api_->makeCurrent();
+            if (stateDirty_) {
+                pipeline_->apply(state_);
+                stateDirty_ = false;
+            }
+            pipeline_->drawTriangles(state_, pending_.data(), pendingVertices_, pendingTextures_);
+        } catch (...) {
+            // Kept, the run would be tried again at the next flush, in a later frame.
+            dropPending();
+            throw;
         }
-        pipeline_->drawTriangles(state_, pending_.data(), pendingVertices_, pendingTextures_);
         ++drawCalls_;
     }
+    dropPending();
+}
+
+void GraphicsDevice::dropPending() noexcept {
     pending_.clear();
     pendingVertices_ = 0;
     pendingTextures_.clear();
@@ -222,7 +230,12 @@ void GraphicsDevice::beginScene() {
 
 void GraphicsDevice::endScene() {
     if (!inScene_) raise(err::InvalidCall);
+    inScene_ = false;
     flush();
+}
+
+void GraphicsDevice::dropScene() noexcept {
+    dropPending();
     inScene_ = false;
 }
 

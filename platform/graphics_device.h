@@ -72,7 +72,11 @@ class GraphicsDevice {
     // Clears the whole back buffer, whatever the write masks.
     void clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil);
     void beginScene();
+    // Leaves the scene, then draws what it gathered; the scene is left even when that drawing fails.
     void endScene();
+    // Leaves the scene without drawing what it gathered: the frame is dropped. Never raises, so that a frame
+    // left by an error can be closed on its way out.
+    void dropScene() noexcept;
     bool inScene() const { return inScene_; }
     void present();
 
@@ -96,8 +100,10 @@ class GraphicsDevice {
   private:
     void applyPresentParameters(const PresentParameters& params);
     void draw(PrimitiveType type, int primitiveCount, const void* vertices, std::int32_t format, size_t stride);
-    // Every state change first draws what was gathered under the old states.
+    // Every state change first draws what was gathered under the old states. A gathered run that fails to draw
+    // is dropped all the same.
     void flush();
+    void dropPending() noexcept;
     // The unit of the texture in force within the gathered run, binding it to a free one (after a flush when
     // none is free).
     std::uint32_t textureUnit();
