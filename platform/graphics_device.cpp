@@ -150,9 +150,15 @@ void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* ve
     if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
         type != PrimitiveType::TriangleFan)
         raise(err::InvalidCall);
-    const VertexTag tag{.textureUnit = textureUnit()};
-    appendTaggedTriangles(pending_, type, primitiveCount, vertices, stride, tag);
-    pendingVertices_ += primitiveCount * 3;
+    for (int first = 0; first < primitiveCount;) {
+        if (MostBatchVertices - pendingVertices_ < 3) flush();
+        const int count = std::min(primitiveCount - first, (MostBatchVertices - pendingVertices_) / 3);
+        // Taken after the flush: a flush frees every unit.
+        const VertexTag tag{.textureUnit = textureUnit()};
+        appendTaggedTriangles(pending_, type, first, count, vertices, stride, tag);
+        pendingVertices_ += count * 3;
+        first += count;
+    }
     observer_->drawn(state_, type, primitiveCount, vertices, stride);
     ++primitiveCalls_;
 }

@@ -3,9 +3,9 @@
 // transforms, two vertex layouts and triangle strips, fans and lists from user memory. OpenGL does not lose
 // devices, so the cooperative-level test always answers "not lost".
 //
-// Draws are gathered and handed to OpenGL when a state they depend on changes, in the order they came. The
-// texture is not such a state: each texture of a gathered run is bound to a unit of its own and every vertex
-// names its unit, so a run ends on a texture change only when all units are taken.
+// Draws are gathered and handed to OpenGL when a state they depend on changes or the gathered run is full, in
+// the order they came. The texture is not such a state: each texture of a gathered run is bound to a unit of its
+// own and every vertex names its unit, so a run ends on a texture change only when all units are taken.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -94,6 +94,10 @@ class GraphicsDevice {
     std::uint64_t drawCalls() const { return drawCalls_; }
     // drawPrimitiveUP calls so far: what the callers asked for, before any sharing.
     std::uint64_t primitiveCalls() const { return primitiveCalls_; }
+    // The most vertices one draw call takes (4.5 MB of screen vertices): a gathered run that would grow past it
+    // is drawn, and a larger draw is split, so that neither the call nor the buffer that streams it grows with
+    // what a frame draws.
+    static constexpr int MostBatchVertices = 1 << 17;
     // Shows every draw to observer from now on; noDrawObserver() ends it.
     void observeDraws(DrawObserver& observer) { observer_ = &observer; }
 
