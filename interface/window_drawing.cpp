@@ -1,5 +1,6 @@
 #include "interface/window_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/stored_flag.h"
@@ -32,6 +33,27 @@ constexpr float InputBoxLeft = 3 * SkinCell;
 
 std::int32_t rounded(double value) {
     return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+// Whether the span from a to b (either first) comes within one screen's length of the screen's span from 0 to
+// length. The margin is wide: only a text that ran a whole screen past its entry could show from further out.
+bool nearScreen(double a, double b, std::int32_t length) {
+    return std::max(a, b) > -length && std::min(a, b) < 2.0 * length;
+}
+
+// The pieces of 1..last, piece i reaching from start + i x cell to start + (i + 1) x cell (cell > 0), that may
+// come near the screen (a piece more at either end); none when first > last. Loops over these stay as short as
+// the screen whatever the frame's size.
+struct PieceSpan {
+    std::int32_t first;
+    std::int32_t last;
+};
+PieceSpan piecesNearScreen(float start, float cell, std::int32_t last, std::int32_t length) {
+    const double from = std::floor((-static_cast<double>(length) - start) / cell) - 1;
+    const double to = std::ceil((2.0 * length - start) / cell) + 1;
+    const double first = std::min(std::max(1.0, from), last + 1.0);
+    const double end = std::max(first - 1, std::min(static_cast<double>(last), to));
+    return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(end)};
 }
 
 struct WindowPass {
@@ -113,25 +135,34 @@ void drawList(WindowPass& pass, std::int32_t top) {
     const float frameAcross = w.entryWidth * 2.0f + 3.0f;
     const float frameDown = w.entryExtraHeight * 2.0f + 1.0f;
     const auto upper = std::min<std::int64_t>(w.itemsUpper, static_cast<std::int64_t>(w.items.size()) - 1);
+    const View& view = pass.context.view;
     for (std::int64_t e = static_cast<std::int64_t>(w.columns) * static_cast<std::int64_t>(whole); e <= upper; ++e) {
         if (e < 0) continue;
         const std::int64_t row = e / w.columns;
         if (w.rowsPerPage != 0 && row - static_cast<std::int64_t>(std::ceil(s)) > w.rowsPerPage) continue;
         const std::int32_t column = rounded(pitchX * static_cast<float>(e % w.columns));
         if (column == 0) rowTop = rounded(pitchY + static_cast<float>(rowTop));
+        const double entryLeft = pass.left + column;
+        if (!nearScreen(rowTop, rowTop + pitchY, view.screenHeight) ||
+            !nearScreen(entryLeft, entryLeft + pitchX, view.screenWidth)) {
+            // Rows that go down never come back up.
+            if (pitchY > 0 && rowTop >= 2 * view.screenHeight) break;
+            continue;
+        }
         const ListItem& item = w.items[static_cast<std::size_t>(e)];
         if (w.listNotText == 0) drawEntryContent(pass, item, static_cast<std::int32_t>(e), column, rowTop, pitchX);
         if (w.noCursor == 0) {
             pass.painter.setSkin();
             drawWindowFrame(pass.painter, static_cast<float>(pass.left + column), static_cast<float>(rowTop),
-                            frameAcross, frameDown, EntryFramePiece, FramePieces, 0, SkinCell, pass.palette[EntryTint]);
+                            frameAcross, frameDown, EntryFramePiece, FramePieces, 0, SkinCell, pass.palette[EntryTint],
+                            view);
         }
     }
     if (w.noCursor == 0 && w.itemsUpper >= 0) {
         pass.painter.setSkin();
         drawWindowFrame(pass.painter, static_cast<float>(rounded(pitchX * w.cursorCol + pass.left)),
                         static_cast<float>(rounded((w.cursorRow - s) * pitchY + top)), frameAcross, frameDown,
-                        EntryFramePiece, FramePieces, 0, SkinCell, pass.palette[SelectedEntryTint]);
+                        EntryFramePiece, FramePieces, 0, SkinCell, pass.palette[SelectedEntryTint], view);
     }
 }
 
@@ -145,9 +176,9 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
     const auto across = static_cast<float>(w.cols), down = static_cast<float>(w.rows);
     drawWindowFrame(painter, fx, fy, across, down, Row, FillPieces, 0, SkinCell,
-                    static_cast<std::uint32_t>(w.fillColour));
+                    static_cast<std::uint32_t>(w.fillColour), view);
     drawWindowFrame(painter, fx, fy, across, down, Row, FramePieces, 0, SkinCell,
-                    static_cast<std::uint32_t>(w.frameColour));
+                    static_cast<std::uint32_t>(w.frameColour), view);
 
     const bool speaker = number == windowNumber(InterfaceWindowId::messageBox) && speakerShown(state);
     const std::int32_t left = speaker && state.messageBoxPortraitRight == 0 ? x + SpeakerTextLeft : x + Margin;
@@ -182,26 +213,29 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
 }  // namespace
 
 void drawWindowFrame(WindowPainter& painter, float x, float y, float across, float down, float cell, float u, float v,
-                     float t, std::uint32_t colour) {
+                     float t, std::uint32_t colour, const View& view) {
     const float right = x + across * cell, bottom = y + down * cell;
     const auto piece = [&](float px, float py, float pu, float pv) {
-        painter.quad(px, py, cell, cell, pu, pv, pu + t, pv + t, colour);
+        if (nearScreen(px, px + cell, view.screenWidth) && nearScreen(py, py + cell, view.screenHeight))
+            painter.quad(px, py, cell, cell, pu, pv, pu + t, pv + t, colour);
     };
     piece(x, y, u, v);
     piece(right, y, u + 2 * t, v);
     piece(x, bottom, u, v + 2 * t);
     piece(right, bottom, u + 2 * t, v + 2 * t);
     const auto inner = [](float cells) { return static_cast<std::int32_t>(std::nearbyint(cells)) - 1; };
-    for (std::int32_t i = 1; i <= inner(down); ++i) {
+    const PieceSpan rows = piecesNearScreen(y, cell, inner(down), view.screenHeight);
+    const PieceSpan columns = piecesNearScreen(x, cell, inner(across), view.screenWidth);
+    for (std::int32_t i = rows.first; i <= rows.last; ++i) {
         piece(x, y + i * cell, u, v + t);
         piece(right, y + i * cell, u + 2 * t, v + t);
     }
-    for (std::int32_t i = 1; i <= inner(across); ++i) {
+    for (std::int32_t i = columns.first; i <= columns.last; ++i) {
         piece(x + i * cell, y, u + t, v);
         piece(x + i * cell, bottom, u + t, v + 2 * t);
     }
-    for (std::int32_t i = 1; i <= inner(across); ++i) {
-        for (std::int32_t j = 1; j <= inner(down); ++j) piece(x + i * cell, y + j * cell, u + t, v + t);
+    for (std::int32_t i = columns.first; i <= columns.last; ++i) {
+        for (std::int32_t j = rows.first; j <= rows.last; ++j) piece(x + i * cell, y + j * cell, u + t, v + t);
     }
 }
 

@@ -71,9 +71,7 @@ void GraphicsDevice::applyPresentParameters(const PresentParameters& params) {
 }
 
 void GraphicsDevice::reset(const PresentParameters& params) {
-    pending_.clear();
-    pendingVertices_ = 0;
-    pendingTextures_.clear();
+    dropPending();
     applyPresentParameters(params);
 }
 
@@ -147,9 +145,15 @@ void GraphicsDevice::draw(PrimitiveType type, int primitiveCount, const void* ve
     if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
         type != PrimitiveType::TriangleFan)
         raise(err::InvalidCall);
-    const VertexTag tag{.textureUnit = textureUnit()};
-    appendTaggedTriangles(pending_, type, primitiveCount, vertices, stride, tag);
-    pendingVertices_ += primitiveCount * 3;
+    for (int first = 0; first < primitiveCount;) {
+        if (MostBatchVertices - pendingVertices_ < 3) flush();
+        const int count = std::min(primitiveCount - first, (MostBatchVertices - pendingVertices_) / 3);
+        // Taken after the flush: a flush frees every unit.
+        const VertexTag tag{.textureUnit = textureUnit()};
+        appendTaggedTriangles(pending_, type, first, count, vertices, stride, tag);
+        pendingVertices_ += count * 3;
+        first += count;
+    }
     observer_->drawn(state_, type, primitiveCount, vertices, stride);
     ++primitiveCalls_;
 }
@@ -169,14 +173,24 @@ std::uint32_t GraphicsDevice::textureUnit() {
 
 void GraphicsDevice::flush() {
     if (pendingVertices_ > 0) {
-        api_->makeCurrent();
-        if (stateDirty_) {
-            pipeline_->apply(state_);
-            stateDirty_ = false;
+        try {
+            api_->makeCurrent();
+            if (stateDirty_) {
+                pipeline_->apply(state_);
+                stateDirty_ = false;
+            }
+            pipeline_->drawTriangles(state_, pending_.data(), pendingVertices_, pendingTextures_);
+        } catch (...) {
+            // Kept, the run would be tried again at the next flush, in a later frame.
+            dropPending();
+            throw;
         }
-        pipeline_->drawTriangles(state_, pending_.data(), pendingVertices_, pendingTextures_);
         ++drawCalls_;
     }
+    dropPending();
+}
+
+void GraphicsDevice::dropPending() noexcept {
     pending_.clear();
     pendingVertices_ = 0;
     pendingTextures_.clear();
@@ -217,7 +231,12 @@ void GraphicsDevice::beginScene() {
 
 void GraphicsDevice::endScene() {
     if (!inScene_) raise(err::InvalidCall);
+    inScene_ = false;
     flush();
+}
+
+void GraphicsDevice::dropScene() noexcept {
+    dropPending();
     inScene_ = false;
 }
 

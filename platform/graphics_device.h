@@ -3,9 +3,9 @@
 // transforms, two vertex layouts and triangle strips, fans and lists from user memory. OpenGL does not lose
 // devices, so the cooperative-level test always answers "not lost".
 //
-// Draws are gathered and handed to OpenGL when a state they depend on changes, in the order they came. The
-// texture is not such a state: each texture of a gathered run is bound to a unit of its own and every vertex
-// names its unit, so a run ends on a texture change only when all units are taken.
+// Draws are gathered and handed to OpenGL when a state they depend on changes or the gathered run is full, in
+// the order they came. The texture is not such a state: each texture of a gathered run is bound to a unit of its
+// own and every vertex names its unit, so a run ends on a texture change only when all units are taken.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -72,7 +72,11 @@ class GraphicsDevice {
     // Clears the whole back buffer, whatever the write masks.
     void clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil);
     void beginScene();
+    // Leaves the scene, then draws what it gathered; the scene is left even when that drawing fails.
     void endScene();
+    // Leaves the scene without drawing what it gathered: the frame is dropped. Never raises, so that a frame
+    // left by an error can be closed on its way out.
+    void dropScene() noexcept;
     bool inScene() const { return inScene_; }
     void present();
 
@@ -90,14 +94,20 @@ class GraphicsDevice {
     std::uint64_t drawCalls() const { return drawCalls_; }
     // drawPrimitiveUP calls so far: what the callers asked for, before any sharing.
     std::uint64_t primitiveCalls() const { return primitiveCalls_; }
+    // The most vertices one draw call takes (4.5 MB of screen vertices): a gathered run that would grow past it
+    // is drawn, and a larger draw is split, so that neither the call nor the buffer that streams it grows with
+    // what a frame draws.
+    static constexpr int MostBatchVertices = 1 << 17;
     // Shows every draw to observer from now on; noDrawObserver() ends it.
     void observeDraws(DrawObserver& observer) { observer_ = &observer; }
 
   private:
     void applyPresentParameters(const PresentParameters& params);
     void draw(PrimitiveType type, int primitiveCount, const void* vertices, std::int32_t format, size_t stride);
-    // Every state change first draws what was gathered under the old states.
+    // Every state change first draws what was gathered under the old states. A gathered run that fails to draw
+    // is dropped all the same.
     void flush();
+    void dropPending() noexcept;
     // The unit of the texture in force within the gathered run, binding it to a free one (after a flush when
     // none is free).
     std::uint32_t textureUnit();

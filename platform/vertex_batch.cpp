@@ -6,9 +6,10 @@ namespace yeb {
 
 namespace {
 
-// Puts the triangles' vertices in list order, each stride bytes, followed by suffixSize bytes of suffix.
-void gather(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices, size_t stride,
-            const void* suffix, size_t suffixSize) {
+// Puts the vertices of triangles first to first + primitiveCount - 1 in list order, each stride bytes, followed by
+// suffixSize bytes of suffix.
+void gather(std::vector<std::byte>& out, PrimitiveType type, int first, int primitiveCount, const void* vertices,
+            size_t stride, const void* suffix, size_t suffixSize) {
     const auto* base = static_cast<const std::byte*>(vertices);
     size_t at = out.size();
     out.resize(at + static_cast<size_t>(primitiveCount) * 3 * (stride + suffixSize));
@@ -18,7 +19,7 @@ void gather(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount,
         if (suffixSize != 0) std::memcpy(out.data() + at, suffix, suffixSize);
         at += suffixSize;
     };
-    for (int i = 0; i < primitiveCount; ++i) {
+    for (int i = first; i < first + primitiveCount; ++i) {
         switch (type) {
             case PrimitiveType::TriangleList:
                 put(3 * i), put(3 * i + 1), put(3 * i + 2);
@@ -42,12 +43,12 @@ void gather(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount,
 
 void appendTriangles(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices,
                      size_t stride) {
-    gather(out, type, primitiveCount, vertices, stride, nullptr, 0);
+    gather(out, type, 0, primitiveCount, vertices, stride, nullptr, 0);
 }
 
-void appendTaggedTriangles(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices,
-                           size_t stride, const VertexTag& tag) {
-    gather(out, type, primitiveCount, vertices, stride, &tag, sizeof tag);
+void appendTaggedTriangles(std::vector<std::byte>& out, PrimitiveType type, int first, int primitiveCount,
+                           const void* vertices, size_t stride, const VertexTag& tag) {
+    gather(out, type, first, primitiveCount, vertices, stride, &tag, sizeof tag);
 }
 
 }  // namespace yeb

@@ -25,8 +25,9 @@ constexpr size_t taggedStride(size_t stride) {
 // Appends the primitiveCount triangles of type at vertices (each stride bytes) to out as a triangle list.
 void appendTriangles(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices,
                      size_t stride);
-// The same, each vertex followed by tag.
-void appendTaggedTriangles(std::vector<std::byte>& out, PrimitiveType type, int primitiveCount, const void* vertices,
-                           size_t stride, const VertexTag& tag);
+// Triangles first to first + primitiveCount - 1 of the same, each vertex followed by tag: a part of a strip or
+// fan keeps the winding and the shared vertex it has in the whole.
+void appendTaggedTriangles(std::vector<std::byte>& out, PrimitiveType type, int first, int primitiveCount,
+                           const void* vertices, size_t stride, const VertexTag& tag);
 
 }  // namespace yeb

@@ -2,7 +2,8 @@
 // (the message box with four choices and a portrait, the main menu, a 60-entry two-column list with icons and a
 // second column, the main menu over a party of four in the status panel, the shop's 60-entry buy list with its
 // panels and the money) against replaying the very calls that frame made straight through the drawing
-// primitives. Also counts the heap allocations of a frame after the first.
+// primitives. Each side ends its own frame, as the program does, and both must call the drawing primitives as
+// often. Also counts the heap allocations of a frame after the first.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -264,22 +265,43 @@ struct Scene {
         state.currentScreen = windowNumber(InterfaceWindowId::buyList);
     }
 
+    // Draws in a scene and ends it, as the program ends a frame: what the frame gathered is handed to the device.
+    template <typename Draw>
+    void inScene(Draw&& draw) {
+        GraphicsDevice& d = *graphics.device;
+        const SceneScope scene(d);
+        draw();
+        d.endScene();
+    }
+
+    // Waits until the device has drawn what it was handed. Each side waits for its own frame: on one core the
+    // rasteriser otherwise runs within whichever side hands over work next, and a side pays for the other's.
+    void finish() { graphics.device->readBackBuffer(); }
+
     void frame() {
-        updateInterfaceScreens(context);
-        DevicePainter painter(graphics, data);
-        drawInterfaceWindows(context, painter);
+        inScene([&] {
+            updateInterfaceScreens(context);
+            DevicePainter painter(graphics, data);
+            drawInterfaceWindows(context, painter);
+        });
     }
 
     // The same frame once more, keeping its calls for the replay.
     void keepFrame() {
         calls.clear();
-        updateInterfaceScreens(context);
-        DevicePainter device(graphics, data);
-        KeepingPainter painter(device, calls);
-        drawInterfaceWindows(context, painter);
+        inScene([&] {
+            updateInterfaceScreens(context);
+            DevicePainter device(graphics, data);
+            KeepingPainter painter(device, calls);
+            drawInterfaceWindows(context, painter);
+        });
     }
 
     void replay() {
+        inScene([&] { replayCalls(); });
+    }
+
+    void replayCalls() {
         const GlyphTable& font = data.glyphTables[0];
         for (const KeepingPainter::Call& call : calls) {
             if (const auto* q = std::get_if<KeepingPainter::Quad>(&call)) {
@@ -295,7 +317,7 @@ struct Scene {
             } else if (const auto* t = std::get_if<KeepingPainter::Text>(&call)) {
                 if (t->kind == 0) {
                     TextBlockRange range{t->run.first, t->run.last};
-                    drawTextBlock(graphics, font, *t->run.glyphs, range, t->run.x, t->run.y, t->run.colours,
+                    drawTextBlock(graphics, font, t->glyphs, range, t->run.x, t->run.y, t->run.colours,
                                   TextBlockLines{32, t->run.firstLine, t->run.lineCount});
                 } else if (t->kind == 1) {
                     drawGlyphsTail(graphics, font, t->glyphs, t->run.x, t->run.y, t->run.colours, t->maxWidth);
@@ -312,26 +334,52 @@ Scene& scene() {
     return instance;
 }
 
+// The drawing primitives a side calls in one frame.
+template <typename Side>
+std::uint64_t primitivesOf(Scene& s, Side&& side) {
+    const std::uint64_t before = s.graphics.device->primitiveCalls();
+    side();
+    return s.graphics.device->primitiveCalls() - before;
+}
+
 template <void (Scene::*Setup)()>
 void interfaceFrame(benchmark::State& state) {
     Scene& s = scene();
     (s.*Setup)();
-    for (int i = 0; i < 30; ++i) s.frame();  // the cursor and the scroll come to rest
+    // The cursor and the scroll glide 0.16 rows a frame: from 41 rows away they come to rest within 300 frames,
+    // so that every timed frame is the one kept.
+    for (int i = 0; i < 300; ++i) updateInterfaceScreens(s.context);
+    for (int i = 0; i < 30; ++i) s.frame();
     s.keepFrame();
     const long before = allocations.load();
-    s.frame();
+    const std::uint64_t primitives = primitivesOf(s, [&] { s.frame(); });
     const long perFrame = allocations.load() - before;
+    if (primitivesOf(s, [&] { s.replay(); }) != primitives) {
+        state.SkipWithError("the replay drew another number of primitives than the frame");
+        return;
+    }
     bench::timeAgainstBaseline(
-        state, "interface", [&] { s.frame(); }, "replay", [&] { s.replay(); }, "us");
+        state, "interface",
+        [&] {
+            s.frame();
+            s.finish();
+        },
+        "replay",
+        [&] {
+            s.replay();
+            s.finish();
+        },
+        "us");
     state.counters["allocations_per_frame"] = static_cast<double>(perFrame);
     state.counters["calls"] = static_cast<double>(s.calls.size());
+    state.counters["primitives"] = static_cast<double>(primitives);
 }
 
-BENCHMARK(interfaceFrame<&Scene::messageBox>)->Name("MessageBoxWithChoicesAndPortrait");
-BENCHMARK(interfaceFrame<&Scene::mainMenu>)->Name("MainMenu");
-BENCHMARK(interfaceFrame<&Scene::itemList>)->Name("ItemListSixtyEntries");
-BENCHMARK(interfaceFrame<&Scene::partyPanel>)->Name("MainMenuWithFourMemberPanel");
-BENCHMARK(interfaceFrame<&Scene::buyList>)->Name("ShopBuyListSixtyEntries");
+BENCHMARK(interfaceFrame<&Scene::messageBox>)->Name("MessageBoxWithChoicesAndPortrait")->MinTime(2.0);
+BENCHMARK(interfaceFrame<&Scene::mainMenu>)->Name("MainMenu")->MinTime(2.0);
+BENCHMARK(interfaceFrame<&Scene::itemList>)->Name("ItemListSixtyEntries")->MinTime(2.0);
+BENCHMARK(interfaceFrame<&Scene::partyPanel>)->Name("MainMenuWithFourMemberPanel")->MinTime(2.0);
+BENCHMARK(interfaceFrame<&Scene::buyList>)->Name("ShopBuyListSixtyEntries")->MinTime(2.0);
 
 }  // namespace
 }  // namespace yeb

@@ -176,6 +176,7 @@ struct FrameScene {
             SceneScope scene(d);
             for (const std::int32_t map : mapsToDraw(state)) yeb::drawMap(frame, standardMapSteps(), map);
             drawMessageLog(graphics, state.messageLog, data.fonts, data.glyphTables, Height);
+            d.endScene();
         }
         return d.readBackBuffer();
     }
@@ -188,6 +189,7 @@ struct FrameScene {
             d.setVertexShader(ScreenVertexFormat);
             d.setTexture(0, data.tilesets[0][0].texture);
             d.drawPrimitiveUP(PrimitiveType::TriangleList, static_cast<int>(list.size() / 3), list.data());
+            d.endScene();
         }
         return d.readBackBuffer();
     }

@@ -90,13 +90,13 @@ void setTopmost(Window& window, bool topmost);
 GammaRamp buildGammaRamp(float redScale, std::int16_t redOffset, float greenScale, std::int16_t greenOffset,
                          float blueScale, std::int16_t blueOffset);
 
-// Begins a scene and ends it when the frame's drawing code leaves, by return or by error, so no frame leaves
-// the device inside a scene.
+// Begins a scene, so that no frame leaves the device inside one: a frame that leaves without ending its scene
+// (by an error, or on a lost device) is dropped. The guard never draws, so it cannot raise while an error passes.
 class SceneScope {
   public:
     explicit SceneScope(GraphicsDevice& device) : device_(device) { device_.beginScene(); }
     ~SceneScope() {
-        if (device_.inScene()) device_.endScene();
+        if (device_.inScene()) device_.dropScene();
     }
     SceneScope(const SceneScope&) = delete;
     SceneScope& operator=(const SceneScope&) = delete;

@@ -931,6 +931,30 @@ TEST_F(HeadlessRun, RunawayScriptsEndWithAReportOfTheirLine) {
     }
 }
 
+// A message box of 2^17 choices, its frame and list 4 million pixels tall: drawn whole, they made one batch of
+// a gigabyte whose upload failed as the frame ended, and the guard that closes the scene raised again on the way
+// out, which aborted the program. Now only what comes near the screen is queued, and the game plays on.
+TEST_F(HeadlessRun, AMessageBoxOfVeryManyChoicesPlaysOn) {
+    std::u16string choices = u"LOCAL c\r\nSET c = \"\\Qa\"\r\n";
+    for (int doubling = 0; doubling < 17; ++doubling) choices += u"SET c = c & c\r\n";
+    writeScriptedGame(container, choices + u"MsgBox.Show(\"Pick\" & c)");
+    const std::string digest = (folder / "choices.digest").string();
+    const std::filesystem::path errors = folder / "errors.txt";
+    ASSERT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "30", "--step", "16", "--digest",
+                          digest, container.string()},
+                         std::chrono::seconds(120), errors),
+              0)
+        << readText(errors);
+    EXPECT_EQ(readText(errors), "");
+    const std::string text = readText(digest);
+    // 22 cells wide on an 800-pixel screen; a row for the text and one for each choice.
+    EXPECT_EQ(test::digestValue(text, "window[0]", "cells"), "23x131074");
+    // The clock stands at the last of the four glyphs, 15 ms each: the text was whole, and the choices drawn,
+    // for most of the run.
+    EXPECT_EQ(test::digestValue(text, "window[0]", "reveal"), "45");
+    EXPECT_EQ(test::digestValue(text, "game", "gameClockMs"), std::to_string(30 * 16));
+}
+
 // Script faults beside an error log that cannot be written (a folder in its place, which fails for every user):
 // the message log says once which file could not be written and why, every report still reaches it with its line
 // breaks as "¶", and play goes on.

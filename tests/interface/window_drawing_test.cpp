@@ -1,6 +1,9 @@
 // What a frame draws of the windows, read from the recording painter: frames, placement, entries, the cursor,
 // icons, the second column, input boxes and the speaker's portrait.
 #include "interface/window_drawing.h"
+
+#include <tuple>
+
 #include "game/map_objects.h"
 #include "interface_fixture.h"
 
@@ -60,11 +63,11 @@ TEST_F(DrawFixture, NineSlicePiecesCoverTheFrame) {
     };
     for (const Case& c : {Case{2, 1, 6}, Case{3, 2, 12}, Case{0, 2, 6}, Case{0, 0, 4}}) {
         painter.clear();
-        drawWindowFrame(painter, 10, 20, c.across, c.down, 32, 0.375f, 0, T, 0xFF123456u);
+        drawWindowFrame(painter, 10, 20, c.across, c.down, 32, 0.375f, 0, T, 0xFF123456u, view);
         EXPECT_EQ(painter.quads.size(), c.pieces);
     }
     painter.clear();
-    drawWindowFrame(painter, 10, 20, 2, 1, 32, 0.375f, 0, T, 0xFF123456u);
+    drawWindowFrame(painter, 10, 20, 2, 1, 32, 0.375f, 0, T, 0xFF123456u, view);
     const std::vector<PaintedQuad>& q = painter.quads;
     // corners, then the top and bottom edge between them; the frame ends at 10 + 3 x 32
     EXPECT_EQ(std::make_tuple(q[1].x, q[1].y, q[1].u0, q[1].v0), std::make_tuple(74.0f, 20.0f, 0.375f + 2 * T, 0.0f));
@@ -160,6 +163,62 @@ TEST_F(DrawFixture, AScrolledPageShowsItsPartialRows) {
     EXPECT_EQ(b[0].y - 8, 16 - 16);  // row 0 half above the list top
     EXPECT_EQ(b[3].y - 8, 16 + 80);
     EXPECT_EQ(w.columns, 1);  // the drawing makes no columns one
+}
+
+// The quads and the texts a painter was given that touch the screen widened by marginX pixels on the left and
+// right and marginY above and below, in drawing order. A text is taken as 8 pixels a glyph and a row high.
+struct CallsWithin {
+    std::vector<std::tuple<float, float, float, float, float, float, std::uint32_t>> quads;
+    std::vector<std::tuple<std::int32_t, std::int32_t, GlyphCodes>> texts;
+    bool operator==(const CallsWithin&) const = default;
+};
+CallsWithin callsWithin(const RecordingPainter& painter, const View& view, float marginX = 0, float marginY = 0) {
+    const auto touches = [&](float x, float y, float w, float h) {
+        return x + w > -marginX && x < static_cast<float>(view.screenWidth) + marginX && y + h > -marginY &&
+               y < static_cast<float>(view.screenHeight) + marginY;
+    };
+    CallsWithin found;
+    for (const PaintedQuad& q : painter.quads) {
+        if (touches(q.x, q.y, q.w, q.h)) found.quads.emplace_back(q.x, q.y, q.w, q.h, q.u0, q.v0, q.colour);
+    }
+    for (const PaintedText& t : painter.texts) {
+        if (touches(static_cast<float>(t.x), static_cast<float>(t.y), 8.0f * static_cast<float>(t.glyphs.size()), 32))
+            found.texts.emplace_back(t.x, t.y, t.glyphs);
+    }
+    return found;
+}
+
+// A window whose frame and list reach thousands of pixels past the screen: drawn whole, a message box of 2^17
+// choices made a batch of a gigabyte every frame. Only what comes within a screen of the screen is queued, and
+// what shows is just what the whole window shows.
+TEST_F(DrawFixture, OnlyWhatComesNearTheScreenIsQueued) {
+    struct Case {
+        const char* name;
+        float x, y;
+        std::int32_t cols, rows, columns;
+    };
+    const Case cases[] = {{"from far above to far below", 0, -20000, 10, 2000, 1},
+                          {"from far left to far right", -3000, 0, 400, 5, 400}};
+    const View screen = view;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfaceWindow& w = listWindow(2000, c.columns, 0.0f);
+        w.posX = c.x;
+        w.posY = c.y;
+        w.cols = c.cols;
+        w.rows = c.rows;
+        view.screenWidth = view.screenHeight = 1 << 20;  // everything near
+        draw();
+        const RecordingPainter whole = painter;
+        view = screen;
+        draw();
+        EXPECT_EQ(callsWithin(painter, view), callsWithin(whole, view));
+        // A piece or an entry is queued when it comes within a screen; its text may stand a row further.
+        const CallsWithin near = callsWithin(painter, view, static_cast<float>(view.screenWidth + 32),
+                                             static_cast<float>(view.screenHeight + 32));
+        EXPECT_EQ(near.quads.size(), painter.quads.size());
+        EXPECT_EQ(near.texts.size(), painter.texts.size());
+    }
 }
 
 TEST_F(DrawFixture, ListNotTextDrawsOnlyFramesAndTheCursor) {

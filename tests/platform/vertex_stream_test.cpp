@@ -3,7 +3,9 @@
 // place already overwritten, or started at the wrong vertex, shows another cell's colour or none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/ext/matrix_clip_space.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/graphics_device.h"
@@ -69,6 +71,52 @@ TEST(VertexStream, EveryDrawShowsItsOwnVerticesWhileTheBufferIsReusedAndGrown) {
         }
         ASSERT_TRUE(imagesMatch(device.readBackBuffer(), expected, 0, "vertex-stream-" + std::to_string(frame)));
         device.present();
+    }
+}
+
+// A draw larger than a gathered run is cut in two: the triangles on both sides of the cut draw as in one piece (a
+// strip's odd triangles keep their winding, a fan its hub), and the cut ends one draw call. Gathered whole, one
+// draw grew the run, and the buffer that streams it, without bound.
+TEST(VertexStream, ADrawLargerThanAGatheredRunIsCutAndDrawsWhole) {
+    test::HeadlessScreen screen(ScreenSize, ScreenSize);
+    GraphicsDevice& device = screen.device();
+    device.setVertexShader(ScreenVertexFormat);
+    const auto at = [](float x, float y) { return ScreenVertex{x, y, 0.0f, 1.0f, Green, 0, 0, 0}; };
+    const float low = -0.5f, high = ScreenSize - 0.5f;
+    const ScreenVertex tl = at(low, low), tr = at(high, low), bl = at(low, high), br = at(high, high);
+    // A triangle of no area drawn first leaves room for an odd number of the large draw's triangles.
+    const ScreenVertex lead[3] = {tl, tl, tl};
+    constexpr int Cut = GraphicsDevice::MostBatchVertices / 3 - 1;
+    constexpr int Triangles = Cut + 8;
+    // Triangles Cut - 1 and Cut cover the screen, clockwise; every other one has no area.
+    std::vector<ScreenVertex> list(3 * Triangles, tl);
+    const ScreenVertex screenTriangles[6] = {tl, tr, bl, tr, br, bl};
+    std::copy(std::begin(screenTriangles), std::end(screenTriangles), list.begin() + 3 * (Cut - 1));
+    std::vector<ScreenVertex> strip(Triangles + 2, tl);
+    std::fill(strip.begin() + Cut, strip.end(), br);
+    strip[Cut] = tr;
+    strip[Cut + 1] = bl;
+    std::vector<ScreenVertex> fan(Triangles + 2, tr);
+    fan[0] = tl;
+    fan[Cut + 1] = br;
+    std::fill(fan.begin() + Cut + 2, fan.end(), bl);
+    struct Case {
+        const char* name;
+        PrimitiveType type;
+        const std::vector<ScreenVertex>& vertices;
+    };
+    const Case cases[] = {{"list", PrimitiveType::TriangleList, list},
+                          {"strip", PrimitiveType::TriangleStrip, strip},
+                          {"fan", PrimitiveType::TriangleFan, fan}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.clear(ClearTarget, Black, 1.0f, 0);
+        const std::uint64_t calls = device.drawCalls();
+        device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, lead);
+        device.drawPrimitiveUP(c.type, Triangles, c.vertices.data());
+        ASSERT_TRUE(imagesMatch(device.readBackBuffer(), Image(ScreenSize, ScreenSize, Green), 0,
+                                std::string("cut-draw-") + c.name));
+        EXPECT_EQ(device.drawCalls() - calls, 2u);
     }
 }
 

@@ -323,17 +323,28 @@ TEST(GraphicsServices, ViewLookAtIsLeftHanded) {
     EXPECT_EQ(screen.device().transform(TransformState::World), Matrix(1.0f));
 }
 
+// A frame that fails is dropped on its way out: the guard draws nothing of it, so it cannot fail again while the
+// error passes (a second error there ended the program).
 TEST(GraphicsServices, ASceneAlwaysEndsEvenWhenTheFrameFails) {
     test::HeadlessScreen screen(8, 8);
+    GraphicsDevice& device = screen.device();
+    device.clear(ClearTarget, test::colours::Black, 1.0f, 0);
     try {
-        SceneScope scene(screen.device());
-        EXPECT_TRUE(screen.device().inScene());
+        SceneScope scene(device);
+        EXPECT_TRUE(device.inScene());
+        device.setVertexShader(ScreenVertexFormat);
+        const ScreenVertex square[4] = {{-0.5f, 7.5f, 0, 1, test::colours::Red, 0, 0, 0},
+                                        {-0.5f, -0.5f, 0, 1, test::colours::Red, 0, 0, 0},
+                                        {7.5f, 7.5f, 0, 1, test::colours::Red, 0, 0, 0},
+                                        {7.5f, -0.5f, 0, 1, test::colours::Red, 0, 0, 0}};
+        device.drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, square);
         raise(err::DivisionByZero);
     } catch (const Error&) {
     }
-    EXPECT_FALSE(screen.device().inScene());
-    screen.device().beginScene();  // the next frame can begin
-    screen.device().endScene();
+    EXPECT_FALSE(device.inScene());
+    EXPECT_TRUE(test::imagesMatch(device.readBackBuffer(), Image(8, 8, test::colours::Black), 0, "dropped-frame"));
+    device.beginScene();  // the next frame can begin
+    device.endScene();
 }
 
 TEST(StandingStates, FollowTheDetailOptions) {
