@@ -38,7 +38,7 @@ struct ScriptValue {
     Variant owner;  // the map of an object that lives on a map; the player of a party member
 
     // Constructors rather than braced aggregate initialisation: GCC clears a braced ScriptValue as a whole
-    // (88 bytes, with rep stos) before it sets the fields, which costs more than an evaluation step.
+    // before it sets the fields, which costs more than an evaluation step.
     ScriptValue() noexcept {}
     // By reference, each side copied or moved once straight into its field: a Variant taken by value would be
     // moved again and destroyed, on every member a script reads.

@@ -294,6 +294,20 @@ TEST_F(ScriptEngineTest, AStartThatCopiesLongTextsIsWorkOfTheRun) {
     }
 }
 
+// Lines read and assign variables of every list without copying their texts: a long text read from a STATIC,
+// a LOCAL and a game variable, and returned, is the same characters throughout.
+TEST_F(ScriptEngineTest, ReadingAVariableSharesItsText) {
+    const Variant text = Variant::fromString(std::u16string(1 << 20, u'x'));
+    state.variables = {{u"g", Variant()}};
+    Script& script = scriptOf(ScriptOwnerKind::character) =
+        compiled("STATIC s\r\nLOCAL l\r\nSET l = s\r\nSET g = l\r\nReturn(g)");
+    script.staticVariables[0].value = text;
+    const Variant returned = run(ScriptOwnerKind::character);
+    ASSERT_TRUE(returned.isString()) << describe(returned);
+    EXPECT_EQ(returned.stringValue().data(), text.stringValue().data());
+    EXPECT_EQ(state.variables[0].value.stringValue().data(), text.stringValue().data());
+}
+
 TEST_F(ScriptEngineTest, TheMapTableStopsGrowingAtItsCap) {
     storeMap(u"woods");
     while (state.maps.upper() + 1 < MaxMaps) state.maps.append();
