@@ -15,7 +15,6 @@ namespace {
 
 constexpr double JumpSpeed = 1.68;    // upward pixels per ms at take-off
 constexpr std::int32_t AiDriven = 1;  // bit of aiEnabled
-constexpr std::int32_t WaitAll = 1;
 
 ObjectNames namesOf(const CharacterCall& c) {
     return ObjectNames(c.context.data, c.context.state, c.context.runtime, c.context.maps);
@@ -44,9 +43,8 @@ void walkTo(CharacterCall& c) {
 // The script waits until the character (on its own map, wherever the script runs) has finished moving. For a
 // list only the first character is waited for: the keyword result ends the whole call.
 void waitForMove(CharacterCall& c) {
-    c.call.finish(keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(WaitAll), Variant::fromLong(0),
-                                 Variant::fromLong(0), Variant::fromLong(c.index), Variant::fromLong(0),
-                                 Variant::fromLong(c.map)}));
+    c.call.finish(
+        waitResult({.waitCharacter = Variant::fromLong(c.index), .waitCharacterMap = Variant::fromLong(c.map)}));
 }
 
 void boardVehicle(CharacterCall& c) {
