@@ -49,7 +49,7 @@ bool noticesAlert(const WorldContext& world, const Character& c, std::int32_t ta
                   float radius) {
     if (!hostileTowards(world.state.teams, c.team, targetTeam)) return false;
     if (c.nonExistent != 0 || c.vehicleIndex != -1 || c.turretIndex != -1 || c.state == CharacterDead) return false;
-    if ((c.aiEnabled & 1) == 0 || (c.aiState != IdleAiState && c.aiState != ReturnHomeAiState)) return false;
+    if ((c.aiEnabled & AiDrivenBit) == 0 || (c.aiState != IdleAiState && c.aiState != ReturnHomeAiState)) return false;
     const float dx = c.x - x;
     const float dy = c.y - y;
     return dx * dx + dy * dy <= radius * radius;
