@@ -12,7 +12,7 @@ namespace yeb {
 
 namespace {
 
-constexpr float LootAngleStep = 0.3926991f;  // pi / 8
+constexpr float LootAngleStep = SixteenthTurn;
 constexpr float LootRadiusStep = 2.0f;
 constexpr std::int32_t LootHalfWidth = 32;
 constexpr std::int32_t LootHalfHeight = 16;

@@ -19,7 +19,7 @@ constexpr float MeleeAlertRadius = 90.0f;
 constexpr float SilencedAlertRadius = 160.0f;
 constexpr float LoudAlertRadius = 320.0f;
 constexpr float SpreadWidth = EighthTurn;
-constexpr float SpreadHalf = 0.3926991f;  // pi / 8
+constexpr float SpreadHalf = SixteenthTurn;
 constexpr std::int32_t IdleAiState = 0;
 
 // The projectiles one shot makes: shots, and for an automatic weapon a volley more per whole interval in
