@@ -17,6 +17,8 @@ static_assert(FullTurn == 6.2831855f, "the single-precision turn the game's angl
 inline constexpr float HalfTurn = FullTurn / 2;
 inline constexpr float QuarterTurn = FullTurn / 4;
 inline constexpr float EighthTurn = FullTurn / 8;
+inline constexpr float SixteenthTurn = FullTurn / 16;  // pi / 8
+static_assert(SixteenthTurn == 0.3926991f, "the single-precision pi / 8 the game's spreads and steps use");
 
 // Pixels; right and bottom lie one past the last pixel.
 struct Rect {

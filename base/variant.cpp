@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "base/error.h"
@@ -42,28 +41,25 @@ Variant& Variant::assignOwned(const Variant& other) {
 
 void Variant::releaseOwned() noexcept {
     if (type_ == VarType::String) {
-        payload_.str.~basic_string();
+        if (--payload_.text->holders == 0) delete payload_.text;
     } else {
         delete payload_.array;
     }
 }
 
-void Variant::copyOwned(const Variant& other) {
-    if (other.type_ == VarType::String) {
-        new (&payload_.str) std::u16string(other.payload_.str);
-    } else {
-        payload_.array = new VariantArray(*other.payload_.array);
-    }
+void Variant::copyArray(const Variant& other) {
+    payload_.array = new VariantArray(*other.payload_.array);
 }
 
-void Variant::moveString(Variant& other) noexcept {
-    new (&payload_.str) std::u16string(std::move(other.payload_.str));
-    other.payload_.str.~basic_string();
+void Variant::ownText() {
+    SharedText* const own = new SharedText{payload_.text->text};
+    --payload_.text->holders;
+    payload_.text = own;
 }
 
 Variant Variant::fromString(std::u16string text) {
     Variant v;
-    new (&v.payload_.str) std::u16string(std::move(text));
+    v.payload_.text = new SharedText{std::move(text)};
     v.type_ = VarType::String;
     return v;
 }

@@ -3,7 +3,10 @@
 // and arithmetic rules that games rely on. The type of a value is observable (scripts read it back and saves
 // store it), so every operation gives exactly the type its rule names.
 //
-// Scalars live inside the value; only strings and arrays own heap memory.
+// Scalars live inside the value; only strings and arrays own heap memory. A copy of a text shares its
+// characters with the value it was copied from (scripts read variables of millions of characters on every line
+// that names them), and a shared text never changes: stringToChange() first gives the value a text of its
+// own. The count of a text's holders is plain, not atomic: a value and its copies stay on one thread.
 #include <compare>
 #include <cstdint>
 #include <cstring>
@@ -75,7 +78,11 @@ class Variant {
     Variant() noexcept : type_(VarType::Empty) {}
     Variant(const Variant& other) : type_(other.type_) {
         payload_.i64 = other.payload_.i64;
-        if (ownsMemory()) copyOwned(other);
+        if (type_ == VarType::String) {
+            ++payload_.text->holders;
+        } else if (isArray()) {
+            copyArray(other);
+        }
     }
     Variant(Variant&& other) noexcept : type_(VarType::Empty) { moveFrom(other); }
     // Inline for two scalars, which copy as their bits: scripts assign numbers to variables on most lines.
@@ -87,8 +94,7 @@ class Variant {
     }
     Variant& operator=(Variant&& other) noexcept {
         if (this != &other) {
-            // Not release(): its reset to Empty would be stored and then overwritten by the move on every
-            // path, as the compiler cannot drop it past the out-of-line string move.
+            // Not release(): its reset to Empty would be stored and then overwritten by the move.
             if (ownsMemory()) releaseOwned();
             moveFrom(other);
         }
@@ -169,8 +175,13 @@ class Variant {
     bool isNumeric() const;
 
     // The held string; only for isString().
-    const std::u16string& stringValue() const { return payload_.str; }
-    std::u16string& stringValue() { return payload_.str; }
+    const std::u16string& stringValue() const { return payload_.text->text; }
+    // The held string for changing; only for isString(). A text shared with other values is first copied, so
+    // that only this value changes; a copy of this value made while the reference is kept shares the change.
+    std::u16string& stringToChange() {
+        if (payload_.text->holders > 1) ownText();
+        return payload_.text->text;
+    }
 
     // Conversions. Numbers to whole numbers round half to even; a value out of the target's range raises 6
     // (overflow); a value of a type that cannot convert (text that is no number, Null, Error, arrays)
@@ -218,16 +229,20 @@ class Variant {
     std::span<const Variant> elements() const;
 
   private:
+    // A text and the number of values that hold it.
+    struct SharedText {
+        std::u16string text;
+        std::size_t holders = 1;
+    };
     union Payload {
         Payload() noexcept : i64(0) {}
-        ~Payload() {}
         std::int16_t i16;  // Integer, Boolean
         std::int32_t i32;  // Long, Error
         float f32;
         double f64;        // Double, Date
         std::int64_t i64;  // Currency
         std::uint8_t u8;
-        std::u16string str;
+        SharedText* text;     // shared with the copies
         VariantArray* array;  // owned
     };
 
@@ -251,11 +266,7 @@ class Variant {
         payload_.i64 = 0;
     }
     void moveFrom(Variant& other) noexcept {
-        if (other.type_ == VarType::String) {
-            moveString(other);
-        } else {
-            payload_.i64 = other.payload_.i64;  // an array's pointer moves with the bits
-        }
+        payload_.i64 = other.payload_.i64;  // a text's or an array's pointer moves with the bits
         type_ = other.type_;
         other.type_ = VarType::Empty;
         other.payload_.i64 = 0;
@@ -265,10 +276,11 @@ class Variant {
     Variant& assignOwned(const Variant& other);
     double convertToDouble() const;
     float convertToSingle() const;
-    // Called with type_ already set from other, before the payload exists.
-    void copyOwned(const Variant& other);
+    // Called with type_ already set from other, an array, before the payload is this value's own.
+    void copyArray(const Variant& other);
     void releaseOwned() noexcept;
-    void moveString(Variant& other) noexcept;
+    // Gives this value a text of its own with the characters of the shared one.
+    void ownText();
     const VariantArray& array() const;
 
     VarType type_;

@@ -62,7 +62,7 @@ double parsedOrMismatch(const std::u16string& text) {
 }  // namespace
 
 bool Variant::isNumeric() const {
-    return type_ == VarType::String ? parseNumber(payload_.str).has_value() : isNumberType(type_);
+    return type_ == VarType::String ? parseNumber(stringValue()).has_value() : isNumberType(type_);
 }
 
 double Variant::convertToDouble() const {
@@ -84,7 +84,7 @@ double Variant::convertToDouble() const {
         case VarType::Byte:
             return payload_.u8;
         case VarType::String:
-            return parsedOrMismatch(payload_.str);
+            return parsedOrMismatch(stringValue());
         default:
             raise(err::TypeMismatch);
     }
@@ -151,7 +151,7 @@ double Variant::toDate() const {
 
 bool Variant::toBoolean() const {
     if (type_ == VarType::String) {
-        const std::u16string_view text = trimSpaces(payload_.str);
+        const std::u16string_view text = trimSpaces(stringValue());
         if (equalsNoCase(text, u"true")) return true;
         if (equalsNoCase(text, u"false")) return false;
     }
@@ -164,7 +164,7 @@ std::u16string Variant::toText() const {
         case VarType::Empty:
             return {};
         case VarType::String:
-            return payload_.str;
+            return stringValue();
         case VarType::Integer:
             return yeb::toText(payload_.i16);
         case VarType::Long:

@@ -137,7 +137,7 @@ void readVariant(ByteBuffer& buffer, Variant& value) {
     if (tag == TagScalar) {
         value = readScalar(buffer);
     } else if (tag == TagString && value.isString()) {
-        buffer.readString(value.stringValue());
+        buffer.readString(value.stringToChange());
     } else if (tag == TagString) {
         value = Variant::fromString(buffer.readString());
     } else {
@@ -165,7 +165,7 @@ const std::uint8_t* readVariantAt(const std::uint8_t* at, const std::uint8_t* en
         if (at != nullptr) value = Variant::fromString(std::move(text));
         return at;
     }
-    return readStringAt(at, end, value.stringValue());
+    return readStringAt(at, end, value.stringToChange());
 }
 
 }  // namespace yeb

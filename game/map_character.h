@@ -29,6 +29,21 @@ struct StatValue {
 
 inline constexpr int CharacterScriptCount = 11;
 
+// Character events, the index of a character's script for each.
+inline constexpr std::int32_t CharacterActionEvent = 0;  // Action pressed at a living character
+inline constexpr std::int32_t GainedTargetEvent = 1;     // its AI took an attack target
+inline constexpr std::int32_t LostTargetEvent = 2;       // its AI gave its attack target up
+inline constexpr std::int32_t CharacterDiedEvent = 3;
+inline constexpr std::int32_t CorpseActionEvent = 4;    // Action pressed at a dead character
+inline constexpr std::int32_t TouchedByPartyEvent = 5;  // a party character walked into it or came down onto it
+inline constexpr std::int32_t TouchedByOtherEvent = 6;  // another character came down onto it
+inline constexpr std::int32_t HurtByPartyEvent = 9;
+inline constexpr std::int32_t HurtByOtherEvent = 10;
+
+// Bits of Character::aiEnabled.
+inline constexpr std::int32_t AiDrivenBit = 1;  // driven by its automatic behaviour
+inline constexpr std::int32_t AiLeashBit = 2;   // gives a target up when it strays too far from home
+
 // Values of Character::direction, a PathDirection in eighths of a turn clockwise from west.
 inline constexpr std::int32_t FacingWest = 0;
 inline constexpr std::int32_t FacingNorth = 2;
@@ -78,7 +93,7 @@ struct Character : ObjectShadow {
     std::vector<StatValue> stats;           // one per statistic definition; 0 the hit points
     std::int32_t hurtTimer = 0;
     std::int32_t team = 0;
-    std::int32_t aiEnabled = 0;  // bit 0: driven by its automatic behaviour
+    std::int32_t aiEnabled = 0;  // AiDrivenBit, AiLeashBit
     std::int32_t aiState = 0;
     std::int32_t aiBehaviour = 0;  // the command word in force
     std::int32_t homeCellX = 0;

@@ -8,14 +8,11 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t ActionBit = 1;
-
 // Waits until the typewriter has had time for every character of the stored text and Action is pressed.
 ScriptValue readingWait(const InterfaceContext& context) {
     const InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
     const double ms = static_cast<double>(box.text.size()) * box.revealSpeed * context.textInterval;
-    return keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(1), Variant::fromDouble(ms),
-                          Variant::fromLong(ActionBit), Variant::fromLong(-1), Variant::fromLong(0)});
+    return waitResult({.waitMs = Variant::fromDouble(ms), .inputBits = Variant::fromLong(WaitInputAction)});
 }
 
 std::vector<std::u16string> splitChoices(std::u16string_view rest) {

@@ -10,8 +10,6 @@
 namespace yeb {
 namespace {
 
-constexpr std::int32_t PanFinishedBit = 2;
-
 // A length in milliseconds; below 0 counts as 0.
 std::int32_t lengthOf(const Variant& value) {
     return std::max(value.toLong(), 0);
@@ -166,9 +164,7 @@ struct ScreenMembers {
             followNobody();
             startPan(PanToFollowed, PanToFollowed, lengthOf(call.argument(0)));
         } else if (word == u"WaitPan") {
-            call.finish(
-                keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(1), Variant::fromLong(0),
-                               Variant::fromLong(0), Variant::fromLong(-1), Variant::fromLong(PanFinishedBit)}));
+            call.finish(waitResult({.conditionBits = Variant::fromLong(WaitPanFinished)}));
         }
     }
 };

@@ -6,8 +6,7 @@
 namespace yeb {
 
 inline ScriptValue untilScreensClose() {
-    return keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(1), Variant::fromLong(0),
-                          Variant::fromLong(0), Variant::fromLong(-1), Variant::fromLong(1)});
+    return waitResult({.conditionBits = Variant::fromLong(WaitNoScreenOpen)});
 }
 
 }  // namespace yeb

@@ -83,14 +83,6 @@ const CompiledLine* lineAt(const std::vector<CompiledLine>& lines, std::int32_t 
     return index >= 0 && index <= upperBound(lines) ? &lines[static_cast<std::size_t>(index)] : nullptr;
 }
 
-// A copy of a variable list moves every text the list holds, and is charged as the texts a line moves are:
-// a script that keeps long texts must not copy them for free at each start or wait.
-void chargeCopy(RunBudget& budget, const std::vector<ScriptVariable>& variables) {
-    for (const ScriptVariable& variable : variables) {
-        if (variable.value.isString()) budget.spendText(variable.value.stringValue().size());
-    }
-}
-
 }  // namespace
 
 struct ScriptEngine::RunState {
@@ -255,11 +247,8 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             runtime.lerpDuration = enclosingLerp;
             return {};
         }
-        // Before the running flag is set: a run that cannot pay for its copies ends without leaving the flag
-        // on its owner.
+        // Free however long the owner's texts: the copies share them.
         if (!resuming) {
-            chargeCopy(budget_, script.localVariables);
-            chargeCopy(budget_, script.staticVariables);
             CallFrame& own = runtime.callFrames.back();
             own.localVariables = script.localVariables;
             own.staticVariables = script.staticVariables;
@@ -295,7 +284,6 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
                     readWaitRequest(outcome.waitRequest, record);
                     // Most runs have none: an empty list is not assigned, which would cost a call.
                     if (event.ownerKind != ScriptOwnerKind::map && !waited.staticVariables.empty()) {
-                        chargeCopy(budget_, waited.staticVariables);
                         statics = waited.staticVariables;
                     }
                 } catch (...) {

@@ -1,6 +1,5 @@
 #include "script/interpreter.h"
 
-#include <span>
 #include <string_view>
 
 #include "base/error.h"
@@ -10,21 +9,10 @@
 namespace yeb {
 namespace {
 
-// With their lengths known here, a word of another length is told apart without reading it, and no literal's
-// length is counted at each WAIT.
+// With their lengths known here (and WaitWord's beside the wait request), a word of another length is told apart
+// without reading it, and no literal's length is counted at each WAIT.
 constexpr std::u16string_view ExitWord = u"EXIT";
 constexpr std::u16string_view ReturnWord = u"RETURN";
-constexpr std::u16string_view WaitWord = u"WAIT";
-
-// Every resumed wait reads its request: the flow words make its mode a whole number, read here in place; the
-// rest, and a number out of a byte's range, take the conversion with its fault.
-std::uint8_t byteOf(const Variant& value) {
-    if (value.type() == VarType::Long) {
-        const std::int32_t whole = value.toLong();
-        if (whole >= 0 && whole <= 255) return static_cast<std::uint8_t>(whole);
-    }
-    return value.toByte();
-}
 
 }  // namespace
 
@@ -201,43 +189,6 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
         ++line_;
     }
     return outcome;
-}
-
-WaitRecord waitRecordOf(const Variant& request) {
-    WaitRecord record;
-    readWaitRequest(request, record);
-    return record;
-}
-
-void readWaitRequest(const Variant& request, WaitRecord& record) {
-    // The elements are read in the order and with the faults of reading them one at a time.
-    const std::span<const Variant> elements = request.elements();
-    auto at = [&elements](std::size_t index) -> const Variant& {
-        if (index >= elements.size()) raise(err::Subscript);
-        return elements[index];
-    };
-    record.mode = static_cast<WaitMode>(byteOf(at(1)));
-    record.inputBits = at(3).toLong();
-    const Variant& time = at(2);
-    // A whole number is its own time, 0 included; a fraction is tested for being 0 first, and any other value
-    // for being false.
-    switch (time.type()) {
-        case VarType::Long:
-        case VarType::Integer:
-        case VarType::Boolean:
-            record.waitMs = time.toLong();
-            break;
-        case VarType::Double:
-            record.waitMs = time.toDouble() != 0 ? time.toLong() : 0;
-            break;
-        default:
-            record.waitMs = time.toBoolean() ? time.toLong() : 0;
-            break;
-    }
-    record.waitCharacter = at(4).toLong();
-    record.conditionBits = at(5).toLong();
-    // A character's wait names the character's map as well.
-    if (elements.size() > 6) record.waitCharacterMap = elements[6].toLong();
 }
 
 }  // namespace yeb

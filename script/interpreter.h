@@ -21,7 +21,7 @@ enum class LoopEnd {
 struct LoopOutcome {
     LoopEnd end = LoopEnd::ranOut;
     Variant returned;     // RETURN's value
-    Variant waitRequest;  // WAIT's array: "WAIT", mode, milliseconds, input bits, character, condition bits
+    Variant waitRequest;  // WAIT's array, as waitResult makes it
 };
 
 class LineLoop {
@@ -60,12 +60,5 @@ class LineLoop {
     std::int32_t jumpFrom_ = -1;
     std::int32_t jumpTo_ = 0;
 };
-
-// The fields of the wait record a WAIT request asks for, converted as the record stores them: mode as a
-// byte, time (0 unless it is non-zero), input bits, character and condition bits as whole numbers.
-// Conversion faults and missing elements raise.
-WaitRecord waitRecordOf(const Variant& request);
-// The same fields written into a record in place; on a fault the record may hold some of them.
-void readWaitRequest(const Variant& request, WaitRecord& record);
 
 }  // namespace yeb

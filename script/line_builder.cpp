@@ -321,7 +321,7 @@ class ExpressionScan {
     // has at most one dot.
     void joinLastName(std::u16string_view t) {
         ScriptToken& last = tokens_.back();
-        std::u16string& text = last.value.stringValue();
+        std::u16string& text = last.value.stringToChange();
         text += u'.';
         text += t;
         if (callOpen_) {

@@ -1,19 +1,20 @@
 #pragma once
 // What one outermost script run may do before it waits. A loop without a wait would freeze the game thread,
 // and so would lines that copy ever longer texts or load map after map, so the budget counts work, not only
-// lines: a line is one unit, every TextCharactersPerUnit characters of text a line moves (or a run copies with
-// its variables) are one more, and a map the run adds to the map table is MapLoadUnits. Nested runs spend from the
-// outermost run's budget; the charge that passes it faults, and so does every enclosing run at its next line, with the
-// same message. Counting work rather than time keeps runs repeatable.
+// lines: a line is one unit, every TextCharactersPerUnit characters of text a line moves are one more, and a map
+// the run adds to the map table is MapLoadUnits. Nested runs spend from the outermost run's budget; the charge that
+// passes it faults, and so does every enclosing run at its next line, with the same message. Counting work rather
+// than time keeps runs repeatable.
 #include <cstddef>
 #include <cstdint>
 
 namespace yeb {
 
 inline constexpr std::int64_t DefaultRunBudget = 10'000'000;
-// Charged at this rate, a run that only copies texts stops within about a second; a line that moves a few
-// hundred characters of game text costs a few units.
-inline constexpr std::int64_t TextCharactersPerUnit = 64;
+// A unit is about the time of a line, and a character of a long text copied into fresh memory about a quarter
+// of that: a run that only joins long texts stops after some 20 million characters copied (each charged as
+// read and as made), a few hundredths of a second, as a run that only counts stops after ten million lines.
+inline constexpr std::int64_t TextCharactersPerUnit = 4;
 // A map load reads and prepares a whole map; a run may load a hundred.
 inline constexpr std::int64_t MapLoadUnits = 100'000;
 
@@ -37,8 +38,8 @@ class RunBudget {
         }
         spend(1, LineBudgetMessage);
     }
-    // characters: the length of a text the line took, made or handed on. Inline up to the charge: most texts
-    // are shorter than a unit.
+    // characters: the length of a text the line took, made or handed on. Inline up to the charge, which the
+    // shortest texts skip.
     void spendText(std::size_t characters) {
         textCharacters_ += static_cast<std::int64_t>(characters);
         if (textCharacters_ < TextCharactersPerUnit && left_ >= 0) return;

@@ -1,6 +1,39 @@
 #include "script/runtime_records.h"
 
+#include <cstddef>
+#include <span>
+
+#include "base/error.h"
+
 namespace yeb {
+namespace {
+
+// Where WAIT's keyword array holds the word and each field of the request.
+enum WaitElement : std::size_t {
+    WordAt,
+    ModeAt,
+    WaitMsAt,
+    InputBitsAt,
+    WaitCharacterAt,
+    ConditionBitsAt,
+    WaitCharacterMapAt,  // a character's wait only
+};
+
+// Every resumed wait reads its request: the flow words make its mode a whole number, read here in place; the
+// rest, and a number out of a byte's range, take the conversion with its fault.
+std::uint8_t byteOf(const Variant& value) {
+    if (value.type() == VarType::Long) {
+        const std::int32_t whole = value.toLong();
+        if (whole >= 0 && whole <= 255) return static_cast<std::uint8_t>(whole);
+    }
+    return value.toByte();
+}
+
+}  // namespace
+
+ScriptValue keywordResult(std::vector<Variant> elements) {
+    return {ScriptValueKind::keywordResult, Variant::fromArray(VarType::Variant, std::move(elements)), Variant()};
+}
 
 std::int32_t eventSlotCount(ScriptOwnerKind kind) {
     switch (kind) {
@@ -71,6 +104,57 @@ void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, 
         case ScriptOwnerKind::field:
             break;
     }
+}
+
+ScriptValue waitResult(WaitRequest request) {
+    // Made once: every wait names it, and its copies share its characters.
+    static const Variant word = Variant::fromString(std::u16string(WaitWord));
+    std::vector<Variant> elements(request.waitCharacterMap ? WaitCharacterMapAt + 1 : WaitCharacterMapAt);
+    elements[WordAt] = word;
+    elements[ModeAt] = std::move(request.mode);
+    elements[WaitMsAt] = std::move(request.waitMs);
+    elements[InputBitsAt] = std::move(request.inputBits);
+    elements[WaitCharacterAt] = std::move(request.waitCharacter);
+    elements[ConditionBitsAt] = std::move(request.conditionBits);
+    if (request.waitCharacterMap) elements[WaitCharacterMapAt] = std::move(*request.waitCharacterMap);
+    return keywordResult(std::move(elements));
+}
+
+WaitRecord waitRecordOf(const Variant& request) {
+    WaitRecord record;
+    readWaitRequest(request, record);
+    return record;
+}
+
+void readWaitRequest(const Variant& request, WaitRecord& record) {
+    // The elements are read in the order and with the faults of reading them one at a time.
+    const std::span<const Variant> elements = request.elements();
+    auto at = [&elements](std::size_t index) -> const Variant& {
+        if (index >= elements.size()) raise(err::Subscript);
+        return elements[index];
+    };
+    record.mode = static_cast<WaitMode>(byteOf(at(ModeAt)));
+    record.inputBits = at(InputBitsAt).toLong();
+    const Variant& time = at(WaitMsAt);
+    // A whole number is its own time, 0 included; a fraction is tested for being 0 first, and any other value
+    // for being false.
+    switch (time.type()) {
+        case VarType::Long:
+        case VarType::Integer:
+        case VarType::Boolean:
+            record.waitMs = time.toLong();
+            break;
+        case VarType::Double:
+            record.waitMs = time.toDouble() != 0 ? time.toLong() : 0;
+            break;
+        default:
+            record.waitMs = time.toBoolean() ? time.toLong() : 0;
+            break;
+    }
+    record.waitCharacter = at(WaitCharacterAt).toLong();
+    record.conditionBits = at(ConditionBitsAt).toLong();
+    // A character's wait names the character's map as well.
+    if (elements.size() > WaitCharacterMapAt) record.waitCharacterMap = elements[WaitCharacterMapAt].toLong();
 }
 
 void ScriptRuntime::reset() {

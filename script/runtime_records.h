@@ -2,7 +2,9 @@
 // The records that exist only while scripts run, wait or interpolate: the values the evaluator stacks and the
 // member library takes and returns, the frames of nested runs, suspended runs and running interpolations.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,7 +40,7 @@ struct ScriptValue {
     Variant owner;  // the map of an object that lives on a map; the player of a party member
 
     // Constructors rather than braced aggregate initialisation: GCC clears a braced ScriptValue as a whole
-    // (88 bytes, with rep stos) before it sets the fields, which costs more than an evaluation step.
+    // before it sets the fields, which costs more than an evaluation step.
     ScriptValue() noexcept {}
     // By reference, each side copied or moved once straight into its field: a Variant taken by value would be
     // moved again and destroyed, on every member a script reads.
@@ -57,6 +59,9 @@ struct ScriptValue {
     static ScriptValue plain(Variant&& value) { return {ScriptValueKind::value, std::move(value), Variant()}; }
     static ScriptValue plain(const Variant& value) { return {ScriptValueKind::value, value, Variant()}; }
 };
+
+// A keyword result (EXIT, RETURN, WAIT) with its elements, the word first.
+ScriptValue keywordResult(std::vector<Variant> elements);
 
 inline constexpr std::int32_t NoObject = -1;
 
@@ -192,6 +197,32 @@ struct WaitRecord {
     // runs on none). WaitOnFrameMap, as a record read from a saved game has it: the frame's map.
     std::int32_t waitCharacterMap = WaitOnFrameMap;
 };
+
+inline constexpr std::u16string_view WaitWord = u"WAIT";
+
+// What a member that waits asks for: its run ends at its line and waits on these fields, which its wait record
+// keeps. Built with designated initialisers; handed from the member to the engine as WAIT's keyword result
+// (waitResult) and read into the wait record when the run waits (readWaitRequest). Each field holds the value
+// the member gave until then: Wait takes its fields from the script, and they convert, with the faults of a
+// script's values, only when the run waits on them (a SET line may keep the result as a value instead).
+struct WaitRequest {
+    NamedFieldsOnly named{};
+    Variant mode = Variant::fromLong(static_cast<std::int32_t>(WaitMode::all));  // a WaitMode
+    Variant waitMs = Variant::fromLong(0);
+    Variant inputBits = Variant::fromLong(0);
+    Variant waitCharacter = Variant::fromLong(NoObject);
+    Variant conditionBits = Variant::fromLong(0);
+    std::optional<Variant> waitCharacterMap{};  // a character's wait only: the character's map
+};
+
+// WAIT's keyword result: the word, then the request's fields.
+ScriptValue waitResult(WaitRequest request);
+// The fields of the wait record a WAIT keyword result's array asks for, converted as the record stores them:
+// mode as a byte, time (0 unless it is non-zero), input bits, character and condition bits as whole numbers.
+// Conversion faults and missing elements raise.
+WaitRecord waitRecordOf(const Variant& request);
+// The same fields written into a record in place; on a fault the record may hold some of them.
+void readWaitRequest(const Variant& request, WaitRecord& record);
 
 // The resumption of a waiting run: at its resume line, about what its frame was about. Inline: the frame's
 // loop asks it twice for every record it resumes.

@@ -206,7 +206,7 @@ void readToken(ByteBuffer& buffer, ScriptToken& token) {
     } else if (!hasTextValue(token.type)) {
         if (!token.value.isEmpty()) token.value = Variant();
     } else if (token.value.isString()) {
-        buffer.readString(token.value.stringValue());
+        buffer.readString(token.value.stringToChange());
     } else {
         token.value = Variant::fromString(buffer.readString());
     }
@@ -234,7 +234,7 @@ const std::uint8_t* readTokenAt(const std::uint8_t* at, const std::uint8_t* end,
         return at;
     }
     if (!token.value.isString()) token.value = Variant::fromString({});
-    return readStringAt(at, end, token.value.stringValue());
+    return readStringAt(at, end, token.value.stringToChange());
 }
 
 void readLine(ByteBuffer& buffer, CompiledLine& line) {

@@ -35,7 +35,7 @@ Querier describeQuerier(const WorldContext& world, const Map& m, const QueryIgno
     q.height = standingHeight(world.data, c);
     q.team = c.team;
     q.excluded = c.vehicleIndex >= 0 || c.noRect == 1 || c.state == CharacterDead || c.nonExistent == 1;
-    q.aiDriven = (c.aiEnabled & 1) != 0;
+    q.aiDriven = (c.aiEnabled & AiDrivenBit) != 0;
     return q;
 }
 

@@ -14,8 +14,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t CharacterHurtScript = 5;
-constexpr std::int32_t HurtByPartyEvent = 9;
-constexpr std::int32_t HurtByOtherEvent = 10;
 
 // Whom the hostile characters around the victim turn on: the attacker, else the driver of the attacking
 // vehicle (a driverless vehicle names nobody and the turret is then not asked), else the turret's gunner.

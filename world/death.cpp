@@ -12,11 +12,10 @@ namespace yeb {
 
 namespace {
 
-constexpr float LootAngleStep = 0.3926991f;  // pi / 8
+constexpr float LootAngleStep = SixteenthTurn;
 constexpr float LootRadiusStep = 2.0f;
 constexpr std::int32_t LootHalfWidth = 32;
 constexpr std::int32_t LootHalfHeight = 16;
-constexpr std::int32_t DiedEvent = 3;
 constexpr std::int32_t CharacterDiedScript = 8;
 constexpr std::int32_t PartyDefeatedScript = 10;
 constexpr std::int32_t SpawnCompleteEvent = 3;
@@ -139,8 +138,9 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
 
     raiseEvent(
         world,
-        aboutAttack({.ownerKind = ScriptOwnerKind::character, .ownerIndex = character, .event = DiedEvent, .map = map},
-                    by));
+        aboutAttack(
+            {.ownerKind = ScriptOwnerKind::character, .ownerIndex = character, .event = CharacterDiedEvent, .map = map},
+            by));
     raiseEvent(
         world,
         aboutAttack(

@@ -28,7 +28,7 @@ void stopAi(Character& c) {
 
 void startFollowing(Character& c) {
     c.autoMoveStyle = command::Follow;
-    c.aiEnabled = 1;
+    c.aiEnabled = AiDrivenBit;
 }
 
 }  // namespace

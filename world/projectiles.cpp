@@ -19,7 +19,7 @@ constexpr float MeleeAlertRadius = 90.0f;
 constexpr float SilencedAlertRadius = 160.0f;
 constexpr float LoudAlertRadius = 320.0f;
 constexpr float SpreadWidth = EighthTurn;
-constexpr float SpreadHalf = 0.3926991f;  // pi / 8
+constexpr float SpreadHalf = SixteenthTurn;
 constexpr std::int32_t IdleAiState = 0;
 
 // The projectiles one shot makes: shots, and for an automatic weapon a volley more per whole interval in
@@ -49,7 +49,7 @@ bool noticesAlert(const WorldContext& world, const Character& c, std::int32_t ta
                   float radius) {
     if (!hostileTowards(world.state.teams, c.team, targetTeam)) return false;
     if (c.nonExistent != 0 || c.vehicleIndex != -1 || c.turretIndex != -1 || c.state == CharacterDead) return false;
-    if ((c.aiEnabled & 1) == 0 || (c.aiState != IdleAiState && c.aiState != ReturnHomeAiState)) return false;
+    if ((c.aiEnabled & AiDrivenBit) == 0 || (c.aiState != IdleAiState && c.aiState != ReturnHomeAiState)) return false;
     const float dx = c.x - x;
     const float dy = c.y - y;
     return dx * dx + dy * dy <= radius * radius;

@@ -52,11 +52,11 @@ void HeadlessPlatform::beforePass(std::uint32_t pass) {
 }
 
 void HeadlessPlatform::framesEnded(const PlayedGame& game) {
-    stateText_ = game.describeState();
+    if (options_.digest) stateText_ = game.describeState();
 }
 
 void HeadlessPlatform::playEnded(const PlayedGame& game) {
-    digest_ = game.describeSettings() + stateText_ + boxes_.lines;
+    if (options_.digest) digest_ = game.describeSettings() + stateText_ + boxes_.lines;
 }
 
 }  // namespace yeb

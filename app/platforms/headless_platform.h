@@ -1,7 +1,8 @@
 #pragma once
 // A session without a player, for tests and replays: a stepped clock, input played from a script, and the game
 // kept as text. Its digest is the settings, the state as the last game run's frames ended and every message box
-// shown; its trace a hash of the state at the head of every pass. Play ends after a given number of passes.
+// shown; its trace a hash of the state at the head of every pass. Play ends after a given number of passes. The
+// state's text, as long as the game's longest texts, is made only for what asks for it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ struct HeadlessOptions {
     InputScript input{};                             // none: the player never touches anything
     std::int64_t frames = -1;                        // loop passes before the game is asked to quit; -1 never
     std::uint32_t step = SteppedClock::DefaultStep;  // the clock's step per pass, unless the input sets another
+    bool digest = true;                              // keep the digest; a run that writes none turns it off
     bool trace = false;                              // keep a hash of the state at the head of every pass
     // The passes at whose head the state's text and the frame drawn last are kept, for a test to check a run at
     // its milestones without replaying it to each.
@@ -37,7 +39,7 @@ class HeadlessPlatform final : public SessionPlatform, private PassObserver {
     void framesEnded(const PlayedGame& game) override;
     void playEnded(const PlayedGame& game) override;
 
-    // Empty until play ended.
+    // Empty until play ended, and without HeadlessOptions::digest.
     const std::string& digest() const { return digest_; }
     // "<pass> <hash>" per pass when tracing.
     const std::vector<std::string>& trace() const { return trace_; }

@@ -81,7 +81,8 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     // A replay keeps what its game writes (the slots' names, the saves) beside the settings it plays with, so
     // that the same settings folder, copied afresh, plays the same run again.
     if (!line.settingsFolder.empty()) options.gameFolder = line.settingsFolder;
-    HeadlessOptions headless{.frames = line.frames, .step = line.step, .trace = !line.traceFile.empty()};
+    HeadlessOptions headless{
+        .frames = line.frames, .step = line.step, .digest = !line.digestFile.empty(), .trace = !line.traceFile.empty()};
     if (!line.inputFile.empty()) {
         std::istringstream in;
         try {

@@ -34,7 +34,7 @@ void givePartyDefaults(GameState& state) {
         character.movePath.clear();
         if (i > 0) {
             character.autoMoveStyle = FollowMember;
-            character.aiEnabled = 1;
+            character.aiEnabled = AiDrivenBit;
         }
     }
 }

@@ -1,10 +1,13 @@
 // Whole script runs through the real engine and member library. A counting loop of about 1,000,000 lines
 // (LOCAL counter, SET with arithmetic, IF with a comparison, GOTO) against the same operations on dynamic
 // values in a C++ loop; 1,000 character scripts looping on Pause(0), all resumed each frame by the
-// program's own loop, against evaluating their Pause lines alone; and one such script holding long texts in its
-// LOCAL variables against one holding none.
+// program's own loop, against evaluating their Pause lines alone; one such script holding long texts in its
+// LOCAL variables against one holding none; and a script that joins a long text without a wait until its budget
+// stops it, the longest frame such a script can make, against the same joins on dynamic values.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "app/shell/script_timers.h"
@@ -14,6 +17,7 @@
 #include "bench/paired_timing.h"
 #include "bench/quiet_shell.h"
 #include "script/compiler.h"
+#include "script/run_budget.h"
 
 namespace yeb {
 namespace {
@@ -182,6 +186,35 @@ void BM_ResumeHoldingLongTextsAgainstNone(benchmark::State& state) {
     if (!holding.stillWaiting() || !plain.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
 BENCHMARK(BM_ResumeHoldingLongTextsAgainstNone)->MinWarmUpTime(WarmUp);
+
+constexpr std::size_t LongText = std::size_t{1} << 22;
+// A join is charged for the text it reads and the text it makes; the join whose charge passes the budget is made.
+constexpr std::int64_t JoinsUntilStopped = DefaultRunBudget * TextCharactersPerUnit / (2 * LongText) + 1;
+
+void joinLongText(const Variant& text) {
+    const Variant empty = Variant::fromString(u"");
+    Variant joined;
+    for (std::int64_t join = 0; join < JoinsUntilStopped; ++join) joined = concat(text, empty);
+    benchmark::DoNotOptimize(joined);
+}
+
+// The run takes a fraction of a second however long its text: the budget bounds the characters it moves.
+void BM_JoinLongTextUntilStoppedAgainstJoins(benchmark::State& state) {
+    Game game;
+    const Variant text = Variant::fromString(std::u16string(LongText, u'x'));
+    game.state.variables = {{u"s", text}, {u"t", Variant()}};
+    game.data.globalScripts[1] = compiled(":top\r\nSET t = s & \"\"\r\nGOTO top");
+    bool stopped = true;
+    bench::timeAgainstBaseline(
+        state, "script",
+        [&] {
+            const Variant result = game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
+            stopped = stopped && result.type() == VarType::Error;
+        },
+        "joins", [&] { joinLongText(text); });
+    if (!stopped) state.SkipWithError("the budget did not stop the script");
+}
+BENCHMARK(BM_JoinLongTextUntilStoppedAgainstJoins)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 }  // namespace
 }  // namespace yeb

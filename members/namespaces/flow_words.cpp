@@ -12,12 +12,6 @@ Variant text(const char16_t* word) {
     return Variant::fromString(word);
 }
 
-// "WAIT", mode, milliseconds, input bits, character, condition bits: converted when the record is made.
-ScriptValue waitRequest(Variant mode, Variant milliseconds, Variant inputBits) {
-    return keywordResult({text(u"WAIT"), std::move(mode), std::move(milliseconds), std::move(inputBits),
-                          Variant::fromLong(-1), Variant::fromLong(0)});
-}
-
 }  // namespace
 
 void registerFlowWords(ScriptEngine& engine) {
@@ -26,11 +20,9 @@ void registerFlowWords(ScriptEngine& engine) {
     const GameData& data = engine.context().data;
 
     members.addNamespace(u"Wait", [](MemberCall& call) {
-        call.finish(waitRequest(call.argument(0), call.argument(1), call.argument(2)));
+        call.finish(waitResult({.mode = call.argument(0), .waitMs = call.argument(1), .inputBits = call.argument(2)}));
     });
-    members.addNamespace(u"Pause", [](MemberCall& call) {
-        call.finish(waitRequest(Variant::fromLong(1), call.argument(0), Variant::fromLong(0)));
-    });
+    members.addNamespace(u"Pause", [](MemberCall& call) { call.finish(waitResult({.waitMs = call.argument(0)})); });
     members.addNamespace(u"Return", [](MemberCall& call) {
         call.finish(keywordResult({text(u"RETURN"), call.argument(0)}));
     });

@@ -18,7 +18,4 @@ void registerObjectNamespaces(ScriptEngine& engine);   // Char, CharTeam, Zone, 
 // Every namespace above.
 void registerGeneralNamespaces(ScriptEngine& engine);
 
-// A keyword result (EXIT, RETURN, WAIT) with its elements.
-ScriptValue keywordResult(std::vector<Variant> elements);
-
 }  // namespace yeb

@@ -13,9 +13,7 @@
 namespace yeb {
 namespace {
 
-constexpr double JumpSpeed = 1.68;    // upward pixels per ms at take-off
-constexpr std::int32_t AiDriven = 1;  // bit of aiEnabled
-constexpr std::int32_t WaitAll = 1;
+constexpr double JumpSpeed = 1.68;  // upward pixels per ms at take-off
 
 ObjectNames namesOf(const CharacterCall& c) {
     return ObjectNames(c.context.data, c.context.state, c.context.runtime, c.context.maps);
@@ -44,9 +42,8 @@ void walkTo(CharacterCall& c) {
 // The script waits until the character (on its own map, wherever the script runs) has finished moving. For a
 // list only the first character is waited for: the keyword result ends the whole call.
 void waitForMove(CharacterCall& c) {
-    c.call.finish(keywordResult({Variant::fromString(u"WAIT"), Variant::fromLong(WaitAll), Variant::fromLong(0),
-                                 Variant::fromLong(0), Variant::fromLong(c.index), Variant::fromLong(0),
-                                 Variant::fromLong(c.map)}));
+    c.call.finish(
+        waitResult({.waitCharacter = Variant::fromLong(c.index), .waitCharacterMap = Variant::fromLong(c.map)}));
 }
 
 void boardVehicle(CharacterCall& c) {
@@ -106,15 +103,15 @@ constexpr CharacterMemberEntry Members[] = {
      [](CharacterCall& c) {
          Character& character = c.record();
          if (!c.call.assign) {
-             c.call.pending = Variant::fromInteger((character.aiEnabled & AiDriven) != 0 ? 1 : 0);
+             c.call.pending = Variant::fromInteger((character.aiEnabled & AiDrivenBit) != 0 ? 1 : 0);
              return;
          }
          character.aiState = 0;
          if (parseBoolean(c.call.value.toText(), true) != 0) {
-             character.aiEnabled |= AiDriven;
+             character.aiEnabled |= AiDrivenBit;
              character.attackTarget = -1;
          } else {
-             character.aiEnabled &= ~AiDriven;
+             character.aiEnabled &= ~AiDrivenBit;
          }
          character.aiBehaviour = 0;
      }},

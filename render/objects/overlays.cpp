@@ -81,7 +81,7 @@ class Overlays {
     void characterMarker(const Character& other) {
         const bool dead = other.state == CharacterDead;
         if (!markersOn() || !(dead || (other.noRect == 0 && other.vehicleIndex == -1))) return;
-        if (!hasScript(other.scripts, dead ? CorpseActionEvent : ActionEvent)) return;
+        if (!hasScript(other.scripts, dead ? CorpseActionEvent : CharacterActionEvent)) return;
         const MarkerCell& cell = dead ? DeadMarker : LivingMarker;
         if (rectsMeet(player_.probeRect, other.collisionBox) || rectsMeet(c_.collisionBox, other.collisionBox)) {
             marker(cell);

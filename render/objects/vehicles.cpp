@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/geometry.h"
 #include "render/objects/nearest.h"
 #include "render/objects/object_view.h"
 #include "render/primitives/quads.h"
@@ -12,7 +13,7 @@ namespace yeb {
 
 namespace {
 
-constexpr float SteerTurn = 0.39269909f;  // pi/8
+constexpr float SteerTurn = SixteenthTurn;
 constexpr float SpinUp = 0.00006f, SpinDown = 0.00001f, FullSpin = 0.06f;
 constexpr float Lift = 10.0f;
 constexpr float FaintestAlpha = 15.0f;

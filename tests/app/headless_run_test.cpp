@@ -891,18 +891,19 @@ TEST_F(HeadlessRun, AGameThatCannotStartEndsTheRunWithItsReason) {
     }
 }
 
-// A text of 2^22 characters in a STATIC variable, kept through the waits of a new game's script.
-std::u16string holdingALongText(std::u16string_view then) {
-    std::u16string source = u"STATIC s\r\nSET s = \"x\"\r\n";
+// A text of 2^22 characters made by the new game's script, then joined to an empty text a dozen times in
+// every frame.
+std::u16string joiningALongTextEachFrame() {
+    std::u16string source = u"STATIC s\r\nSTATIC t\r\nSET s = \"x\"\r\n";
     for (int doubling = 0; doubling < 22; ++doubling) source += u"SET s = s & s\r\n";
-    return source + u"Pause(0)\r\n" + std::u16string(then);
+    source += u":frame\r\nPause(0)\r\n";
+    for (int join = 0; join < 12; ++join) source += u"SET t = s & \"\"\r\n";
+    return source + u"GOTO frame";
 }
 
 // Scripts that would freeze the game or overflow the program's stack end with a report of their line:
-// - a script that keeps long texts through its waits once copied them whole at every resume and wait, for free
-//   (forty such texts froze the game). Its variables now go to the run and back without a copy, and the copy a
-//   wait still makes (the STATIC values its owner keeps) is work of the run: here the run's lines come within
-//   a few thousand units of the budget, and the copy of the text at its wait takes it over;
+// - a script that joins a long text a dozen times a frame made every frame last seconds, with no report: the
+//   text a run may move between waits is bounded, and here the fifth join of the first frame passes it;
 // - a damage rule that asks itself again runs out of nesting: the report shows the line the run past the
 //   limit was to run, as every other report shows its line.
 TEST_F(HeadlessRun, RunawayScriptsEndWithAReportOfTheirLine) {
@@ -912,10 +913,9 @@ TEST_F(HeadlessRun, RunawayScriptsEndWithAReportOfTheirLine) {
         std::u16string damageRule;
         std::string report;
     };
-    const std::u16string spin = u"LOCAL n\r\n:top\r\nSET n = n + 1\r\nIF n < 3322411\r\nGOTO top\r\nENDIF\r\n";
     const Case cases[] = {
-        {"a wait's copy of long texts", holdingALongText(spin + u"Pause(0)"), u"",
-         "Script Error in System Script\r\nEvent: 0 Compiled Line: 28\r\nCall (0)[Pause]\r\n"
+        {"a frame's joins of a long text", joiningALongTextEachFrame(), u"",
+         "Script Error in System Script\r\nEvent: 0 Compiled Line: 28\r\nSet s & \"\" to t\r\n"
          "Error: Script stopped: too much text copied without a wait.\r\n"},
         {"nesting past the limit", u"SET d = Item(\"Gun\").Damage", u"Return(Item(\"Gun\").Damage)",
          "Script Error in System Script\r\nEvent: 3 Compiled Line: 0\r\nCall ((\"Gun\")[Item].Damage)[Return]\r\n"

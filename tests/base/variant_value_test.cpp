@@ -43,8 +43,27 @@ TEST(VariantValue, CopiesAreIndependentAndMovesLeaveEmpty) {
     EXPECT_EQ(moved.type(), VarType::Long);
 }
 
-// Copy assignment from and over every kind of value: scalars copy as bits, texts and arrays as their own
-// storage, and the old value of the target (text, array or scalar) is let go whatever comes in.
+// A text's copies share its characters: copying and assigning it take no heap however long it is, and a change
+// through stringToChange gives the changed value characters of its own, leaving the others as they were.
+TEST(VariantValue, CopiesOfATextShareItsCharactersUntilOneChanges) {
+    constexpr std::size_t Length = 1 << 20;
+    const Variant text = T(std::u16string(Length, u'x'));
+    const long before = allocations;
+    Variant copy = text;
+    Variant assigned = L(1);
+    assigned = copy;
+    EXPECT_EQ(allocations, before);
+    EXPECT_EQ(copy.stringValue().data(), text.stringValue().data());
+    EXPECT_EQ(assigned.stringValue().data(), text.stringValue().data());
+    copy.stringToChange() += u'!';
+    EXPECT_EQ(copy.stringValue().size(), Length + 1);
+    EXPECT_EQ(text.stringValue(), std::u16string(Length, u'x'));
+    EXPECT_EQ(assigned.stringValue().data(), text.stringValue().data());
+}
+
+// Copy assignment from and over every kind of value: scalars copy as bits, texts share their characters,
+// arrays copy their storage, and the old value of the target (text, array or scalar) is let go whatever comes
+// in.
 TEST(VariantValue, CopyAssignmentGivesTheSourceOverEveryKindOfTarget) {
     const Variant values[] = {E(),
                               N(),
@@ -75,7 +94,7 @@ TEST(VariantValue, CopyAssignmentGivesTheSourceOverEveryKindOfTarget) {
             } else {
                 EXPECT_TRUE(matches([&] { return target; }, source)) << what;
                 if (source.isString()) {
-                    target.stringValue() += u'!';  // the copy has storage of its own
+                    target.stringToChange() += u'!';  // the changed copy takes storage of its own
                     EXPECT_NE(source.stringValue(), target.stringValue()) << what;
                 }
             }

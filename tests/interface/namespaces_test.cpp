@@ -71,13 +71,14 @@ TEST_F(NamespaceFixture, ShowUsesTheStandardLookAndWaitsForTheReveal) {
     EXPECT_EQ(box().textRows, -4);
     EXPECT_FLOAT_EQ(box().posY, 0.1f);
     EXPECT_EQ(box().fillColour, data.display.interfaceColours[0]);
-    ASSERT_TRUE(wait.value.isArray());
-    EXPECT_EQ(wait.value.element(0).toText(), u"WAIT");
-    EXPECT_EQ(wait.value.element(1).toLong(), 1);
-    EXPECT_DOUBLE_EQ(wait.value.element(2).toDouble(), 75.0);  // five characters of 15 ms
-    EXPECT_EQ(wait.value.element(3).toLong(), 1);              // Action
+    ASSERT_EQ(wait.kind, ScriptValueKind::keywordResult);
+    EXPECT_EQ(wait.value.element(0).toText(), WaitWord);
+    const WaitRecord record = waitRecordOf(wait.value);
+    EXPECT_EQ(record.mode, WaitMode::all);
+    EXPECT_EQ(record.waitMs, 75);  // five characters of 15 ms
+    EXPECT_EQ(record.inputBits, WaitInputAction);
     context.textInterval = 0;
-    EXPECT_DOUBLE_EQ(call(u"MsgBox.Show", {text(u"Hello")}).value.element(2).toDouble(), 0.0);
+    EXPECT_EQ(waitRecordOf(call(u"MsgBox.Show", {text(u"Hello")}).value).waitMs, 0);
 }
 
 TEST_F(NamespaceFixture, Show2TakesEveryLayoutValueAndTheSpeaker) {

@@ -158,8 +158,8 @@ TEST_F(SlotFixture, ScreensOpenedByAScriptReturnToTheGame) {
         SCOPED_TRACE(toUtf8(c.member));
         const ScriptValue wait = call(c.member);
         EXPECT_EQ(wait.kind, ScriptValueKind::keywordResult);
-        EXPECT_EQ(wait.value.element(0).toText(), u"WAIT");
-        EXPECT_EQ(wait.value.element(5).toLong(), 1);
+        EXPECT_EQ(wait.value.element(0).toText(), WaitWord);
+        EXPECT_EQ(waitRecordOf(wait.value).conditionBits, WaitNoScreenOpen);
         EXPECT_EQ(state.currentScreen, windowNumber(c.slots));
         EXPECT_NE(windows.screenOpenedByScript, 0);
         if (c.throughOutcome) {

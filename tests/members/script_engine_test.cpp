@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/error.h"
@@ -256,8 +257,11 @@ TEST_F(ScriptEngineTest, HostileLoopsEndWithAReportAndPlayGoesOn) {
         std::int32_t mapsAdded;
     };
     const Case cases[] = {
-        // A doubled text meets the longest text in some twenty passes, long before the budget.
-        {"SET s = \"ab\"\r\n:top\r\nSET s = s & s\r\nGOTO top", DefaultRunBudget, "Error 14",
+        // A doubled text passes the budget before it meets the longest text; on a larger budget it meets it in
+        // some twenty passes.
+        {"SET s = \"ab\"\r\n:top\r\nSET s = s & s\r\nGOTO top", DefaultRunBudget, "Error -1", toUtf8(TextBudgetMessage),
+         MaxTextLength / 2, 0},
+        {"SET s = \"ab\"\r\n:top\r\nSET s = s & s\r\nGOTO top", 4 * DefaultRunBudget, "Error 14",
          "Out of string space: a text may hold at most 16777216 characters.", MaxTextLength, 0},
         // Counted by lines alone, this run would make s 10,000 characters long, copying it at every step.
         {":top\r\nSET s = s & \"x\"\r\nGOTO top", 20'000, "Error -1", toUtf8(TextBudgetMessage), 5'000, 0},
@@ -277,21 +281,35 @@ TEST_F(ScriptEngineTest, HostileLoopsEndWithAReportAndPlayGoesOn) {
     }
 }
 
-// The texts a run copies into its variables as it starts are work of the run: a start that cannot pay for
-// them ends before its first line, without leaving its owner marked as running.
-TEST_F(ScriptEngineTest, AStartThatCopiesLongTextsIsWorkOfTheRun) {
-    Script& script = scriptOf(ScriptOwnerKind::character) = compiled("STATIC s\r\nLOCAL l\r\nReturn(1)");
-    for (std::vector<ScriptVariable>* list : {&script.staticVariables, &script.localVariables}) {
-        SCOPED_TRACE(list == &script.staticVariables ? "STATIC" : "LOCAL");
-        list->at(0).value = Variant::fromString(std::u16string(TextCharactersPerUnit * 100, u'x'));
-        engine.setRunBudget(99);
-        EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Error -1");
-        EXPECT_EQ(lastError(), toUtf8(TextBudgetMessage));
-        EXPECT_EQ(script.running, 0);
-        engine.setRunBudget(101);  // the text's hundred units and the line's one
-        EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Double 1");
-        list->at(0).value = Variant::fromLong(0);
+// A run takes its owner's variables as it starts, and keeps its STATIC ones for the owner as it waits, with
+// their texts shared, not copied: long texts cost the run nothing.
+TEST_F(ScriptEngineTest, LongTextsGoIntoARunAndBackForNothing) {
+    for (const std::string last : {"Return(1)", "Pause(0)"}) {
+        Script& script = scriptOf(ScriptOwnerKind::character) = compiled("STATIC s\r\nLOCAL l\r\n" + last);
+        for (std::vector<ScriptVariable>* list : {&script.staticVariables, &script.localVariables}) {
+            SCOPED_TRACE(last + (list == &script.staticVariables ? " with a STATIC" : " with a LOCAL"));
+            list->at(0).value = Variant::fromString(std::u16string(TextCharactersPerUnit * 100, u'x'));
+            engine.setRunBudget(1);  // the line's one unit
+            run(ScriptOwnerKind::character);
+            EXPECT_EQ(lastError(), "");
+            runtime.waitRecords.clear();
+            script.running = 0;
+        }
     }
+}
+
+// Lines read and assign variables of every list without copying their texts: a long text read from a STATIC,
+// a LOCAL and a game variable, and returned, is the same characters throughout.
+TEST_F(ScriptEngineTest, ReadingAVariableSharesItsText) {
+    const Variant text = Variant::fromString(std::u16string(1 << 20, u'x'));
+    state.variables = {{u"g", Variant()}};
+    Script& script = scriptOf(ScriptOwnerKind::character) =
+        compiled("STATIC s\r\nLOCAL l\r\nSET l = s\r\nSET g = l\r\nReturn(g)");
+    script.staticVariables[0].value = text;
+    const Variant returned = run(ScriptOwnerKind::character);
+    ASSERT_TRUE(returned.isString()) << describe(returned);
+    EXPECT_EQ(returned.stringValue().data(), text.stringValue().data());
+    EXPECT_EQ(state.variables[0].value.stringValue().data(), text.stringValue().data());
 }
 
 TEST_F(ScriptEngineTest, TheMapTableStopsGrowingAtItsCap) {

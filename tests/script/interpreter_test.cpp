@@ -241,12 +241,9 @@ TEST(LineLoop, DecodedLinesSteerAsTheWalkDoes) {
 // Whole numbers, as the flow words make them, at the edges of a mode's byte and of a time: each reads as the
 // same value of another type does, or faults as it does.
 TEST(WaitRecordOf, ReadsWholeNumbersAsOtherTypesOfTheSameValue) {
-    const Variant word = Variant::fromString(u"WAIT");
-    const Variant zero = Variant::fromLong(0);
     auto read = [&](const Variant& mode, const Variant& time) -> std::pair<int, std::int32_t> {
         try {
-            const WaitRecord record =
-                waitRecordOf(Variant::fromArray(VarType::Variant, {word, mode, time, zero, zero, zero}));
+            const WaitRecord record = waitRecordOf(waitResult({.mode = mode, .waitMs = time}).value);
             return {static_cast<int>(record.mode), record.waitMs};
         } catch (const Error& e) {
             return {-e.number(), 0};
@@ -295,10 +292,12 @@ TEST(WaitRecordOf, ReadsWholeNumbersAsOtherTypesOfTheSameValue) {
 }
 
 TEST(WaitRecordOf, ConvertsEveryField) {
-    const Variant request = Variant::fromArray(
-        VarType::Variant, {Variant::fromString(u"WAIT"), Variant::fromString(u"1"), Variant::fromDouble(2000.5),
-                           Variant::fromDouble(3.0), Variant::fromInteger(-1), Variant::fromString(u"2")});
-    const WaitRecord record = waitRecordOf(request);
+    const ScriptValue request = waitResult({.mode = Variant::fromString(u"1"),
+                                            .waitMs = Variant::fromDouble(2000.5),
+                                            .inputBits = Variant::fromDouble(3.0),
+                                            .waitCharacter = Variant::fromInteger(-1),
+                                            .conditionBits = Variant::fromString(u"2")});
+    const WaitRecord record = waitRecordOf(request.value);
     EXPECT_EQ(record.mode, WaitMode::all);
     EXPECT_EQ(record.waitMs, 2000);  // half to even
     EXPECT_EQ(record.inputBits, 3);
@@ -344,18 +343,11 @@ TEST(WaitRecordOf, ConvertsEveryField) {
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::TypeMismatch);
     }
-    // A character's wait carries the character's map as its seventh element.
-    EXPECT_EQ(waitRecordOf(Variant::fromArray(VarType::Variant, {word, zero, zero, zero, zero, zero})).waitCharacterMap,
-              WaitOnFrameMap);
-    EXPECT_EQ(
-        waitRecordOf(Variant::fromArray(VarType::Variant, {word, zero, zero, zero, zero, zero, Variant::fromLong(3)}))
-            .waitCharacterMap,
-        3);
+    // A character's wait carries the character's map.
+    EXPECT_EQ(waitRecordOf(waitResult({}).value).waitCharacterMap, WaitOnFrameMap);
+    EXPECT_EQ(waitRecordOf(waitResult({.waitCharacterMap = Variant::fromLong(3)}).value).waitCharacterMap, 3);
     // No time is no time condition, whatever type the zero has.
-    EXPECT_EQ(
-        waitRecordOf(Variant::fromArray(VarType::Variant, {word, zero, Variant::fromBoolean(false), zero, zero, zero}))
-            .waitMs,
-        0);
+    EXPECT_EQ(waitRecordOf(waitResult({.waitMs = Variant::fromBoolean(false)}).value).waitMs, 0);
 }
 
 }  // namespace

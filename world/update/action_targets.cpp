@@ -112,7 +112,7 @@ bool serveCharacters(const WorldContext& world, const PlayerFrame& frame, const 
         const Character& other = m.characters[static_cast<std::size_t>(i)];
         if (other.nonExistent != 0) return;
         const bool dead = other.state == CharacterDead;
-        const std::int32_t event = dead ? CorpseActionEvent : ActionEvent;
+        const std::int32_t event = dead ? CorpseActionEvent : CharacterActionEvent;
         if (!hasScript(other.scripts, event)) return;
         if (!dead && (other.noRect != 0 || other.vehicleIndex != -1)) return;
         const Rect& box = other.collisionBox;

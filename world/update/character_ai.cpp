@@ -29,7 +29,6 @@ constexpr std::int64_t SightSquared = 409600;  // 640 squared: a target must be 
 constexpr float IdleCone = EighthTurn;         // either side of the facing
 constexpr float HomewardCone = 1.0519888f;
 constexpr float LineHeight = 38.0f;
-constexpr std::int32_t LeashBit = 2;  // of aiEnabled
 constexpr double LeashDistance = 960.0;
 constexpr std::int64_t LeashSquared = 921600;
 constexpr double MeleeStartReach = 64.0;
@@ -269,7 +268,7 @@ void attackInPlace(const WorldContext& world, std::int32_t map, std::int32_t cha
 }
 
 bool leashExceeded(const Character& c, const Sight& sight) {
-    if ((c.aiEnabled & LeashBit) == 0) return false;
+    if ((c.aiEnabled & AiLeashBit) == 0) return false;
     const std::int64_t dx = static_cast<std::int64_t>(c.homeCellX) * CellSize - roundPixel(c.x);
     const std::int64_t dy = static_cast<std::int64_t>(c.homeCellY) * CellSize - roundPixel(c.y);
     return sight.distance > LeashDistance || dx * dx + dy * dy > LeashSquared;

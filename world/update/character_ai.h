@@ -8,10 +8,6 @@
 
 namespace yeb {
 
-// Character events of the AI, related to the target.
-inline constexpr std::int32_t GainedTargetEvent = 1;
-inline constexpr std::int32_t LostTargetEvent = 2;
-
 // One frame of the AI of a character whose step is done and whose AI gate passed.
 void runCharacterAi(const WorldContext& world, std::int32_t map, std::int32_t character);
 

@@ -42,13 +42,13 @@ std::int32_t facingToward(float x, float y, float tx, float ty) {
     return angleToFacing(angleBetween(wholePixel(x), wholePixel(y), wholePixel(tx), wholePixel(ty)));
 }
 
-bool eventZeroRunning(const Character& c) {
-    return c.scripts[0].running != 0;
+bool actionRunning(const Character& c) {
+    return c.scripts[CharacterActionEvent].running != 0;
 }
 
 ChosenCommand chooseCommand(const Character& c) {
     if (c.commandQueueTop >= 0) return {element(c.commandQueue, c.commandQueueTop), Source::Queue};
-    if (c.canMove != 1 || eventZeroRunning(c)) return {};
+    if (c.canMove != 1 || actionRunning(c)) return {};
     if (c.aiBehaviour != 0) return {c.aiBehaviour, Source::None};
     if (c.autoMoveStyle != 0) return {c.autoMoveStyle, Source::None};
     if (!c.movePath.empty()) return {element(c.movePath, c.movePathIndex), Source::Route};

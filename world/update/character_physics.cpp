@@ -92,7 +92,7 @@ void raiseLandedOn(const WorldContext& world, std::int32_t map, std::int32_t cha
     ScriptRun run;
     run.ownerKind = ScriptOwnerKind::character;
     run.ownerIndex = below;
-    run.event = party ? LandedOnByPartyEvent : LandedOnByOtherEvent;
+    run.event = party ? TouchedByPartyEvent : TouchedByOtherEvent;
     run.map = map;
     run.relateCharacter = character;
     raiseEvent(world, run);

@@ -14,10 +14,6 @@ inline constexpr double HarmlessLandingSpeed = -0.5;
 // How often one landing lifts a character out of what it stands in before giving up for this frame.
 inline constexpr std::int32_t MostLifts = 64;
 
-// Character events raised on the character that another one comes down onto.
-inline constexpr std::int32_t LandedOnByPartyEvent = 5;
-inline constexpr std::int32_t LandedOnByOtherEvent = 6;
-
 // A melee swing that reached its striking point this frame, and where it strikes.
 struct MeleeSwing {
     bool due = false;

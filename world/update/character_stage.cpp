@@ -62,7 +62,8 @@ void recordHome(Character& c) {
 }
 
 bool aiGatePasses(const Character& c) {
-    return c.canMove == 1 && (c.aiEnabled & 1) != 0 && c.scripts[0].running == 0 && c.aiState != NoAi;
+    return c.canMove == 1 && (c.aiEnabled & AiDrivenBit) != 0 && c.scripts[CharacterActionEvent].running == 0 &&
+           c.aiState != NoAi;
 }
 
 // The part of a character's update that runs while the map's characters are held; gives the melee swing

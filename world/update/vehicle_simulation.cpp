@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/geometry.h"
 #include "data/numeric.h"
 #include "mathlib/binding/poly_rect_meeting.h"
 #include "world/combat_access.h"
@@ -29,7 +30,7 @@ constexpr std::int32_t ScriptMovedBit = 1;
 constexpr double Ceiling = 256.0;
 constexpr double LowestSpeedFactor = 0.6666667;  // however damaged or short of fuel, two thirds of the limits
 constexpr double FuelPerMs = 0.01;               // at full forward speed
-constexpr double LargestTurn = 1.5707964;        // per frame
+constexpr double LargestTurn = QuarterTurn;      // per frame
 constexpr double ClimbRate = 20.0;               // times turnRate, pixels per ms
 constexpr double SinkRate = 100.0;
 

@@ -57,8 +57,8 @@ Steps probeSteps(const LocalControl& control, bool wantX, bool wantY, float x, f
 
 void touch(const LocalControl& control, std::int32_t touched) {
     const Character* other = entryOrNull(control.world.state.maps[control.map].characters, touched);
-    if (other == nullptr || !hasEventScript(other->scripts[TouchEvent])) return;
-    raiseControlEvent(control, ScriptOwnerKind::character, touched, TouchEvent);
+    if (other == nullptr || !hasEventScript(other->scripts[TouchedByPartyEvent])) return;
+    raiseControlEvent(control, ScriptOwnerKind::character, touched, TouchedByPartyEvent);
 }
 
 // Moves one coordinate and counts the whole pixels it crossed, as rounded before and after.

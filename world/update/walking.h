@@ -7,7 +7,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t TouchEvent = 5;  // character event: another character walked into it
 // The jump key's upward speed: the single-precision 0.36 widened; half of it from below the ground level.
 inline constexpr double JumpSpeed = static_cast<double>(0.36f);
 

@@ -55,7 +55,7 @@ struct ActionTargetsTest : WorldFixture {
         giveScript(map().zones[zone].scripts, ZoneActionInFrontEvent);
         giveScript(map().zones[zone].scripts, ZoneActionInsideEvent);
         const std::int32_t other = addCharacter(0, 136.0f, 100.0f);
-        giveScript(character(0, other).scripts, ActionEvent);
+        giveScript(character(0, other).scripts, CharacterActionEvent);
         const std::int32_t v = addVehicle(0, addVehicleType(32, 32), 150.0f, 104.0f);
         giveScript(map().vehicles[v].scripts, ActionEvent);
         const std::int32_t t = addTurret(0, makeRect(120, 96, 140, 110));
@@ -144,9 +144,9 @@ TEST_F(ActionTargetsTest, CharactersAreReachedByTheProbesAndTheBox) {
         std::int32_t event;  // -1: not reached
     };
     const Case cases[] = {
-        {"in front", 136.0f, 100.0f, 0, 0, -1, 0, 0, ActionEvent},
-        {"under the controlled character", 100.0f, 100.0f, 0, 0, -1, 0, 0, ActionEvent},
-        {"behind a counter, far probe valid", 170.0f, 100.0f, 0, 0, -1, 0, -1, ActionEvent},
+        {"in front", 136.0f, 100.0f, 0, 0, -1, 0, 0, CharacterActionEvent},
+        {"under the controlled character", 100.0f, 100.0f, 0, 0, -1, 0, 0, CharacterActionEvent},
+        {"behind a counter, far probe valid", 170.0f, 100.0f, 0, 0, -1, 0, -1, CharacterActionEvent},
         {"behind a counter, far probe not valid", 170.0f, 100.0f, 0, 0, -1, 0, 0, -1},
         {"behind C", 60.0f, 100.0f, 0, 0, -1, 0, 0, -1},
         {"switched off", 136.0f, 100.0f, 0, 1, -1, 0, 0, -1},
@@ -162,7 +162,7 @@ TEST_F(ActionTargetsTest, CharactersAreReachedByTheProbesAndTheBox) {
         o.noRect = k.noRect;
         o.vehicleIndex = k.vehicleIndex;
         o.nonExistent = k.nonExistent;
-        giveScript(o.scripts, k.state == 3 ? CorpseActionEvent : ActionEvent);
+        giveScript(o.scripts, k.state == 3 ? CorpseActionEvent : CharacterActionEvent);
         player().farProbeValid = k.farValid;
         press();
         recorder.scripts.clear();
@@ -173,7 +173,7 @@ TEST_F(ActionTargetsTest, CharactersAreReachedByTheProbesAndTheBox) {
     }
     // The controlled character is no target of its own press.
     map().characters.resize(1);
-    giveScript(character(0, c).scripts, ActionEvent);
+    giveScript(character(0, c).scripts, CharacterActionEvent);
     press();
     recorder.scripts.clear();
     updateActionTargets(world, frame());
@@ -183,10 +183,10 @@ TEST_F(ActionTargetsTest, CharactersAreReachedByTheProbesAndTheBox) {
 TEST_F(ActionTargetsTest, FarProbeRunsACharactersActionOncePerPress) {
     // Met by the near probe and the far probe alike: a script that hands out an item must pay once.
     const std::int32_t other = addCharacter(0, 136.0f, 100.0f);
-    giveScript(character(0, other).scripts, ActionEvent);
+    giveScript(character(0, other).scripts, CharacterActionEvent);
     player().farProbeValid = -1;
     updateActionTargets(world, frame());
-    EXPECT_EQ(calls(), (std::vector<Call>{{ScriptOwnerKind::character, other, ActionEvent}}));
+    EXPECT_EQ(calls(), (std::vector<Call>{{ScriptOwnerKind::character, other, CharacterActionEvent}}));
 }
 
 TEST_F(ActionTargetsTest, VehiclesAreReachedWithinTheirHeightByTheirOutline) {

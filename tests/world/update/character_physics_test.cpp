@@ -113,7 +113,7 @@ TEST_F(CharacterPhysicsTest, ComingDownOntoASolidTopEndsOnIt) {
 
 TEST_F(CharacterPhysicsTest, FallingOntoACharacterRaisesItsEventForEveryLiftThatMeetsIt) {
     const std::int32_t below = addCharacter(0, 144.0f, 150.0f);
-    for (const auto& [playerIndex, event] : {std::pair{-1, LandedOnByOtherEvent}, std::pair{0, LandedOnByPartyEvent}}) {
+    for (const auto& [playerIndex, event] : {std::pair{-1, TouchedByOtherEvent}, std::pair{0, TouchedByPartyEvent}}) {
         SCOPED_TRACE(event);
         recorder.scripts.clear();
         c().playerIndex = playerIndex;

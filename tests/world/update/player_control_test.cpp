@@ -256,8 +256,8 @@ TEST_F(PlayerControlTest, WalkingIntoACharacterRaisesItsTouchEventBeforeTheStep)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         recorder.scripts.clear();
-        character(map, other).scripts[TouchEvent] = Script{};
-        if (k.script) giveScript(character(map, other).scripts[TouchEvent]);
+        character(map, other).scripts[TouchedByPartyEvent] = Script{};
+        if (k.script) giveScript(character(map, other).scripts[TouchedByPartyEvent]);
         me().x = 320.0f;
         me().y = 320.0f;
         updateCharacterFloor(state.maps, map, hero);
@@ -268,7 +268,7 @@ TEST_F(PlayerControlTest, WalkingIntoACharacterRaisesItsTouchEventBeforeTheStep)
             const ScriptRun& touch = recorder.scripts[0];
             EXPECT_EQ(touch.ownerKind, ScriptOwnerKind::character);
             EXPECT_EQ(touch.ownerIndex, other);
-            EXPECT_EQ(touch.event, TouchEvent);
+            EXPECT_EQ(touch.event, TouchedByPartyEvent);
             EXPECT_EQ(touch.map, map);
             EXPECT_EQ(touch.relateCharacter, hero);
         }
@@ -281,9 +281,9 @@ TEST_F(PlayerControlTest, WalkingIntoACharacterRaisesItsTouchEventBeforeTheStep)
 TEST_F(PlayerControlTest, ATouchScriptThatMovesThePartyAwayEndsTheStage) {
     addMap(9, 9);
     const std::int32_t other = addFighter(320.0f, 290.0f);
-    giveScript(character(map, other).scripts[TouchEvent]);
+    giveScript(character(map, other).scripts[TouchedByPartyEvent]);
     recorder.onScript = [this](const ScriptRun& run) {
-        if (run.ownerKind == ScriptOwnerKind::character && run.event == TouchEvent)
+        if (run.ownerKind == ScriptOwnerKind::character && run.event == TouchedByPartyEvent)
             moveCharacterToMap(world, hero, 0, 1, false);
     };
     local().directionBits = UpKey | LeftKey;

@@ -119,7 +119,7 @@ TEST_F(WeaponCyclingTest, AHeldKeySwitchesOnce) {
 
 TEST_F(WeaponCyclingTest, ACharacterThatStartsDyingInItsStepCyclesNothing) {
     const std::int32_t other = addFighter(320.0f, 290.0f);
-    giveScript(character(map, other).scripts[TouchEvent]);
+    giveScript(character(map, other).scripts[TouchedByPartyEvent]);
     recorder.onScript = [this](const ScriptRun&) { me().state = 2; };
     me().equipment[0].itemType = pistol;
     stock({rifle});
