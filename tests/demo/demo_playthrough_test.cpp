@@ -75,19 +75,25 @@ std::optional<std::string> valueOf(const std::string& state, const Check& c) {
     return digestValue(state, *character + (dot == std::string::npos ? "" : c.path.substr(dot)), c.name);
 }
 
-// The cell of the middle of a character's collision box ("left,top,right,bottom"), on the party's map.
-::testing::AssertionResult standsIn(const std::string& state, const Standing& s) {
-    const std::optional<std::string> path = partyCharacter(state, s.who);
-    if (!path) return ::testing::AssertionFailure() << s.who << " is not on the party's map";
+// The collision box ("left,top,right,bottom") of the party's character named who, on the party's map.
+std::optional<Rect> boxOf(const std::string& state, const std::string& who) {
+    const std::optional<std::string> path = partyCharacter(state, who);
+    if (!path) return std::nullopt;
     const std::string box = digestValue(state, *path, "collisionBox").value_or("");
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) {
-        return ::testing::AssertionFailure() << s.who << " has no collision box";
-    }
-    const int cellX = (left + right) / 2 / CellSize, cellY = (top + bottom) / 2 / CellSize;
+    if (std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) return std::nullopt;
+    return makeRect(left, top, right, bottom);
+}
+
+// The cell of the middle of a character's collision box, on the party's map.
+::testing::AssertionResult standsIn(const std::string& state, const Standing& s) {
+    const std::optional<Rect> box = boxOf(state, s.who);
+    if (!box) return ::testing::AssertionFailure() << s.who << " is not on the party's map";
+    const int cellX = (box->left + box->right) / 2 / CellSize, cellY = (box->top + box->bottom) / 2 / CellSize;
     if (cellX == s.cellX && cellY == s.cellY) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << s.who << " stands in cell (" << cellX << ", " << cellY << "), not ("
-                                         << s.cellX << ", " << s.cellY << "); its box is " << box;
+                                         << s.cellX << ", " << s.cellY << "); its box is " << box->left << ','
+                                         << box->top << ',' << box->right << ',' << box->bottom;
 }
 
 std::vector<Step> story() {
@@ -106,7 +112,7 @@ std::vector<Step> story() {
                       {"variable[0]", "name", "TalkedToElder"},
                       {"variable[0]", "value", "3:0"},
                       {"wait[0]", "mode", "1"}},
-                     {{"P0", 21, 31}, {"P1", 21, 31}}});
+                     {{"P0", 20, 31}, {"P1", 20, 31}}});
     steps.push_back({"the elder's question revealed, its answer line waiting",
                      partyKeys().wait(79),
                      {{"wait[0]", "resumeLine", "2"}},
@@ -120,17 +126,17 @@ std::vector<Step> story() {
     steps.push_back({"the second choice answered, the talk over and its box hidden",
                      partyKeys().wait(10).press("Down").wait(2).press("Return").wait(90).press("Return").wait(6),
                      {{"variable[0]", "value", "5:3ff0000000000000"}, {"scripts", "callFrames", "0"}},
-                     {{"P0", 21, 31}},
+                     {{"P0", 20, 31}},
                      "village-after-talk"});
     // The elder again: up to his yard before the cottage, west until he is in the way, Action; he points to the
     // pond.
     steps.push_back({"the elder, spoken to with Action in his yard, points to the pond",
-                     partyKeys().walk("Up", cells(2.5f)).walk("Left", 60).press("Return").wait(70),
+                     partyKeys().walk("Up", cells(3)).walk("Left", 60).press("Return").wait(70),
                      {{"wait[0]", "ownerKind", "3"}, {"wait[0].frame", "thisCharacter", "0"}},
                      {{"P0", 19, 28}, {"Elder", 18, 28}},
                      "elder-points-to-the-pond"});
     steps.push_back({"east to the pond: its zone shows a message",
-                     partyKeys().press("Return").wait(5).walk("Down", cells(2.5f)).walk("Right", 290).wait(50),
+                     partyKeys().press("Return").wait(5).walk("Down", cells(3)).walk("Right", 290).wait(50),
                      {{"wait[0]", "ownerKind", "2"}, {"wait[0].frame", "thisZone", "0"}},
                      {{"P0", 27, 31}},
                      "the-pond"});
@@ -146,9 +152,9 @@ std::vector<Step> story() {
                       {"scripts", "callFrames", "0"}},
                      {{"P0", 29, 33}}});
     steps.push_back({"back west and down the road to the gate, which is shut",
-                     partyKeys().walk("Left", 273).walk("Down", 40),
+                     partyKeys().walk("Left", 291).walk("Down", 40),
                      {{"switch[0]", "value", "0"}, {"map[0].door[0]", "openAmount", "0x0p+0"}},
-                     {{"P0", 21, 34}}});
+                     {{"P0", 20, 34}, {"P1", 21, 33}}});
     // The gate's two leaves open together, whichever the player faces: a gap two cells wide.
     steps.push_back({"Action at the gate: the brass key opens it",
                      partyKeys().press("Return").wait(60),
@@ -156,12 +162,12 @@ std::vector<Step> story() {
                       {"switch[0]", "value", "-1"},
                       {"map[0].door[0]", "openAmount", "0x1p+0"},
                       {"map[0].door[1]", "openAmount", "0x1p+0"}},
-                     {{"P0", 21, 34}},
+                     {{"P0", 20, 34}},
                      "the-gate-open"});
     // The cottage door asks for its code on a keypad of three columns (1 2 3 / 4 5 6 / 7 8 9 / OK 0 Exit!),
     // walked with the direction keys from 1: 1, 2, 0, 7 and OK.
     steps.push_back({"up the road and west to the cottage door: Action brings up its keypad",
-                     partyKeys().walk("Up", 154).walk("Left", cells(4.5f)).walk("Up", 50).press("Return").wait(60),
+                     partyKeys().walk("Up", 154).walk("Left", cells(4)).walk("Up", 50).press("Return").wait(60),
                      {{"player[0].input", "keypadMap", "0"}, {"player[0].input", "keypadDoor", "2"}},
                      {{"P0", 16, 28}}});
     steps.push_back({"the code 1207 typed on the keypad",
@@ -186,9 +192,9 @@ std::vector<Step> story() {
                      "the-cottage-door-open"});
     // The party arrives side by side where the road enters the trees; Ayla walks on a few steps.
     steps.push_back({"back to the road and south through the open gate, down the road into the woods",
-                     partyKeys().walk("Down", 40).walk("Right", cells(4.5f)).walk("Down", 300).wait(20),
+                     partyKeys().walk("Down", 40).walk("Right", cells(4.5f)).walk("Down", 302).wait(20),
                      {{"player[0]", "mapIndex", "2"}, {"map[2]", "name", "woods"}},
-                     {{"P0", 7, 2}, {"P1", 6, 1}}});
+                     {{"P0", 7, 2}, {"P1", 6, 2}}});
     // The woods: two bandits wait beyond the stream east of the road, behind the fence on its near bank, and shoot
     // at whoever comes in range; Bram's sword cannot reach them. Ayla walks down and east to the fence and throws
     // stones with Left Ctrl; a stone leaves her sling a little above her middle, so she stands a little below the
@@ -370,11 +376,15 @@ struct PlayedSteps {
     DemoRun run;
 };
 
-PlayedSteps play(const std::vector<Step>& steps) {
+PlayedSteps playSteps(const std::filesystem::path& sources, const std::vector<Step>& steps) {
     Story laid;
     for (const Step& s : steps) laid.add(s.keys);
-    DemoRun run = playDemo(DemoSources, laid.script, laid.ends);
+    DemoRun run = playDemo(sources, laid.script, laid.ends);
     return {std::move(laid.ends), std::move(run)};
+}
+
+PlayedSteps play(const std::vector<Step>& steps) {
+    return playSteps(DemoSources, steps);
 }
 
 // Each step's checks, places and reviewed picture against the state and screen kept at its end.
@@ -399,8 +409,8 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     const std::vector<SessionSnapshot>& shots = played.run.snapshots;
     ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << played.run.lastDigest;
     EXPECT_EQ(digestValue(played.run.lastDigest, "game", "quitRequested"), "-1");
-    // The village is larger than the screen: the camera follows the party east to the pond and down to the gate,
-    // where it stops at the map's southern border.
+    // The village is larger than the screen: the camera follows the party east to the pond and from the elder's
+    // yard down to the gate, where it stops at the map's southern border.
     const auto at = [&](const std::string& what) {
         for (std::size_t i = 0; i < shots.size(); ++i)
             if (what == steps[i].what) return i;
@@ -411,21 +421,20 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
         return digestValue(shots[step].state, "view", name).value_or("?");
     };
     const std::size_t arrival = at("a new game: the party on the village road, the elder hails them");
+    const std::size_t yard = at("the elder, spoken to with Action in his yard, points to the pond");
     const std::size_t pond = at("east to the pond: its zone shows a message");
     const std::size_t gate = at("back west and down the road to the gate, which is shut");
     EXPECT_NE(camera(pond, "cameraOffsetX"), camera(arrival, "cameraOffsetX"));
-    EXPECT_NE(camera(gate, "cameraOffsetY"), camera(arrival, "cameraOffsetY"));
+    EXPECT_NE(camera(gate, "cameraOffsetY"), camera(yard, "cameraOffsetY"));
     EXPECT_EQ(camera(gate, "cameraOffsetY"), camera(gate, "cameraLimitY"));
     expectMilestones(steps, played);
 }
 
-// The story's keys up to the open gate, without its checks.
-std::vector<Step> toTheOpenGate() {
+// The story's keys up to the end of the step named last, without their checks.
+std::vector<Step> storyUpTo(const std::string& last) {
     std::vector<Step> steps = story();
-    const auto gate = std::find_if(steps.begin(), steps.end(), [](const Step& s) {
-        return std::string(s.what) == "Action at the gate: the brass key opens it";
-    });
-    if (gate != steps.end()) steps.erase(gate + 1, steps.end());
+    const auto end = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return s.what == last; });
+    if (end != steps.end()) steps.erase(end + 1, steps.end());
     for (Step& s : steps) {
         s.checks.clear();
         s.standing.clear();
@@ -434,10 +443,15 @@ std::vector<Step> toTheOpenGate() {
     return steps;
 }
 
+std::vector<Step> toTheOpenGate() {
+    return storyUpTo("Action at the gate: the brass key opens it");
+}
+
 // Whoever leads, a map change brings both travellers to the road's end side by side: Ayla leads from the open
-// gate into the woods and back, and in a second run E hands the lead to Bram first. Each walk ends a pass or two
-// after the map change, before the party moves on from where it was placed. When Bram takes the lead Ayla
-// steps into the gateway, and she finishes that step under the trees.
+// gate into the woods and back, and in a second run E hands the lead to Bram first: he has followed her up to
+// the gateway, wholly within it, and goes straight on through. Each walk ends a pass or two after the map change,
+// before the party moves on from where it was placed; a follower caught in the middle of a step finishes that step
+// under the trees.
 TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
     const std::vector<Check> inTheWoods{{"player[0]", "mapIndex", "2"}};
     const std::vector<Check> inTheVillage{{"player[0]", "mapIndex", "0"}};
@@ -450,7 +464,7 @@ TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
                                   {{"Ayla leads south through the gate: the party enters the woods side by side",
                                     partyKeys().walk("Down", 137).wait(10),
                                     inTheWoods,
-                                    {{"P0", 7, 1}, {"P1", 6, 1}}},
+                                    {{"P0", 7, 1}, {"P1", 6, 2}}},
                                    {"Ayla leads north: the party enters the village side by side",
                                     partyKeys().walk("Up", 14).wait(10), inTheVillage, belowTheGate}}},
                              Lead{"Bram",
@@ -459,11 +473,11 @@ TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
                                     {{"player[0]", "controlledMember", "1"}},
                                     {}},
                                    {"Bram leads south through the gate: the party enters the woods side by side",
-                                    partyKeys().walk("Left", 24).walk("Down", 180).wait(10),
+                                    partyKeys().walk("Down", 180).wait(10),
                                     inTheWoods,
-                                    {{"P1", 6, 1}, {"P0", 7, 2}}},
+                                    {{"P1", 6, 2}, {"P0", 7, 2}}},
                                    {"Bram leads north: the party enters the village side by side",
-                                    partyKeys().walk("Up", 14).wait(10), inTheVillage, belowTheGate}}}}) {
+                                    partyKeys().walk("Up", 30).wait(10), inTheVillage, belowTheGate}}}}) {
         SCOPED_TRACE(std::string(lead.leader) + " leads");
         std::vector<Step> steps = toTheOpenGate();
         steps.insert(steps.end(), lead.steps.begin(), lead.steps.end());
