@@ -167,7 +167,7 @@ std::vector<Step> story() {
     // The cottage door asks for its code on a keypad of three columns (1 2 3 / 4 5 6 / 7 8 9 / OK 0 Exit!),
     // walked with the direction keys from 1: 1, 2, 0, 7 and OK.
     steps.push_back({"up the road and west to the cottage door: Action brings up its keypad",
-                     partyKeys().walk("Up", 154).walk("Left", cells(4)).walk("Up", 50).press("Return").wait(60),
+                     partyKeys().walk("Up", 141).walk("Left", cells(4)).walk("Up", 50).press("Return").wait(60),
                      {{"player[0].input", "keypadMap", "0"}, {"player[0].input", "keypadDoor", "2"}},
                      {{"P0", 16, 28}}});
     steps.push_back({"the code 1207 typed on the keypad",
@@ -462,7 +462,7 @@ TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
     };
     for (const Lead& lead : {Lead{"Ayla",
                                   {{"Ayla leads south through the gate: the party enters the woods side by side",
-                                    partyKeys().walk("Down", 137).wait(10),
+                                    partyKeys().walk("Down", 150).wait(10),
                                     inTheWoods,
                                     {{"P0", 7, 1}, {"P1", 6, 2}}},
                                    {"Ayla leads north: the party enters the village side by side",
@@ -484,6 +484,102 @@ TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
         const PlayedSteps played = play(steps);
         ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
         expectMilestones(steps, played);
+    }
+}
+
+// The texels of Ayla's fair hair on the screen above where she stands: bright, with red and green well above
+// blue, which nothing else near her shows.
+int fairHairInSight(const SessionSnapshot& shot) {
+    const std::optional<Rect> box = boxOf(shot.state, "P0");
+    const int cameraX = std::stoi(digestValue(shot.state, "view", "cameraOffsetX").value_or("0"));
+    const int cameraY = std::stoi(digestValue(shot.state, "view", "cameraOffsetY").value_or("0"));
+    if (!box) return 0;
+    // The box reaches 12 pixels to either side of her position and 16 below it; her figure stands over it.
+    const int x = box->left + 12 - cameraX, y = box->bottom - 16 - cameraY;
+    int hair = 0;
+    for (int row = std::max(y - 40, 0); row < std::min(y, shot.screen.height); ++row) {
+        for (int column = std::max(x - 12, 0); column < std::min(x + 12, shot.screen.width); ++column) {
+            const std::uint32_t texel = shot.screen.at(column, row);
+            const int red = texel >> 16 & 255, green = texel >> 8 & 255, blue = texel & 255;
+            if (red > 150 && red - blue > 70 && green - blue > 50) ++hair;
+        }
+    }
+    return hair;
+}
+
+// From the start, Down walks Ayla to the shut gate, and she stays in sight over its leaves as she would over the
+// fence: the gate is no higher than the fence it closes.
+TEST(DemoPlaythrough, DownFromTheStartAylaStopsAtTheShutGateInSight) {
+    std::vector<Step> steps = storyUpTo("the second choice answered, the talk over and its box hidden");
+    steps.push_back({"down the road to the shut gate",
+                     partyKeys().walk("Down", cells(5)),
+                     {{"map[0].door[0]", "openAmount", "0x0p+0"}},
+                     {{"P0", 20, 34}}});
+    const PlayedSteps played = play(steps);
+    ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+    expectMilestones(steps, played);
+    EXPECT_GT(fairHairInSight(played.run.snapshots.back()), 20);
+}
+
+// The gate from either side, with either traveller leading, in a copy of the demo whose party sets out with the
+// brass key (and, for the southern side, below the gate). The leader walks up to the gate a few pixels aside of
+// the opening, where the end of a post holds her back: Return still reaches the leaves and opens both, and a step
+// into the opening takes the party through, the follower after the leader.
+TEST(DemoPlaythrough, TheGateOpensToEveryApproachAndLetsThePartyThrough) {
+    struct Approach {
+        const char* what;
+        bool fromSouth;
+        bool bramLeads;
+        const char* aside;  // the key that takes the leader off the road's middle, over a post's end
+        float asidePixels;
+        const char* back;  // the key that takes the leader back into the opening
+    };
+    const Approach approaches[] = {
+        {"Ayla from the north, over the western post", false, false, "Left", 8, "Right"},
+        {"Bram from the north, over the eastern post", false, true, "Right", 40, "Left"},
+        {"Ayla from the south, over the eastern post", true, false, "Right", 40, "Left"},
+        {"Bram from the south, over the western post", true, true, "Left", 8, "Right"},
+    };
+    constexpr int FenceTop = 34 * CellSize, FenceBottom = 35 * CellSize;
+    const std::vector<Check> shut{{"map[0].door[0]", "openAmount", "0x0p+0"},
+                                  {"map[0].door[1]", "openAmount", "0x0p+0"}};
+    const std::vector<Check> open{{"map[0].door[0]", "openAmount", "0x1p+0"},
+                                  {"map[0].door[1]", "openAmount", "0x1p+0"}};
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(a.what);
+        DemoSourcesCopy sources;
+        ASSERT_TRUE(sources.replace("game.json", R"({"item": "Stone", "count": 12}])",
+                                    R"({"item": "Stone", "count": 12}, {"item": "Brass key", "count": 1}])"));
+        if (a.fromSouth) {
+            ASSERT_TRUE(sources.replace("scripts/new_game.txt", NewGamePlacement,
+                                        R"(Position("village", 640, 1216, 0, "north"))"));
+        }
+        const char* toward = a.fromSouth ? "Up" : "Down";
+        std::vector<Step> steps = storyUpTo("the second choice answered, the talk over and its box hidden");
+        if (a.bramLeads) {
+            steps.push_back({"E hands the lead to Bram",
+                             partyKeys().press("E").wait(10),
+                             {{"player[0]", "controlledMember", "1"}},
+                             {}});
+        }
+        steps.push_back({"a few pixels aside and up to the shut gate",
+                         partyKeys().walk(a.aside, a.asidePixels).walk(toward, cells(5)),
+                         shut,
+                         {}});
+        steps.push_back({"Return: the key opens both leaves", partyKeys().press("Return").wait(60), open, {}});
+        steps.push_back({"a step into the opening, and on through the gate",
+                         partyKeys().walk(a.back, 10).walk(toward, cells(3)).wait(60),
+                         open,
+                         {}});
+        const PlayedSteps played = playSteps(sources.path, steps);
+        ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+        expectMilestones(steps, played);
+        for (const char* who : {"P0", "P1"}) {
+            const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, who);
+            ASSERT_TRUE(box) << who;
+            EXPECT_TRUE(a.fromSouth ? box->bottom <= FenceTop : box->top >= FenceBottom)
+                << who << " is not beyond the gate: its box is " << box->top << " to " << box->bottom;
+        }
     }
 }
 
