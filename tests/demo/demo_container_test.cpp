@@ -63,7 +63,7 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     EXPECT_EQ(members[1].stats[0], (StatValue{40, 40}));
     EXPECT_EQ(members[0].pieces[2], indexNamed(data.characterPieces[2], u"Long fair hair"));
     ASSERT_EQ(members[0].equipment.size(), 2u);
-    EXPECT_EQ(game.state.variables.size(), 3u);
+    EXPECT_EQ(game.state.variables.size(), 2u);
     ASSERT_EQ(game.state.teams.size(), 3u);
     EXPECT_EQ(game.state.teams[0].relations, (std::vector<std::int32_t>{1, 1, -1}));
     EXPECT_FALSE(data.globalScripts[0].lines.empty());  // the new-game script

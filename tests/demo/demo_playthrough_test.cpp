@@ -140,19 +140,23 @@ std::vector<Step> story() {
                      {{"wait[0]", "ownerKind", "2"}, {"wait[0].frame", "thisZone", "0"}},
                      {{"P0", 27, 31}},
                      "the-pond"});
-    // The key lies beside the pond: walking over it picks it up. The follower steps into the zone after the
-    // leader, who leaves it again, and the visit's message does not come back.
-    steps.push_back({"the brass key picked up by the pond, the message shown once for the visit",
-                     partyKeys().press("Return").wait(5).walk("Right", 60).walk("Down", cells(2.5f)).wait(40),
+    // Ayla leaves the shore southward and walks east below it; Bram, following her, cuts across the shore after
+    // she has left it, and the message does not come back: he is not the one the player walks.
+    steps.push_back({"Ayla off the shore, Bram crossing it behind her: no message for him",
+                     partyKeys().press("Return").wait(5).walk("Down", 64).walk("Right", 48),
+                     {{"P0", "zoneInside", "-1"}, {"P1", "zoneInside", "0"}, {"interface", "shownWindows", "0"}},
+                     {}});
+    // The key lies below the pond's shore: walking over it picks it up.
+    steps.push_back({"the brass key picked up below the pond",
+                     partyKeys().walk("Right", 52).wait(40),
                      {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
                       {"map[0].mapItem[0]", "items", "0x1/0;-1x0/0;"},
                       {"map[0].mapItem[0]", "respawnCounter", "2147483135"},
-                      {"P1", "zoneInside", "0"},
                       {"interface", "shownWindows", "0"},
                       {"scripts", "callFrames", "0"}},
-                     {{"P0", 29, 33}}});
+                     {{"P0", 30, 33}}});
     steps.push_back({"back west and down the road to the gate, which is shut",
-                     partyKeys().walk("Left", 291).walk("Down", 40),
+                     partyKeys().walk("Left", 332).walk("Down", 40),
                      {{"switch[0]", "value", "0"}, {"map[0].door[0]", "openAmount", "0x0p+0"}},
                      {{"P0", 20, 34}, {"P1", 21, 33}}});
     // The gate's two leaves open together, whichever the player faces: a gap two cells wide.
