@@ -330,18 +330,13 @@ std::vector<Step> story() {
                       {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"}},
                      {},
                      "the-bow-equipped"});
-    steps.push_back({"Save Game: slot 1 named and the game saved into it",
-                     menuEntry("Down", 3)
-                         .press("Return")
-                         .wait(20)
-                         .press("Backspace", 6, 1, 1)
-                         .type("By the south wall")
-                         .wait(5)
-                         .press("Return")
-                         .wait(20),
-                     {{"game", "currentScreen", "18"}, {"game", "saveCount", "1"}},
-                     {},
-                     "the-game-saved"});
+    // The name box offers the slot's name selected: the name typed replaces it, ten characters at most.
+    steps.push_back(
+        {"Save Game: slot 1 named and the game saved into it",
+         menuEntry("Down", 3).press("Return").wait(20).type("By the wall").wait(5).press("Return").wait(20),
+         {{"game", "currentScreen", "18"}, {"game", "saveCount", "1"}, {"window[17]", "input", "By the wal"}},
+         {},
+         "the-game-saved"});
     steps.push_back({"back to the game and a few steps south",
                      partyKeys().press("Return").wait(10).press("Escape").wait(10).walk("Down", cells(2)).wait(10),
                      {{"game", "currentScreen", "0"}},
