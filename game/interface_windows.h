@@ -51,6 +51,7 @@ struct InterfaceWindow {
     float scrollPx = 0.0f;       // follows firstLine * 32
     std::int32_t inputKind = 0;  // 0 none, 1 typed text, 2 a number
     std::u16string inputText;
+    std::int16_t inputOffered = 0;  // -1: inputText is offered, selected; the first key that edits replaces it
     GlyphCodes inputGlyphs;
     std::int32_t minValue = 0;
     std::int32_t maxValue = 0;  // a text input's longest length

@@ -10,6 +10,12 @@ void typeIntoWindow(const InterfaceContext& context, std::int32_t keyAscii) {
     if (screen < 0 || screen >= InterfaceWindowCount || keyAscii < 0 || keyAscii > 255) return;
     InterfaceWindow& window = context.window(screen);
     if (window.inputKind != 1) return;
+    // An offered text goes whole at the first key that edits it: a character takes its place, Backspace rubs
+    // it out.
+    if (window.inputOffered != 0 && (keyAscii >= 32 || keyAscii == BackspaceKey)) {
+        window.inputOffered = 0;
+        window.inputText.clear();
+    }
     if (applyKeyPress(window.inputText, window.maxValue, keyAscii)) {
         window.inputGlyphs = layoutLine(context.data(), window.inputText);
     }

@@ -10,7 +10,8 @@ namespace yeb {
 inline constexpr std::int32_t BackspaceKey = 8;
 
 // keyAscii: an 8-bit code; Backspace removes the last character, codes from 32 are appended up to the
-// window's maxValue characters. Windows without a text line ignore it.
+// window's maxValue characters; an offered text (inputOffered) is replaced whole by the first of them.
+// Windows without a text line ignore it.
 void typeIntoWindow(const InterfaceContext& context, std::int32_t keyAscii);
 
 // A typed character (8-bit code) into the text of a text-input window: printable codes appended while

@@ -86,8 +86,11 @@ void drawInputLine(WindowPass& pass, std::int32_t& below) {
         piece(middle + 1, InputBoxLeft + 2 * SkinCell);
     }
     if (!w.inputText.empty()) {
-        pass.painter.textTail(w.inputGlyphs, pass.left + EntryIndent, below + pass.offset,
-                              pass.palette.text(TextTop, TextTop), w.cols * Row - 2 * EntryIndent);
+        // An offered text shows in the selected entry's colours until a key replaces it.
+        const TextColours colours = w.inputOffered != 0 ? pass.palette.text(SelectedEntryTop, SelectedEntryBottom)
+                                                        : pass.palette.text(TextTop, TextTop);
+        pass.painter.textTail(w.inputGlyphs, pass.left + EntryIndent, below + pass.offset, colours,
+                              w.cols * Row - 2 * EntryIndent);
     }
     below += Row;
 }

@@ -109,6 +109,8 @@ void runSaveSlots(const InterfaceContext& context) {
     name.glyphs = layoutLine(context.data(), u"New name for slot " + digit(slot + 1) + u":");
     name.inputText = iniReadString(settingsFile(context), u"Save", u"Slot" + digit(slot), u"Slot " + digit(slot + 1));
     name.inputGlyphs = layoutLine(context.data(), name.inputText);
+    // The slot's name is offered, selected: typing a new name replaces it rather than running on from it.
+    name.inputOffered = -1;
 }
 
 void runSlotName(const InterfaceContext& context, SaveLoadCalls& calls) {

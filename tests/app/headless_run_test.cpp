@@ -447,7 +447,7 @@ TEST_F(HeadlessRun, AReplayKeepsWhatItsGameWritesInItsSettingsFolder) {
         digests.push_back(readText(digest));
         EXPECT_EQ(test::digestValue(digests.back(), "game", "saveCount"), "1");
         EXPECT_TRUE(std::filesystem::is_regular_file(settings / "SAVE0.YSV"));
-        EXPECT_NE(readText(settings / "SETTINGS.INI").find("Slot0=Slot 1Jo\r\n"), std::string::npos)
+        EXPECT_NE(readText(settings / "SETTINGS.INI").find("Slot0=Jo\r\n"), std::string::npos)
             << readText(settings / "SETTINGS.INI");
     }
     EXPECT_EQ(digests[0], digests[1]);
@@ -557,7 +557,7 @@ TEST_F(HeadlessRun, AFolderNamedInLatin1KeepsItsSettingsAndSavedGames) {
     ASSERT_TRUE(frontEnd.open());
     frontEnd.pressMenuButton(LoadSavedGameButton);
     ASSERT_EQ(frontEnd.form(), FrontEndForm::LoadSavedGame);
-    EXPECT_EQ(frontEnd.loadSavedGame()->slots[0].caption, u"Slot 1Jo");
+    EXPECT_EQ(frontEnd.loadSavedGame()->slots[0].caption, u"Jo");
     frontEnd.pressSlot(0);
     EXPECT_EQ(game.failure, u"");
     EXPECT_EQ(test::digestValue(game.digest, "game", "saveCount"), "1");

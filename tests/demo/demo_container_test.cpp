@@ -35,7 +35,7 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     EXPECT_EQ(data.characterPieces[0].size(), 1u);  // the body
     EXPECT_EQ(data.characterPieces[2].size(), 4u);  // three hair styles and the bandit's hood
     EXPECT_EQ(data.characterPieces[2][0].allowedBodies, std::vector<std::uint8_t>{1});
-    EXPECT_EQ(data.doorTypes.size(), 1u);
+    EXPECT_EQ(data.doorTypes.size(), 2u);  // the wooden door and the garden gate
     ASSERT_EQ(data.fonts.size(), 1u);
     EXPECT_EQ(data.fonts[0].lineHeight, 14);
     ASSERT_EQ(data.statDefinitions.size(), 3u);
@@ -63,7 +63,7 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     EXPECT_EQ(members[1].stats[0], (StatValue{40, 40}));
     EXPECT_EQ(members[0].pieces[2], indexNamed(data.characterPieces[2], u"Long fair hair"));
     ASSERT_EQ(members[0].equipment.size(), 2u);
-    EXPECT_EQ(game.state.variables.size(), 3u);
+    EXPECT_EQ(game.state.variables.size(), 2u);
     ASSERT_EQ(game.state.teams.size(), 3u);
     EXPECT_EQ(game.state.teams[0].relations, (std::vector<std::int32_t>{1, 1, -1}));
     EXPECT_FALSE(data.globalScripts[0].lines.empty());  // the new-game script
@@ -101,14 +101,16 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.doors[0].keyItem, indexNamed(game.data.itemTypes, u"Brass key"));
     EXPECT_EQ(village.doors[1].keyItem, indexNamed(game.data.itemTypes, u"Brass key"));
     EXPECT_EQ(village.doors[2].accessCode, u"1207");
-    // A shut door's leaf lies in the cell its source names, the gap in the wall it closes: a leaf below the gap
-    // would leave a way around it.
-    for (const auto& [door, column, row] : {std::tuple{0, 20, 34}, std::tuple{1, 21, 34}, std::tuple{2, 16, 27}}) {
+    // A shut door's six-pixel leaf lies in the cell its source names, the gap in the wall it closes (a leaf below
+    // the gap would leave a way around it): the gate's leaves in the middle of their cells, the cottage door's on
+    // its cell's southern edge.
+    for (const auto& [door, column, row, top] :
+         {std::tuple{0, 20, 34, 13}, std::tuple{1, 21, 34, 13}, std::tuple{2, 16, 27, 26}}) {
         const Rect& leaf = village.doors[static_cast<std::size_t>(door)].rect;
         EXPECT_EQ(leaf.left, column * CellSize) << door;
         EXPECT_EQ(leaf.right, (column + 1) * CellSize) << door;
-        EXPECT_GE(leaf.top, row * CellSize) << door;
-        EXPECT_EQ(leaf.bottom, (row + 1) * CellSize) << door;
+        EXPECT_EQ(leaf.top, row * CellSize + top) << door;
+        EXPECT_EQ(leaf.bottom, row * CellSize + top + 6) << door;
     }
     ASSERT_EQ(village.characters.size(), 3u);
     EXPECT_EQ(village.characters[0].name, u"Elder");
@@ -321,6 +323,8 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "maps/village.json: no item named \"Iron key\""},
              Fault{"maps/village.json", "\"style\": \"slide left\"", "\"style\": \"slide left\", \"picture\": [8, 12]",
                    "maps/village.json: a door's picture is a column 0 to 7 and a row 0 to 3"},
+             Fault{"maps/village.json", "\"leaf\": \"middle\"", "\"leaf\": \"north\"",
+                   "maps/village.json: a door's leaf is \"south\" or \"middle\""},
              Fault{"maps/woods.json", "\"......=............~.......,..,.................\"",
                    "\"......=............~.......,..,................\"",
                    "maps/woods.json: row 0 of the ground layer is not 48 cells wide"},

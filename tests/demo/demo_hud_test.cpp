@@ -113,8 +113,8 @@ std::vector<HudStep> milestones() {
 
 DemoRun playAtTheCounter(bool withHud, const std::string& input, std::vector<std::int64_t> passes) {
     const DemoSourcesCopy copy;
-    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 656, 976, 0, \"north\")",
-                             "Position(\"village\", 768, 832, 0, \"north\")"));
+    EXPECT_TRUE(
+        copy.replace("scripts/new_game.txt", NewGamePlacement, "Position(\"village\", 768, 832, 0, \"north\")"));
     if (!withHud) {
         const std::string none = "{\"fields\": []}\n";
         writeFileBytes(copy.path / "interfaces" / "hud.json", std::vector<unsigned char>(none.begin(), none.end()));
@@ -165,8 +165,7 @@ TEST(DemoHud, StaysBesideTheWindowsOfPlayAndShowsThroughNoWindow) {
 // The hud counts them down and, with the last one gone, says that the sling is empty in place of the count.
 TEST(DemoHud, CountsTheStonesLeftAndSaysWhenTheSlingIsEmpty) {
     const DemoSourcesCopy copy;
-    ASSERT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 656, 976, 0, \"north\")",
-                             "Position(\"woods\", 224, 32, 0, \"south\")"));
+    ASSERT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, "Position(\"woods\", 224, 32, 0, \"south\")"));
     std::string script = "# pass event\n";
     for (int press = 0; press < 13; ++press) {
         const int pass = 20 + 50 * press;

@@ -19,8 +19,7 @@ struct MarketSources {
     MarketSources(int x, int y) {
         const std::string place = "Char(\"P0\").Position(\"village\", " + std::to_string(x) + ", " + std::to_string(y) +
                                   ", 0, \"north\")\nSET Char(\"P0\").HP = 9\n" + "SET Char(\"P1\").HP = 12";
-        EXPECT_TRUE(
-            copy.replace("scripts/new_game.txt", "Char(\"P0\").Position(\"village\", 656, 976, 0, \"north\")", place));
+        EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\")." + NewGamePlacement, place));
         EXPECT_TRUE(copy.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
     }
 };

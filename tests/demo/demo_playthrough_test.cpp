@@ -75,19 +75,25 @@ std::optional<std::string> valueOf(const std::string& state, const Check& c) {
     return digestValue(state, *character + (dot == std::string::npos ? "" : c.path.substr(dot)), c.name);
 }
 
-// The cell of the middle of a character's collision box ("left,top,right,bottom"), on the party's map.
-::testing::AssertionResult standsIn(const std::string& state, const Standing& s) {
-    const std::optional<std::string> path = partyCharacter(state, s.who);
-    if (!path) return ::testing::AssertionFailure() << s.who << " is not on the party's map";
+// The collision box ("left,top,right,bottom") of the party's character named who, on the party's map.
+std::optional<Rect> boxOf(const std::string& state, const std::string& who) {
+    const std::optional<std::string> path = partyCharacter(state, who);
+    if (!path) return std::nullopt;
     const std::string box = digestValue(state, *path + ".runtime", "collisionBox").value_or("");
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) {
-        return ::testing::AssertionFailure() << s.who << " has no collision box";
-    }
-    const int cellX = (left + right) / 2 / CellSize, cellY = (top + bottom) / 2 / CellSize;
+    if (std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) return std::nullopt;
+    return makeRect(left, top, right, bottom);
+}
+
+// The cell of the middle of a character's collision box, on the party's map.
+::testing::AssertionResult standsIn(const std::string& state, const Standing& s) {
+    const std::optional<Rect> box = boxOf(state, s.who);
+    if (!box) return ::testing::AssertionFailure() << s.who << " is not on the party's map";
+    const int cellX = (box->left + box->right) / 2 / CellSize, cellY = (box->top + box->bottom) / 2 / CellSize;
     if (cellX == s.cellX && cellY == s.cellY) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << s.who << " stands in cell (" << cellX << ", " << cellY << "), not ("
-                                         << s.cellX << ", " << s.cellY << "); its box is " << box;
+                                         << s.cellX << ", " << s.cellY << "); its box is " << box->left << ','
+                                         << box->top << ',' << box->right << ',' << box->bottom;
 }
 
 std::vector<Step> story() {
@@ -106,7 +112,7 @@ std::vector<Step> story() {
                       {"variable[0]", "name", "TalkedToElder"},
                       {"variable[0]", "value", "3:0"},
                       {"wait[0]", "mode", "1"}},
-                     {{"P0", 21, 31}, {"P1", 21, 31}}});
+                     {{"P0", 20, 31}, {"P1", 20, 31}}});
     steps.push_back({"the elder's question revealed, its answer line waiting",
                      partyKeys().wait(79),
                      {{"wait[0]", "resumeLine", "2"}},
@@ -120,36 +126,40 @@ std::vector<Step> story() {
     steps.push_back({"the second choice answered, the talk over and its box hidden",
                      partyKeys().wait(10).press("Down").wait(2).press("Return").wait(90).press("Return").wait(6),
                      {{"variable[0]", "value", "5:3ff0000000000000"}, {"scripts", "callFrames", "0"}},
-                     {{"P0", 21, 31}},
+                     {{"P0", 20, 31}},
                      "village-after-talk"});
     // The elder again: up to his yard before the cottage, west until he is in the way, Action; he points to the
     // pond.
     steps.push_back({"the elder, spoken to with Action in his yard, points to the pond",
-                     partyKeys().walk("Up", cells(2.5f)).walk("Left", 60).press("Return").wait(70),
+                     partyKeys().walk("Up", cells(3)).walk("Left", 60).press("Return").wait(70),
                      {{"wait[0]", "ownerKind", "3"}, {"wait[0].frame", "thisCharacter", "0"}},
                      {{"P0", 19, 28}, {"Elder", 18, 28}},
                      "elder-points-to-the-pond"});
     steps.push_back({"east to the pond: its zone shows a message",
-                     partyKeys().press("Return").wait(5).walk("Down", cells(2.5f)).walk("Right", 290).wait(50),
+                     partyKeys().press("Return").wait(5).walk("Down", cells(3)).walk("Right", 290).wait(50),
                      {{"wait[0]", "ownerKind", "2"}, {"wait[0].frame", "thisZone", "0"}},
                      {{"P0", 27, 31}},
                      "the-pond"});
-    // The key lies beside the pond: walking over it picks it up. The follower steps into the zone after the
-    // leader, who leaves it again, and the visit's message does not come back.
-    steps.push_back({"the brass key picked up by the pond, the message shown once for the visit",
-                     partyKeys().press("Return").wait(5).walk("Right", 60).walk("Down", cells(2.5f)).wait(40),
+    // Ayla leaves the shore southward and walks east below it; Bram, following her, cuts across the shore after
+    // she has left it, and the message does not come back: he is not the one the player walks.
+    steps.push_back({"Ayla off the shore, Bram crossing it behind her: no message for him",
+                     partyKeys().press("Return").wait(5).walk("Down", 64).walk("Right", 48),
+                     {{"P0", "zoneInside", "-1"}, {"P1", "zoneInside", "0"}, {"interface", "shownWindows", "0"}},
+                     {}});
+    // The key lies below the pond's shore: walking over it picks it up.
+    steps.push_back({"the brass key picked up below the pond",
+                     partyKeys().walk("Right", 52).wait(40),
                      {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
                       {"map[0].mapItem[0]", "item", "0"},
                       {"map[0].mapItem[0]", "itemCount", "1"},
                       {"map[0].mapItem[0]", "respawnCounter", "2147483135"},
-                      {"P1", "zoneInside", "0"},
                       {"interface", "shownWindows", "0"},
                       {"scripts", "callFrames", "0"}},
-                     {{"P0", 29, 33}}});
+                     {{"P0", 30, 33}}});
     steps.push_back({"back west and down the road to the gate, which is shut",
-                     partyKeys().walk("Left", 273).walk("Down", 40),
+                     partyKeys().walk("Left", 332).walk("Down", 40),
                      {{"switch[0]", "value", "0"}, {"map[0].door[0]", "openAmount", "0x0p+0"}},
-                     {{"P0", 21, 34}}});
+                     {{"P0", 20, 34}, {"P1", 21, 33}}});
     // The gate's two leaves open together, whichever the player faces: a gap two cells wide.
     steps.push_back({"Action at the gate: the brass key opens it",
                      partyKeys().press("Return").wait(60),
@@ -157,12 +167,12 @@ std::vector<Step> story() {
                       {"switch[0]", "value", "-1"},
                       {"map[0].door[0]", "openAmount", "0x1p+0"},
                       {"map[0].door[1]", "openAmount", "0x1p+0"}},
-                     {{"P0", 21, 34}},
+                     {{"P0", 20, 34}},
                      "the-gate-open"});
     // The cottage door asks for its code on a keypad of three columns (1 2 3 / 4 5 6 / 7 8 9 / OK 0 Exit!),
     // walked with the direction keys from 1: 1, 2, 0, 7 and OK.
     steps.push_back({"up the road and west to the cottage door: Action brings up its keypad",
-                     partyKeys().walk("Up", 154).walk("Left", cells(4.5f)).walk("Up", 50).press("Return").wait(60),
+                     partyKeys().walk("Up", 141).walk("Left", cells(4)).walk("Up", 50).press("Return").wait(60),
                      {{"player[0].input", "keypadMap", "0"}, {"player[0].input", "keypadDoor", "2"}},
                      {{"P0", 16, 28}}});
     steps.push_back({"the code 1207 typed on the keypad",
@@ -187,9 +197,9 @@ std::vector<Step> story() {
                      "the-cottage-door-open"});
     // The party arrives side by side where the road enters the trees; Ayla walks on a few steps.
     steps.push_back({"back to the road and south through the open gate, down the road into the woods",
-                     partyKeys().walk("Down", 40).walk("Right", cells(4.5f)).walk("Down", 300).wait(20),
+                     partyKeys().walk("Down", 40).walk("Right", cells(4.5f)).walk("Down", 302).wait(20),
                      {{"player[0]", "mapIndex", "2"}, {"map[2]", "name", "woods"}},
-                     {{"P0", 7, 2}, {"P1", 6, 1}}});
+                     {{"P0", 7, 2}, {"P1", 6, 2}}});
     // The woods: two bandits wait beyond the stream east of the road, behind the fence on its near bank, and shoot
     // at whoever comes in range; Bram's sword cannot reach them. Ayla walks down and east to the fence and throws
     // stones with Left Ctrl; a stone leaves her sling a little above her middle, so she stands a little below the
@@ -322,18 +332,13 @@ std::vector<Step> story() {
                       {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"}},
                      {},
                      "the-bow-equipped"});
-    steps.push_back({"Save Game: slot 1 named and the game saved into it",
-                     menuEntry("Down", 3)
-                         .press("Return")
-                         .wait(20)
-                         .press("Backspace", 6, 1, 1)
-                         .type("By the south wall")
-                         .wait(5)
-                         .press("Return")
-                         .wait(20),
-                     {{"game", "currentScreen", "18"}, {"game", "saveCount", "1"}},
-                     {},
-                     "the-game-saved"});
+    // The name box offers the slot's name selected: the name typed replaces it, ten characters at most.
+    steps.push_back(
+        {"Save Game: slot 1 named and the game saved into it",
+         menuEntry("Down", 3).press("Return").wait(20).type("By the wall").wait(5).press("Return").wait(20),
+         {{"game", "currentScreen", "18"}, {"game", "saveCount", "1"}, {"window[17]", "input", "By the wal"}},
+         {},
+         "the-game-saved"});
     steps.push_back({"back to the game and a few steps south",
                      partyKeys().press("Return").wait(10).press("Escape").wait(10).walk("Down", cells(2)).wait(10),
                      {{"game", "currentScreen", "0"}},
@@ -373,11 +378,15 @@ struct PlayedSteps {
     DemoRun run;
 };
 
-PlayedSteps play(const std::vector<Step>& steps) {
+PlayedSteps playSteps(const std::filesystem::path& sources, const std::vector<Step>& steps) {
     Story laid;
     for (const Step& s : steps) laid.add(s.keys);
-    DemoRun run = playDemo(DemoSources, laid.script, laid.ends);
+    DemoRun run = playDemo(sources, laid.script, laid.ends);
     return {std::move(laid.ends), std::move(run)};
+}
+
+PlayedSteps play(const std::vector<Step>& steps) {
+    return playSteps(DemoSources, steps);
 }
 
 // Each step's checks, places and reviewed picture against the state and screen kept at its end.
@@ -402,8 +411,8 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
     const std::vector<SessionSnapshot>& shots = played.run.snapshots;
     ASSERT_EQ(shots.size(), steps.size() - 1) << "the run ended early or did not quit:\n" << played.run.lastDigest;
     EXPECT_EQ(digestValue(played.run.lastDigest, "game", "quitRequested"), "-1");
-    // The village is larger than the screen: the camera follows the party east to the pond and down to the gate,
-    // where it stops at the map's southern border.
+    // The village is larger than the screen: the camera follows the party east to the pond and from the elder's
+    // yard down to the gate, where it stops at the map's southern border.
     const auto at = [&](const std::string& what) {
         for (std::size_t i = 0; i < shots.size(); ++i)
             if (what == steps[i].what) return i;
@@ -414,21 +423,20 @@ TEST(DemoPlaythrough, TheStoryPlaysToEachMilestone) {
         return digestValue(shots[step].state, "view", name).value_or("?");
     };
     const std::size_t arrival = at("a new game: the party on the village road, the elder hails them");
+    const std::size_t yard = at("the elder, spoken to with Action in his yard, points to the pond");
     const std::size_t pond = at("east to the pond: its zone shows a message");
     const std::size_t gate = at("back west and down the road to the gate, which is shut");
     EXPECT_NE(camera(pond, "cameraOffsetX"), camera(arrival, "cameraOffsetX"));
-    EXPECT_NE(camera(gate, "cameraOffsetY"), camera(arrival, "cameraOffsetY"));
+    EXPECT_NE(camera(gate, "cameraOffsetY"), camera(yard, "cameraOffsetY"));
     EXPECT_EQ(camera(gate, "cameraOffsetY"), camera(gate, "cameraLimitY"));
     expectMilestones(steps, played);
 }
 
-// The story's keys up to the open gate, without its checks.
-std::vector<Step> toTheOpenGate() {
+// The story's keys up to the end of the step named last, without their checks.
+std::vector<Step> storyUpTo(const std::string& last) {
     std::vector<Step> steps = story();
-    const auto gate = std::find_if(steps.begin(), steps.end(), [](const Step& s) {
-        return std::string(s.what) == "Action at the gate: the brass key opens it";
-    });
-    if (gate != steps.end()) steps.erase(gate + 1, steps.end());
+    const auto end = std::find_if(steps.begin(), steps.end(), [&](const Step& s) { return s.what == last; });
+    if (end != steps.end()) steps.erase(end + 1, steps.end());
     for (Step& s : steps) {
         s.checks.clear();
         s.standing.clear();
@@ -437,10 +445,15 @@ std::vector<Step> toTheOpenGate() {
     return steps;
 }
 
+std::vector<Step> toTheOpenGate() {
+    return storyUpTo("Action at the gate: the brass key opens it");
+}
+
 // Whoever leads, a map change brings both travellers to the road's end side by side: Ayla leads from the open
-// gate into the woods and back, and in a second run E hands the lead to Bram first. Each walk ends a pass or two
-// after the map change, before the party moves on from where it was placed. When Bram takes the lead Ayla
-// steps into the gateway, and she finishes that step under the trees.
+// gate into the woods and back, and in a second run E hands the lead to Bram first: he has followed her up to
+// the gateway, wholly within it, and goes straight on through. Each walk ends a pass or two after the map change,
+// before the party moves on from where it was placed; a follower caught in the middle of a step finishes that step
+// under the trees.
 TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
     const std::vector<Check> inTheWoods{{"player[0]", "mapIndex", "2"}};
     const std::vector<Check> inTheVillage{{"player[0]", "mapIndex", "0"}};
@@ -451,9 +464,9 @@ TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
     };
     for (const Lead& lead : {Lead{"Ayla",
                                   {{"Ayla leads south through the gate: the party enters the woods side by side",
-                                    partyKeys().walk("Down", 137).wait(10),
+                                    partyKeys().walk("Down", 150).wait(10),
                                     inTheWoods,
-                                    {{"P0", 7, 1}, {"P1", 6, 1}}},
+                                    {{"P0", 7, 1}, {"P1", 6, 2}}},
                                    {"Ayla leads north: the party enters the village side by side",
                                     partyKeys().walk("Up", 14).wait(10), inTheVillage, belowTheGate}}},
                              Lead{"Bram",
@@ -462,17 +475,113 @@ TEST(DemoPlaythrough, ThePartyChangesMapsSideBySideWhoeverLeads) {
                                     {{"player[0]", "controlledMember", "1"}},
                                     {}},
                                    {"Bram leads south through the gate: the party enters the woods side by side",
-                                    partyKeys().walk("Left", 24).walk("Down", 180).wait(10),
+                                    partyKeys().walk("Down", 180).wait(10),
                                     inTheWoods,
-                                    {{"P1", 6, 1}, {"P0", 7, 2}}},
+                                    {{"P1", 6, 2}, {"P0", 7, 2}}},
                                    {"Bram leads north: the party enters the village side by side",
-                                    partyKeys().walk("Up", 14).wait(10), inTheVillage, belowTheGate}}}}) {
+                                    partyKeys().walk("Up", 30).wait(10), inTheVillage, belowTheGate}}}}) {
         SCOPED_TRACE(std::string(lead.leader) + " leads");
         std::vector<Step> steps = toTheOpenGate();
         steps.insert(steps.end(), lead.steps.begin(), lead.steps.end());
         const PlayedSteps played = play(steps);
         ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
         expectMilestones(steps, played);
+    }
+}
+
+// The texels of Ayla's fair hair on the screen above where she stands: bright, with red and green well above
+// blue, which nothing else near her shows.
+int fairHairInSight(const SessionSnapshot& shot) {
+    const std::optional<Rect> box = boxOf(shot.state, "P0");
+    const int cameraX = std::stoi(digestValue(shot.state, "view", "cameraOffsetX").value_or("0"));
+    const int cameraY = std::stoi(digestValue(shot.state, "view", "cameraOffsetY").value_or("0"));
+    if (!box) return 0;
+    // The box reaches 12 pixels to either side of her position and 16 below it; her figure stands over it.
+    const int x = box->left + 12 - cameraX, y = box->bottom - 16 - cameraY;
+    int hair = 0;
+    for (int row = std::max(y - 40, 0); row < std::min(y, shot.screen.height); ++row) {
+        for (int column = std::max(x - 12, 0); column < std::min(x + 12, shot.screen.width); ++column) {
+            const std::uint32_t texel = shot.screen.at(column, row);
+            const int red = texel >> 16 & 255, green = texel >> 8 & 255, blue = texel & 255;
+            if (red > 150 && red - blue > 70 && green - blue > 50) ++hair;
+        }
+    }
+    return hair;
+}
+
+// From the start, Down walks Ayla to the shut gate, and she stays in sight over its leaves as she would over the
+// fence: the gate is no higher than the fence it closes.
+TEST(DemoPlaythrough, DownFromTheStartAylaStopsAtTheShutGateInSight) {
+    std::vector<Step> steps = storyUpTo("the second choice answered, the talk over and its box hidden");
+    steps.push_back({"down the road to the shut gate",
+                     partyKeys().walk("Down", cells(5)),
+                     {{"map[0].door[0]", "openAmount", "0x0p+0"}},
+                     {{"P0", 20, 34}}});
+    const PlayedSteps played = play(steps);
+    ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+    expectMilestones(steps, played);
+    EXPECT_GT(fairHairInSight(played.run.snapshots.back()), 20);
+}
+
+// The gate from either side, with either traveller leading, in a copy of the demo whose party sets out with the
+// brass key (and, for the southern side, below the gate). The leader walks up to the gate a few pixels aside of
+// the opening, where the end of a post holds her back: Return still reaches the leaves and opens both, and a step
+// into the opening takes the party through, the follower after the leader.
+TEST(DemoPlaythrough, TheGateOpensToEveryApproachAndLetsThePartyThrough) {
+    struct Approach {
+        const char* what;
+        bool fromSouth;
+        bool bramLeads;
+        const char* aside;  // the key that takes the leader off the road's middle, over a post's end
+        float asidePixels;
+        const char* back;  // the key that takes the leader back into the opening
+    };
+    const Approach approaches[] = {
+        {"Ayla from the north, over the western post", false, false, "Left", 8, "Right"},
+        {"Bram from the north, over the eastern post", false, true, "Right", 40, "Left"},
+        {"Ayla from the south, over the eastern post", true, false, "Right", 40, "Left"},
+        {"Bram from the south, over the western post", true, true, "Left", 8, "Right"},
+    };
+    constexpr int FenceTop = 34 * CellSize, FenceBottom = 35 * CellSize;
+    const std::vector<Check> shut{{"map[0].door[0]", "openAmount", "0x0p+0"},
+                                  {"map[0].door[1]", "openAmount", "0x0p+0"}};
+    const std::vector<Check> open{{"map[0].door[0]", "openAmount", "0x1p+0"},
+                                  {"map[0].door[1]", "openAmount", "0x1p+0"}};
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(a.what);
+        DemoSourcesCopy sources;
+        ASSERT_TRUE(sources.replace("game.json", R"({"item": "Stone", "count": 12}])",
+                                    R"({"item": "Stone", "count": 12}, {"item": "Brass key", "count": 1}])"));
+        if (a.fromSouth) {
+            ASSERT_TRUE(sources.replace("scripts/new_game.txt", NewGamePlacement,
+                                        R"(Position("village", 640, 1216, 0, "north"))"));
+        }
+        const char* toward = a.fromSouth ? "Up" : "Down";
+        std::vector<Step> steps = storyUpTo("the second choice answered, the talk over and its box hidden");
+        if (a.bramLeads) {
+            steps.push_back({"E hands the lead to Bram",
+                             partyKeys().press("E").wait(10),
+                             {{"player[0]", "controlledMember", "1"}},
+                             {}});
+        }
+        steps.push_back({"a few pixels aside and up to the shut gate",
+                         partyKeys().walk(a.aside, a.asidePixels).walk(toward, cells(5)),
+                         shut,
+                         {}});
+        steps.push_back({"Return: the key opens both leaves", partyKeys().press("Return").wait(60), open, {}});
+        steps.push_back({"a step into the opening, and on through the gate",
+                         partyKeys().walk(a.back, 10).walk(toward, cells(3)).wait(60),
+                         open,
+                         {}});
+        const PlayedSteps played = playSteps(sources.path, steps);
+        ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+        expectMilestones(steps, played);
+        for (const char* who : {"P0", "P1"}) {
+            const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, who);
+            ASSERT_TRUE(box) << who;
+            EXPECT_TRUE(a.fromSouth ? box->bottom <= FenceTop : box->top >= FenceBottom)
+                << who << " is not beyond the gate: its box is " << box->top << " to " << box->bottom;
+        }
     }
 }
 

@@ -52,6 +52,10 @@ struct DemoGame {
                  const std::filesystem::path& saveFile = {});
 };
 
+// Where scripts/new_game.txt places the party, as it writes it: a copy that starts the party elsewhere replaces
+// this text.
+inline const std::string NewGamePlacement = R"(Position("village", 640, 992, 0, "north"))";
+
 // A copy of the demo's sources in a temporary folder, to be changed by a test.
 struct DemoSourcesCopy {
     TempFolder folder;

@@ -74,8 +74,7 @@ std::pair<int, int> edges(const SessionSnapshot& shot, int character) {
 std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& script, std::int64_t passes,
                                             std::int64_t every = SnapEvery) {
     const DemoSourcesCopy copy;
-    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Position(\"village\", 656, 976, 0, \"north\")",
-                             "Position(\"woods\", 224, 32, 0, \"south\")"));
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, "Position(\"woods\", 224, 32, 0, \"south\")"));
     game.pack(copy.path);
     game.startNewGame();  // the item table, to name the items the run's state counts by index
     std::vector<std::int64_t> snapshots;

@@ -1,6 +1,7 @@
 // Characters typed into the game window reach the text line of the open screen's window, or the message box's
 // when no screen is open, whatever is shown over it.
 #include "interface/typed_text.h"
+#include "base/text.h"
 #include "interface/message_box.h"
 #include "interface/screens.h"
 #include "interface_fixture.h"
@@ -55,6 +56,33 @@ TEST_F(InterfaceFixture, TheOpenScreensWindowTakesTheKeys) {
     EXPECT_TRUE(window(Id::messageBox).inputText.empty());
     type(*this, "keeper's");
     EXPECT_EQ(slot.inputText, u"Innkeeper'");  // ten characters at most
+}
+
+// The save screen offers the slot's name selected: the first key that edits replaces it whole, and the keys
+// after it edit as usual.
+TEST_F(InterfaceFixture, AnOfferedTextGoesWholeAtTheFirstKey) {
+    struct Case {
+        const char* name;
+        std::string_view keys;
+        std::string_view after;
+    };
+    const Case cases[] = {
+        {"a character replaces it", "Wren", "Wren"},
+        {"Backspace rubs it out", "\bWren", "Wren"},
+        {"Return leaves it offered", "\rW", "W"},
+    };
+    InterfaceWindow& slot = window(Id::slotName);
+    showWindow(slot);
+    state.currentScreen = windowNumber(Id::slotName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slot.inputText = u"Slot 1";
+        slot.inputOffered = -1;
+        type(*this, c.keys);
+        EXPECT_EQ(slot.inputText, fromUtf8(c.after));
+        EXPECT_EQ(slot.inputGlyphs, codesOf(c.after));
+        EXPECT_EQ(slot.inputOffered, 0);
+    }
 }
 
 TEST(KeyPress, TypedCodesEditTheText) {

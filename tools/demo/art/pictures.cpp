@@ -190,6 +190,21 @@ void writeDoor(const std::filesystem::path& folder) {
     saveDoorSheet(top, folder / "door_top.png");
 }
 
+// A garden gate's leaf: as high as the fence it closes (the lower half of the door's picture; the upper half is
+// left clear), so that whoever stands behind it is seen over it as over the fence. The same drawing serves as
+// its shadow, its body and its overlay.
+void writeGate(const std::filesystem::path& folder) {
+    const std::uint32_t post = rgb(120, 80, 40), rail = rgb(140, 96, 52);
+    Canvas leaf(32, 64);
+    for (int x = 3; x < 29; x += 6) leaf.fillRect(x, 38, x + 3, 62, post);
+    leaf.fillRect(0, 34, 3, 64, post);
+    leaf.fillRect(29, 34, 32, 64, post);
+    leaf.fillRect(0, 42, 32, 45, rail);
+    leaf.fillRect(0, 54, 32, 57, rail);
+    leaf.line(3, 54, 28, 45, rail);
+    saveDoorSheet(leaf, folder / "gate.png");
+}
+
 void writeIcon(const std::filesystem::path& path, int size, const std::function<void(Canvas&)>& draw) {
     Canvas c(size, size);
     draw(c);
@@ -282,6 +297,7 @@ void writePictures(const std::filesystem::path& folder) {
     writePortrait(folder / "portrait_short.png", rgb(90, 56, 30));
     writePortrait(folder / "portrait_long.png", rgb(220, 200, 120));
     writeDoor(folder);
+    writeGate(folder);
     writeIcons(folder);
 }
 

@@ -18,6 +18,10 @@ using namespace test;
 
 constexpr const char* LayerNames[3] = {"ground", "middle", "top"};
 
+// How far a leaf in the middle of its cell stands back from the cell's southern edge: the six pixels of a
+// closed leaf then lie 13 to 19 pixels into the cell.
+constexpr float MiddleLeafInset = 13.0f;
+
 // Red, green and blue under key, each 0 to 255; white when absent.
 std::array<std::uint8_t, 3> rgbField(const Json& record, const char* key, const std::string& file) {
     const auto values = field(record, key, std::vector<int>{255, 255, 255});
@@ -92,8 +96,13 @@ DoorSpec door(const DemoSources& sources, const Json& record, const std::string&
     const auto [x, y] = cellPixels(record, file);
     plan.x = x;
     // A door stands a cell above its position: its leaf lies 58 to 64 pixels below it, at the foot of its
-    // picture. Its cell is the gap it shuts, so the leaf is placed on that cell's southern edge.
-    plan.y = y - CellSize;
+    // picture. Its cell is the gap it shuts, so the leaf is placed on that cell's southern edge, flush with
+    // the wall's face. A gate walked up to from both sides stands in the middle of its cell instead: Action
+    // reaches 24 pixels past the walker's box, and from the middle the leaf is within that reach of either
+    // face of the cell, also for a walker held back by the post beside the gap.
+    const std::string leaf = field<std::string>(record, "leaf", "south");
+    if (leaf != "south" && leaf != "middle") throw SourceError(file + ": a door's leaf is \"south\" or \"middle\"");
+    plan.y = y - CellSize - (leaf == "middle" ? MiddleLeafInset : 0.0f);
     // Which cell of its type's pictures the door shows: a column 0 to 7 and a row 0 to 3.
     const auto picture = field(record, "picture", std::vector<std::int32_t>{0, 0});
     if (picture.size() != 2 || picture[0] < 0 || picture[0] > 7 || picture[1] < 0 || picture[1] > 3)
