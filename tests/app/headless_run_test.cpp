@@ -82,7 +82,7 @@ const std::string Script =
 
 // What a run in the test's process plays; the game's folder is the test's folder.
 struct InProcessRun {
-    std::filesystem::path saveFile;
+    std::filesystem::path saveFile{};
     std::string input = Script;
     std::int64_t frames = 16;
     std::uint64_t savedGameBound = MaxSavedGameRawSize;
