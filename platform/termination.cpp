@@ -9,7 +9,7 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 
-// Only what is safe in a handler: the waits for events look at the note at least a few times a second.
+// Only what is safe in a handler: the waits for events look at the note at least twice a second.
 extern "C" void noteTermination(int signal) {
     received = signal;
 }

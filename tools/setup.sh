@@ -13,7 +13,7 @@ packages=(
   libsndfile1-dev libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libespeak-ng-dev
   libimgui-dev fonts-dejavu-core
-  xvfb
+  xvfb jq
 )
 
 missing=()

@@ -17,8 +17,9 @@ namespace yeb {
 
 namespace {
 
-// The waits for events wake now and then: a signal that ends the program posts no event.
-constexpr int SignalCheckMs = 100;
+// The waits for events wake now and then: a signal that ends the program posts no event. Twice a second: the
+// wakes are most of what a menu left open costs (each pumps the window system's and the controllers' events).
+constexpr int SignalCheckMs = 500;
 
 }  // namespace
 
