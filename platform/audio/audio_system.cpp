@@ -94,21 +94,24 @@ SDL_AudioDeviceID AudioSystem::openOutput(int rate) {
 void AudioSystem::keepOutput() {
     std::unique_lock guard(lock_);
     for (;;) {
-        keeperWake_.wait(guard, [&] { return keeperEnds_ || outputIdle_ || (outputWanted_ && device_ == 0); });
+        keeperWake_.wait(
+            guard, [&] { return keeperEnds_ || (outputIdle_ && device_ != 0) || (outputWanted_ && device_ == 0); });
         if (keeperEnds_) return;
-        if (outputIdle_ && device_ != 0) {
-            const SDL_AudioDeviceID id = device_;
-            device_ = 0;
-            // Closing waits for a callback under way, which takes the lock.
-            guard.unlock();
-            SDL_CloseAudioDevice(id);
-            guard.lock();
-        } else if (outputWanted_ && device_ == 0) {
+        outputIdle_ = false;
+        if (outputWanted_ && device_ == 0) {
+            outputWanted_ = false;
             // A failed open leaves the output closed: the game plays on in silence until a later play tries again.
             device_ = openOutput(info_.rate);
             silentFrames_ = 0;
+            continue;
         }
-        outputIdle_ = outputWanted_ = false;
+        const SDL_AudioDeviceID id = device_;
+        device_ = 0;
+        // Closing waits for a callback under way, which takes the lock. A play meanwhile asks for the output
+        // again, and the next turn opens it.
+        guard.unlock();
+        SDL_CloseAudioDevice(id);
+        guard.lock();
     }
 }
 
@@ -393,7 +396,9 @@ bool AudioSystem::channelPlay(std::int32_t handle, bool restart) {
     ChannelEntry* entry = findChannel(handle);
     if (!entry || (entry->flags & DecodeOnly)) return false;
     entry->channel->play(restart);
+    // An idle output the keeper has not closed yet stays open.
     silentFrames_ = 0;
+    outputIdle_ = false;
     if (device_ == 0 && keeper_.joinable()) {
         outputWanted_ = true;
         keeperWake_.notify_one();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <SDL.h>
 
@@ -164,10 +165,9 @@ TEST(Decoders, AStreamOutlivesTheBytesItWasMadeFrom) {
     EXPECT_FALSE(silent(play(audio, wma, 4000)));
 }
 
-// The offset of the first stereo frame in [from, to) of the file whose left sample is not near silence, or 0 when
-// none is.
-std::uintmax_t firstSoundBetween(const std::string& file, std::uintmax_t from, std::uintmax_t to) {
-    if (to <= from) return 0;
+// The offset of the first stereo frame in [from, to) of the file whose left sample is not near silence, if any is.
+std::optional<std::uintmax_t> firstSoundBetween(const std::string& file, std::uintmax_t from, std::uintmax_t to) {
+    if (to <= from) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
     std::vector<std::int16_t> samples((to - from) / 2);
@@ -175,7 +175,7 @@ std::uintmax_t firstSoundBetween(const std::string& file, std::uintmax_t from, s
     for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
         if (std::abs(samples[i]) > 1000) return from + i * 2;
     }
-    return 0;
+    return std::nullopt;
 }
 
 TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
@@ -184,7 +184,7 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
-    std::uintmax_t soundFrom = 0;
+    std::optional<std::uintmax_t> soundFrom;
     {
         AudioSystem audio;
         ASSERT_TRUE(audio.init(-1, OutputRate, 0));
@@ -198,21 +198,25 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
         // The device writes as fast as it can, so silence mixed before the stream started may still reach the
         // file after it: the capture is taken from the first sound on.
         std::uintmax_t searched = playedFrom;
-        for (;;) {
+        for (int waited = 0; waited < 20000; ++waited) {
             const std::uintmax_t size = std::filesystem::file_size(file) / 4 * 4;
-            if (soundFrom == 0) {
+            // Writing as fast as it can, the output mixes its two idle seconds in moments and may close before the
+            // play; opened again, it writes its file anew.
+            if (size < searched) searched = 0;
+            if (!soundFrom) {
                 soundFrom = firstSoundBetween(file, searched, size);
                 searched = size;
             }
-            if (soundFrom != 0 && size >= soundFrom + 400000) break;
+            if (soundFrom && size >= *soundFrom + 400000) break;
             SDL_Delay(1);
         }
+        ASSERT_TRUE(soundFrom) << "the stream never reached the device";
         audio.free();
         EXPECT_EQ(audio.currentDevice(), -1);
     }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::ifstream in(file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(soundFrom + 100000));
+    in.seekg(static_cast<std::streamoff>(*soundFrom + 100000));
     std::vector<std::int16_t> captured(100000);
     in.read(reinterpret_cast<char*>(captured.data()), static_cast<std::streamsize>(captured.size() * 2));
     EXPECT_NEAR(peak(captured, 0), 0.5 * 32767, 0.02 * 32767);
