@@ -389,7 +389,7 @@ void LineBuilder::append(ScriptToken token) {
 void LineBuilder::appendText(ScriptTokenType type, std::u16string_view text) {
     ScriptToken& token = line_->tokens.emplace_back();
     token.type = type;
-    token.value = Variant::fromString(std::u16string(text));
+    token.value = texts_.text(text);
 }
 
 void LineBuilder::appendOperator(std::uint8_t code) {

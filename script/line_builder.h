@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script/script_records.h"
+#include "script/token_texts.h"
 
 namespace yeb {
 
@@ -42,6 +43,7 @@ class LineBuilder {
 
     CompiledLine* line_ = nullptr;
     std::vector<PendingOperator> pending_;  // in line order; group markers included
+    TokenTexts texts_;                      // of every line this builder has served
     int openGroups_ = 0;
 };
 

@@ -222,6 +222,17 @@ TEST(CompileScript, LongRunsOfNamesJoinIntoOneName) {
     }
 }
 
+// Tokens of the same characters share one text; a name that then grows by a dot must leave the others as
+// they were, in the line before, in its own line, and as a string.
+TEST(CompileScript, ANameThatGrowsByADotLeavesItsNamesakesAsTheyWere) {
+    Script script = compiled("SET a = Main\r\nSET b = Main + Main.Money + Main\r\nSay(\"Main\", Main.X)");
+    ASSERT_EQ(script.lines.size(), 3u);
+    EXPECT_EQ(describe(script.lines[0]), "Name Main, SetSeparator, Name a");
+    EXPECT_EQ(describe(script.lines[1]),
+              "Name Main, Operator +, Name Main.Money, Apply, Operator +, Name Main, Apply, SetSeparator, Name b");
+    EXPECT_EQ(describe(script.lines[2]), "CallOpen, ArgumentSeparator, String Main, Name Main.X, CallClose Say");
+}
+
 TEST(CompileScript, OnlyCrLfEndsALine) {
     // Characters whose UTF-16 units hold a byte 0A or 0D (U+010A, U+0A0D, U+0D0A) are no line ends, nor are
     // a CR or LF alone, a LF before a CR, or a LF first in the source.
