@@ -79,12 +79,14 @@ endfunction()
 
 # yeb_test_code(<target>): how test code is compiled. In the optimised build the tests' own code is optimised
 # only lightly (-O1, about half the compile time of -O3): what they check, the libraries, keeps the full
-# optimisation of the shipped program. No fuzz target runs test code, so it goes without the coverage
-# instrumentation the sanitizer build gives the libraries.
+# optimisation of the shipped program. In the sanitizer build it is not optimised at all: the sanitizers
+# instrument it as fully, the libraries keep their -O1, and a test unit compiles in under half the time.
+# No fuzz target runs test code, so it goes without the coverage instrumentation the sanitizer build gives the
+# libraries.
 # GCC at -O1 inlines a test program's own operator delete into GoogleTest and then takes it for a mismatch with
 # operator new: the sanitizer build finds a real mismatch as it runs.
 function(yeb_test_code target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1> $<$<CONFIG:Sanitize>:-O0>
                          $<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-mismatched-new-delete>)
   get_target_property(options ${target} COMPILE_OPTIONS)
   list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
