@@ -258,23 +258,29 @@ void describeWeather(Writer& out, const std::string& path, const Map& map) {
     });
 }
 
+// One "runtime" line for each record of a list, after its stored lines, with what fields writes of it.
+template <class T, class Fields>
+void describeRuntimeOf(Writer& out, const std::string& path, const char* list, const std::vector<T>& entries,
+                       Fields fields) {
+    describeEach(out, path, list, entries, [&fields](Writer& out, const std::string& at, const T& entry) {
+        out.line(at + ".runtime");
+        fields(out, entry);
+    });
+}
+
 // What a running game keeps of a map's records beside what they store, one line per record as
 // "map[m].list[i].runtime": the world's clocks and speeds, and what the loader derives from the stored fields;
 // then the weather.
 void describeRuntime(Writer& out, std::int32_t index, const Map& map) {
     const std::string path = mapPath(index);
-    describeEach(out, path, "dynamicObject", map.dynamicObjects,
-                 [](Writer& out, const std::string& at, const DynamicObject& object) {
-                     out.line(at + ".runtime");
-                     out.number("animationTime", object.animationTime);
-                 });
-    describeEach(out, path, "door", map.doors, [](Writer& out, const std::string& at, const Door& door) {
-        out.line(at + ".runtime");
+    describeRuntimeOf(out, path, "dynamicObject", map.dynamicObjects, [](Writer& out, const DynamicObject& object) {
+        out.number("animationTime", object.animationTime);
+    });
+    describeRuntimeOf(out, path, "door", map.doors, [](Writer& out, const Door& door) {
         out.number("operatedBy", door.operatedBy);
         out.rect("rect", door.rect);
     });
-    describeEach(out, path, "character", map.characters, [](Writer& out, const std::string& at, const Character& c) {
-        out.line(at + ".runtime");
+    describeRuntimeOf(out, path, "character", map.characters, [](Writer& out, const Character& c) {
         out.real("floorHeight", c.floorHeight);
         out.real("verticalSpeed", c.verticalSpeed);
         out.number("aiTimer", c.aiTimer);
@@ -287,29 +293,23 @@ void describeRuntime(Writer& out, std::int32_t index, const Map& map) {
         out.real("damageNumberHeight", c.damageNumberHeight);
         out.number("damageNumberValue", c.damageNumberValue);
     });
-    describeEach(out, path, "vehicle", map.vehicles, [](Writer& out, const std::string& at, const Vehicle& v) {
-        out.line(at + ".runtime");
+    describeRuntimeOf(out, path, "vehicle", map.vehicles, [](Writer& out, const Vehicle& v) {
         out.number("hurtTimer", v.hurtTimer);
         out.real("velocity", v.velocity);
         out.real("extensionSpeed", v.extensionSpeed);  // the spin the drawing keeps
         out.real("extensionAngle", v.extensionAngle);
     });
-    describeEach(out, path, "mapItem", map.mapItems, [](Writer& out, const std::string& at, const MapItem& item) {
-        out.line(at + ".runtime");
+    describeRuntimeOf(out, path, "mapItem", map.mapItems, [](Writer& out, const MapItem& item) {
         out.number("ammunition", item.items[1].itemType);
         out.rect("rect", item.rect);
     });
-    describeEach(out, path, "light", map.lights, [](Writer& out, const std::string& at, const Light& light) {
-        out.line(at + ".runtime");
+    describeRuntimeOf(out, path, "light", map.lights, [](Writer& out, const Light& light) {
         out.number("flickerClockMs", light.flickerClockMs);
         out.real("brightness", light.brightness);
     });
-    describeEach(out, path, "turret", map.turrets, [](Writer& out, const std::string& at, const Turret& t) {
-        out.line(at + ".runtime");
-        out.number("cooldown", t.cooldown);
-    });
-    describeEach(out, path, "field", map.fields, [](Writer& out, const std::string& at, const Field& field) {
-        out.line(at + ".runtime");
+    describeRuntimeOf(out, path, "turret", map.turrets,
+                      [](Writer& out, const Turret& t) { out.number("cooldown", t.cooldown); });
+    describeRuntimeOf(out, path, "field", map.fields, [](Writer& out, const Field& field) {
         out.number("animationTime", field.animationTime);
         out.number("lineCount", field.lineCount);
         out.number("glyphs", static_cast<long long>(field.glyphs.size()));
