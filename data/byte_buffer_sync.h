@@ -154,6 +154,9 @@ class FieldSink {
     // A reference to a record of a table: its index, and the identifier it keeps for an unresolved one
     // (index -2), which is what the writer stores then.
     virtual void reference(std::string_view name, const std::int32_t& index, const RecordId& id) = 0;
+    // The stored form of a part of the record that no run changes but a load may bring (a script's lines),
+    // told as its bytes for a check value of them: the bytes live only for the call, and none is the record's.
+    virtual void form(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
 
   protected:
     ~FieldSink() = default;
@@ -187,6 +190,7 @@ class FieldDescriber {
     void reference(std::string_view name, const std::int32_t& index, const RecordId& id) {
         sink_.reference(named(name), index, id);
     }
+    void form(std::string_view name, std::span<const std::uint8_t> bytes) { sink_.form(named(name), bytes); }
     void integerField(std::string_view name, const float& value) { field(name, value); }
     template <class Stored, class T, class ToKept, class ToStored>
     void converted(std::string_view name, const T& value, ToKept, ToStored) {

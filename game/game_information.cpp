@@ -24,6 +24,9 @@ constexpr std::int32_t HudByteFrom = 100443;
 
 constexpr std::array<int, 3> LaterSystemScripts{8, 9, 10};
 constexpr std::array<int, 3> NewerSystemScripts{5, 6, 7};
+// The system scripts a saved game holds, in their stored order: those of the reader's slots above, for the
+// writer and the digest.
+constexpr std::array<StoredScript, 7> SavedSystemScripts{{{0}, {8}, {9}, {10}, {5}, {6}, {7}}};
 
 void readDisplayOptions(ByteBuffer& buffer, DisplayOptions& display) {
     display.showMarkers = buffer.readInt16();
@@ -157,19 +160,6 @@ void writeEquipmentAreas(ByteBuffer& buffer, const std::vector<EquipmentArea>& a
     });
 }
 
-void writeSystemScripts(ByteBuffer& buffer, std::span<const int> slots, const GameData& data) {
-    for (int slot : slots) {
-        writeScript(buffer, data.globalScripts[static_cast<std::size_t>(slot)], true);
-    }
-}
-
-void writeVariables(ByteBuffer& buffer, const std::vector<ScriptVariable>& variables) {
-    buffer.appendArray(std::span<const ScriptVariable>(variables), [](ByteBuffer& b, const ScriptVariable& variable) {
-        b.appendString(variable.name);
-        writeVariant(b, variable.value);
-    });
-}
-
 void writeSwitches(ByteBuffer& buffer, const std::vector<Switch>& switches) {
     buffer.appendArray(std::span<const Switch>(switches), [](ByteBuffer& b, const Switch& flag) {
         b.appendString(flag.name);
@@ -237,17 +227,19 @@ void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameSt
     syncRunningGame(sync, state, savesMade);
     writeReference(buffer, state.currentMusic, state.currentMusicId, data.soundResources);
     writeEquipmentAreas(buffer, data.equipmentAreas);
-    writeSystemScripts(buffer, std::array{0}, data);
-    writeSystemScripts(buffer, LaterSystemScripts, data);
-    writeSystemScripts(buffer, NewerSystemScripts, data);
+    syncScripts(sync, data.globalScripts, SavedSystemScripts);
     writePlayers(buffer, data, state.players);
-    writeVariables(buffer, state.variables);
+    writeScriptVariables(buffer, state.variables);
     writeSwitches(buffer, state.switches);
     writeTeams(buffer, state.teams);
 }
 
 void describeRunningGame(FieldDescriber& sync, const GameState& state) {
     syncRunningGame(sync, state, state.saveCount);
+}
+
+void describeSystemScripts(FieldDescriber& sync, const GameData& data) {
+    syncScripts(sync, data.globalScripts, SavedSystemScripts);
 }
 
 }  // namespace yeb

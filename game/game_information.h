@@ -42,4 +42,7 @@ void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameSt
 // its reader and writer follow: the clocks, the camera and the fade (the save count as held).
 void describeRunningGame(FieldDescriber& sync, const GameState& state);
 
+// Tells the describer what a run changes of the system scripts a saved game holds, in their stored order.
+void describeSystemScripts(FieldDescriber& sync, const GameData& data);
+
 }  // namespace yeb

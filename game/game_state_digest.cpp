@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "data/stream_checksum.h"
 #include "game/game_information.h"
 #include "game/map_objects.h"
 
@@ -35,6 +36,14 @@ class Writer final : public StoredRecordSink {
         if (index != UnresolvedRecord) return;
         text += ':';
         hex(id.bytes);
+    }
+
+    // Its length and Adler-32 sum, which any change of one byte changes.
+    void form(std::string_view name, std::span<const std::uint8_t> bytes) override {
+        key(name);
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%zu:%08x", bytes.size(), static_cast<unsigned>(adler32Of(bytes)));
+        text += buffer;
     }
 
     void line(std::string_view path) {
@@ -177,6 +186,31 @@ void describeEntries(Writer& out, const char* name, const std::vector<InventoryE
     }
 }
 
+void describeNumbers(Writer& out, const char* name, std::span<const std::int32_t> values) {
+    out.key(name);
+    for (const std::int32_t value : values) out.text += std::to_string(value) + ';';
+}
+
+// Every value the saved form holds of a member: its level table row by row from its first level.
+void describeMember(Writer& out, const PartyMember& member) {
+    out.number("character", member.character);
+    out.text16("name", member.name);
+    out.number("level", member.level);
+    out.number("minimumLevel", member.minimumLevel);
+    out.number("maximumLevel", member.maximumLevel);
+    out.number("experience", member.experience);
+    out.number("experienceBase", member.experienceBase);
+    out.number("experienceStep", member.experienceStep);
+    const LevelTable& table = member.statTable;
+    out.number("firstLevel", table.firstLevel());
+    out.key("levelTable");
+    for (std::int32_t level = table.firstLevel(); level <= table.lastLevel(); ++level) {
+        for (std::int32_t s = 0; s < table.statCount(); ++s) out.text += std::to_string(table.at(level, s)) + ',';
+        out.text += ';';
+    }
+    describeNumbers(out, "valueList", member.valueList);
+}
+
 void describePlayer(Writer& out, std::size_t index, const Player& player) {
     out.line("player[" + std::to_string(index) + ']');
     out.number("mapIndex", player.mapIndex);
@@ -188,8 +222,7 @@ void describePlayer(Writer& out, std::size_t index, const Player& player) {
     describeEntries(out, "inventory", player.inventory);
     for (std::size_t m = 0; m < player.party.size(); ++m) {
         out.line("player[" + std::to_string(index) + "].party[" + std::to_string(m) + ']');
-        out.number("level", player.party[m].level);
-        out.number("experience", player.party[m].experience);
+        describeMember(out, player.party[m]);
     }
     out.line("player[" + std::to_string(index) + "].input");
     out.number("actionButton", player.actionButton);
@@ -307,8 +340,14 @@ void describeRuntime(Writer& out, std::int32_t index, const Map& map) {
         out.number("flickerClockMs", light.flickerClockMs);
         out.real("brightness", light.brightness);
     });
-    describeRuntimeOf(out, path, "turret", map.turrets,
-                      [](Writer& out, const Turret& t) { out.number("cooldown", t.cooldown); });
+    describeRuntimeOf(out, path, "scenery", map.sceneries,
+                      [](Writer& out, const Scenery& scenery) { out.rect("rect", scenery.rect); });
+    describeRuntimeOf(out, path, "wallBlock", map.wallBlocks,
+                      [](Writer& out, const WallBlock& block) { out.rect("rect", block.rect); });
+    describeRuntimeOf(out, path, "turret", map.turrets, [](Writer& out, const Turret& t) {
+        out.number("cooldown", t.cooldown);
+        out.rect("rect", t.rect);
+    });
     describeRuntimeOf(out, path, "field", map.fields, [](Writer& out, const Field& field) {
         out.number("animationTime", field.animationTime);
         out.number("lineCount", field.lineCount);
@@ -325,8 +364,25 @@ void describeMapHeader(Writer& out, std::int32_t index, const Map& map) {
     out.number("gridHeight", map.gridHeight);
     out.number("isInterface", map.isInterface);
     out.number("shown", map.shown);
+    out.number("ambientColour", map.ambientColour);
+    out.number("musicIndex", map.musicIndex);
+    out.real("cloudDirection", map.cloudDirection);
     out.real("cloudDensity", map.cloudDensity);
+    describeNumbers(out, "cloudLooks", map.cloudLooks);
+    out.real("cloudSpeedMin", map.cloudSpeedMin);
+    out.real("cloudSpeedMax", map.cloudSpeedMax);
+    out.real("cloudVariation", map.cloudVariation);
+    out.number("cloudAlphaMin", map.cloudAlphaMin);
+    out.number("cloudAlphaMax", map.cloudAlphaMax);
+    out.number("cloudRandomFlipV", map.cloudRandomFlipV);
+    out.number("cloudRandomFlipH", map.cloudRandomFlipH);
     out.real("rainDensity", map.rainDensity);
+    out.number("rainLook", map.rainLook);
+    out.real("rainSpeedMin", map.rainSpeedMin);
+    out.real("rainSpeedMax", map.rainSpeedMax);
+    out.real("rainVariation", map.rainVariation);
+    out.number("rainAlphaMin", map.rainAlphaMin);
+    out.number("rainAlphaMax", map.rainAlphaMax);
     out.number("fogOn", map.fogOn);
     out.number("fogColour", map.fogColour);
     out.real("fogStart", map.fogStart);
@@ -395,10 +451,45 @@ void describeRunningGameRecord(StoredRecordSink& sink, const GameState& state) {
     describeRunningGame(sync, state);
 }
 
+void describeSystemScriptsRecord(StoredRecordSink& sink, const GameData& data) {
+    sink.record("systemScripts");
+    FieldDescriber sync(sink, StoredForm{SavedGameInformationVersion, true});
+    describeSystemScripts(sync, data);
+}
+
+// The equipment areas a saved game brings in place of the game's.
+void describeEquipmentAreas(Writer& out, const std::vector<EquipmentArea>& areas) {
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        out.line("equipmentArea[" + std::to_string(i) + ']');
+        out.field("id", areas[i].id.bytes);
+        out.form("icon", areas[i].icon);
+        out.text16("name", areas[i].name);
+    }
+}
+
+// What scripts change of the item types: the game's data, not saved.
+void describeItemTypes(Writer& out, const std::vector<ItemType>& itemTypes) {
+    for (std::size_t i = 0; i < itemTypes.size(); ++i) {
+        out.line("itemType[" + std::to_string(i) + ']');
+        out.text16("name", itemTypes[i].name);
+        out.text16("description", itemTypes[i].description);
+        out.number("price", itemTypes[i].price.scaled);
+    }
+}
+
+void describeTeams(Writer& out, const std::vector<Team>& teams) {
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        out.line("team[" + std::to_string(i) + ']');
+        out.text16("name", teams[i].name);
+        describeNumbers(out, "relations", teams[i].relations);
+    }
+}
+
 }  // namespace
 
 void describeStoredRecords(StoredRecordSink& sink, const GameData& data, const GameState& state) {
     describeRunningGameRecord(sink, state);
+    describeSystemScriptsRecord(sink, data);
     for (std::int32_t m = -1; m <= state.maps.upper(); ++m) describeMapLists(sink, data, m, state.maps[m]);
 }
 
@@ -415,10 +506,12 @@ std::string describeGameState(const GameData& data, const GameState& state, cons
     out.number("tickRemainderMs", state.tickRemainderMs);
     out.number("frameTicks", state.frameTicks);
     out.number("cycle40Ms", state.cycle40Ms);
-    out.number("currentMusic", state.currentMusic);
+    out.reference("currentMusic", state.currentMusic, state.currentMusicId);
     out.number("messageBoxSpeaker", state.messageBoxSpeaker);
     out.number("messageBoxSpeakerMap", state.messageBoxSpeakerMap);
     out.number("messageBoxPortraitRight", state.messageBoxPortraitRight);
+    describeSystemScriptsRecord(out, data);
+    describeEquipmentAreas(out, data.equipmentAreas);
     describeView(out, view);
     for (std::size_t i = 0; i < state.players.size(); ++i) describePlayer(out, i, state.players[i]);
     describeVariables(out, "variable", state.variables);
@@ -427,6 +520,8 @@ std::string describeGameState(const GameData& data, const GameState& state, cons
         out.text16("name", state.switches[i].name);
         out.number("value", state.switches[i].value);
     }
+    describeTeams(out, state.teams);
+    describeItemTypes(out, data.itemTypes);
     for (std::int32_t m = -1; m <= state.maps.upper(); ++m) {
         const Map& map = state.maps[m];
         describeMapHeader(out, m, map);

@@ -1,10 +1,13 @@
 #pragma once
 // The canonical text of a running game, for replays: two runs that should agree print the same text, and the
 // first differing line says where they parted. Floats are written as exact hexadecimal, so a difference in the
-// last bit shows. Every record a saved game stores is described by the description its reader and writer
-// follow (data/byte_buffer_sync.h), so a stored field reaches the text in the change that adds it; what only a
-// running game holds (the frame clocks, the view, the players' controls, the world's timers and what the
-// loader derives) is written here, and whoever adds such state adds its line in the same change.
+// last bit shows. The map lists, the running game's clocks and the system scripts are described by the
+// description their reader and writer follow (data/byte_buffer_sync.h), so a stored field reaches the text in
+// the change that adds it. The other records a saved game stores (players and their parties, variables,
+// switches, teams, waits, interpolations) are written here field by field, and so is what only a running game
+// holds (the frame clocks, the view, the players' controls, the world's timers, what the loader derives, what
+// scripts change of the item types): whoever adds such state adds its line in the same change. A saved
+// field the text misses fails the test that damages every byte of a save (tests/save/).
 #include <string>
 #include <string_view>
 
@@ -15,8 +18,8 @@
 
 namespace yeb {
 
-// Told the fields of one record after another: record(path) starts each, "game" for the running game and
-// "map[m].list[i]" for an entry of a map's list.
+// Told the fields of one record after another: record(path) starts each, "game" for the running game,
+// "systemScripts" for the system scripts and "map[m].list[i]" for an entry of a map's list.
 class StoredRecordSink : public FieldSink {
   public:
     virtual void record(std::string_view path) = 0;
@@ -25,8 +28,9 @@ class StoredRecordSink : public FieldSink {
     ~StoredRecordSink() = default;
 };
 
-// Tells sink every record a saved game stores of the state, in the saved form this runtime writes: the
-// running game, then the lists of each map from the party's slot -1 on, each in its stored order.
+// Tells sink the records a saved game stores of the state that their descriptions tell, in the saved form
+// this runtime writes: the running game, the system scripts, then the lists of each map from the party's
+// slot -1 on, each in its stored order.
 void describeStoredRecords(StoredRecordSink& sink, const GameData& data, const GameState& state);
 
 // The stored records as describeStoredRecords tells them, then the state only a running game holds.

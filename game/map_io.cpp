@@ -125,6 +125,9 @@ void syncScripts(FieldDescriber& sync, std::span<const Script> scripts, std::spa
             sync.field("name", script.staticVariables[k].name);
             sync.field("value", script.staticVariables[k].value);
         }
+        ByteBuffer saved;
+        writeScript(saved, script, true);
+        sync.form("form", saved.takeBytes());
     }
 }
 

@@ -135,7 +135,8 @@ void syncScripts(FieldReader& sync, std::span<Script> scripts, std::span<const S
 // The saved form of each script, the only one the runtime writes; the scripts in memory stay as they are.
 void syncScripts(FieldWriter& sync, std::span<const Script> scripts, std::span<const StoredScript> order);
 // What a game changes of each script while it runs, as "script[event].": whether it runs, and its static
-// variables. Its lines, blocks and the template of its local variables are the game's, which no run changes.
+// variables; then its saved form as a form, for its lines, blocks and the template of its local variables are
+// the game's, which no run changes but a saved game's load replaces.
 void syncScripts(FieldDescriber& sync, std::span<const Script> scripts, std::span<const StoredScript> order);
 
 // x rounded to the nearest whole number, halves to even; error 6 naming the offset when it does not fit 32 bits.

@@ -36,6 +36,7 @@
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/map_writer.h"
 #include "support/mute_speech.h"
 #include "support/program_run.h"
 #include "support/recording_message_boxes.h"
@@ -747,9 +748,10 @@ TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
     EXPECT_GT(clocks[1], clocks[0]);
 }
 
-// The container again, its new game running the given script and its damage rule the given one.
+// The container again, its new game running the given script and its damage rule the given one, its player's
+// party the members given.
 void writeScriptedGame(const std::filesystem::path& container, const std::u16string& newGame,
-                       const std::u16string& damageRule = u"") {
+                       const std::u16string& damageRule = u"", const std::vector<MemberSpec>& party = {}) {
     ContainerSpec game = minimalGame();
     StatsSpec stats = statsNamed(3);
     stats.damageScript.source = damageRule;
@@ -759,6 +761,7 @@ void writeScriptedGame(const std::filesystem::path& container, const std::u16str
     }
     GameInformationSpec information;
     information.players = {PlayerSpec{}};
+    information.players[0].party = party;
     information.systemScripts[0].source = newGame;
     compileScript(information.systemScripts[0]);
     game.entries.emplace_back("INTRO.yst", writeGameInformation(information));
@@ -791,6 +794,40 @@ PlayedInProcess playInProcess(const std::filesystem::path& container, const std:
     if (prepare) prepare(session);
     const PlayEnd end = session.run();
     return {end, platform.digest()};
+}
+
+// A party member of the minimal game's statistics, with its character.
+MemberSpec partyMember() {
+    MemberSpec member;
+    member.stats = {{statsNamed(3).stats[0].id, {10}}};
+    BufferWriter character;
+    writeCharacterEntry(character, CharacterSpec{}, MapFormat{GameInformationVersion, false});
+    member.characterRecord = character.data();
+    return member;
+}
+
+// What a script changes of a party member, of an item type or of a system script's STATIC shows in the digest,
+// each change differently: runs that differ only there no longer give one digest.
+TEST_F(HeadlessRun, WhatScriptsChangeOfMembersItemsAndSystemScriptsReachesTheDigest) {
+    const std::pair<const char*, std::u16string> runs[] = {
+        {"plain", u""},
+        {"a member's name", u"SET Main.Member(\"0\").Name = \"Zed\""},
+        {"an item's price", u"SET Item(\"Gun\").Price = 99"},
+        {"a system script's STATIC", u"SET s = 5"},
+    };
+    std::vector<std::string> digests;
+    for (const auto& [name, change] : runs) {
+        SCOPED_TRACE(name);
+        writeScriptedGame(container, u"STATIC s\r\nPause(40)\r\n" + change, u"", {partyMember()});
+        RecordingMessageBoxes boxes;
+        digests.push_back(playInProcess(container, program, 10, boxes).digest);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+    for (std::size_t a = 0; a < digests.size(); ++a) {
+        for (std::size_t b = a + 1; b < digests.size(); ++b) {
+            EXPECT_NE(digests[a], digests[b]) << runs[a].first << " and " << runs[b].first;
+        }
+    }
 }
 
 // A member that fails with an exception of no kind the game knows, called from a script.

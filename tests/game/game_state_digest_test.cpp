@@ -50,6 +50,8 @@ class ToldFields final : public StoredRecordSink {
         auto& first = const_cast<std::uint8_t&>(bytes.front());
         add(name, first, [](std::uint8_t& kept) { kept ^= 1; });
     }
+    // Not the record's own bytes: what they stand for is damaged by the saved games' byte test.
+    void form(std::string_view, std::span<const std::uint8_t>) override {}
     void reference(std::string_view name, const std::int32_t& index, const RecordId& id) override {
         flipLowBit(name, index);
         if (index == UnresolvedRecord) {
@@ -110,6 +112,7 @@ TEST(GameStateDigest, EveryStoredFieldOfEveryRecordChangesTheDigest) {
     // The fixture holds a record of every kind the game stores.
     const std::vector<std::string> kinds = {
         "game",
+        "systemScripts",
         "map[0].dynamicObject[0]",
         "map[0].door[0]",
         "map[0].zone[0]",
