@@ -47,10 +47,10 @@ void writeLerpEntry(BufferWriter& out, const LerpSpec& plan) {
     out.int32(plan.elapsedMs).int32(plan.durationMs);
 }
 
-Bytes writeSavedGameFile(const Bytes& raw) {
+Bytes writeSavedGameFile(const Bytes& raw, int level) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     Bytes compressed(size);
-    if (compress2(compressed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) {
+    if (compress2(compressed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK) {
         throw std::runtime_error("compress2 failed");
     }
     compressed.resize(size);

@@ -52,8 +52,9 @@ struct LerpSpec {
 };
 void writeLerpEntry(BufferWriter& out, const LerpSpec& plan);
 
-// The int32 length of raw, then raw compressed by zlib at level 9.
-Bytes writeSavedGameFile(const Bytes& raw);
+// The int32 length of raw, then raw compressed by zlib at level 9, as the runtime writes it, or at the level
+// given (a test that frames thousands of streams).
+Bytes writeSavedGameFile(const Bytes& raw, int level = 9);
 // The raw stream of a saved-game file (the inverse, for tests that compare streams).
 Bytes inflateSavedGameFile(const Bytes& file);
 

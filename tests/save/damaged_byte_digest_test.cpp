@@ -1,0 +1,88 @@
+// The digest as an oracle of what a saved game holds, asked nothing of the digest itself: each byte of a save
+// holding a record of every kind is damaged in turn, and whenever the damaged save loads and saves again to
+// other bytes than the sound one, the loaded game's digest must differ from the sound game's too. A stored
+// field the digest leaves out is found here whatever the descriptions say.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/text.h"
+#include "game/game_state_digest.h"
+#include "saved_game_testing.h"
+#include "support/saved_game_writer.h"
+
+namespace yeb::test {
+namespace {
+
+class DamagedByteDigest : public SavedGameFixture {
+  protected:
+    // Loads raw into game; the re-saved stream and the digest of what loaded, or nothing when it did not load.
+    bool load(Game& game, const Bytes& raw, Bytes& saved, std::string& digest) {
+        const std::filesystem::path file = slot(7);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            const Bytes framed = writeSavedGameFile(raw, 1);
+            out.write(reinterpret_cast<const char*>(framed.data()), static_cast<std::streamsize>(framed.size()));
+        }
+        if (loadGame(games(game), file).number != 0) return false;
+        saved = writeSavedGameStream(game.data, game.state, readers);
+        digest = describeGameState(game.data, game.state, View{});
+        return true;
+    }
+};
+
+TEST_F(DamagedByteDigest, EveryByteALoadKeepsChangesTheDigest) {
+    Game played;
+    startGame(played);
+    playGame(played);
+    const Bytes raw = writeSavedGameStream(played.data, played.state, readers);
+
+    Game game;
+    startGame(game);
+    Bytes sound;
+    std::string soundDigest;
+    ASSERT_TRUE(load(game, raw, sound, soundDigest));
+    // The save holds a record of every kind the game stores.
+    const std::string lines = '\n' + soundDigest;
+    for (const char* kind : {"\ngame ",
+                             "\nsystemScripts ",
+                             "\nplayer[0] ",
+                             "\nplayer[0].party[0] ",
+                             "\nvariable[0] ",
+                             "\nswitch[0] ",
+                             "\nteam[1] ",
+                             "\nwait[1] ",
+                             "\nlerp[1] ",
+                             "\nmap[0].dynamicObject[0] ",
+                             "\nmap[0].door[0] ",
+                             "\nmap[0].zone[0] ",
+                             "\nmap[0].blockingRect[0] ",
+                             "\nmap[0].character[0] ",
+                             "\nmap[0].vehicle[0] ",
+                             "\nmap[0].scenery[0] ",
+                             "\nmap[0].mapItem[0] ",
+                             "\nmap[0].light[0] ",
+                             "\nmap[0].projectile[0] ",
+                             "\nmap[0].wallBlock[0] ",
+                             "\nmap[0].turret[0] ",
+                             "\nmap[0].spawn[0] ",
+                             "\nmap[0].field[0] ",
+                             "\nmap[-1].character[0] "}) {
+        EXPECT_NE(lines.find(kind), std::string::npos) << kind;
+    }
+
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        Bytes damaged = raw;
+        damaged[at] ^= 1;
+        Bytes saved;
+        std::string digest;
+        if (!load(game, damaged, saved, digest) || saved == sound) continue;
+        const auto parted = std::mismatch(saved.begin(), saved.end(), sound.begin(), sound.end());
+        EXPECT_NE(digest, soundDigest) << "byte " << at << " damaged, saved again differing from byte "
+                                       << (parted.first - saved.begin());
+    }
+}
+
+}  // namespace
+}  // namespace yeb::test
