@@ -3,6 +3,7 @@
 #include <span>
 
 #include "data/stored_variant.h"
+#include "script/script_storage.h"
 
 namespace yeb {
 
@@ -11,13 +12,6 @@ namespace {
 // The least bytes a stored entry can take, to weigh a stored count against what is left.
 constexpr std::size_t VariableMinimumBytes = 9;             // an empty name, then an empty stored string
 constexpr std::size_t ScriptValueMinimumBytes = 4 + 2 * 5;  // the kind, two empty stored strings
-
-void writeVariables(ByteBuffer& buffer, std::span<const ScriptVariable> variables) {
-    buffer.appendArray(variables, [](ByteBuffer& b, const ScriptVariable& variable) {
-        b.appendString(variable.name);
-        writeVariant(b, variable.value);
-    });
-}
 
 std::vector<ScriptVariable> readVariables(ByteBuffer& buffer) {
     return buffer.readArray<ScriptVariable>(VariableMinimumBytes, [](ByteBuffer& b) {
@@ -59,8 +53,8 @@ void writeWaitRecord(ByteBuffer& buffer, const WaitRecord& wait) {
                                wait.frame.relateTurret, wait.frame.relateItem}) {
         buffer.appendInt32(index);
     }
-    writeVariables(buffer, wait.frame.localVariables);
-    writeVariables(buffer, wait.frame.staticVariables);
+    writeScriptVariables(buffer, wait.frame.localVariables);
+    writeScriptVariables(buffer, wait.frame.staticVariables);
 }
 
 WaitRecord readWaitRecord(ByteBuffer& buffer, std::int32_t version) {

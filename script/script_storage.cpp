@@ -191,13 +191,6 @@ void readVariables(ByteBuffer& buffer, bool storedVariants, std::vector<ScriptVa
     });
 }
 
-void appendVariables(ByteBuffer& buffer, const std::vector<ScriptVariable>& variables) {
-    buffer.appendArray<ScriptVariable>(variables, [](ByteBuffer& b, const ScriptVariable& variable) {
-        b.appendString(variable.name);
-        writeVariant(b, variable.value);
-    });
-}
-
 // A token type outside the known ones carries no value bytes.
 void readToken(ByteBuffer& buffer, ScriptToken& token) {
     token.type = static_cast<ScriptTokenType>(buffer.readByte());
@@ -362,16 +355,23 @@ void writeScript(ByteBuffer& buffer, const Script& script, bool forSave) {
     if (script.blocks.size() == 1) {
         // An empty chart goes out as a script without blocks, variables and lines.
         buffer.appendArray<ScriptBlock>({}, appendBlock);
-        appendVariables(buffer, {});
-        appendVariables(buffer, {});
+        writeScriptVariables(buffer, {});
+        writeScriptVariables(buffer, {});
         appendLines(buffer, {});
     } else {
         buffer.appendArray<ScriptBlock>(script.blocks, appendBlock);
-        appendVariables(buffer, script.localVariables);
-        appendVariables(buffer, script.staticVariables);
+        writeScriptVariables(buffer, script.localVariables);
+        writeScriptVariables(buffer, script.staticVariables);
         appendLines(buffer, script.lines);
     }
     buffer.appendByte(script.running);
+}
+
+void writeScriptVariables(ByteBuffer& buffer, std::span<const ScriptVariable> variables) {
+    buffer.appendArray(variables, [](ByteBuffer& b, const ScriptVariable& variable) {
+        b.appendString(variable.name);
+        writeVariant(b, variable.value);
+    });
 }
 
 }  // namespace yeb

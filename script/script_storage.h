@@ -6,6 +6,7 @@
 // are texts before 100004, stored variants from 100004); the compiled section (an int32 byte length, then the
 // line upper bound and the lines); in saved games, the running flag.
 #include <cstdint>
+#include <span>
 
 #include "data/byte_buffer.h"
 #include "script/script_records.h"
@@ -34,5 +35,9 @@ Variant valueFromText(std::u16string text);
 void writeScript(ByteBuffer& buffer, Script& script, bool forSave);
 // The same for a script that stays as it is: an empty chart is stored as above and keeps its blocks.
 void writeScript(ByteBuffer& buffer, const Script& script, bool forSave);
+
+// A list of variables as every stored form of the game writes it: the upper bound, then each name and its
+// stored variant.
+void writeScriptVariables(ByteBuffer& buffer, std::span<const ScriptVariable> variables);
 
 }  // namespace yeb
