@@ -225,24 +225,7 @@ void describePlayer(Writer& out, std::size_t index, const Player& player) {
         describeMember(out, player.party[m]);
     }
     out.line("player[" + std::to_string(index) + "].input");
-    out.number("actionButton", player.actionButton);
-    out.number("menuButton", player.menuButton);
-    out.number("directionBits", player.directionBits);
-    out.number("itemSwitchAny", player.itemSwitchAny);
-    out.number("itemPrevButton", player.itemPrevButton);
-    out.number("itemNextButton", player.itemNextButton);
-    out.number("partySwitchAny", player.partySwitchAny);
-    out.number("partyPrevButton", player.partyPrevButton);
-    out.number("partyNextButton", player.partyNextButton);
-    out.number("useItemButton", player.useItemButton);
-    out.number("remoteMineButton", player.remoteMineButton);
-    out.number("actionLatch", player.actionLatch);
-    out.number("menuLatch", player.menuLatch);
-    out.number("moveLatch", player.moveLatch);
-    out.number("itemSwitchLatch", player.itemSwitchLatch);
-    out.number("partySwitchLatch", player.partySwitchLatch);
-    out.number("useItemLatch", player.useItemLatch);
-    out.number("remoteMineLatch", player.remoteMineLatch);
+    visitControls([&out, &player](const char* name, auto control) { out.number(name, player.*control); });
     out.number("keypadMap", player.keypadMap);
     out.number("keypadDoor", player.keypadDoor);
     out.rect("probeRect", player.probeRect);

@@ -104,4 +104,28 @@ struct Player {
     friend bool operator==(const Player&, const Player&) = default;
 };
 
+// Calls visit(name, &Player::control) for each of what the player's controls say above, buttons and latches,
+// in their order there: the one list of them, which a load carries over and the digest prints.
+template <class Visit>
+void visitControls(Visit&& visit) {
+    visit("actionButton", &Player::actionButton);
+    visit("menuButton", &Player::menuButton);
+    visit("directionBits", &Player::directionBits);
+    visit("itemSwitchAny", &Player::itemSwitchAny);
+    visit("itemPrevButton", &Player::itemPrevButton);
+    visit("itemNextButton", &Player::itemNextButton);
+    visit("partySwitchAny", &Player::partySwitchAny);
+    visit("partyPrevButton", &Player::partyPrevButton);
+    visit("partyNextButton", &Player::partyNextButton);
+    visit("useItemButton", &Player::useItemButton);
+    visit("remoteMineButton", &Player::remoteMineButton);
+    visit("actionLatch", &Player::actionLatch);
+    visit("menuLatch", &Player::menuLatch);
+    visit("moveLatch", &Player::moveLatch);
+    visit("itemSwitchLatch", &Player::itemSwitchLatch);
+    visit("partySwitchLatch", &Player::partySwitchLatch);
+    visit("useItemLatch", &Player::useItemLatch);
+    visit("remoteMineLatch", &Player::remoteMineLatch);
+}
+
 }  // namespace yeb

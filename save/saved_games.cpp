@@ -146,24 +146,7 @@ void carryControls(const std::vector<Player>& running, std::vector<Player>& load
     for (std::size_t p = 0; p < std::min(running.size(), loaded.size()); ++p) {
         const Player& from = running[p];
         Player& to = loaded[p];
-        to.actionButton = from.actionButton;
-        to.menuButton = from.menuButton;
-        to.directionBits = from.directionBits;
-        to.itemSwitchAny = from.itemSwitchAny;
-        to.itemPrevButton = from.itemPrevButton;
-        to.itemNextButton = from.itemNextButton;
-        to.partySwitchAny = from.partySwitchAny;
-        to.partyPrevButton = from.partyPrevButton;
-        to.partyNextButton = from.partyNextButton;
-        to.useItemButton = from.useItemButton;
-        to.remoteMineButton = from.remoteMineButton;
-        to.actionLatch = from.actionLatch;
-        to.menuLatch = from.menuLatch;
-        to.moveLatch = from.moveLatch;
-        to.itemSwitchLatch = from.itemSwitchLatch;
-        to.partySwitchLatch = from.partySwitchLatch;
-        to.useItemLatch = from.useItemLatch;
-        to.remoteMineLatch = from.remoteMineLatch;
+        visitControls([&from, &to](const char*, auto control) { to.*control = from.*control; });
     }
 }
 
