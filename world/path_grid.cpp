@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/geometry.h"
+#include "data/door_open_style.h"
 #include "game/map_objects.h"
 #include "world/large_array.h"
 #include "world/tile_grid.h"
@@ -76,7 +77,7 @@ std::size_t fixedCount(const Map& m, FixedList list) {
 const Rect* fixedRect(const Map& m, FixedList list, std::size_t i) {
     switch (list) {
         case Doors:
-            return m.doors[i].openStyle == 0 ? &m.doors[i].rect : nullptr;
+            return static_cast<DoorOpenStyle>(m.doors[i].openStyle) == DoorOpenStyle::None ? &m.doors[i].rect : nullptr;
         case Sceneries:
             return &m.sceneries[i].rect;
         case Turrets:

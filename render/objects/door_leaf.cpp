@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/geometry.h"
+#include "data/door_open_style.h"
 
 namespace yeb {
 
@@ -35,46 +36,48 @@ LeafQuad swung(bool leftHinge, float a, float x, float y, float z, float w, floa
     return q;
 }
 
-// The one-quad styles 0 to 17.
-LeafQuad singleQuad(std::int32_t style, float o, float x, float y, float z, float w, float h, const Edges& e,
+// The one-quad styles, None to SlideRight.
+LeafQuad singleQuad(DoorOpenStyle style, float o, float x, float y, float z, float w, float h, const Edges& e,
                     bool shadow) {
     // Slid leaves cast the shadow of the hidden ones: the part past the frame has nowhere to fall.
-    if (shadow && style >= 15) style -= 4;
+    using enum DoorOpenStyle;
+    // Each slide is four styles past the hide toward the same side.
+    if (shadow && style >= SlideLeft) style = static_cast<DoorOpenStyle>(static_cast<int>(style) - 4);
     float xL = x, xR = x + w, zB = z, zT = z + h;
     switch (style) {
-        case 1:
-        case 3:
-        case 4:
+        case RotateLeft:
+        case RotateLeftUpOnly:
+        case RotateLeftDownOnly:
             return swung(true, QuarterTurn * o, x, y, z, w, h, e);
-        case 2:
-        case 5:
-        case 6:
+        case RotateRight:
+        case RotateRightUpOnly:
+        case RotateRightDownOnly:
             return swung(false, HalfTurn - QuarterTurn * o, x, y, z, w, h, e);
-        case 7:
-        case 11:
+        case SqueezeLeft:
+        case HideLeft:
             xR = x + w - o * w;
             break;
-        case 8:
-        case 12:
+        case SqueezeUp:
+        case HideUp:
             zB = z + o * h;
             break;
-        case 9:
-        case 13:
+        case SqueezeRight:
+        case HideRight:
             xL = x + o * w;
             break;
-        case 10:
-        case 14:
+        case SqueezeDown:
+        case HideDown:
             zT = z + h - o * h;
             break;
-        case 15:
+        case SlideLeft:
             xL = x - o * w;
             xR = x + w - o * w;
             break;
-        case 16:
+        case SlideUp:
             zB = z + o * h;
             zT = z + h + o * h;
             break;
-        case 17:
+        case SlideRight:
             xL = x + o * w;
             xR = x + w + o * w;
             break;
@@ -85,16 +88,16 @@ LeafQuad singleQuad(std::int32_t style, float o, float x, float y, float z, floa
     // Hiding leaves keep the picture's scale and lose the part gone into the wall, lintel or floor.
     const float uStep = o / 8.0f, vStep = o / 4.0f;
     switch (style) {
-        case 11:
+        case HideLeft:
             for (Corner c : {BottomLeft, TopLeft}) q[c].u = toward(q[c].u, e.uR, uStep);
             break;
-        case 12:
+        case HideUp:
             for (Corner c : {TopLeft, TopRight}) q[c].v = toward(q[c].v, e.vB, vStep);
             break;
-        case 13:
+        case HideRight:
             for (Corner c : {BottomRight, TopRight}) q[c].u = toward(q[c].u, e.uL, uStep);
             break;
-        case 14:
+        case HideDown:
             for (Corner c : {BottomLeft, BottomRight}) q[c].v = toward(q[c].v, e.vT, vStep);
             break;
         default:
@@ -103,7 +106,7 @@ LeafQuad singleQuad(std::int32_t style, float o, float x, float y, float z, floa
     return q;
 }
 
-// Style 18: the upper half hides up, the lower half down; flipY mirrors each half within itself.
+// HideSplitVertical: the upper half hides up, the lower half down; flipY mirrors each half within itself.
 std::vector<LeafQuad> splitVertical(float o, float x, float y, float z, float w, float h, const LeafPicture& p,
                                     const Edges& e) {
     const float vM = (p.v1 + p.v2) / 2.0f;
@@ -119,7 +122,8 @@ std::vector<LeafQuad> splitVertical(float o, float x, float y, float z, float w,
     return {top, bottom};
 }
 
-// Styles 19 and 20: the halves part left and right, hidden (19) or whole (20); flipX mirrors each half.
+// HideSplitHorizontal and SlideSplitHorizontal: the halves part left and right, hidden or whole (slide);
+// flipX mirrors each half.
 std::vector<LeafQuad> splitHorizontal(bool slide, float o, float x, float y, float z, float w, float h,
                                       const LeafPicture& p, const Edges& e) {
     const float uM = (p.u1 + p.u2) / 2.0f;
@@ -148,13 +152,15 @@ std::vector<LeafQuad> doorLeafQuads(std::int32_t openStyle, float opening, float
     if (picture.flipX) std::swap(e.uL, e.uR);
     if (picture.flipY) std::swap(e.vT, e.vB);
     std::vector<LeafQuad> quads;
-    if (openStyle < 0 || openStyle >= DoorStyleCount) return quads;
-    if (openStyle <= 17) {
-        quads.push_back(singleQuad(openStyle, opening, x, y, z, w, h, e, shadow));
-    } else if (openStyle == 18) {
+    if (openStyle < 0 || openStyle >= DoorOpenStyleCount) return quads;
+    const auto style = static_cast<DoorOpenStyle>(openStyle);
+    if (style == DoorOpenStyle::HideSplitVertical) {
         quads = splitVertical(opening, x, y, z, w, h, picture, e);
+    } else if (style >= DoorOpenStyle::HideSplitHorizontal) {
+        quads = splitHorizontal(style == DoorOpenStyle::SlideSplitHorizontal && !shadow, opening, x, y, z, w, h,
+                                picture, e);
     } else {
-        quads = splitHorizontal(openStyle == 20 && !shadow, opening, x, y, z, w, h, picture, e);
+        quads.push_back(singleQuad(style, opening, x, y, z, w, h, e, shadow));
     }
     if (shadow) {
         // Laid flat toward the south: each corner as far south of the plane as it stood high, at the base.

@@ -8,8 +8,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t DoorStyleCount = 21;
-
 struct LeafCorner {
     float x, y, z, u, v;
 };
@@ -21,7 +19,7 @@ struct LeafPicture {
     bool flipX, flipY;
 };
 
-// The quads of a leaf w x h; none for a style above 20.
+// The quads of a leaf w x h for a DoorOpenStyle; none for a number that names no style.
 std::vector<LeafQuad> doorLeafQuads(std::int32_t openStyle, float opening, float x, float y, float z, float w, float h,
                                     const LeafPicture& picture, bool shadow);
 

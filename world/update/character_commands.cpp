@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "data/door_open_style.h"
 #include "data/numeric.h"
 #include "world/character_steps.h"
 #include "world/combat_access.h"
@@ -126,11 +127,13 @@ std::int32_t walkDirection(const WorldContext& world, std::int32_t map, std::int
     return NoStep;
 }
 
-// A door that swings toward a character walking north (styles 4 and 6) or south (3 and 5) would press it:
-// the character backs off three cells and walks back, with these words on top of its queue.
+// A door that swings toward a character walking north (down only) or south (up only) would press it: the
+// character backs off three cells and walks back, with these words on top of its queue.
 void queueBackOff(Character& c, std::int32_t direction, std::int32_t openStyle) {
-    const bool pressedNorth = direction == 2 && (openStyle == 4 || openStyle == 6);
-    const bool pressedSouth = direction == 6 && (openStyle == 3 || openStyle == 5);
+    using enum DoorOpenStyle;
+    const auto style = static_cast<DoorOpenStyle>(openStyle);
+    const bool pressedNorth = direction == 2 && (style == RotateLeftDownOnly || style == RotateRightDownOnly);
+    const bool pressedSouth = direction == 6 && (style == RotateLeftUpOnly || style == RotateRightUpOnly);
     if (!pressedNorth && !pressedSouth) return;
     const std::int32_t away = pressedSouth ? NorthOnly : SouthOnly;
     const std::int32_t back = pressedSouth ? SouthOnly : NorthOnly;
