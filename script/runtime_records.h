@@ -120,11 +120,16 @@ inline bool hasRunningFlag(ScriptOwnerKind kind) {
 // argument for the system scripts that are about a character (2, 3, 5, 8) or a vehicle (6, 9).
 void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, std::int32_t event);
 
-// The first member of a record built only by naming its fields. Its one constructor is explicit, so no list of
-// values in field order (not even one that starts with {} for this member) compiles, and a field moved in the
-// record cannot silently change what a value means; naming the fields leaves it to its own initialiser.
-struct NamedFieldsOnly {
+// The first member of a Record built only by naming its fields. Its one constructor is explicit and Record's
+// alone, so no list of values in field order compiles (neither one that starts with {} for this member nor one
+// that names the type), and a field moved in the record cannot silently change what a value means; naming the
+// fields leaves it to its own initialiser, which Record may call.
+template <class Record>
+class NamedFieldsOnly {
+    friend Record;
     explicit NamedFieldsOnly() = default;
+
+  public:
     friend bool operator==(NamedFieldsOnly, NamedFieldsOnly) = default;
 };
 
@@ -132,7 +137,7 @@ struct NamedFieldsOnly {
 // and the script engine runs it: each hands it on as it is. -1 is none for the map and the related objects.
 // Built with designated initialisers or field by field.
 struct ScriptRun {
-    NamedFieldsOnly named{};
+    NamedFieldsOnly<ScriptRun> named{};
     ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
     std::int32_t ownerIndex = 0;
     std::int32_t event = 0;
@@ -206,7 +211,7 @@ inline constexpr std::u16string_view WaitWord = u"WAIT";
 // the member gave until then: Wait takes its fields from the script, and they convert, with the faults of a
 // script's values, only when the run waits on them (a SET line may keep the result as a value instead).
 struct WaitRequest {
-    NamedFieldsOnly named{};
+    NamedFieldsOnly<WaitRequest> named{};
     Variant mode = Variant::fromLong(static_cast<std::int32_t>(WaitMode::all));  // a WaitMode
     Variant waitMs = Variant::fromLong(0);
     Variant inputBits = Variant::fromLong(0);

@@ -5,6 +5,25 @@
 namespace yeb {
 namespace {
 
+// The records built by naming their fields refuse a list of values in field order, whatever its first value.
+template <class Record>
+concept BuiltInFieldOrder = requires {
+    Record{NamedFieldsOnly<Record>{}, ScriptOwnerKind::zone};
+}
+|| requires {
+    Record{{}, ScriptOwnerKind::zone};
+}
+|| requires {
+    Record{NamedFieldsOnly<Record>{}, Variant()};
+}
+|| requires {
+    Record{{}, Variant()};
+};
+static_assert(!BuiltInFieldOrder<ScriptRun>);
+static_assert(!BuiltInFieldOrder<WaitRequest>);
+static_assert(
+    requires { ScriptRun{.event = 2}; } && requires { WaitRequest{.waitMs = Variant()}; });
+
 struct Bound {
     std::int32_t zone, character, vehicle, door, turret, spawn, item;
     friend bool operator==(const Bound&, const Bound&) = default;
