@@ -161,7 +161,6 @@ void readDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& co
 void readNewDoor(ByteBuffer& buffer, StoredForm form, Door& d, const MapContext& context) {
     FieldReader sync(buffer, form);
     syncDoor(sync, d, context);
-    d.storedOpenAmount = d.openAmount;
     // A map file's door stands still; a saved one goes on moving toward its target.
     if (!form.saved) d.openFuture = d.openAmount;
     d.rect = context.services.computeDoorRect(d, contextMap(context), d.openAmount);

@@ -235,10 +235,6 @@ void readVehicle(ByteBuffer& buffer, StoredForm form, Vehicle& v, const MapConte
         v.vehicleZone = -1;
         v.canMove = 1;
     }
-    if (v.vehicleType >= 0) {
-        const VehicleType& type = context.data.vehicleTypes[static_cast<std::size_t>(v.vehicleType)];
-        v.rect = sizedRect(buffer, roundToInt32(buffer, v.x), roundToInt32(buffer, v.y), type.width, type.height);
-    }
 }
 
 void writeVehicle(ByteBuffer& buffer, const Vehicle& v, StoredForm form, const MapContext& context) {

@@ -53,6 +53,11 @@ struct DynamicObject : ObjectTint, ObjectShadow {
     std::array<Script, 8> scripts;
 };
 
+// Door events, the index of a door's script for each.
+inline constexpr std::int32_t DoorActionEvent = 0;     // Action pressed with the door in front
+inline constexpr std::int32_t DoorOperatedEvent = 1;   // something set it moving
+inline constexpr std::int32_t DoorFullyOpenEvent = 2;  // it arrived at an open position
+
 struct Door : ObjectTint, ObjectShadow {
     std::u16string name;
     std::int32_t doorType = NoRecord;  // DoorTypes
@@ -68,7 +73,6 @@ struct Door : ObjectTint, ObjectShadow {
     float openAmount = 0.0f;     // -1 to 1
     std::uint8_t noDraw = 0;
     std::uint8_t noRect = 0;
-    float storedOpenAmount = 0.0f;
     std::array<Script, 10> scripts;
     std::u16string accessCode;        // empty: none
     std::int32_t keyItem = NoRecord;  // ItemTypes
@@ -107,6 +111,13 @@ struct BlockingRect {
     float height = 0.0f;
 };
 
+// Vehicle events, the index of a vehicle's script for each.
+inline constexpr std::int32_t VehicleActionEvent = 0;  // Action pressed with the vehicle in front
+inline constexpr std::int32_t DriverLeftEvent = 1;     // the driver got out
+inline constexpr std::int32_t VehicleDestroyedEvent = 2;
+inline constexpr std::int32_t VehicleHitByPartyEvent = 7;
+inline constexpr std::int32_t VehicleHitByOtherEvent = 8;
+
 struct Vehicle : ObjectTint, ObjectShadow {
     std::u16string name;
     float x = 0.0f;
@@ -135,7 +146,6 @@ struct Vehicle : ObjectTint, ObjectShadow {
     std::array<Script, 9> scripts;
     std::int32_t keyItem = NoRecord;  // ItemTypes
     RecordId keyItemId;
-    Rect rect;
     std::uint8_t extensionActive = 0;
 
     // Run time only.
@@ -207,6 +217,8 @@ struct WallBlock {
     std::uint8_t topRow = 0;
     std::uint8_t doorBelow = 0;
 };
+
+inline constexpr std::int32_t TurretActionEvent = 0;  // Action pressed with the turret in front
 
 struct Turret : ObjectTint, ObjectShadow {
     std::u16string name;

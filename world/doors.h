@@ -9,8 +9,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t DoorOperatedEvent = 1;
-
 // Records the operator and, unless the door never opens, sets where it goes for its style and the operator's
 // facing (PathDirection), then runs the door's operated event within the call.
 void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t door, std::int32_t facing,

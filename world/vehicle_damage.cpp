@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::int32_t VehicleHurtScript = 6;
 constexpr std::int32_t VehicleDestroyedScript = 9;
-constexpr std::int32_t DestroyedEvent = 2;
-constexpr std::int32_t HitByPartyEvent = 7;
-constexpr std::int32_t HitByOtherEvent = 8;
 constexpr std::int32_t ExitRoom = 24;
 
 // Whether the driver has room to get out: a 24 x 24 box at the vehicle, tested against what stands still.
@@ -54,8 +51,9 @@ void wreck(const WorldContext& world, std::int32_t map, std::int32_t vehicle, co
     notePlaced(world, map, IndexedKind::Vehicle, vehicle);
     raiseEvent(
         world,
-        aboutAttack({.ownerKind = ScriptOwnerKind::vehicle, .ownerIndex = vehicle, .event = DestroyedEvent, .map = map},
-                    by));
+        aboutAttack(
+            {.ownerKind = ScriptOwnerKind::vehicle, .ownerIndex = vehicle, .event = VehicleDestroyedEvent, .map = map},
+            by));
     raiseEvent(
         world,
         aboutAttack(
@@ -81,7 +79,7 @@ void damageVehicle(const WorldContext& world, std::int32_t map, std::int32_t veh
         const bool byParty = characterOf(world, map, by.character).playerIndex >= 0;
         raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::vehicle,
                                        .ownerIndex = vehicle,
-                                       .event = byParty ? HitByPartyEvent : HitByOtherEvent,
+                                       .event = byParty ? VehicleHitByPartyEvent : VehicleHitByOtherEvent,
                                        .map = map},
                                       by));
     }

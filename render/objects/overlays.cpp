@@ -112,7 +112,7 @@ class Overlays {
         const VehicleType* type = entryOrNull(frame_.data.vehicleTypes, v.vehicleType);
         if (type == nullptr) return;
         if (markersOn() && v.noRect == 0 && v.nonExistent == 0 && v.wrecked != 1 &&
-            std::abs(v.z - c_.z) <= VehicleReach && hasScript(v.scripts, ActionEvent)) {
+            std::abs(v.z - c_.z) <= VehicleReach && hasScript(v.scripts, VehicleActionEvent)) {
             const PlacedOutline o = placeOutline(*type, v.x, v.y, v.angle);
             if (frame_.math.intersectPolyRect(o.polygon, o.angle, o.left, o.top, o.width, o.height,
                                               mathRect(player_.probeRect), 0.0f)) {
@@ -128,7 +128,7 @@ class Overlays {
 
     void turretMarker(std::int32_t index) {
         const Turret& t = map_.turrets[static_cast<std::size_t>(index)];
-        if (markersOn() && index != c_.turretIndex && t.noRect == 0 && hasScript(t.scripts, ActionEvent) &&
+        if (markersOn() && index != c_.turretIndex && t.noRect == 0 && hasScript(t.scripts, TurretActionEvent) &&
             rectsMeet(t.rect, player_.probeRect)) {
             marker(TurretMarker);
         }

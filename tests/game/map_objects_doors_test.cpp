@@ -163,7 +163,6 @@ TEST(MapDoor, ScriptsComeInTheirStoredOrderAndTheRectangleFromTheWorld) {
     EXPECT_EQ(d.keyItem, 0);
     EXPECT_EQ(d.x, 64.5f);
     EXPECT_EQ(d.z, 3.0f);
-    EXPECT_EQ(d.storedOpenAmount, 0.5f);
     EXPECT_EQ(d.openFuture, 0.5f);  // a map file's door stands still
     EXPECT_EQ(d.rect, (Rect{1, 2, 3, 4}));
     EXPECT_EQ(openings, std::vector<float>{0.5f});

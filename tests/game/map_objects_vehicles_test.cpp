@@ -33,14 +33,12 @@ TEST(MapVehicle, CurrentRecordAndItsBox) {
     EXPECT_EQ(v.driver, -1);
     EXPECT_EQ(v.vehicleZone, -1);
     EXPECT_EQ(v.canMove, 1);
-    EXPECT_EQ(v.rect, (Rect{100, 52, 164, 100}));  // halves to even
 
     plan.vehicleType = refTo(Unknown);
     BufferWriter unknown;
     writeVehicleEntry(unknown, plan, {});
     f.read(readVehicle, f.map().vehicles, unknown, 100445, false);
     EXPECT_EQ(f.map().vehicles[0].vehicleType, -2);
-    EXPECT_EQ(f.map().vehicles[0].rect, Rect{});
 }
 
 TEST(MapVehicle, FuelOfOldFiles) {

@@ -126,7 +126,7 @@ bool serveCharacters(const WorldContext& world, const PlayerFrame& frame, const 
 bool serveVehicles(const WorldContext& world, const PlayerFrame& frame, const Reach& reach) {
     return forEachTarget(world, frame, &Map::vehicles, [&](const Map& m, const Character& c, std::int32_t i) {
         const Vehicle& v = m.vehicles[static_cast<std::size_t>(i)];
-        if (v.nonExistent != 0 || !hasScript(v.scripts, ActionEvent) || v.noRect != 0 || v.wrecked == 1) return;
+        if (v.nonExistent != 0 || !hasScript(v.scripts, VehicleActionEvent) || v.noRect != 0 || v.wrecked == 1) return;
         if (std::fabs(v.z - c.z) > VehicleReach) return;
         const VehicleType* type = solidVehicleType(world.data, v);
         if (type == nullptr) return;
@@ -134,7 +134,7 @@ bool serveVehicles(const WorldContext& world, const PlayerFrame& frame, const Re
         if (!polyMeetsRect(world.math, o.polygon, o.angle, o.left, o.top, o.width, o.height, mathRect(reach.probe))) {
             return;
         }
-        ScriptRun run = eventOf(frame, ScriptOwnerKind::vehicle, i, ActionEvent);
+        ScriptRun run = eventOf(frame, ScriptOwnerKind::vehicle, i, VehicleActionEvent);
         run.relateVehicle = i;
         raiseEvent(world, run);
     });
@@ -143,8 +143,8 @@ bool serveVehicles(const WorldContext& world, const PlayerFrame& frame, const Re
 bool serveTurrets(const WorldContext& world, const PlayerFrame& frame, const Reach& reach) {
     return forEachTarget(world, frame, &Map::turrets, [&](const Map& m, const Character&, std::int32_t i) {
         const Turret& t = m.turrets[static_cast<std::size_t>(i)];
-        if (!hasScript(t.scripts, ActionEvent) || t.noRect != 0 || !rectsMeet(t.rect, reach.probe)) return;
-        ScriptRun run = eventOf(frame, ScriptOwnerKind::turret, i, ActionEvent);
+        if (!hasScript(t.scripts, TurretActionEvent) || t.noRect != 0 || !rectsMeet(t.rect, reach.probe)) return;
+        ScriptRun run = eventOf(frame, ScriptOwnerKind::turret, i, TurretActionEvent);
         run.relateTurret = i;
         raiseEvent(world, run);
     });

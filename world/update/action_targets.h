@@ -9,9 +9,6 @@
 
 namespace yeb {
 
-// The Action event of vehicles and turrets (a character's are beside Character).
-inline constexpr std::int32_t ActionEvent = 0;
-
 // Skipped while the character cannot move, is dying or dead, drives or mans a turret, or a message box is up.
 // Zone tracking runs on frames with a step; the targets on a fresh press of Action while the party is still on
 // frame.map. Each target's event runs at most once per press, however many probes reach it.

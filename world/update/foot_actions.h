@@ -6,8 +6,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t DoorActionEvent = 0;
-
 // Every door the probe rectangle reaches runs its Action script, then answers by its lock: a missing key
 // shows the locked popup, an access code opens the keypad, otherwise the door starts to open. Every
 // container in front is searched. The Action latch is left to the action targets that follow, so one press

@@ -8,9 +8,6 @@
 
 namespace yeb {
 
-// A door that arrives at an open position raises this event.
-inline constexpr std::int32_t DoorFullyOpenEvent = 2;
-
 // Plays every switched-on light with a period by frameElapsedMs. The flicker clock is kept within the period,
 // so a light left on for days never runs past the 32-bit range.
 void updateMapLights(const WorldContext& world, std::int32_t map, std::int32_t frameElapsedMs);

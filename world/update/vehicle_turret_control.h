@@ -5,8 +5,6 @@
 
 namespace yeb {
 
-inline constexpr std::int32_t DriverLeftEvent = 1;  // vehicle event: the driver got out
-
 // Writes the vehicle's controls every frame, held keys or not; a fresh Action press gets the occupants out
 // where there is room, and the vehicle hears of it once the controlled character stands outside.
 void controlVehicle(const LocalControl& control);

@@ -57,9 +57,9 @@ struct ActionTargetsTest : WorldFixture {
         const std::int32_t other = addCharacter(0, 136.0f, 100.0f);
         giveScript(character(0, other).scripts, CharacterActionEvent);
         const std::int32_t v = addVehicle(0, addVehicleType(32, 32), 150.0f, 104.0f);
-        giveScript(map().vehicles[v].scripts, ActionEvent);
+        giveScript(map().vehicles[v].scripts, VehicleActionEvent);
         const std::int32_t t = addTurret(0, makeRect(120, 96, 140, 110));
-        giveScript(map().turrets[t].scripts, ActionEvent);
+        giveScript(map().turrets[t].scripts, TurretActionEvent);
     }
 };
 
@@ -207,7 +207,7 @@ TEST_F(ActionTargetsTest, VehiclesAreReachedWithinTheirHeightByTheirOutline) {
         const std::int32_t v = addVehicle(0, addVehicleType(k.width, k.height), k.x, 104.0f);
         map().vehicles[v].z = k.z;
         map().vehicles[v].wrecked = k.wrecked;
-        giveScript(map().vehicles[v].scripts, ActionEvent);
+        giveScript(map().vehicles[v].scripts, VehicleActionEvent);
         press();
         recorder.scripts.clear();
         updateActionTargets(world, frame());
@@ -218,9 +218,9 @@ TEST_F(ActionTargetsTest, VehiclesAreReachedWithinTheirHeightByTheirOutline) {
 TEST_F(ActionTargetsTest, LargeVehicleHoldingTheProbeIsActioned) {
     // The probe lies wholly inside the outline: no edge crosses, yet the vehicle is in front.
     const std::int32_t v = addVehicle(0, addVehicleType(200, 200), 130.0f, 100.0f);
-    giveScript(map().vehicles[v].scripts, ActionEvent);
+    giveScript(map().vehicles[v].scripts, VehicleActionEvent);
     updateActionTargets(world, frame());
-    EXPECT_EQ(calls(), (std::vector<Call>{{ScriptOwnerKind::vehicle, v, ActionEvent}}));
+    EXPECT_EQ(calls(), (std::vector<Call>{{ScriptOwnerKind::vehicle, v, VehicleActionEvent}}));
 }
 
 TEST_F(ActionTargetsTest, StepsRaiseZoneEntriesAndExits) {
