@@ -806,26 +806,40 @@ MemberSpec partyMember() {
     return member;
 }
 
-// What a script changes of a party member, of an item type or of a system script's STATIC shows in the digest,
-// each change differently: runs that differ only there no longer give one digest.
+// What a script changes of a party member, of an item type or of a system script's STATIC shows in the digest:
+// each run's value differs from the plain run's, and no two runs give one digest.
 TEST_F(HeadlessRun, WhatScriptsChangeOfMembersItemsAndSystemScriptsReachesTheDigest) {
-    const std::pair<const char*, std::u16string> runs[] = {
-        {"plain", u""},
-        {"a member's name", u"SET Main.Member(\"0\").Name = \"Zed\""},
-        {"an item's price", u"SET Item(\"Gun\").Price = 99"},
-        {"a system script's STATIC", u"SET s = 5"},
+    struct Run {
+        const char* name;
+        std::u16string change;
+        std::string path;  // where the change shows; empty: the plain run
+        std::string value;
+    };
+    const Run runs[] = {
+        {"plain", u"", "", ""},
+        {"a member's name", u"SET Main.Member(\"0\").Name = \"Zed\"", "player[0].party[0]", "name"},
+        {"an item's price", u"SET Item(\"Gun\").Price = 99", "item", "price"},
+        {"a system script's STATIC", u"SET s = 5", "systemScripts", "script[0].static[0].value"},
     };
     std::vector<std::string> digests;
-    for (const auto& [name, change] : runs) {
-        SCOPED_TRACE(name);
-        writeScriptedGame(container, u"STATIC s\r\nPause(40)\r\n" + change, u"", {partyMember()});
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        writeScriptedGame(container, u"STATIC s\r\nPause(40)\r\n" + run.change, u"", {partyMember()});
         RecordingMessageBoxes boxes;
         digests.push_back(playInProcess(container, program, 10, boxes).digest);
         EXPECT_TRUE(boxes.shown.empty());
     }
+    for (std::size_t r = 1; r < std::size(runs); ++r) {
+        SCOPED_TRACE(runs[r].name);
+        std::string path = runs[r].path;
+        if (path == "item") path = test::digestPathNamed(digests[r], "itemType", "Gun").value_or("none");
+        const std::optional<std::string> changed = test::digestValue(digests[r], path, runs[r].value);
+        ASSERT_TRUE(changed.has_value());
+        EXPECT_NE(changed, test::digestValue(digests[0], path, runs[r].value));
+    }
     for (std::size_t a = 0; a < digests.size(); ++a) {
         for (std::size_t b = a + 1; b < digests.size(); ++b) {
-            EXPECT_NE(digests[a], digests[b]) << runs[a].first << " and " << runs[b].first;
+            EXPECT_NE(digests[a], digests[b]) << runs[a].name << " and " << runs[b].name;
         }
     }
 }
