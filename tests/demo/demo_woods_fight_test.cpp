@@ -69,12 +69,16 @@ std::pair<int, int> edges(const SessionSnapshot& shot, int character) {
     return {left, right};
 }
 
-// A copy of the demo whose new game starts the party on the woods road, played for passes with the input,
-// its state kept every `every` passes.
+// A copy of the demo whose new game starts the party on the woods road (and whose woods arrival script ends in
+// the lines given), played for passes with the input, its state kept every `every` passes.
 std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& script, std::int64_t passes,
-                                            std::int64_t every = SnapEvery) {
+                                            std::int64_t every = SnapEvery, const std::string& onArrival = "") {
     const DemoSourcesCopy copy;
     EXPECT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, "Position(\"woods\", 224, 32, 0, \"south\")"));
+    const std::string arrivalEnd = "Short sword\", 1)\nENDIF\n";
+    if (!onArrival.empty()) {
+        EXPECT_TRUE(copy.replace("scripts/woods_arrival.txt", arrivalEnd, arrivalEnd + onArrival));
+    }
     game.pack(copy.path);
     game.startNewGame();  // the item table, to name the items the run's state counts by index
     std::vector<std::int64_t> snapshots;
@@ -253,6 +257,27 @@ TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
     bool boltFlew = false;
     for (const SessionSnapshot& shot : shots) boltFlew = boltFlew || anyProjectile(shot, "turret", "0");
     EXPECT_TRUE(boltFlew) << "the crossbow post never shot";
+}
+
+// Ayla's way to the crossbow post and her press of Return before it, as above.
+const std::string ToThePost =
+    "# pass event\n10 key Down down\n48 key Down up\n50 key Left down\n110 key Left up\n"
+    "120 key Return down\n124 key Return up\n";
+
+// A script moves the post away as the party arrives. Where it stood, Ayla walks on unhindered and Return mans
+// nothing: it blocks and answers Action only where it now stands, where it is drawn.
+TEST(WoodsCartAndPost, APostAScriptMovedNoLongerStandsWhereItStood) {
+    DemoGame game;
+    const std::vector<SessionSnapshot> shots =
+        playInTheWoods(game, ToThePost, 200, SnapEvery, "SET Turret(\"Crossbow post\").Y = 640\n");
+    ASSERT_FALSE(shots.empty());
+    constexpr int OldPostRight = 4 * CellSize;  // the post's cell is (3, 3)
+    EXPECT_LT(edges(shots.back(), 2).first, OldPostRight) << "Ayla is held back where the post stood";
+    for (const SessionSnapshot& shot : shots) {
+        if (digestValue(shot.state, "map[0].character[2]", "turretIndex") == "-1") continue;
+        ADD_FAILURE() << "Ayla mans the post where it stood, at pass " << shot.pass;
+        break;
+    }
 }
 
 // Whether the view of the kept pass holds the whole collision box of the party's leader.
