@@ -264,6 +264,12 @@ const std::string ToThePost =
     "# pass event\n10 key Down down\n48 key Down up\n50 key Left down\n110 key Left up\n"
     "120 key Return down\n124 key Return up\n";
 
+const SessionSnapshot* shotAt(const std::vector<SessionSnapshot>& shots, std::int64_t pass) {
+    for (const SessionSnapshot& shot : shots)
+        if (shot.pass == pass) return &shot;
+    return nullptr;
+}
+
 // A script moves the post away as the party arrives. Where it stood, Ayla walks on unhindered and Return mans
 // nothing: it blocks and answers Action only where it now stands, where it is drawn.
 TEST(WoodsCartAndPost, APostAScriptMovedNoLongerStandsWhereItStood) {
@@ -278,6 +284,28 @@ TEST(WoodsCartAndPost, APostAScriptMovedNoLongerStandsWhereItStood) {
         ADD_FAILURE() << "Ayla mans the post where it stood, at pass " << shot.pass;
         break;
     }
+}
+
+// A script of the woods waits for Action. The press that mans the post, and the one that leaves it, are the post's
+// own and do not also reach the wait; a press on foot with nothing in front resumes it.
+TEST(WoodsCartAndPost, AWaitForActionTakesAPressThatReachesNothingInFront) {
+    const std::string script = ToThePost +
+                               "140 key Return down\n144 key Return up\n150 key Right down\n160 key Right up\n"
+                               "170 key Return down\n174 key Return up\n";
+    DemoGame game;
+    const std::vector<SessionSnapshot> shots =
+        playInTheWoods(game, script, 200, 1, "Wait(0, 0, 1)\nSET TravellerName = \"Waited\"\n");
+    const auto waited = [&](std::int64_t pass) {
+        const SessionSnapshot* shot = shotAt(shots, pass);
+        EXPECT_NE(shot, nullptr) << "pass " << pass;
+        return shot != nullptr && digestValue(shot->state, "variable[1]", "value") == "8:\"Waited\"";
+    };
+    const SessionSnapshot* manned = shotAt(shots, 130);
+    ASSERT_NE(manned, nullptr);
+    EXPECT_EQ(digestValue(manned->state, "map[0].character[2]", "turretIndex"), "0");
+    EXPECT_FALSE(waited(130)) << "the press that manned the post";
+    EXPECT_FALSE(waited(165)) << "the press that left the post";
+    EXPECT_TRUE(waited(190)) << "the press on foot with nothing in front";
 }
 
 // Whether the view of the kept pass holds the whole collision box of the party's leader.

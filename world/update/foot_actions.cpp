@@ -58,24 +58,28 @@ bool freshAction(const Player& player) {
 
 }  // namespace
 
-void serveDoorsAndContainers(const LocalControl& control) {
-    if (!freshAction(control.localPlayer())) return;
+bool serveDoorsAndContainers(const LocalControl& control) {
+    if (!freshAction(control.localPlayer())) return false;
+    bool used = false;
     const std::size_t doorCount = control.world.state.maps[control.map].doors.size();
     for (std::size_t i = 0; i < doorCount; ++i) {
-        if (!control.partyStillHere()) return;
+        if (!control.partyStillHere()) return used;
         const Player& player = control.localPlayer();
         const std::vector<Door>& doors = control.world.state.maps[control.map].doors;
         if (i >= doors.size() || doors[i].noRect != 0 || !rectsMeet(doors[i].rect, player.probeRect)) continue;
         operateDoor(control, static_cast<std::int32_t>(i));
+        used = true;
     }
     const std::size_t itemCount = control.world.state.maps[control.map].mapItems.size();
     for (std::size_t i = 0; i < itemCount; ++i) {
-        if (!control.partyStillHere()) return;
+        if (!control.partyStillHere()) return used;
         const std::vector<MapItem>& items = control.world.state.maps[control.map].mapItems;
         if (i >= items.size() || items[i].look < 0 || items[i].respawnCounter > 0) continue;
         if (!rectsMeet(items[i].rect, control.localPlayer().probeRect)) continue;
         pickUpMapItem(control.world, control.map, control.character, static_cast<std::int32_t>(i));
+        used = true;
     }
+    return used;
 }
 
 void fireOnFoot(const LocalControl& control) {
