@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -142,9 +143,19 @@ std::int32_t checkedSum(const ByteBuffer& buffer, std::int64_t a, std::int64_t b
     return static_cast<std::int32_t>(sum);
 }
 
+std::optional<Rect> shiftedRect(const Rect& rect, std::int64_t dx, std::int64_t dy) {
+    const std::int64_t edges[] = {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    for (const std::int64_t edge : edges) {
+        if (edge < INT32_MIN || edge > INT32_MAX) return std::nullopt;
+    }
+    return Rect{static_cast<std::int32_t>(edges[0]), static_cast<std::int32_t>(edges[1]),
+                static_cast<std::int32_t>(edges[2]), static_cast<std::int32_t>(edges[3])};
+}
+
 Rect movedRect(const ByteBuffer& buffer, const Rect& rect, std::int32_t dx, std::int32_t dy) {
-    return Rect{checkedSum(buffer, rect.left, dx), checkedSum(buffer, rect.top, dy), checkedSum(buffer, rect.right, dx),
-                checkedSum(buffer, rect.bottom, dy)};
+    const std::optional<Rect> moved = shiftedRect(rect, dx, dy);
+    if (!moved) failOverflow(buffer);
+    return *moved;
 }
 
 Rect sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {

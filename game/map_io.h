@@ -4,6 +4,7 @@
 // rounding and rectangle arithmetic that refuse to overflow.
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -143,6 +144,10 @@ void syncScripts(FieldDescriber& sync, std::span<const Script> scripts, std::spa
 std::int32_t roundToInt32(const ByteBuffer& buffer, double x);
 // a + b, error 6 naming the offset when the sum does not fit 32 bits.
 std::int32_t checkedSum(const ByteBuffer& buffer, std::int64_t a, std::int64_t b);
+// rect moved by (dx, dy); none when an edge would leave 32 bits. The rectangle a type gives an object is moved to
+// the object's place this way wherever it is formed: as the map is read, and when a script moves the object.
+std::optional<Rect> shiftedRect(const Rect& rect, std::int64_t dx, std::int64_t dy);
+// The same, error 6 naming the offset when an edge does not fit.
 Rect movedRect(const ByteBuffer& buffer, const Rect& rect, std::int32_t dx, std::int32_t dy);
 Rect sizedRect(const ByteBuffer& buffer, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 

@@ -1,5 +1,6 @@
 #include "world/doors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/geometry.h"
@@ -73,6 +74,17 @@ void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t doo
     run.map = map;
     run.relateCharacter = character;
     world.services.runScript(run);
+}
+
+DoorLock doorLock(const Door& door, const std::vector<InventoryEntry>& keys) {
+    if (door.keyItem >= 0) {
+        const auto carried = [&door](const InventoryEntry& entry) {
+            return entry.itemType == door.keyItem && entry.count >= 0;
+        };
+        if (std::none_of(keys.begin(), keys.end(), carried)) return DoorLock::Key;
+    }
+    if (door.accessCode.find_first_not_of(u' ') != std::u16string::npos) return DoorLock::Code;
+    return DoorLock::None;
 }
 
 void computeDoorRect(Maps& maps, std::int32_t map, std::int32_t door, float t, Rect& rect) {

@@ -1,13 +1,20 @@
 #pragma once
-// Doors: starting a door's motion when a character operates it, and the collision rectangle of a door at
-// any opening (-1 fully open upward .. 0 closed .. 1 fully open downward).
+// Doors: their locks, starting a door's motion when a character operates it, and the collision rectangle of a
+// door at any opening (-1 fully open upward .. 0 closed .. 1 fully open downward).
 #include <cstdint>
+#include <vector>
 
 #include "base/geometry.h"
 #include "data/door_open_style.h"
 #include "world/world_context.h"
 
 namespace yeb {
+
+// What holds a door shut for someone with the items `keys`: nothing, its key (which keys lacks), or its code
+// (some character other than a space), in that order. Whoever opens a door, by Action or by walking into it,
+// passes this test first: a lock that some opener skips is no lock.
+enum class DoorLock : std::uint8_t { None, Key, Code };
+DoorLock doorLock(const Door& door, const std::vector<InventoryEntry>& keys);
 
 // Records the operator and, unless the door never opens, sets where it goes for its style and the operator's
 // facing (PathDirection), then runs the door's operated event within the call.

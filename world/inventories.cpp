@@ -36,6 +36,11 @@ void giveItem(const WorldContext& world, std::int32_t map, std::int32_t characte
     entry->count = addWhole(entry->count, delta);
 }
 
+const std::vector<InventoryEntry>& inventoryOf(const WorldContext& world, std::int32_t map, std::int32_t character) {
+    const Character& c = characterOf(world, map, character);
+    return c.playerIndex >= 0 ? playerOf(world, c.playerIndex).inventory : c.inventory;
+}
+
 std::int32_t changeInventoryCount(const WorldContext& world, std::int32_t player, std::int32_t itemType,
                                   std::int32_t delta, bool insertFirst) {
     std::vector<InventoryEntry>& inventory = playerOf(world, player).inventory;

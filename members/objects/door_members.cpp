@@ -5,19 +5,12 @@
 #include "members/objects/object_fields.h"
 #include "members/objects/object_members.h"
 #include "script/value_words.h"
-#include "world/doors.h"
-#include "world/spatial_index.h"
+#include "world/placement.h"
 
 namespace yeb {
 namespace {
 
 constexpr double LastTileColumn = 7;
-
-void renewRect(const WorldContext& world, std::int32_t map, std::int32_t index) {
-    Door& door = world.state.maps[map].doors[static_cast<std::size_t>(index)];
-    computeDoorRect(door, door.openAmount, door.rect);
-    notePlaced(world, map, IndexedKind::Door, index);
-}
 
 void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<Door>& member) {
     const std::int32_t map = member.map;
@@ -30,7 +23,7 @@ void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<D
             return;
         }
         door.openAmount = std::clamp(call.value.toSingle(), -1.0f, 1.0f);
-        renewRect(world, map, index);
+        objectPlaced(world, map, IndexedKind::Door, index);
     } else if (word == u"OpenFuture") {
         bindSingle(call, door.openFuture, -1, 1);
     } else if (word == u"OpenStyle") {
@@ -43,7 +36,7 @@ void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<D
             door.openAmount = 0;
             door.openFuture = 0;
         }
-        renewRect(world, map, index);
+        objectPlaced(world, map, IndexedKind::Door, index);
     } else if (word == u"TileX") {
         bindByte(call, door.tileX, 0, LastTileColumn);
     }

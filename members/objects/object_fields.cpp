@@ -1,6 +1,7 @@
 #include "members/objects/object_fields.h"
 
 #include "members/member_library.h"
+#include "world/placement.h"
 #include "world/spatial_index.h"
 
 namespace yeb {
@@ -46,11 +47,11 @@ void assignNow(MemberCall& call) {
 }
 
 void placedByScript(const WorldContext& world, std::int32_t map, Door&, std::int32_t index) {
-    notePlaced(world, map, IndexedKind::Door, index);
+    objectPlaced(world, map, IndexedKind::Door, index);
 }
 
 void placedByScript(const WorldContext& world, std::int32_t map, Turret&, std::int32_t index) {
-    notePlaced(world, map, IndexedKind::Turret, index);
+    objectPlaced(world, map, IndexedKind::Turret, index);
 }
 
 void placedByScript(const WorldContext& world, std::int32_t map, Vehicle& vehicle, std::int32_t index) {

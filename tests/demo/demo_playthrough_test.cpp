@@ -585,5 +585,36 @@ TEST(DemoPlaythrough, TheGateOpensToEveryApproachAndLetsThePartyThrough) {
     }
 }
 
+// Ayla stands below the shut gate and Bram above it, in a copy of the demo with no hail on arrival: Bram, following
+// her, walks into the gate's western leaf. His step opens it only when the party carries the brass key, as
+// Ayla's Return would: a lock any follower opens is no lock.
+TEST(DemoPlaythrough, AFollowerOpensTheLockedGateOnlyWithTheKey) {
+    for (const bool withKey : {false, true}) {
+        SCOPED_TRACE(withKey ? "the party carries the key" : "without the key");
+        DemoSourcesCopy sources;
+        if (withKey) {
+            ASSERT_TRUE(sources.replace("game.json", R"({"item": "Stone", "count": 12}])",
+                                        R"({"item": "Stone", "count": 12}, {"item": "Brass key", "count": 1}])"));
+        }
+        ASSERT_TRUE(sources.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
+        ASSERT_TRUE(sources.replace("scripts/new_game.txt", NewGamePlacement,
+                                    R"(Position("village", 640, 1216, 0, "north"))"
+                                    "\n"
+                                    R"(Char("P1").Position("village", 640, 992, 0, "south"))"));
+        const PlayedSteps played = playSteps(sources.path, {{"Bram follows Ayla", partyKeys().wait(240), {}, {}}});
+        ASSERT_EQ(played.run.snapshots.size(), 1u) << played.run.lastDigest;
+        const std::string& state = played.run.snapshots.back().state;
+        const std::optional<std::string> opening = digestValue(state, "map[0].door[0]", "openAmount");
+        ASSERT_TRUE(opening);
+        EXPECT_EQ(*opening != "0x0p+0", withKey) << "the western leaf's opening is " << *opening;
+        const std::optional<Rect> bram = boxOf(state, "P1");
+        ASSERT_TRUE(bram);
+        constexpr int FenceTop = 34 * CellSize;
+        if (!withKey) {
+            EXPECT_LE(bram->bottom, FenceTop) << "Bram is past the shut gate";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yeb::test

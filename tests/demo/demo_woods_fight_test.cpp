@@ -69,12 +69,16 @@ std::pair<int, int> edges(const SessionSnapshot& shot, int character) {
     return {left, right};
 }
 
-// A copy of the demo whose new game starts the party on the woods road, played for passes with the input,
-// its state kept every `every` passes.
+// A copy of the demo whose new game starts the party on the woods road (and whose woods arrival script ends in
+// the lines given), played for passes with the input, its state kept every `every` passes.
 std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& script, std::int64_t passes,
-                                            std::int64_t every = SnapEvery) {
+                                            std::int64_t every = SnapEvery, const std::string& onArrival = "") {
     const DemoSourcesCopy copy;
     EXPECT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, "Position(\"woods\", 224, 32, 0, \"south\")"));
+    const std::string arrivalEnd = "Short sword\", 1)\nENDIF\n";
+    if (!onArrival.empty()) {
+        EXPECT_TRUE(copy.replace("scripts/woods_arrival.txt", arrivalEnd, arrivalEnd + onArrival));
+    }
     game.pack(copy.path);
     game.startNewGame();  // the item table, to name the items the run's state counts by index
     std::vector<std::int64_t> snapshots;
@@ -253,6 +257,55 @@ TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
     bool boltFlew = false;
     for (const SessionSnapshot& shot : shots) boltFlew = boltFlew || anyProjectile(shot, "turret", "0");
     EXPECT_TRUE(boltFlew) << "the crossbow post never shot";
+}
+
+// Ayla's way to the crossbow post and her press of Return before it, as above.
+const std::string ToThePost =
+    "# pass event\n10 key Down down\n48 key Down up\n50 key Left down\n110 key Left up\n"
+    "120 key Return down\n124 key Return up\n";
+
+const SessionSnapshot* shotAt(const std::vector<SessionSnapshot>& shots, std::int64_t pass) {
+    for (const SessionSnapshot& shot : shots)
+        if (shot.pass == pass) return &shot;
+    return nullptr;
+}
+
+// A script moves the post away as the party arrives. Where it stood, Ayla walks on unhindered and Return mans
+// nothing: it blocks and answers Action only where it now stands, where it is drawn.
+TEST(WoodsCartAndPost, APostAScriptMovedNoLongerStandsWhereItStood) {
+    DemoGame game;
+    const std::vector<SessionSnapshot> shots =
+        playInTheWoods(game, ToThePost, 200, SnapEvery, "SET Turret(\"Crossbow post\").Y = 640\n");
+    ASSERT_FALSE(shots.empty());
+    constexpr int OldPostRight = 4 * CellSize;  // the post's cell is (3, 3)
+    EXPECT_LT(edges(shots.back(), 2).first, OldPostRight) << "Ayla is held back where the post stood";
+    for (const SessionSnapshot& shot : shots) {
+        if (digestValue(shot.state, "map[0].character[2]", "turretIndex") == "-1") continue;
+        ADD_FAILURE() << "Ayla mans the post where it stood, at pass " << shot.pass;
+        break;
+    }
+}
+
+// A script of the woods waits for Action. The press that mans the post, and the one that leaves it, are the post's
+// own and do not also reach the wait; a press on foot with nothing in front resumes it.
+TEST(WoodsCartAndPost, AWaitForActionTakesAPressThatReachesNothingInFront) {
+    const std::string script = ToThePost +
+                               "140 key Return down\n144 key Return up\n150 key Right down\n160 key Right up\n"
+                               "170 key Return down\n174 key Return up\n";
+    DemoGame game;
+    const std::vector<SessionSnapshot> shots =
+        playInTheWoods(game, script, 200, 1, "Wait(0, 0, 1)\nSET TravellerName = \"Waited\"\n");
+    const auto waited = [&](std::int64_t pass) {
+        const SessionSnapshot* shot = shotAt(shots, pass);
+        EXPECT_NE(shot, nullptr) << "pass " << pass;
+        return shot != nullptr && digestValue(shot->state, "variable[1]", "value") == "8:\"Waited\"";
+    };
+    const SessionSnapshot* manned = shotAt(shots, 130);
+    ASSERT_NE(manned, nullptr);
+    EXPECT_EQ(digestValue(manned->state, "map[0].character[2]", "turretIndex"), "0");
+    EXPECT_FALSE(waited(130)) << "the press that manned the post";
+    EXPECT_FALSE(waited(165)) << "the press that left the post";
+    EXPECT_TRUE(waited(190)) << "the press on foot with nothing in front";
 }
 
 // Whether the view of the kept pass holds the whole collision box of the party's leader.

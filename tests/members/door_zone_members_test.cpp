@@ -57,6 +57,15 @@ TEST_F(DoorZoneMembersTest, OpeningIsClampedAndRenewsTheRect) {
     EXPECT_TRUE(worldScripts.empty());  // no door event runs
 }
 
+TEST_F(DoorZoneMembersTest, AMovedDoorsRectangleFollowsIt) {
+    gate().openAmount = 0.5f;
+    ASSERT_EQ(run("SET Door(\"Gate\").X = 320\r\nSET Door(\"Gate\").Y = 96"), "ok");
+    Rect expected;
+    computeDoorRect(gate(), 0.5f, expected);
+    EXPECT_EQ(gate().rect, expected);
+    EXPECT_GE(expected.left, 300);  // the leaf at its opening from the new hinge
+}
+
 TEST_F(DoorZoneMembersTest, StyleTargetAndColumn) {
     gate().openAmount = 0.5f;
     gate().openFuture = 0.5f;

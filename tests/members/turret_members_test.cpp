@@ -35,6 +35,15 @@ TEST_F(TurretMembersTest, Properties) {
     EXPECT_EQ(value("Turret(\"Gun\").Team"), "fault 9: Subscript out of range");
 }
 
+TEST_F(TurretMembersTest, AMovedTurretsRectangleFollowsIt) {
+    // Its type puts the rectangle around it: it blocks, answers Action and is filed where it is drawn.
+    data.turretTypes.emplace_back().rect = makeRect(-16, -8, 16, 24);
+    gun().turretType = 0;
+    ASSERT_EQ(run("SET Turret(\"Gun\").X = 100\r\nSET Turret(\"Gun\").Y = 50"), "ok");
+    EXPECT_EQ(gun().rect, makeRect(84, 42, 116, 74));
+    EXPECT_EQ(run("SET Turret(\"Gun\").X = 2147483640"), "fault 6: Overflow");
+}
+
 TEST_F(TurretMembersTest, Gunners) {
     ASSERT_EQ(run("SET Turret(\"Gun\").Child = \"Ann\""), "ok");
     EXPECT_EQ(gun().mannedBy, 0);

@@ -69,12 +69,19 @@ void trackZones(const WorldContext& world, const PlayerFrame& frame) {
     }
 }
 
-// What one press of Action reaches, as the frame head placed it before any script ran.
-struct Reach {
+// One press of Action: what it reaches, as the frame head placed it before any script ran, and whether it has
+// raised an event yet.
+struct Press {
     Rect probe;
     Rect farProbe;
     bool farValid;
+    bool acted = false;
 };
+
+void raisePressEvent(const WorldContext& world, Press& press, const ScriptRun& run) {
+    press.acted = true;
+    raiseEvent(world, run);
+}
 
 // A loop over one list of the party map, from 0 to its upper bound at the start; it ends early when a script
 // released Action (the party left the map) or took the map or the controlled character away.
@@ -93,19 +100,27 @@ bool forEachTarget(const WorldContext& world, const PlayerFrame& frame, List Map
     return true;
 }
 
-bool serveZones(const WorldContext& world, const PlayerFrame& frame, const Reach& reach) {
+bool serveZones(const WorldContext& world, const PlayerFrame& frame, Press& press) {
     return forEachTarget(world, frame, &Map::zones, [&](const Map& m, const Character& c, std::int32_t i) {
-        const Zone& zone = m.zones[static_cast<std::size_t>(i)];
+        const auto index = static_cast<std::size_t>(i);
+        const Zone& zone = m.zones[index];
         if (zone.noRect != 0) return;
-        const bool inFront = hasScript(zone.scripts, ZoneActionInFrontEvent) && rectsMeet(zone.rect, reach.probe);
         if (hasScript(zone.scripts, ZoneActionInsideEvent) && rectsMeet(zone.rect, c.collisionBox)) {
-            raiseEvent(world, eventOf(frame, ScriptOwnerKind::zone, i, ZoneActionInsideEvent));
+            raisePressEvent(world, press, eventOf(frame, ScriptOwnerKind::zone, i, ZoneActionInsideEvent));
         }
-        if (inFront) raiseEvent(world, eventOf(frame, ScriptOwnerKind::zone, i, ZoneActionInFrontEvent));
+        // The inside script may have moved or hidden the zone: the press meets in front the zone as it stands now.
+        // (Only a new entry tests whether the press goes on: one that reached the zone runs both its events.)
+        const Map* now = mapOf(world, frame.map);
+        if (now == nullptr || index >= now->zones.size()) return;
+        const Zone& after = now->zones[index];
+        if (after.noRect == 0 && hasScript(after.scripts, ZoneActionInFrontEvent) &&
+            rectsMeet(after.rect, press.probe)) {
+            raisePressEvent(world, press, eventOf(frame, ScriptOwnerKind::zone, i, ZoneActionInFrontEvent));
+        }
     });
 }
 
-bool serveCharacters(const WorldContext& world, const PlayerFrame& frame, const Reach& reach) {
+bool serveCharacters(const WorldContext& world, const PlayerFrame& frame, Press& press) {
     return forEachTarget(world, frame, &Map::characters, [&](const Map& m, const Character& c, std::int32_t i) {
         // The character in control is no target of its own press.
         if (i == frame.character) return;
@@ -116,14 +131,14 @@ bool serveCharacters(const WorldContext& world, const PlayerFrame& frame, const 
         if (!hasScript(other.scripts, event)) return;
         if (!dead && (other.noRect != 0 || other.vehicleIndex != -1)) return;
         const Rect& box = other.collisionBox;
-        if (rectsMeet(box, reach.probe) || rectsMeet(box, c.collisionBox) ||
-            (reach.farValid && rectsMeet(box, reach.farProbe))) {
-            raiseEvent(world, eventOf(frame, ScriptOwnerKind::character, i, event));
+        if (rectsMeet(box, press.probe) || rectsMeet(box, c.collisionBox) ||
+            (press.farValid && rectsMeet(box, press.farProbe))) {
+            raisePressEvent(world, press, eventOf(frame, ScriptOwnerKind::character, i, event));
         }
     });
 }
 
-bool serveVehicles(const WorldContext& world, const PlayerFrame& frame, const Reach& reach) {
+bool serveVehicles(const WorldContext& world, const PlayerFrame& frame, Press& press) {
     return forEachTarget(world, frame, &Map::vehicles, [&](const Map& m, const Character& c, std::int32_t i) {
         const Vehicle& v = m.vehicles[static_cast<std::size_t>(i)];
         if (v.nonExistent != 0 || !hasScript(v.scripts, VehicleActionEvent) || v.noRect != 0 || v.wrecked == 1) return;
@@ -131,22 +146,22 @@ bool serveVehicles(const WorldContext& world, const PlayerFrame& frame, const Re
         const VehicleType* type = solidVehicleType(world.data, v);
         if (type == nullptr) return;
         const PlacedOutline o = placeOutline(*type, v.x, v.y, v.angle);
-        if (!polyMeetsRect(world.math, o.polygon, o.angle, o.left, o.top, o.width, o.height, mathRect(reach.probe))) {
+        if (!polyMeetsRect(world.math, o.polygon, o.angle, o.left, o.top, o.width, o.height, mathRect(press.probe))) {
             return;
         }
         ScriptRun run = eventOf(frame, ScriptOwnerKind::vehicle, i, VehicleActionEvent);
         run.relateVehicle = i;
-        raiseEvent(world, run);
+        raisePressEvent(world, press, run);
     });
 }
 
-bool serveTurrets(const WorldContext& world, const PlayerFrame& frame, const Reach& reach) {
+bool serveTurrets(const WorldContext& world, const PlayerFrame& frame, Press& press) {
     return forEachTarget(world, frame, &Map::turrets, [&](const Map& m, const Character&, std::int32_t i) {
         const Turret& t = m.turrets[static_cast<std::size_t>(i)];
-        if (!hasScript(t.scripts, TurretActionEvent) || t.noRect != 0 || !rectsMeet(t.rect, reach.probe)) return;
+        if (!hasScript(t.scripts, TurretActionEvent) || t.noRect != 0 || !rectsMeet(t.rect, press.probe)) return;
         ScriptRun run = eventOf(frame, ScriptOwnerKind::turret, i, TurretActionEvent);
         run.relateTurret = i;
-        raiseEvent(world, run);
+        raisePressEvent(world, press, run);
     });
 }
 
@@ -154,11 +169,15 @@ void serveAction(const WorldContext& world, const PlayerFrame& frame) {
     Player* player = localPlayer(world);
     if (player == nullptr || player->actionButton == 0 || player->actionLatch != 0) return;
     if (player->mapIndex != frame.map) return;
+    // Latched while its scripts run, so that none of them takes the same press again.
     player->actionLatch = -1;
-    const Reach reach{player->probeRect, player->farProbeRect, player->farProbeValid != 0};
+    Press press{player->probeRect, player->farProbeRect, player->farProbeValid != 0};
     // Each loop ends the press when a script released Action or took the party map away.
-    serveZones(world, frame, reach) && serveCharacters(world, frame, reach) && serveVehicles(world, frame, reach) &&
-        serveTurrets(world, frame, reach);
+    serveZones(world, frame, press) && serveCharacters(world, frame, press) && serveVehicles(world, frame, press) &&
+        serveTurrets(world, frame, press);
+    // A press that reached nothing here, nor a door or container before, is left to the scripts waiting for
+    // Action, tested next: no script ran, so the player is the one latched above.
+    if (!press.acted && !frame.actionUsed) player->actionLatch = 0;
 }
 
 }  // namespace

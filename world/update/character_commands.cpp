@@ -9,6 +9,7 @@
 #include "world/combat_access.h"
 #include "world/command_word.h"
 #include "world/doors.h"
+#include "world/inventories.h"
 #include "world/path_requests.h"
 #include "world/spatial_index.h"
 #include "world/update/local_character.h"
@@ -174,7 +175,11 @@ std::int32_t startStep(const WorldContext& world, std::int32_t map, std::int32_t
         }
         direction = turned(direction, 1);
     }
-    if (door < 0) return NoStep;
+    // A walker has no keypad: it opens only a door whose lock its keys undo.
+    if (door < 0 ||
+        doorLock(element(world.state.maps[map].doors, door), inventoryOf(world, map, character)) != DoorLock::None) {
+        return NoStep;
+    }
     setDoorMotion(world, map, door, direction, character);
     const std::uint8_t style = element(world.state.maps[map].doors, door).openStyle;
     queueBackOff(characterOf(world, map, character), direction, style);

@@ -11,18 +11,6 @@ namespace {
 
 // A facing (PathDirection) as an angle in single precision: west -pi, north -pi/2, east 0, south pi/2.
 
-bool carriesKey(const Player& player, std::int32_t key) {
-    const std::size_t count = player.inventory.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (player.inventory[i].itemType == key && player.inventory[i].count >= 0) return true;
-    }
-    return false;
-}
-
-bool blankCode(const std::u16string& code) {
-    return code.find_first_not_of(u' ') == std::u16string::npos;
-}
-
 void showLockedPopup(const WorldContext& world) {
     InterfaceWindow& popup = world.windows[InterfaceWindowId::locked];
     popup.shown = -1;
@@ -51,13 +39,15 @@ void operateDoor(const LocalControl& control, std::int32_t index) {
         raiseControlEvent(control, ScriptOwnerKind::door, index, DoorActionEvent);
     }
     const Door& door = element(control.world.state.maps[control.map].doors, index);
-    if (door.keyItem >= 0 && !carriesKey(control.localPlayer(), door.keyItem)) {
-        showLockedPopup(control.world);
-        return;
-    }
-    if (!blankCode(door.accessCode)) {
-        openKeypad(control, index);
-        return;
+    switch (doorLock(door, control.localPlayer().inventory)) {
+        case DoorLock::Key:
+            showLockedPopup(control.world);
+            return;
+        case DoorLock::Code:
+            openKeypad(control, index);
+            return;
+        case DoorLock::None:
+            break;
     }
     setDoorMotion(control.world, control.map, index, control.controlled().direction, control.character);
 }
@@ -68,24 +58,28 @@ bool freshAction(const Player& player) {
 
 }  // namespace
 
-void serveDoorsAndContainers(const LocalControl& control) {
-    if (!freshAction(control.localPlayer())) return;
+bool serveDoorsAndContainers(const LocalControl& control) {
+    if (!freshAction(control.localPlayer())) return false;
+    bool used = false;
     const std::size_t doorCount = control.world.state.maps[control.map].doors.size();
     for (std::size_t i = 0; i < doorCount; ++i) {
-        if (!control.partyStillHere()) return;
+        if (!control.partyStillHere()) return used;
         const Player& player = control.localPlayer();
         const std::vector<Door>& doors = control.world.state.maps[control.map].doors;
         if (i >= doors.size() || doors[i].noRect != 0 || !rectsMeet(doors[i].rect, player.probeRect)) continue;
         operateDoor(control, static_cast<std::int32_t>(i));
+        used = true;
     }
     const std::size_t itemCount = control.world.state.maps[control.map].mapItems.size();
     for (std::size_t i = 0; i < itemCount; ++i) {
-        if (!control.partyStillHere()) return;
+        if (!control.partyStillHere()) return used;
         const std::vector<MapItem>& items = control.world.state.maps[control.map].mapItems;
         if (i >= items.size() || items[i].look < 0 || items[i].respawnCounter > 0) continue;
         if (!rectsMeet(items[i].rect, control.localPlayer().probeRect)) continue;
         pickUpMapItem(control.world, control.map, control.character, static_cast<std::int32_t>(i));
+        used = true;
     }
+    return used;
 }
 
 void fireOnFoot(const LocalControl& control) {

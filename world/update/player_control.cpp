@@ -37,7 +37,7 @@ void controlMode(const LocalControl& control, PlayerFrame& frame) {
     if (c.vehicleIndex == -1 && c.turretIndex == -1) {
         walkControlledCharacter(control, frame);
         if (!control.partyStillHere()) return;
-        serveDoorsAndContainers(control);
+        frame.actionUsed = serveDoorsAndContainers(control);
         if (!control.partyStillHere()) return;
         fireOnFoot(control);
     } else if (c.vehicleIndex >= 0) {

@@ -10,6 +10,7 @@ struct PlayerFrame {
     std::int32_t character = -1;      // the controlled character on that map
     std::int16_t horizontalStep = 0;  // 16-bit Booleans, -1: a step along that axis was taken, not blocked
     std::int16_t verticalStep = 0;
+    bool actionUsed = false;  // the press of Action operated a door or searched a container on foot
 };
 
 }  // namespace yeb

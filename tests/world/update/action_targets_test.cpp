@@ -132,6 +132,46 @@ TEST_F(ActionTargetsTest, AScriptThatReleasesActionEndsThePress) {
     EXPECT_EQ(calls(), (std::vector<Call>{{ScriptOwnerKind::zone, 0, 1}, {ScriptOwnerKind::zone, 0, 0}}));
 }
 
+TEST_F(ActionTargetsTest, AZoneIsInFrontAsItsInsideScriptLeftIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Zone&)> change;
+        bool inFront;
+    };
+    const Case cases[] = {
+        {"left as it was", [](Zone&) {}, true},
+        {"moved off the probe", [](Zone& z) { z.rect = makeRect(80, 80, 112, 130); }, false},
+        {"switched off", [](Zone& z) { z.noRect = 1; }, false},
+        {"its in-front script removed", [](Zone& z) { z.scripts[ZoneActionInFrontEvent].lines.clear(); }, false},
+    };
+    for (const Case& k : cases) {
+        map().zones.clear();
+        const std::int32_t zone = addZone(0, makeRect(80, 80, 200, 130), false);
+        giveScript(map().zones[zone].scripts, ZoneActionInFrontEvent);
+        giveScript(map().zones[zone].scripts, ZoneActionInsideEvent);
+        recorder.onScript = [&](const ScriptRun& run) {
+            if (run.event == ZoneActionInsideEvent) k.change(map().zones[zone]);
+        };
+        press();
+        recorder.scripts.clear();
+        updateActionTargets(world, frame());
+        std::vector<Call> expected{{ScriptOwnerKind::zone, zone, ZoneActionInsideEvent}};
+        if (k.inFront) expected.push_back({ScriptOwnerKind::zone, zone, ZoneActionInFrontEvent});
+        EXPECT_EQ(calls(), expected) << k.what;
+    }
+}
+
+TEST_F(ActionTargetsTest, APressThatReachesNothingStaysForTheWaits) {
+    // Nothing in front, nor a door or a container before: the scripts waiting for Action still get the press.
+    updateActionTargets(world, frame());
+    EXPECT_EQ(player().actionLatch, 0);
+    // A door or a container took it in the player's control: it is used up, as after a target's event.
+    PlayerFrame used = frame();
+    used.actionUsed = true;
+    updateActionTargets(world, used);
+    EXPECT_EQ(player().actionLatch, -1);
+}
+
 TEST_F(ActionTargetsTest, CharactersAreReachedByTheProbesAndTheBox) {
     struct Case {
         const char* what;

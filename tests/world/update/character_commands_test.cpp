@@ -199,6 +199,51 @@ TEST_F(CommandStageTest, ADoorThatSwingsTowardTheWalkerSendsItBackThreeCellsAndO
     EXPECT_EQ(me().commandQueueTop, 6);
 }
 
+TEST_F(CommandStageTest, AWalkerOpensALockedDoorOnlyWithItsKeyAndNeverOneWithACode) {
+    constexpr std::int32_t Key = 5;
+    struct Case {
+        const char* what;
+        bool keyed;
+        const char16_t* code;
+        bool inParty;
+        bool ownKey;    // in the walker's own inventory
+        bool partyKey;  // in its party's
+        bool opens;
+    };
+    const Case cases[] = {
+        {"keyed, no key anywhere", true, u"", false, false, false, false},
+        {"keyed, its own key", true, u"", false, true, false, true},
+        {"keyed, the party's key", true, u"", true, false, true, true},
+        {"keyed, a party member's own key does not count", true, u"", true, true, false, false},
+        {"a code", false, u"1207", false, false, false, false},
+        {"a code of spaces is none", false, u"  ", false, false, false, true},
+    };
+    const Character fresh = me();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        state.maps[0].doors.clear();
+        state.players.clear();
+        me() = fresh;
+        addDoor(0, makeRect(128, 100, 160, 120));
+        Door& door = state.maps[0].doors[0];
+        door.openStyle = 4;
+        door.keyItem = k.keyed ? Key : -1;
+        door.accessCode = k.code;
+        InventoryEntry key;
+        key.itemType = Key;
+        key.count = 1;
+        if (k.ownKey) me().inventory = {key};
+        if (k.inParty) addParty(0, {walker});
+        if (k.partyKey) state.players[0].inventory = {key};
+        recorder.scripts.clear();
+        queue({pathStepWord(FacingNorth)});
+        run();
+        EXPECT_FALSE(stepping());
+        EXPECT_EQ(!recorder.scripts.empty(), k.opens) << "the door's operated event";
+        EXPECT_EQ(me().commandQueueTop, k.opens ? 6 : 0) << "sent back from the door it opened, and only then";
+    }
+}
+
 TEST_F(CommandStageTest, AnyOtherDoorIsPushedAgainEveryFrame) {
     addDoor(0, makeRect(128, 100, 160, 120));
     state.maps[0].doors[0].openStyle = 3;  // swings toward a walker heading south only

@@ -1,0 +1,37 @@
+#include "world/placement.h"
+
+#include <optional>
+
+#include "base/error.h"
+#include "base/geometry.h"
+#include "game/map_io.h"
+#include "world/doors.h"
+#include "world/world_numbers.h"
+
+namespace yeb {
+
+void objectPlaced(const WorldContext& world, std::int32_t map, IndexedKind kind, std::int32_t index) {
+    Map& m = world.state.maps[map];
+    switch (kind) {
+        case IndexedKind::Door: {
+            Door& door = element(m.doors, index);
+            computeDoorRect(door, door.openAmount, door.rect);
+            break;
+        }
+        case IndexedKind::Turret: {
+            Turret& turret = element(m.turrets, index);
+            // A turret of no type keeps the empty rectangle the load gave it.
+            if (turret.turretType < 0) break;
+            const TurretType& type = element(world.data.turretTypes, turret.turretType);
+            const std::optional<Rect> rect = shiftedRect(type.rect, turret.x, turret.y);
+            if (!rect) raise(err::Overflow);
+            turret.rect = *rect;
+            break;
+        }
+        default:
+            break;
+    }
+    notePlaced(m, kind, index);
+}
+
+}  // namespace yeb
