@@ -55,9 +55,15 @@ void setPrimaryMember(const InterfaceContext& context, const Variant& value) {
     if (member.character < 0 || static_cast<std::size_t>(member.character) >= characters.size()) {
         raise(err::Subscript);
     }
-    if (characters[static_cast<std::size_t>(member.character)].nonExistent != 0) {
+    const Character& character = characters[static_cast<std::size_t>(member.character)];
+    if (character.nonExistent != 0) {
         raise(err::Custom, u"Party member \"" + number + u"\" (" + member.name +
                                u") is currently not in the party, and therefore can't be controlled.");
+    }
+    // The lead never goes to a member who cannot act: a fallen leader would hold the party still.
+    if (!ableToLead(&character)) {
+        raise(err::Custom, u"Party member \"" + number + u"\" (" + member.name +
+                               u") has fallen, and therefore can't be controlled.");
     }
     setPartyLeader(context.world, state.localPlayer, n);
 }

@@ -6,7 +6,6 @@
 #include "world/combat_access.h"
 #include "world/death.h"
 #include "world/projectiles.h"
-#include "world/spatial_index.h"
 #include "world/world_objects.h"
 
 namespace yeb {
@@ -73,10 +72,7 @@ void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t c
     const bool dyingOrDead = victim.state == CharacterDying || victim.state == CharacterDead;
     if (element(victim.stats, 0).current > 0) {
         if (amount != 0) victim.hurtTimer = HurtTimeMs;
-        if (dyingOrDead) {
-            victim.state = CharacterNormal;
-            notePlaced(world, map, IndexedKind::Character, character);
-        }
+        standIfRestored(world, map, character);
     } else if (!dyingOrDead) {
         handleCharacterDeath(world, map, character, by);
     }

@@ -85,8 +85,9 @@ bool inPlay(const Character* c) {
     return c != nullptr && c->nonExistent == 0;
 }
 
-// The victim leaves its party's chain; the party keeps a leader when one is in play, and when nobody of it
-// is left standing the party-defeated script runs.
+// The victim leaves its party's chain; the party keeps a leader, one who can act when any member can (else
+// one in play, so that the party is still led), and when nobody of it is left standing the party-defeated
+// script runs.
 void settleParty(const WorldContext& world, std::int32_t map, std::int32_t character, const Attacker& by) {
     const Character& victim = characterOf(world, map, character);
     const std::int32_t player = victim.playerIndex;
@@ -94,27 +95,25 @@ void settleParty(const WorldContext& world, std::int32_t map, std::int32_t chara
     const std::int32_t fallen = victim.member;
     detachPartyMember(world, player, fallen);
 
-    Player& p = playerOf(world, player);
+    const Player& p = playerOf(world, player);
     const auto members = static_cast<std::int32_t>(p.party.size());
     auto characterOfMember = [&](std::int32_t m) {
         return memberCharacter(world, p.mapIndex, p.party[static_cast<std::size_t>(m)].character);
     };
-    if (p.controlledMember < 0) {
+    auto firstMember = [&](bool (*qualifies)(const Character*)) {
         for (std::int32_t m = 0; m < members; ++m) {
-            if (inPlay(characterOfMember(m))) {
-                p.controlledMember = m;
-                break;
-            }
+            if (qualifies(characterOfMember(m))) return m;
         }
+        return -1;
+    };
+    const std::int32_t standing = firstMember(ableToLead);
+    const std::int32_t led = p.controlledMember;
+    if (standing >= 0 && (led < 0 || !ableToLead(characterOfMember(led)))) {
+        setPartyLeader(world, player, standing);
+    } else if (led < 0) {
+        playerOf(world, player).controlledMember = firstMember(inPlay);
     }
-    bool survivor = false;
-    for (std::int32_t step = 1; step < members && !survivor; ++step) {
-        const std::int32_t m = (fallen + step) % members;
-        if (m < 0) continue;
-        const Character* c = characterOfMember(m);
-        survivor = inPlay(c) && !c->stats.empty() && c->stats[HitPoints].current > 0;
-    }
-    if (!survivor) {
+    if (standing < 0) {
         raiseEvent(
             world,
             aboutAttack(
@@ -159,6 +158,15 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
                                        .map = map},
                                       by));
     }
+}
+
+void standIfRestored(const WorldContext& world, std::int32_t map, std::int32_t character) {
+    Character& c = characterOf(world, map, character);
+    if (c.state != CharacterDying && c.state != CharacterDead) return;
+    if (c.stats.empty() || c.stats[HitPoints].current <= 0) return;
+    c.state = CharacterNormal;
+    notePlaced(world, map, IndexedKind::Character, character);
+    if (c.playerIndex >= 0 && c.member >= 0) rejoinParty(world, c.playerIndex, c.member);
 }
 
 }  // namespace yeb

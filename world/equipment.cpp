@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "world/combat_access.h"
+#include "world/death.h"
 #include "world/inventories.h"
 
 namespace yeb {
@@ -25,6 +26,7 @@ void applyModifiers(const WorldContext& world, std::int32_t map, std::int32_t ch
         stat.maximum = maximum;
         stat.current = current;
     }
+    standIfRestored(world, map, character);
 }
 
 bool holds(const WorldContext& world, std::int32_t player, std::int32_t itemType) {

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "world/combat_access.h"
+#include "world/death.h"
 
 namespace yeb {
 
@@ -89,6 +90,7 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
         }
         for (std::int32_t i = 0; i < statCount(world); ++i)
             c.stats[static_cast<std::size_t>(i)].current = c.stats[static_cast<std::size_t>(i)].maximum;
+        standIfRestored(world, mapIndex, memberCharacterIndex);
 
         raiseEvent(world, {.ownerKind = ScriptOwnerKind::system,
                            .ownerIndex = LevelReachedScript,

@@ -1,6 +1,7 @@
 #include "world/item_use.h"
 
 #include "world/combat_access.h"
+#include "world/death.h"
 
 namespace yeb {
 
@@ -35,6 +36,7 @@ void useItem(const WorldContext& world, std::int32_t itemType, std::int32_t map,
         // Hit points and the second statistic never stay above their maximum; the others may.
         if (i <= 1 && stat.current > stat.maximum) stat.current = stat.maximum;
     }
+    standIfRestored(world, map, character);
 }
 
 }  // namespace yeb

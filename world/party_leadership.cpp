@@ -33,6 +33,12 @@ void startFollowing(Character& c) {
 
 }  // namespace
 
+bool ableToLead(const Character* c) {
+    if (c == nullptr || c->nonExistent != 0 || c->state == CharacterDying || c->state == CharacterDead) return false;
+    // A character without statistics has no hit points to lose: it never falls.
+    return c->stats.empty() || c->stats[HitPoints].current > 0;
+}
+
 void setPartyLeader(const WorldContext& world, std::int32_t player, std::int32_t member) {
     Party party = partyOf(world, player);
     const std::int32_t newLeader = element(party.player.party, member).character;
@@ -77,6 +83,18 @@ void detachPartyMember(const WorldContext& world, std::int32_t player, std::int3
         stopAi(party.characterOf(party.player.controlledMember));
     }
     d.followTarget = -1;
+}
+
+void rejoinParty(const WorldContext& world, std::int32_t player, std::int32_t member) {
+    Party party = partyOf(world, player);
+    if (party.player.controlledMember == member) return;
+    const std::int32_t leader = party.player.controlledMember;
+    const std::int32_t followed = leader >= 0 ? element(party.player.party, leader).character : -1;
+    Character& c = party.characterOf(member);
+    startFollowing(c);
+    c.aiBehaviour = 0;  // what it was doing when it fell would outrank the following
+    c.followTarget = followed;
+    c.aiState = 0;
 }
 
 }  // namespace yeb

@@ -4,6 +4,7 @@
 #include "interface/menu_screens/shop_money.h"
 #include "interface/screens.h"
 #include "interface/window_update.h"
+#include "world/death.h"
 
 namespace yeb {
 namespace {
@@ -23,6 +24,8 @@ void stayAtInn(const InterfaceContext& context, Player& player, Currency price) 
         // A character without statistics has no hit points to restore.
         if (character.nonExistent != 0 || character.stats.empty()) continue;
         character.stats.front().current = character.stats.front().maximum;
+        // A night's rest stands the fallen up with their hit points.
+        standIfRestored(context.world, player.mapIndex, member.character);
     }
 }
 

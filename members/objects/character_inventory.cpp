@@ -126,6 +126,7 @@ void currentStat(CharacterCall& c, std::int32_t s) {
     const std::int64_t change = storeCurrent(c, s, s <= 1);
     if (c.record().state != CharacterChangingStatistic) runMarkedHook(c);
     if (s > 1 && change != 0) showHurt(c, change);
+    if (s == HitPoints) standIfRestored(c.world(), c.map, c.index);
 }
 
 // A new maximum refills hit points and the second statistic when it rises and holds them to it when it
@@ -140,6 +141,7 @@ void maximumStat(CharacterCall& c, std::int32_t s) {
     stat.maximum = value;
     if (s <= 1) stat.current = value;
     runHook(c);
+    if (s == HitPoints) standIfRestored(c.world(), c.map, c.index);
 }
 
 void ammunition(CharacterCall& c) {

@@ -1,5 +1,6 @@
-// The inn opener and the inn screens: the stay against the money, who gets their hit points back, the stay
-// flag that Inn.Transaction reads, and opener calls that fail before anything changes.
+// The inn opener and the inn screens: the stay against the money, who gets their hit points back (the fallen
+// standing up with them), the stay flag that Inn.Transaction reads, and opener calls that fail before anything
+// changes.
 #include "base/error.h"
 #include "data/numeric.h"
 #include "interface/window_text.h"
@@ -39,6 +40,7 @@ TEST_F(InnFixture, AStayPaysAndRestoresThePresentMembers) {
         SCOPED_TRACE(c.what);
         player().money = Currency{c.money};
         member(0).stats[0].current = 0;
+        member(0).state = CharacterDead;
         member(1).stats[0].current = 4;
         member(2).stats[0].current = 3;  // out of the world
         member(1).stats[1].current = 2;
@@ -49,6 +51,7 @@ TEST_F(InnFixture, AStayPaysAndRestoresThePresentMembers) {
         EXPECT_EQ(state.currentScreen, c.message);
         EXPECT_EQ(player().money, Currency{c.moneyAfter});
         EXPECT_EQ(member(0).stats[0].current, c.stayed ? 10 : 0);
+        EXPECT_EQ(member(0).state, c.stayed ? CharacterNormal : CharacterDead) << "the night stands the fallen up";
         EXPECT_EQ(member(1).stats[0].current, c.stayed ? 10 : 4);
         EXPECT_EQ(member(2).stats[0].current, 3);
         EXPECT_EQ(member(1).stats[1].current, 2);

@@ -50,13 +50,20 @@ TEST_F(MainFixture, PlayTimeIsATimeOfDayToTheSecond) {
     }
 }
 
-TEST_F(MainFixture, PrimaryMemberHandsControlOnlyToAMemberInTheParty) {
+TEST_F(MainFixture, PrimaryMemberHandsControlOnlyToAMemberInThePartyWhoCanAct) {
     EXPECT_EQ(get(u"Main.PrimaryMember").toLong(), 0);
     player().party[2].name = u"Cid";
     EXPECT_EQ(errorOf(u"Main.PrimaryMember", number(5)), u"Party member \"5\" does not exist.");
     EXPECT_EQ(errorOf(u"Main.PrimaryMember", number(-1)), u"Party member \"-1\" does not exist.");
     EXPECT_EQ(errorOf(u"Main.PrimaryMember", number(2)),
               u"Party member \"2\" (Cid) is currently not in the party, and therefore can't be controlled.");
+    player().party[1].name = u"Bob";
+    member(1).stats[0].current = 0;
+    member(1).state = CharacterDead;
+    EXPECT_EQ(errorOf(u"Main.PrimaryMember", number(1)),
+              u"Party member \"1\" (Bob) has fallen, and therefore can't be controlled.");
+    member(1).stats[0].current = 10;
+    member(1).state = CharacterNormal;
     EXPECT_EQ(player().controlledMember, 0);
     set(u"Main.PrimaryMember", number(1));
     EXPECT_EQ(player().controlledMember, 1);

@@ -1,9 +1,12 @@
 // The death sequence: loot, charges, rewards, died events, the party's leader and defeat, spawns.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "combat_testing.h"
 #include "world/damage.h"
 #include "world/death.h"
+#include "world/item_use.h"
 #include "world/world_objects.h"
 
 namespace yeb::test {
@@ -190,6 +193,46 @@ TEST_F(DeathTest, PartyDefeatedWhenEveryOtherMemberIsDownOrOutOfPlay) {
     character(map, away).nonExistent = 1;
     kill(victim);
     EXPECT_EQ(scriptTriples().back(), (ScriptTriple{ScriptOwnerKind::system, 10, 0}));
+}
+
+TEST_F(DeathTest, TheLeadGoesToAMemberWhoStandsNeverToOneLyingFallen) {
+    const std::int32_t fallen = addFighter(200.0f, 100.0f);
+    const std::int32_t standing = addFighter(220.0f, 100.0f);
+    const std::int32_t player = addParty(map, {fallen, victim, standing});
+    character(map, fallen).stats[0].current = 0;
+    character(map, fallen).state = CharacterDead;
+    state.players[player].controlledMember = 1;  // the victim leads; nobody follows it
+    kill(victim);
+    EXPECT_EQ(state.players[player].controlledMember, 2);
+    for (const auto& t : scriptTriples()) EXPECT_NE(t.index, 10) << "no party defeat";
+}
+
+// Whatever gives a fallen member hit points stands it up, following its party's leader again.
+TEST_F(DeathTest, EveryPathThatGivesHitPointsBackStandsTheFallenUp) {
+    const std::int32_t potion = addItem(usableItem({15, 0, 0}, 1));
+    const std::int32_t leader = addFighter(200.0f, 100.0f);
+    const std::int32_t player = addParty(map, {leader, victim});
+    struct Case {
+        const char* what;
+        std::function<void()> restore;
+    };
+    const std::vector<Case> cases{
+        {"a heal", [&] { damageCharacter(world, map, victim, -15, {}); }},
+        {"an item raising the hit points", [&] { useItem(world, potion, map, victim, -1, -1, -1); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const std::int32_t fallenState : {CharacterDying, CharacterDead}) {
+            kill(victim);
+            character(map, victim).state = fallenState;
+            k.restore();
+            const Character& c = character(map, victim);
+            EXPECT_EQ(c.state, CharacterNormal);
+            EXPECT_EQ(c.stats[0].current, 15);
+            EXPECT_EQ(c.followTarget, leader);
+            EXPECT_EQ(state.players[player].controlledMember, 0);
+        }
+    }
 }
 
 TEST_F(DeathTest, SpawnEventAtTheDeathThatReachesItsCountOnly) {

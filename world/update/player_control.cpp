@@ -64,6 +64,8 @@ PlayerFrame controlLocalPlayer(const WorldContext& world, std::int32_t frameElap
     const LocalControl control{world, state.localPlayer, map, member->character, frameElapsedMs, frameTicks};
     if (!freeToAct(control.controlled(), world.windows)) {
         control.controlled().walkFrame = 0;
+        // A fallen leader cannot move, but the party keys still hand the lead to a member who can.
+        if (dyingOrDead(control.controlled()) && !popupShown(world.windows)) cycleLeader(control);
         return frame;
     }
     controlMode(control, frame);

@@ -21,10 +21,6 @@ std::int32_t heldWeapon(const Character& c) {
     return c.equipment.empty() ? -1 : c.equipment[WeaponSlot].itemType;
 }
 
-bool fitToLead(const Character* c) {
-    return c != nullptr && c->nonExistent == 0 && !c->stats.empty() && c->stats[HitPoints].current > 0;
-}
-
 }  // namespace
 
 void keepRemoteMineLatch(const LocalControl& control) {
@@ -89,7 +85,7 @@ void cycleLeader(const LocalControl& control) {
         for (std::int32_t tries = 0; tries < members; ++tries) {
             m = forward ? (m + 1) % members : (members - 1 + m) % members;
             const std::int32_t character = player.party[static_cast<std::size_t>(m)].character;
-            if (fitToLead(memberCharacter(control.world, player.mapIndex, character))) {
+            if (ableToLead(memberCharacter(control.world, player.mapIndex, character))) {
                 setPartyLeader(control.world, control.player, m);
                 control.world.services.updateCameraTarget();
                 break;

@@ -1,7 +1,7 @@
 #pragma once
 // The last steps of the local player's control in every mode: the Remote Mine latch follows its button, the
 // item keys put the next or previous weapon of the inventory into the controlled character's hand, and the
-// party keys hand control to the next or previous member fit to lead. Each switch happens once per press.
+// party keys hand control to the next or previous member able to lead. Each switch happens once per press.
 #include "world/update/local_control.h"
 
 namespace yeb {
@@ -15,8 +15,8 @@ void keepRemoteMineLatch(const LocalControl& control);
 // weapon's name is spoken when the voice is on.
 void cycleWeapon(const LocalControl& control);
 
-// Hands control to the next or previous member whose character exists and has hit points; the controlled
-// member itself is tried last.
+// Hands control to the next or previous member able to lead (ableToLead); the controlled member itself is
+// tried last. It also runs while the controlled character lies fallen, so that the party is never stuck.
 void cycleLeader(const LocalControl& control);
 
 }  // namespace yeb

@@ -1,0 +1,140 @@
+// The states a fall leaves the party in, played headless as a player meets them: a member felled in the
+// village is stood up by a night at the inn and takes the lead again; a leader who lies fallen while another
+// member stands hands the lead over with E; and a party wholly defeated reads the defeat, then reaches the main
+// menu with Escape and loads the game it saved. Each run starts from a copy of the demo whose new game places
+// the party before the innkeeper (facing her) with the elder's welcome skipped, and fells whom the story needs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "demo_digest.h"
+#include "demo_testing.h"
+#include "story_keys.h"
+
+namespace yeb::test {
+namespace {
+
+// One member on the cell before the innkeeper, the other a cell west of it; then the lines the run's story
+// wants.
+struct FallenSources {
+    DemoSourcesCopy copy;
+
+    FallenSources(const std::string& beforeTheInnkeeper, const std::string& afterPlacing) {
+        const std::string other = beforeTheInnkeeper == "P0" ? "P1" : "P0";
+        const std::string place = "Char(\"" + other + "\").Position(\"village\", 800, 832, 0, \"north\")\n" +
+                                  "Char(\"" + beforeTheInnkeeper +
+                                  "\").Position(\"village\", 832, 832, 0, \"north\")\n" + afterPlacing;
+        EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\")." + NewGamePlacement, place));
+        EXPECT_TRUE(copy.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
+    }
+};
+
+// The kept state's value for a party member ("P0", "P1") found by its name, or for any other line.
+std::string fallenValue(const std::string& state, const std::string& path, const std::string& name) {
+    std::string line = path;
+    if (path == "P0" || path == "P1") line = digestPathNamed(state, "map[0].character[", path).value_or("no " + path);
+    return digestValue(state, line, name).value_or("none");
+}
+
+float memberY(const std::string& state, const std::string& member) {
+    return std::strtof(fallenValue(state, member, "y").c_str(), nullptr);
+}
+
+struct FallenCheck {
+    std::string path;
+    std::string name;
+    std::string value;
+};
+
+// Plays the steps end to end and checks the kept state at the end of each; gives the run for more checks.
+DemoRun playFallen(const FallenSources& sources,
+                   const std::vector<std::pair<StoryKeys, std::vector<FallenCheck>>>& steps) {
+    Story story;
+    story.add(partyKeys().wait(8));  // the new game settles
+    for (const auto& step : steps) story.add(step.first);
+    const DemoRun run = playDemo(sources.copy.path, story.script, story.ends);
+    EXPECT_EQ(run.snapshots.size(), story.ends.size()) << "the run ended early:\n" << run.lastDigest;
+    for (std::size_t i = 0; i < steps.size() && i + 1 < run.snapshots.size(); ++i) {
+        const std::string& state = run.snapshots[i + 1].state;
+        for (const FallenCheck& c : steps[i].second) {
+            EXPECT_EQ(fallenValue(state, c.path, c.name), c.value) << "step " << i << ": " << c.path << ' ' << c.name;
+        }
+    }
+    return run;
+}
+
+TEST(DemoFallen, ANightAtTheInnStandsAFallenMemberUpAndSheLeadsAgain) {
+    const FallenSources sources("P1", "SET Char(\"P0\").HP = 0");
+    const DemoRun run = playFallen(
+        sources, {
+                     {partyKeys().wait(2),
+                      {{"P0", "state", "3"}, {"P0", "stat[0].current", "0"}, {"player[0]", "controlledMember", "1"}}},
+                     // Bram talks to the innkeeper, stays the night and hears the morning's word.
+                     {partyKeys().press("Return").wait(70).press("Return").wait(70).press("Return").wait(40),
+                      {{"game", "currentScreen", "0"},
+                       {"player[0]", "money", "200000"},
+                       {"P0", "stat[0].current", "30"},
+                       {"P0", "state", "0"},
+                       {"player[0]", "controlledMember", "1"}}},
+                     {partyKeys().press("E").wait(10), {{"player[0]", "controlledMember", "0"}}},
+                     {partyKeys().walk("Down", 64.0f).wait(10), {{"player[0]", "controlledMember", "0"}}},
+                 });
+    ASSERT_EQ(run.snapshots.size(), 5u);
+    EXPECT_GT(memberY(run.snapshots[4].state, "P0"), memberY(run.snapshots[3].state, "P0") + 32.0f)
+        << "Ayla, leading, walks south";
+}
+
+TEST(DemoFallen, ALeaderLyingFallenHandsTheLeadToTheMemberWhoStands) {
+    // Both fall, Ayla last, so that she keeps the lead; then Bram alone is stood up. No defeat box here.
+    const FallenSources sources("P1", "SET Char(\"P1\").HP = 0\nSET Char(\"P0\").HP = 0\nSET Char(\"P1\").HP = 40");
+    EXPECT_TRUE(sources.copy.replace("scripts/defeat.txt", "MsgBox.Show", "' MsgBox.Show"));
+    const DemoRun run = playFallen(
+        sources,
+        {
+            {partyKeys().wait(2), {{"P0", "state", "3"}, {"P1", "state", "0"}, {"player[0]", "controlledMember", "0"}}},
+            {partyKeys().press("E").wait(10), {{"player[0]", "controlledMember", "1"}}},
+            {partyKeys().walk("Down", 64.0f).wait(10), {{"player[0]", "controlledMember", "1"}}},
+        });
+    ASSERT_EQ(run.snapshots.size(), 4u);
+    EXPECT_GT(memberY(run.snapshots[3].state, "P1"), memberY(run.snapshots[2].state, "P1") + 32.0f)
+        << "Bram, leading, walks south";
+}
+
+TEST(DemoFallen, AfterADefeatEscapeOpensTheMenuAndTheSavedGameLoads) {
+    // The innkeeper's word fells the whole party here.
+    const FallenSources sources("P0", "");
+    EXPECT_TRUE(sources.copy.replace("scripts/inn_talk.txt", "Inn.Show(",
+                                     "SET Char(\"P1\").HP = 0\nSET Char(\"P0\").HP = 0\n' Inn.Show("));
+    playFallen(sources,
+               {
+                   // Save Game, three entries up from the first (the menu's list runs round), into slot 1.
+                   {partyKeys()
+                        .press("Escape")
+                        .wait(20)
+                        .press("Up", 3)
+                        .wait(30)
+                        .press("Return")
+                        .wait(20)
+                        .press("Return")
+                        .wait(20)
+                        .press("Return")
+                        .wait(20),
+                    {{"game", "saveCount", "1"}}},
+                   {partyKeys().press("Return").wait(10).press("Escape").wait(10), {{"game", "currentScreen", "0"}}},
+                   {partyKeys().press("Return").wait(20),
+                    {{"P0", "stat[0].current", "0"}, {"P1", "stat[0].current", "0"}, {"window[0]", "shown", "-1"}}},
+                   // The defeat read, its box goes; Escape then opens the menu.
+                   {partyKeys().wait(80).press("Return").wait(10), {{"window[0]", "shown", "none"}}},
+                   {partyKeys().press("Escape").wait(20), {{"game", "currentScreen", "8"}}},
+                   // Load Game, two entries up from the first, and slot 1.
+                   {partyKeys().press("Up", 2).wait(30).press("Return").wait(20).press("Return").wait(20),
+                    {{"game", "currentScreen", "21"},
+                     {"P0", "state", "0"},
+                     {"P0", "stat[0].current", "30"},
+                     {"P1", "state", "0"},
+                     {"P1", "stat[0].current", "40"}}},
+               });
+}
+
+}  // namespace
+}  // namespace yeb::test
