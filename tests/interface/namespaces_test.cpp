@@ -216,8 +216,9 @@ TEST_F(NamespaceFixture, BoundValuesReadAndWriteTheirGlobals) {
     EXPECT_TRUE(get(u"Screen.Nothing").isEmpty());
 }
 
-// A camera value the view could not be made from, or a fade or pan with an argument that fails, changes nothing.
-TEST_F(NamespaceFixture, RefusedCameraValuesChangeNothing) {
+// A camera value the view could not be made from, or a fade, pan or message box with an argument that fails,
+// changes nothing.
+TEST_F(NamespaceFixture, RefusedValuesChangeNothing) {
     view.cameraOffsetX = 5;
     state.fadeKind = 1;
     state.cameraFollowMap = -1;
@@ -235,6 +236,10 @@ TEST_F(NamespaceFixture, RefusedCameraValuesChangeNothing) {
         {u"Screen.Hide", {text(u"normal"), Variant::fromDouble(1e30), number(10)}, {}, err::Overflow},
         {u"Screen.Show", {text(u"normal"), Variant::fromDouble(1e30)}, {}, err::Overflow},
         {u"Screen.Pan", {text(u"Cave"), number(2147483647), number(0), number(10)}, {}, err::Overflow},
+        {u"MsgBox.Show2",
+         {text(u"Hi"), text(u"Bea"), text(u"no"), number(0), number(0), number(0), number(0), text(u"maybe")},
+         {},
+         err::Custom},
     };
     const std::string before = describeGameState(data, state, view);
     for (const auto& c : cases) {
