@@ -117,7 +117,8 @@ constexpr CharacterMemberEntry Members[] = {
     {u"Position2",
      [](CharacterCall& c) {
          const MemberCall& call = c.call;
-         Placement placement{.x = positionOf(call.argument(1)), .y = positionOf(call.argument(2))};
+         Placement placement{
+             .x = positionOf(call.argument(1)), .y = positionOf(call.argument(2)), .z = {}, .direction = {}};
          if (parseBoolean(call.argument(3).toText(), true) != 0) {
              placement.z = positionOf(call.argument(4));
              placement.direction = parseDirection(call.argument(5).toText(), true);
@@ -218,10 +219,10 @@ constexpr CharacterMemberEntry Members[] = {
 void placeCharacter(CharacterCall& c) {
     const MemberCall& call = c.call;
     const Variant offset = Variant::fromSingle(PlacementOffset);
-    Placement placement{.x = positionOf(add(call.argument(1), offset)), .y = positionOf(add(call.argument(2), offset))};
-    placement.z = positionOf(call.argument(3));
-    placement.direction = parseDirection(call.argument(4).toText(), true);
-    place(c, placement);
+    place(c, {.x = positionOf(add(call.argument(1), offset)),
+              .y = positionOf(add(call.argument(2), offset)),
+              .z = positionOf(call.argument(3)),
+              .direction = parseDirection(call.argument(4).toText(), true)});
 }
 
 std::span<const CharacterMemberEntry> placementMembers() {
