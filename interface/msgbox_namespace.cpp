@@ -26,7 +26,9 @@ std::vector<std::u16string> splitChoices(std::u16string_view rest) {
     }
 }
 
+// Show and Show2 read every argument before the box or the speaker changes: a refused one changes nothing.
 void show(const InterfaceContext& context, MemberCall& call) {
+    std::u16string text = call.argument(0).toText();
     GameState& state = context.state();
     state.messageBoxSpeaker = -1;
     state.messageBoxSpeakerMap = -1;
@@ -39,7 +41,6 @@ void show(const InterfaceContext& context, MemberCall& call) {
     box.presetWidth = 0;
     box.textRows = -4;
     box.columns = 0;
-    std::u16string text = call.argument(0).toText();
     std::u16string input;
     const std::size_t typed = text.find(u"\\T");
     if (typed != std::u16string::npos) {
@@ -59,28 +60,37 @@ void show(const InterfaceContext& context, MemberCall& call) {
 void show2(const InterfaceContext& context, const ObjectNames& names, MemberCall& call) {
     GameState& state = context.state();
     const std::u16string speaker = call.argument(1).toText();
+    ScriptValue found{ScriptValueKind::character, Variant::fromLong(-1), Variant::fromLong(-1)};
+    auto portraitRight = state.messageBoxPortraitRight;
     if (!speaker.empty()) {
-        const ScriptValue found = names.resolveCharacter(speaker, AllMaps, true);
-        state.messageBoxSpeaker = found.value.toLong();
-        state.messageBoxSpeakerMap = found.owner.toLong();
-        state.messageBoxPortraitRight = parseBoolean(call.argument(2).toText(), true);
-    } else {
-        state.messageBoxSpeaker = -1;
-        state.messageBoxSpeakerMap = -1;
+        found = names.resolveCharacter(speaker, AllMaps, true);
+        portraitRight = parseBoolean(call.argument(2).toText(), true);
     }
-    InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
-    box.posX = call.argument(3).toSingle();
-    box.posY = call.argument(4).toSingle();
-    box.presetWidth = call.argument(5).toLong();
-    box.textRows = call.argument(6).toLong();
-    const auto& colours = context.data().display.interfaceColours;
-    box.frameColour = parseBoolean(call.argument(7).toText(), true) != 0 ? 0 : colours[WindowFrame];
-    box.fillColour = parseBoolean(call.argument(8).toText(), true) != 0 ? 0 : colours[WindowFill];
-    box.columns = call.argument(11).toLong();
+    const float posX = call.argument(3).toSingle();
+    const float posY = call.argument(4).toSingle();
+    const std::int32_t presetWidth = call.argument(5).toLong();
+    const std::int32_t textRows = call.argument(6).toLong();
+    const bool noFrame = parseBoolean(call.argument(7).toText(), true) != 0;
+    const bool noFill = parseBoolean(call.argument(8).toText(), true) != 0;
+    const std::int32_t columns = call.argument(11).toLong();
     std::vector<std::u16string> choices;
     for (std::size_t i = 12; i < call.arguments.size(); ++i) choices.push_back(call.argument(i).toText());
-    showMessageBox(context, call.argument(0).toText(), choices, parseBoolean(call.argument(9).toText(), true) != 0,
-                   call.argument(10).toText());
+    const std::u16string text = call.argument(0).toText();
+    const bool typed = parseBoolean(call.argument(9).toText(), true) != 0;
+    const std::u16string input = call.argument(10).toText();
+    state.messageBoxSpeaker = found.value.toLong();
+    state.messageBoxSpeakerMap = found.owner.toLong();
+    state.messageBoxPortraitRight = portraitRight;
+    InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
+    box.posX = posX;
+    box.posY = posY;
+    box.presetWidth = presetWidth;
+    box.textRows = textRows;
+    const auto& colours = context.data().display.interfaceColours;
+    box.frameColour = noFrame ? 0 : colours[WindowFrame];
+    box.fillColour = noFill ? 0 : colours[WindowFill];
+    box.columns = columns;
+    showMessageBox(context, text, choices, typed, input);
     call.finish(readingWait(context));
 }
 

@@ -6,6 +6,7 @@
 #include "members/namespaces/namespaces.h"
 #include "members/object_names.h"
 #include "script/value_words.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -21,6 +22,14 @@ std::int32_t whole(double value) {
         raise(err::Overflow);
     }
     return static_cast<std::int32_t>(rounded);
+}
+
+// The free camera's distance from the point it looks at: the eye must stay in front of that point, and as
+// far from it as anything may be placed at most.
+float cameraDistanceOf(const Variant& value) {
+    const float distance = value.toSingle();
+    if (!(distance > 0.0f && distance <= FarthestPosition)) raise(err::InvalidArgument);
+    return distance;
 }
 
 // The elapsed time of a fade of a new length that keeps the present cover.
@@ -49,9 +58,11 @@ struct ScreenMembers {
 
     void startPan(std::int32_t targetX, std::int32_t targetY, std::int32_t duration) const {
         GameState& s = state();
+        const std::int32_t startX = whole(view.cameraOffsetX + view.screenWidth / 2.0);
+        const std::int32_t startY = whole(view.cameraOffsetY + view.screenHeight / 2.0);
         s.cameraPanActive = 1;
-        s.cameraPanStartX = whole(view.cameraOffsetX + view.screenWidth / 2.0);
-        s.cameraPanStartY = whole(view.cameraOffsetY + view.screenHeight / 2.0);
+        s.cameraPanStartX = startX;
+        s.cameraPanStartY = startY;
         s.cameraPanTargetX = targetX;
         s.cameraPanTargetY = targetY;
         s.cameraPanElapsed = 0;
@@ -59,23 +70,27 @@ struct ScreenMembers {
         if (duration <= 0) script.world.services.updateCameraTarget();
     }
 
+    // A fade's arguments are all converted, and its elapsed time rescaled, before any of it is stored.
     void hide(MemberCall& call) const {
         GameState& s = state();
-        s.fadeKind = parseScreenTransition(call.argument(0).toText(), true);
-        s.fadeColour = call.argument(1).toLong() & 0xFFFFFF;
+        const std::int32_t kind = parseScreenTransition(call.argument(0).toText(), true);
+        const std::int32_t colour = call.argument(1).toLong() & 0xFFFFFF;
         const std::int32_t length = lengthOf(call.argument(2));
         if (s.fadeDuration > 0) s.fadeElapsed = rescaled(s.fadeElapsed, s.fadeDuration, length, s.fadeMode == 1);
+        s.fadeKind = kind;
+        s.fadeColour = colour;
         s.fadeDuration = length;
         s.fadeMode = 1;
     }
 
     void show(MemberCall& call) const {
         GameState& s = state();
-        s.fadeKind = parseScreenTransition(call.argument(0).toText(), true);
+        const std::int32_t kind = parseScreenTransition(call.argument(0).toText(), true);
         const std::int32_t length = lengthOf(call.argument(1));
         if (s.fadeDuration > 0 && s.fadeMode != 0) {
             s.fadeElapsed = rescaled(s.fadeElapsed, s.fadeDuration, length, s.fadeMode == 2);
         }
+        s.fadeKind = kind;
         s.fadeDuration = length;
         s.fadeMode = 2;
     }
@@ -88,12 +103,15 @@ struct ScreenMembers {
             current = local < s.players.size() ? s.players[local].mapIndex : -1;
         }
         const std::int32_t panMap = names.resolveMap(call.argument(0).toText()).value.toLong();
+        const std::int32_t targetX = checkedPosition(call.argument(1).toLong());
+        const std::int32_t targetY = checkedPosition(call.argument(2).toLong());
+        const std::int32_t length = lengthOf(call.argument(3));
         if (panMap != current) {
             s.cameraFollowKind = FollowPlayer;
             s.cameraFollowIndex = -1;
             s.cameraFollowMap = panMap;
         }
-        startPan(call.argument(1).toLong(), call.argument(2).toLong(), lengthOf(call.argument(3)));
+        startPan(targetX, targetY, length);
     }
 
     void focus(MemberCall& call, std::int32_t kind) const {
@@ -137,17 +155,26 @@ struct ScreenMembers {
         if (word == u"Free") {
             call.binding.field = FlagByte{&s.freeCamera};
         } else if (word == u"Distance") {
-            call.binding.field = &s.cameraDistance;
+            if (call.assign) {
+                s.cameraDistance = cameraDistanceOf(call.value);
+                call.finished = true;
+            } else {
+                call.binding.field = &s.cameraDistance;
+            }
         } else if (word == u"Angle") {
             call.binding.field = &s.cameraAngle;
         } else if (word == u"Disable") {
             call.binding.field = FlagByte{&s.cameraPanActive};
         } else if (word == u"HUD") {
             call.binding.field = FlagByte{&s.hudWanted};
-        } else if (word == u"X") {
-            call.binding.field = &view.cameraOffsetX;
-        } else if (word == u"Y") {
-            call.binding.field = &view.cameraOffsetY;
+        } else if (word == u"X" || word == u"Y") {
+            std::int32_t& offset = word == u"X" ? view.cameraOffsetX : view.cameraOffsetY;
+            if (call.assign) {
+                offset = checkedPosition(call.value.toLong());
+                call.finished = true;
+            } else {
+                call.binding.field = &offset;
+            }
         } else if (word == u"FocusChar") {
             focus(call, FollowCharacter);
         } else if (word == u"FocusMap") {

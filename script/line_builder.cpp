@@ -1,8 +1,10 @@
 #include "script/line_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "script/compiler.h"
@@ -49,30 +51,70 @@ bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Digits, optionally a decimal point and more digits.
-bool isDecimalNumber(std::u16string_view text) {
-    size_t i = 0;
-    while (i < text.size() && isDigit(text[i])) ++i;
-    if (i == 0) return false;
-    if (i == text.size()) return true;
-    if (text[i] != u'.') return false;
-    size_t fraction = ++i;
-    while (i < text.size() && isDigit(text[i])) ++i;
-    return i > fraction && i == text.size();
+bool isExponentMark(char16_t c) {
+    return c == u'E' || c == u'e';
 }
 
-// Only for a text isDecimalNumber accepts.
+// The length of the decimal number at the start of text: digits, optionally a decimal point and more digits;
+// 0 when there is none.
+size_t mantissaLength(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    if (i == 0) return 0;
+    if (i == text.size() || text[i] != u'.') return i;
+    const size_t fraction = ++i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i > fraction ? i : 0;
+}
+
+// A decimal number, optionally followed by an exponent: E or e, an optional sign and digits (1.5E+3).
+bool isDecimalNumber(std::u16string_view text) {
+    size_t i = mantissaLength(text);
+    if (i == 0) return false;
+    if (i == text.size()) return true;
+    if (!isExponentMark(text[i])) return false;
+    if (++i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const size_t digits = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i > digits && i == text.size();
+}
+
+// A pending token that is a decimal number and its exponent mark: a sign after it belongs to the number.
+bool awaitsExponentSign(std::u16string_view text) {
+    const size_t i = mantissaLength(text);
+    return i > 0 && i + 1 == text.size() && isExponentMark(text[i]);
+}
+
+// Only for a text isDecimalNumber accepts. A number too large for a 64-bit float is the overflow fault, which
+// fails the compilation; one too small for it is 0.
 double decimalValue(std::u16string_view text) {
     // Whole numbers of up to 15 digits are below 2^53, so summing their digits is exact, the value the
     // conversion below gives them.
-    if (text.size() <= 15 && text.find(u'.') == std::u16string_view::npos) {
+    if (text.size() <= 15 && mantissaLength(text) == text.size() && text.find(u'.') == std::u16string_view::npos) {
         std::uint64_t whole = 0;
         for (char16_t c : text) whole = whole * 10 + static_cast<std::uint64_t>(c - u'0');
         return static_cast<double>(whole);
     }
     std::string digits(text.begin(), text.end());
     double value = 0.0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const std::from_chars_result read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Past the range either way: the magnitude is the place of the first significant digit plus the
+        // exponent (held, so that a long exponent cannot overflow the sum).
+        const std::string_view mantissa(digits.data(), mantissaLength(text));
+        const size_t first = mantissa.find_first_not_of("0.");
+        if (first == std::string_view::npos) return 0.0;
+        const size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const long place = first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point - 1);
+        long exponent = 0;
+        const size_t mark = mantissa.size() + 1;
+        const bool negative = mark < digits.size() && digits[mark] == '-';
+        for (size_t k = mark; k < digits.size(); ++k) {
+            if (digits[k] >= '0' && digits[k] <= '9') exponent = std::min(exponent * 10 + (digits[k] - '0'), 100000L);
+        }
+        if (place + (negative ? -exponent : exponent) > 0) raise(err::Overflow);
+        return 0.0;
+    }
     return value;
 }
 
@@ -251,6 +293,8 @@ class ExpressionScan {
 
     size_t operatorCharacter(size_t i, char16_t c) {
         if (inString_ || callDepth_ > 0) return i + 1;
+        // The sign of a number's exponent (1E-30) stays in the number's token.
+        if ((c == u'+' || c == u'-') && tokenStart_ != 0 && awaitsExponentSign(piece(tokenStart_, i - 1))) return i + 1;
         if (pendingNegate_) {
             b_.append(ScriptToken::plain(ScriptTokenType::Negate));
             pendingNegate_ = false;

@@ -54,6 +54,12 @@ Rect edges(float left, float top, float right, float bottom) {
 
 }  // namespace
 
+OpeningRange openingRange(std::uint8_t style) {
+    const Leaf leaf = leafOf(style);
+    if (leaf == Leaf::TowardLeft || leaf == Leaf::TowardRight) return {0.0f, 1.0f};
+    return {-1.0f, 1.0f};
+}
+
 void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t door, std::int32_t facing,
                    std::int32_t character) {
     Door& d = element(world.state.maps[map].doors, door);

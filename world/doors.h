@@ -21,6 +21,15 @@ DoorLock doorLock(const Door& door, const std::vector<InventoryEntry>& keys);
 void setDoorMotion(const WorldContext& world, std::int32_t map, std::int32_t door, std::int32_t facing,
                    std::int32_t character);
 
+// The openings a door of the style may take: -1 .. 1, but 0 .. 1 for a door whose leaf moves sideways
+// (squeezed, hidden or slid left or right), which opens one way only: a negative opening would stretch its
+// rectangle past its frame.
+struct OpeningRange {
+    float lowest;
+    float highest;
+};
+OpeningRange openingRange(std::uint8_t style);
+
 // The door's collision rectangle at opening t for its style; a style above 20 leaves rect as it was. Each
 // edge is formed in single precision and rounded once (halves to even); error 6 for an edge with no 32-bit
 // value.

@@ -40,6 +40,17 @@ std::int32_t addHeld(std::int32_t value, std::int32_t by) {
     return held(static_cast<double>(value) + static_cast<double>(by));
 }
 
+float checkedPosition(float v) {
+    if (!(std::fabs(v) <= FarthestPosition)) raise(err::Overflow);
+    return v;
+}
+
+std::int32_t checkedPosition(std::int32_t v) {
+    constexpr auto Farthest = static_cast<std::int64_t>(FarthestPosition);
+    if (v < -Farthest || v > Farthest) raise(err::Overflow);
+    return v;
+}
+
 std::int32_t cellOf(float v) {
     return roundPixel(v) / CellSize;
 }

@@ -15,6 +15,14 @@ std::int32_t roundWhole(double v);  // nearest, halves to even
 // value + by held within the 32-bit range: a clock that keeps running stops at the end instead of wrapping.
 std::int32_t addHeld(std::int32_t value, std::int32_t by);
 
+// The farthest from the origin, along any axis, that a script may place anything, in pixels (2^30). The world
+// adds boxes, reaches, steps and the screen's half to positions and makes whole pixels of the sums; below
+// this bound every such sum stays far inside 32 bits, so no frame meets an overflow that play cannot get
+// past. A position beyond it (NaN too) is refused with the overflow fault before anything is stored.
+inline constexpr float FarthestPosition = 1073741824.0f;
+float checkedPosition(float v);
+std::int32_t checkedPosition(std::int32_t v);
+
 // The cell of a position along one axis: round(v) div 32 (the quotient truncated toward zero).
 std::int32_t cellOf(float v);
 // The centre of the cell of v: cellOf(v) * 32 + 16.

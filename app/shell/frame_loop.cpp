@@ -5,6 +5,7 @@
 #include "app/shell/error_boundary.h"
 #include "base/error.h"
 #include "platform/input/key_codes.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -141,7 +142,7 @@ Pass runPass(const FrameLoop& loop, KeyStates& keys, bool& toggleHeld) {
     }
     loop.view.frameElapsedMs = elapsed > MaxFrameMs ? MaxFrameMs : elapsed;
     if (windowed && !followClientSize(loop)) return Pass::Rebase;
-    state.gameClockMs += loop.view.frameElapsedMs;
+    state.gameClockMs = addHeld(state.gameClockMs, loop.view.frameElapsedMs);
     loop.steps.updateWorld();
     loop.steps.renderFrame();
 

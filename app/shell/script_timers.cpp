@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "base/variant_ops.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -25,7 +26,8 @@ bool conditionsHold(GameState& state, WaitRecord& wait, std::int32_t frameElapse
     int total = 0;
     if (wait.waitMs != 0) {
         ++total;
-        if (wait.waitMs != -1) wait.waitMs -= frameElapsedMs;
+        // Held: a wait as low as a script or a saved game can give runs out, never wraps round.
+        if (wait.waitMs != -1) wait.waitMs = addHeld(wait.waitMs, -frameElapsedMs);
         if (wait.waitMs <= 0) {
             wait.waitMs = -1;
             ++met;
@@ -135,8 +137,8 @@ void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, ShellServ
     for (std::size_t i = lerps.size(); i-- > 0;) {
         if (i >= lerps.size()) continue;
         LerpRecord& lerp = lerps[i];
-        lerp.elapsedMs =
-            lerp.elapsedMs + frameElapsedMs > lerp.durationMs ? lerp.durationMs : lerp.elapsedMs + frameElapsedMs;
+        const std::int32_t elapsed = addHeld(lerp.elapsedMs, frameElapsedMs);
+        lerp.elapsedMs = elapsed > lerp.durationMs ? lerp.durationMs : elapsed;
         const bool finished = lerp.elapsedMs == lerp.durationMs;
         const LerpRecord record = lerp;
         bool keep = true;

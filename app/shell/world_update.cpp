@@ -7,6 +7,7 @@
 #include "base/geometry.h"
 #include "data/numeric.h"
 #include "game/message_log.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -51,12 +52,12 @@ void advanceClocks(GameState& state, View& view, ShellServices& services) {
         state.tickRemainderMs %= 100;
     }
     if (state.cameraPanActive != 0) {
-        state.cameraPanElapsed += elapsed;
+        state.cameraPanElapsed = addHeld(state.cameraPanElapsed, elapsed);
         if (state.cameraPanElapsed > state.cameraPanDuration) state.cameraPanElapsed = state.cameraPanDuration;
         recalcView(state, view, services, false, false);
     }
     if (state.fadeMode != 0) {
-        state.fadeElapsed += elapsed;
+        state.fadeElapsed = addHeld(state.fadeElapsed, elapsed);
         if (state.fadeElapsed > state.fadeDuration) {
             state.fadeElapsed = state.fadeDuration;
             if (state.fadeMode == 2) state.fadeMode = 0;

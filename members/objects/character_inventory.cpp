@@ -97,6 +97,14 @@ void showHurt(CharacterCall& c, std::int64_t change) {
     character.damageNumberValue = static_cast<std::int32_t>(-shown);
 }
 
+// The assigned value as a new maximum of statistic s. Hit points and the second statistic are held within
+// 0 .. maximum, so theirs is never below 0: a character held to less than nothing would live on at it.
+std::int32_t newMaximum(const CharacterCall& c, std::int32_t s) {
+    const std::int32_t value = c.call.value.toLong();
+    if (s <= 1 && value < 0) raise(err::InvalidArgument);
+    return value;
+}
+
 // Hit points and the second statistic are held within 0 .. maximum.
 void holdWithinMaximum(StatValue& value) {
     if (value.current > value.maximum) value.current = value.maximum;
@@ -136,7 +144,7 @@ void maximumStat(CharacterCall& c, std::int32_t s) {
         c.call.pending = Variant::fromLong(statistic(c, s).maximum);
         return;
     }
-    const std::int32_t value = c.call.value.toLong();
+    const std::int32_t value = newMaximum(c, s);
     StatValue& stat = statistic(c, s);
     stat.maximum = value;
     if (s <= 1) stat.current = value;
@@ -254,7 +262,7 @@ constexpr CharacterMemberEntry Members[] = {
              c.call.pending = Variant::fromLong(statistic(c, HitPoints).maximum);
              return;
          }
-         const std::int32_t value = c.call.value.toLong();
+         const std::int32_t value = newMaximum(c, HitPoints);
          StatValue& stat = statistic(c, HitPoints);
          stat.maximum = value;
          if (stat.current > value) stat.current = value;

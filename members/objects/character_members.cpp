@@ -57,7 +57,10 @@ void serveCharacter(ScriptEngine& engine, const ScriptContext& context, MemberCa
         return;
     }
     const CharacterMember member = find();
-    if (member == nullptr) return;
+    if (member == nullptr) {
+        unknownMember(call);
+        return;
+    }
     CharacterCall character{engine, context, call, call.object.owner.toLong(), index};
     character.record();  // an index outside the map's list is the subscript fault
     member(character);

@@ -2,6 +2,7 @@
 // character's footing and bring a camera that follows it along; a placement names a map and moves the
 // character there (or, on its own map, renews its home cell, its floor and the camera).
 #include <array>
+#include <optional>
 
 #include "base/variant_ops.h"
 #include "game/name_index.h"
@@ -38,8 +39,25 @@ constexpr std::array<std::array<std::int32_t, 2>, PieceKindCount> ColourCoupling
 }};
 constexpr std::array<std::int32_t, PieceKindCount> TextureCoupling{9, -1, -1, -1, -1, -1, -1, -1, 10, 0, 8, -1};
 
-void moveToNamedMap(CharacterCall& c) {
+// Where Position and Position2 put a character; a field left empty keeps its value.
+struct Placement {
+    float x = 0;
+    float y = 0;
+    std::optional<float> z;
+    std::optional<std::int32_t> direction;
+};
+
+// The placement is whole before the character is touched: every argument converted and checked and the named
+// map found (a refused call leaves the character where it was); then the character is written and moved to
+// that map.
+void place(CharacterCall& c, const Placement& placement) {
     const std::int32_t to = destinationMap(c.context, c.call.argument(0));
+    Character& record = c.record();
+    record.x = placement.x;
+    record.y = placement.y;
+    if (placement.z) record.z = *placement.z;
+    if (placement.direction) record.direction = *placement.direction;
+    notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
     moveCharacterToMap(c.world(), c.index, c.map, to, false);
 }
 
@@ -52,7 +70,7 @@ void coordinateOf(const ScriptContext& context, std::int32_t map, std::int32_t i
         read = Variant::fromSingle(record.*field);
         return;
     }
-    record.*field = value.toSingle();
+    record.*field = positionOf(value);
     // The footing's renewal tells the world's index of the new box itself.
     updateCharacterFloor(context.state.maps, map, index);
     updateCameraFor(context.world, map, index);
@@ -99,14 +117,13 @@ constexpr CharacterMemberEntry Members[] = {
     {u"Position2",
      [](CharacterCall& c) {
          const MemberCall& call = c.call;
-         c.record().x = call.argument(1).toSingle();
-         c.record().y = call.argument(2).toSingle();
+         Placement placement{
+             .x = positionOf(call.argument(1)), .y = positionOf(call.argument(2)), .z = {}, .direction = {}};
          if (parseBoolean(call.argument(3).toText(), true) != 0) {
-             c.record().z = call.argument(4).toSingle();
-             c.record().direction = parseDirection(call.argument(5).toText(), true);
+             placement.z = positionOf(call.argument(4));
+             placement.direction = parseDirection(call.argument(5).toText(), true);
          }
-         notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
-         moveToNamedMap(c);
+         place(c, placement);
      }},
     {u"Direction",
      [](CharacterCall& c) {
@@ -202,12 +219,10 @@ constexpr CharacterMemberEntry Members[] = {
 void placeCharacter(CharacterCall& c) {
     const MemberCall& call = c.call;
     const Variant offset = Variant::fromSingle(PlacementOffset);
-    c.record().x = add(call.argument(1), offset).toSingle();
-    c.record().y = add(call.argument(2), offset).toSingle();
-    c.record().z = call.argument(3).toSingle();
-    c.record().direction = parseDirection(call.argument(4).toText(), true);
-    notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
-    moveToNamedMap(c);
+    place(c, {.x = positionOf(add(call.argument(1), offset)),
+              .y = positionOf(add(call.argument(2), offset)),
+              .z = positionOf(call.argument(3)),
+              .direction = parseDirection(call.argument(4).toText(), true)});
 }
 
 std::span<const CharacterMemberEntry> placementMembers() {

@@ -12,6 +12,11 @@ namespace {
 
 constexpr double LastTileColumn = 7;
 
+float heldOpening(const Door& door, float opening) {
+    const OpeningRange range = openingRange(door.openStyle);
+    return std::clamp(opening, range.lowest, range.highest);
+}
+
 void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<Door>& member) {
     const std::int32_t map = member.map;
     Door& door = member.record;
@@ -22,10 +27,11 @@ void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<D
             call.pending = Variant::fromSingle(door.openAmount);
             return;
         }
-        door.openAmount = std::clamp(call.value.toSingle(), -1.0f, 1.0f);
+        door.openAmount = heldOpening(door, call.value.toSingle());
         objectPlaced(world, map, IndexedKind::Door, index);
     } else if (word == u"OpenFuture") {
-        bindSingle(call, door.openFuture, -1, 1);
+        const OpeningRange range = openingRange(door.openStyle);
+        bindSingle(call, door.openFuture, range.lowest, range.highest);
     } else if (word == u"OpenStyle") {
         if (!call.assign) {
             call.pending = Variant::fromByte(door.openStyle);
@@ -36,9 +42,14 @@ void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<D
             door.openAmount = 0;
             door.openFuture = 0;
         }
+        // A door that now opens one way only keeps no opening the other way.
+        door.openAmount = heldOpening(door, door.openAmount);
+        door.openFuture = heldOpening(door, door.openFuture);
         objectPlaced(world, map, IndexedKind::Door, index);
     } else if (word == u"TileX") {
         bindByte(call, door.tileX, 0, LastTileColumn);
+    } else {
+        unknownMember(call);
     }
 }
 

@@ -12,6 +12,8 @@ void serveDynamicObject(MemberCall& call, const ObjectMember<DynamicObject>& mem
         bindSingle(call, object.rotation);
     } else if (member.word == u"Position") {
         placeAt(call, object.x, object.y, object.z);
+    } else {
+        unknownMember(call);
     }
 }
 

@@ -21,6 +21,8 @@ void serveField(MemberCall& call, const ObjectMember<Field>& member) {
         }
     } else if (word == u"Position") {
         placeAt(call, field.x, field.y, field.z);
+    } else {
+        unknownMember(call);
     }
 }
 

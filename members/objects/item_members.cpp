@@ -71,6 +71,8 @@ void serveItem(ScriptEngine& engine, MemberCall& call) {
         picture[0] = Variant::fromLong(ItemPicture);
         picture[5] = Variant::fromLong(index);
         call.pending = Variant::fromArray(VarType::Variant, std::move(picture));
+    } else {
+        unknownMember(call);
     }
 }
 

@@ -53,9 +53,13 @@ void serveLight(const ScriptContext& context, MemberCall& call) {
         light.on = call.value.toByte();
         if (light.on != was) relight(world, map, light);
     } else if (word == u"Position") {
+        const float x = positionOf(call.argument(1));
+        const float y = positionOf(call.argument(2));
+        const float z = positionOf(call.argument(3));
         const std::int32_t to = destinationMap(context, call.argument(0));
-        moveLight(world, call.object.value.toLong(), map, to, call.argument(1).toSingle(), call.argument(2).toSingle(),
-                  call.argument(3).toSingle());
+        moveLight(world, call.object.value.toLong(), map, to, x, y, z);
+    } else {
+        unknownMember(call);
     }
 }
 

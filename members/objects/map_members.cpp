@@ -33,8 +33,8 @@ Projectile effectEntry(std::int32_t look, const GameData& data, std::int32_t dam
 // Every argument is read before the entry is appended, so a missing one leaves no half-made entry behind.
 // Without the explosion look in the game data nothing is added: an entry needs a look to end by.
 void addExplosion(const ScriptContext& context, const MemberCall& call, Map& map) {
-    const float x = call.argument(0).toSingle();
-    const float y = call.argument(1).toSingle();
+    const float x = positionOf(call.argument(0));
+    const float y = positionOf(call.argument(1));
     const float scale = static_cast<float>(call.argument(2).toDouble() / LookSizePixels);
     const std::int32_t damage = call.argument(3).toLong();
     const std::int32_t look = findById(context.data.dynamicObjectTypes, ExplosionLookId);
@@ -51,9 +51,9 @@ void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) 
     Projectile entry = effectEntry(look, context.data, call.argument(9).toLong());
     entry.angle = call.argument(8).toSingle();
     entry.holdLastFrame = parseBoolean(call.argument(10).toText(), true) != 0 ? 1 : 0;
-    entry.x = call.argument(1).toSingle();
-    entry.y = call.argument(2).toSingle();
-    entry.z = call.argument(3).toSingle();
+    entry.x = positionOf(call.argument(1));
+    entry.y = positionOf(call.argument(2));
+    entry.z = positionOf(call.argument(3));
     entry.scaleX = call.argument(4).toSingle();
     entry.scaleY = call.argument(5).toSingle();
     entry.scaleZ = call.argument(6).toSingle();
@@ -76,7 +76,11 @@ void serveMap(const ScriptContext& context, MemberCall& call) {
     const std::u16string_view word = call.parts.front();
     if (map.isInterface != 0) {
         // The hud is shown by the renderer's own flag, which loads it when it is wanted.
-        if (word == u"On") bindFlag(call, map.name == u"hud" ? context.state.hudWanted : map.shown);
+        if (word == u"On") {
+            bindFlag(call, map.name == u"hud" ? context.state.hudWanted : map.shown);
+        } else {
+            unknownMember(call);
+        }
         return;
     }
     if (word == u"Alarm") {
@@ -97,6 +101,8 @@ void serveMap(const ScriptContext& context, MemberCall& call) {
         addExplosion(context, call, map);
     } else if (word == u"PlayEffect") {
         playEffect(context, call, map);
+    } else {
+        unknownMember(call);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "members/member_library.h"
 #include "world/placement.h"
 #include "world/spatial_index.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -95,18 +96,36 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, CommonChange& cha
                                    : word == u"Z" ? &fields.z
                                                   : nullptr;
     if (!coordinate || std::holds_alternative<std::monostate>(*coordinate)) return false;
-    call.binding = {*coordinate, std::nullopt, std::nullopt};
-    if (call.assign) {
-        assignNow(call);
-        changed.moved = true;
+    if (!call.assign) {
+        call.binding = {*coordinate, std::nullopt, std::nullopt};
+        return true;
     }
+    // Whole pixels on turrets, floats elsewhere.
+    if (std::int32_t* const* whole = std::get_if<std::int32_t*>(coordinate)) {
+        **whole = checkedPosition(call.value.toLong());
+    } else {
+        *std::get<float*>(*coordinate) = positionOf(call.value);
+    }
+    call.finished = true;
+    changed.moved = true;
     return true;
 }
 
+float positionOf(const Variant& value) {
+    return checkedPosition(value.toSingle());
+}
+
 void placeAt(const MemberCall& call, float& x, float& y, float& z) {
-    x = call.argument(0).toSingle();
-    y = call.argument(1).toSingle();
-    z = call.argument(2).toSingle();
+    const float newX = positionOf(call.argument(0));
+    const float newY = positionOf(call.argument(1));
+    const float newZ = positionOf(call.argument(2));
+    x = newX;
+    y = newY;
+    z = newZ;
+}
+
+void unknownMember(const MemberCall& call) {
+    if (call.assign) raise(err::Custom, u"Member \"" + std::u16string(call.parts.front()) + u"\" does not exist.");
 }
 
 }  // namespace yeb

@@ -126,7 +126,14 @@ void serveObject(const WorldContext& world, MemberCall& call, std::vector<Record
     own(ObjectMember<Record>{record, map, index, call.parts.front()});
 }
 
-// Sets x, y and z from arguments 0 to 2 as floats, one after another, in either mode.
+// A position along one axis that a script gives: converted, and refused beyond FarthestPosition.
+float positionOf(const Variant& value);
+
+// Sets x, y and z from arguments 0 to 2 as floats, in either mode, once all three are converted and checked.
 void placeAt(const MemberCall& call, float& x, float& y, float& z);
+
+// An assignment to a word the kind has no member for: refused, as a write that would store nothing must not
+// pass for one that did. A read of such a word stays Empty.
+void unknownMember(const MemberCall& call);
 
 }  // namespace yeb

@@ -95,6 +95,8 @@ void servePartyMember(const WorldContext& world, MemberCall& call) {
         leaving->nonExistent = 1;
         notePlaced(state.maps[state.players[static_cast<std::size_t>(playerIndex)].mapIndex], IndexedKind::Character,
                    state.players[static_cast<std::size_t>(playerIndex)].party[index].character);
+    } else {
+        unknownMember(call);
     }
 }
 

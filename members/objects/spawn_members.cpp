@@ -34,6 +34,8 @@ void serveSpawn(const WorldContext& world, MemberCall& call, const ObjectMember<
         const std::int32_t linked = spawn.linkedCharacter;
         const bool present = linked >= 0 && static_cast<std::size_t>(linked) < characters.size();
         call.pending = Variant::fromString(present ? characters[static_cast<std::size_t>(linked)].name : u"");
+    } else {
+        unknownMember(call);
     }
 }
 

@@ -51,6 +51,8 @@ void serveTurret(const ScriptContext& context, MemberCall& call, const ObjectMem
         call.pending = Variant::fromString(present ? onMap.characters[static_cast<std::size_t>(gunner)].name : u"");
     } else if (word == u"Exit") {
         exitTurret(context.world, map, -1, index);
+    } else {
+        unknownMember(call);
     }
 }
 

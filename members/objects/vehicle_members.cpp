@@ -1,6 +1,8 @@
 // Vehicles: the shared properties, placement on this or another map, the driver's seat, the held key inputs,
 // hit points and fuel, and the turning extension. Every change with consequences goes through the world's
 // vehicle operations, so a script and the frame update treat a vehicle alike.
+#include <optional>
+
 #include "members/object_names.h"
 #include "members/objects/object_fields.h"
 #include "members/objects/object_members.h"
@@ -33,30 +35,50 @@ void setDriver(const ScriptContext& context, std::int32_t map, std::int32_t vehi
 }
 
 // The new hit points go through a zero-point hit, which floors them, runs the hurt script and wrecks a
-// vehicle left without any, just as a hit in play would.
+// vehicle left without any, just as a hit in play would. A maximum below 0 is refused: nothing could hold it.
 void setHitPoints(const WorldContext& world, std::int32_t map, std::int32_t index, bool maximum, const Variant& value) {
+    const std::int32_t points = value.toLong();
+    if (maximum && points < 0) raise(err::InvalidArgument);
     Vehicle& vehicle = world.state.maps[map].vehicles[static_cast<std::size_t>(index)];
-    (maximum ? vehicle.maxHp : vehicle.hp) = value.toLong();
+    (maximum ? vehicle.maxHp : vehicle.hp) = points;
     if (vehicle.maxHp < vehicle.hp) vehicle.hp = vehicle.maxHp;
     damageVehicle(world, map, index, 0, NoAttacker);
 }
 
+// Every given input is converted before any is held.
 void changeKeyMove(const MemberCall& call, Vehicle& vehicle) {
-    vehicle.throttle = call.argument(0).toInteger();
-    if (call.arguments.size() < 2) {
-        vehicle.steer = 0;
-        vehicle.climb = 0;
-        return;
-    }
-    vehicle.steer = call.argument(1).toInteger();
-    if (call.arguments.size() >= 3) vehicle.climb = call.argument(2).toInteger();
+    const std::int16_t throttle = call.argument(0).toInteger();
+    const std::size_t given = call.arguments.size();
+    const std::int16_t steer = given >= 2 ? call.argument(1).toInteger() : std::int16_t{0};
+    const std::int16_t climb = given >= 3 ? call.argument(2).toInteger() : given >= 2 ? vehicle.climb : std::int16_t{0};
+    vehicle.throttle = throttle;
+    vehicle.steer = steer;
+    vehicle.climb = climb;
 }
 
-// Position and Position2 after the coordinates are written: the vehicle goes to the named map (nothing
-// more when it is its own).
-void moveToNamedMap(const ScriptContext& context, const MemberCall& call, std::int32_t map, std::int32_t index) {
-    notePlaced(context.world, map, IndexedKind::Vehicle, index);
+// Position, and Position2 (which sets the height and turn only when its flag is true): every argument is
+// converted and checked and the named map found before the vehicle is written, so that a refused call leaves
+// it where it was. Then it goes to that map (nothing more when it is its own).
+void placeVehicle(const ScriptContext& context, const MemberCall& call, std::int32_t map, std::int32_t index,
+                  bool second) {
+    const float x = positionOf(call.argument(1));
+    const float y = positionOf(call.argument(2));
+    std::optional<float> z;
+    std::optional<float> angle;
+    if (!second) {
+        angle = call.argument(3).toSingle();
+    } else if (argumentTrue(call, 3)) {
+        z = positionOf(call.argument(4));
+        angle = call.argument(5).toSingle();
+    }
     const std::int32_t to = destinationMap(context, call.argument(0));
+    // Looked up again: finding the map may have loaded one.
+    Vehicle& vehicle = context.state.maps[map].vehicles[static_cast<std::size_t>(index)];
+    vehicle.x = x;
+    vehicle.y = y;
+    if (z) vehicle.z = *z;
+    if (angle) vehicle.angle = *angle;
+    notePlaced(context.world, map, IndexedKind::Vehicle, index);
     moveVehicleToMap(context.world, index, map, to);
 }
 
@@ -104,21 +126,13 @@ void serveVehicle(const ScriptContext& context, MemberCall& call, const ObjectMe
         exitVehicle(context.world, map, -1, index, false);
     } else if (word == u"ExtensionStart" || word == u"ExtensionStop") {
         const bool start = word == u"ExtensionStart";
+        const bool atOnce = argumentTrue(call, 0);
         vehicle.extensionActive = start ? 1 : 0;
-        if (argumentTrue(call, 0)) vehicle.extensionSpeed = start ? ExtensionFullSpin : 0.0;
-    } else if (word == u"Position") {
-        vehicle.x = call.argument(1).toSingle();
-        vehicle.y = call.argument(2).toSingle();
-        vehicle.angle = call.argument(3).toSingle();
-        moveToNamedMap(context, call, map, index);
-    } else if (word == u"Position2") {
-        vehicle.x = call.argument(1).toSingle();
-        vehicle.y = call.argument(2).toSingle();
-        if (argumentTrue(call, 3)) {
-            vehicle.z = call.argument(4).toSingle();
-            vehicle.angle = call.argument(5).toSingle();
-        }
-        moveToNamedMap(context, call, map, index);
+        if (atOnce) vehicle.extensionSpeed = start ? ExtensionFullSpin : 0.0;
+    } else if (word == u"Position" || word == u"Position2") {
+        placeVehicle(context, call, map, index, word == u"Position2");
+    } else {
+        unknownMember(call);
     }
 }
 

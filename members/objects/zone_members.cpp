@@ -2,6 +2,7 @@
 #include "members/objects/object_fields.h"
 #include "members/objects/object_members.h"
 #include "world/spatial_index.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -14,13 +15,20 @@ void serveZone(const WorldContext& world, MemberCall& call, const ObjectMember<Z
     if (word == u"Block") {
         bindFlag(call, zone.block);
     } else if (word == u"Position") {
-        // Edges are written one by one, as given: a missing one leaves those before it written.
-        std::int32_t* edges[] = {&zone.rect.left, &zone.rect.top, &zone.rect.right, &zone.rect.bottom};
-        for (std::size_t edge = 0; edge < 4; ++edge) {
-            const std::int32_t value = call.argument(edge).toLong();
-            *edges[edge] = value;
-            notePlaced(world, map, IndexedKind::Zone, index);
+        // Every edge is converted and checked before the rectangle is written: a refused one leaves the zone
+        // where it was, and an inverted one, which the world's tests would never find anything in, is refused.
+        std::int32_t edges[4];
+        for (std::size_t i = 0; i < 4; ++i) edges[i] = checkedPosition(call.argument(i).toLong());
+        const Rect rect = makeRect(edges[0], edges[1], edges[2], edges[3]);
+        if (rect.right < rect.left || rect.bottom < rect.top) {
+            raise(err::Custom, u"Zone \"" + zone.name +
+                                   u"\" cannot have its right edge left of its left edge or its "
+                                   u"bottom edge above its top edge.");
         }
+        zone.rect = rect;
+        notePlaced(world, map, IndexedKind::Zone, index);
+    } else {
+        unknownMember(call);
     }
 }
 

@@ -1,6 +1,7 @@
 // The MsgBox and Screen namespaces through the member dispatch, as a script line reaches them.
 #include "base/error.h"
 #include "base/text.h"
+#include "game/game_state_digest.h"
 #include "interface/interface_namespaces.h"
 #include "scripted_interface_fixture.h"
 
@@ -213,6 +214,49 @@ TEST_F(NamespaceFixture, BoundValuesReadAndWriteTheirGlobals) {
     set(u"Screen.HUD", text(u"False"));
     EXPECT_EQ(state.hudWanted, 0);
     EXPECT_TRUE(get(u"Screen.Nothing").isEmpty());
+}
+
+// A camera value the view could not be made from, or a fade, pan or message box with an argument that fails,
+// changes nothing.
+TEST_F(NamespaceFixture, RefusedValuesChangeNothing) {
+    view.cameraOffsetX = 5;
+    state.fadeKind = 1;
+    state.cameraFollowMap = -1;
+    const struct {
+        std::u16string member;
+        std::vector<Variant> arguments;
+        Variant value;
+        int fault;
+    } cases[] = {
+        {u"Screen.Distance", {}, number(-2147483647 - 1), err::InvalidArgument},
+        {u"Screen.Distance", {}, number(0), err::InvalidArgument},
+        {u"Screen.Distance", {}, Variant::fromDouble(1e30), err::InvalidArgument},
+        {u"Screen.X", {}, number(2147483647), err::Overflow},
+        {u"Screen.Y", {}, number(-2147483647 - 1), err::Overflow},
+        {u"Screen.Hide", {text(u"normal"), Variant::fromDouble(1e30), number(10)}, {}, err::Overflow},
+        {u"Screen.Show", {text(u"normal"), Variant::fromDouble(1e30)}, {}, err::Overflow},
+        {u"Screen.Pan", {text(u"Cave"), number(2147483647), number(0), number(10)}, {}, err::Overflow},
+        {u"MsgBox.Show2",
+         {text(u"Hi"), text(u"Bea"), text(u"no"), number(0), number(0), number(0), number(0), text(u"maybe")},
+         {},
+         err::Custom},
+    };
+    const std::string before = describeGameState(data, state, view);
+    for (const auto& c : cases) {
+        try {
+            if (c.value.isEmpty()) {
+                call(c.member, c.arguments);
+            } else {
+                set(c.member, c.value);
+            }
+            ADD_FAILURE() << toUtf8(c.member) << " was taken";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), c.fault) << toUtf8(c.member);
+        }
+        EXPECT_EQ(describeGameState(data, state, view), before) << toUtf8(c.member);
+    }
+    set(u"Screen.Distance", number(1500));
+    EXPECT_EQ(state.cameraDistance, 1500.0f);
 }
 
 }  // namespace

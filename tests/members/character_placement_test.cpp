@@ -221,11 +221,11 @@ TEST_F(CharacterPlacementTest, PositionOnItsOwnMap) {
     EXPECT_EQ(ann().z, 2.0f);
     EXPECT_EQ(ann().direction, 0);
 
-    // A missing argument fails after the coordinates before it are written.
+    // A missing or invalid argument fails before anything is written.
     EXPECT_EQ(run("Char(\"Ann\").Position(\"cave\", 10, 20)"), "fault 9: Subscript out of range");
-    EXPECT_EQ(ann().x, 26.0f);
-    EXPECT_EQ(ann().y, 36.0f);
     EXPECT_EQ(run("Char(\"Ann\").Position(\"cave\", 10, 20, 0, \"sideways\")").rfind("fault -1:", 0), 0u);
+    EXPECT_EQ(ann().x, 71.0f);
+    EXPECT_EQ(ann().y, 91.0f);
 }
 
 // A script that puts the character the camera follows elsewhere on its map, by a placement or by its coordinates,

@@ -32,7 +32,8 @@ TEST_F(DoorZoneMembersTest, SharedDoorProperties) {
                            {"SET Door(\"Gate\").ShadowColor = 9", "Door(\"Gate\").ShadowColor", "Long 9"},
                            {"SET Door(\"Gate\").Z = 12.7", "Door(\"Gate\").Z", "Single 12.7"},
                            {"SET Door(\"Gate\").Name = 42", "Door(\"42\").Name", "String 42"},
-                           {"SET Door(\"42\").name = \"Back\"", "Door(\"42\").name", "Empty"},
+                           {"SET Door(\"42\").name = \"Back\"", "", "fault -1: Member \"name\" does not exist."},
+                           {"", "Door(\"42\").name", "Empty"},
                            {"SET Door(\"42\").Name = \"Gate\"", "Door(\"Gate\").Unknown", "Empty"},
                        });
 }
@@ -97,10 +98,16 @@ TEST_F(DoorZoneMembersTest, ZoneMembers) {
                            {"SET Zone(\"Well\").Name = \"Pond\"", "Zone(\"pond\").Name", "String Pond"},
                            {"", "Zone(\"Pond\").Color", "Empty"},
                        });
-    ASSERT_EQ(run("Zone(\"Pond\").Position(40, 50.5, 20, 60)"), "ok");
-    EXPECT_EQ(cave().zones[0].rect, makeRect(40, 50, 20, 60));  // stored as given: right below left stays
+    ASSERT_EQ(run("Zone(\"Pond\").Position(20, 50.5, 40, 60)"), "ok");
+    EXPECT_EQ(cave().zones[0].rect, makeRect(20, 50, 40, 60));
+    // A refused rectangle (missing, inverted or too far an edge) leaves the zone as it was.
     EXPECT_EQ(run("Zone(\"Pond\").Position(1, 2)"), "fault 9: Subscript out of range");
-    EXPECT_EQ(cave().zones[0].rect, makeRect(1, 2, 20, 60));
+    EXPECT_EQ(
+        run("Zone(\"Pond\").Position(40, 50, 20, 60)"),
+        "fault -1: Zone \"Pond\" cannot have its right edge left of its left edge or its bottom edge above its top "
+        "edge.");
+    EXPECT_EQ(run("Zone(\"Pond\").Position(0, 0, 10 ^ 30, 10 ^ 30)"), "fault 6: Overflow");
+    EXPECT_EQ(cave().zones[0].rect, makeRect(20, 50, 40, 60));
 }
 
 TEST_F(DoorZoneMembersTest, IndicesAreChecked) {

@@ -44,8 +44,9 @@ TEST_F(MapMembersTest, WorldMapProperties) {
                            {"SET Map(\"cave\").Rain = 0.75", "Map(\"cave\").Rain", "Single 0.75"},
                            {"SET Map(\"cave\").Rain = 0", "Map(\"cave\").Rain", "Single 0"},
                            {"SET Map(\"cave\").Clouds = 3", "Map(\"cave\").Clouds", "Single 3"},
-                           // The interface member means nothing on a world map.
-                           {"SET Map(\"cave\").On = 1", "Map(\"cave\").On", "Empty"},
+                           // The interface member is none of a world map's.
+                           {"SET Map(\"cave\").On = 1", "", "fault -1: Member \"On\" does not exist."},
+                           {"", "Map(\"cave\").On", "Empty"},
                            {"", "Map(\"cave\").Snow", "Empty"},
                        });
     EXPECT_EQ(cave().shown, 0);
@@ -63,7 +64,8 @@ TEST_F(MapMembersTest, InterfaceMapsAreOnlyShownOrHidden) {
     EXPECT_EQ(value("Interface(\"hud\").On"), "Byte 1");
     ASSERT_EQ(run("SET Interface(\"HUD\").On = 1"), "ok");  // the name is compared exactly
     EXPECT_EQ(upperHud().shown, 1);
-    ASSERT_EQ(run("SET Interface(\"HUD\").Clouds = 4\r\nSET Interface(\"HUD\").Fog = 1"), "ok");
+    EXPECT_EQ(run("SET Interface(\"HUD\").Clouds = 4"), "fault -1: Member \"Clouds\" does not exist.");
+    EXPECT_EQ(run("SET Interface(\"HUD\").Fog = 1"), "fault -1: Member \"Fog\" does not exist.");
     EXPECT_EQ(upperHud().cloudDensity, 0.0f);
     EXPECT_EQ(upperHud().fogOn, 0);
     EXPECT_TRUE(weatherPlaced.empty());

@@ -48,7 +48,7 @@ TEST_F(PlacedObjectMembersTest, DynamicObjects) {
                            {"Object(\"Flag\").Position(1, 2, 3.5)", "Object(\"Flag\").Z", "Single 3.5"},
                            {"", "Object(\"Flag\").X", "Single 1"},
                            {"Object(\"Flag\").Position(9)", "", "fault 9: Subscript out of range"},
-                           {"", "Object(\"Flag\").X", "Single 9"},
+                           {"", "Object(\"Flag\").X", "Single 1"},  // a refused placement moves nothing
                            {"", "Object(\"Flag\").Y", "Single 2"},
                            {"", "Object(\"Flag\").OpenAmount", "Empty"},
                            {"", "Object(\"Pole\")", "fault -1: Object \"Pole\" is not loaded."},
@@ -132,7 +132,8 @@ TEST_F(PlacedObjectMembersTest, InterfaceFields) {
                            {"SET Field(\"Score\").Color1 = -1", "Field(\"Score\").Color1", "Long -1"},
                            {"SET Field(\"Score\").Color2 = 5", "Field(\"Score\").Color2", "Long 5"},
                            {"", "Field(\"Score\").Color", "Empty"},
-                           {"SET Field(\"Score\").NoRect = 1", "Field(\"Score\").NoRect", "Empty"},
+                           {"SET Field(\"Score\").NoRect = 1", "", "fault -1: Member \"NoRect\" does not exist."},
+                           {"", "Field(\"Score\").NoRect", "Empty"},
                            {"SET Field(\"Score\").NoDraw = \"true\"", "Field(\"Score\").NoDraw", "Byte 1"},
                            {"Field(\"Score\").Position(4, 5, 6)", "Field(\"Score\").Y", "Single 5"},
                        });

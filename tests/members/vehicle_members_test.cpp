@@ -99,9 +99,9 @@ TEST_F(VehicleMembersTest, Extension) {
     EXPECT_EQ(cart().extensionSpeed, 1.0);
     ASSERT_EQ(run("Vehicle(\"Cart\").ExtensionStop(\"true\")"), "ok");
     EXPECT_EQ(cart().extensionSpeed, 0.0);
-    // The switch is already thrown when the missing argument ends the script.
+    // A missing argument ends the script before the switch is thrown.
     EXPECT_EQ(run("Vehicle(\"Cart\").ExtensionStart()"), "fault 9: Subscript out of range");
-    EXPECT_EQ(cart().extensionActive, 1);
+    EXPECT_EQ(cart().extensionActive, 0);
 }
 
 TEST_F(VehicleMembersTest, Drivers) {
@@ -136,10 +136,10 @@ TEST_F(VehicleMembersTest, Placement) {
     ASSERT_EQ(run("Vehicle(\"Cart\").Position2(\"cave\", 60, 70, \"true\", 9, 2)"), "ok");
     EXPECT_EQ(cart().z, 9.0f);
     EXPECT_EQ(cart().angle, 2.0f);
-    // Coordinates written before a missing argument stay written.
+    // A refused placement, by a missing argument or an unknown map, leaves the vehicle where it was.
     EXPECT_EQ(run("Vehicle(\"Cart\").Position(\"cave\", 1, 2)"), "fault 9: Subscript out of range");
-    EXPECT_EQ(cart().x, 1.0f);
     EXPECT_EQ(run("Vehicle(\"Cart\").Position(\"moon\", 1, 2, 0)"), "fault -1: Map file \"moon.ymp\" cannot be found.");
+    EXPECT_EQ(cart().x, 60.0f);
 
     ASSERT_EQ(run("SET Vehicle(\"Tank\").Child = \"Bob\"\r\nVehicle(\"Tank\").Position(\"town\", 5, 6, 0)"), "ok");
     EXPECT_EQ(cave().vehicles[1].name, u"");  // the old slot is retired: that reference names nothing now

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The character after an operator is skipped unseen, so the 5 is lost.
         LineCase{"x -5", Call, "Name x, Operator -, Apply"}, LineCase{"1.5", Call, "Number 1.5"},
+        LineCase{"a - 1E-3 + 2e+1", Call, "Name a, Operator -, Number 0.001, Apply, Operator +, Number 20, Apply"},
         LineCase{"Main.Money", Call, "Name Main.Money"}, LineCase{"Main Money", Call, "Name Main.Money"},
         LineCase{"\"Char(\"main\").X\"", Call, "String Char(\"main\").X"},
         // After Not an operand is expected no more: the minus is a two-operand operator.
@@ -259,6 +260,13 @@ TEST(CompileScript, NumbersKeepTheirExactValue) {
         {"123456789012345678901", 123456789012345678901.0},
         {"0.1", 0.1},
         {"2.50", 2.5},
+        // An exponent, its sign kept in the number rather than read as an operator or a negation.
+        {"1E+30", 1e30},
+        {"1e30", 1e30},
+        {"2.5E-3", 0.0025},
+        {"1E+300", 1e300},
+        {"1E-400", 0.0},
+        {"0.00E+999", 0.0},
     };
     for (const auto& c : cases) {
         Script script = compiled(c.text);
@@ -266,6 +274,12 @@ TEST(CompileScript, NumbersKeepTheirExactValue) {
         const Variant& value = script.lines[0].tokens.at(0).value;
         EXPECT_EQ(value.type(), VarType::Double) << c.text;
         EXPECT_EQ(value.toDouble(), c.value) << c.text;
+    }
+    // Beyond any number: the compilation fails, so the script never runs with a value it did not give.
+    for (const char* text : {"1E+400", "SET x = 2 * 1E400", "10000E+99999999999999999999"}) {
+        Script script;
+        script.source = fromUtf8(text);
+        EXPECT_THROW(compileScript(script), Error) << text;
     }
 }
 

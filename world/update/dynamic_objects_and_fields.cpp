@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/variant_ops.h"
 #include "game/map_objects.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -66,7 +67,8 @@ void layOut(const WorldContext& world, std::int32_t map, Field& field) {
 }
 
 void refreshField(const WorldContext& world, std::int32_t map, std::int32_t index, std::int32_t frameElapsedMs) {
-    world.state.maps[map].fields[static_cast<std::size_t>(index)].animationTime += frameElapsedMs;
+    std::int32_t& clock = world.state.maps[map].fields[static_cast<std::size_t>(index)].animationTime;
+    clock = addHeld(clock, frameElapsedMs);
     if (world.state.maps[map].fields[static_cast<std::size_t>(index)].noDraw != 0) return;
     const Variant value = runFieldScript(world, map, index, FieldValueEvent);
     const Variant maximum = runFieldScript(world, map, index, FieldMaximumEvent);
@@ -84,7 +86,9 @@ void refreshField(const WorldContext& world, std::int32_t map, std::int32_t inde
 }  // namespace
 
 void updateMapDynamicObjects(const WorldContext& world, std::int32_t map, std::int32_t frameElapsedMs) {
-    for (DynamicObject& object : world.state.maps[map].dynamicObjects) object.animationTime += frameElapsedMs;
+    for (DynamicObject& object : world.state.maps[map].dynamicObjects) {
+        object.animationTime = addHeld(object.animationTime, frameElapsedMs);
+    }
 }
 
 void refreshMapFields(const WorldContext& world, std::int32_t map, std::int32_t frameElapsedMs,

@@ -1,6 +1,7 @@
 // Stage D: waiting scripts resumed by their conditions, interpolations stepped to their end, the 40-ms cycle.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "app/shell/script_timers.h"
@@ -363,6 +364,24 @@ TEST_F(Timers, NumberLerpWritesOnEachFrameAndEndsOnTheExactEnd) {
     ASSERT_EQ(written.size(), 63u);
     EXPECT_EQ(written.back().second.toDouble(), 1000.0);
     EXPECT_FALSE(state.scripts.applyingLerp);
+}
+
+// The lowest wait a script or a saved game can give runs out at the next frame, and an interpolation saved near
+// the end of the range still reaches its end: neither clock wraps round.
+TEST_F(Timers, ClocksAtTheEndsOfTheirRangeRunOutInsteadOfWrapping) {
+    addWait(WaitMode::any, 1).waitMs = std::numeric_limits<std::int32_t>::min();
+    resumeWaitingScripts(state, 16, services);
+    EXPECT_EQ(resumed.size(), 1u);
+    LerpRecord& lerp = state.scripts.lerpRecords.emplace_back();
+    lerp.property = u"X";
+    lerp.startValue = Variant::fromLong(0);
+    lerp.targetValue = Variant::fromLong(10);
+    lerp.durationMs = std::numeric_limits<std::int32_t>::max();
+    lerp.elapsedMs = lerp.durationMs - 5;
+    stepInterpolations(state, 16, services);
+    EXPECT_TRUE(state.scripts.lerpRecords.empty());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].second.toDouble(), 10.0);
 }
 
 TEST_F(Timers, ColourLerpGoesThroughColorLerpWithAFloatT) {
