@@ -5,6 +5,7 @@
 #include "members/objects/object_fields.h"
 #include "members/objects/object_members.h"
 #include "script/value_words.h"
+#include "world/doors.h"
 #include "world/placement.h"
 
 namespace yeb {
