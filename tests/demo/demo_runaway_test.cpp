@@ -25,16 +25,6 @@ const std::string VillageRoad = R"(Position("village", 640, 992, 0, "north"))";
 const std::string PartyBetweenTheMaps =
     ":a\nChar(\"P0\").Position(\"woods\", 640, 992, 0, \"north\")\nChar(\"P0\")." + VillageRoad + "\n";
 
-// True once the process has its own handler for SIGTERM (its signal mask in /proc says it catches it).
-bool catchesTermination(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) == 0)
-            return ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
-    }
-    return false;
-}
-
 // A packed copy of the demo whose new game ends in loop (its label :a included, the GOTO added), with the program
 // beside it (its ERROR.LOG lands there).
 struct RunawayDemo {
@@ -85,17 +75,14 @@ TEST(DemoRunaway, LoopsOfGrowingWorkStopWithAReportAndPlayGoesOn) {
     }
 }
 
-// The signal comes while the new game's loop runs: the loop stops, the
-// game ends as on a quit, and the program with the signal's code.
+// The signal comes while the new game's loop runs: the loop stops, the game ends as on a quit, and the program with
+// the signal's code.
 TEST(DemoRunaway, ATerminationSignalEndsARunawayScript) {
     const RunawayDemo demo(PartyBetweenTheMaps);
     const int code = runBounded({(demo.program / "RunTimeYeb").string(), "--headless", "--frames", "100000000",
                                  (demo.game.folder / "DATA.YRC").string()},
                                 std::chrono::seconds(120), {}, [](pid_t pid) {
-                                    // Bounded: a program that never takes the signal is ended by it.
-                                    for (int wait = 0; wait < 6000 && !catchesTermination(pid); ++wait) {
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                                    }
+                                    awaitSignalHandler(pid, SIGTERM);
                                     // The new game starts, and its loop with it.
                                     std::this_thread::sleep_for(std::chrono::seconds(1));
                                     kill(pid, SIGTERM);
