@@ -14,6 +14,7 @@ class QuietScriptServices final : public ScriptServices {
     void playSample(std::int32_t) override {}
     std::u16string controlNamesFor(std::int32_t) override { return u"[unassigned]"; }
     void setClipboardText(std::u16string_view) override {}
+    bool endRequested() override { return false; }
 };
 
 }  // namespace yeb

@@ -185,7 +185,7 @@ ScriptValue MemberLibrary::invokeFoundMember(const void* found, std::u16string_v
     if (member.direct.serve != nullptr &&
         (!assign || (!runtime_.applyingLerp && runtime_.lerpDuration == 0 && runtime_.lerpRecords.empty())) &&
         member.direct.serve(member.direct.context, object, assign, value, result)) {
-        if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+        chargeGrowth();
         return result;
     }
     result = callFoundMember(member, name, object, assign, value);
@@ -230,7 +230,7 @@ ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue&
     if (assign && interpolate(call)) return result;
     dispatchCall(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
-    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    chargeGrowth();
     return result;
 }
 
@@ -253,7 +253,7 @@ const void* MemberLibrary::findGlobal(std::u16string_view name) {
 ScriptValue MemberLibrary::readGlobal(const GlobalReader& read, std::span<const ScriptValue> arguments) {
     std::vector<ScriptValue> cleaned;
     ScriptValue result = read(viewArguments(arguments, cleaned));
-    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    chargeGrowth();
     return result;
 }
 
@@ -280,7 +280,7 @@ std::unique_ptr<PreparedCall> MemberLibrary::prepareGlobal(const void* found, st
 // readGlobal with the reading prepared.
 ScriptValue MemberLibrary::readPrepared(const PreparedCall& prepared) {
     ScriptValue result = static_cast<const PreparedRead&>(prepared).read();
-    if (!runtime_.callFrames.empty()) budget_.countMaps(state_.maps.upper() + 1);
+    chargeGrowth();
     return result;
 }
 

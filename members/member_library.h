@@ -65,7 +65,7 @@ using MemberFinder = std::function<FoundMember(std::u16string_view word)>;
 class MemberLibrary final : public MemberInvoker {
   public:
     // Random and DeviateP draw from the services' random source. A map a member adds to the map table while a
-    // script runs is charged to budget.
+    // script runs, and the world's work its members do (the game state's workDone), are charged to budget.
     MemberLibrary(ScriptRuntime& runtime, GameState& state, RunBudget& budget, ScriptServices& services);
 
     // The members of objects of one kind (5 to 24). A character table also serves character lists.
@@ -128,6 +128,10 @@ class MemberLibrary final : public MemberInvoker {
     Variant variableValue(VariableSlot slot);
     void writeVariable(VariableSlot slot, const Variant& value);
     float draw();
+    // Charges the run in progress the maps and the world's work that came since the last call (see RunBudget).
+    void chargeGrowth() {
+        if (!runtime_.callFrames.empty()) budget_.countGrowth(state_.maps.upper() + 1, state_.workDone);
+    }
 
     ScriptRuntime& runtime_;
     GameState& state_;

@@ -100,6 +100,7 @@ ScriptEngine::ScriptEngine(ScriptContext context)
     : context_(context),
       members_(context.runtime, context.state, budget_, context.services),
       lineBuffers_(MaxNestedRuns + 1) {
+    budget_.setWatch(&context.services);
     registerGeneralNamespaces(*this);
     registerObjectMembers(*this);
 }
@@ -208,7 +209,7 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
     const bool resuming = runtime.resumingFromWait;
     runtime.resumingFromWait = false;
 
-    if (runtime.callFrames.empty()) budget_.refill(context_.state.maps.upper() + 1);
+    if (runtime.callFrames.empty()) budget_.refill(context_.state.maps.upper() + 1, context_.state.workDone);
     // A LERP duration belongs to the run that set it: it neither leaks out of a run that ends right after
     // it nor into a run nested inside the line it applies to.
     const std::int32_t enclosingLerp = runtime.lerpDuration;
@@ -300,6 +301,9 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
                 run.waiting = true;
             }
         }
+    } catch (const RunEnded&) {
+        // The program is to end: the run stops where it is, reporting nothing, and so does every run around it
+        // at its next charge.
     } catch (const std::bad_alloc&) {
         const Error fault(err::OutOfMemory, standardErrorText(err::OutOfMemory));
         run.result = Variant::fromError(fault.number());

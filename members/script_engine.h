@@ -4,7 +4,8 @@
 // STATIC variables back and reports a fault. Also applies one interpolation step for the world update.
 //
 // Nothing here raises to the caller: a fault ends the run with a report in the error log and on screen, and
-// runScript returns the fault's number as an error value.
+// runScript returns the fault's number as an error value. Once the program is to end (the services' watch, see
+// RunBudget), every run stops at its next charge and reports nothing.
 #include <cstdint>
 #include <vector>
 

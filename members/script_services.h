@@ -1,15 +1,18 @@
 #pragma once
 // What scripts need from the application shell: the random source, quitting, the sound switch, music and
-// sample playback, the names of the controls bound to an input action, and the clipboard. The program
+// sample playback, the names of the controls bound to an input action, the clipboard, and whether the program
+// is to end (the run budget's watch, asked now and then while a run works). The program
 // implements it once (app/root/program_script_services.h); each test implements it with a fake that decides every
 // answer. Nothing is optional: a script that draws a number, quits or plays a sound always reaches the shell.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "script/run_budget.h"
+
 namespace yeb {
 
-class ScriptServices {
+class ScriptServices : public RunWatch {
   public:
     virtual float randomDraw() = 0;   // [0, 1), the program's one random source
     virtual void requestQuit() = 0;   // the frame loop ends after the current frame
@@ -22,6 +25,8 @@ class ScriptServices {
     virtual std::u16string controlNamesFor(std::int32_t action) = 0;
     // Replaces the clipboard's content with the text.
     virtual void setClipboardText(std::u16string_view text) = 0;
+    // endRequested (RunWatch): true once the program is asked to end (a termination signal, the window's close
+    // box); from then on every run stops where it is and play ends after the frame.
 
   protected:
     ~ScriptServices() = default;

@@ -1,23 +1,46 @@
 #include "script/run_budget.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 
 namespace yeb {
 
-void RunBudget::refill(std::int32_t mapCount) {
-    left_ = limit_;
+void RunBudget::refill(std::int32_t mapCount, std::int64_t workDone) {
+    // The units to the next look at the watch carry over from run to run, so that a frame of many short runs
+    // looks as often as one long run; a run that ended on a look (its budget spent) starts a whole stretch.
+    const std::int64_t toWatch = left_ > 0 ? std::min(left_, WatchUnits) : WatchUnits;
+    left_ = ended_ ? -1 : std::min(limit_, toWatch);
+    reserve_ = ended_ ? 0 : limit_ - left_;
     textCharacters_ = 0;
     mapsCounted_ = mapCount;
+    workCounted_ = workDone;
     spentOn_ = LineBudgetMessage;
 }
 
 void RunBudget::spend(std::int64_t units, const char16_t* message) {
-    if (left_ >= 0) {
+    if (ended_) throw RunEnded{};
+    if (left_ < 0) raise(err::Custom, spentOn_);
+    if (left_ >= units) {
         left_ -= units;
-        if (left_ >= 0) return;
-        spentOn_ = message;
+        return;
     }
-    raise(err::Custom, spentOn_);
+    const std::int64_t remaining = left_ - units + reserve_;
+    // Past a stretch of WatchUnits, or past the budget.
+    if (watch_ != nullptr && watch_->endRequested()) {
+        ended_ = true;
+        left_ = -1;
+        reserve_ = 0;
+        throw RunEnded{};
+    }
+    if (remaining < 0) {
+        left_ = remaining;
+        reserve_ = 0;
+        spentOn_ = message;
+        raise(err::Custom, spentOn_);
+    }
+    left_ = std::min(remaining, WatchUnits);
+    reserve_ = remaining - left_;
 }
 
 void RunBudget::chargeText() {
@@ -26,10 +49,12 @@ void RunBudget::chargeText() {
     spend(units, TextBudgetMessage);
 }
 
-void RunBudget::chargeMaps(std::int32_t mapCount) {
-    const std::int64_t added = mapCount - mapsCounted_;
+void RunBudget::chargeGrowth(std::int32_t mapCount, std::int64_t workDone) {
+    const std::int64_t added = std::max(mapCount - mapsCounted_, 0);
+    const std::int64_t work = std::max<std::int64_t>(workDone - workCounted_, 0);
     mapsCounted_ = mapCount;
-    spend(added * MapLoadUnits, MapBudgetMessage);
+    workCounted_ = workDone;
+    spend(added * MapLoadUnits + work, added != 0 ? MapBudgetMessage : WorkBudgetMessage);
 }
 
 }  // namespace yeb

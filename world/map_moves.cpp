@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/name_index.h"
+#include "script/run_budget.h"
 #include "world/boarding.h"
 #include "world/character_steps.h"
 #include "world/lighting.h"
@@ -139,6 +140,7 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
     copy.attackTarget = copy.zoneInside = -1;
     Map& to = maps[toMap];
     to.characters.push_back(std::move(copy));
+    state.workDone += ObjectCopyUnits;
     const auto n = static_cast<std::int32_t>(to.characters.size()) - 1;
     updateCharacterFloor(maps, toMap, n);
     {
@@ -194,6 +196,7 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
     copy.driver = -1;
     Map& to = maps[toMap];
     to.vehicles.push_back(std::move(copy));
+    state.workDone += ObjectCopyUnits;
     const auto n = static_cast<std::int32_t>(to.vehicles.size()) - 1;
     followToMap(state, FollowVehicle, fromMap, vehicle, toMap, n);
     {
@@ -249,6 +252,7 @@ std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32
     }
     Map& to = maps[toMap];
     to.lights.push_back(l);
+    world.state.workDone += ObjectCopyUnits;
     l.name.clear();
     l.on = 0;
     const auto n = static_cast<std::int32_t>(to.lights.size()) - 1;

@@ -1,7 +1,8 @@
 #pragma once
 // Moving characters (with their parties), vehicles (with their drivers) and lights from one loaded map to
 // another. Slots are never removed: the object is appended to the target map as a whole copy and its old
-// slot stays behind retired, a character's holding its new index in spawnIndex.
+// slot stays behind retired, a character's holding its new index in spawnIndex. Each copy adds ObjectCopyUnits
+// to the game state's workDone, which the script run that asked for it is charged.
 #include <cstdint>
 
 #include "world/world_context.h"

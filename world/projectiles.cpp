@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/geometry.h"
+#include "script/run_budget.h"
 #include "world/combat_access.h"
 #include "world/command_word.h"
 #include "world/death.h"
@@ -134,6 +135,7 @@ void spawnProjectiles(const WorldContext& world, std::int32_t itemType, float an
         p.x += h * std::cos(p.angle);
         p.y += h * std::sin(p.angle);
         world.state.maps[map].projectiles.push_back(p);
+        world.state.workDone += AppendUnits;
     }
 }
 

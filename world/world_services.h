@@ -29,7 +29,8 @@ class WorldServices {
     virtual LaidOutText layoutText(std::int32_t font, std::u16string_view text, std::int32_t wrapWidth) = 0;
     virtual void postMessage(std::u16string_view text) = 0;  // a line in the message log
     virtual void logError(std::u16string_view text) = 0;     // a line in the error log and on the screen
-    // Adds or drops the map's cloud and rain particles to match its densities.
+    // Adds or drops the map's cloud and rain particles to match its densities; each particle placed adds
+    // ParticleUnits to the game state's workDone.
     virtual void placeWeather(std::int32_t map) = 0;
 
   protected:

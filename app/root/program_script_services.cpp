@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "base/text.h"
+#include "platform/termination.h"
 
 namespace yeb {
 
@@ -32,6 +33,28 @@ std::u16string ProgramScriptServices::controlNamesFor(std::int32_t action) {
 
 void ProgramScriptServices::setClipboardText(std::u16string_view text) {
     SDL_SetClipboardText(toUtf8(text).c_str());
+}
+
+namespace {
+
+// Whether the queue holds a quit or a window's close, taken in from the window system; nothing is removed.
+bool closeQueued() {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT) == SDL_TRUE) return true;
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i) {
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ProgramScriptServices::endRequested() {
+    if (terminationSignal() == 0 && !closeQueued()) return false;
+    parts_.state.quitRequested = -1;
+    return true;
 }
 
 }  // namespace yeb

@@ -4,6 +4,7 @@
 #include "render/objects/weather.h"
 #include "render/text/glyph_layout.h"
 #include "render/text/message_log_view.h"
+#include "script/run_budget.h"
 
 namespace yeb {
 
@@ -57,9 +58,13 @@ void ProgramWorldServices::logError(std::u16string_view text) {
     parts_.errorLog.write(text, ErrorShown::OnScreen);
 }
 
-// A script that changes a map's clouds or rain spreads them anew from the shared sequence.
+// A script that changes a map's clouds or rain spreads them anew from the shared sequence, and its run is
+// charged for every particle placed.
 void ProgramWorldServices::placeWeather(std::int32_t map) {
-    yeb::placeWeather(parts_.state.maps[map], parts_.data.dynamicObjectTypes, [this] { return parts_.random.draw(); });
+    GameState& state = parts_.state;
+    const std::int32_t placed =
+        yeb::placeWeather(state.maps[map], parts_.data.dynamicObjectTypes, [this] { return parts_.random.draw(); });
+    state.workDone += placed * ParticleUnits;
 }
 
 }  // namespace yeb

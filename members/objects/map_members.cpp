@@ -4,6 +4,7 @@
 #include "members/objects/object_fields.h"
 #include "members/objects/object_members.h"
 #include "members/table_names.h"
+#include "script/run_budget.h"
 #include "script/value_words.h"
 
 namespace yeb {
@@ -44,6 +45,7 @@ void addExplosion(const ScriptContext& context, const MemberCall& call, Map& map
     entry.y = y;
     entry.scaleX = entry.scaleY = entry.scaleZ = scale;
     map.projectiles.push_back(entry);
+    context.state.workDone += AppendUnits;
 }
 
 void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) {
@@ -59,6 +61,7 @@ void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) 
     entry.scaleZ = call.argument(6).toSingle();
     entry.speed = call.argument(7).toSingle();
     map.projectiles.push_back(entry);
+    context.state.workDone += AppendUnits;
 }
 
 void setDensity(const ScriptContext& context, MemberCall& call, std::int32_t index, float& density) {

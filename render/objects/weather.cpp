@@ -13,13 +13,15 @@ bool validLook(const std::vector<DynamicObjectType>& types, std::int32_t look) {
     return look >= 0 && static_cast<std::size_t>(look) < types.size();
 }
 
-// The upper bound a density gives on a map: -1 for none, at most the cap less one.
+// The upper bound a density gives on a map: -1 for none, at most the caps less one.
 std::int32_t lastParticle(const Map& map, float density) {
     if (map.gridWidth < 0 || map.gridHeight < 0) return -1;  // interface maps have no cells
-    const double last = std::nearbyint(
-        (static_cast<double>(map.gridWidth) + 1.0) * density * (static_cast<double>(map.gridHeight) + 1.0) - 1.0);
+    const double columns = static_cast<double>(map.gridWidth) + 1.0;
+    const double rows = static_cast<double>(map.gridHeight) + 1.0;
+    const double last = std::nearbyint(columns * density * rows - 1.0);
     if (!(last >= 0.0)) return -1;
-    return last >= MaxWeatherParticles - 1 ? MaxWeatherParticles - 1 : static_cast<std::int32_t>(last);
+    const double cap = std::min(static_cast<double>(MaxWeatherParticles), columns * rows * MaxWeatherParticlesPerCell);
+    return last >= cap - 1.0 ? static_cast<std::int32_t>(cap - 1.0) : static_cast<std::int32_t>(last);
 }
 
 // Resizes a list to 0..last and returns the first index to place anew; with last -1 only the bound changes.
@@ -61,7 +63,8 @@ std::uint8_t randomFlip(const RandomDraw& draw) {
     return std::nearbyint(draw()) != 0.0f ? 1 : 0;
 }
 
-void placeClouds(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
+// Both return the number of particles placed anew.
+std::int32_t placeClouds(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
     bool anyLook = false;
     for (std::int32_t look : map.cloudLooks) anyLook = anyLook || validLook(types, look);
     const std::int32_t last = anyLook ? lastParticle(map, map.cloudDensity) : -1;
@@ -79,9 +82,10 @@ void placeClouds(Map& map, const std::vector<DynamicObjectType>& types, const Ra
         if (map.cloudRandomFlipH != 0) c.flipX = randomFlip(draw);
         if (map.cloudRandomFlipV != 0) c.flipY = randomFlip(draw);
     }
+    return std::max(last - first + 1, 0);
 }
 
-void placeRain(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
+std::int32_t placeRain(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
     const bool hasLook = validLook(types, map.rainLook);
     const std::int32_t last = hasLook ? lastParticle(map, map.rainDensity) : -1;
     const std::int32_t first = resizeList(map.rainParticles, map.rainParticlesUpper, last);
@@ -93,6 +97,7 @@ void placeRain(Map& map, const std::vector<DynamicObjectType>& types, const Rand
         r.speed = randomSpeed(map.rainSpeedMin, map.rainSpeedMax, draw);
         r.colour = randomTint(map, map.rainAlphaMin, map.rainAlphaMax, draw);
     }
+    return std::max(last - first + 1, 0);
 }
 
 // Whether a look's box about a screen position overlaps the visible screen.
@@ -149,9 +154,9 @@ void drawParticles(FrameContext& frame, const Map& map) {
 
 }  // namespace
 
-void placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
-    placeClouds(map, types, draw);
-    placeRain(map, types, draw);
+std::int32_t placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
+    const std::int32_t clouds = placeClouds(map, types, draw);
+    return clouds + placeRain(map, types, draw);
 }
 
 void drawWeather(FrameContext& frame, std::int32_t mapIndex) {

@@ -13,16 +13,22 @@ namespace yeb {
 
 // No list holds more particles than this, whatever density a script sets: far more than fill any screen.
 inline constexpr std::int32_t MaxWeatherParticles = 262144;
+// Nor more than this many per cell of its map. Every particle over the screen is drawn each frame, a look
+// blended over what lies beneath, and the largest screen shows some two thousand cells: two particles a cell
+// (clouds and rain each) keep a frame within what a software renderer draws in time, where ten made a frame
+// take a third of a second and a script's huge density minutes. The density keeps the value it was given.
+inline constexpr std::int32_t MaxWeatherParticlesPerCell = 2;
 
 // Draws a number uniform in [0, 1) from the program's shared sequence.
 using RandomDraw = std::function<float()>;
 
-// Resizes both lists to round(cells x density - 1) + 1 particles, keeping those already there and placing
+// Resizes both lists to round(cells x density - 1) + 1 particles (within the caps above), keeping those already
+// there and placing
 // the new ones at random, in the draw order the replays rely on. A list without a valid look, or whose count
 // is not positive (NaN included), only has its upper bound set to -1: its records stay, so a list that grows
 // again keeps their animation times and the flips its map does not randomise. Cloud looks below 0 or beyond
-// the table count as none.
-void placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw);
+// the table count as none. Returns the number of particles placed anew.
+std::int32_t placeWeather(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw);
 
 // The layer: fog off when the map has it, the screen vertex format set (and left set for the layers after),
 // then the clouds and the drops that overlap the screen, each list in order, cut to the map's own area on the

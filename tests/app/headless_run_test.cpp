@@ -1129,15 +1129,6 @@ TEST_F(HeadlessRun, ASavedGameIsInflatedOnlyAsFarAsItsRecordsGo) {
     EXPECT_LT(refused - base, static_cast<long>(128 * MiB)) << refused << " against " << base;
 }
 
-// True once the process has its own handler for sig (its signal mask in /proc says it catches it).
-bool catches(pid_t pid, int sig) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) == 0) return ((std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) != 0;
-    }
-    return false;
-}
-
 TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
     for (const int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
@@ -1146,10 +1137,7 @@ TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
         const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "100000000",
                                      "--digest", digest, container.string()},
                                     std::chrono::seconds(120), {}, [sig](pid_t pid) {
-                                        // Bounded: a program that never takes the signal is ended by it.
-                                        for (int wait = 0; wait < 6000 && !catches(pid, sig); ++wait) {
-                                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                                        }
+                                        awaitSignalHandler(pid, sig);
                                         kill(pid, sig);
                                     });
         EXPECT_EQ(code, 128 + sig);

@@ -281,6 +281,23 @@ TEST_F(ScriptEngineTest, HostileLoopsEndWithAReportAndPlayGoesOn) {
     }
 }
 
+// Once the program is to end, a run stops where it is, within the stretch of work between two looks at the
+// watch, and reports nothing; so does the run around it, and every run after it stops at its first line.
+TEST_F(ScriptEngineTest, AnEndOfTheProgramStopsEveryRunSilently) {
+    engine.setRunBudget(DefaultRunBudget);
+    EXPECT_EQ(describe(runSystem(":top\r\nSET n = 1\r\nGOTO top")), "Error -1") << "no end asked: the budget";
+    services.endAsked = true;
+    scriptOf(ScriptOwnerKind::character) = compiled(":top\r\nSET n = n + 1\r\nGOTO top");
+    state.variables = {{u"n", Variant::fromLong(0)}};
+    EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Empty");
+    EXPECT_LE(state.variables[0].value.toLong(), WatchUnits);
+    EXPECT_EQ(scriptOf(ScriptOwnerKind::character).running, 0);
+    EXPECT_TRUE(runtime.callFrames.empty());
+    EXPECT_EQ(describe(runSystem("SET n = 7\r\nReturn(1)")), "Empty");
+    EXPECT_NE(state.variables[0].value.toLong(), 7);
+    EXPECT_EQ(lastError(), toUtf8(LineBudgetMessage)) << "only the first run's fault was reported";
+}
+
 // A run takes its owner's variables as it starts, and keeps its STATIC ones for the owner as it waits, with
 // their texts shared, not copied: long texts cost the run nothing.
 TEST_F(ScriptEngineTest, LongTextsGoIntoARunAndBackForNothing) {

@@ -37,7 +37,7 @@ TEST(RunBudget, ChargesAddUpAndTheFirstOverrunNamesEveryLaterFault) {
     };
     const auto line = [](RunBudget& b) { b.spendLine(); };
     const auto text = [](std::size_t n) { return [n](RunBudget& b) { b.spendText(n); }; };
-    const auto maps = [](std::int32_t n) { return [n](RunBudget& b) { b.countMaps(n); }; };
+    const auto maps = [](std::int32_t n) { return [n](RunBudget& b) { b.countGrowth(n, 0); }; };
     const struct {
         const char* what;
         std::int64_t limit;

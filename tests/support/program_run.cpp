@@ -5,11 +5,29 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <thread>
 
 extern char** environ;
 
 namespace yeb::test {
+namespace {
+
+bool catches(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) return ((std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+void awaitSignalHandler(pid_t pid, int sig) {
+    for (int wait = 0; wait < 6000 && !catches(pid, sig); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 int runBounded(std::vector<std::string> words, std::chrono::seconds limit, const std::filesystem::path& errors,
                const std::function<void(pid_t)>& started, rusage* usage) {

@@ -19,4 +19,8 @@ int runBounded(std::vector<std::string> words, std::chrono::seconds limit = std:
                const std::filesystem::path& errors = {}, const std::function<void(pid_t)>& started = {},
                rusage* usage = nullptr);
 
+// Waits until the process has its own handler for sig (its signal mask in /proc says it catches it), at most a
+// minute: a program that never takes the signal is then ended by it.
+void awaitSignalHandler(pid_t pid, int sig);
+
 }  // namespace yeb::test

@@ -2,7 +2,7 @@
 // The scripts' services for tests: every call that reaches the shell is kept in order ("quit", "music 3",
 // "sample 1"), and each answer is one the test chose. Draws come from draws in order, afterDraws once they run
 // out; sound is on; a control is named by controlNames, "[unassigned]" when it is not there; the clipboard is
-// the text last put on it.
+// the text last put on it; the program is to end once endAsked is set.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -22,6 +22,7 @@ class RecordingScriptServices : public ScriptServices {
     std::map<std::int32_t, std::u16string> controlNames;
     std::u16string clipboard;
     std::vector<std::string> calls;
+    bool endAsked = false;  // what endRequested answers
 
     float randomDraw() override {
         if (draws.empty()) return afterDraws;
@@ -38,6 +39,7 @@ class RecordingScriptServices : public ScriptServices {
         return found == controlNames.end() ? std::u16string(u"[unassigned]") : found->second;
     }
     void setClipboardText(std::u16string_view text) override { clipboard = text; }
+    bool endRequested() override { return endAsked; }
 };
 
 }  // namespace yeb::test

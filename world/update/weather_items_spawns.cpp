@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/name_index.h"
+#include "script/run_budget.h"
 #include "world/spatial_index.h"
 #include "world/update/local_character.h"
 #include "world/update/looks.h"
@@ -118,6 +119,7 @@ void copyTemplate(const WorldContext& world, std::int32_t map, std::int32_t chil
     copy.nonExistent = 0;
     for (Script& script : copy.scripts) script.running = 0;
     characters.push_back(std::move(copy));
+    world.state.workDone += ObjectCopyUnits;
     const auto added = static_cast<std::int32_t>(characters.size()) - 1;
     notePlaced(world, map, IndexedKind::Character, added);
     noteNamed(world.state.maps[map], NamedKind::Character, added);

@@ -113,6 +113,8 @@ TEST(PlaceWeather, CountsFollowTheDensityWithinTheCap) {
         {"not a number", 3, 1, nan, 0},
         {"negative", 3, 1, -3.0f, 0},
         {"a script's huge density", 399, 399, 100.0f, MaxWeatherParticles},
+        {"a script's huge density on a small map: what a frame draws", 47, 39, 1e30f,
+         48 * 40 * MaxWeatherParticlesPerCell},
     };
     for (const Case& c : cases) {
         Map m = weatherMap();
