@@ -132,6 +132,8 @@ struct InterfaceWindows {
     // scripts ask after the visit, whatever the messages' reveal did.
     std::int16_t shopDealMade = 0;
     std::int16_t innStayMade = 0;
+    // -1 while the quit question asks about a restart: Yes then begins the game again rather than ending it.
+    std::int16_t restartAsked = 0;
 
     InterfaceWindow& operator[](InterfaceWindowId id) { return windows.at(static_cast<std::size_t>(id)); }
     const InterfaceWindow& operator[](InterfaceWindowId id) const { return windows.at(static_cast<std::size_t>(id)); }

@@ -198,7 +198,7 @@ void layoutSaveWindows(const Layout& layout) {
     layout.place(Id::quitConfirm, 0, 1.0f, 1.0f, 9, 3);
     quit.entryWidth = 0.0f;
     quit.defaultItem = 1;  // No
-    layout.text(Id::quitConfirm, u"Are you sure you wish to quit?");
+    layout.text(Id::quitConfirm, leavingQuestion(layout.context.windows));
     layout.entries(Id::quitConfirm, {u"Yes", u"No"});
 }
 
@@ -239,6 +239,10 @@ void layoutShopWindows(const Layout& layout, bool fill) {
 }
 
 }  // namespace
+
+std::u16string_view leavingQuestion(const InterfaceWindows& windows) {
+    return windows.restartAsked != 0 ? u"Are you sure you wish to restart?" : u"Are you sure you wish to quit?";
+}
 
 void initBuiltinWindows(const InterfaceContext& context, bool fillContents) {
     const Layout layout{context, context.view.viewLastCellX, context.view.screenHeight / 32};

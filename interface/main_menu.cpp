@@ -4,6 +4,7 @@
 
 #include "base/stored_flag.h"
 #include "data/numeric.h"
+#include "interface/builtin_windows.h"
 #include "interface/screens.h"
 #include "interface/window_text.h"
 #include "interface/window_update.h"
@@ -86,6 +87,14 @@ void openSlotScreen(const InterfaceContext& context, Id id) {
     context.window(Id::partyList).shown = 0;
 }
 
+// Restart throws away all play since the last save as Quit does, so both ask first, in the same box; its answer
+// does what was asked.
+void askBeforeLeaving(const InterfaceContext& context, bool restart) {
+    context.windows.restartAsked = storedFlag(restart);
+    context.window(Id::quitConfirm).glyphs = layoutLine(context.data(), leavingQuestion(context.windows));
+    openSlotScreen(context, Id::quitConfirm);
+}
+
 void runEntry(const InterfaceContext& context, Player& player, std::int32_t entry) {
     switch (entry) {
         case Items:
@@ -99,8 +108,7 @@ void runEntry(const InterfaceContext& context, Player& player, std::int32_t entr
             context.window(Id::partyList).noCursor = 0;
             break;
         case Restart:
-            context.state().restartRequested = -1;
-            context.state().quitRequested = -1;
+            askBeforeLeaving(context, true);
             break;
         case SaveGame:
             openSlotScreen(context, Id::saveSlots);
@@ -109,7 +117,7 @@ void runEntry(const InterfaceContext& context, Player& player, std::int32_t entr
             openSlotScreen(context, Id::loadSlots);
             break;
         case QuitGame:
-            openSlotScreen(context, Id::quitConfirm);
+            askBeforeLeaving(context, false);
             break;
         default:
             break;
@@ -140,14 +148,16 @@ void openMainMenu(const InterfaceContext& context, Player& player) {
     context.state().currentScreen = windowNumber(Id::mainMenu);
     InterfaceWindow& menu = context.window(Id::mainMenu);
     showWindow(menu);
-    menu.selectedItem = menu.defaultItem;
-    menu.cursorRow = static_cast<float>(menu.defaultItem);
     markEntries(context, player);
+    menu.selectedItem = firstFocusableEntry(menu, menu.defaultItem);
+    menu.cursorRow = static_cast<float>(menu.selectedItem);
     InterfaceWindow& money = context.window(Id::moneyBox);
     money.shown = -1;
     money.glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
     fillPartyList(context, player);
     player.menuLatch = -1;
+    // A Return held with the Escape that opened the menu is spent on the opening: it chooses no entry.
+    if (player.actionButton != 0) player.actionLatch = -1;
 }
 
 void runMainMenu(const InterfaceContext& context, Player& player) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/stored_flag.h"
 #include "base/text.h"
 #include "interface/window_text.h"
 #include "render/text/glyph_layout.h"
@@ -40,6 +41,8 @@ void showMessageBox(const InterfaceContext& context, std::u16string_view text,
     box.inputKind = input ? 1 : 0;
     box.inputText = inputText;
     if (!inputText.empty()) box.inputGlyphs = layoutLine(context.data(), inputText);
+    // An offered answer is selected, as the save box offers its slot's name: typing replaces it.
+    box.inputOffered = storedFlag(input && !inputText.empty());
     box.shown = -1;
     WorldServices& services = context.world.services;
     if (services.voiceEnabled()) services.speak(text, SpeakAsyncPurge);

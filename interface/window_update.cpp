@@ -27,11 +27,10 @@ void glide(float& value, float target, float step) {
     }
 }
 
-// The selection after one press; a list with fewer entries than columns could step outside it, so the result
-// is kept inside the list.
-std::int32_t moveSelection(const InterfaceWindow& w, std::int32_t bits, bool& moved, std::int16_t& moveLatch) {
+// The entry one press of the keys in bits moves s to; a list with fewer entries than columns could step outside
+// it, so the result is kept inside the list.
+std::int32_t stepSelection(const InterfaceWindow& w, std::int32_t bits, std::int32_t s) {
     const std::int32_t c = w.columns, upper = w.itemsUpper, n = upper + 1;
-    std::int32_t s = std::clamp(w.selectedItem, 0, upper);
     if ((bits & (UpKey | DownKey)) != 0) {
         if (c > 0 && (bits & UpKey) != 0) {
             s -= c;
@@ -44,14 +43,26 @@ std::int32_t moveSelection(const InterfaceWindow& w, std::int32_t bits, bool& mo
         } else {
             s = (s + 1) % n;
         }
-        moveLatch = -1;
-        moved = true;
-    } else if (c > 0 && (bits & (LeftKey | RightKey)) != 0) {
+    } else {
         s = (bits & LeftKey) != 0 ? (s + upper) % n : (s + 1) % n;
-        moveLatch = -1;
-        moved = true;
     }
     return std::clamp(s, 0, upper);
+}
+
+// The selection after one press. It passes over greyed entries in a menu of words, so a player counting presses
+// lands where the count says; a list of things with icons lets its greyed ones be chosen to read about them. When
+// every other entry is greyed the selection stays.
+std::int32_t moveSelection(const InterfaceWindow& w, std::int32_t bits, bool& moved, std::int16_t& moveLatch) {
+    const std::int32_t s = std::clamp(w.selectedItem, 0, w.itemsUpper);
+    const bool across = w.columns > 0 && (bits & (LeftKey | RightKey)) != 0;
+    if ((bits & (UpKey | DownKey)) == 0 && !across) return s;
+    moveLatch = -1;
+    moved = true;
+    std::int32_t next = stepSelection(w, bits, s);
+    for (std::int32_t tries = 0; tries < w.itemsUpper && next != s && greyedMenuEntry(w, next); ++tries) {
+        next = stepSelection(w, bits, next);
+    }
+    return greyedMenuEntry(w, next) ? s : next;
 }
 
 void animateList(InterfaceWindow& w, float elapsed) {
@@ -102,6 +113,18 @@ void stepNumber(const InterfaceContext& context, InterfaceWindow& w, std::int32_
 }
 
 }  // namespace
+
+bool greyedMenuEntry(const InterfaceWindow& w, std::int32_t entry) {
+    return w.hasIcons == 0 && entry >= 0 && static_cast<std::size_t>(entry) < w.items.size() &&
+           w.items[static_cast<std::size_t>(entry)].disabled != 0;
+}
+
+std::int32_t firstFocusableEntry(const InterfaceWindow& w, std::int32_t from) {
+    for (std::int32_t entry = from; entry <= w.itemsUpper; ++entry) {
+        if (!greyedMenuEntry(w, entry)) return entry;
+    }
+    return from;
+}
 
 Player* localPlayer(GameState& state) {
     const std::int32_t local = state.localPlayer;

@@ -15,6 +15,11 @@ inline constexpr float CursorCellsPerMs = 0.01f;
 // selection or stepped its number. A window number outside the table is false.
 bool updateInterfaceWindow(const InterfaceContext& context, std::int32_t window);
 
+// Whether the entry is greyed in a menu of words (no icons), where it takes no focus.
+bool greyedMenuEntry(const InterfaceWindow& w, std::int32_t entry);
+// The first entry from `from` on that may take the focus; `from` itself when none may.
+std::int32_t firstFocusableEntry(const InterfaceWindow& w, std::int32_t from);
+
 // The player at this machine; none in a game without players.
 Player* localPlayer(GameState& state);
 

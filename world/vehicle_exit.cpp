@@ -97,9 +97,10 @@ void exitVehicle(const WorldContext& world, std::int32_t map, std::int32_t chara
     if (type != nullptr && !atVehicle) {
         const std::optional<Point> side = findExit(world, map, driver, vehicle, *type);
         if (!side) {
-            if (world.services.voiceEnabled()) {
-                world.services.speak(u"There's no way I can get out!", SpeakInterrupting);
-            }
+            // Said on the screen too: with the voice off (its default) the press would seem to do nothing.
+            constexpr std::u16string_view NoWayOut = u"There's no way I can get out!";
+            world.services.postMessage(NoWayOut);
+            if (world.services.voiceEnabled()) world.services.speak(NoWayOut, SpeakInterrupting);
             return;
         }
         exit = *side;

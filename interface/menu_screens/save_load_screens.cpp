@@ -200,6 +200,7 @@ void runQuitConfirm(const InterfaceContext& context) {
     }
     if (!cursorSettled(confirm) || !actionPressed(player)) return;
     if (confirm.selectedItem == 0) {
+        if (context.windows.restartAsked != 0) context.state().restartRequested = -1;
         context.state().quitRequested = -1;
     } else {
         returnToMenu(context);

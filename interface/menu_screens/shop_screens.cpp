@@ -68,7 +68,8 @@ void refreshBuyList(const InterfaceContext& context, const Player& player) {
 }
 
 // One entry per inventory entry, so an entry's index is its inventory index; an unresolved one shows nothing
-// and cannot be chosen.
+// and cannot be chosen. What the shop would pay nothing for (a key, a quest's token) is shown greyed: a sale
+// would only throw it away, and the shop has none to sell back.
 void fillSellList(const InterfaceContext& context, const Player& player) {
     InterfaceWindow& list = context.window(Id::sellList);
     list.items.assign(player.inventory.size(), ListItem{});
@@ -78,7 +79,7 @@ void fillSellList(const InterfaceContext& context, const Player& player) {
         ListItem& entry = list.items[i];
         entry.value = carriedEntry.itemType;
         const ItemType* type = knownItemType(context.data(), carriedEntry.itemType);
-        entry.disabled = storedFlag(type == nullptr);
+        entry.disabled = storedFlag(type == nullptr || priceTimes(type->price, player.sellPriceFactor).scaled <= 0);
         if (type == nullptr) continue;
         entry.glyphs = layoutLine(context.data(), type->name);
         entry.secondGlyphs = layoutLine(context.data(), fromUtf8(std::to_string(carriedEntry.count)));

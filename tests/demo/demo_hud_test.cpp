@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "base/geometry.h"
 #include "data/byte_buffer.h"
@@ -92,7 +93,7 @@ std::vector<HudStep> milestones() {
     steps.push_back({"the items screen", partyKeys().press("Return").wait(20), "10", false});
     steps.push_back(
         {"Ayla's status",
-         partyKeys().press("Escape").wait(10).press("Down", 3).wait(20).press("Return").wait(20).press("Return").wait(
+         partyKeys().press("Escape").wait(10).press("Down", 2).wait(24).press("Return").wait(20).press("Return").wait(
              20),
          "12", false});
     steps.push_back({"Ayla's equipment",
@@ -192,6 +193,24 @@ TEST(DemoHud, CountsTheStonesLeftAndSaysWhenTheSlingIsEmpty) {
         EXPECT_EQ(digestValue(state, *hud + ".field[3]", "value"), expected[i].empty);
     }
     EXPECT_TRUE(matchesReviewed(run.snapshots[2].screen, "the-sling-empty"));
+}
+
+// The purse on the hud as the menus write money, also past what a whole number of cents could count.
+TEST(DemoHud, ShowsThePurseToTheCentHoweverFull) {
+    for (const auto& [money, shown] :
+         {std::pair{"33", "8:\"$33.00\""}, std::pair{"0.05", "8:\"$0.05\""},
+          std::pair{"21474836.48", "8:\"$21474836.48\""}, std::pair{"900000000000.1", "8:\"$900000000000.10\""}}) {
+        SCOPED_TRACE(money);
+        const DemoSourcesCopy copy;
+        ASSERT_TRUE(
+            copy.replace("scripts/new_game.txt", NewGamePlacement, NewGamePlacement + "\nSET Main.Money = " + money));
+        const DemoRun run = playDemo(copy.path, "# pass event\n", {10});
+        ASSERT_EQ(run.snapshots.size(), 1u) << run.lastDigest;
+        const std::string& state = run.snapshots[0].state;
+        const std::optional<std::string> hud = digestPathNamed(state, "map[", "hud");
+        ASSERT_TRUE(hud.has_value()) << "no hud loaded";
+        EXPECT_EQ(digestValue(state, *hud + ".field[1]", "value"), shown);
+    }
 }
 
 }  // namespace

@@ -16,9 +16,10 @@ namespace {
 struct MarketSources {
     DemoSourcesCopy copy;
 
-    MarketSources(int x, int y) {
+    // given: script lines that run after the placement, to hand the party more.
+    MarketSources(int x, int y, const std::string& given) {
         const std::string place = "Char(\"P0\").Position(\"village\", " + std::to_string(x) + ", " + std::to_string(y) +
-                                  ", 0, \"north\")\nSET Char(\"P0\").HP = 9\n" + "SET Char(\"P1\").HP = 12";
+                                  ", 0, \"north\")\nSET Char(\"P0\").HP = 9\n" + "SET Char(\"P1\").HP = 12" + given;
         EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\")." + NewGamePlacement, place));
         EXPECT_TRUE(copy.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
     }
@@ -46,8 +47,9 @@ std::string linePath(const std::string& state, const std::string& path) {
     return line.value_or("no " + head) + (dot == std::string::npos ? "" : path.substr(dot));
 }
 
-void playAndCheck(int x, int y, const std::string& input, const std::vector<Milestone>& milestones) {
-    const MarketSources sources(x, y);
+void playAndCheck(int x, int y, const std::string& input, const std::vector<Milestone>& milestones,
+                  const std::string& given = "") {
+    const MarketSources sources(x, y, given);
     std::vector<std::int64_t> passes;
     for (const Milestone& m : milestones) passes.push_back(m.pass);
     const DemoRun run = playDemo(sources.copy.path, input, passes);
@@ -122,6 +124,44 @@ TEST(DemoMarket, TheShopSellsADraughtAndBuysBackAStone) {
          "market-after-shopping"},
     };
     playAndCheck(384 + 384, 128 + 704, input, milestones);
+}
+
+// The brass key has no price: the shop would pay nothing for it, so its line in the sell list is greyed and
+// neither Return nor the quantity's Return parts the party from it (sold, the gate would stay locked for good).
+TEST(DemoMarket, TheShopDoesNotTakeTheBrassKey) {
+    const std::string input = R"(# pass event
+# Action across the counter, then Sell.
+10 key Return down
+12 key Return up
+60 key Down down
+62 key Down up
+90 key Return down
+92 key Return up
+# Down to the key, below the draughts and the stones, and Return twice: choose it and confirm one.
+130 key Down down
+132 key Down up
+160 key Down down
+162 key Down up
+190 key Return down
+192 key Return up
+230 key Return down
+232 key Return up
+# Back to the stall's menu, then away.
+280 key Escape down
+282 key Escape up
+320 key Escape down
+322 key Escape up
+)";
+    const std::vector<Milestone> milestones = {
+        {8, "a new game before the counter with the key", {{"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"}}, nullptr},
+        {360,
+         "the shop closed, the key still carried and nothing paid",
+         {{"player[0]", "money", "250000"},
+          {"player[0]", "inventory", "1x2/0;4x12/0;0x1/0;"},
+          {"game", "currentScreen", "0"}},
+         nullptr},
+    };
+    playAndCheck(384 + 384, 128 + 704, input, milestones, "\nChar(\"P0\").AddItem(\"Brass key\", 1)");
 }
 
 TEST(DemoMarket, ANightAtTheInnRestoresThePartyForItsFee) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/geometry.h"
 #include "demo_digest.h"
@@ -118,8 +119,8 @@ std::vector<Step> story() {
                      {{"wait[0]", "resumeLine", "2"}},
                      {},
                      "elder-asks-a-name"});
-    steps.push_back({"the offered name rubbed out and Wren typed; the two choices offered",
-                     partyKeys().press("Backspace", 4, 1, 1).type("Wren").wait(3).press("Return").wait(84),
+    steps.push_back({"Wren typed over the offered name, which goes whole; the two choices offered",
+                     partyKeys().wait(8).type("Wren").wait(3).press("Return").wait(84),
                      {{"variable[1]", "name", "TravellerName"}, {"variable[1]", "value", "8:\"Wren\""}},
                      {},
                      "elder-offers-help"});
@@ -299,7 +300,8 @@ std::vector<Step> story() {
                      partyKeys().press("Return").wait(40),
                      {{"game", "currentScreen", "0"}, {"player[0]", "money", "130000"}},
                      {}});
-    // The main menu and the screens behind it. A list takes Return only once its cursor has glided to rest.
+    // The main menu and the screens behind it. A list takes Return only once its cursor has glided to rest; the
+    // cursor passes over the greyed Magic.
     steps.push_back({"Escape opens the main menu over the party and the purse",
                      partyKeys().press("Escape").wait(20),
                      {{"game", "currentScreen", "8"}},
@@ -315,7 +317,7 @@ std::vector<Step> story() {
                      {{"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;6x1/0;7x6/0;"}, {"P0", "stat[0].current", "36"}},
                      {}});
     steps.push_back({"Status: Bram's level, statistics and what he wears",
-                     menuEntry("Down", 3).press("Down").wait(20).press("Return").wait(20),
+                     menuEntry("Down", 2).wait(4).press("Down").wait(20).press("Return").wait(20),
                      {{"game", "currentScreen", "12"}},
                      {},
                      "the-status-screen"});
@@ -345,7 +347,7 @@ std::vector<Step> story() {
                      {{"P0", 26, 28}}});
     steps.push_back(
         {"Load Game: slot 1 loaded back",
-         partyKeys().press("Escape").wait(10).press("Down", 6).wait(30).press("Return").wait(20).press("Return").wait(
+         partyKeys().press("Escape").wait(10).press("Down", 5).wait(34).press("Return").wait(20).press("Return").wait(
              20),
          {{"game", "currentScreen", "21"},
           {"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;7x6/0;2x1/0;"},
@@ -359,7 +361,7 @@ std::vector<Step> story() {
          "the-game-loaded"});
     steps.push_back(
         {"back to the game, then Quit Game from the main menu asks first",
-         partyKeys().press("Return").wait(10).press("Escape").wait(10).press("Down", 7).wait(40).press("Return").wait(
+         partyKeys().press("Return").wait(10).press("Escape").wait(10).press("Down", 6).wait(44).press("Return").wait(
              45),
          {{"game", "currentScreen", "23"}, {"game", "quitRequested", "0"}},
          {{"P0", 26, 26}},
@@ -521,6 +523,95 @@ TEST(DemoPlaythrough, DownFromTheStartAylaStopsAtTheShutGateInSight) {
     ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
     expectMilestones(steps, played);
     EXPECT_GT(fairHairInSight(played.run.snapshots.back()), 20);
+}
+
+// A player counts the menu's Downs by the entries that can be chosen: the greyed Magic takes no focus, so four
+// Downs from Items reach Save Game. Restart, three Downs from Items, asks first as Quit does, offering No; No
+// goes back to the menu, and Yes begins the journey again, the elder hailing the party anew.
+TEST(DemoPlaythrough, TheMenuSkipsGreyedEntriesAndRestartAsksFirst) {
+    std::vector<Step> steps = storyUpTo("the second choice answered, the talk over and its box hidden");
+    const std::vector<Check> noRestart{{"game", "restartRequested", "0"},
+                                       {"variable[0]", "value", "5:3ff0000000000000"}};
+    steps.push_back({"Escape, four Downs and Return: the save slots",
+                     partyKeys().press("Escape").wait(10).press("Down", 4).wait(40).press("Return").wait(20),
+                     {{"game", "currentScreen", "16"}, noRestart[0], noRestart[1]},
+                     {}});
+    steps.push_back({"back to the game; Escape, three Downs and Return: the question",
+                     partyKeys()
+                         .press("Escape")
+                         .wait(10)
+                         .press("Escape")
+                         .wait(10)
+                         .press("Escape")
+                         .wait(10)
+                         .press("Down", 3)
+                         .wait(40)
+                         .press("Return")
+                         .wait(45),
+                     {{"game", "currentScreen", "23"},
+                      {"window[23]", "shows", "Are you sure you wish to restart?"},
+                      noRestart[0],
+                      noRestart[1]},
+                     {}});
+    steps.push_back({"No: back to the menu, nothing thrown away",
+                     partyKeys().press("Return").wait(20),
+                     {{"game", "currentScreen", "8"}, noRestart[0], noRestart[1]},
+                     {}});
+    steps.push_back({"Restart again and Yes: a new journey, the elder not yet met",
+                     partyKeys().press("Return").wait(45).press("Up").wait(20).press("Return").wait(60),
+                     {{"game", "currentScreen", "0"}, {"variable[0]", "value", "3:0"}},
+                     {}});
+    const PlayedSteps played = play(steps);
+    ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+    expectMilestones(steps, played);
+}
+
+// Once the key is taken nothing glints among the reeds: back on the pond's shore the party meets no message.
+TEST(DemoPlaythrough, ThePondIsQuietOnceTheKeyIsTaken) {
+    std::vector<Step> steps = storyUpTo("the brass key picked up below the pond");
+    steps.push_back({"back up onto the shore with the key",
+                     partyKeys().walk("Up", 40).wait(40),
+                     {{"P0", "zoneInside", "0"}, {"interface", "shownWindows", "0"}, {"scripts", "callFrames", "0"}},
+                     {}});
+    const PlayedSteps played = play(steps);
+    ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+    expectMilestones(steps, played);
+}
+
+// Escape and Return pressed on one pass open the menu and nothing more; the next Return chooses Items.
+TEST(DemoPlaythrough, EscapeAndReturnTogetherOnlyOpenTheMenu) {
+    const DemoSourcesCopy copy;
+    ASSERT_TRUE(copy.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
+    const std::string input =
+        "# pass event\n10 key Escape down\n10 key Return down\n14 key Escape up\n"
+        "14 key Return up\n60 key Return down\n64 key Return up\n";
+    const DemoRun run = playDemo(copy.path, input, {50, 90});
+    ASSERT_EQ(run.snapshots.size(), 2u) << run.lastDigest;
+    EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "currentScreen"), "8");
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "10");
+}
+
+// Without the key the gate is the only way south: the wall it stands in is higher than a jump, so a leap at it
+// beside the gate or further along leaves the party north of it.
+TEST(DemoPlaythrough, NoLeapClearsTheWallBesideTheShutGate) {
+    constexpr int WallTop = 34 * CellSize;
+    for (const auto& [aside, pixels] : {std::pair{"Left", 40.0f}, std::pair{"Right", 170.0f}}) {
+        SCOPED_TRACE(aside);
+        std::vector<Step> steps = storyUpTo("the second choice answered, the talk over and its box hidden");
+        steps.push_back({"aside, then Down with a leap at the wall and on",
+                         partyKeys().walk(aside, pixels).leap("Down", 150, 50).wait(60),
+                         {{"map[0].door[0]", "openAmount", "0x0p+0"}},
+                         {}});
+        const PlayedSteps played = play(steps);
+        ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+        expectMilestones(steps, played);
+        for (const char* who : {"P0", "P1"}) {
+            const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, who);
+            ASSERT_TRUE(box) << who;
+            EXPECT_LE(box->bottom, WallTop)
+                << who << " got past the wall: its box is " << box->top << " to " << box->bottom;
+        }
+    }
 }
 
 // The gate from either side, with either traveller leading, in a copy of the demo whose party sets out with the

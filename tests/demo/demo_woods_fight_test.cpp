@@ -308,6 +308,28 @@ TEST(WoodsCartAndPost, AWaitForActionTakesAPressThatReachesNothingInFront) {
     EXPECT_TRUE(waited(190)) << "the press on foot with nothing in front";
 }
 
+// The cart lets its riders out on one side only. Parked with that side against the fence, Action cannot let them
+// out, and the screen says why (the voice, which says it too, is off by default).
+TEST(WoodsCartAndPost, ACartParkedWithItsDoorAtTheFenceSaysWhyNobodyGetsOut) {
+    const DemoSourcesCopy copy;
+    ASSERT_TRUE(copy.replace("maps/woods.json", "\"position\": [344, 120]", "\"position\": [548, 120]"));
+    ASSERT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, "Position(\"woods\", 448, 96, 0, \"east\")"));
+    const std::string input =
+        "# pass event\n10 key Right down\n60 key Right up\n70 key Return down\n74 key Return up\n"
+        "100 key Return down\n104 key Return up\n";
+    const DemoRun run = playDemo(copy.path, input, {65, 90, 110});
+    ASSERT_EQ(run.snapshots.size(), 3u) << run.lastDigest;
+    const auto said = [](const SessionSnapshot& shot) {
+        return shot.state.find("text=\"There's no way I can get out!\"") != std::string::npos;
+    };
+    EXPECT_EQ(digestValue(run.snapshots[0].state, "map[0].vehicle[0]", "driver"), "-1");
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "map[0].vehicle[0]", "driver"), "2") << "Ayla never boarded";
+    EXPECT_FALSE(said(run.snapshots[1]));
+    const SessionSnapshot& after = run.snapshots[2];
+    EXPECT_EQ(digestValue(after.state, "map[0].character[2]", "vehicleIndex"), "0");
+    EXPECT_TRUE(said(after)) << after.state;
+}
+
 // Whether the view of the kept pass holds the whole collision box of the party's leader.
 ::testing::AssertionResult leaderInView(const SessionSnapshot& shot) {
     const auto number = [&](const std::string& path, const char* name) {

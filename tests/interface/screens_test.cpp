@@ -285,11 +285,36 @@ TEST_F(ScreensFixture, DisabledEntriesAndAMovingCursorOnlyTakeThePress) {
     EXPECT_EQ(state.currentScreen, 9);
 }
 
-TEST_F(ScreensFixture, RestartAsksTheLoopToEndAndBeginAgain) {
-    openMenu();
-    choose(4);
-    EXPECT_EQ(state.restartRequested, -1);
-    EXPECT_EQ(state.quitRequested, -1);
+// Restart throws away all play since the last save, as Quit does: both ask first in the same box, each with its
+// own question, and Yes does what was asked (the restart ends the loop to begin again).
+TEST_F(ScreensFixture, RestartAndQuitAskFirstAndYesDoesWhatWasAsked) {
+    NoSaves saves;
+    GameMenuScreens gameScreens{saves};
+    menuScreens.chosen = &gameScreens;
+    struct Case {
+        std::int32_t entry;
+        std::u16string_view question;
+        std::int16_t restart;
+    };
+    for (const Case& c :
+         {Case{4, u"Are you sure you wish to restart?", -1}, Case{7, u"Are you sure you wish to quit?", 0},
+          Case{4, u"Are you sure you wish to restart?", -1}}) {
+        SCOPED_TRACE(c.entry);
+        state.currentScreen = 0;
+        state.restartRequested = state.quitRequested = 0;
+        for (std::int32_t n = 0; n < InterfaceWindowCount; ++n) windows.windows[static_cast<std::size_t>(n)].shown = 0;
+        openMenu();
+        choose(c.entry);
+        ASSERT_EQ(state.currentScreen, windowNumber(Id::quitConfirm));
+        EXPECT_EQ(window(Id::quitConfirm).glyphs, layoutLine(data, c.question));
+        EXPECT_EQ(state.quitRequested, 0);
+        InterfaceWindow& confirm = window(Id::quitConfirm);
+        confirm.selectedItem = 0;  // Yes
+        confirm.cursorRow = 0.0f;
+        press(Action);
+        EXPECT_EQ(state.restartRequested, c.restart);
+        EXPECT_EQ(state.quitRequested, -1);
+    }
 }
 
 // The stat-change message as the world shows it: every line ended by a break, laid out at the width.

@@ -22,13 +22,16 @@ TEST_F(InterfaceFixture, TypingEditsTheMessageBoxLineUpToItsLength) {
     showWindow(window(Id::foundItem));
     InterfaceWindow& slot = window(Id::slotName);
     showWindow(slot);
+    // The offered answer is selected: the first key replaces it whole.
+    EXPECT_EQ(window(Id::messageBox).inputOffered, -1);
     type(*this, "x");
-    EXPECT_EQ(window(Id::messageBox).inputText, u"Annx");
+    EXPECT_EQ(window(Id::messageBox).inputText, u"x");
+    EXPECT_EQ(window(Id::messageBox).inputOffered, 0);
     EXPECT_TRUE(slot.inputText.empty());
     window(Id::foundItem).shown = 0;
     slot.shown = 0;
 
-    type(*this, "\b\bdrea");
+    type(*this, "\bAndrea");
     EXPECT_EQ(window(Id::messageBox).inputText, u"Andrea");
     EXPECT_EQ(window(Id::messageBox).inputGlyphs, codesOf("Andrea"));
     type(*this, "\t\r");  // control keys other than Backspace are ignored

@@ -2,12 +2,14 @@
 // with choices beside a portrait, and the main menu opened by the player. The pictures are written to the
 // test output folder to be looked at; the checks sample the pixels that tell the layers apart.
 #include <cstdlib>
+#include <string_view>
 
 #include "game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
 #include "interface/menu_screens/game_menu_screens.h"
 #include "interface/message_box.h"
+#include "interface/typed_text.h"
 #include "interface/window_drawing.h"
 #include "interface_fixture.h"
 #include "render/device/standing_states.h"
@@ -130,7 +132,8 @@ TEST_F(ScreenshotFixture, MessageBoxWithChoicesBesideAPortrait) {
 // The typed answer stands over its input box: a box drawn after the text would hide what the player types.
 TEST_F(ScreenshotFixture, TheTypedAnswerShowsOverItsInputBox) {
     InterfaceWindow& box = placedMessageBox();
-    showMessageBox(context, u"Name?", {}, true, u"Ayla");
+    showMessageBox(context, u"Name?", {}, true, u"");
+    for (const char key : std::string_view("Ayla")) typeIntoWindow(context, key);
     box.revealClock = Unlimited;
     const Image shot = drawScreen("interface-message-box-input");
 

@@ -61,6 +61,31 @@ INSTANTIATE_TEST_SUITE_P(
         // fewer entries than columns: the rules would leave the list, the selection stays inside it
         MoveCase{2, 3, 1, UpKey, 0}, MoveCase{2, 3, 1, DownKey, 1}, MoveCase{2, 3, 0, UpKey, 1}));
 
+// A greyed entry of a menu of words takes no focus: a press passes over it, wrapping, and stays put when no other
+// entry may be chosen. In a list with icons the greyed entries stay within reach.
+TEST_F(UpdateFixture, APressPassesOverGreyedWordsButNotOverGreyedThings) {
+    struct Case {
+        std::int32_t columns, from, directions;
+        std::vector<std::int32_t> greyed;
+        bool icons;
+        std::int32_t to;
+    };
+    const Case cases[] = {
+        {0, 0, DownKey, {1}, false, 2},          {0, 2, UpKey, {1}, false, 0},   {0, 3, DownKey, {4, 0}, false, 1},
+        {0, 2, DownKey, {0, 1, 3, 4}, false, 2}, {2, 0, DownKey, {2}, false, 4}, {0, 0, DownKey, {1}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.from << " columns " << c.columns);
+        InterfaceWindow& w = list(5, c.columns, c.from);
+        w.hasIcons = c.icons ? -1 : 0;
+        for (const std::int32_t g : c.greyed) w.items[static_cast<std::size_t>(g)].disabled = -1;
+        player().moveLatch = 0;
+        update(c.directions);
+        EXPECT_EQ(w.selectedItem, c.to);
+        w.hasIcons = 0;
+    }
+}
+
 TEST_F(UpdateFixture, SidewaysDoesNothingWithoutColumnsAndAHeldButtonMovesOnce) {
     list(5, 0, 2);
     EXPECT_FALSE(update(LeftKey));

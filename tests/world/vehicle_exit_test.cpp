@@ -88,9 +88,11 @@ TEST_F(VehicleExitTest, NoFreeSideSpeaksOnceAndChangesNothingButTheLatch) {
     EXPECT_EQ(state.players[0].actionLatch, -1);
     EXPECT_EQ(recorder.cameraUpdates, 0);
 
+    // The screen says it every time, voice or none.
     recorder.voice = false;
     exitVehicle(world, 0, -1, car, false);
     EXPECT_EQ(recorder.spoken.size(), 1u);
+    EXPECT_EQ(recorder.messages, std::vector<std::u16string>(2, u"There's no way I can get out!"));
 
     exitVehicle(world, 0, -1, car, true);  // at the vehicle never fails
     EXPECT_EQ(where(driver), (std::pair{100.0f, 100.0f}));
