@@ -1,12 +1,14 @@
 #pragma once
 // The few calls of the operating system that open the game's files and replace a file through a new one,
-// behind one seam so that a test can fail each of them, the one way such a new file is made, and the one way
-// bytes are written to it.
+// behind one seam so that a test can fail each of them, the one way such a file is replaced, and the one way
+// bytes are written to a file.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace yeb {
 
@@ -23,11 +25,36 @@ struct FileCalls {
 // The system's own calls.
 FileCalls systemFileCalls();
 
-// Opens path for writing as a file of its own, the new file a replacement is written to. Whatever stands under
-// the name is removed first (what a killed write left behind, or a link planted there: the link goes, never
-// what it points to), then the file is created exclusively, so that no link is followed, not even one planted
-// in between. The descriptor, or -1 with errno set (a name that could not be cleared fails here).
-int createFreshFile(const FileCalls& calls, const std::filesystem::path& path);
+// A new file beside a target, written by one writer only: "<target>.<pid>.<n><suffix>", the process's id and a
+// count of the process's own temporaries, so that two writers of one target, in one process or in two, never
+// share a file. It is created exclusively (no link is followed; a name something already holds is passed over
+// for the next count, never removed) and locked for as long as it is open.
+struct TemporaryFile {
+    std::filesystem::path path;
+    int descriptor = -1;  // -1 with errno set when no file could be made
+};
+TemporaryFile createTemporaryBeside(const FileCalls& calls, const std::filesystem::path& target,
+                                    std::string_view suffix);
+
+// Removes what writers of target that died left behind: a name of the form above whose process no longer runs
+// and whose lock nobody holds. A live writer's temporary, any other name and what a link leads to are never
+// touched; what cannot be removed stays.
+void removeStrayTemporaries(const FileCalls& calls, const std::filesystem::path& target, std::string_view suffix);
+
+// How a replacement ended: step is empty when it completed, else the step that failed with the system's error
+// number; replaced tells whether the new file had taken the target's name by then.
+struct Replacement {
+    std::string step;
+    int error = 0;
+    bool replaced = false;
+};
+
+// Writes bytes to path, replacing it only once they are all written and synced: the strays of dead writers
+// removed, a temporary beside path (suffix as above) created, written, synced, closed, the folder synced, the
+// temporary renamed over path, then the folder synced again. A step that fails before the rename removes the
+// temporary and leaves path untouched. Raises nothing.
+Replacement replaceFileAtomically(const FileCalls& calls, const std::filesystem::path& path,
+                                  std::span<const std::uint8_t> bytes, std::string_view suffix);
 
 // Writes all of bytes to fd, going on after a signal: 0, or the system's error number of the write that failed
 // (ENOSPC for one that took nothing, which would otherwise be tried for ever).

@@ -1,5 +1,6 @@
 #include "base/message_box.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/text.h"
@@ -39,6 +40,30 @@ MessageAnswer closedAnswer(MessageButtons buttons) {
 MessageAnswer ConsoleMessageBoxes::show(const MessageBoxRequest& request) {
     std::fprintf(stderr, "[%s] %s\n", toUtf8(request.caption).c_str(), toUtf8(request.text).c_str());
     return defaultAnswer(request.buttons);
+}
+
+std::u16string wrapBoxText(std::u16string_view text, std::size_t columns) {
+    columns = std::max<std::size_t>(columns, 1);
+    std::u16string wrapped;
+    wrapped.reserve(text.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        std::u16string_view line = text.substr(start, end - start);
+        const bool crlf = !line.empty() && line.back() == u'\r';
+        if (crlf) line.remove_suffix(1);
+        const std::u16string_view lineBreak = crlf ? u"\r\n" : u"\n";
+        while (line.size() > columns) {
+            const std::size_t blank = line.rfind(u' ', columns);
+            const bool atBlank = blank != std::u16string_view::npos && blank > 0;
+            const std::size_t cut = atBlank ? blank : columns;
+            wrapped.append(line.substr(0, cut)).append(lineBreak);
+            line.remove_prefix(atBlank ? cut + 1 : cut);
+        }
+        wrapped.append(line);
+        if (end == text.size()) return wrapped;
+        wrapped.append(lineBreak);
+        start = end + 1;
+    }
 }
 
 }  // namespace yeb

@@ -39,6 +39,11 @@ MessageAnswer defaultAnswer(MessageButtons buttons);
 // The answer of a box closed without a button: its Cancel where it has one, else its last button.
 MessageAnswer closedAnswer(MessageButtons buttons);
 
+// text with its lines broken at blanks so that none is longer than columns characters (at least 1); a word
+// longer than a line is broken where the line ends. The text's own line breaks ("\r\n" or "\n") are kept, and
+// the breaks made take the form of the line they break. For a box that sizes itself to its longest line.
+std::u16string wrapBoxText(std::u16string_view text, std::size_t columns);
+
 // Writes each box to standard error and answers with the default button.
 class ConsoleMessageBoxes final : public MessageBoxes {
   public:

@@ -1,9 +1,5 @@
 #include "data/ini_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -76,30 +72,14 @@ std::u16string valueOf(std::string_view line) {
                                    fromUtf8(std::strerror(error)) + u")");
 }
 
-// The whole text goes to a temporary file beside the old one, reaches the disk, and only then takes the old
-// one's name: a full disk, a crash or a kill leaves the old file whole. The temporary is made anew, so that
-// neither one a killed write left nor a link planted under its name is written through; one that could not be
-// completed is removed.
+// The whole text goes to a temporary file of its own beside the old one, reaches the disk, and only then takes
+// the old one's name: a full disk, a crash, a kill or another copy of the program writing the same file leaves
+// the old file whole. The new name reaching the disk with its folder is not waited on: a folder that cannot
+// be synced changes nothing.
 void replaceFile(const std::filesystem::path& file, std::string_view text) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    const int out = createFreshFile(systemFileCalls(), temporary);
-    if (out < 0) cannotWrite(temporary, errno);
-    int error =
-        writeAll(systemFileCalls(), out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (error == 0 && ::fsync(out) != 0) error = errno;
-    if (::close(out) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        cannotWrite(file, error);
-    }
-    // The new name itself reaches the disk with its folder; a folder that cannot be synced changes nothing.
-    const int folder = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    const Replacement result = replaceFileAtomically(
+        systemFileCalls(), file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), ".tmp");
+    if (!result.step.empty() && !result.replaced) cannotWrite(file, result.error);
 }
 
 }  // namespace
@@ -122,10 +102,20 @@ IniFile::IniFile(std::string bytes) : bytes_(std::move(bytes)) {
     if (!sections_.empty()) sections_.back().end = lines_.size();
 }
 
+IniFile IniFile::load(const std::filesystem::path& file) {
+    const RegularFile opened(file);
+    if (opened.size() > MaxBytes) {
+        raise(err::PathFileAccess, standardErrorText(err::PathFileAccess) + u" (" + fromPath(file) + u": " +
+                                       toText(static_cast<long long>(opened.size())) + u" bytes, more than the " +
+                                       toText(static_cast<long long>(MaxBytes)) + u" a settings file may hold)");
+    }
+    const std::vector<std::uint8_t> bytes = opened.readAll();
+    return IniFile(std::string(bytes.begin(), bytes.end()));
+}
+
 IniFile IniFile::read(const std::filesystem::path& file) {
     try {
-        const std::vector<std::uint8_t> bytes = readRegularFile(file);
-        return IniFile(std::string(bytes.begin(), bytes.end()));
+        return load(file);
     } catch (const Error&) {
         return {};
     }

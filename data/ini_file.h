@@ -18,9 +18,15 @@ class IniFile {
     IniFile() = default;
     // A file's bytes: lines parted by LF, a CR before it dropped.
     explicit IniFile(std::string bytes);
-    // A file that cannot be read (absent, or a folder, a named pipe or a device in its place) reads as empty:
-    // every key takes its default. The file is read whole, in one piece, no further than its size when opened.
+    // The file at file, read whole, once, no further than its size when opened. Raises as readRegularFile does
+    // (53 when absent, 75 for a folder, a named pipe or a device in its place), and 75 before reading anything
+    // for a file larger than MaxBytes.
+    static IniFile load(const std::filesystem::path& file);
+    // The same, but a file that cannot be read reads as empty: every key takes its default.
     static IniFile read(const std::filesystem::path& file);
+
+    // No settings file comes near this size; a larger one is damage, and reading it would hold the start.
+    static constexpr std::uint64_t MaxBytes = std::uint64_t{1} << 20;
 
     // The key's text (at most 254 characters), or defaultValue when the section or key is absent.
     std::u16string readString(std::u16string_view section, std::u16string_view key,

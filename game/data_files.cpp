@@ -277,8 +277,8 @@ void skipUnusedTable(ByteBuffer& gameInformation) {
 }
 
 // Copies of files from the folder "System" beside the game's folder, for the editor; nothing reads them
-// and every failure is ignored. Only a regular file is copied, and the copy is a new file in place of
-// whatever had its name.
+// and every failure is ignored. Only a regular file is copied, and the copy takes the name whole, as every
+// file the program replaces does.
 void copyFromSystemFolder(const std::filesystem::path& gameFolder, std::initializer_list<const char*> names) {
     const std::filesystem::path systemFolder = gameFolder / ".." / "System";
     const FileCalls calls = systemFileCalls();
@@ -289,10 +289,7 @@ void copyFromSystemFolder(const std::filesystem::path& gameFolder, std::initiali
         } catch (const std::exception&) {
             continue;
         }
-        const int fd = createFreshFile(calls, gameFolder / name);
-        if (fd < 0) continue;
-        writeAll(calls, fd, bytes);
-        calls.close(fd);
+        replaceFileAtomically(calls, gameFolder / name, bytes, ".tmp");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -69,6 +70,16 @@ Shown showWatchingSignals(const SDL_MessageBoxData& data) {
     return box.get();
 }
 
+// SDL's box takes the width of its longest line and never wraps one: its lines are broken to fit the screen,
+// taking each character as wide as the widest glyph of the box's font, beside the box's margins and icon.
+constexpr int BoxGlyphWidth = 10, BoxSurround = 120, AssumedScreenWidth = 640;
+
+std::size_t screenColumns() {
+    SDL_DisplayMode mode{};
+    const int width = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 ? mode.w : AssumedScreenWidth;
+    return static_cast<std::size_t>(std::max(width - BoxSurround, BoxGlyphWidth) / BoxGlyphWidth);
+}
+
 }  // namespace
 
 MessageAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
@@ -84,7 +95,7 @@ MessageAnswer SdlMessageBoxes::show(const MessageBoxRequest& request) {
         buttons.push_back({flags, static_cast<int>(i), choices[i].caption});
     }
     const std::string title = toUtf8(request.caption);
-    const std::string text = toUtf8(request.text);
+    const std::string text = toUtf8(wrapBoxText(request.text, screenColumns()));
     const SDL_MessageBoxData data{
         flagsOf(request.icon), parent_, title.c_str(), text.c_str(), static_cast<int>(buttons.size()),
         buttons.data(),        nullptr};

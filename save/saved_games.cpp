@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/regular_file.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
@@ -276,18 +277,73 @@ std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameS
     return framer.finish();
 }
 
+namespace {
+
+std::u16string sourceOf(const std::filesystem::path& path) {
+    return fromUtf8(path.filename().string());
+}
+
+// Runs the steps of a load of source, turning what stops them into the load's result.
+template <class Steps>
+LoadResult asLoad(const std::u16string& source, Steps&& steps) {
+    try {
+        steps();
+    } catch (const Error& e) {
+        // Every failure names the file, whichever part of the load found it.
+        const bool named = e.description().find(source) != std::u16string::npos;
+        return {e.number(), named ? e.description() : source + u": " + e.description()};
+    } catch (const std::bad_alloc&) {
+        return {err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (" + source + u")"};
+    }
+    return {};
+}
+
+// What the load that checks a save asks of the services: nothing. It shows no loading picture, prepares no
+// tiles for the renderer and spreads no weather, so that the running game neither sees it nor draws from its
+// random sequence for it; none of these can refuse a file.
+class CheckingServices final : public SavedGameServices, public LoadingScreenCalls {
+  public:
+    float randomDraw() override { return 0.0f; }
+    LoadingScreenCalls& loadingScreen() override { return *this; }
+    void playMusic(std::int32_t) override {}
+    void prepareTiles(Maps&, std::int32_t) override {}
+    void makeIconTextures(GameData&) override {}
+    void setWaitScreen(std::int32_t) override {}
+    void drawLoadingScreen(std::u16string_view) override {}
+};
+
+}  // namespace
+
+LoadResult checkSaveLoadsBack(const SavedGames& games, std::vector<std::uint8_t> file,
+                              const std::filesystem::path& path) {
+    CheckingServices quiet;
+    const SavedGames checking{games.data,      games.state,           games.math,    games.files, games.readers, quiet,
+                              games.fileCalls, games.waitScreenCount, games.rawBound};
+    const std::u16string source = sourceOf(path);
+    return asLoad(source, [&] {
+        InflatedStream raw = savedGameStream(std::move(file), source, savedGameRawLimit(games.rawBound));
+        // Never kept: the running game's information comes back whatever the check found.
+        const InformationGuard guard(games.data);
+        const auto staged = std::make_unique<GameState>();
+        buildStagedGame(checking, raw, source, *staged);
+    });
+}
+
 void saveGame(const SavedGames& games, const std::filesystem::path& path) {
     showLoadingPicture(games, u"Saving game, please wait...");
-    const std::vector<std::uint8_t> file =
+    std::vector<std::uint8_t> file =
         writeFramedSavedGame(games.data, games.state, games.readers, savedGameRawLimit(games.rawBound));
-    replaceFileAtomically(path, file, games.fileCalls);
+    if (const LoadResult check = checkSaveLoadsBack(games, file, path); check.number != 0) {
+        raise(check.number, u"Cannot save " + fromPath(path) + u" (read back): " + check.description);
+    }
+    replaceSaveFile(path, file, games.fileCalls);
     ++games.state.saveCount;
 }
 
 LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) {
-    const std::u16string source = fromUtf8(path.filename().string());
+    const std::u16string source = sourceOf(path);
     std::int32_t restoredMusic = NoRecord;
-    try {
+    const LoadResult result = asLoad(source, [&] {
         showLoadingPicture(games, u"Loading game, please wait...");
         InflatedStream raw =
             savedGameStream(readRegularFile(path, games.fileCalls), source, savedGameRawLimit(games.rawBound));
@@ -301,13 +357,8 @@ LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) 
         std::swap(games.state, *staged);
         guard.keep();
         releaseGame(*staged);
-    } catch (const Error& e) {
-        // Every failure names the file, whichever part of the load found it.
-        const bool named = e.description().find(source) != std::u16string::npos;
-        return {e.number(), named ? e.description() : source + u": " + e.description()};
-    } catch (const std::bad_alloc&) {
-        return {err::OutOfMemory, standardErrorText(err::OutOfMemory) + u" (" + source + u")"};
-    }
+    });
+    if (result.number != 0) return result;
     restoreMusic(games, restoredMusic);
     games.services.makeIconTextures(games.data);
     return {};

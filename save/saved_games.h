@@ -66,16 +66,24 @@ std::vector<std::uint8_t> writeSavedGameStream(const GameData& data, const GameS
 std::vector<std::uint8_t> writeFramedSavedGame(const GameData& data, const GameState& state, const MapServices& readers,
                                                std::uint64_t rawLimit);
 
-// Writes the running game to path, replacing the file there only once the new one is whole and synced. Raises
-// on failure (error 75 naming the path and the system's reason for the file system, -1 for a value no saved
-// form holds, 6 for a game whose stream would pass the limit a load takes) with the slot, the game and its save
-// count unchanged; on success the save count goes up by one.
-void saveGame(const SavedGames& games, const std::filesystem::path& path);
-
 struct LoadResult {
     std::int32_t number = 0;     // 0 loaded; else the error that stopped the load (53: no file at path)
     std::u16string description;  // naming the file and the offset, list, entry or field
 };
+
+// Writes the running game to path, replacing the file there only once the new one is whole, loads back and is
+// synced. Raises on failure (error 75 naming the path and the system's reason for the file system, -1 for a
+// value no saved form holds, 6 for a game whose stream would pass the limit a load takes, and the load's own
+// error, "(read back)", for a file the load would refuse) with the slot, the game and its save count
+// unchanged; on success the save count goes up by one.
+void saveGame(const SavedGames& games, const std::filesystem::path& path);
+
+// Reads file, the bytes a save of path is about to write, as loadGame reads a slot, into a game of its own that
+// is then dropped: the running game is untouched, and the part of its data a load fills is put back. Its tiles
+// and weather are not prepared and nothing is drawn or played, so the running game draws nothing from its
+// random sequence for it. The result is the one loadGame would give for the file.
+LoadResult checkSaveLoadsBack(const SavedGames& games, std::vector<std::uint8_t> file,
+                              const std::filesystem::path& path);
 
 // Replaces the running game by the one saved at path, or leaves it exactly as it was: the saved game is read
 // into a game of its own (the game information of "INTRO.yst", then the saved block, maps, waits and

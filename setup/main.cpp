@@ -1,6 +1,7 @@
 // SetupYeb: unpacks a game shipped as one file and starts its installer.
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,8 @@ class DesktopHost final : public yeb::setup::SetupHost {
 }  // namespace
 
 int main() {
+    // Past a file-size limit an unpacked file's write fails and the setup says so, rather than being ended.
+    std::signal(SIGXFSZ, SIG_IGN);
     DesktopHost host;
     const int code = yeb::setup::runSetup("/proc/self/exe", yeb::setup::temporaryFolder(std::getenv("TMPDIR")), host);
     SDL_Quit();

@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 #include "base/paths.h"
-#include "base/regular_file.h"
 #include "base/text.h"
 
 namespace yeb {
@@ -56,8 +55,7 @@ std::int32_t checkedValue(const std::optional<std::u16string>& text, std::int32_
 SettingsFile readSettingsFile(const std::filesystem::path& file, const ValueReport& report) {
     SettingsFile settings{.name = fromPath(file.filename()), .keys = IniFile(), .read = false};
     try {
-        const std::vector<std::uint8_t> bytes = readRegularFile(file);
-        settings.keys = IniFile(std::string(bytes.begin(), bytes.end()));
+        settings.keys = IniFile::load(file);
         settings.read = true;
     } catch (const Error& e) {
         if (e.number() != err::FileNotFound) report(e.description() + u"; it is not read.");

@@ -1,6 +1,7 @@
 // RunTimeYeb: plays the game in the resource container it is given (DATA.YRC beside the program without one),
 // or runs it headless for tests: offscreen, silent, on a stepped clock with scripted input, leaving the game's
 // state as text.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -44,10 +45,14 @@ constexpr const char* Usage =
 // The exit code of a run that a signal ended (after the game was released), as shells report such ends.
 constexpr int EndedBySignal = 128;
 
-bool writeText(const std::filesystem::path& path, const std::string& text) {
+// Writes one of a headless run's outputs (what: "digest", "trace"); false, once standard error says so, when it
+// could not be written.
+bool writeOutput(const char* what, const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-    return static_cast<bool>(out.flush());
+    if (out.flush()) return true;
+    std::fprintf(stderr, "RunTimeYeb: cannot write the %s %s\n", what, path.string().c_str());
+    return false;
 }
 
 SessionOptions sessionOptions(const CommandLine& line) {
@@ -111,14 +116,11 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     HeadlessPlatform platform(boxes, std::move(headless));
     GameSession session(resources, std::move(options), platform, audio, random, nullptr);
     const PlayEnd end = session.run();
-    if (!line.digestFile.empty() && !writeText(line.digestFile, platform.digest())) {
-        std::fprintf(stderr, "RunTimeYeb: cannot write the digest %s\n", line.digestFile.string().c_str());
-        return 1;
-    }
+    if (!line.digestFile.empty() && !writeOutput("digest", line.digestFile, platform.digest())) return 1;
     if (!line.traceFile.empty()) {
         std::string text;
         for (const std::string& pass : platform.trace()) text += pass + '\n';
-        if (!writeText(line.traceFile, text)) return 1;
+        if (!writeOutput("trace", line.traceFile, text)) return 1;
     }
     if (terminationSignal() != 0) return EndedBySignal + terminationSignal();
     // A caller replaying saved games must be able to tell a game that never started from one that played.
@@ -230,6 +232,9 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
 int main(int argc, char** argv) {
     keepFreedMemoryInHeap();
     watchTerminationSignals();
+    // Past a file-size limit a write fails (EFBIG) as on a full disk, and each writer says so and goes on; the
+    // signal's default would end the program, the running game unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     CommandLine line;
     try {
         line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,6 +1,11 @@
 #include "app/root/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +39,26 @@ void requireFolder(const std::string& option, const std::filesystem::path& folde
     badArguments(option + " needs a folder, and " + folder.string() + " is not one");
 }
 
+// An output file that cannot be written would be found out only once the run has played. Nothing is opened
+// or made here (a named pipe's reader would take the open for the output): a file there must be one the
+// program may write, else the folder it would be made in must be one it may add to.
+void requireWritable(const std::string& option, const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+    if (type == std::filesystem::file_type::directory) {
+        badArguments(option + " needs a file, and " + file.string() + " is a folder");
+    }
+    const bool absent = type == std::filesystem::file_type::not_found;
+    const std::filesystem::path checked = !absent ? file : file.has_parent_path() ? file.parent_path() : ".";
+    int why = 0;
+    if (absent && !std::filesystem::is_directory(checked, error)) {
+        why = error ? error.value() : ENOTDIR;
+    } else if (::faccessat(AT_FDCWD, checked.c_str(), absent ? W_OK | X_OK : W_OK, AT_EACCESS) != 0) {
+        why = errno;
+    }
+    if (why != 0) badArguments(option + " cannot write " + file.string() + ": " + std::strerror(why));
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -41,8 +66,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     bool containerGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        // An empty value names nothing, and would read as the option not given at all.
         const auto value = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size()) badArguments(argument + " needs a value");
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) badArguments(argument + " needs a value");
             return arguments[++i];
         };
         if (argument == "--headless") {
@@ -68,6 +94,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             badArguments("unknown option " + argument);
         } else if (containerGiven) {
             badArguments("only one resource container can be played");
+        } else if (argument.empty()) {
+            badArguments("the resource container needs a name");
         } else {
             line.container = argument;
             containerGiven = true;
@@ -81,6 +109,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (line.headless && line.frames < 0) badArguments("a headless run needs --frames");
     if (line.headless && !containerGiven) badArguments("a headless run needs its resource container");
     if (!line.settingsFolder.empty()) requireFolder("--settings", line.settingsFolder);
+    if (!line.digestFile.empty()) requireWritable("--digest", line.digestFile);
+    if (!line.traceFile.empty()) requireWritable("--trace", line.traceFile);
     return line;
 }
 

@@ -1,15 +1,18 @@
 // Saving and loading a large game against plain zlib over the same raw stream, each pair timed alternately
-// in every iteration: the save (raw stream, compression, write and sync) against compress2 at level 9, the
-// load (read, inflate, staged parse, checks, grids, lighting, swap) against uncompress. The parts are
-// reported apart: serialise and compress for the save, the file as the save makes it (the stream compressed
-// part by part as it is written) and its synced write; inflate, the grids and the lighting for the load (the
-// parse with its checks and the game information is the rest). Each side runs once before it is timed.
+// in every iteration: the save (raw stream, compression, the check that it loads back, write and sync)
+// against compress2 at level 9, the load (read, inflate, staged parse, checks, grids, lighting, swap) against
+// uncompress. The parts are reported apart: serialise and compress for the save, the file as the save makes
+// it (the stream compressed part by part as it is written), the check that it loads back and its synced
+// write; inflate, the grids and the lighting for the load (the parse with its checks and the game information
+// is the rest). And the demo's save (the container the build packs beside the program) against its check
+// alone. Each side runs once before it is timed.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <string>
 
+#include "base/paths.h"
 #include "base/text.h"
 #include "bench/paired_timing.h"
 #include "data/byte_buffer.h"
@@ -17,6 +20,7 @@
 #include "save/file_seam.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
+#include "support/container_game.h"
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
 #include "support/map_file_writer.h"
@@ -185,7 +189,7 @@ void BM_SavedGameParts(benchmark::State& bench) {
     using Clock = std::chrono::steady_clock;
     LargeGame& game = largeGame();
     const MapServices& readers = game.readers;
-    Clock::duration serialise{}, compress{}, framed{}, write{}, inflate{}, grids{}, lighting{};
+    Clock::duration serialise{}, compress{}, framed{}, check{}, write{}, inflate{}, grids{}, lighting{};
     const View view;
     const WorldContext world{game.data, game.state, game.math, readOnlyWorld(), view, noWindows()};
     for (auto _ : bench) {
@@ -200,10 +204,15 @@ void BM_SavedGameParts(benchmark::State& bench) {
         const std::vector<std::uint8_t> saved =
             writeFramedSavedGame(game.data, game.state, readers, savedGameRawLimit());
         const auto t3a = Clock::now();
-        replaceFileAtomically(game.slot, saved, systemFileCalls());
+        if (checkSaveLoadsBack(game.games(game.data, game.state), saved, game.slot).number != 0) {
+            bench.SkipWithError("the save does not load back");
+        }
+        const auto t3c = Clock::now();
+        replaceSaveFile(game.slot, saved, systemFileCalls());
         const auto t3b = Clock::now();
         framed += t3a - t3;
-        write += t3b - t3a;
+        check += t3c - t3a;
+        write += t3b - t3c;
         for (std::int32_t m = 0; m < MapCount; ++m) buildCollisionGrid(game.data, game.state.maps[m]);
         const auto t4 = Clock::now();
         for (std::int32_t m = 0; m < MapCount; ++m)
@@ -220,15 +229,46 @@ void BM_SavedGameParts(benchmark::State& bench) {
     bench.counters["serialise_ms"] = ms(serialise);
     bench.counters["compress_ms"] = ms(compress);
     bench.counters["framed_ms"] = ms(framed);
+    bench.counters["check_ms"] = ms(check);
     bench.counters["write_ms"] = ms(write);
     bench.counters["inflate_ms"] = ms(inflate);
     bench.counters["grids_ms"] = ms(grids);
     bench.counters["lighting_ms"] = ms(lighting);
 }
 
+// The demo's new game with its two maps loaded: its save whole (stream, compression, the check that it loads
+// back, write and sync) against the same save's check alone.
+void BM_DemoSaveAndItsCheck(benchmark::State& bench) {
+    test::TempFolder folder;
+    test::ContainerGame demo(programFolder() / "DATA.YRC", folder.path());
+    const View view;
+    test::StandInMapLoad loads;
+    const test::StandInReaders readers = test::worldReaders();
+    MapLoader loader{demo.resources, WorldContext{demo.data, demo.state, demo.math, readOnlyWorld(), view, noWindows()},
+                     readers, loads, -1};
+    for (const char16_t* map : {u"village", u"woods"}) loadMapByName(loader, map, false);
+    test::StandInSavedGames services;
+    const SavedGames games{demo.data, demo.state, demo.math, demo.files, readers, services};
+    const std::filesystem::path slot = folder.path() / "SAVE0.YSV";
+    const std::int32_t count = demo.state.saveCount;
+    const auto save = [&] {
+        saveGame(games, slot);
+        demo.state.saveCount = count;
+    };
+    const std::vector<std::uint8_t> file = writeFramedSavedGame(demo.data, demo.state, readers, savedGameRawLimit());
+    const auto check = [&] {
+        if (checkSaveLoadsBack(games, file, slot).number != 0) bench.SkipWithError("the save does not load back");
+    };
+    save();
+    check();
+    bench::timeAgainstBaseline(bench, "save", save, "check", check);
+    bench.counters["file_KB"] = static_cast<double>(file.size()) / 1e3;
+}
+
 BENCHMARK(BM_SaveAgainstCompress)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadAgainstUncompress)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SavedGameParts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DemoSaveAndItsCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace yeb

@@ -3,9 +3,11 @@
 // program's start with its menu, as a player without a sound card meets it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include "base/message_box.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
+#include "data/ini_file.h"
 #include "demo_digest.h"
 #include "game/game_information.h"
 #include "save/saved_games.h"
@@ -351,30 +354,41 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsAreRefusedWithAReason) {
     EXPECT_EQ(runProgram("pipe", "pipe.txt"), 2);
 }
 
-// A settings folder that is a file or is not there is refused before anything plays: exit code 2, the reason on
-// standard error, and no digest, where the run once played on defaults.
-TEST_F(HeadlessRun, ASettingsFolderThatIsNoFolderIsRefusedAtOnce) {
+// An argument that names no usable place is refused before anything plays: exit code 2, the reason on standard
+// error, and no digest. A settings folder that is a file, is not there or has an empty name once played on
+// defaults; a trace that could not be written ended the run with 1 and no word, after it had played.
+TEST_F(HeadlessRun, AnArgumentNamingNoUsablePlaceIsRefusedAtOnce) {
     const std::filesystem::path file = folder / "SETTINGS.INI";
     writeText(file, "[Render]\r\nWindowed=-1\r\n");
     const std::filesystem::path missing = folder / "absent";
     struct Case {
-        const char* name;
-        std::filesystem::path settings;
+        const char* option;
+        std::string value;
         std::string reason;
     };
+    const std::filesystem::path lost = missing / "run.out";
+    const std::string noFolder = std::strerror(ENOENT);
     const Case cases[] = {
-        {"a file", file, "RunTimeYeb: --settings needs a folder, and " + file.string() + " is not one\n"},
-        {"missing", missing, "RunTimeYeb: --settings names a folder that does not exist: " + missing.string() + "\n"},
+        {"--settings", file, "--settings needs a folder, and " + file.string() + " is not one"},
+        {"--settings", missing, "--settings names a folder that does not exist: " + missing.string()},
+        {"--settings", "", "--settings needs a value"},
+        {"--trace", lost, "--trace cannot write " + lost.string() + ": " + noFolder},
+        {"--trace", missing.parent_path(), "--trace needs a file, and " + folder.path().string() + " is a folder"},
+        {"--trace", file / "run.out",
+         "--trace cannot write " + (file / "run.out").string() + ": " + std::strerror(ENOTDIR)},
+        {"--digest", lost, "--digest cannot write " + lost.string() + ": " + noFolder},
+        {"--load", "", "--load needs a value"},
+        {"--input", "", "--input needs a value"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
         const std::filesystem::path errors = folder / "errors.txt";
         const std::filesystem::path digest = folder / "refused.digest";
         EXPECT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "4", "--digest",
-                              digest.string(), "--settings", c.settings.string(), container.string()},
+                              digest.string(), c.option, c.value, container.string()},
                              std::chrono::seconds(120), errors),
                   2);
-        EXPECT_TRUE(readText(errors).starts_with(c.reason)) << readText(errors);
+        EXPECT_TRUE(readText(errors).starts_with("RunTimeYeb: " + c.reason + "\n")) << readText(errors);
         EXPECT_FALSE(std::filesystem::exists(digest));
     }
 }
@@ -480,6 +494,47 @@ TEST_F(HeadlessRun, ASaveTooLargeToLoadAgainKeepsTheSlotsPreviousSave) {
               std::string::npos)
         << refused;
     EXPECT_NE(refused.find("Game could not be saved."), std::string::npos);
+}
+
+// A save past the process's file-size limit fails as on a full disk: the limit's signal does not end the
+// program, the player reads that the game could not be saved and why, the slot keeps its previous save and no
+// temporary stays. The error log, already at the limit, says once that it cannot be written, and play goes on.
+// The digest goes through a named pipe, which the limit does not bound.
+TEST_F(HeadlessRun, ASavePastTheFileSizeLimitFailsAsOnAFullDisk) {
+    constexpr rlim_t Limit = 16;
+    const std::filesystem::path settings = folder / "limited";
+    std::filesystem::create_directories(settings);
+    const std::filesystem::path slot = settings / "SAVE0.YSV";
+    writeSave(container, folder.path(), slot);
+    const Bytes previous = readFileBytes(slot);
+    ASSERT_GT(previous.size(), Limit);
+    writeText(program / "ERROR.LOG", std::string(Limit, '-'));
+    writeText(folder / "save.txt", saveIntoFirstSlot());
+    const std::filesystem::path pipe = folder / "limited.digest";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string digest;
+    std::thread reader([&] { digest = readText(pipe); });
+    const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "160", "--seed", "7",
+                                 "--input", (folder / "save.txt").string(), "--digest", pipe.string(), "--settings",
+                                 settings.string(), container.string()},
+                                std::chrono::seconds(120), {}, [](pid_t pid) {
+                                    const rlimit limit{Limit, Limit};
+                                    ::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr);
+                                });
+    // A run that never opened the pipe would leave the reader waiting for a writer: one of ours lets it go.
+    if (const int release = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); release >= 0) ::close(release);
+    reader.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFileBytes(slot), previous);
+    EXPECT_EQ(listing(settings).size(), 1u) << listing(settings)[0];
+    EXPECT_EQ(test::digestValue(digest, "game", "saveCount"), "0");
+    EXPECT_NE(digest.find("Game could not be saved."), std::string::npos);
+    EXPECT_NE(digest.find("text=\"Cannot save " + slot.string() + " (write): File too large\""), std::string::npos)
+        << digest;
+    const std::string notice = "Could not write " + (program / "ERROR.LOG").string() + " (File too large)";
+    EXPECT_NE(digest.find(notice), std::string::npos);
+    EXPECT_EQ(digest.find(notice), digest.rfind(notice)) << "told once";
+    EXPECT_EQ(readText(program / "ERROR.LOG"), std::string(Limit, '-'));
 }
 
 // The start menu's game in this process: a headless session of the container from the saved game the menu's
@@ -683,22 +738,36 @@ TEST_F(HeadlessRun, SettingsValuesWhoseLogCannotBeWrittenAreToldOnce) {
 }
 
 // A settings file that is no regular file: a named pipe, which held the run for ever at its open (no signal
-// ended it), or a link to a device without end, which was read until memory ran out. The run plays on the
-// defaults, and the error log beside the program says which file was not read and why.
+// ended it), or a link to a device without end, which was read until memory ran out; or one larger than any
+// settings file, which was read whole and copied (a size in gigabytes took a minute and twice its size in
+// memory). The run plays on the defaults, and the error log beside the program says which file was not read
+// and why.
 TEST_F(HeadlessRun, ASettingsFileThatIsNoRegularFileIsPassedOverWithAReason) {
     const std::filesystem::path settings = folder / "settings";
     struct Case {
         const char* name;
         const char* file;
         std::function<void(const std::filesystem::path&)> make;
+        std::string reason = "not a regular file";
     };
     const auto pipe = [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); };
     const auto endless = [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); };
+    // Keys the run would take, then comment lines past the bound.
+    const std::uint64_t oversized = IniFile::MaxBytes + 1;
+    const auto large = [oversized](const std::filesystem::path& at) {
+        std::string text = "[Render]\r\nHeight=480\r\n[Main Menu]\r\nVideo Height=480\r\n";
+        text.resize(oversized, ';');
+        writeText(at, text);
+    };
+    const std::string tooLarge = std::to_string(oversized) + " bytes, more than the " +
+                                 std::to_string(IniFile::MaxBytes) + " a settings file may hold";
     const Case cases[] = {
         {"a pipe for DATA.INI", "DATA.INI", pipe},
         {"a device for DATA.INI", "DATA.INI", endless},
         {"a pipe for SETTINGS.INI", "SETTINGS.INI", pipe},
         {"a device for INPUT.INI", "INPUT.INI", endless},
+        {"an oversized SETTINGS.INI", "SETTINGS.INI", large, tooLarge},
+        {"an oversized DATA.INI", "DATA.INI", large, tooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -713,8 +782,8 @@ TEST_F(HeadlessRun, ASettingsFileThatIsNoRegularFileIsPassedOverWithAReason) {
                              std::chrono::seconds(60)),
                   0);
         EXPECT_EQ(test::digestValue(readText(digest), "options", "screenHeight"), "600");
-        EXPECT_EQ(readText(program / "ERROR.LOG"), "Path/File access error (" + (settings / c.file).string() +
-                                                       ": not a regular file); it is not read.\r\n");
+        EXPECT_EQ(readText(program / "ERROR.LOG"), "Path/File access error (" + (settings / c.file).string() + ": " +
+                                                       c.reason + "); it is not read.\r\n");
     }
 }
 

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include "base/error.h"
 
 #include "support/temp_folder.h"
@@ -19,6 +21,14 @@ class IniFileTest : public ::testing::Test {
     std::string contents() {
         const auto bytes = test::readFileBytes(file);
         return std::string(bytes.begin(), bytes.end());
+    }
+    // What the folder holds, sorted: a write leaves no temporary of its own behind.
+    std::vector<std::string> names() {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            found.push_back(entry.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
     }
 
     test::TempFolder folder;
@@ -60,7 +70,7 @@ TEST_F(IniFileTest, WriteCreatesFileSectionAndKeyAndKeepsTheRest) {
     iniWrite(file, u"RENDER", u"width", u"1024");
     EXPECT_EQ(contents(), "[Render]\r\nwidth=1024\r\nHeight=600\r\n[Save]\r\nSlot0=Dungeon \xe9\r\n");
     EXPECT_EQ(iniReadString(file, u"Save", u"Slot0", u""), u"Dungeon \u00e9");
-    EXPECT_FALSE(std::filesystem::exists(folder / "SETTINGS.INI.tmp"));
+    EXPECT_EQ(names(), std::vector<std::string>{"SETTINGS.INI"});
 }
 
 TEST_F(IniFileTest, WriteInsertsNewKeyBeforeTheBlankLinesThatEndASection) {
@@ -117,12 +127,12 @@ TEST_F(IniFileTest, AWriteThatFailsLeavesTheOldFileAndNoTemporary) {
     sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_TRUE(raised);
     EXPECT_EQ(contents(), before);
-    EXPECT_FALSE(std::filesystem::exists(folder / "SETTINGS.INI.tmp"));
+    EXPECT_EQ(names(), std::vector<std::string>{"SETTINGS.INI"});
 
     const std::filesystem::path taken = folder / "TAKEN.INI";
     std::filesystem::create_directories(taken / "inside");  // a folder that no file can replace
     EXPECT_THROW(iniWrite(taken, u"Save", u"Slot0", u"x"), Error);
-    EXPECT_FALSE(std::filesystem::exists(folder / "TAKEN.INI.tmp"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"SETTINGS.INI", "TAKEN.INI"}));
     EXPECT_EQ(iniReadString(taken, u"Save", u"Slot0", u"none"), u"none") << "a folder reads as an empty file";
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "game/game_state_digest.h"
 #include "saved_game_testing.h"
 
 namespace yeb::test {
@@ -86,7 +87,7 @@ TEST_F(AtomicSave, AFailingStepLeavesTheOldSaveTheGameAndItsCount) {
             EXPECT_NE(e.description().find(fromUtf8(std::strerror(c.reason))), std::u16string::npos) << c.what;
         }
         EXPECT_EQ(fileBytes(slot(0)), before) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(partialSavePath(slot(0)))) << c.what;
+        EXPECT_EQ(folderListing(saveFolder), std::vector<std::string>{"SAVE0.YSV"}) << c.what;
         EXPECT_EQ(game.state.saveCount, count) << c.what;
         Game loaded;
         startGame(loaded);
@@ -116,8 +117,8 @@ TEST_F(AtomicSave, ASaveTheLoadWouldRefuseIsNotWritten) {
                                                std::to_string(rawSize - 1) + " bytes, more than a saved game may hold");
     }
     EXPECT_EQ(fileBytes(slot(0)), before);
-    EXPECT_FALSE(std::filesystem::exists(partialSavePath(slot(0))));
     EXPECT_EQ(game.state.saveCount, count);
+    EXPECT_EQ(folderListing(saveFolder), std::vector<std::string>{"SAVE0.YSV"});
 
     saving.rawBound = rawSize;
     saveGame(saving, slot(0));
@@ -131,23 +132,111 @@ TEST_F(AtomicSave, ASaveTheLoadWouldRefuseIsNotWritten) {
     EXPECT_EQ(loadGame(loading, slot(0)).number, err::OutOfMemory);
 }
 
-// A folder where the save writes its partial file stops the save; the reason names that folder, since the slot
-// itself is not what is in the way.
-TEST_F(AtomicSave, AFolderInThePartialFilesPlaceIsNamed) {
+// A save whose file the load would refuse is not written: here a character names a vehicle its map does not
+// have, which the writer stores as it stands and the load's checks refuse. The refusal says why, and the slot,
+// the game, its data and its save count stay as they were.
+TEST_F(AtomicSave, ASaveTheLoadRefusesLeavesTheSlotTheGameAndItsData) {
     Game game;
     startGame(game);
     saveGame(games(game), slot(0));
     const Bytes before = fileBytes(slot(0));
-    ASSERT_TRUE(std::filesystem::create_directory(partialSavePath(slot(0))));
+    playGame(game);
+    game.state.maps[0].characters[0].vehicleIndex = 7;
+    const View view;
+    const std::string running = describeGameState(game.data, game.state, view);
     try {
         saveGame(games(game), slot(0));
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.description(), u"Cannot save " + fromUtf8(slot(0).string()) + u" (create " +
-                                       fromUtf8(partialSavePath(slot(0)).string()) + u"): " +
-                                       fromUtf8(std::strerror(EEXIST)));
+        EXPECT_EQ(toUtf8(e.description()),
+                  "Cannot save " + slot(0).string() +
+                      " (read back): SAVE0.YSV: Saved game: maps[0].characters[0].vehicleIndex is 7, "
+                      "which names nothing");
     }
     EXPECT_EQ(fileBytes(slot(0)), before);
+    EXPECT_EQ(describeGameState(game.data, game.state, view), running);
+    EXPECT_EQ(folderListing(saveFolder), std::vector<std::string>{"SAVE0.YSV"});
+}
+
+// A save writes a file of its own beside the slot: what stands under another writer's name (a live writer's
+// file, a folder under the name saves once shared) is passed over and never removed. When the system refuses
+// the new file, the reason names it, since the slot itself is not what is in the way.
+TEST_F(AtomicSave, ASaveWritesAFileOfItsOwnAndNamesItWhenRefused) {
+    Game game;
+    startGame(game);
+    const std::string live = "SAVE0.YSV." + std::to_string(getppid()) + ".0.part";
+    writeFileBytes(saveFolder / live, Bytes{1, 2, 3});
+    ASSERT_TRUE(std::filesystem::create_directory(saveFolder / "SAVE0.YSV.part"));
+    saveGame(games(game), slot(0));
+    std::vector<std::string> kept = {"SAVE0.YSV", "SAVE0.YSV.part", live};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(folderListing(saveFolder), kept);
+    EXPECT_EQ(fileBytes(saveFolder / live), (Bytes{1, 2, 3}));
+
+    const Bytes before = fileBytes(slot(0));
+    try {
+        saveGame(games(game, failingAt(Step::create, EACCES)), slot(0));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        const std::string prefix =
+            "Cannot save " + slot(0).string() + " (create " + slot(0).string() + "." + std::to_string(getpid()) + ".";
+        const std::string text = toUtf8(e.description());
+        EXPECT_TRUE(text.starts_with(prefix)) << text;
+        EXPECT_TRUE(text.ends_with(".part): " + std::string(std::strerror(EACCES)))) << text;
+    }
+    EXPECT_EQ(fileBytes(slot(0)), before);
+}
+
+// Two copies of the game saving one slot at once, each holding its new file until the other has written its
+// own: both are told the game was saved, each by its own bytes in the slot, and the slot holds the whole file
+// of one of them.
+TEST_F(AtomicSave, TwoCopiesSavingOneSlotAtOnceEachWriteTheirOwnFile) {
+    Game games2[2];
+    startGame(games2[0]);
+    startGame(games2[1]);
+    playGame(games2[1]);
+    std::vector<Bytes> files;
+    for (const Game& game : games2)
+        files.push_back(writeFramedSavedGame(game.data, game.state, readers, savedGameRawLimit()));
+    ASSERT_NE(files[0], files[1]);
+    const std::filesystem::path ready = folder.path() / "ready";
+    std::filesystem::create_directories(ready);
+    pid_t children[2] = {};
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] != 0) continue;
+        FileCalls calls = systemFileCalls();
+        const FileCalls real = calls;
+        auto waited = std::make_shared<bool>(false);
+        // The first sync is the new file's: the copy says it has written it and waits (bounded) for the other.
+        calls.fsync = [=](int fd) {
+            if (!*waited) {
+                *waited = true;
+                writeFileBytes(ready / std::to_string(getpid()), Bytes{});
+                for (int wait = 0; wait < 1000 && std::distance(std::filesystem::directory_iterator(ready),
+                                                                std::filesystem::directory_iterator()) < 2;
+                     ++wait) {
+                    usleep(10000);
+                }
+            }
+            return real.fsync(fd);
+        };
+        try {
+            saveGame(games(games2[c], calls), slot(0));
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy was not told the game was saved";
+    }
+    const Bytes saved = fileBytes(slot(0));
+    EXPECT_TRUE(saved == files[0] || saved == files[1]);
+    EXPECT_EQ(folderListing(saveFolder), std::vector<std::string>{"SAVE0.YSV"});
 }
 
 TEST_F(AtomicSave, ASaveKilledBeforeTheRenameLeavesTheOldSaveLoadable) {
@@ -174,13 +263,16 @@ TEST_F(AtomicSave, ASaveKilledBeforeTheRenameLeavesTheOldSaveLoadable) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(fileBytes(slot(0)), before);
-    // The leftover is ignored by a load and removed by the next save of the slot.
-    EXPECT_TRUE(std::filesystem::exists(partialSavePath(slot(0))));
+    // The leftover is ignored by a load and removed by the next save of the slot, its writer having ended.
+    const std::vector<std::string> left = folderListing(saveFolder);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[1].starts_with("SAVE0.YSV." + std::to_string(child) + ".") && left[1].ends_with(".part"))
+        << left[1];
     Game loaded;
     startGame(loaded);
     EXPECT_EQ(loadGame(games(loaded), slot(0)).number, 0);
     saveGame(games(game), slot(0));
-    EXPECT_FALSE(std::filesystem::exists(partialSavePath(slot(0))));
+    EXPECT_EQ(folderListing(saveFolder), std::vector<std::string>{"SAVE0.YSV"});
     Game again;
     startGame(again);
     ASSERT_EQ(loadGame(games(again), slot(0)).number, 0);

@@ -35,14 +35,14 @@ Bytes replaced(Bytes raw, const Bytes& from, const Bytes& to) {
 
 class DamagedSave : public SavedGameFixture {
   protected:
-    // The raw stream of the started game, played or not, as the runtime saves it.
+    // The raw stream of the started game, played or not, as the runtime writes it: a change that damages it is
+    // kept, where a save would refuse the file it makes.
     Bytes rawOf(bool played, const std::function<void(Game&)>& change = {}) {
         Game game;
         startGame(game);
         if (played) playGame(game);
         if (change) change(game);
-        saveGame(games(game), slot(3));
-        return rawStreamOf(slot(3));
+        return writeSavedGameStream(game.data, game.state, readers);
     }
 };
 
@@ -101,8 +101,7 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
         Game running;
         startGame(running);
         playGame(running);
-        saveGame(games(running), slot(1));
-        const Bytes before = rawStreamOf(slot(1));
+        const Bytes before = writeSavedGameStream(running.data, running.state, readers);
         calls = {};
 
         const LoadResult result = loadGame(games(running), slot(0));
@@ -120,8 +119,7 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
             << c.what << ": " << toUtf8(result.description);
         EXPECT_TRUE(calls.music.empty()) << c.what;
         EXPECT_EQ(calls.iconRemakes, 0) << c.what;
-        saveGame(games(running), slot(1));
-        EXPECT_EQ(withSaveCount(rawStreamOf(slot(1)), saveCountOf(before)), before) << c.what;
+        EXPECT_EQ(writeSavedGameStream(running.data, running.state, readers), before) << c.what;
     }
 }
 
@@ -145,8 +143,7 @@ TEST_F(DamagedSave, AMapFileThatCannotBeReadStopsTheLoadNamingIt) {
     };
     Game running;
     startGame(running);
-    saveGame(games(running), slot(1));
-    const Bytes before = rawStreamOf(slot(1));
+    const Bytes before = writeSavedGameStream(running.data, running.state, readers);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         store(u"Town.ymp", c.file);
@@ -154,8 +151,7 @@ TEST_F(DamagedSave, AMapFileThatCannotBeReadStopsTheLoadNamingIt) {
         EXPECT_EQ(result.number, c.number);
         EXPECT_NE(result.description.find(c.text), std::u16string::npos) << toUtf8(result.description);
         EXPECT_NE(result.description.find(u"SAVE0.YSV"), std::u16string::npos) << toUtf8(result.description);
-        saveGame(games(running), slot(1));
-        EXPECT_EQ(withSaveCount(rawStreamOf(slot(1)), saveCountOf(before)), before);
+        EXPECT_EQ(writeSavedGameStream(running.data, running.state, readers), before);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "saved_game_testing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -261,6 +262,13 @@ std::int32_t saveCountOf(const Bytes& raw) {
 Bytes withSaveCount(Bytes raw, std::int32_t count) {
     std::memcpy(raw.data() + SaveCountOffset, &count, sizeof(count));
     return raw;
+}
+
+std::vector<std::string> folderListing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace yeb::test

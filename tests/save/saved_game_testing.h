@@ -71,5 +71,7 @@ Bytes rawStreamOf(const std::filesystem::path& file);
 Bytes withSaveCount(Bytes raw, std::int32_t count);
 std::int32_t saveCountOf(const Bytes& raw);
 Bytes fileBytes(const std::filesystem::path& file);
+// The names of what folder holds, sorted: a save leaves nothing of its own beside the slots.
+std::vector<std::string> folderListing(const std::filesystem::path& folder);
 
 }  // namespace yeb::test

@@ -2,6 +2,7 @@
 // stores in memory and in SETTINGS.INI, and the inputs OK refuses.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -264,8 +265,9 @@ TEST(OptionDialogsTest, CancelAndCloseChangeNothingAndBringTheMenuBack) {
     EXPECT_FALSE(std::filesystem::exists(f.folder / "SETTINGS.INI"));
 }
 
-// A link planted in the game folder under the name of OK's temporary file, to a file elsewhere or to none yet:
-// OK writes a file of its own and the link's target is neither written nor made.
+// Links planted in the game folder under names of OK's temporary files (the one name all writers once shared,
+// and the first this process takes), to a file elsewhere or to none yet: OK writes a file of its own, the
+// links' target is neither written nor made, and the links, no file of this writer's, are left as they stand.
 TEST(OptionDialogsTest, OkWritesThroughNoLinkPlantedInTheGameFolder) {
     struct LinkCase {
         int button;
@@ -282,8 +284,10 @@ TEST(OptionDialogsTest, OkWritesThroughNoLinkPlantedInTheGameFolder) {
         const std::filesystem::path target = f.folder / "elsewhere" / "victim";
         std::filesystem::create_directories(target.parent_path());
         if (c.targetExists) std::ofstream(target) << "kept";
-        const std::filesystem::path temporary = f.folder / (std::string(c.file) + ".tmp");
-        std::filesystem::create_symlink(target, temporary);
+        const std::filesystem::path temporaries[] = {
+            f.folder / (std::string(c.file) + ".tmp"),
+            f.folder / (std::string(c.file) + "." + std::to_string(getpid()) + ".0.tmp")};
+        for (const std::filesystem::path& temporary : temporaries) std::filesystem::create_symlink(target, temporary);
         FrontEnd frontEnd(f.context());
         ASSERT_TRUE(frontEnd.open());
         frontEnd.pressMenuButton(c.button);
@@ -296,7 +300,9 @@ TEST(OptionDialogsTest, OkWritesThroughNoLinkPlantedInTheGameFolder) {
             EXPECT_FALSE(std::filesystem::exists(target));
         }
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(f.folder / c.file)));
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+        for (const std::filesystem::path& temporary : temporaries) {
+            EXPECT_TRUE(std::filesystem::is_symlink(temporary)) << temporary;
+        }
     }
 }
 
