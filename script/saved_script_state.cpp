@@ -61,6 +61,7 @@ void writeWaitRecord(ByteBuffer& buffer, const WaitRecord& wait) {
     }
     writeVariables(buffer, wait.frame.localVariables);
     writeVariables(buffer, wait.frame.staticVariables);
+    buffer.appendInt32(wait.waitCharacterMap);
 }
 
 WaitRecord readWaitRecord(ByteBuffer& buffer, std::int32_t version) {
@@ -84,6 +85,7 @@ WaitRecord readWaitRecord(ByteBuffer& buffer, std::int32_t version) {
         frame.localVariables = readVariables(buffer);
         frame.staticVariables = readVariables(buffer);
     }
+    if (version >= SavedWaitCharacterMapFrom) wait.waitCharacterMap = buffer.readInt32();
     return wait;
 }
 
