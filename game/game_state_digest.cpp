@@ -381,7 +381,7 @@ void describeMapLists(StoredRecordSink& sink, const GameData& data, std::int32_t
     const NoMapServices services;
     UnknownIndices unknown;
     const MapContext context{data, services, unknown, &map};
-    FieldDescriber sync(sink, StoredForm{CurrentMapVersion, true});
+    FieldDescriber sync(sink, StoredForm{SavedListsVersion, true});
     const std::string path = mapPath(index);
     describeList(sink, sync, path, "dynamicObject", map.dynamicObjects, describeDynamicObject, context);
     describeList(sink, sync, path, "door", map.doors, describeDoor, context);

@@ -17,8 +17,10 @@
 #include "game/data_files.h"
 #include "game/game_state_digest.h"
 #include "save/saved_games.h"
+#include "support/recording_world.h"
 #include "support/saved_game_stand_ins.h"
 #include "support/stand_in_readers.h"
+#include "world/death.h"
 
 namespace yeb::test {
 namespace {
@@ -268,6 +270,39 @@ TEST(DemoSaveAnywhere, AScriptsSaveUnderTheMessageBoxIsRefused) {
     EXPECT_EQ(digestValue(state, "window[0]", "shown"), "-1");
     EXPECT_EQ(digestValue(state, "wait[0].frame", "map"), "0") << "the welcome waits on the box";
     EXPECT_EQ(digestValue(state, "wait[1]", "mode"), std::nullopt) << "the new game's script is over";
+}
+
+// The woods' bandit drops a bow and arrows as it dies: each loot item has the drop's pick-up area (64 by 32) and
+// carries no ammunition slot, and a save keeps both as they are (loaded, the bow used to come back with a 48 by 48
+// area and an empty slot of arrows).
+TEST(DemoSaveAnywhere, LootKeepsItsShapeAcrossASave) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const std::int32_t woods = game.loadMap(u"woods");
+    RecordingWorld services;
+    const View view;
+    handleCharacterDeath({game.data, game.state, game.math, services, view, noWindows()}, woods, 0, NoAttacker);
+    const std::vector<MapItem> dropped = game.state.maps[woods].mapItems;
+    ASSERT_FALSE(dropped.empty());
+    const std::filesystem::path file = game.folder / "SAVE0.YSV";
+    const DataFileLoading files{game.resources, entriesFromMemory(game.resources, u"DATA.YRC"), game.folder.path(),
+                                colourLerpOf(game.math), game.messages};
+    StandInSavedGames saved;
+    const StandInReaders readers = worldReaders();
+    const SavedGames games{game.data, game.state, game.math, files, readers, saved};
+    saveGame(games, file);
+    ASSERT_EQ(loadGame(games, file).number, 0);
+    const std::vector<MapItem>& loaded = game.state.maps[woods].mapItems;
+    ASSERT_EQ(loaded.size(), dropped.size());
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const MapItem& item = dropped[i];
+        EXPECT_EQ(item.rect.right - item.rect.left, 2 * LootHalfWidth) << i;
+        EXPECT_EQ(item.rect.bottom - item.rect.top, 2 * LootHalfHeight) << i;
+        EXPECT_EQ(item.items[1].itemType, -1) << i;
+        EXPECT_EQ(loaded[i].rect, item.rect) << i;
+        EXPECT_EQ(loaded[i].items[1], item.items[1]) << i;
+    }
 }
 
 }  // namespace
