@@ -116,13 +116,7 @@ void describeVariables(Writer& out, const std::string& path, const std::vector<S
     }
 }
 
-void describeFrame(Writer& out, const std::string& path, const CallFrame& frame) {
-    out.line(path);
-    out.number("map", frame.map);
-    out.number("relateCharacter", frame.relateCharacter);
-    out.number("relateVehicle", frame.relateVehicle);
-    out.number("relateTurret", frame.relateTurret);
-    out.number("relateItem", frame.relateItem);
+void describeOwnObjects(Writer& out, const CallFrame& frame) {
     out.number("thisZone", frame.thisZone);
     out.number("thisCharacter", frame.thisCharacter);
     out.number("thisVehicle", frame.thisVehicle);
@@ -130,6 +124,17 @@ void describeFrame(Writer& out, const std::string& path, const CallFrame& frame)
     out.number("thisTurret", frame.thisTurret);
     out.number("thisSpawn", frame.thisSpawn);
     out.number("thisItem", frame.thisItem);
+}
+
+// ownObjects: with the frame's own-object indices, which a saved game does not keep.
+void describeFrame(Writer& out, const std::string& path, const CallFrame& frame, bool ownObjects) {
+    out.line(path);
+    out.number("map", frame.map);
+    out.number("relateCharacter", frame.relateCharacter);
+    out.number("relateVehicle", frame.relateVehicle);
+    out.number("relateTurret", frame.relateTurret);
+    out.number("relateItem", frame.relateItem);
+    if (ownObjects) describeOwnObjects(out, frame);
     describeVariables(out, path + ".static", frame.staticVariables);
     describeVariables(out, path + ".local", frame.localVariables);
 }
@@ -140,12 +145,8 @@ void describeScriptValue(Writer& out, const char* name, const ScriptValue& value
     out.value("owner", value.owner);
 }
 
-void describeScripts(Writer& out, const ScriptRuntime& scripts) {
-    out.line("scripts");
-    out.number("callFrames", static_cast<long long>(scripts.callFrames.size()));
-    out.number("resumingFromWait", scripts.resumingFromWait);
-    out.number("lerpDuration", scripts.lerpDuration);
-    out.number("applyingLerp", scripts.applyingLerp);
+// The waits and interpolations, as a saved game keeps them unless ownObjects.
+void describeWaitsAndInterpolations(Writer& out, const ScriptRuntime& scripts, bool ownObjects) {
     for (std::size_t i = 0; i < scripts.waitRecords.size(); ++i) {
         const WaitRecord& wait = scripts.waitRecords[i];
         const std::string path = "wait[" + std::to_string(i) + ']';
@@ -161,7 +162,7 @@ void describeScripts(Writer& out, const ScriptRuntime& scripts) {
         out.number("waitCharacterMap", wait.waitCharacterMap);
         out.number("conditionBits", wait.conditionBits);
         out.number("resumeArgument", wait.resumeArgument);
-        describeFrame(out, path + ".frame", wait.frame);
+        describeFrame(out, path + ".frame", wait.frame, ownObjects);
     }
     for (std::size_t i = 0; i < scripts.lerpRecords.size(); ++i) {
         const LerpRecord& lerp = scripts.lerpRecords[i];
@@ -176,6 +177,15 @@ void describeScripts(Writer& out, const ScriptRuntime& scripts) {
         out.number("elapsedMs", lerp.elapsedMs);
         out.number("durationMs", lerp.durationMs);
     }
+}
+
+void describeScripts(Writer& out, const ScriptRuntime& scripts) {
+    out.line("scripts");
+    out.number("callFrames", static_cast<long long>(scripts.callFrames.size()));
+    out.number("resumingFromWait", scripts.resumingFromWait);
+    out.number("lerpDuration", scripts.lerpDuration);
+    out.number("applyingLerp", scripts.applyingLerp);
+    describeWaitsAndInterpolations(out, scripts, true);
 }
 
 void describeEntries(Writer& out, const char* name, const std::vector<InventoryEntry>& entries) {
@@ -410,7 +420,7 @@ void describeMapLists(StoredRecordSink& sink, const GameData& data, std::int32_t
     const NoMapServices services;
     UnknownIndices unknown;
     const MapContext context{data, services, unknown, &map};
-    FieldDescriber sync(sink, StoredForm{CurrentMapVersion, true});
+    FieldDescriber sync(sink, StoredForm{SavedListsVersion, true});
     const std::string path = mapPath(index);
     describeList(sink, sync, path, "dynamicObject", map.dynamicObjects, describeDynamicObject, context);
     describeList(sink, sync, path, "door", map.doors, describeDoor, context);
@@ -474,6 +484,14 @@ void describeStoredRecords(StoredRecordSink& sink, const GameData& data, const G
     describeRunningGameRecord(sink, state);
     describeSystemScriptsRecord(sink, data);
     for (std::int32_t m = -1; m <= state.maps.upper(); ++m) describeMapLists(sink, data, m, state.maps[m]);
+}
+
+std::string describeStoredState(const GameData& data, const GameState& state) {
+    Writer out;
+    describeStoredRecords(out, data, state);
+    describeWaitsAndInterpolations(out, state.scripts, false);
+    out.text += '\n';
+    return out.text;
 }
 
 // The records in the order describeStoredRecords tells them, each with what only a running game keeps of it

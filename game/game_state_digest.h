@@ -33,6 +33,10 @@ class StoredRecordSink : public FieldSink {
 // slot -1 on, each in its stored order.
 void describeStoredRecords(StoredRecordSink& sink, const GameData& data, const GameState& state);
 
+// The part of the state a saved game keeps: the stored records as describeStoredRecords tells them, then the
+// waiting scripts and the interpolations as they are saved. A loaded game describes as the game it was saved from.
+std::string describeStoredState(const GameData& data, const GameState& state);
+
 // The stored records as describeStoredRecords tells them, then the state only a running game holds.
 std::string describeGameState(const GameData& data, const GameState& state, const View& view);
 

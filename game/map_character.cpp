@@ -375,7 +375,11 @@ void readNewCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const M
         startState(buffer, c);
     }
     if (context.map != nullptr) {
+        // A saved character gets back the box it had, and with it the flag word it had: whether its box
+        // changed since its last update is the saved game's to say, not the load's.
+        const std::int32_t flags = c.characterFlags;
         context.services.updateCharacterFloor(c, *context.map);
+        if (form.saved) c.characterFlags = flags;
     }
     c.reservedBox = c.collisionBox;
 }

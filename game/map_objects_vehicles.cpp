@@ -28,6 +28,7 @@ constexpr std::int32_t ItemLookVersion = 100308;
 constexpr std::int32_t ItemUnpaddedVersion = 100422;  // older items carry unused bytes
 constexpr std::int32_t ItemShadowVersion = 100425;
 constexpr std::int32_t ItemLookIdVersion = 100422;
+constexpr std::int32_t SavedLootShapeVersion = 100446;
 constexpr std::int32_t ItemCurrencyCountFrom = 100306;  // two versions stored the count as currency
 constexpr std::int32_t ItemCurrencyCountUntil = 100307;
 constexpr std::int32_t ItemCountOneUntil = 100340;  // older items store 0 for one
@@ -174,6 +175,7 @@ void syncMapItem(Sync& sync, M& m, const MapContext& context) {
         const auto running = [](auto clock) { return static_cast<std::int32_t>(clock != 0 ? 1 : 0); };
         sync.template converted<std::uint8_t>("lookClock", m.lookClock, running, running);
     }
+    if (sync.stores(SavedLootShapeVersion)) sync.field("dropped", m.dropped);
 }
 
 template <class Sync, class L>
@@ -277,6 +279,13 @@ void readMapItem(ByteBuffer& buffer, StoredForm form, MapItem& m, const MapConte
     FieldReader sync(buffer, form);
     syncMapItem(sync, m, context);
     if (!sync.stores(ItemCountOneUntil) && m.items[0].count == 0) m.items[0].count = 1;
+    if (m.dropped != 0) {
+        // Loot keeps the shape its drop gave it: the drop hands out no ammunition.
+        m.items[1].itemType = -1;
+        m.rect = sizedRect(buffer, checkedSum(buffer, m.x, -LootHalfWidth), checkedSum(buffer, m.y, -LootHalfHeight),
+                           2 * LootHalfWidth, 2 * LootHalfHeight);
+        return;
+    }
     m.items[1] = ammunitionOf(m.items[0], m.items[1].count, context.data);
     const std::int32_t half = m.look < 0 ? LooseItemHalf : LookItemHalf;
     m.rect = sizedRect(buffer, checkedSum(buffer, m.x, -half), checkedSum(buffer, m.y, -half), 2 * half, 2 * half);

@@ -179,7 +179,13 @@ struct MapItem : ObjectTint, ObjectShadow {
     RecordId lookId;
     std::int32_t lookClock = 0;  // 0 at rest; 1 or more: opened, its look's animation running
     Rect rect;                   // pick-up rectangle
+    // 1: dropped by a dying character, with the loot's own pick-up rectangle and no ammunition slot.
+    std::uint8_t dropped = 0;
 };
+
+// The pick-up rectangle of loot: LootHalfWidth and LootHalfHeight either side of its centre.
+inline constexpr std::int32_t LootHalfWidth = 32;
+inline constexpr std::int32_t LootHalfHeight = 16;
 
 inline constexpr int FlickerSteps = 128;
 

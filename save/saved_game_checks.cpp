@@ -182,7 +182,11 @@ void checkWaits(const Checker& check, const GameData& data, const GameState& sta
         check.range(at(u"relateVehicle"), frame.relateVehicle, map ? sizeOf(map->vehicles) : 0);
         check.range(at(u"relateTurret"), frame.relateTurret, map ? sizeOf(map->turrets) : 0);
         check.range(at(u"relateItem"), frame.relateItem, sizeOf(data.itemTypes));
-        check.range(at(u"waitCharacter"), wait.waitCharacter, characters);
+        // The waited character is looked up on its own map, the frame's in an older save.
+        check.range(at(u"waitCharacterMap"), wait.waitCharacterMap, std::int64_t{state.maps.upper()} + 1,
+                    WaitOnFrameMap);
+        const Map* waited = check.map(waitedCharacterMap(wait));
+        check.range(at(u"waitCharacter"), wait.waitCharacter, waited ? sizeOf(waited->characters) : 0);
     }
 }
 

@@ -22,7 +22,7 @@
 namespace yeb {
 
 // The version of the saved games this runtime writes.
-inline constexpr std::int32_t SavedGameVersion = 100445;
+inline constexpr std::int32_t SavedGameVersion = SavedListsVersion;
 // Saves from this version on hold the running interpolations.
 inline constexpr std::int32_t SavedLerpsFrom = 100427;
 

@@ -11,7 +11,7 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t SavedVersion = CurrentMapVersion;
+constexpr std::int32_t SavedVersion = SavedListsVersion;
 
 template <class Record, class Write>
 void writeList(ByteBuffer& buffer, const std::vector<Record>& list, Write write) {

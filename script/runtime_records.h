@@ -198,8 +198,8 @@ struct WaitRecord {
     std::int32_t resumeArgument = 0;
     CallFrame frame;  // as it was when the run began to wait
 
-    // Run time only: the map of waitCharacter, which need not be the waiting script's (the new game's script
-    // runs on none). WaitOnFrameMap, as a record read from a saved game has it: the frame's map.
+    // The map of waitCharacter, which need not be the waiting script's (the new game's script runs on none).
+    // WaitOnFrameMap: the frame's map, as a record read from a save too old to hold the map has it.
     std::int32_t waitCharacterMap = WaitOnFrameMap;
 };
 

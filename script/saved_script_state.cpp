@@ -55,6 +55,7 @@ void writeWaitRecord(ByteBuffer& buffer, const WaitRecord& wait) {
     }
     writeScriptVariables(buffer, wait.frame.localVariables);
     writeScriptVariables(buffer, wait.frame.staticVariables);
+    buffer.appendInt32(wait.waitCharacterMap);
 }
 
 WaitRecord readWaitRecord(ByteBuffer& buffer, std::int32_t version) {
@@ -78,6 +79,7 @@ WaitRecord readWaitRecord(ByteBuffer& buffer, std::int32_t version) {
         frame.localVariables = readVariables(buffer);
         frame.staticVariables = readVariables(buffer);
     }
+    if (version >= SavedWaitCharacterMapFrom) wait.waitCharacterMap = buffer.readInt32();
     return wait;
 }
 

@@ -15,8 +15,6 @@ namespace {
 
 constexpr float LootAngleStep = SixteenthTurn;
 constexpr float LootRadiusStep = 2.0f;
-constexpr std::int32_t LootHalfWidth = 32;
-constexpr std::int32_t LootHalfHeight = 16;
 constexpr std::int32_t CharacterDiedScript = 8;
 constexpr std::int32_t PartyDefeatedScript = 10;
 constexpr std::int32_t SpawnCompleteEvent = 3;
@@ -50,6 +48,7 @@ void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t characte
         item.look = -1;
         item.color = -1;
         item.face = 1;
+        item.dropped = 1;
         std::vector<MapItem>& items = world.state.maps[map].mapItems;
         items.push_back(item);
         world.state.workDone += AppendUnits;

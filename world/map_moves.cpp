@@ -151,7 +151,8 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
     followToMap(state, FollowCharacter, fromMap, character, toMap, n);
     {
         Character& old = from.characters[static_cast<std::size_t>(character)];
-        old.attackTarget = old.zoneInside = -1;
+        // The slot left behind follows no one, as a saved game reads a slot that is out of the world.
+        old.attackTarget = old.zoneInside = old.followTarget = -1;
         old.name.clear();
         old.nonExistent = 1;
         old.spawnIndex = n;

@@ -4,6 +4,7 @@
 // as text). The session asks it for its clock and message boxes, and tells it when the window opens, when a
 // game run's frames end and when play ends; it never asks which platform it has.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/shell/pass_observer.h"
@@ -23,7 +24,7 @@ struct SessionSnapshot {
     std::uint64_t drawCalls = 0;  // OpenGL draw calls the device has made so far
 };
 
-// What a platform may read of the game the session plays, and the one thing it may ask of it. The program
+// What a platform may read of the game the session plays, and what it may ask of it. The program
 // implements it once (app/root/program_played_game.h).
 class PlayedGame {
   public:
@@ -36,6 +37,10 @@ class PlayedGame {
     virtual SessionSnapshot snapshot() const = 0;
     // Ends the frames after the current pass, as the close box does.
     virtual void requestQuit() = 0;
+    // For a test that saves where it likes: writes the game to file as the save screen does, raising as it does.
+    virtual void save(const std::filesystem::path& file) = 0;
+    // The part of the state a saved game keeps, as text: a game loaded from a save describes as it did there.
+    virtual std::string describeStoredState() const = 0;
 
   protected:
     ~PlayedGame() = default;

@@ -190,7 +190,8 @@ struct GameSession::Parts {
                                   .interface = interface,
                                   .random = random,
                                   .graphics = graphics,
-                                  .settings = options.settings}};
+                                  .settings = options.settings,
+                                  .saves = savedGames}};
 
     // The driver's steps: the devices, the game information, the resources, the frames and the releases.
     ProgramDriverSteps driverSteps{{.platform = platform,

@@ -12,6 +12,10 @@ std::string ProgramPlayedGame::describeState() const {
     return text;
 }
 
+std::string ProgramPlayedGame::describeStoredState() const {
+    return yeb::describeStoredState(parts_.data, parts_.state);
+}
+
 std::string ProgramPlayedGame::describeSettings() const {
     return describeGameRunSettings(parts_.settings);
 }

@@ -58,7 +58,7 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
     badLocal.bytes(bareHead).upperBound(0);
     WaitSpec wait;
     wait.locals = {{u"L", BufferWriter().byte(12).upperBound(0).data()}};
-    writeWaitEntry(badLocal, wait, 100445);
+    writeWaitEntry(badLocal, wait, SavedGameVersion);
     badLocal.upperBound(-1);
     BufferWriter pastEnd;
     pastEnd.bytes(bareHead).upperBound(0x7FFFFFF0).upperBound(-1);

@@ -29,6 +29,7 @@ TEST(SavedScriptState, WaitsAndInterpolationsAreWrittenAsTheirLayoutGivesThem) {
     wait.conditionBits = 2;
     wait.resumeArgument = -9;
     wait.frame.map = 2;
+    wait.waitCharacterMap = 1;
     wait.frame.relateCharacter = -3;
     wait.frame.relateItem = 4;
     wait.frame.thisDoor = 3;  // not saved
@@ -47,12 +48,13 @@ TEST(SavedScriptState, WaitsAndInterpolationsAreWrittenAsTheirLayoutGivesThem) {
     plan.conditionBits = 2;
     plan.resumeArgument = -9;
     plan.frame = {2, -3, -1, -1, 4};
+    plan.waitCharacterMap = 1;
     plan.locals = {{u"Text", BufferWriter().variantString(u"hi").data()}, {u"", BufferWriter().variantLong(1).data()}};
     plan.statics = {{u"N", BufferWriter().variantDouble(2.5).data()},
                     {u"Texts", BufferWriter().variantStringArray({u"a"}).data()},
                     {u"Longs", BufferWriter().variantLongArray({3, -4}).data()}};
     BufferWriter expected;
-    writeWaitEntry(expected, plan, 100445);
+    writeWaitEntry(expected, plan, 100446);
     ByteBuffer out;
     writeWaitRecord(out, wait);
     EXPECT_EQ(out.bytes(), expected.data());
@@ -83,11 +85,12 @@ TEST(SavedScriptState, WaitsAndInterpolationsAreWrittenAsTheirLayoutGivesThem) {
     EXPECT_EQ(lerpOut.bytes(), lerpExpected.data());
 }
 
-TEST(SavedScriptState, WaitsBeforeTheirVariablesWereSavedReadWithNone) {
+TEST(SavedScriptState, OlderWaitsReadWithoutTheirVariablesAndTheirCharactersMap) {
     WaitSpec plan;
     plan.waitMs = 0;
     plan.locals = {{u"L", BufferWriter().variantLong(1).data()}};
-    for (const std::int32_t version : {100425, 100426}) {
+    plan.waitCharacterMap = 3;
+    for (const std::int32_t version : {100425, 100426, 100445, 100446}) {
         BufferWriter stored;
         writeWaitEntry(stored, plan, version);
         ByteBuffer buffer(stored.data(), u"SAVE");
@@ -95,6 +98,7 @@ TEST(SavedScriptState, WaitsBeforeTheirVariablesWereSavedReadWithNone) {
         EXPECT_EQ(buffer.remaining(), 0u) << version;
         EXPECT_EQ(wait.waitCharacter, -1) << version;
         EXPECT_EQ(wait.frame.localVariables.size(), version >= 100426 ? 1u : 0u) << version;
+        EXPECT_EQ(wait.waitCharacterMap, version >= 100446 ? 3 : WaitOnFrameMap) << version;
     }
 }
 
@@ -325,8 +329,8 @@ TEST_F(OldSaves, EachVersionGateReadsWhatTheVersionStored) {
         std::size_t fields;
     };
     const Case cases[] = {
-        {100400, 0, 0, 0}, {100425, 0, 0, 0}, {100426, 1, 0, 0}, {100427, 1, 1, 0},
-        {100432, 1, 1, 0}, {100433, 1, 1, 1}, {100445, 1, 1, 1}, {100500, 1, 1, 1},
+        {100400, 0, 0, 0}, {100425, 0, 0, 0}, {100426, 1, 0, 0}, {100427, 1, 1, 0}, {100432, 1, 1, 0},
+        {100433, 1, 1, 1}, {100445, 1, 1, 1}, {100446, 1, 1, 1}, {100500, 1, 1, 1},
     };
     for (const Case& c : cases) {
         const Bytes raw = partySlotSave(c.version);

@@ -190,6 +190,7 @@ void writeMapItemEntry(BufferWriter& out, const MapItemSpec& s, const MapFormat&
     } else {
         out.byte(static_cast<std::uint8_t>(s.lookClock));
     }
+    if (v >= 100446) out.byte(s.dropped);
 }
 
 void writeLightEntry(BufferWriter& out, const LightSpec& s, const MapFormat& f) {

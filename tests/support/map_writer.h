@@ -154,6 +154,7 @@ struct MapItemSpec {
     std::int32_t experience = 0;
     // Saved games.
     std::int32_t respawnCounter = 0, lookClock = 0;
+    std::uint8_t dropped = 0;  // from 100446
 };
 void writeMapItemEntry(BufferWriter& out, const MapItemSpec& plan, const MapFormat& format);
 

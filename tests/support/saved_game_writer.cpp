@@ -34,6 +34,7 @@ void writeWaitEntry(BufferWriter& out, const WaitSpec& plan, std::int32_t versio
     if (version < 100426) return;
     writeVariables(out, plan.locals);
     writeVariables(out, plan.statics);
+    if (version >= 100446) out.int32(plan.waitCharacterMap);
 }
 
 void writeLerpEntry(BufferWriter& out, const LerpSpec& plan) {

@@ -31,6 +31,7 @@ struct WaitSpec {
     std::array<std::int32_t, 5> frame{-1, -1, -1, -1, -1};  // map, relate character, vehicle, turret, item
     std::vector<StoredVariableSpec> locals;                 // from 100426
     std::vector<StoredVariableSpec> statics;
+    std::int32_t waitCharacterMap = -2;  // from 100446; -2 the frame's map
 };
 void writeWaitEntry(BufferWriter& out, const WaitSpec& plan, std::int32_t version);
 

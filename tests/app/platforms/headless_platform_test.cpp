@@ -20,6 +20,8 @@ class CountedGame final : public PlayedGame {
     std::string describeSettings() const override { return "settings\n"; }
     SessionSnapshot snapshot() const override { return {}; }
     void requestQuit() override {}
+    void save(const std::filesystem::path&) override {}
+    std::string describeStoredState() const override { return {}; }
 
     mutable int stateTexts = 0;
 };

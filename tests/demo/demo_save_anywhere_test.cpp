@@ -1,0 +1,309 @@
+// Saves made anywhere in play load back as the game they were made from. The demo, and a copy whose scripts wait
+// in every way a script can, are played headless by seeded random keys and saved between passes; each save is
+// loaded into objects of its own, and the part of the state a saved game keeps must read as it did at the save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "app/platforms/headless_platform.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "demo_digest.h"
+#include "demo_testing.h"
+#include "game/data_files.h"
+#include "game/game_state_digest.h"
+#include "save/saved_games.h"
+#include "support/recording_world.h"
+#include "support/saved_game_stand_ins.h"
+#include "support/stand_in_readers.h"
+#include "world/death.h"
+
+namespace yeb::test {
+namespace {
+
+// One save made during play: the stored part of the state at the save, or why the save failed.
+struct PassSave {
+    std::int64_t pass = 0;
+    std::filesystem::path file;
+    std::string stored;
+    std::string failure;
+};
+
+// The headless platform, saving the game at the head of each of the given passes into the folder.
+class SavingPlatform final : public SessionPlatform, private PassObserver {
+  public:
+    SavingPlatform(MessageBoxes& boxes, HeadlessOptions options, std::vector<std::int64_t> savePasses,
+                   std::filesystem::path folder)
+        : inner_(boxes, std::move(options)), savePasses_(std::move(savePasses)), folder_(std::move(folder)) {}
+
+    Clock& clock() override { return inner_.clock(); }
+    MessageBoxes& boxes() override { return inner_.boxes(); }
+    PassObserver& open(Window& window, PlayedGame& game) override {
+        game_ = &game;
+        next_ = &inner_.open(window, game);
+        return *this;
+    }
+    void framesEnded(const PlayedGame& game) override { inner_.framesEnded(game); }
+    void playEnded(const PlayedGame& game) override { inner_.playEnded(game); }
+
+    const HeadlessPlatform& headless() const { return inner_; }
+    std::vector<PassSave> saves;
+
+  private:
+    void beforePass(std::uint32_t pass) override {
+        if (std::find(savePasses_.begin(), savePasses_.end(), pass) != savePasses_.end()) {
+            PassSave& save = saves.emplace_back();
+            save.pass = pass;
+            save.file = folder_ / ("pass-" + std::to_string(pass) + ".YSV");
+            try {
+                game_->save(save.file);
+                save.stored = game_->describeStoredState();
+            } catch (const Error& e) {
+                save.failure = toUtf8(e.description());
+            }
+        }
+        next_->beforePass(pass);
+    }
+
+    HeadlessPlatform inner_;
+    std::vector<std::int64_t> savePasses_;
+    std::filesystem::path folder_;
+    PlayedGame* game_ = nullptr;
+    PassObserver* next_ = nullptr;
+};
+
+struct SavingRun {
+    std::vector<PassSave> saves;
+    std::string lastDigest;
+};
+
+// Plays the packed game of game for frames passes with input, as DemoGame::play does, saving at savePasses.
+SavingRun playSaving(DemoGame& game, const std::string& input, std::int64_t frames,
+                     std::vector<std::int64_t> savePasses) {
+    SessionOptions options;
+    options.container = game.folder / "DATA.YRC";
+    options.programFolder = game.folder.path();
+    options.gameFolder = game.folder.path();
+    // The smallest screen: what is drawn is no part of a save, and drawing is most of a pass's cost.
+    options.settings.screenWidth = MinimumScreenWidth;
+    options.settings.screenHeight = MinimumScreenHeight;
+    ConsoleMessageBoxes console;
+    std::istringstream script(input);
+    SavingPlatform platform(console, {.input = readInputScript(script), .frames = frames}, std::move(savePasses),
+                            game.folder.path());
+    audio::AudioSystem audio;
+    RandomSource random(2026);
+    GameSession session(game.resources, std::move(options), platform, audio, random, nullptr);
+    session.run();
+    return {std::move(platform.saves), platform.headless().digest()};
+}
+
+// Where two state texts part: the first line that differs, with the pairs of it that differ on each side.
+std::string firstDifference(const std::string& atSave, const std::string& afterLoad) {
+    std::istringstream saved(atSave);
+    std::istringstream loaded(afterLoad);
+    std::string before;
+    std::string after;
+    for (;;) {
+        const bool more = static_cast<bool>(std::getline(saved, before));
+        const bool moreLoaded = static_cast<bool>(std::getline(loaded, after));
+        if (!more && !moreLoaded) return {};
+        if (more == moreLoaded && before == after) continue;
+        std::istringstream left(before);
+        std::istringstream right(after);
+        std::string path;
+        left >> path;
+        right >> path;
+        std::string text = path + ":";
+        std::string a;
+        std::string b;
+        while (static_cast<bool>(left >> a) | static_cast<bool>(right >> b)) {
+            if (a != b) text += " " + a + " (after the load " + b + ")";
+            a.clear();
+            b.clear();
+        }
+        return text;
+    }
+}
+
+// Every save of the run loads into game (packed from the same sources, its own objects) and reads back as it
+// was at the save.
+void expectEverySaveLoadsBack(DemoGame& game, const SavingRun& run) {
+    const DataFileLoading files{game.resources, entriesFromMemory(game.resources, u"DATA.YRC"), game.folder.path(),
+                                colourLerpOf(game.math), game.messages};
+    StandInSavedGames services;
+    const StandInReaders readers = worldReaders();
+    for (const PassSave& save : run.saves) {
+        ASSERT_EQ(save.failure, "") << "pass " << save.pass;
+        const LoadResult loaded =
+            loadGame(SavedGames{game.data, game.state, game.math, files, readers, services}, save.file);
+        ASSERT_EQ(loaded.number, 0) << "pass " << save.pass << ": " << toUtf8(loaded.description);
+        const std::string stored = describeStoredState(game.data, game.state);
+        ASSERT_TRUE(stored == save.stored) << "pass " << save.pass << "\n" << firstDifference(save.stored, stored);
+    }
+}
+
+// Keys a player might press, held for a random while; the same seed gives the same play everywhere.
+std::string randomKeys(std::uint32_t seed, std::int64_t frames) {
+    static const char* const Keys[] = {"Up", "Down", "Left", "Right", "Return", "Return", "Left Shift", "Escape"};
+    std::mt19937 draw(seed);
+    std::string script;
+    for (std::int64_t pass = 2; pass < frames;) {
+        const char* key = Keys[draw() % std::size(Keys)];
+        const std::int64_t held = 1 + static_cast<std::int64_t>(draw() % 30);
+        script += std::to_string(pass) + " key " + key + " down\n";
+        script += std::to_string(pass + held) + " key " + key + " up\n";
+        pass += held + 1 + static_cast<std::int64_t>(draw() % 10);
+    }
+    return script;
+}
+
+std::vector<std::int64_t> everyNth(std::int64_t first, std::int64_t step, std::int64_t last) {
+    std::vector<std::int64_t> passes;
+    for (std::int64_t pass = first; pass <= last; pass += step) passes.push_back(pass);
+    return passes;
+}
+
+// A demo copy whose scripts wait in every way a script can. The new game's script takes the party through the
+// woods to the village, then waits on a pause, a fade, a camera pan, an interpolation, the elder's walk, a
+// pause long enough for the welcome to be answered and a shop; the woods' arrival waits on the scout's walk there, and
+// the village's, after the welcome's message, input and choice boxes, on the scout's walk in the woods: a character of
+// another map.
+struct WaitingSources {
+    DemoSourcesCopy copy;
+
+    WaitingSources() {
+        const std::string waits = R"(Position("woods", 224, 32, 0, "south")
+Char("P0").Position("village", 640, 992, 0, "north")
+Pause(200)
+Screen.Hide("normal", 0, 200)
+Pause(200)
+Screen.Show("normal", 200)
+Pause(200)
+Screen.Pan("village", 640, 800, 300)
+Screen.WaitPan
+Screen.PanReturn(200)
+Screen.WaitPan
+LERP 600
+SET Char("Elder").X = 700
+Char("Elder").Goto("village", 592, 800, 0, "south")
+Char("Elder").WaitMove
+Pause(3000)
+Shop.Show("Wares?", "More?", "Buy", "Sell", "Leave", "Look.", "How many? ", "Fine.", "Sell what?", "How many? ", "Done.", "False", "Stone"))";
+        const std::string scoutWalks =
+            "Char(\"Bandit scout\").Goto(\"woods\", 800, 464, 0, \"south\")\n"
+            "Char(\"Bandit scout\").WaitMove\n";
+        EXPECT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, waits));
+        EXPECT_TRUE(copy.replace("scripts/woods_arrival.txt", "IF Char(\"P0\").Equipment",
+                                 scoutWalks + "IF Char(\"P0\").Equipment"));
+        EXPECT_TRUE(
+            copy.replace("scripts/village_arrival.txt", "ENDIF\nMsgBox.Hide\n", "ENDIF\nMsgBox.Hide\n" + scoutWalks));
+    }
+};
+
+// The kinds of wait a save of the run was made in, as the stored part of the state tells them.
+std::set<std::string> waitsSaved(const SavingRun& run) {
+    std::set<std::string> kinds;
+    for (const PassSave& save : run.saves) {
+        if (save.stored.find("\nlerp[0]") != std::string::npos) kinds.insert("an interpolation");
+        for (int w = 0;; ++w) {
+            const std::string path = "wait[" + std::to_string(w) + ']';
+            const auto field = [&](const char* name) { return digestValue(save.stored, path, name).value_or(""); };
+            if (field("mode").empty()) break;
+            if (field("inputBits") == "1") kinds.insert("a box");
+            if (field("inputBits") == "0" && field("waitMs") != "0") kinds.insert("a time");
+            if (field("conditionBits") == "1") kinds.insert("a screen");
+            if (field("conditionBits") == "2") kinds.insert("a pan");
+            if (field("waitCharacter") == "-1") continue;
+            const std::string map = field("waitCharacterMap");
+            const std::string own = digestValue(save.stored, path + ".frame", "map").value_or("");
+            kinds.insert(map == own || map == "-2" ? "a walk on its map" : "a walk on another map");
+        }
+    }
+    return kinds;
+}
+
+void expectEveryWaitSaved(const SavingRun& run) {
+    const std::set<std::string> all{"an interpolation",     "a box", "a time", "a screen", "a pan", "a walk on its map",
+                                    "a walk on another map"};
+    EXPECT_EQ(waitsSaved(run), all);
+}
+
+TEST(DemoSaveAnywhere, EverySaveOfARandomPlayLoadsBackAsItWas) {
+    constexpr std::int64_t Frames = 1500;
+    // Close together while the scripts wait, sparser in the play after.
+    std::vector<std::int64_t> passes = everyNth(3, 9, 700);
+    for (const std::int64_t pass : everyNth(750, 50, Frames - 1)) passes.push_back(pass);
+    struct Case {
+        const char* what;
+        bool waiting;
+        std::uint32_t seed;
+    };
+    for (const Case& c : {Case{"the demo", false, 7}, Case{"the waiting copy", true, 11}}) {
+        SCOPED_TRACE(c.what);
+        WaitingSources waiting;
+        DemoGame game;
+        game.pack(c.waiting ? waiting.copy.path : DemoSources);
+        game.startNewGame();
+        const SavingRun run = playSaving(game, randomKeys(c.seed, Frames), Frames, passes);
+        ASSERT_EQ(run.saves.size(), passes.size()) << run.lastDigest;
+        expectEverySaveLoadsBack(game, run);
+        if (c.waiting) expectEveryWaitSaved(run);
+    }
+}
+
+// The message box is no part of a saved game, so a script's save under it is refused as the menu refuses one: the
+// save screen does not open, the script goes on, and the box stays for its own script's answer.
+TEST(DemoSaveAnywhere, AScriptsSaveUnderTheMessageBoxIsRefused) {
+    DemoSourcesCopy copy;
+    ASSERT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, NewGamePlacement + "\nMain.Save"));
+    DemoGame game;
+    game.pack(copy.path);
+    const DemoRun run = game.play("", {20});
+    ASSERT_EQ(run.snapshots.size(), 1u) << run.lastDigest;
+    const std::string& state = run.snapshots[0].state;
+    EXPECT_EQ(digestValue(state, "game", "currentScreen"), "0");
+    EXPECT_EQ(digestValue(state, "window[0]", "shown"), "-1");
+    EXPECT_EQ(digestValue(state, "wait[0].frame", "map"), "0") << "the welcome waits on the box";
+    EXPECT_EQ(digestValue(state, "wait[1]", "mode"), std::nullopt) << "the new game's script is over";
+}
+
+// The woods' bandit drops a bow and arrows as it dies: each loot item has the drop's pick-up area (64 by 32) and
+// carries no ammunition slot, and a save keeps both as they are (loaded, the bow used to come back with a 48 by 48
+// area and an empty slot of arrows).
+TEST(DemoSaveAnywhere, LootKeepsItsShapeAcrossASave) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const std::int32_t woods = game.loadMap(u"woods");
+    RecordingWorld services;
+    const View view;
+    handleCharacterDeath({game.data, game.state, game.math, services, view, noWindows()}, woods, 0, NoAttacker);
+    const std::vector<MapItem> dropped = game.state.maps[woods].mapItems;
+    ASSERT_FALSE(dropped.empty());
+    const std::filesystem::path file = game.folder / "SAVE0.YSV";
+    const DataFileLoading files{game.resources, entriesFromMemory(game.resources, u"DATA.YRC"), game.folder.path(),
+                                colourLerpOf(game.math), game.messages};
+    StandInSavedGames saved;
+    const StandInReaders readers = worldReaders();
+    const SavedGames games{game.data, game.state, game.math, files, readers, saved};
+    saveGame(games, file);
+    ASSERT_EQ(loadGame(games, file).number, 0);
+    const std::vector<MapItem>& loaded = game.state.maps[woods].mapItems;
+    ASSERT_EQ(loaded.size(), dropped.size());
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const MapItem& item = dropped[i];
+        EXPECT_EQ(item.rect.right - item.rect.left, 2 * LootHalfWidth) << i;
+        EXPECT_EQ(item.rect.bottom - item.rect.top, 2 * LootHalfHeight) << i;
+        EXPECT_EQ(item.items[1].itemType, -1) << i;
+        EXPECT_EQ(loaded[i].rect, item.rect) << i;
+        EXPECT_EQ(loaded[i].items[1], item.items[1]) << i;
+    }
+}
+
+}  // namespace
+}  // namespace yeb::test
