@@ -425,10 +425,11 @@ TEST_F(HeadlessRun, TheDemoPlaysWithTheSettingsItIsGiven) {
     EXPECT_EQ(digest.find("box caption"), std::string::npos) << digest;
 }
 
-// Opens the main menu, chooses Save Game and the first slot, adds "Jo" to the slot's name and saves.
+// Opens the main menu, chooses Save Game and the first slot, names the slot "Jo" and saves. With no one to
+// carry items the menu opens on Status, its first entry that can be chosen, two Downs above Save Game.
 std::string saveIntoFirstSlot() {
     std::string script = "2 key Escape down\n4 key Escape up\n";
-    for (int down = 0; down < 5; ++down) {
+    for (int down = 0; down < 2; ++down) {
         const int pass = 30 + 4 * down;
         script += std::to_string(pass) + " key Down down\n" + std::to_string(pass + 2) + " key Down up\n";
     }
@@ -583,7 +584,7 @@ TEST_F(HeadlessRun, AFolderNamedInLatin1KeepsItsSettingsAndSavedGames) {
     EXPECT_EQ(test::digestValue(readText(saved), "options", "windowed"), "-1");
     EXPECT_EQ(readText(installed / "ERROR.LOG"),
               "SETTINGS.INI [Render] Height=99999999999 is not a number from 240 to 16384; 600 is used instead.\r\n");
-    ASSERT_TRUE(std::filesystem::is_regular_file(cafe / "SAVE0.YSV"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(cafe / "SAVE0.YSV")) << readText(saved);
 
     const std::filesystem::path errors = folder / "load.txt";
     const std::string loaded = (folder / "loaded.digest").string();
