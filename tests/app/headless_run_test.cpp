@@ -754,8 +754,8 @@ TEST_F(HeadlessRun, ASettingsFileThatIsNoRegularFileIsPassedOverWithAReason) {
     const auto pipe = [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); };
     const auto endless = [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); };
     // Keys the run would take, then comment lines past the bound.
-    const std::uint64_t oversized = IniFile::MaxBytes + 1;
-    const auto large = [oversized](const std::filesystem::path& at) {
+    constexpr std::uint64_t oversized = IniFile::MaxBytes + 1;
+    const auto large = [](const std::filesystem::path& at) {
         std::string text = "[Render]\r\nHeight=480\r\n[Main Menu]\r\nVideo Height=480\r\n";
         text.resize(oversized, ';');
         writeText(at, text);

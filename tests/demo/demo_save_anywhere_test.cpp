@@ -121,7 +121,11 @@ std::string firstDifference(const std::string& atSave, const std::string& afterL
         std::string text = path + ":";
         std::string a;
         std::string b;
-        while (static_cast<bool>(left >> a) | static_cast<bool>(right >> b)) {
+        for (;;) {
+            // Both sides read on, so that the longer one's words are all told.
+            const bool leftRead = static_cast<bool>(left >> a);
+            const bool rightRead = static_cast<bool>(right >> b);
+            if (!leftRead && !rightRead) break;
             if (a != b) text += " " + a + " (after the load " + b + ")";
             a.clear();
             b.clear();
