@@ -507,6 +507,7 @@ std::string describeGameState(const GameData& data, const GameState& state, cons
     out.number("tickRemainderMs", state.tickRemainderMs);
     out.number("frameTicks", state.frameTicks);
     out.number("cycle40Ms", state.cycle40Ms);
+    out.number("workDone", state.workDone);
     out.reference("currentMusic", state.currentMusic, state.currentMusicId);
     out.number("messageBoxSpeaker", state.messageBoxSpeaker);
     out.number("messageBoxSpeakerMap", state.messageBoxSpeakerMap);

@@ -67,8 +67,8 @@ std::string describeInterface(const InterfaceContext& context) {
                 " place=" + std::to_string(windowLeft(window, context.view)) + ',' +
                 std::to_string(windowTop(window, context.view)) + " cells=" + std::to_string(window.cols + 1) + 'x' +
                 std::to_string(window.rows + 1) + " shows=" + quotedText(shownText(window.glyphs)) +
-                " input=" + quotedText(window.inputText) + number("reveal", window.revealClock) +
-                number("selectedItem", window.selectedItem) + '\n';
+                " input=" + quotedText(window.inputText) + number("inputOffered", window.inputOffered) +
+                number("reveal", window.revealClock) + number("selectedItem", window.selectedItem) + '\n';
     }
     return text;
 }
