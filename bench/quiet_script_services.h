@@ -12,7 +12,7 @@ class QuietScriptServices final : public ScriptServices {
     bool soundEnabled() override { return false; }
     void playMusic(std::int32_t) override {}
     void playSample(std::int32_t) override {}
-    std::u16string controlNamesFor(std::int32_t) override { return u"[unassigned]"; }
+    std::u16string controlNamesFor(ActionNumber) override { return u"[unassigned]"; }
     void setClipboardText(std::u16string_view) override {}
     bool endRequested() override { return false; }
 };

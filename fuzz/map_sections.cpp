@@ -1,5 +1,6 @@
-// Hostile map sections: the first byte picks the reader, the second the stored version and the saved-game
-// form; the rest is read entry after entry. Any bytes end in a clean error, never a crash or a huge allocation.
+// Hostile map sections: the first byte picks the reader (0 the header, k the k-th of the map's lists in
+// stored order), the second the stored version and the saved-game form; the rest is read entry after entry.
+// Any bytes end in a clean error, never a crash or a huge allocation.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -7,7 +8,7 @@
 #include "base/error.h"
 #include "game/map.h"
 #include "game/map_header.h"
-#include "game/map_objects.h"
+#include "game/map_lists.h"
 #include "support/stand_in_readers.h"
 
 namespace {
@@ -58,74 +59,23 @@ void readAll(List& list, const ByteBuffer& buffer, Read read) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 2) return 0;
     static World world;
-    const int section = data[0] % 15;
-    const std::int32_t version = versions[data[1] % versions.size()];
-    const bool fromSave = (data[1] & 0x80) != 0;
+    const std::size_t section = data[0] % (MapListCount + 1);
+    const StoredForm form{versions[data[1] % versions.size()], (data[1] & 0x80) != 0};
     Maps maps;
     maps.append();
     Map& map = maps[0];
     ByteBuffer buffer(std::vector<std::uint8_t>(data + 2, data + size), u"fuzz.ymp");
     const MapContext c{world.data, world.services, world.unknownIndices, &map};
-    const auto entries = [&](auto& list, auto reader) {
-        readAll(list, buffer, [&](std::int32_t index) {
-            reader(buffer, StoredForm{version, fromSave}, list[static_cast<std::size_t>(index)], c);
-        });
-    };
     try {
-        switch (section) {
-            case 0:
-                readMapHeader(buffer, StoredForm{version, fromSave}, map, c);
-                break;
-            case 1:
-                entries(map.dynamicObjects, readDynamicObject);
-                break;
-            case 2:
-                entries(map.doors, readDoor);
-                break;
-            case 3:
-                entries(map.zones, readZone);
-                break;
-            case 4:
-                readAll(map.blockingRects, buffer, [&](std::int32_t index) {
-                    BlockingRect& entry = map.blockingRects[static_cast<std::size_t>(index)];
-                    readBlockingRect(buffer, StoredForm{version, fromSave}, entry, index, c);
-                });
-                break;
-            case 5:
-                entries(map.characters, readCharacter);
-                break;
-            case 6:
-                entries(map.vehicles, readVehicle);
-                break;
-            case 7:
-                entries(map.sceneries, readScenery);
-                break;
-            case 8:
-                entries(map.mapItems, readMapItem);
-                break;
-            case 9:
-                readAll(map.lights, buffer, [&](std::int32_t index) {
-                    readLight(buffer, StoredForm{version, fromSave}, map.lights[static_cast<std::size_t>(index)], index,
-                              c);
-                });
-                break;
-            case 10:
-                entries(map.wallBlocks, readWallBlock);
-                break;
-            case 11:
-                entries(map.turrets, readTurret);
-                break;
-            case 12:
-                entries(map.spawns, readSpawn);
-                break;
-            case 13:
-                entries(map.fields, readField);
-                break;
-            default:
-                readAll(map.projectiles, buffer, [&](std::int32_t index) {
-                    readProjectile(buffer, version, map.projectiles[static_cast<std::size_t>(index)], c);
-                });
-        }
+        if (section == 0) readMapHeader(buffer, form, map, c);
+        std::size_t k = 0;
+        forEachMapList([&](auto list) {
+            if (++k != section) return;
+            auto& entries = list.of(map);
+            readAll(entries, buffer, [&](std::int32_t index) {
+                list.read(buffer, form, entries[static_cast<std::size_t>(index)], index, c);
+            });
+        });
     } catch (const yeb::Error&) {
     }
     return 0;

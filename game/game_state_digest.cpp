@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "data/stream_checksum.h"
 #include "game/game_information.h"
-#include "game/map_objects.h"
+#include "game/map_lists.h"
 
 namespace yeb {
 namespace {
@@ -407,35 +407,19 @@ void describeView(Writer& out, const View& view) {
 }
 
 // Each entry of a map's lists in their stored order, as "map[m].list[i]".
-template <class Record, class Describe>
-void describeList(StoredRecordSink& sink, FieldDescriber& sync, const std::string& path, const char* list,
-                  const std::vector<Record>& entries, Describe describe, const MapContext& context) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        sink.record(path + '.' + list + '[' + std::to_string(i) + ']');
-        describe(sync, entries[i], context);
-    }
-}
-
 void describeMapLists(StoredRecordSink& sink, const GameData& data, std::int32_t index, const Map& map) {
     const NoMapServices services;
     UnknownIndices unknown;
     const MapContext context{data, services, unknown, &map};
     FieldDescriber sync(sink, StoredForm{SavedListsVersion, true});
-    const std::string path = mapPath(index);
-    describeList(sink, sync, path, "dynamicObject", map.dynamicObjects, describeDynamicObject, context);
-    describeList(sink, sync, path, "door", map.doors, describeDoor, context);
-    describeList(sink, sync, path, "zone", map.zones, describeZone, context);
-    describeList(sink, sync, path, "blockingRect", map.blockingRects, describeBlockingRect, context);
-    describeList(sink, sync, path, "character", map.characters, describeCharacter, context);
-    describeList(sink, sync, path, "vehicle", map.vehicles, describeVehicle, context);
-    describeList(sink, sync, path, "scenery", map.sceneries, describeScenery, context);
-    describeList(sink, sync, path, "mapItem", map.mapItems, describeMapItem, context);
-    describeList(sink, sync, path, "light", map.lights, describeLight, context);
-    describeList(sink, sync, path, "projectile", map.projectiles, describeProjectile, context);
-    describeList(sink, sync, path, "wallBlock", map.wallBlocks, describeWallBlock, context);
-    describeList(sink, sync, path, "turret", map.turrets, describeTurret, context);
-    describeList(sink, sync, path, "spawn", map.spawns, describeSpawn, context);
-    describeList(sink, sync, path, "field", map.fields, describeField, context);
+    const std::string path = mapPath(index) + '.';
+    forEachMapList([&](auto list) {
+        const auto& entries = list.of(map);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            sink.record(path + std::string(list.entryName) + '[' + std::to_string(i) + ']');
+            list.describe(sync, entries[i], context);
+        }
+    });
 }
 
 void describeRunningGameRecord(StoredRecordSink& sink, const GameState& state) {

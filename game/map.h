@@ -1,7 +1,8 @@
 #pragma once
 // A loaded map or interface map: its size in 32-pixel cells, three tile layers, weather and fog, its script,
-// the grids the world keeps for it and its fourteen object lists. Maps holds them all beside the party's slot
-// -1, and MapContext is what the section readers look references up in, ask of the world and note.
+// the grids the world keeps for it and its object lists (named in stored order in game/map_lists.h). Maps
+// holds them all beside the party's slot -1, and MapContext is what the section readers look references up
+// in, ask of the world and note.
 #include <array>
 #include <cstdint>
 #include <memory>

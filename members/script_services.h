@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/action_number.h"
 #include "script/run_budget.h"
 
 namespace yeb {
@@ -22,7 +23,7 @@ class ScriptServices : public RunWatch {
     // A new channel of the sample of a sound resource, played once at the sound volume.
     virtual void playSample(std::int32_t sound) = 0;
     // The controls bound to an input action joined by " or ", "[unassigned]" when none is.
-    virtual std::u16string controlNamesFor(std::int32_t action) = 0;
+    virtual std::u16string controlNamesFor(ActionNumber action) = 0;
     // Replaces the clipboard's content with the text.
     virtual void setClipboardText(std::u16string_view text) = 0;
     // endRequested (RunWatch): true once the program is asked to end (a termination signal, the window's close

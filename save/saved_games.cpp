@@ -102,8 +102,8 @@ void readMaps(const SavedGames& games, ByteBuffer& buffer, std::int32_t version,
     {
         const BufferScope scope(buffer, u"maps");
         upper = buffer.readInt32();
-        // Every map slot takes at least its name and fourteen upper bounds.
-        if (upper < -1 || !buffer.holds(static_cast<std::uint64_t>(std::int64_t{upper} + 1) * 60)) {
+        if (upper < -1 ||
+            !buffer.holds(static_cast<std::uint64_t>((std::int64_t{upper} + 1) * smallestSavedSlot(version)))) {
             buffer.failAt(err::InputPastEnd, u"Map count " + toText(upper) + u" does not fit the save",
                           buffer.offset() - 4);
         }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <vector>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -12,6 +14,7 @@
 #include "data/stored_list.h"
 #include "game/map_character.h"
 #include "game/map_header.h"
+#include "game/map_lists.h"
 #include "game/map_objects.h"
 #include "game/name_index.h"
 #include "game/references.h"
@@ -25,8 +28,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t FillerBeforeVersion = 100307;
-constexpr std::int32_t SpawnsVersion = 100352;
-constexpr std::int32_t FieldsVersion = 100433;
 constexpr std::int32_t WallHeightsVersion = 100404;
 constexpr double SpawnReach = 64.0;  // heights at least this far apart do not link
 
@@ -40,14 +41,6 @@ struct Load {
 
 constexpr std::u16string_view PastEnd = u"Entry past the end of the map";
 
-// An ordinary section: the upper bound, then its entries; a negative bound leaves the list empty.
-template <class Record, class Read>
-void readSection(const Load& load, std::vector<Record> Map::*list, std::u16string_view section, Read read) {
-    std::vector<Record>& entries = load.maps[load.map].*list;
-    entries.clear();
-    readCountedList(load.buffer, entries, section, PastEnd, read);
-}
-
 // cells x 32 pixels; error 6 naming the header's offset when that does not fit 32 bits.
 std::int32_t pixels(const ByteBuffer& buffer, std::int64_t cells) {
     const std::int64_t value = cells * std::int64_t{CellSize};
@@ -58,7 +51,8 @@ std::int32_t pixels(const ByteBuffer& buffer, std::int64_t cells) {
 }
 
 // The stored rectangles follow the four walls one cell outside the grid, which stop anything at any height.
-void readBlockingRects(const Load& load) {
+template <class Read>
+void readBlockingRects(const Load& load, std::u16string_view section, Read read) {
     Map& m = load.maps[load.map];
     // A count below -1 would leave no room for the walls: it holds no rectangles, like -1.
     const std::int32_t stored = std::max(load.buffer.readInt32(), -1);
@@ -73,39 +67,34 @@ void readBlockingRects(const Load& load) {
     m.blockingRects[1].rect = Rect{-32, -32, farX, 0};
     m.blockingRects[2].rect = Rect{east, -32, farX, farY};
     m.blockingRects[3].rect = Rect{-32, south, farX, farY};
-    const auto read = [&load](BlockingRect& entry, std::int32_t index) {
-        readBlockingRect(load.buffer, load.form, entry, index, load.context);
-    };
     readStoredEntries(load.buffer, m.blockingRects,
-                      {.section = u"blockingRects",
+                      {.section = section,
                        .first = BorderWallCount,
                        .upper = std::int64_t{stored} + BorderWallCount,
                        .pastEnd = PastEnd},
                       read);
 }
 
+// Each list the file's version holds, in stored order; the others are left empty.
 void readSections(const Load& load) {
-    // A reader of one entry, as the sections call it.
-    const auto entry = [&load](auto read) {
-        return [&load, read](auto& record, std::int32_t) { read(load.buffer, load.form, record, load.context); };
-    };
-    readSection(load, &Map::dynamicObjects, u"dynamicObjects", entry(readDynamicObject));
-    readSection(load, &Map::doors, u"doors", entry(readNewDoor));
-    readSection(load, &Map::zones, u"zones", entry(readZone));
-    readBlockingRects(load);
-    readSection(load, &Map::characters, u"characters", entry(readNewCharacter));
-    readSection(load, &Map::vehicles, u"vehicles", entry(readVehicle));
-    readSection(load, &Map::sceneries, u"sceneries", entry(readScenery));
-    readSection(load, &Map::mapItems, u"mapItems", entry(readMapItem));
-    readSection(load, &Map::lights, u"lights", [&load](Light& light, std::int32_t index) {
-        readLight(load.buffer, load.form, light, index, load.context);
+    Map& m = load.maps[load.map];
+    forEachMapList([&](auto list) {
+        using List = decltype(list);
+        using Record = typename List::Record;
+        std::vector<Record>& entries = List::of(m);
+        entries.clear();
+        if (load.form.version < list.mapFilesFrom) return;
+        const auto read = [&load](Record& entry, std::int32_t index) {
+            List::read(load.buffer, load.form, entry, index, load.context);
+        };
+        if constexpr (std::is_same_v<Record, BlockingRect>) {
+            readBlockingRects(load, list.name, read);
+        } else {
+            // Older maps keep a word between the wall blocks and the turrets.
+            if (std::is_same_v<Record, Turret> && load.form.version < FillerBeforeVersion) load.buffer.readInt32();
+            readCountedList(load.buffer, entries, list.name, PastEnd, read);
+        }
     });
-    readSection(load, &Map::wallBlocks, u"wallBlocks", entry(readWallBlock));
-    if (load.form.version < FillerBeforeVersion) load.buffer.readInt32();
-    readSection(load, &Map::turrets, u"turrets", entry(readTurret));
-    if (load.form.version >= SpawnsVersion) readSection(load, &Map::spawns, u"spawns", entry(readSpawn));
-    if (load.form.version >= FieldsVersion) readSection(load, &Map::fields, u"fields", entry(readField));
-    load.maps[load.map].projectiles.clear();
 }
 
 // Each spawn copies the first character standing on it: same whole-pixel x and y, heights less than 64

@@ -27,7 +27,7 @@ void ProgramScriptServices::playSample(std::int32_t sound) {
     playGameSample(parts_.sound, sound);
 }
 
-std::u16string ProgramScriptServices::controlNamesFor(std::int32_t action) {
+std::u16string ProgramScriptServices::controlNamesFor(ActionNumber action) {
     return fromUtf8(yeb::controlNamesFor(parts_.devices, action));
 }
 

@@ -28,7 +28,7 @@ class ProgramScriptServices final : public ScriptServices {
     bool soundEnabled() override;
     void playMusic(std::int32_t sound) override;
     void playSample(std::int32_t sound) override;
-    std::u16string controlNamesFor(std::int32_t action) override;
+    std::u16string controlNamesFor(ActionNumber action) override;
     void setClipboardText(std::u16string_view text) override;
     bool endRequested() override;
 

@@ -68,62 +68,62 @@ void axisPair(std::int32_t value, std::int16_t& below, std::int16_t& above) {
 void applyInputEntry(Player& player, const InputEntry& entry) {
     const std::int32_t v = entry.value;
     switch (entry.action) {
-        case 1:
+        case ActionNumber::Move:
             hat(player, v);
             break;
-        case 2:
+        case ActionNumber::MoveVertical:
             player.directionBits &= LeftKey | RightKey;
             if (v < -DeadZone) player.directionBits |= UpKey;
             if (v > DeadZone) player.directionBits |= DownKey;
             break;
-        case 3:
+        case ActionNumber::MoveHorizontal:
             player.directionBits &= UpKey | DownKey;
             if (v < -DeadZone) player.directionBits |= LeftKey;
             if (v > DeadZone) player.directionBits |= RightKey;
             break;
-        case 7:
+        case ActionNumber::ChangeItem:
             axisPair(v, player.itemPrevButton, player.itemNextButton);
             break;
-        case 8:
+        case ActionNumber::ChangeCharacter:
             axisPair(v, player.partyPrevButton, player.partyNextButton);
             break;
-        case 9:
+        case ActionNumber::MoveLeft:
             setBit(player.directionBits, LeftKey, v);
             break;
-        case 10:
+        case ActionNumber::MoveUp:
             setBit(player.directionBits, UpKey, v);
             break;
-        case 11:
+        case ActionNumber::MoveRight:
             setBit(player.directionBits, RightKey, v);
             break;
-        case 12:
+        case ActionNumber::MoveDown:
             setBit(player.directionBits, DownKey, v);
             break;
-        case 13:
+        case ActionNumber::Action:
             player.actionButton = held(v);
             break;
-        case 14:
+        case ActionNumber::Menu:
             player.menuButton = held(v);
             break;
-        case 15:
+        case ActionNumber::UseItem:
             player.useItemButton = held(v);
             break;
-        case 16:
+        case ActionNumber::NextItem:
             player.itemNextButton = held(v);
             break;
-        case 17:
+        case ActionNumber::PrevItem:
             player.itemPrevButton = held(v);
             break;
-        case 18:
+        case ActionNumber::NextCharacter:
             player.partyNextButton = held(v);
             break;
-        case 19:
+        case ActionNumber::PrevCharacter:
             player.partyPrevButton = held(v);
             break;
-        case 20:
+        case ActionNumber::RemoteMine:
             player.remoteMineButton = held(v);
             break;
-        case 22:
+        case ActionNumber::Jump:
             setBit(player.directionBits, JumpKey, v);
             break;
         default:

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "game/map_lists.h"
 #include "script/compiler.h"
 #include "support/buffer_writer.h"
 #include "support/container_writer.h"
@@ -121,15 +123,20 @@ Bytes partySlotSave() {
     out.bytes(writeSavedGlobalBlock(block, running));
     out.int32(-1);  // only the party slot
     const MapFormat format{Version, true};
-    out.int32(-1).int32(-1).int32(-1).int32(-1);  // dynamic objects, doors, zones, blocking rectangles
-    out.int32(0);
     CharacterSpec character;
     character.player = 0;
     character.member = 0;
-    writeCharacterEntry(out, character, format);
-    for (int list = 0; list < 8; ++list) out.int32(-1);  // vehicles to spawns
-    out.int32(0);
-    writeFieldEntry(out, FieldSpec{}, format);
+    const FieldSpec field;
+    forEachMapList([&](const auto& list) {
+        using Record = typename std::remove_cvref_t<decltype(list)>::Record;
+        if constexpr (std::is_same_v<Record, Character>) {
+            writeCharacterEntry(out.int32(0), character, format);
+        } else if constexpr (std::is_same_v<Record, Field>) {
+            writeFieldEntry(out.int32(0), field, format);
+        } else {
+            out.int32(-1);
+        }
+    });
     out.int32(0);
     WaitSpec wait;
     wait.locals = {{u"L", BufferWriter().variantLong(7).data()}};
@@ -153,9 +160,16 @@ void writeMapSeeds(const SeedFolder& maps, const SeedFolder& sections) {
         plan.wallBlocks = {WallBlockSpec{}};
         maps.add("map-" + std::to_string(version), writeMapFile(plan));
     }
-    // The section target: the reader's number, the version's place in its table (15 is 100445), the entries.
+    // The section target: the reader's number (0 the header, then the map's lists in their stored order), the
+    // version's place in its table (15 is 100445), the entries.
     const MapFormat format;
-    const auto section = [&](std::uint8_t reader, const std::string& name, auto write) {
+    const auto section = [&](std::u16string_view list, const std::string& name, auto write) {
+        std::uint8_t reader = 0;
+        std::uint8_t k = 0;
+        forEachMapList([&](const auto& each) {
+            ++k;
+            if (each.name == list) reader = k;
+        });
         BufferWriter out;
         write(out);
         Bytes bytes{reader, 15};
@@ -163,20 +177,20 @@ void writeMapSeeds(const SeedFolder& maps, const SeedFolder& sections) {
         bytes.insert(bytes.end(), entries.begin(), entries.end());
         sections.add(name, bytes);
     };
-    section(0, "header", [&](BufferWriter& out) { writeMapHeader(out, MapHeaderSpec{}, format); });
-    section(1, "dynamic-object", [&](BufferWriter& out) { writeDynamicObjectEntry(out, {}, format); });
-    section(2, "door", [&](BufferWriter& out) { writeDoorEntry(out, {}, format); });
-    section(3, "zone", [&](BufferWriter& out) { writeZoneEntry(out, {}, format); });
-    section(5, "character", [&](BufferWriter& out) { writeCharacterEntry(out, {}, format); });
-    section(6, "vehicle", [&](BufferWriter& out) { writeVehicleEntry(out, {}, format); });
-    section(7, "scenery", [&](BufferWriter& out) { writeSceneryEntry(out, {}, format); });
-    section(8, "map-item", [&](BufferWriter& out) { writeMapItemEntry(out, {}, format); });
-    section(9, "light", [&](BufferWriter& out) { writeLightEntry(out, {}, format); });
-    section(10, "wall-block", [&](BufferWriter& out) { writeWallBlockEntry(out, {}, format); });
-    section(11, "turret", [&](BufferWriter& out) { writeTurretEntry(out, {}, format); });
-    section(12, "spawn", [&](BufferWriter& out) { writeSpawnEntry(out, {}, format); });
-    section(13, "field", [&](BufferWriter& out) { writeFieldEntry(out, {}, format); });
-    section(14, "projectile", [&](BufferWriter& out) { writeProjectileEntry(out, {}, format.version); });
+    section(u"", "header", [&](BufferWriter& out) { writeMapHeader(out, MapHeaderSpec{}, format); });
+    section(u"dynamicObjects", "dynamic-object", [&](BufferWriter& out) { writeDynamicObjectEntry(out, {}, format); });
+    section(u"doors", "door", [&](BufferWriter& out) { writeDoorEntry(out, {}, format); });
+    section(u"zones", "zone", [&](BufferWriter& out) { writeZoneEntry(out, {}, format); });
+    section(u"characters", "character", [&](BufferWriter& out) { writeCharacterEntry(out, {}, format); });
+    section(u"vehicles", "vehicle", [&](BufferWriter& out) { writeVehicleEntry(out, {}, format); });
+    section(u"sceneries", "scenery", [&](BufferWriter& out) { writeSceneryEntry(out, {}, format); });
+    section(u"mapItems", "map-item", [&](BufferWriter& out) { writeMapItemEntry(out, {}, format); });
+    section(u"lights", "light", [&](BufferWriter& out) { writeLightEntry(out, {}, format); });
+    section(u"wallBlocks", "wall-block", [&](BufferWriter& out) { writeWallBlockEntry(out, {}, format); });
+    section(u"turrets", "turret", [&](BufferWriter& out) { writeTurretEntry(out, {}, format); });
+    section(u"spawns", "spawn", [&](BufferWriter& out) { writeSpawnEntry(out, {}, format); });
+    section(u"fields", "field", [&](BufferWriter& out) { writeFieldEntry(out, {}, format); });
+    section(u"projectiles", "projectile", [&](BufferWriter& out) { writeProjectileEntry(out, {}, format.version); });
 }
 
 void writeSoundSeeds(const SeedFolder& seeds) {

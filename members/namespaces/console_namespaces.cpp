@@ -12,32 +12,34 @@ namespace {
 
 struct ControlsWord {
     std::u16string_view word;
-    std::array<std::int32_t, 8> actions;  // input action numbers in the order of the text, ended by 0
+    std::array<ActionNumber, 8> actions;  // in the order of the text; the unused places hold no action
 };
 
+using A = ActionNumber;
+
 constexpr std::array<ControlsWord, 22> ControlsWords{{
-    {u"Action", {13}},
-    {u"Cancel", {14}},
-    {u"Menu", {14}},
-    {u"Move", {3, 2, 1, 9, 10, 11, 12}},
-    {u"Face", {6, 5, 4}},
-    {u"Jump", {22}},
-    {u"MoveHorz", {3, 9, 11}},
-    {u"Turn", {3, 9, 11}},
-    {u"MoveVert", {2, 10, 12}},
-    {u"MoveLeft", {9}},
-    {u"MoveUp", {10}},
-    {u"Accelerate", {10}},
-    {u"MoveRight", {11}},
-    {u"MoveDown", {12}},
-    {u"Brake", {12}},
-    {u"ItemUse", {15}},
-    {u"ItemNext", {16}},
-    {u"ItemPrev", {17}},
-    {u"ItemChange", {7, 16, 17}},
-    {u"CharNext", {18}},
-    {u"CharPrev", {19}},
-    {u"CharChange", {8, 18, 19}},
+    {u"Action", {A::Action}},
+    {u"Cancel", {A::Menu}},
+    {u"Menu", {A::Menu}},
+    {u"Move", {A::MoveHorizontal, A::MoveVertical, A::Move, A::MoveLeft, A::MoveUp, A::MoveRight, A::MoveDown}},
+    {u"Face", {A::FaceHorizontal, A::FaceVertical, A::Face}},
+    {u"Jump", {A::Jump}},
+    {u"MoveHorz", {A::MoveHorizontal, A::MoveLeft, A::MoveRight}},
+    {u"Turn", {A::MoveHorizontal, A::MoveLeft, A::MoveRight}},
+    {u"MoveVert", {A::MoveVertical, A::MoveUp, A::MoveDown}},
+    {u"MoveLeft", {A::MoveLeft}},
+    {u"MoveUp", {A::MoveUp}},
+    {u"Accelerate", {A::MoveUp}},
+    {u"MoveRight", {A::MoveRight}},
+    {u"MoveDown", {A::MoveDown}},
+    {u"Brake", {A::MoveDown}},
+    {u"ItemUse", {A::UseItem}},
+    {u"ItemNext", {A::NextItem}},
+    {u"ItemPrev", {A::PrevItem}},
+    {u"ItemChange", {A::ChangeItem, A::NextItem, A::PrevItem}},
+    {u"CharNext", {A::NextCharacter}},
+    {u"CharPrev", {A::PrevCharacter}},
+    {u"CharChange", {A::ChangeCharacter, A::NextCharacter, A::PrevCharacter}},
 }};
 
 // The controls of the actions joined by ", ", actions without a control left out.
@@ -45,8 +47,8 @@ std::u16string controlsText(std::u16string_view word, ScriptServices& services) 
     std::u16string joined;
     for (const ControlsWord& entry : ControlsWords) {
         if (entry.word != word) continue;
-        for (const std::int32_t action : entry.actions) {
-            if (action == 0) break;
+        for (const ActionNumber action : entry.actions) {
+            if (action == ActionNumber{}) break;
             const std::u16string names = services.controlNamesFor(action);
             if (names == u"[unassigned]") continue;
             if (!joined.empty()) joined += u", ";

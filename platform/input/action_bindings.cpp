@@ -6,42 +6,42 @@ namespace yeb {
 namespace {
 
 // The controller's default control for an action number of the given kind; 0 none.
-std::uint32_t controllerDefault(std::int32_t application, ControlKind kind) {
+std::uint32_t controllerDefault(ActionNumber application, ControlKind kind) {
     switch (kind) {
         case ControlKind::Hat:
-            return application == 1 ? ControllerHat : 0;
+            return application == ActionNumber::Move ? ControllerHat : 0;
         case ControlKind::Axis:
             switch (application) {
-                case 2:
+                case ActionNumber::MoveVertical:
                     return ControllerAxis | SDL_CONTROLLER_AXIS_LEFTY;
-                case 3:
+                case ActionNumber::MoveHorizontal:
                     return ControllerAxis | SDL_CONTROLLER_AXIS_LEFTX;
-                case 5:
+                case ActionNumber::FaceVertical:
                     return ControllerAxis | SDL_CONTROLLER_AXIS_RIGHTY;
-                case 6:
+                case ActionNumber::FaceHorizontal:
                     return ControllerAxis | SDL_CONTROLLER_AXIS_RIGHTX;
                 default:
                     return 0;
             }
         case ControlKind::Button:
             switch (application) {
-                case 13:
+                case ActionNumber::Action:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_A;
-                case 22:
+                case ActionNumber::Jump:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_B;
-                case 15:
+                case ActionNumber::UseItem:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_X;
-                case 20:
+                case ActionNumber::RemoteMine:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_Y;
-                case 14:
+                case ActionNumber::Menu:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_START;
-                case 17:
+                case ActionNumber::PrevItem:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-                case 16:
+                case ActionNumber::NextItem:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
-                case 19:
+                case ActionNumber::PrevCharacter:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_LEFTSTICK;
-                case 18:
+                case ActionNumber::NextCharacter:
                     return ControllerButton | SDL_CONTROLLER_BUTTON_RIGHTSTICK;
                 default:
                     return 0;

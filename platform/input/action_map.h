@@ -14,8 +14,8 @@ namespace yeb {
 enum class ControlKind : std::uint8_t { Axis, Button, Hat, Key };
 
 struct InputAction {
-    std::int32_t application = 0;  // what input reading acts on
-    std::uint32_t semantic = 0;    // genre, control kind and, for keys, the key code in the low byte
+    ActionNumber application{};  // what input reading acts on
+    std::uint32_t semantic = 0;  // genre, control kind and, for keys, the key code in the low byte
     const char* name = "";
     ControlKind kind = ControlKind::Button;
 };
@@ -40,6 +40,6 @@ float acquireInputDevices(InputDevices& devices, std::uint32_t cooperativeFlags)
 void unacquireInputDevices(InputDevices& devices);
 
 // The names of the controls mapped to an action on any device, joined by " or "; "[unassigned]" for none.
-std::string controlNamesFor(const InputDevices& devices, std::int32_t application);
+std::string controlNamesFor(const InputDevices& devices, ActionNumber application);
 
 }  // namespace yeb

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/action_number.h"
+
 namespace yeb {
 
 // Device kinds by their type number.
@@ -24,7 +26,7 @@ enum class AcquireResult { Ok, AccessDenied, Other };
 // One change of a mapped control: an axis -100..100, a button non-zero while down, a hat in hundredths of a
 // degree clockwise from north or -1 when centred.
 struct InputEntry {
-    std::int32_t action = 0;  // application number
+    ActionNumber action{};
     std::int32_t value = 0;
     friend bool operator==(const InputEntry&, const InputEntry&) = default;
 };

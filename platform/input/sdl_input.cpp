@@ -23,8 +23,6 @@ struct SdlInput::Queue {
 
 namespace {
 
-constexpr std::int32_t UseItem = 15;
-
 // The hat direction of the D-pad buttons held, in hundredths of a degree from north; -1 centred.
 std::int32_t hatValue(std::uint8_t pad) {
     const bool up = pad & 1, right = pad & 2, down = pad & 4, left = pad & 8;
@@ -292,7 +290,7 @@ void SdlInput::controllerAxis(std::int32_t instance, int axis, std::int32_t raw)
         // The right trigger fires like a button once pulled past the dead zone.
         if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
             const std::int32_t held = value > 20 ? 0x80 : 0;
-            if (held != controller->triggerHeld) controller->queue->push({UseItem, held});
+            if (held != controller->triggerHeld) controller->queue->push({ActionNumber::UseItem, held});
             controller->triggerHeld = held;
             return;
         }

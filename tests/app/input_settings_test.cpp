@@ -12,6 +12,8 @@
 namespace yeb {
 namespace {
 
+using A = ActionNumber;
+
 constexpr std::int32_t ActionKeySlot = 29;  // Return
 constexpr std::int32_t MenuKeySlot = 30;    // Escape
 constexpr std::int32_t ActionButtonSlot = 12;
@@ -81,8 +83,8 @@ TEST(InputSettings, ARebindingReachesTheKeyboard) {
     input.handleEvent(event);
     std::vector<InputEntry> entries;
     devices[0]->read(entries, 16);
-    EXPECT_EQ(entries, (std::vector<InputEntry>{{13, 0x80}, {21, 0x80}}));
-    EXPECT_EQ(controlNamesFor(devices, 13), "Space");
+    EXPECT_EQ(entries, (std::vector<InputEntry>{{A::Action, 0x80}, {A::Chat, 0x80}}));
+    EXPECT_EQ(controlNamesFor(devices, A::Action), "Space");
     SDL_Quit();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game_state_digest.h"
+#include "game/map_lists.h"
 
 namespace yeb::test {
 namespace {
@@ -81,11 +82,9 @@ struct EveryRecord {
 
     EveryRecord() {
         Map& map = state.maps.append();
-        map.dynamicObjects.emplace_back().look = UnresolvedRecord;
-        map.doors.emplace_back();
-        map.zones.emplace_back();
-        map.blockingRects.emplace_back();
-        Character& c = map.characters.emplace_back();
+        forEachMapList([&map](auto list) { list.of(map).emplace_back(); });
+        map.dynamicObjects[0].look = UnresolvedRecord;
+        Character& c = map.characters[0];
         c.stats.resize(2);
         c.inventory.resize(1);
         c.equipment.resize(1);
@@ -93,15 +92,6 @@ struct EveryRecord {
         c.commandQueue = {3, 4};
         c.commandQueueTop = 1;
         c.scripts[0].staticVariables.push_back({u"count", Variant::fromLong(1)});
-        map.vehicles.emplace_back();
-        map.sceneries.emplace_back();
-        map.mapItems.emplace_back();
-        map.lights.emplace_back();
-        map.projectiles.emplace_back();
-        map.wallBlocks.emplace_back();
-        map.turrets.emplace_back();
-        map.spawns.emplace_back();
-        map.fields.emplace_back();
     }
 };
 
@@ -110,24 +100,8 @@ TEST(GameStateDigest, EveryStoredFieldOfEveryRecordChangesTheDigest) {
     ToldFields told;
     describeStoredRecords(told, game.data, game.state);
     // The fixture holds a record of every kind the game stores.
-    const std::vector<std::string> kinds = {
-        "game",
-        "systemScripts",
-        "map[0].dynamicObject[0]",
-        "map[0].door[0]",
-        "map[0].zone[0]",
-        "map[0].blockingRect[0]",
-        "map[0].character[0]",
-        "map[0].vehicle[0]",
-        "map[0].scenery[0]",
-        "map[0].mapItem[0]",
-        "map[0].light[0]",
-        "map[0].projectile[0]",
-        "map[0].wallBlock[0]",
-        "map[0].turret[0]",
-        "map[0].spawn[0]",
-        "map[0].field[0]",
-    };
+    std::vector<std::string> kinds = {"game", "systemScripts"};
+    forEachMapList([&kinds](const auto& list) { kinds.push_back("map[0]." + std::string(list.entryName) + "[0]"); });
     EXPECT_EQ(told.records, kinds);
 
     const std::string before = describeGameState(game.data, game.state, game.view);

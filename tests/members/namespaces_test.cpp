@@ -15,6 +15,8 @@
 namespace yeb::test {
 namespace {
 
+using A = ActionNumber;
+
 struct Case {
     const char* expression;
     const char* outcome;
@@ -93,7 +95,11 @@ TEST_F(NamespacesTest, Math) {
 }
 
 TEST_F(NamespacesTest, ControlsNameTheBoundControls) {
-    services.controlNames = {{13, u"Enter or Pad A"}, {9, u"Left"}, {10, u"Up"}, {11, u"Right"}, {12, u"Down"}};
+    services.controlNames = {{A::Action, u"Enter or Pad A"},
+                             {A::MoveLeft, u"Left"},
+                             {A::MoveUp, u"Up"},
+                             {A::MoveRight, u"Right"},
+                             {A::MoveDown, u"Down"}};
     expectAll(*this, {
                          {"Controls.Action", "String Enter or Pad A"},
                          {"Controls.Move", "String Left, Up, Right, Down"},

@@ -12,6 +12,8 @@
 namespace yeb {
 namespace {
 
+using A = ActionNumber;
+
 SDL_Event keyEvent(SDL_Scancode scancode, bool down, bool repeat = false) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -47,10 +49,10 @@ TEST_F(SdlInputTest, KeysFeedTheKeyboardQueueAndTheKeyStates) {
     KeyStates polled{};
     pollKeyboard(&input, polled);
     EXPECT_EQ(polled[0xC8], 0x80);
-    EXPECT_EQ(readAll(keyboard), (std::vector<InputEntry>{{13, 0x80}, {10, 0x80}, {10, 0x80}}));
+    EXPECT_EQ(readAll(keyboard), (std::vector<InputEntry>{{A::Action, 0x80}, {A::MoveUp, 0x80}, {A::MoveUp, 0x80}}));
 
     input.handleEvent(keyEvent(SDL_SCANCODE_RETURN, false));
-    EXPECT_EQ(readAll(keyboard), (std::vector<InputEntry>{{13, 0}}));
+    EXPECT_EQ(readAll(keyboard), (std::vector<InputEntry>{{A::Action, 0}}));
     pollKeyboard(nullptr, polled);
     EXPECT_EQ(polled, KeyStates{});
 }
@@ -67,7 +69,7 @@ TEST_F(SdlInputTest, AFloodedQueueKeepsOnlyItsNewestChanges) {
     devices[0]->read(waiting, 4 * WaitingInputLimit);
     ASSERT_EQ(waiting.size(), WaitingInputLimit);
     for (std::size_t i = 0; i < waiting.size(); ++i) {
-        EXPECT_EQ(waiting[i], (InputEntry{13, i % 2 == 0 ? 0x80 : 0})) << i;
+        EXPECT_EQ(waiting[i], (InputEntry{A::Action, i % 2 == 0 ? 0x80 : 0})) << i;
     }
 }
 
@@ -102,9 +104,9 @@ TEST_F(SdlInputTest, TypedTextInTheCodePageAndBackspaceWithRepeats) {
 TEST_F(SdlInputTest, KeyNamesComeFromSdlAndJoinAcrossDevices) {
     SdlInput input;
     InputDevices devices = input.enumerateDevices();
-    EXPECT_EQ(controlNamesFor(devices, 13), "Return");
-    EXPECT_EQ(controlNamesFor(devices, 9), "Left or A");
-    EXPECT_EQ(controlNamesFor(devices, 21), "Space");
+    EXPECT_EQ(controlNamesFor(devices, A::Action), "Return");
+    EXPECT_EQ(controlNamesFor(devices, A::MoveLeft), "Left or A");
+    EXPECT_EQ(controlNamesFor(devices, A::Chat), "Space");
 }
 
 TEST_F(SdlInputTest, AVirtualControllerHasTheDefaultsAndReleasesWhenUnplugged) {
@@ -118,7 +120,7 @@ TEST_F(SdlInputTest, AVirtualControllerHasTheDefaultsAndReleasesWhenUnplugged) {
         ASSERT_EQ(devices.size(), 3u);
         InputDevice& pad = *devices[2];
         EXPECT_EQ(pad.deviceType(), GameControllerDevice);
-        EXPECT_EQ(controlNamesFor(devices, 13), "Button A or Return");
+        EXPECT_EQ(controlNamesFor(devices, A::Action), "Button A or Return");
         EXPECT_EQ(acquireInputDevices(devices, 6), 1.0f);
 
         const SDL_JoystickID which = SDL_JoystickGetDeviceInstanceID(index);
@@ -142,13 +144,17 @@ TEST_F(SdlInputTest, AVirtualControllerHasTheDefaultsAndReleasesWhenUnplugged) {
         button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
         axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);
         axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
-        EXPECT_EQ(readAll(pad), (std::vector<InputEntry>{{13, 0x80}, {1, 0}, {1, 4500}, {2, -100}, {15, 0x80}}));
+        EXPECT_EQ(readAll(pad),
+                  (std::vector<InputEntry>{
+                      {A::Action, 0x80}, {A::Move, 0}, {A::Move, 4500}, {A::MoveVertical, -100}, {A::UseItem, 0x80}}));
 
         SDL_Event removed{};
         removed.type = SDL_CONTROLLERDEVICEREMOVED;
         removed.cdevice.which = which;
         input.handleEvent(removed);
-        EXPECT_EQ(readAll(pad), (std::vector<InputEntry>{{13, 0}, {1, 9000}, {1, -1}, {2, 0}, {15, 0}}));
+        EXPECT_EQ(readAll(pad),
+                  (std::vector<InputEntry>{
+                      {A::Action, 0}, {A::Move, 9000}, {A::Move, -1}, {A::MoveVertical, 0}, {A::UseItem, 0}}));
         EXPECT_EQ(pad.acquire(6), AcquireResult::Other);
     }
     SDL_JoystickDetachVirtual(index);

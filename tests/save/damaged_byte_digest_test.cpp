@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/text.h"
 #include "game/game_state_digest.h"
+#include "game/map_lists.h"
 #include "saved_game_testing.h"
 #include "support/saved_game_writer.h"
 
@@ -45,31 +47,12 @@ TEST_F(DamagedByteDigest, EveryByteALoadKeepsChangesTheDigest) {
     ASSERT_TRUE(load(game, raw, sound, soundDigest));
     // The save holds a record of every kind the game stores.
     const std::string lines = '\n' + soundDigest;
-    for (const char* kind : {"\ngame ",
-                             "\nsystemScripts ",
-                             "\nplayer[0] ",
-                             "\nplayer[0].party[0] ",
-                             "\nvariable[0] ",
-                             "\nswitch[0] ",
-                             "\nteam[1] ",
-                             "\nwait[1] ",
-                             "\nlerp[1] ",
-                             "\nmap[0].dynamicObject[0] ",
-                             "\nmap[0].door[0] ",
-                             "\nmap[0].zone[0] ",
-                             "\nmap[0].blockingRect[0] ",
-                             "\nmap[0].character[0] ",
-                             "\nmap[0].vehicle[0] ",
-                             "\nmap[0].scenery[0] ",
-                             "\nmap[0].mapItem[0] ",
-                             "\nmap[0].light[0] ",
-                             "\nmap[0].projectile[0] ",
-                             "\nmap[0].wallBlock[0] ",
-                             "\nmap[0].turret[0] ",
-                             "\nmap[0].spawn[0] ",
-                             "\nmap[0].field[0] ",
-                             "\nmap[-1].character[0] "}) {
-        EXPECT_NE(lines.find(kind), std::string::npos) << kind;
+    std::vector<std::string> kinds = {"game",        "systemScripts",       "player[0]", "player[0].party[0]",
+                                      "variable[0]", "switch[0]",           "team[1]",   "wait[1]",
+                                      "lerp[1]",     "map[-1].character[0]"};
+    forEachMapList([&kinds](const auto& list) { kinds.push_back("map[0]." + std::string(list.entryName) + "[0]"); });
+    for (const std::string& kind : kinds) {
+        EXPECT_NE(lines.find('\n' + kind + ' '), std::string::npos) << kind;
     }
 
     for (std::size_t at = 0; at < raw.size(); ++at) {

@@ -19,7 +19,7 @@ class RecordingScriptServices : public ScriptServices {
     std::deque<float> draws;
     float afterDraws = 0.5f;
     bool soundOn = true;
-    std::map<std::int32_t, std::u16string> controlNames;
+    std::map<ActionNumber, std::u16string> controlNames;
     std::u16string clipboard;
     std::vector<std::string> calls;
     bool endAsked = false;  // what endRequested answers
@@ -34,7 +34,7 @@ class RecordingScriptServices : public ScriptServices {
     bool soundEnabled() override { return soundOn; }
     void playMusic(std::int32_t sound) override { calls.push_back("music " + std::to_string(sound)); }
     void playSample(std::int32_t sound) override { calls.push_back("sample " + std::to_string(sound)); }
-    std::u16string controlNamesFor(std::int32_t action) override {
+    std::u16string controlNamesFor(ActionNumber action) override {
         const auto found = controlNames.find(action);
         return found == controlNames.end() ? std::u16string(u"[unassigned]") : found->second;
     }

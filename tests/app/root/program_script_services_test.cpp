@@ -10,6 +10,8 @@
 namespace yeb {
 namespace {
 
+using A = ActionNumber;
+
 struct ProgramScripts : testing::Test {
     audio::AudioSystem audio;
     AudioSettings settings;
@@ -34,8 +36,8 @@ TEST_F(ProgramScripts, QuitDrawsAndControlsReachTheGame) {
     keyboard->names = {{1, "Return"}};
     keyboard->assignments = {{29, 1}};  // Action's keyboard slot
     devices.push_back(std::move(keyboard));
-    EXPECT_EQ(scripts.controlNamesFor(13), u"Return");
-    EXPECT_EQ(scripts.controlNamesFor(14), u"[unassigned]");
+    EXPECT_EQ(scripts.controlNamesFor(A::Action), u"Return");
+    EXPECT_EQ(scripts.controlNamesFor(A::Menu), u"[unassigned]");
 }
 
 TEST_F(ProgramScripts, TheClipboardIsTheSystems) {

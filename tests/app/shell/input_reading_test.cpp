@@ -7,6 +7,8 @@
 namespace yeb {
 namespace {
 
+using A = ActionNumber;
+
 using test::FakeInputDevice;
 
 FakeInputDevice& addDevice(InputDevices& devices, std::int32_t type = 20, AcquireResult answer = AcquireResult::Ok) {
@@ -22,14 +24,17 @@ TEST(InputReading, EntriesSetTheFields) {
         std::int32_t directionBits;
     };
     const Case cases[] = {
-        {"hat up and right", 0, {{1, 4500}}, 6},
-        {"hat back to centre clears a held jump", 16, {{1, 4500}, {22, 0x80}, {1, -1}}, 0},
-        {"hat off the eight directions keeps the bits", 5, {{1, 1234}}, 5},
-        {"vertical axis past the dead zone", 4, {{2, -21}}, 6},
-        {"vertical axis at the dead zone", 10, {{2, -20}}, 0},
-        {"horizontal axis clears the jump", 16 | 2, {{3, 50}}, 6},
-        {"buttons set and clear their bits", 0, {{9, 0x80}, {12, 0x80}, {9, 0}}, 8},
-        {"facing and chat do nothing", 0, {{4, 9000}, {5, 80}, {21, 0x80}, {99, 1}}, 0},
+        {"hat up and right", 0, {{A::Move, 4500}}, 6},
+        {"hat back to centre clears a held jump", 16, {{A::Move, 4500}, {A::Jump, 0x80}, {A::Move, -1}}, 0},
+        {"hat off the eight directions keeps the bits", 5, {{A::Move, 1234}}, 5},
+        {"vertical axis past the dead zone", 4, {{A::MoveVertical, -21}}, 6},
+        {"vertical axis at the dead zone", 10, {{A::MoveVertical, -20}}, 0},
+        {"horizontal axis clears the jump", 16 | 2, {{A::MoveHorizontal, 50}}, 6},
+        {"buttons set and clear their bits", 0, {{A::MoveLeft, 0x80}, {A::MoveDown, 0x80}, {A::MoveLeft, 0}}, 8},
+        {"facing and chat do nothing",
+         0,
+         {{A::Face, 9000}, {A::FaceVertical, 80}, {A::Chat, 0x80}, {ActionNumber{99}, 1}},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +52,8 @@ TEST(InputReading, ButtonsAndSwitchAxes) {
     Player player;
     InputDevices devices;
     auto& device = addDevice(devices);
-    device.queued = {{13, 0x80}, {14, 1}, {15, 0x80}, {20, 0x80}, {7, 100}, {8, -21}};
+    device.queued = {{A::Action, 0x80},     {A::Menu, 1},         {A::UseItem, 0x80},
+                     {A::RemoteMine, 0x80}, {A::ChangeItem, 100}, {A::ChangeCharacter, -21}};
     readInput(player, devices);
     EXPECT_EQ(player.actionButton, -1);
     EXPECT_EQ(player.menuButton, -1);
@@ -60,7 +66,7 @@ TEST(InputReading, ButtonsAndSwitchAxes) {
     player.itemSwitchLatch = -1;
     readInput(player, devices);
     EXPECT_EQ(player.itemSwitchLatch, -1) << "the stick is still out";
-    device.queued = {{7, 20}};
+    device.queued = {{A::ChangeItem, 20}};
     readInput(player, devices);
     EXPECT_EQ(player.itemSwitchAny, 0);
     EXPECT_EQ(player.itemSwitchLatch, 0);
@@ -70,13 +76,13 @@ TEST(InputReading, LatchesHoldWhileTheButtonIsHeldExceptRemoteMine) {
     Player player;
     InputDevices devices;
     auto& device = addDevice(devices);
-    device.queued = {{13, 0x80}};
+    device.queued = {{A::Action, 0x80}};
     readInput(player, devices);
     player.actionLatch = -1;
     player.remoteMineLatch = -1;
     readInput(player, devices);
     EXPECT_EQ(player.actionLatch, -1);
-    device.queued = {{13, 0}};
+    device.queued = {{A::Action, 0}};
     readInput(player, devices);
     EXPECT_EQ(player.actionLatch, 0);
     EXPECT_EQ(player.remoteMineLatch, -1);
@@ -85,7 +91,7 @@ TEST(InputReading, LatchesHoldWhileTheButtonIsHeldExceptRemoteMine) {
 TEST(InputReading, APressAndReleaseInOneReadIsLost) {
     Player player;
     InputDevices devices;
-    addDevice(devices).queued = {{13, 0x80}, {13, 0}};
+    addDevice(devices).queued = {{A::Action, 0x80}, {A::Action, 0}};
     readInput(player, devices);
     EXPECT_EQ(player.actionButton, 0);
 }
@@ -93,12 +99,12 @@ TEST(InputReading, APressAndReleaseInOneReadIsLost) {
 TEST(InputReading, ALaterDevicesReleaseWinsAndUnreadableDevicesGiveNothing) {
     Player player;
     InputDevices devices;
-    addDevice(devices).queued = {{9, 0x80}};
+    addDevice(devices).queued = {{A::MoveLeft, 0x80}};
     auto& second = addDevice(devices);
-    second.queued = {{9, 0}};
+    second.queued = {{A::MoveLeft, 0}};
     auto& broken = addDevice(devices);
     broken.readable = false;
-    broken.queued = {{13, 0x80}};
+    broken.queued = {{A::Action, 0x80}};
     readInput(player, devices);
     EXPECT_EQ(player.directionBits, 0);
     EXPECT_EQ(player.actionButton, 0);
@@ -108,8 +114,8 @@ TEST(InputReading, SixteenEntriesPerDeviceAFrameTheRestNextFrame) {
     Player player;
     InputDevices devices;
     auto& device = addDevice(devices);
-    for (int i = 0; i < 8; ++i) device.queued.push_back({9, 0x80}), device.queued.push_back({9, 0});
-    device.queued.push_back({13, 0x80});
+    for (int i = 0; i < 8; ++i) device.queued.push_back({A::MoveLeft, 0x80}), device.queued.push_back({A::MoveLeft, 0});
+    device.queued.push_back({A::Action, 0x80});
     readInput(player, devices);
     EXPECT_EQ(player.actionButton, 0);
     EXPECT_EQ(device.queued.size(), 1u);
@@ -166,8 +172,8 @@ TEST(InputDevices, ControlNamesJoinEveryDevicesControlWithTheIdentifier) {
     first.assignments = {{29, 1}};  // Action's keyboard slot
     auto& second = addDevice(devices);
     second.names = {{1, "Button A"}};
-    EXPECT_EQ(controlNamesFor(devices, 13), "Return or Button A");
-    EXPECT_EQ(controlNamesFor(devices, 14), "[unassigned]");
+    EXPECT_EQ(controlNamesFor(devices, A::Action), "Return or Button A");
+    EXPECT_EQ(controlNamesFor(devices, A::Menu), "[unassigned]");
 }
 
 TEST(InputDevices, AnEmptyFindKeepsTheOldDevices) {
