@@ -84,6 +84,20 @@ TEST(DemoFallen, ANightAtTheInnStandsAFallenMemberUpAndSheLeadsAgain) {
         << "Ayla, leading, walks south";
 }
 
+// A script that takes the hit points to nothing by any of its words fells the member as a blow would: Ayla's
+// maximum set to 0, Bram's current hit points set through his statistic; with both down the defeat is told.
+TEST(DemoFallen, AScriptTakingTheHitPointsToNothingFellsTheMember) {
+    const FallenSources sources("P1", "SET Char(\"P0\").MaxHP = 0\nSET Char(\"P1\").CurrentStat(\"HP\") = 0");
+    playFallen(sources, {
+                            {partyKeys().wait(2),
+                             {{"P0", "state", "3"},
+                              {"P0", "stat[0].maximum", "0"},
+                              {"P1", "state", "3"},
+                              {"P1", "stat[0].current", "0"},
+                              {"window[0]", "shown", "-1"}}},
+                        });
+}
+
 TEST(DemoFallen, ALeaderLyingFallenHandsTheLeadToTheMemberWhoStands) {
     // Both fall, Ayla last, so that she keeps the lead; then Bram alone is stood up. No defeat box here.
     const FallenSources sources("P1", "SET Char(\"P1\").HP = 0\nSET Char(\"P0\").HP = 0\nSET Char(\"P1\").HP = 40");
