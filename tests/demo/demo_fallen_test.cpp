@@ -104,22 +104,22 @@ TEST(DemoFallen, BackFromItemsTheMenuGreysSaveGameForAMemberFelledThere) {
     const FallenSources sources("P1", "");
     EXPECT_TRUE(sources.copy.replace("scripts/draught_used.txt", "Sound.Play(\"Chime\")",
                                      "Sound.Play(\"Chime\")\nSET Char(\"P1\").HP = 0"));
-    playFallen(sources, {
-                            // Items, the draught, Ayla drinks it.
-                            {partyKeys()
-                                 .press("Escape")
-                                 .wait(20)
-                                 .press("Return")
-                                 .wait(20)
-                                 .press("Return")
-                                 .wait(20)
-                                 .press("Return")
-                                 .wait(20),
-                             {{"P1", "stat[0].current", "0"}, {"P0", "stat[0].current", "30"}}},
-                            {partyKeys().press("Escape").wait(20).press("Escape").wait(20),
-                             {{"game", "currentScreen", "8"}}},
-                            {partyKeys().press("Down", 4).wait(40), {{"window[8]", "selectedItem", "6"}}},
-                        });
+    playFallen(sources,
+               {
+                   // Items, the draught, Ayla drinks it.
+                   {partyKeys()
+                        .press("Escape")
+                        .wait(20)
+                        .press("Return")
+                        .wait(20)
+                        .press("Return")
+                        .wait(20)
+                        .press("Return")
+                        .wait(20),
+                    {{"P1", "stat[0].current", "0"}, {"P0", "stat[0].current", "30"}}},
+                   {partyKeys().press("Escape").wait(20).press("Escape").wait(20), {{"game", "currentScreen", "8"}}},
+                   {partyKeys().press("Down", 4).wait(40), {{"window[8]", "selectedItem", "6"}}},
+               });
 }
 
 TEST(DemoFallen, ALeaderLyingFallenHandsTheLeadToTheMemberWhoStands) {

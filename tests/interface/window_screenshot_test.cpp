@@ -147,8 +147,9 @@ TEST_F(ScreenshotFixture, TheTypedAnswerShowsOverItsInputBox) {
 TEST_F(ScreenshotFixture, ATallChoiceBoxKeepsToTheScreenAndScrollsToItsSelection) {
     InterfaceWindow& box = placedMessageBox();
     std::vector<std::u16string> answers;
-    for (int a = 1; a <= 30; ++a) answers.push_back(u"A" + std::u16string(1, static_cast<char16_t>(u'0' + a / 10)) +
-                                                    std::u16string(1, static_cast<char16_t>(u'0' + a % 10)));
+    for (int a = 1; a <= 30; ++a)
+        answers.push_back(u"A" + std::u16string(1, static_cast<char16_t>(u'0' + a / 10)) +
+                          std::u16string(1, static_cast<char16_t>(u'0' + a % 10)));
     showMessageBox(context, u"Pick", answers, false, u"");
     box.revealClock = Unlimited;
     frame(Idle);

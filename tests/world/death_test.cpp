@@ -251,10 +251,11 @@ TEST_F(DeathTest, EveryPathThatTakesTheHitPointsToNothingFellsAMember) {
     const std::vector<Case> cases{
         {"a blow", [](std::int32_t) {}, [&](std::int32_t) { damageCharacter(world, map, victim, 100, {}); }},
         {"a blow on a maximum of 0",
-         [&](std::int32_t) { stat(victim, 0) = StatValue{0, 0}; },
+         [&](std::int32_t) {
+             stat(victim, 0) = StatValue{0, 0};
+         },
          [&](std::int32_t) { damageCharacter(world, map, victim, 5, {}); }},
-        {"an item taking every hit point",
-         [](std::int32_t) {},
+        {"an item taking every hit point", [](std::int32_t) {},
          [&](std::int32_t) { useItem(world, poison, map, victim, -1, -1, -1); }},
         {"a worn item taken off",
          [&](std::int32_t player) {
@@ -262,8 +263,7 @@ TEST_F(DeathTest, EveryPathThatTakesTheHitPointsToNothingFellsAMember) {
              stat(victim, 0).current = 30;
          },
          [&](std::int32_t) { equipItem(world, map, victim, 0, -1, false); }},
-        {"a level lost to a maximum of none",
-         [&](std::int32_t player) { levelTable(*this, player, 2, 0, 100); },
+        {"a level lost to a maximum of none", [&](std::int32_t player) { levelTable(*this, player, 2, 0, 100); },
          [&](std::int32_t player) { addExperience(world, player, 0, -1); }},
     };
     for (const Case& k : cases) {
