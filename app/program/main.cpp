@@ -194,6 +194,8 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     KeptMessageBoxes containerBoxes;
     SdlMessageBoxes containerWindowBoxes(containerBoxes);
     const bool loaded = loadContainer(resources, line, base, programName, containerWindowBoxes);
+    // A signal that closed one of the container's boxes ends the program before the menu's window is made.
+    if (terminationSignal() != 0) return EndedBySignal + terminationSignal();
     if (!loaded && line.container.empty()) {
         containerBoxes.showEach(boxes);
         return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 1;
@@ -228,7 +230,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
                       .voice = voice});
     ProgramHost host(audio, voice, game);
     FrontEnd frontEnd({settings, config, host, menuBoxes, base.programFolder, settingsLog});
-    // A signal that closed one of the container's boxes ends the program before the menu opens.
+    // A signal that closed one of the kept boxes ends the program before the menu opens.
     if (!frontEnd.openShowing(containerBoxes))
         return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 1;
     window.run(frontEnd);
