@@ -42,6 +42,17 @@ MessageAnswer ConsoleMessageBoxes::show(const MessageBoxRequest& request) {
     return defaultAnswer(request.buttons);
 }
 
+MessageAnswer KeptMessageBoxes::show(const MessageBoxRequest& request) {
+    kept_.push_back(request);
+    return defaultAnswer(request.buttons);
+}
+
+void KeptMessageBoxes::showEach(MessageBoxes& boxes) {
+    std::vector<MessageBoxRequest> shown = std::move(kept_);
+    kept_.clear();
+    for (const MessageBoxRequest& request : shown) boxes.show(request);
+}
+
 std::u16string wrapBoxText(std::u16string_view text, std::size_t columns) {
     columns = std::max<std::size_t>(columns, 1);
     std::u16string wrapped;

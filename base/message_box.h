@@ -50,4 +50,16 @@ class ConsoleMessageBoxes final : public MessageBoxes {
     MessageAnswer show(const MessageBoxRequest& request) override;
 };
 
+// Keeps each box, answering with the default button, until there is somewhere to show it: the boxes of the
+// container's load wait for the start menu's window, which shows them before the menu opens.
+class KeptMessageBoxes final : public MessageBoxes {
+  public:
+    MessageAnswer show(const MessageBoxRequest& request) override;
+    // Shows every kept box through boxes, in order, and forgets them.
+    void showEach(MessageBoxes& boxes);
+
+  private:
+    std::vector<MessageBoxRequest> kept_;
+};
+
 }  // namespace yeb

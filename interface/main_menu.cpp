@@ -161,6 +161,13 @@ void openMainMenu(const InterfaceContext& context, Player& player) {
 }
 
 void runMainMenu(const InterfaceContext& context, Player& player) {
+    // Marked afresh on every frame, so that the menu shown again after a screen (Items, Equipment, Status, a
+    // failed load, a question answered No) greys what that screen changed; the focus leaves an entry just greyed.
+    markEntries(context, player);
+    InterfaceWindow& shown = context.window(Id::mainMenu);
+    if (greyedMenuEntry(shown, shown.selectedItem)) {
+        shown.selectedItem = firstFocusableEntry(shown, shown.selectedItem);
+    }
     updateInterfaceWindow(context, windowNumber(Id::mainMenu));
     if (player.menuLatch == 0 && player.menuButton != 0) {
         context.state().currentScreen = 0;

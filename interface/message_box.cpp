@@ -66,11 +66,21 @@ void showMessageBox(const InterfaceContext& context, std::u16string_view text,
     box.cursorRow = 0.0f;
     box.entryWidth = static_cast<float>(widest / 32);
 
+    box.scrollRow = 0.0f;
+    box.rowsPerPage = 0;
     if (box.textRows > 0) {
         box.rows = box.textRows;
-    } else {
-        box.rows = laidOut.lineCount + (box.inputKind != 0 ? 1 : 0) + box.itemsUpper + 1;
-        if (box.textRows < 0 && box.rows < -box.textRows) box.rows = -box.textRows;
+        return;
+    }
+    const std::int32_t above = laidOut.lineCount + (box.inputKind != 0 ? 1 : 0);
+    box.rows = above + box.itemsUpper + 1;
+    if (box.textRows < 0 && box.rows < -box.textRows) box.rows = -box.textRows;
+    // More answers than fit: the frame stays two cells short of the screen's height, as it does of its width,
+    // and the answers scroll so that the selected one is in sight (two at least, whatever the text takes).
+    const std::int32_t tallest = std::max(context.view.screenHeight / 32 - 3, above + 2);
+    if (above + box.itemsUpper + 1 > tallest) {
+        box.rows = tallest;
+        box.rowsPerPage = tallest - above - 1;
     }
 }
 

@@ -11,7 +11,8 @@ namespace yeb {
 
 inline constexpr std::int32_t SpeakAsyncPurge = 3;
 
-// Empty choices are skipped but keep their place in the numbering (each entry's value is its index).
+// Empty choices are skipped but keep their place in the numbering (each entry's value is its index). A box
+// whose answers do not fit the screen is held to its height and pages through them with the selection.
 void showMessageBox(const InterfaceContext& context, std::u16string_view text,
                     const std::vector<std::u16string>& choices, bool input, std::u16string_view inputText);
 

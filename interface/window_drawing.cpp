@@ -142,7 +142,8 @@ void drawList(WindowPass& pass, std::int32_t top) {
     for (std::int64_t e = static_cast<std::int64_t>(w.columns) * static_cast<std::int64_t>(whole); e <= upper; ++e) {
         if (e < 0) continue;
         const std::int64_t row = e / w.columns;
-        if (w.rowsPerPage != 0 && row - static_cast<std::int64_t>(std::ceil(s)) > w.rowsPerPage) continue;
+        // Rows past the page never come back: a box of many answers costs a frame only what its page shows.
+        if (w.rowsPerPage != 0 && row - static_cast<std::int64_t>(std::ceil(s)) > w.rowsPerPage) break;
         const std::int32_t column = rounded(pitchX * static_cast<float>(e % w.columns));
         if (column == 0) rowTop = rounded(pitchY + static_cast<float>(rowTop));
         const double entryLeft = pass.left + column;

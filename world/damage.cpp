@@ -37,7 +37,8 @@ void showDamageFigure(Character& c, std::int32_t amount) {
 
 void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t amount,
                      const Attacker& by) {
-    if (element(characterOf(world, map, character).stats, 0).maximum < 1 && amount != Unlimited) return;
+    // A blow passes over a character without hit points; a kill does not.
+    if (amount != Unlimited && !hasHitPoints(characterOf(world, map, character))) return;
 
     const std::int32_t responsible = responsibleCharacter(world, map, by);
     if (responsible >= 0) {
@@ -67,13 +68,14 @@ void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t c
         }
     }
 
-    // A hurt script may have healed, hurt or killed the victim: decide on what it left.
+    // A hurt script may have healed, hurt or killed the victim: decide on what it left. A kill ends even a
+    // character without hit points.
     Character& victim = characterOf(world, map, character);
-    const bool dyingOrDead = victim.state == CharacterDying || victim.state == CharacterDead;
-    if (element(victim.stats, 0).current > 0) {
-        if (amount != 0) victim.hurtTimer = HurtTimeMs;
-        standIfRestored(world, map, character);
-    } else if (!dyingOrDead) {
+    const bool left = element(victim.stats, 0).current > 0;
+    if (left && amount != 0) victim.hurtTimer = HurtTimeMs;
+    if (hasHitPoints(victim)) {
+        settleHitPoints(world, map, character, by);
+    } else if (!left) {
         handleCharacterDeath(world, map, character, by);
     }
     showDamageFigure(characterOf(world, map, character), amount);

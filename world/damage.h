@@ -16,8 +16,9 @@ inline constexpr float DamageFigureSpeed = 0.28f;
 inline constexpr std::int32_t DamageFigureLimit = 999999999;
 
 // Takes amount hit points from the character (a negative amount heals, Unlimited kills whatever it has).
-// The attacker goes unchanged to every script raised here and in the death that may follow. A character whose
-// hit-point maximum is below 1 only dies of Unlimited.
+// The attacker goes unchanged to every script raised here and in the death that may follow, and the hit points
+// the hurt scripts leave are settled (settleHitPoints). A character without hit points (hasHitPoints: outside
+// every party with a maximum below 1) only dies of Unlimited.
 void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t amount,
                      const Attacker& by);
 

@@ -127,6 +127,7 @@ void settleParty(const WorldContext& world, std::int32_t map, std::int32_t chara
 void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character, const Attacker& by) {
     {
         Character& victim = characterOf(world, map, character);
+        if (victim.state == CharacterDying || victim.state == CharacterDead) return;
         victim.state = CharacterDying;
         victim.aiState = ReturnHomeAiState;
         victim.hurtTimer = 0;
@@ -161,10 +162,19 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
     }
 }
 
-void standIfRestored(const WorldContext& world, std::int32_t map, std::int32_t character) {
+bool hasHitPoints(const Character& c) {
+    if (c.stats.empty()) return false;
+    return c.playerIndex >= 0 || c.stats[HitPoints].maximum >= 1;
+}
+
+void settleHitPoints(const WorldContext& world, std::int32_t map, std::int32_t character, const Attacker& by) {
     Character& c = characterOf(world, map, character);
+    if (!hasHitPoints(c)) return;
+    if (c.stats[HitPoints].current <= 0) {
+        handleCharacterDeath(world, map, character, by);
+        return;
+    }
     if (c.state != CharacterDying && c.state != CharacterDead) return;
-    if (c.stats.empty() || c.stats[HitPoints].current <= 0) return;
     c.state = CharacterNormal;
     notePlaced(world, map, IndexedKind::Character, character);
     if (c.playerIndex >= 0 && c.member >= 0) rejoinParty(world, c.playerIndex, c.member);

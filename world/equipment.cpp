@@ -26,7 +26,6 @@ void applyModifiers(const WorldContext& world, std::int32_t map, std::int32_t ch
         stat.maximum = maximum;
         stat.current = current;
     }
-    standIfRestored(world, map, character);
 }
 
 bool holds(const WorldContext& world, std::int32_t player, std::int32_t itemType) {
@@ -71,6 +70,7 @@ std::int32_t equipItem(const WorldContext& world, std::int32_t map, std::int32_t
         // The unequipped event took the item away: the old one is already back in the inventory, so the
         // slot is left empty rather than naming an item that is also carried.
         element(characterOf(world, map, character).equipment, slot).itemType = -1;
+        settleHitPoints(world, map, character);
         raiseNotHeld(world, itemType);
     }
     element(characterOf(world, map, character).equipment, slot).itemType = itemType;
@@ -78,6 +78,8 @@ std::int32_t equipItem(const WorldContext& world, std::int32_t map, std::int32_t
         applyModifiers(world, map, character, itemType, 1);
         runItemEvent(world, map, character, itemType, EquippedScript);
     }
+    // Settled once the exchange is whole: a change of armour that leaves hit points fells no one halfway.
+    settleHitPoints(world, map, character);
     return old;
 }
 

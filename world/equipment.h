@@ -9,7 +9,8 @@ namespace yeb {
 // Puts itemType (-1: empties the slot) into the character's equipment slot and returns what was there
 // (-1 none). The old item's modifiers come off, it goes back to the character's own Player (put first with
 // insertFirst) and its unequipped event runs; then the new one is taken from that Player's inventory, its
-// modifiers go on and its equipped event runs. A character outside any party neither returns nor takes.
+// modifiers go on and its equipped event runs; then the hit points are settled (settleHitPoints). A character
+// outside any party neither returns nor takes.
 // A party member whose Player does not hold the new item raises error -1 before anything changes.
 std::int32_t equipItem(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t slot,
                        std::int32_t itemType, bool insertFirst);

@@ -90,7 +90,7 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
         }
         for (std::int32_t i = 0; i < statCount(world); ++i)
             c.stats[static_cast<std::size_t>(i)].current = c.stats[static_cast<std::size_t>(i)].maximum;
-        standIfRestored(world, mapIndex, memberCharacterIndex);
+        settleHitPoints(world, mapIndex, memberCharacterIndex);
 
         raiseEvent(world, {.ownerKind = ScriptOwnerKind::system,
                            .ownerIndex = LevelReachedScript,

@@ -36,7 +36,7 @@ void useItem(const WorldContext& world, std::int32_t itemType, std::int32_t map,
         // Hit points and the second statistic never stay above their maximum; the others may.
         if (i <= 1 && stat.current > stat.maximum) stat.current = stat.maximum;
     }
-    standIfRestored(world, map, character);
+    settleHitPoints(world, map, character);
 }
 
 }  // namespace yeb

@@ -1,5 +1,7 @@
 #include "app/frontend/front_end.h"
 
+#include "platform/termination.h"
+
 namespace yeb {
 
 bool FrontEnd::open() {
@@ -10,6 +12,15 @@ bool FrontEnd::open() {
     menu_.activate();
     form_ = FrontEndForm::Menu;
     return true;
+}
+
+bool FrontEnd::openShowing(KeptMessageBoxes& kept) {
+    kept.showEach(context_.boxes);
+    if (terminationSignal() != 0) {
+        form_ = FrontEndForm::Closed;
+        return false;
+    }
+    return open();
 }
 
 void FrontEnd::showMenu() {

@@ -18,6 +18,9 @@ class FrontEnd {
 
     // The menu's first load and showing; false when the set-up failed and the program ends.
     bool open();
+    // The same, after the boxes kept from before the menu's window existed (the container's load) have been
+    // shown through the menu's boxes; false too when a signal that ends the program closed one of them.
+    bool openShowing(KeptMessageBoxes& kept);
 
     FrontEndForm form() const { return form_; }
     StartMenu& menu() { return menu_; }

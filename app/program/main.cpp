@@ -189,11 +189,19 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     RandomSource random(wallClockSeed());
     const SessionOptions base = sessionOptions(line);
     Resources resources;
-    const bool loaded = loadContainer(resources, line, base, programName, boxes);
-    // A signal that closed one of the container's boxes ends the program before the menu opens.
+    // The container's boxes that the window system cannot show wait for the menu's window, whose boxes draw them
+    // there before the menu opens; a program that ends before the window exists shows them as any other box.
+    KeptMessageBoxes containerBoxes;
+    SdlMessageBoxes containerWindowBoxes(containerBoxes);
+    const bool loaded = loadContainer(resources, line, base, programName, containerWindowBoxes);
+    // A signal that closed one of the container's boxes ends the program before the menu's window is made.
     if (terminationSignal() != 0) return EndedBySignal + terminationSignal();
-    if (!loaded && line.container.empty()) return 1;
+    if (!loaded && line.container.empty()) {
+        containerBoxes.showEach(boxes);
+        return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 1;
+    }
     if (!startVideoSubsystem()) {
+        containerBoxes.showEach(boxes);
         std::fprintf(stderr, "RunTimeYeb: no display: %s\n", SDL_GetError());
         return 1;
     }
@@ -222,7 +230,9 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
                       .voice = voice});
     ProgramHost host(audio, voice, game);
     FrontEnd frontEnd({settings, config, host, menuBoxes, base.programFolder, settingsLog});
-    if (!frontEnd.open()) return 1;
+    // A signal that closed one of the kept boxes ends the program before the menu opens.
+    if (!frontEnd.openShowing(containerBoxes))
+        return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 1;
     window.run(frontEnd);
     return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 0;
 }

@@ -15,17 +15,20 @@ using Id = InterfaceWindowId;
 void stayAtInn(const InterfaceContext& context, Player& player, Currency price) {
     player.money = moneyPlus(player.money, Currency{-price.scaled});
     context.windows.innStayMade = -1;
+    // Each member is looked up afresh: a fall runs scripts, which may change the party and the map's lists.
     GameState& state = context.state();
-    if (player.mapIndex < -1 || player.mapIndex > state.maps.upper()) return;
-    auto& characters = state.maps[player.mapIndex].characters;
-    for (const PartyMember& member : player.party) {
-        if (member.character < 0 || static_cast<std::size_t>(member.character) >= characters.size()) continue;
-        Character& character = characters[static_cast<std::size_t>(member.character)];
+    for (std::size_t m = 0; m < player.party.size(); ++m) {
+        const std::int32_t map = player.mapIndex;
+        if (map < -1 || map > state.maps.upper()) return;
+        auto& characters = state.maps[map].characters;
+        const std::int32_t index = player.party[m].character;
+        if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) continue;
+        Character& character = characters[static_cast<std::size_t>(index)];
         // A character without statistics has no hit points to restore.
         if (character.nonExistent != 0 || character.stats.empty()) continue;
         character.stats.front().current = character.stats.front().maximum;
-        // A night's rest stands the fallen up with their hit points.
-        standIfRestored(context.world, player.mapIndex, member.character);
+        // A night's rest stands the fallen up with their hit points (and fells one whose maximum is none).
+        settleHitPoints(context.world, map, index);
     }
 }
 

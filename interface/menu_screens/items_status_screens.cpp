@@ -29,8 +29,6 @@ void closeItemsScreen(const InterfaceContext& context, Player& player) {
     context.window(Id::itemText).shown = 0;
     context.state().currentScreen = windowNumber(Id::mainMenu);
     showMenuWindows(context);
-    InterfaceWindow& menu = context.window(Id::mainMenu);
-    if (!menu.items.empty()) menu.items.front().disabled = storedFlag(player.inventory.empty());
     context.window(Id::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
     player.menuLatch = -1;
 }

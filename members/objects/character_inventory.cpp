@@ -122,10 +122,6 @@ std::int64_t storeCurrent(CharacterCall& c, std::int32_t s, bool held) {
     return change;
 }
 
-void settleHitPoints(CharacterCall& c) {
-    damageCharacter(c.world(), c.map, c.index, 0, NoAttacker);
-}
-
 void currentStat(CharacterCall& c, std::int32_t s) {
     if (!c.call.assign) {
         c.call.pending = Variant::fromLong(statistic(c, s).current);
@@ -134,7 +130,7 @@ void currentStat(CharacterCall& c, std::int32_t s) {
     const std::int64_t change = storeCurrent(c, s, s <= 1);
     if (c.record().state != CharacterChangingStatistic) runMarkedHook(c);
     if (s > 1 && change != 0) showHurt(c, change);
-    if (s == HitPoints) standIfRestored(c.world(), c.map, c.index);
+    if (s == HitPoints) settleHitPoints(c.world(), c.map, c.index);
 }
 
 // A new maximum refills hit points and the second statistic when it rises and holds them to it when it
@@ -149,7 +145,7 @@ void maximumStat(CharacterCall& c, std::int32_t s) {
     stat.maximum = value;
     if (s <= 1) stat.current = value;
     runHook(c);
-    if (s == HitPoints) standIfRestored(c.world(), c.map, c.index);
+    if (s == HitPoints) settleHitPoints(c.world(), c.map, c.index);
 }
 
 void ammunition(CharacterCall& c) {
@@ -254,7 +250,7 @@ constexpr CharacterMemberEntry Members[] = {
          const std::int64_t change = storeCurrent(c, HitPoints, true);
          runMarkedHook(c);
          if (change != 0) showHurt(c, change);
-         settleHitPoints(c);
+         damageCharacter(c.world(), c.map, c.index, 0, NoAttacker);
      }},
     {u"MaxHP",
      [](CharacterCall& c) {
@@ -267,7 +263,7 @@ constexpr CharacterMemberEntry Members[] = {
          stat.maximum = value;
          if (stat.current > value) stat.current = value;
          runHook(c);
-         settleHitPoints(c);
+         damageCharacter(c.world(), c.map, c.index, 0, NoAttacker);
      }},
     // A true flag is a quiet death: no hurt events, no figure, straight into the death sequence.
     {u"Kill",
@@ -277,9 +273,7 @@ constexpr CharacterMemberEntry Members[] = {
              return;
          }
          statistic(c, HitPoints).current = 0;
-         const std::int32_t state = c.record().state;
-         if (state != CharacterDying && state != CharacterDead)
-             handleCharacterDeath(c.world(), c.map, c.index, NoAttacker);
+         handleCharacterDeath(c.world(), c.map, c.index, NoAttacker);
      }},
 };
 

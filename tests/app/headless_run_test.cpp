@@ -1068,8 +1068,9 @@ TEST_F(HeadlessRun, AMessageBoxOfVeryManyChoicesPlaysOn) {
         << readText(errors);
     EXPECT_EQ(readText(errors), "");
     const std::string text = readText(digest);
-    // 22 cells wide on an 800-pixel screen; a row for the text and one for each choice.
-    EXPECT_EQ(test::digestValue(text, "window[0]", "cells"), "23x131074");
+    // 22 cells wide on an 800-pixel screen, and held to its height as to its width: 15 rows of 600 pixels, the
+    // choices scrolling through them.
+    EXPECT_EQ(test::digestValue(text, "window[0]", "cells"), "23x16");
     // The clock stands at the last of the four glyphs, 15 ms each: the text was whole, and the choices drawn,
     // for most of the run.
     EXPECT_EQ(test::digestValue(text, "window[0]", "reveal"), "45");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/frontend/front_end.h"
 #include "app/frontend/front_end_window.h"
@@ -13,6 +14,7 @@
 #include "app/frontend/settings_values.h"
 #include "app/platforms/headless_platform.h"
 #include "app/root/game_session.h"
+#include "data/resources.h"
 #include "support/mute_speech.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
@@ -79,40 +81,74 @@ class GameWithoutInformation final : public MenuGame {
     Resources resources_;  // empty: no game information to start from
 };
 
-TEST(StartMenuGame, AGameThatCannotStartSaysWhyInTheMenusWindow) {
+// The menu as the program builds it, on a window whose boxes are kept as drawn, for the game of resources.
+struct MenuOnItsWindow {
+    explicit MenuOnItsWindow(const test::TempFolder& folder, const Resources& resources)
+        : config(GameConfig::fromResources(resources)), game(window, boxes, folder.path()) {
+        settings.gameFolder = folder.path();
+    }
+
     test::VideoSession video;
-    test::TempFolder folder;
     Settings settings;
-    settings.gameFolder = folder.path();
-    const GameConfig config = GameConfig::fromResources(Resources{});
+    const GameConfig config;
     audio::AudioSystem audio;
-    Voice voice(audio, test::MuteSpeech::make);  // the menu stays silent
+    Voice voice{audio, test::MuteSpeech::make};  // the menu stays silent
     FrontEndUi ui;
-    FrontEndWindow window(ui);
-    BoxesInTheWindow boxes(window);
-    GameWithoutInformation game(window, boxes, folder.path());
-    ProgramHost host(audio, voice, game);
-    ErrorLog errorLog{folder.path(), settingsNotice(boxes)};
-    FrontEnd frontEnd({settings, config, host, boxes, folder.path(), errorLog});
-    ASSERT_TRUE(frontEnd.open());
-    window.drawFrame(frontEnd);
+    FrontEndWindow window{ui};
+    BoxesInTheWindow boxes{window};
+    GameWithoutInformation game;
+    ProgramHost host{audio, voice, game};
+    ErrorLog errorLog{settings.gameFolder, settingsNotice(boxes)};
+    FrontEnd frontEnd{{settings, config, host, boxes, settings.gameFolder, errorLog}};
+};
 
-    window.handleEvent(returnKey(window), frontEnd);  // Start New Game, the default button
-    window.drawFrame(frontEnd);
-
-    EXPECT_EQ(game.end, PlayEnd::NeverBegan);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    const MessageBoxRequest& box = boxes.shown[0];
-    EXPECT_EQ(box.caption, u"State Error");
-    EXPECT_NE(box.text.find(u"Cannot load game information"), std::u16string::npos);
-    // Drawn at the box's size, with its text in dark letters on the dialogs' face.
-    const Image& picture = boxes.pictures[0];
+// Drawn at the box's size, with its text in dark letters on the dialogs' face.
+void expectDrawnBox(FrontEndUi& ui, const MessageBoxRequest& box, const Image& picture) {
     const FormFrame frame = ui.boxFrame(box);
     ASSERT_EQ(picture.width, frame.width);
     ASSERT_EQ(picture.height, frame.height);
     const auto dark = [](std::uint32_t pixel) { return (pixel & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40; };
     EXPECT_GT(std::count_if(picture.pixels.begin(), picture.pixels.end(), dark), 100);
-    EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+}
+
+TEST(StartMenuGame, AGameThatCannotStartSaysWhyInTheMenusWindow) {
+    test::TempFolder folder;
+    MenuOnItsWindow menu(folder, Resources{});
+    ASSERT_TRUE(menu.frontEnd.open());
+    menu.window.drawFrame(menu.frontEnd);
+
+    menu.window.handleEvent(returnKey(menu.window), menu.frontEnd);  // Start New Game, the default button
+    menu.window.drawFrame(menu.frontEnd);
+
+    EXPECT_EQ(menu.game.end, PlayEnd::NeverBegan);
+    ASSERT_EQ(menu.boxes.shown.size(), 1u);
+    const MessageBoxRequest& box = menu.boxes.shown[0];
+    EXPECT_EQ(box.caption, u"State Error");
+    EXPECT_NE(box.text.find(u"Cannot load game information"), std::u16string::npos);
+    expectDrawnBox(menu.ui, box, menu.boxes.pictures[0]);
+    EXPECT_EQ(menu.frontEnd.form(), FrontEndForm::Menu);
+}
+
+// A container that cannot be read is told before the menu opens, in the menu's window: its box was kept while the
+// program had no window, and a window system that shows no box of its own would have left it on the terminal.
+TEST(StartMenuGame, AContainerThatCannotBeReadSaysWhyInTheMenusWindowBeforeTheMenu) {
+    test::TempFolder folder;
+    const std::filesystem::path container = folder.path() / "DATA.YRC";
+    std::ofstream(container, std::ios::binary) << "not a game at all";
+    Resources resources;
+    KeptMessageBoxes kept;
+    ASSERT_NE(loadResourceFile(resources, container, 50, kept), 0);
+    MenuOnItsWindow menu(folder, resources);
+    EXPECT_TRUE(menu.boxes.shown.empty()) << "nothing is shown before the window";
+
+    ASSERT_TRUE(menu.frontEnd.openShowing(kept));
+    ASSERT_EQ(menu.boxes.shown.size(), 1u);
+    EXPECT_NE(menu.boxes.shown[0].text.find(u"The game file cannot be read"), std::u16string::npos);
+    expectDrawnBox(menu.ui, menu.boxes.shown[0], menu.boxes.pictures[0]);
+    EXPECT_EQ(menu.frontEnd.form(), FrontEndForm::Menu);
+    KeptMessageBoxes none;
+    EXPECT_TRUE(menu.frontEnd.openShowing(none));
+    EXPECT_EQ(menu.boxes.shown.size(), 1u) << "each kept box is shown once";
 }
 
 }  // namespace

@@ -84,6 +84,44 @@ TEST(DemoFallen, ANightAtTheInnStandsAFallenMemberUpAndSheLeadsAgain) {
         << "Ayla, leading, walks south";
 }
 
+// A script that takes the hit points to nothing by any of its words fells the member as a blow would: Ayla's
+// maximum set to 0, Bram's current hit points set through his statistic; with both down the defeat is told.
+TEST(DemoFallen, AScriptTakingTheHitPointsToNothingFellsTheMember) {
+    const FallenSources sources("P1", "SET Char(\"P0\").MaxHP = 0\nSET Char(\"P1\").CurrentStat(\"HP\") = 0");
+    playFallen(sources, {
+                            {partyKeys().wait(2),
+                             {{"P0", "state", "3"},
+                              {"P0", "stat[0].maximum", "0"},
+                              {"P1", "state", "3"},
+                              {"P1", "stat[0].current", "0"},
+                              {"window[0]", "shown", "-1"}}},
+                        });
+}
+
+// The menu greys its entries afresh when it is shown again: here a draught, drunk from the Items screen, fells
+// Bram, and back on the menu Save Game is greyed, so four Downs from Items pass over it to Load Game.
+TEST(DemoFallen, BackFromItemsTheMenuGreysSaveGameForAMemberFelledThere) {
+    const FallenSources sources("P1", "");
+    EXPECT_TRUE(sources.copy.replace("scripts/draught_used.txt", "Sound.Play(\"Chime\")",
+                                     "Sound.Play(\"Chime\")\nSET Char(\"P1\").HP = 0"));
+    playFallen(sources,
+               {
+                   // Items, the draught, Ayla drinks it.
+                   {partyKeys()
+                        .press("Escape")
+                        .wait(20)
+                        .press("Return")
+                        .wait(20)
+                        .press("Return")
+                        .wait(20)
+                        .press("Return")
+                        .wait(20),
+                    {{"P1", "stat[0].current", "0"}, {"P0", "stat[0].current", "30"}}},
+                   {partyKeys().press("Escape").wait(20).press("Escape").wait(20), {{"game", "currentScreen", "8"}}},
+                   {partyKeys().press("Down", 4).wait(40), {{"window[8]", "selectedItem", "6"}}},
+               });
+}
+
 TEST(DemoFallen, ALeaderLyingFallenHandsTheLeadToTheMemberWhoStands) {
     // Both fall, Ayla last, so that she keeps the lead; then Bram alone is stood up. No defeat box here.
     const FallenSources sources("P1", "SET Char(\"P1\").HP = 0\nSET Char(\"P0\").HP = 0\nSET Char(\"P1\").HP = 40");

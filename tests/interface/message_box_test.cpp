@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, BoxHeight,
                                            HeightCase{-4, u"one¶two¶three", 3, false, 6},
                                            HeightCase{3, u"one¶two¶three¶four¶five", 3, true, 3},
                                            HeightCase{0, u"one¶two", 0, true, 3}, HeightCase{0, u"", 0, false, 1},
-                                           HeightCase{0, u"one", 2, false, 3}));
+                                           HeightCase{0, u"one", 2, false, 3},
+                                           // 600 pixels hold 15 rows, two cells short of the screen
+                                           HeightCase{0, u"one", 30, true, 15}));
 
 TEST_F(BoxFixture, ChoicesKeepTheirPlaceAndMeasureGlyphByGlyph) {
     show(u"Pick", {u"Yes", u"", u"No"});

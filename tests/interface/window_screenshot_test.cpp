@@ -142,6 +142,32 @@ TEST_F(ScreenshotFixture, TheTypedAnswerShowsOverItsInputBox) {
     EXPECT_TRUE(near(shot.at(204, 78), colours::White));
 }
 
+// Thirty answers do not fit a screen 480 pixels high: the box is held to 12 rows (two cells short of the
+// screen, as its width is) and, with the 25th answer chosen by Downs, shows it on its last row with the cursor.
+TEST_F(ScreenshotFixture, ATallChoiceBoxKeepsToTheScreenAndScrollsToItsSelection) {
+    InterfaceWindow& box = placedMessageBox();
+    std::vector<std::u16string> answers;
+    for (int a = 1; a <= 30; ++a)
+        answers.push_back(u"A" + std::u16string(1, static_cast<char16_t>(u'0' + a / 10)) +
+                          std::u16string(1, static_cast<char16_t>(u'0' + a % 10)));
+    showMessageBox(context, u"Pick", answers, false, u"");
+    box.revealClock = Unlimited;
+    frame(Idle);
+    for (int down = 0; down < 24; ++down) press(Buttons{false, false, 8, 16});
+    for (int f = 0; f < 120; ++f) frame(Idle);
+    ASSERT_EQ(box.selectedItem, 24);
+    const Image shot = drawScreen("interface-tall-choice-box");
+    EXPECT_EQ(box.rows, 12);
+    // the frame 3..419 high: its gold bottom edge, and black below it
+    EXPECT_TRUE(near(shot.at(300, 417), FrameGold));
+    EXPECT_TRUE(near(shot.at(300, 440), colours::Black));
+    // answers 15 to 25 on rows 51..403: the cursor's outline on the last, its answer in the selected colours, the
+    // first in the entry colours
+    EXPECT_TRUE(near(shot.at(192, 386), CursorRed));
+    EXPECT_TRUE(near(shot.at(210, 381), 0xFFFFFF60u));
+    EXPECT_TRUE(near(shot.at(210, 61), 0xFFB0E0FFu));
+}
+
 TEST_F(ScreenshotFixture, MainMenuOverThePartyAndTheMoney) {
     frame(Buttons{false, true, 0, 16});  // Menu
     for (int f = 0; f < 3; ++f) frame(Buttons{false, false, 0, 16});

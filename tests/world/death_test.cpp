@@ -1,11 +1,14 @@
 // The death sequence: loot, charges, rewards, died events, the party's leader and defeat, spawns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "combat_testing.h"
 #include "world/damage.h"
 #include "world/death.h"
+#include "world/equipment.h"
+#include "world/experience.h"
 #include "world/item_use.h"
 #include "world/world_objects.h"
 
@@ -21,6 +24,10 @@ struct DeathTest : CombatFixture {
         victim = addFighter(100.0f, 100.0f);
     }
     void kill(std::int32_t c, std::int32_t by = -1) { damageCharacter(world, map, c, Unlimited, {.character = by}); }
+    bool ran(const ScriptTriple& script) const {
+        const Triples triples = scriptTriples();
+        return std::find(triples.begin(), triples.end(), script) != triples.end();
+    }
     InventoryEntry entry(std::int32_t itemType, std::int32_t count, std::uint8_t chance) {
         InventoryEntry e;
         e.itemType = itemType;
@@ -207,6 +214,76 @@ TEST_F(DeathTest, TheLeadGoesToAMemberWhoStandsNeverToOneLyingFallen) {
     for (const auto& t : scriptTriples()) EXPECT_NE(t.index, 10) << "no party defeat";
 }
 
+// The member's worn item that gives it `hp` hit points, held by its party first.
+std::int32_t wear(DeathTest& t, std::int32_t player, std::int32_t hp) {
+    ItemType armour = namedItem(u"Mail");
+    armour.statModifiers = {hp, 0, 0};
+    const std::int32_t item = t.addItem(armour);
+    InventoryEntry held;
+    held.itemType = item;
+    held.count = 1;
+    t.state.players[player].inventory.push_back(held);
+    equipItem(t.world, t.map, t.victim, 0, item, false);
+    return item;
+}
+
+// The member steps between levels 1 and 2 on 10 points of experience; its hit points are hpAt1 and hpAt2.
+void levelTable(DeathTest& t, std::int32_t player, std::int32_t level, std::int32_t hpAt1, std::int32_t hpAt2) {
+    PartyMember& m = t.state.players[player].party[0];
+    m.level = level;
+    m.minimumLevel = 1;
+    m.maximumLevel = 2;
+    m.experienceBase = 10;
+    m.statTable = LevelTable(1, 2, 3);
+    m.statTable.at(1, 0) = hpAt1;
+    m.statTable.at(2, 0) = hpAt2;
+}
+
+// Whatever takes a member's hit points to nothing fells it, as a blow does: the died events run and, with nobody
+// else in the party, the defeat. A party member always has hit points, so a maximum of 0 is no shield.
+TEST_F(DeathTest, EveryPathThatTakesTheHitPointsToNothingFellsAMember) {
+    const std::int32_t poison = addItem(usableItem({-100, 0, 0}, 1));
+    struct Case {
+        const char* what;
+        std::function<void(std::int32_t player)> prepare;
+        std::function<void(std::int32_t player)> take;
+    };
+    const std::vector<Case> cases{
+        {"a blow", [](std::int32_t) {}, [&](std::int32_t) { damageCharacter(world, map, victim, 100, {}); }},
+        {"a blow on a maximum of 0",
+         [&](std::int32_t) {
+             stat(victim, 0) = StatValue{0, 0};
+         },
+         [&](std::int32_t) { damageCharacter(world, map, victim, 5, {}); }},
+        {"an item taking every hit point", [](std::int32_t) {},
+         [&](std::int32_t) { useItem(world, poison, map, victim, -1, -1, -1); }},
+        {"a worn item taken off",
+         [&](std::int32_t player) {
+             wear(*this, player, 50);
+             stat(victim, 0).current = 30;
+         },
+         [&](std::int32_t) { equipItem(world, map, victim, 0, -1, false); }},
+        {"a level lost to a maximum of none", [&](std::int32_t player) { levelTable(*this, player, 2, 0, 100); },
+         [&](std::int32_t player) { addExperience(world, player, 0, -1); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        state.players.clear();
+        data.itemTypes.resize(1);
+        Character& fresh = character(map, victim);
+        fresh.stats.assign(3, StatValue{100, 100});
+        fresh.state = CharacterNormal;
+        fresh.equipment.assign(1, InventoryEntry{});
+        const std::int32_t player = addParty(map, {victim});
+        k.prepare(player);
+        recorder.scripts.clear();
+        k.take(player);
+        EXPECT_EQ(character(map, victim).state, CharacterDying);
+        EXPECT_TRUE(ran({ScriptOwnerKind::character, victim, 3})) << "the died event";
+        EXPECT_TRUE(ran({ScriptOwnerKind::system, 10, 0})) << "the party's defeat";
+    }
+}
+
 // Whatever gives a fallen member hit points stands it up, following its party's leader again.
 TEST_F(DeathTest, EveryPathThatGivesHitPointsBackStandsTheFallenUp) {
     const std::int32_t potion = addItem(usableItem({15, 0, 0}, 1));
@@ -219,12 +296,14 @@ TEST_F(DeathTest, EveryPathThatGivesHitPointsBackStandsTheFallenUp) {
     const std::vector<Case> cases{
         {"a heal", [&] { damageCharacter(world, map, victim, -15, {}); }},
         {"an item raising the hit points", [&] { useItem(world, potion, map, victim, -1, -1, -1); }},
+        {"a worn item put on", [&] { wear(*this, player, 15); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         for (const std::int32_t fallenState : {CharacterDying, CharacterDead}) {
             kill(victim);
             character(map, victim).state = fallenState;
+            character(map, victim).equipment.assign(1, InventoryEntry{});
             k.restore();
             const Character& c = character(map, victim);
             EXPECT_EQ(c.state, CharacterNormal);
@@ -233,6 +312,23 @@ TEST_F(DeathTest, EveryPathThatGivesHitPointsBackStandsTheFallenUp) {
             EXPECT_EQ(state.players[player].controlledMember, 0);
         }
     }
+}
+
+// A villager outside every party with a maximum below 1 has no hit points: nothing that changes them fells him
+// or stands him up, and only a kill ends him.
+TEST_F(DeathTest, AVillagerWithoutHitPointsStandsUntilKilled) {
+    const std::int32_t poison = addItem(usableItem({-100, 0, 0}, 1));
+    stat(victim, 0) = StatValue{0, 0};
+    damageCharacter(world, map, victim, 100, {});
+    useItem(world, poison, map, victim, -1, -1, -1);
+    settleHitPoints(world, map, victim);
+    EXPECT_EQ(character(map, victim).state, CharacterNormal);
+    EXPECT_FALSE(ran({ScriptOwnerKind::character, victim, 3}));
+    kill(victim);
+    EXPECT_EQ(character(map, victim).state, CharacterDying);
+    stat(victim, 0).current = 5;  // a maximum below 1 still: he lies as the kill left him
+    settleHitPoints(world, map, victim);
+    EXPECT_EQ(character(map, victim).state, CharacterDying);
 }
 
 TEST_F(DeathTest, SpawnEventAtTheDeathThatReachesItsCountOnly) {
