@@ -45,18 +45,21 @@ std::optional<SlotPlace> wentTo(const Light& l) {
 // The slot of the list on map `to` that the object standing at `at` left on an earlier move, followed through the
 // slots it left on its way (one a map at most, as each return takes its slot again); -1 none. The returning
 // object takes it again, so a script, a wait or a follower holding that index names it once more, and objects
-// that go back and forth leave no more slots than the maps they visit.
+// that go back and forth leave no more slots than the maps they visit. Each slot looked at is charged.
 template <class Record>
-std::int32_t slotLeftOn(const Maps& maps, std::vector<Record> Map::*list, std::int32_t to, SlotPlace at) {
+std::int32_t slotLeftOn(GameState& state, std::vector<Record> Map::*list, std::int32_t to, SlotPlace at) {
+    const Maps& maps = state.maps;
     const std::vector<Record>& slots = maps[to].*list;
     const std::int32_t longest = maps.upper() + 2;  // every map and the party's slot
     for (std::size_t s = 0; s < slots.size(); ++s) {
+        state.workDone += SlotSearchUnits;
         std::optional<SlotPlace> next = wentTo(slots[s]);
         for (std::int32_t step = 0; next.has_value() && step < longest; ++step) {
             if (*next == at) return static_cast<std::int32_t>(s);
             if (next->map < PartySlot || next->map > maps.upper()) break;
             const std::vector<Record>& there = maps[next->map].*list;
             if (next->index < 0 || static_cast<std::size_t>(next->index) >= there.size()) break;
+            state.workDone += SlotSearchUnits;
             next = wentTo(there[static_cast<std::size_t>(next->index)]);
         }
     }
@@ -66,10 +69,11 @@ std::int32_t slotLeftOn(const Maps& maps, std::vector<Record> Map::*list, std::i
 // Puts the copy of the object leaving `from` on map `to`: in the slot it left there before, or at the end of the
 // list. Its index there.
 template <class Record>
-std::int32_t arrive(Maps& maps, std::vector<Record> Map::*list, SlotPlace from, std::int32_t to, Record copy) {
+std::int32_t arrive(GameState& state, std::vector<Record> Map::*list, SlotPlace from, std::int32_t to, Record copy) {
     copy.movedToMap = NotMoved;
-    const std::int32_t slot = slotLeftOn(maps, list, to, from);
-    std::vector<Record>& slots = maps[to].*list;
+    state.workDone += ObjectCopyUnits;
+    const std::int32_t slot = slotLeftOn(state, list, to, from);
+    std::vector<Record>& slots = state.maps[to].*list;
     if (slot >= 0) {
         slots[static_cast<std::size_t>(slot)] = std::move(copy);
         return slot;
@@ -200,8 +204,7 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
     forgetTarget(from, character);
     Character copy = element(from.characters, character);
     copy.attackTarget = copy.zoneInside = -1;
-    const std::int32_t n = arrive(maps, &Map::characters, {fromMap, character}, toMap, std::move(copy));
-    state.workDone += ObjectCopyUnits;
+    const std::int32_t n = arrive(state, &Map::characters, {fromMap, character}, toMap, std::move(copy));
     Map& to = maps[toMap];
     updateCharacterFloor(maps, toMap, n);
     {
@@ -257,8 +260,7 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
     from.vehicles[static_cast<std::size_t>(vehicle)].vehicleZone = -1;
     Vehicle copy = from.vehicles[static_cast<std::size_t>(vehicle)];
     copy.driver = -1;
-    const std::int32_t n = arrive(maps, &Map::vehicles, {fromMap, vehicle}, toMap, std::move(copy));
-    state.workDone += ObjectCopyUnits;
+    const std::int32_t n = arrive(state, &Map::vehicles, {fromMap, vehicle}, toMap, std::move(copy));
     Map& to = maps[toMap];
     followToMap(state, FollowVehicle, fromMap, vehicle, toMap, n);
     {
@@ -314,8 +316,7 @@ std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32
         }
         return 0;
     }
-    const std::int32_t n = arrive(maps, &Map::lights, {fromMap, light}, toMap, l);
-    world.state.workDone += ObjectCopyUnits;
+    const std::int32_t n = arrive(world.state, &Map::lights, {fromMap, light}, toMap, l);
     l.name.clear();
     l.on = 0;
     l.movedToMap = toMap;
