@@ -11,11 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "demo_digest.h"
 #include "demo_testing.h"
 #include "support/program_run.h"
 
@@ -78,19 +77,6 @@ TEST(DemoRunaway, LoopsOfGrowingWorkStopWithAReportAndPlayGoesOn) {
     }
 }
 
-// How many entries each list of each map holds ("map[1].character"), read from the digest's one runtime line per
-// entry.
-std::map<std::string, int> listLengths(const std::string& digest) {
-    static const std::regex Entry(R"(^(map\[-?\d+\]\.\w+)\[\d+\]\.runtime\b)");
-    std::map<std::string, int> lengths;
-    std::istringstream lines(digest);
-    std::smatch found;
-    for (std::string line; std::getline(lines, line);) {
-        if (std::regex_search(line, found, Entry)) ++lengths[found[1]];
-    }
-    return lengths;
-}
-
 // A loop that moves an object to the other map and back, waiting a frame after each move, is no runaway: it plays
 // for as long as the game runs. An object coming back takes the slot it left, so the lists stay as long as the
 // first round trip made them however long it plays.
@@ -118,9 +104,9 @@ TEST(DemoRunaway, ObjectsGoingBackAndForthEveryFrameLeaveListsThatStopGrowing) {
         const std::vector<std::int64_t> passes{40, 200};
         const DemoRun run = playDemo(copy.path, "", passes);
         ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
-        const std::map<std::string, int> early = listLengths(run.snapshots.front().state);
+        const std::map<std::string, int> early = movableListLengths(run.snapshots.front().state);
         ASSERT_TRUE(early.contains("map[1].character")) << "the woods are loaded";
-        EXPECT_EQ(listLengths(run.snapshots.back().state), early);
+        EXPECT_EQ(movableListLengths(run.snapshots.back().state), early);
     }
 }
 
