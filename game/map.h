@@ -22,8 +22,9 @@ namespace yeb {
 // The map version this runtime reads last and writes.
 inline constexpr std::int32_t CurrentMapVersion = 100445;
 // The version of the lists a saved game of this runtime holds: the map's, with what only a save keeps of later
-// versions (from 100446 whether a map item is a dying character's loot).
-inline constexpr std::int32_t SavedListsVersion = 100446;
+// versions (from 100446 whether a map item is a dying character's loot, from SavedMovesVersion where a slot
+// a move left behind sent its object).
+inline constexpr std::int32_t SavedListsVersion = SavedMovesVersion;
 
 // A two-dimensional array indexed (column, row), column fastest, lower bounds 0.
 template <class Cell>

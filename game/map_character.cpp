@@ -292,6 +292,7 @@ void syncSaveState(Sync& sync, C& c) {
     }
     if (sync.stores(MemberVersion)) sync.field("member", c.member);
     sync.field("spawnIndex", c.spawnIndex);
+    if (sync.stores(SavedMovesVersion)) sync.field("movedToMap", c.movedToMap);
 }
 
 template <class Sync, class C>

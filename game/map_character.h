@@ -79,7 +79,7 @@ struct Character : ObjectShadow {
     std::uint8_t canMove = 0;
     std::int32_t vehicleIndex = -1;
     std::int32_t turretIndex = -1;
-    std::int32_t spawnIndex = -1;
+    std::int32_t spawnIndex = -1;  // on a slot a move left behind: the copy's index on movedToMap
     std::int32_t playerIndex = -1;
     std::int32_t member = -1;        // its place in that player's party
     std::int32_t autoMoveStyle = 0;  // the configured command word
@@ -128,6 +128,7 @@ struct Character : ObjectShadow {
     std::vector<InventoryEntry> inventory;
     std::int32_t experienceValue = 0;  // given to its killer's party
     Currency moneyValue;
+    std::int32_t movedToMap = NotMoved;
     std::array<Script, CharacterScriptCount> scripts;
 
     Character() { pieces.fill(NoRecord); }

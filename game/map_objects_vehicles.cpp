@@ -99,6 +99,10 @@ void syncVehicle(Sync& sync, V& v, std::uint8_t& usesFuel, const MapContext& con
     sync.field("extensionActive", v.extensionActive);
     sync.field("wrecked", v.wrecked);
     if (sync.stores(VehicleMovedVersion)) sync.field("movedByScript", v.movedByScript);
+    if (sync.stores(SavedMovesVersion)) {
+        sync.field("movedToMap", v.movedToMap);
+        sync.field("movedToIndex", v.movedToIndex);
+    }
 }
 
 template <class Sync, class S>
@@ -203,6 +207,10 @@ void syncLight(Sync& sync, L& l) {
     if (sync.stores(FlickerVersion)) {
         sync.field("flickerPattern", l.flickerPattern);
         sync.field("flickerPeriodMs", l.flickerPeriodMs);
+    }
+    if (sync.stores(SavedMovesVersion)) {
+        sync.field("movedToMap", l.movedToMap);
+        sync.field("movedToIndex", l.movedToIndex);
     }
 }
 

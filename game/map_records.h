@@ -118,6 +118,12 @@ inline constexpr std::int32_t VehicleDestroyedEvent = 2;
 inline constexpr std::int32_t VehicleHitByPartyEvent = 7;
 inline constexpr std::int32_t VehicleHitByOtherEvent = 8;
 
+// The map a moved character, vehicle or light went to, kept on the slot its move left behind so that the object,
+// coming back, takes that slot again; NotMoved on every other slot (the party's slot is -1).
+inline constexpr std::int32_t NotMoved = -2;
+// The first saved lists that keep it.
+inline constexpr std::int32_t SavedMovesVersion = 100447;
+
 struct Vehicle : ObjectTint, ObjectShadow {
     std::u16string name;
     float x = 0.0f;
@@ -143,6 +149,8 @@ struct Vehicle : ObjectTint, ObjectShadow {
     std::int16_t climb = 0;
     std::int32_t wrecked = 0;
     std::int32_t movedByScript = 0;  // bit 0: a script set the position
+    std::int32_t movedToMap = NotMoved;
+    std::int32_t movedToIndex = -1;  // the copy's index on movedToMap
     std::array<Script, 9> scripts;
     std::int32_t keyItem = NoRecord;  // ItemTypes
     RecordId keyItemId;
@@ -206,6 +214,8 @@ struct Light {
     std::int32_t flickerPeriodMs = 0;  // one pass of the pattern; below 1: no flicker
     float falloff = 0.0f;              // share of the light left at the radius
     std::uint8_t subtractive = 0;
+    std::int32_t movedToMap = NotMoved;
+    std::int32_t movedToIndex = -1;  // the copy's index on movedToMap
 
     // Run time only.
     std::int32_t flickerClockMs = 0;  // where the pattern stands, kept within flickerPeriodMs

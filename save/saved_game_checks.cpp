@@ -65,6 +65,16 @@ auto listName(const char16_t* list, std::size_t entry, const char16_t* field) {
     return [=] { return std::u16string(list) + u"[" + indexText(entry) + u"]." + std::u16string(field); };
 }
 
+// A slot a move left behind names the map its object went to and the copy's index there (field).
+template <class Record>
+void checkMovedTo(const Checker& check, const GameState& state, std::int32_t m, const char16_t* list, std::size_t entry,
+                  std::int32_t movedToMap, const char16_t* field, std::int32_t index,
+                  std::vector<Record> Map::*records) {
+    if (movedToMap == NotMoved) return;
+    check.range(entryName(m, list, entry, u"movedToMap"), movedToMap, std::int64_t{state.maps.upper()} + 1);
+    check.range(entryName(m, list, entry, field), index, sizeOf(state.maps[movedToMap].*records), 0);
+}
+
 void checkCharacters(const Checker& check, const GameState& state, std::int32_t m) {
     const Map& map = state.maps[m];
     for (std::size_t i = 0; i < map.characters.size(); ++i) {
@@ -81,6 +91,7 @@ void checkCharacters(const Checker& check, const GameState& state, std::int32_t 
         // A slot retired by a move to another map holds the index of its copy there instead; the world reads
         // the spawn of a character only while it exists.
         if (c.nonExistent == 0) check.range(at(u"spawnIndex"), c.spawnIndex, sizeOf(map.spawns));
+        checkMovedTo(check, state, m, u"characters", i, c.movedToMap, u"spawnIndex", c.spawnIndex, &Map::characters);
         check.range(at(u"playerIndex"), c.playerIndex, sizeOf(state.players));
         const std::int64_t party =
             c.playerIndex >= 0 ? sizeOf(state.players[static_cast<std::size_t>(c.playerIndex)].party) : 0;
@@ -94,6 +105,12 @@ void checkMapObjects(const Checker& check, const GameState& state, std::int32_t 
     for (std::size_t i = 0; i < map.vehicles.size(); ++i) {
         check.range(entryName(m, u"vehicles", i, u"driver"), map.vehicles[i].driver, characters);
         check.range(entryName(m, u"vehicles", i, u"vehicleZone"), map.vehicles[i].vehicleZone, sizeOf(map.zones));
+        checkMovedTo(check, state, m, u"vehicles", i, map.vehicles[i].movedToMap, u"movedToIndex",
+                     map.vehicles[i].movedToIndex, &Map::vehicles);
+    }
+    for (std::size_t i = 0; i < map.lights.size(); ++i) {
+        checkMovedTo(check, state, m, u"lights", i, map.lights[i].movedToMap, u"movedToIndex",
+                     map.lights[i].movedToIndex, &Map::lights);
     }
     for (std::size_t i = 0; i < map.turrets.size(); ++i) {
         const Turret& t = map.turrets[i];

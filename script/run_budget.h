@@ -23,9 +23,11 @@ inline constexpr std::int64_t DefaultRunBudget = 10'000'000;
 inline constexpr std::int64_t TextCharactersPerUnit = 4;
 // A map load reads and prepares a whole map; a run may load a hundred.
 inline constexpr std::int64_t MapLoadUnits = 100'000;
-// A character, vehicle or light copied whole to the end of a map's list (moved to another map, its old slot kept,
-// or brought out by a spawn), and the map's indices taken up again: a run may make a thousand such copies.
+// A character, vehicle or light copied whole onto a map's list (moved to another map, its old slot kept, or brought
+// out by a spawn), and the map's indices taken up again: a run may make a thousand such copies.
 inline constexpr std::int64_t ObjectCopyUnits = 10'000;
+// A slot of the target map's list a move looks at for the one its object left there before.
+inline constexpr std::int64_t SlotSearchUnits = 1;
 // A weather particle placed draws six numbers and fills a record.
 inline constexpr std::int64_t ParticleUnits = 4;
 // A record appended to a list the world keeps (a projectile or an effect, loot dropped on a map) stays until

@@ -1,6 +1,7 @@
 #include "world/map_moves.h"
 
 #include <map>
+#include <optional>
 
 #include "game/name_index.h"
 #include "script/run_budget.h"
@@ -15,6 +16,71 @@
 namespace yeb {
 
 namespace {
+
+// A slot of a map's list.
+struct SlotPlace {
+    std::int32_t map = NotMoved;
+    std::int32_t index = -1;
+    friend bool operator==(const SlotPlace&, const SlotPlace&) = default;
+};
+
+// Where the object that left this slot went, while the slot stands as its move left it; none for a slot no move
+// left, or one a script has since brought back, renamed or switched on (it is an object of its own again).
+std::optional<SlotPlace> wentTo(const Character& c) {
+    if (c.movedToMap == NotMoved || c.nonExistent == 0 || !c.name.empty()) return std::nullopt;
+    return SlotPlace{c.movedToMap, c.spawnIndex};
+}
+std::optional<SlotPlace> wentTo(const Vehicle& v) {
+    if (v.movedToMap == NotMoved || !v.name.empty() || v.wrecked != 1 || v.noDraw == 0 || v.noRect == 0 ||
+        v.driver >= 0) {
+        return std::nullopt;
+    }
+    return SlotPlace{v.movedToMap, v.movedToIndex};
+}
+std::optional<SlotPlace> wentTo(const Light& l) {
+    if (l.movedToMap == NotMoved || !l.name.empty() || l.on != 0) return std::nullopt;
+    return SlotPlace{l.movedToMap, l.movedToIndex};
+}
+
+// The slot of the list on map `to` that the object standing at `at` left on an earlier move, followed through the
+// slots it left on its way (one a map at most, as each return takes its slot again); -1 none. The returning
+// object takes it again, so a script, a wait or a follower holding that index names it once more, and objects
+// that go back and forth leave no more slots than the maps they visit. Each slot looked at is charged.
+template <class Record>
+std::int32_t slotLeftOn(GameState& state, std::vector<Record> Map::*list, std::int32_t to, SlotPlace at) {
+    const Maps& maps = state.maps;
+    const std::vector<Record>& slots = maps[to].*list;
+    const std::int32_t longest = maps.upper() + 2;  // every map and the party's slot
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+        state.workDone += SlotSearchUnits;
+        std::optional<SlotPlace> next = wentTo(slots[s]);
+        for (std::int32_t step = 0; next.has_value() && step < longest; ++step) {
+            if (*next == at) return static_cast<std::int32_t>(s);
+            if (next->map < PartySlot || next->map > maps.upper()) break;
+            const std::vector<Record>& there = maps[next->map].*list;
+            if (next->index < 0 || static_cast<std::size_t>(next->index) >= there.size()) break;
+            state.workDone += SlotSearchUnits;
+            next = wentTo(there[static_cast<std::size_t>(next->index)]);
+        }
+    }
+    return -1;
+}
+
+// Puts the copy of the object leaving `from` on map `to`: in the slot it left there before, or at the end of the
+// list. Its index there.
+template <class Record>
+std::int32_t arrive(GameState& state, std::vector<Record> Map::*list, SlotPlace from, std::int32_t to, Record copy) {
+    copy.movedToMap = NotMoved;
+    state.workDone += ObjectCopyUnits;
+    const std::int32_t slot = slotLeftOn(state, list, to, from);
+    std::vector<Record>& slots = state.maps[to].*list;
+    if (slot >= 0) {
+        slots[static_cast<std::size_t>(slot)] = std::move(copy);
+        return slot;
+    }
+    slots.push_back(std::move(copy));
+    return static_cast<std::int32_t>(slots.size()) - 1;
+}
 
 void runScript(const WorldContext& world, const ScriptRun& run) {
     world.services.runScript(run);
@@ -138,13 +204,11 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
     forgetTarget(from, character);
     Character copy = element(from.characters, character);
     copy.attackTarget = copy.zoneInside = -1;
+    const std::int32_t n = arrive(state, &Map::characters, {fromMap, character}, toMap, std::move(copy));
     Map& to = maps[toMap];
-    to.characters.push_back(std::move(copy));
-    state.workDone += ObjectCopyUnits;
-    const auto n = static_cast<std::int32_t>(to.characters.size()) - 1;
     updateCharacterFloor(maps, toMap, n);
     {
-        Character& arrived = to.characters.back();
+        Character& arrived = element(to.characters, n);
         if (arrived.z < arrived.floorHeight) arrived.z = arrived.floorHeight;
         if (arrived.state == CharacterSoftFall) arrived.state = CharacterNormal;
     }
@@ -156,6 +220,7 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
         old.name.clear();
         old.nonExistent = 1;
         old.spawnIndex = n;
+        old.movedToMap = toMap;
     }
     notePlaced(from, IndexedKind::Character, character);
     noteNamed(from, NamedKind::Character, character);
@@ -195,10 +260,8 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
     from.vehicles[static_cast<std::size_t>(vehicle)].vehicleZone = -1;
     Vehicle copy = from.vehicles[static_cast<std::size_t>(vehicle)];
     copy.driver = -1;
+    const std::int32_t n = arrive(state, &Map::vehicles, {fromMap, vehicle}, toMap, std::move(copy));
     Map& to = maps[toMap];
-    to.vehicles.push_back(std::move(copy));
-    state.workDone += ObjectCopyUnits;
-    const auto n = static_cast<std::int32_t>(to.vehicles.size()) - 1;
     followToMap(state, FollowVehicle, fromMap, vehicle, toMap, n);
     {
         Vehicle& old = from.vehicles[static_cast<std::size_t>(vehicle)];
@@ -206,6 +269,8 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
         old.noDraw = 1;
         old.noRect = 1;
         old.wrecked = 1;
+        old.movedToMap = toMap;
+        old.movedToIndex = n;
     }
     noteNamed(from, NamedKind::Vehicle, vehicle);
     noteNamed(to, NamedKind::Vehicle, n);
@@ -251,17 +316,18 @@ std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32
         }
         return 0;
     }
-    Map& to = maps[toMap];
-    to.lights.push_back(l);
-    world.state.workDone += ObjectCopyUnits;
+    const std::int32_t n = arrive(world.state, &Map::lights, {fromMap, light}, toMap, l);
     l.name.clear();
     l.on = 0;
-    const auto n = static_cast<std::int32_t>(to.lights.size()) - 1;
+    l.movedToMap = toMap;
+    l.movedToIndex = n;
+    Map& to = maps[toMap];
     noteNamed(maps[fromMap], NamedKind::Light, light);
     noteNamed(to, NamedKind::Light, n);
     if (wasOn) {
-        to.lights.back().on = 1;
-        relight(toMap, to.lights.back());
+        Light& arrived = element(to.lights, n);
+        arrived.on = 1;
+        relight(toMap, arrived);
     }
     return n;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Moving characters (with their parties), vehicles (with their drivers) and lights from one loaded map to
-// another. Slots are never removed: the object is appended to the target map as a whole copy and its old
-// slot stays behind retired, a character's holding its new index in spawnIndex. Each copy adds ObjectCopyUnits
-// to the game state's workDone, which the script run that asked for it is charged.
+// another. Slots are never removed: the object goes to the target map as a whole copy and its old slot stays
+// behind retired, holding the map and index of the copy (a character's index in spawnIndex). The copy takes the
+// slot the object left on the target map on an earlier move, while that slot stands as the move left it, and
+// is appended otherwise: an object going back and forth leaves one slot a map, and an index held of that slot
+// names the same object again. Each copy adds ObjectCopyUnits to the game state's workDone, which the script
+// run that asked for it is charged.
 #include <cstdint>
 
 #include "world/world_context.h"

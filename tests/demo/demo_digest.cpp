@@ -1,5 +1,8 @@
 #include "demo_digest.h"
 
+#include <regex>
+#include <sstream>
+
 namespace yeb::test {
 
 namespace {
@@ -48,6 +51,17 @@ std::optional<std::string> digestPathNamed(const std::string& digest, const std:
         if (space != std::string::npos && line.compare(space, name.size(), name) == 0) return line.substr(0, space);
     }
     return std::nullopt;
+}
+
+std::map<std::string, int> movableListLengths(const std::string& digest) {
+    static const std::regex Entry(R"(^(map\[-?\d+\]\.(?:character|vehicle|light))\[\d+\](?: |$))");
+    std::map<std::string, int> lengths;
+    std::istringstream lines(digest);
+    std::smatch found;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, found, Entry)) ++lengths[found[1]];
+    }
+    return lengths;
 }
 
 }  // namespace yeb::test

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 
+#include "demo_digest.h"
 #include "demo_testing.h"
 #include "support/program_run.h"
 
@@ -72,6 +74,39 @@ TEST(DemoRunaway, LoopsOfGrowingWorkStopWithAReportAndPlayGoesOn) {
             << log;
         // What the stopped loop left behind (the copies it made, the particles it placed) is bounded with it.
         EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "KiB";
+    }
+}
+
+// A loop that moves an object to the other map and back, waiting a frame after each move, is no runaway: it plays
+// for as long as the game runs. An object coming back takes the slot it left, so the lists stay as long as the
+// first round trip made them however long it plays.
+TEST(DemoRunaway, ObjectsGoingBackAndForthEveryFrameLeaveListsThatStopGrowing) {
+    const auto backAndForth = [](const std::string& object, const std::string& there, const std::string& back) {
+        return ":a\n" + object + ".Position(" + there + ")\nPause(1)\n" + object + ".Position(" + back +
+               ")\nPause(1)\n";
+    };
+    const std::string woods = R"("woods", 640, 992, 0)";
+    const std::string village = R"("village", 640, 992, 0)";
+    struct Case {
+        const char* name;
+        std::string loop;
+    };
+    const Case cases[] = {
+        {"the party", backAndForth(R"(Char("P0"))", woods + R"(, "north")", village + R"(, "north")")},
+        {"a character of no party", backAndForth(R"(Char("Elder"))", woods + R"(, "north")", village + R"(, "north")")},
+        {"the hand cart", "LoadMap(\"woods\")\n" + backAndForth(R"(Vehicle("Hand cart"))", village, woods)},
+        {"a lamp", "LoadMap(\"woods\")\n" + backAndForth(R"(Light("Gate lamp"))", woods, village)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DemoSourcesCopy copy;
+        ASSERT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, VillageRoad + "\n" + c.loop + "GOTO a"));
+        const std::vector<std::int64_t> passes{40, 200};
+        const DemoRun run = playDemo(copy.path, "", passes);
+        ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+        const std::map<std::string, int> early = movableListLengths(run.snapshots.front().state);
+        ASSERT_TRUE(early.contains("map[1].character")) << "the woods are loaded";
+        EXPECT_EQ(movableListLengths(run.snapshots.back().state), early);
     }
 }
 

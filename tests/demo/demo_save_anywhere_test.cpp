@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -257,6 +258,41 @@ TEST(DemoSaveAnywhere, EverySaveOfARandomPlayLoadsBackAsItWas) {
         ASSERT_EQ(run.saves.size(), passes.size()) << run.lastDigest;
         expectEverySaveLoadsBack(game, run);
         if (c.waiting) expectEveryWaitSaved(run);
+    }
+}
+
+// The party, the hand cart and a lamp go to the other map and back, a frame between the moves (the elder's welcome
+// already given, so no box waits). A save made on either side loads back as it was, and the game loaded from it
+// goes on taking the slots the objects left: its lists stay as they were at the save.
+TEST(DemoSaveAnywhere, AGameSavedWhileObjectsGoBackAndForthKeepsTakingTheirSlotsOnceLoaded) {
+    const std::string woods = R"(("woods", 640, 992, 0)";
+    const std::string village = R"(("village", 640, 992, 0)";
+    const std::string there = "Char(\"P0\").Position" + woods + ", \"north\")\nVehicle(\"Hand cart\").Position" +
+                              village + ")\nLight(\"Gate lamp\").Position" + woods + ")\nPause(1)\n";
+    const std::string back = "Char(\"P0\").Position" + village + ", \"north\")\nVehicle(\"Hand cart\").Position" +
+                             woods + ")\nLight(\"Gate lamp\").Position" + village + ")\nPause(1)\n";
+    DemoSourcesCopy copy;
+    ASSERT_TRUE(
+        copy.replace("scripts/new_game.txt", NewGamePlacement,
+                     NewGamePlacement + "\nSET TalkedToElder = 1\nLoadMap(\"woods\")\n:a\n" + there + back + "GOTO a"));
+    DemoGame game;
+    game.pack(copy.path);
+    game.startNewGame();
+    const SavingRun run = playSaving(game, "", 52, {31, 50});
+    ASSERT_EQ(run.saves.size(), 2u) << run.lastDigest;
+    expectEverySaveLoadsBack(game, run);
+    for (const PassSave& save : run.saves) {
+        SCOPED_TRACE(save.pass);
+        const std::map<std::string, int> atSave = movableListLengths(save.stored);
+        ASSERT_TRUE(atSave.contains("map[1].vehicle")) << save.stored;
+        // Return closes the screen that tells the game is loaded; the loop goes on from there.
+        const DemoRun played = game.play("20 key Return down\n22 key Return up\n", {99, 100}, save.file);
+        ASSERT_EQ(played.snapshots.size(), 2u) << played.lastDigest;
+        const auto partyMap = [&played](std::size_t at) {
+            return digestValue(played.snapshots[at].state, "player[0]", "mapIndex");
+        };
+        EXPECT_NE(partyMap(0), partyMap(1)) << "the party still goes back and forth";
+        EXPECT_EQ(movableListLengths(played.snapshots[1].state), atSave);
     }
 }
 

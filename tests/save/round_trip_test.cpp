@@ -133,8 +133,9 @@ TEST_F(SavedGameRoundTrip, ASaveCompressedAsItIsWrittenIsTheFrameOfTheWholeStrea
     EXPECT_EQ(loaded.state.maps[0].characters.size(), characters.size());
 }
 
-// A character moved to another map leaves its old slot retired, holding the index of its copy where a spawn's
-// index would be: the save keeps it and the load takes it, although the old map has no such spawn.
+// A character moved to another map leaves its old slot retired, holding the map and index of its copy (the index
+// where a spawn's index would be): the save keeps them and the load takes them, although the old map has no such
+// spawn, so the character coming back in the loaded game takes its old slot as it would have in the saved one.
 TEST_F(SavedGameRoundTrip, ASlotLeftBehindByAMoveToAnotherMapLoadsBack) {
     Game running;
     startGame(running);
@@ -151,8 +152,14 @@ TEST_F(SavedGameRoundTrip, ASlotLeftBehindByAMoveToAnotherMapLoadsBack) {
     const LoadResult result = loadGame(games(loaded), slot(0));
     ASSERT_EQ(result.number, 0) << toUtf8(result.description);
     EXPECT_EQ(loaded.state.maps[0].characters[0].spawnIndex, copy);
+    EXPECT_EQ(loaded.state.maps[0].characters[0].movedToMap, -1);
     EXPECT_EQ(loaded.state.maps[-1].characters[static_cast<std::size_t>(copy)].name,
               running.state.maps[-1].characters[static_cast<std::size_t>(copy)].name);
+    const std::size_t characters = loaded.state.maps[0].characters.size();
+    EXPECT_EQ(moveCharacterToMap(WorldContext{loaded.data, loaded.state, math, worldServices, worldView, noWindows()},
+                                 copy, -1, 0, true),
+              0);
+    EXPECT_EQ(loaded.state.maps[0].characters.size(), characters);
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ void writeVehicleEntry(BufferWriter& out, const VehicleSpec& s, const MapFormat&
     for (std::int16_t move : s.keyMoves) out.int16(move);
     out.byte(s.extensionActive).int32(s.wrecked);
     if (v >= 100414) out.int32(s.movedByScript);
+    if (v >= 100447) out.int32(s.movedToMap).int32(s.movedToIndex);
 }
 
 void writeSceneryEntry(BufferWriter& out, const ScenerySpec& s, const MapFormat& f) {
@@ -203,6 +204,7 @@ void writeLightEntry(BufferWriter& out, const LightSpec& s, const MapFormat& f) 
     }
     out.int32(s.radius).float32(s.angleA).float32(s.angleB).float32(s.falloff).bytes(s.colour);
     if (v >= 100353) out.bytes(s.pattern).int32(s.periodMs);
+    if (f.fromSave && v >= 100447) out.int32(s.movedToMap).int32(s.movedToIndex);
 }
 
 void writeWallBlockEntry(BufferWriter& out, const WallBlockSpec& s, const MapFormat&) {
@@ -321,6 +323,7 @@ void writeCharacterEntry(BufferWriter& out, const CharacterSpec& s, const MapFor
     if (v >= 100302) out.int32(s.followTarget).int32(s.player);
     if (v >= 100369) out.int32(s.member);
     out.int32(s.spawn);
+    if (v >= 100447) out.int32(s.movedToMap);
 }
 
 }  // namespace yeb::test

@@ -129,6 +129,7 @@ struct VehicleSpec {
     std::array<std::int16_t, 3> keyMoves{};
     std::uint8_t extensionActive = 0;
     std::int32_t wrecked = 0, movedByScript = 0;
+    std::int32_t movedToMap = -2, movedToIndex = -1;  // from 100447
 };
 void writeVehicleEntry(BufferWriter& out, const VehicleSpec& plan, const MapFormat& format);
 
@@ -168,6 +169,8 @@ struct LightSpec {
     std::array<std::uint8_t, 4> colour{};  // red, green, blue, subtractive
     std::array<std::uint8_t, 128> pattern{};
     std::int32_t periodMs = 0;
+    // Saved games.
+    std::int32_t movedToMap = -2, movedToIndex = -1;  // from 100447
 };
 void writeLightEntry(BufferWriter& out, const LightSpec& plan, const MapFormat& format);
 
@@ -294,6 +297,7 @@ struct CharacterSpec {
     std::int32_t movePathIndex = 0;
     std::array<std::int32_t, 4> startArea{};
     std::int32_t attackTarget = -1, zoneInside = -1, followTarget = -1, player = -1, member = -1, spawn = -1;
+    std::int32_t movedToMap = -2;  // from 100447
 };
 void writeCharacterEntry(BufferWriter& out, const CharacterSpec& plan, const MapFormat& format);
 

@@ -1,7 +1,10 @@
 #include "world/map_moves.h"
 
+#include <functional>
+
 #include "world/boarding.h"
 #include "world/lighting.h"
+#include "world/vehicle_exit.h"
 #include "world_testing.h"
 
 namespace yeb::test {
@@ -168,6 +171,64 @@ TEST_F(MapMoveTest, AVehicleWithoutADriverMovesAlone) {
     EXPECT_TRUE(recorder.scripts.empty());
 }
 
+// Whatever way an object comes back to a map it left (straight back, or round other maps), it takes the slot it
+// left there, so an index a script or a record held of that slot names it again and the lists stop growing.
+TEST_F(MapMoveTest, AnObjectComingBackTakesTheSlotItLeft) {
+    addMap(9, 9);
+    const std::int32_t car = addVehicle(0, addVehicleType(64, 32), 200.0f, 200.0f);
+    const auto sizes = [this] {
+        std::vector<std::size_t> all;
+        for (std::int32_t m = 0; m <= 2; ++m) {
+            all.push_back(state.maps[m].characters.size());
+            all.push_back(state.maps[m].vehicles.size());
+        }
+        return all;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::int32_t there = moveCharacterToMap(world, stranger, 0, 1, false);
+        const std::int32_t further = moveCharacterToMap(world, there, 1, 2, false);
+        EXPECT_EQ(moveCharacterToMap(world, further, 2, 0, false), stranger) << "round the maps";
+        EXPECT_EQ(character(0, stranger).name, u"someone");
+        EXPECT_EQ(character(0, stranger).nonExistent, 0);
+
+        moveCharacterToMap(world, second, 0, 1, false);
+        moveCharacterToMap(world, party().party[0].character, 1, 0, false);
+        EXPECT_EQ(party().mapIndex, 0);
+        const std::vector<std::int32_t> members{party().party[0].character, party().party[1].character,
+                                                party().party[2].character};
+        EXPECT_EQ(members, (std::vector<std::int32_t>{lead, second, third})) << "straight back";
+        EXPECT_EQ(character(0, second).followTarget, lead);
+        EXPECT_EQ(character(0, third).followTarget, second);
+
+        enterVehicle(world, 0, lead, car);
+        moveVehicleToMap(world, car, 0, 1);
+        moveVehicleToMap(world, character(1, party().party[0].character).vehicleIndex, 1, 0);
+        EXPECT_EQ(state.maps[0].vehicles[static_cast<std::size_t>(car)].driver, lead) << "driven back";
+        EXPECT_EQ(character(0, lead).vehicleIndex, car);
+        exitVehicle(world, 0, lead, -1, true);
+
+        const std::vector<std::size_t> once{4, 1, 5, 1, 1, 0};  // a slot for each object on each map it visited
+        EXPECT_EQ(sizes(), once);
+    }
+}
+
+// A slot a script brought back into the world, or named, is an object of its own: nobody's return overwrites it.
+TEST_F(MapMoveTest, ASlotAScriptMadeAnObjectAgainIsNotTaken) {
+    const std::function<void(Character&)> revivals[] = {
+        [](Character& ghost) { ghost.nonExistent = 0; },
+        [](Character& ghost) { ghost.name = u"ghost"; },
+    };
+    for (const auto& revive : revivals) {
+        const std::int32_t from = static_cast<std::int32_t>(state.maps[0].characters.size()) - 1;
+        const std::int32_t there = moveCharacterToMap(world, from, 0, 1, false);
+        revive(character(0, from));
+        const std::int32_t back = moveCharacterToMap(world, there, 1, 0, false);
+        EXPECT_EQ(back, static_cast<std::int32_t>(state.maps[0].characters.size()) - 1) << "appended";
+        EXPECT_NE(back, from);
+    }
+}
+
 // Event scripts may append to the very lists a move is working on.
 TEST_F(MapMoveTest, EventsThatGrowTheListsDoNotDisturbTheMove) {
     character(0, lead).zoneInside = 0;
@@ -246,6 +307,21 @@ TEST_F(LightMoveTest, AnotherMapGetsACopyAndTheOldSlotGoesDark) {
 
     state.maps[1].lights.emplace_back();
     EXPECT_EQ(moveLight(world, 0, 0, 1, 100.0f, 100.0f, 0.0f), 2) << "the appended index";
+}
+
+TEST_F(LightMoveTest, ALightComingBackTakesTheSlotItLeftUnlessAScriptSwitchedItOn) {
+    state.maps[0].lights.emplace_back();  // the lamp's slot is not the last
+    EXPECT_EQ(moveLight(world, 0, 0, 1, 240.0f, 240.0f, 0.0f), 0);
+    EXPECT_EQ(moveLight(world, 0, 1, 0, 48.0f, 48.0f, 0.0f), 0) << "its old slot";
+    EXPECT_EQ(state.maps[0].lights[0].name, u"lamp");
+    EXPECT_EQ(state.maps[0].lights[0].on, 1);
+    EXPECT_EQ(corner(0, 1, 1), computeLightColor(world, 0, 32, 32, WhiteColour, 255)) << "lit again";
+    EXPECT_EQ(state.maps[0].lights.size(), 2u);
+    EXPECT_EQ(state.maps[1].lights.size(), 1u);
+
+    EXPECT_EQ(moveLight(world, 0, 0, 1, 240.0f, 240.0f, 0.0f), 0);
+    state.maps[0].lights[0].on = 1;  // a script switched the slot left behind on
+    EXPECT_EQ(moveLight(world, 0, 1, 0, 48.0f, 48.0f, 0.0f), 2) << "appended";
 }
 
 TEST_F(LightMoveTest, ASwitchedOffLightArrivesOffAndRelightsNothing) {
