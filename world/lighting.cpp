@@ -203,8 +203,10 @@ void lightArea(const WorldContext& world, std::int32_t map, std::int32_t x1, std
         if (across.first > across.last || down.first > down.last) continue;
         const LightPlace place = placeOf(light);
         if (!place.whole) continue;
+        // A ray crosses no more cells than the grid's width and height together, however far the light reaches.
+        const std::int64_t rayCells = std::min<std::int64_t>(light.radius / CellSize + 1, grid.columns + grid.rows);
         work += static_cast<std::int64_t>(across.last - across.first + 1) * (down.last - down.first + 1) *
-                (RayUnits + RayCellUnits * (light.radius / CellSize + 1));
+                (RayUnits + RayCellUnits * rayCells);
         if (sums.empty()) {
             sums.assign(width * height, ambient);
             reached.assign(width * height, 0);
