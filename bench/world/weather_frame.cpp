@@ -1,5 +1,5 @@
 // A frame of weather at its caps: a script's huge density of clouds (192 x 96, the demo's wide cloud) and of rain
-// (3 x 14) on a map of 40 x 30 cells (the screen's size), 256 x 256 and 1,024 x 1,024, each list as full as it
+// (3 x 14) on a map of 40 x 40 cells (about the screen's size), 256 x 256 and 1,024 x 1,024, each list as full as it
 // may be. Each frame the world moves every particle (updateMapWeather) and the drawing blends those over the
 // 1,280 x 960 screen (drawWeather), read back so that the rasteriser has finished; the baseline is the bench
 // map's own frame without weather (ground, walls, roofs and the message log), alternately. A frame at the caps
@@ -81,7 +81,13 @@ void BM_WeatherFrameAtTheCaps(benchmark::State& state) {
     state.counters["map_ms"] = mapMs;
     state.counters["ratio"] = weatherMs / mapMs;
 }
-BENCHMARK(BM_WeatherFrameAtTheCaps)->ArgName("cells")->Arg(40)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeatherFrameAtTheCaps)
+    ->ArgName("cells")
+    ->Arg(40)
+    ->Arg(256)
+    ->Arg(1024)
+    ->MinWarmUpTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yeb::bench
