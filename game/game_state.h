@@ -104,9 +104,9 @@ struct GameState {
     std::int32_t frameTicks = 0;
     std::int32_t cycle40Ms = 0;
     ListHold listHold;  // not saved: a stage lets go before the frame ends
-    // The world's work whose cost grows with the game (objects moved to another map, weather placed, records
-    // appended), in run-budget units (script/run_budget.h), a running total: the script run that makes it is
-    // charged what it gained. Not saved.
+    // The world's work whose cost grows with the game (copies, weather, appends, path searches, relights, look-ups
+    // that walk a list), in run-budget units (script/run_budget.h), a running total: the script run that makes it is
+    // charged what it gained; the world's own stages add to it too, charged to no one. Not saved.
     std::int64_t workDone = 0;
 
     ScriptRuntime scripts;  // running, waiting and interpolating scripts

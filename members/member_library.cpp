@@ -8,6 +8,7 @@
 #include "base/variant_ops.h"
 #include "data/numeric.h"
 #include "members/value_math.h"
+#include "script/run_budget.h"
 #include "script/value_words.h"
 
 namespace yeb {
@@ -227,8 +228,7 @@ ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue&
                     .assign = assign,
                     .value = value,
                     .result = result};
-    if (assign && interpolate(call)) return result;
-    dispatchCall(call);
+    if (!(assign && interpolate(call))) dispatchCall(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
     chargeGrowth();
     return result;
@@ -302,6 +302,7 @@ void MemberLibrary::cancelInterpolation(std::u16string_view property, const Scri
                                         std::span<const ScriptValue> arguments) {
     auto& records = runtime_.lerpRecords;
     for (auto it = records.begin(); it != records.end(); ++it) {
+        state_.workDone += RecordUnits;
         if (sameInterpolation(*it, property, object, arguments)) {
             records.erase(it);
             return;
@@ -343,6 +344,7 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
         }
     }
     runtime_.lerpRecords.push_back(std::move(record));
+    state_.workDone += AppendUnits;
 }
 
 const MemberHandler* MemberLibrary::objectTable(ScriptValueKind kind) const {
@@ -375,6 +377,7 @@ void MemberLibrary::dispatchList(MemberCall& call) {
     // The list is the caller's, unchanged while the call runs (see MemberCall); its elements are read in place.
     // One call serves every character: what a member leaves in it is cleared before the next.
     ScriptValue character{ScriptValueKind::character, Variant(), call.object.owner};
+    state_.workDone += static_cast<std::int64_t>(call.object.value.elements().size()) * ListedCharacterUnits;
     MemberCall one{.name = call.name,
                    .parts = call.parts,
                    .object = character,

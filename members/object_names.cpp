@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "game/name_index.h"
 #include "members/table_names.h"
+#include "script/run_budget.h"
 
 namespace yeb {
 
@@ -177,6 +178,7 @@ ScriptValue ObjectNames::resolveTeam(std::u16string_view text, bool raiseError) 
     const Maps& maps = state_.maps;
     for (std::int32_t m = maps.upper(); m >= -1; --m) {
         const std::vector<Character>& characters = maps[m].characters;
+        state_.workDone += static_cast<std::int64_t>(characters.size()) * RecordUnits;
         std::vector<Variant> members;
         for (std::int32_t i = static_cast<std::int32_t>(characters.size()) - 1; i >= 0; --i) {
             if (characters[static_cast<std::size_t>(i)].team == team) members.push_back(Variant::fromLong(i));

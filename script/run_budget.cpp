@@ -13,12 +13,21 @@ void RunBudget::refill(std::int32_t mapCount, std::int64_t workDone) {
     left_ = ended_ ? -1 : std::min(limit_, toWatch);
     reserve_ = ended_ ? 0 : limit_ - left_;
     textCharacters_ = 0;
+    spentOnText_ = spentOnMaps_ = spentOnWork_ = 0;
     mapsCounted_ = mapCount;
     workCounted_ = workDone;
     spentOn_ = LineBudgetMessage;
 }
 
-void RunBudget::spend(std::int64_t units, const char16_t* message) {
+const char16_t* RunBudget::largestSpender() const {
+    const std::int64_t lines = limit_ - spentOnText_ - spentOnMaps_ - spentOnWork_;
+    const std::int64_t most = std::max({lines, spentOnText_, spentOnMaps_, spentOnWork_});
+    if (most == lines) return LineBudgetMessage;
+    if (most == spentOnText_) return TextBudgetMessage;
+    return most == spentOnMaps_ ? MapBudgetMessage : WorkBudgetMessage;
+}
+
+void RunBudget::spend(std::int64_t units) {
     if (ended_) throw RunEnded{};
     if (left_ < 0) raise(err::Custom, spentOn_);
     if (left_ >= units) {
@@ -36,7 +45,7 @@ void RunBudget::spend(std::int64_t units, const char16_t* message) {
     if (remaining < 0) {
         left_ = remaining;
         reserve_ = 0;
-        spentOn_ = message;
+        spentOn_ = largestSpender();
         raise(err::Custom, spentOn_);
     }
     left_ = std::min(remaining, WatchUnits);
@@ -46,7 +55,8 @@ void RunBudget::spend(std::int64_t units, const char16_t* message) {
 void RunBudget::chargeText() {
     const std::int64_t units = textCharacters_ / TextCharactersPerUnit;
     textCharacters_ %= TextCharactersPerUnit;
-    spend(units, TextBudgetMessage);
+    spentOnText_ += units;
+    spend(units);
 }
 
 void RunBudget::chargeGrowth(std::int32_t mapCount, std::int64_t workDone) {
@@ -54,7 +64,9 @@ void RunBudget::chargeGrowth(std::int32_t mapCount, std::int64_t workDone) {
     const std::int64_t work = std::max<std::int64_t>(workDone - workCounted_, 0);
     mapsCounted_ = mapCount;
     workCounted_ = workDone;
-    spend(added * MapLoadUnits + work, added != 0 ? MapBudgetMessage : WorkBudgetMessage);
+    spentOnMaps_ += added * MapLoadUnits;
+    spentOnWork_ += work;
+    spend(added * MapLoadUnits + work);
 }
 
 }  // namespace yeb

@@ -5,8 +5,9 @@
 // moves are one more, a map the run adds to the map table is MapLoadUnits, and the world's work whose cost grows
 // with the game (counted by the world in the same units, see the game state's workDone) is charged as the run
 // makes it. Nested runs spend from the outermost run's budget; the charge that passes it faults, and so does
-// every enclosing run at its next line, with the same message. Counting work rather than time keeps runs
-// repeatable.
+// every enclosing run at its next line, with the same message: the one of the kind of work (lines, text, maps,
+// the world's work) that spent the most of the budget, whichever charge came last. Counting work rather than
+// time keeps runs repeatable.
 //
 // Every WatchUnits units, counted across runs, the budget asks its watch whether the program is to end; once it
 // is, every charge throws RunEnded, which no fault handler takes for a fault: the run and every run around it
@@ -30,16 +31,32 @@ inline constexpr std::int64_t ObjectCopyUnits = 10'000;
 inline constexpr std::int64_t SlotSearchUnits = 1;
 // A weather particle placed draws six numbers and fills a record.
 inline constexpr std::int64_t ParticleUnits = 4;
-// A record appended to a list the world keeps (a projectile or an effect, loot dropped on a map) stays until
-// the world retires it: a run may add a hundred thousand.
+// A record appended to a list the world keeps (a projectile or an effect, loot dropped on a map, a line of the
+// message log) stays until the world retires it: a run may add a hundred thousand.
 inline constexpr std::int64_t AppendUnits = 100;
+// A path search may open every cell of its map's planning grid, and in a maze it does, at about two lines' time
+// a cell; the path library tells no count of the cells a search opened, so every search is charged as if it
+// opened them all, PathCellUnits a cell (bench_runaway_loops).
+inline constexpr std::int64_t PathCellUnits = 1;
+// A cell that a path grid's upkeep paints, or a corner that a relight colours, takes about a quarter of a
+// line's time: a unit for every GridCellsPerUnit.
+inline constexpr std::int64_t GridCellsPerUnit = 4;
+// A look-up that walks a list of the world (the characters searched for a team, the running interpolations,
+// the objects a path grid's upkeep compares, the lights a relight looks at): a unit for each record it looks at.
+inline constexpr std::int64_t RecordUnits = 1;
+// A character that a member called on a list serves: a member call of its own.
+inline constexpr std::int64_t ListedCharacterUnits = 4;
+// A ray cast from a light toward a corner it may reach, charged for each corner of the square about the light
+// that its radius spans: RayUnits, and RayCellUnits more for each cell of the radius the ray may cross.
+inline constexpr std::int64_t RayUnits = 4;
+inline constexpr std::int64_t RayCellUnits = 1;
 // How often the watch is asked: a few milliseconds of lines.
 inline constexpr std::int64_t WatchUnits = 1 << 18;
 
 inline constexpr const char16_t* LineBudgetMessage = u"Script stopped: too many lines without a wait.";
 inline constexpr const char16_t* TextBudgetMessage = u"Script stopped: too much text copied without a wait.";
 inline constexpr const char16_t* MapBudgetMessage = u"Script stopped: too many maps loaded without a wait.";
-inline constexpr const char16_t* WorkBudgetMessage = u"Script stopped: too many objects placed without a wait.";
+inline constexpr const char16_t* WorkBudgetMessage = u"Script stopped: too much work on the world without a wait.";
 
 // Thrown by a charge once the program is to end. Not an Error: only the outermost run's caller ends on it.
 struct RunEnded {};
@@ -70,7 +87,7 @@ class RunBudget {
             --left_;
             return;
         }
-        spend(1, LineBudgetMessage);
+        spend(1);
     }
     // characters: the length of a text the line took, made or handed on. Inline up to the charge, which the
     // shortest texts skip.
@@ -93,7 +110,9 @@ class RunBudget {
     }
 
   private:
-    void spend(std::int64_t units, const char16_t* message);
+    void spend(std::int64_t units);
+    // The message of the kind of work that spent the most of the run's budget.
+    const char16_t* largestSpender() const;
     void chargeText();
     void chargeGrowth(std::int32_t mapCount, std::int64_t workDone);
 
@@ -103,6 +122,10 @@ class RunBudget {
     std::int64_t left_ = WatchUnits;
     std::int64_t reserve_ = DefaultRunBudget - WatchUnits;
     std::int64_t textCharacters_ = 0;  // the characters not yet making up a whole unit
+    // The units the run spent on each kind of work but lines, which spent the rest.
+    std::int64_t spentOnText_ = 0;
+    std::int64_t spentOnMaps_ = 0;
+    std::int64_t spentOnWork_ = 0;
     std::int32_t mapsCounted_ = 0;
     std::int64_t workCounted_ = 0;
     RunWatch* watch_ = nullptr;

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "data/numeric.h"
+#include "script/run_budget.h"
 #include "world/collision_queries.h"
 #include "world/light_angles.h"
 
@@ -192,6 +193,9 @@ void lightArea(const WorldContext& world, std::int32_t map, std::int32_t x1, std
     const Colour ambient = ambientOf(m);
     std::vector<Colour> sums;
     std::vector<std::uint8_t> reached;
+    std::int64_t& work = world.state.workDone;
+    work += static_cast<std::int64_t>(width * height) / GridCellsPerUnit +
+            static_cast<std::int64_t>(m.lights.size()) * RecordUnits;
     for (const Light& light : m.lights) {
         if (light.on == 0 || light.radius <= 0) continue;
         const CornerSpan across = reachedCorners(light.x, light.radius, columns);
@@ -199,6 +203,10 @@ void lightArea(const WorldContext& world, std::int32_t map, std::int32_t x1, std
         if (across.first > across.last || down.first > down.last) continue;
         const LightPlace place = placeOf(light);
         if (!place.whole) continue;
+        // A ray crosses no more cells than the grid's width and height together, however far the light reaches.
+        const std::int64_t rayCells = std::min<std::int64_t>(light.radius / CellSize + 1, grid.columns + grid.rows);
+        work += static_cast<std::int64_t>(across.last - across.first + 1) * (down.last - down.first + 1) *
+                (RayUnits + RayCellUnits * rayCells);
         if (sums.empty()) {
             sums.assign(width * height, ambient);
             reached.assign(width * height, 0);

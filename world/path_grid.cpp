@@ -10,6 +10,7 @@
 #include "base/geometry.h"
 #include "data/door_open_style.h"
 #include "game/map_objects.h"
+#include "script/run_budget.h"
 #include "world/large_array.h"
 #include "world/tile_grid.h"
 
@@ -164,6 +165,9 @@ struct PathGridKeep {
         std::int16_t kept;
     };
     std::vector<Change> changes;  // what the last request changed, in order, with the kept values
+    // The request's work so far, charged as it ends (see GridCellsPerUnit).
+    std::int64_t recordsLooked = 0;
+    std::int64_t cellsPainted = 0;
 };
 
 namespace {
@@ -183,6 +187,10 @@ std::int16_t keptValue(const PathGridKeep& k, const TileGrid& collision, std::si
 // Adds delta to the layer's count on each cell of the span; with grid, each cell takes its new value.
 void coverSpan(PathGridKeep& k, const CellSpan& span, Layer layer, std::int32_t delta, TileGrid* grid,
                const TileGrid& collision) {
+    if (!span.empty()) {
+        k.cellsPainted +=
+            static_cast<std::int64_t>(span.lastRow - span.firstRow + 1) * (span.lastColumn - span.firstColumn + 1);
+    }
     for (std::int32_t row = span.firstRow; row <= span.lastRow; ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(k.columns);
         for (std::int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
@@ -195,6 +203,7 @@ void coverSpan(PathGridKeep& k, const CellSpan& span, Layer layer, std::int32_t 
 
 void coverCells(PathGridKeep& k, const std::vector<std::int32_t>& cells, std::int32_t delta, TileGrid* grid,
                 const TileGrid& collision) {
+    k.cellsPainted += static_cast<std::int64_t>(cells.size());
     for (const std::int32_t c : cells) {
         const auto cell = static_cast<std::size_t>(c);
         k.cover[cell][VehicleLayer] += delta;
@@ -233,6 +242,7 @@ std::vector<std::int32_t> vehicleCells(PathGridKeep& k, const WorldContext& worl
         lastRow = cellAt(v.y + margin, k.rows);
     }
     std::vector<std::int32_t> cells;
+    k.cellsPainted += static_cast<std::int64_t>(lastRow - firstRow + 1) * (lastColumn - firstColumn + 1);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
             const std::int32_t cell = row * k.columns + column;
@@ -282,12 +292,15 @@ void keepAfresh(PathGridKeep& k, const WorldContext& world, Map& m) {
         const auto which = static_cast<FixedList>(list);
         std::vector<KeptFixed>& kept = k.fixed[list];
         kept.resize(fixedCount(m, which));
+        k.recordsLooked += static_cast<std::int64_t>(kept.size());
         for (std::size_t i = 0; i < kept.size(); ++i) {
             kept[i] = keptFixed(collision, fixedRect(m, which, i));
             coverSpan(k, kept[i].span, FixedLayers[list], 1, nullptr, collision);
         }
     }
     m.pathGrid = collision;
+    k.cellsPainted += static_cast<std::int64_t>(cellCount);
+    k.recordsLooked += static_cast<std::int64_t>(m.characters.size() + m.vehicles.size());
     for (std::size_t cell = 0; cell < cellCount; ++cell) m.pathGrid.cells[cell] = keptValue(k, collision, cell);
     k.built = true;
 }
@@ -300,6 +313,7 @@ void moveSpan(PathGridKeep& k, CellSpan& kept, const CellSpan& now, Layer layer,
 }
 
 void repaintCharacters(PathGridKeep& k, Map& m) {
+    k.recordsLooked += static_cast<std::int64_t>(k.notedCharacters.size() + m.characters.size() - k.characters.size());
     for (const std::int32_t i : k.notedCharacters) {
         const auto at = static_cast<std::size_t>(i);
         k.characterNoted[at] = 0;
@@ -320,6 +334,7 @@ void repaintVehicles(PathGridKeep& k, const WorldContext& world, Map& m) {
         k.vehicles.pop_back();
     }
     k.vehicles.resize(m.vehicles.size());
+    k.recordsLooked += static_cast<std::int64_t>(m.vehicles.size());
     for (std::size_t i = 0; i < m.vehicles.size(); ++i) {
         const VehicleType* type = paintedVehicleType(world, m.vehicles[i]);
         KeptVehicle& kept = k.vehicles[i];
@@ -343,6 +358,7 @@ void repaintFixed(PathGridKeep& k, Map& m) {
             kept.pop_back();
         }
         kept.resize(count);
+        k.recordsLooked += static_cast<std::int64_t>(count);
         for (std::size_t i = 0; i < count; ++i) {
             const Rect* rect = fixedRect(m, which, i);
             KeptFixed& entry = kept[i];
@@ -501,6 +517,7 @@ void buildPathGrid(const WorldContext& world, std::int32_t map, std::int32_t mov
     if (skipCharacter != mover) leftOut.character(skipCharacter);
     if (passAllies && mover >= 0 && static_cast<std::size_t>(mover) < m.characters.size()) {
         const std::int32_t moverTeam = m.characters[static_cast<std::size_t>(mover)].team;
+        k.recordsLooked += static_cast<std::int64_t>(m.characters.size());
         for (std::size_t i = 0; i < m.characters.size(); ++i) {
             const auto index = static_cast<std::int32_t>(i);
             if (index == mover || index == skipCharacter || k.characters[i].empty()) continue;
@@ -510,6 +527,8 @@ void buildPathGrid(const WorldContext& world, std::int32_t map, std::int32_t mov
     leftOut.vehicle(skipVehicle);
     leftOut.vehicle(skipVehicle2);
     leftOut.apply();
+    world.state.workDone += k.recordsLooked * RecordUnits + k.cellsPainted / GridCellsPerUnit;
+    k.recordsLooked = k.cellsPainted = 0;
 #ifdef YEB_CHECKED_QUERIES
     checkAgainstPainted(world, map, mover, skipCharacter, skipVehicle, skipVehicle2, passAllies);
 #endif

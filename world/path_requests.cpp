@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/text.h"
+#include "script/run_budget.h"
 #include "world/character_steps.h"
 #include "world/command_word.h"
 #include "world/path_grid.h"
@@ -24,9 +25,15 @@ constexpr float BoardingReach = 32.0f;  // beyond half the vehicle's length
                            whole(32.0 * goalCol) + u", " + whole(32.0 * goalRow) + u").");
 }
 
+// A search is charged before it runs, as if it opened every cell of the grid (see PathCellUnits).
+void chargeSearch(const WorldContext& world, const Map& m) {
+    world.state.workDone += static_cast<std::int64_t>(m.pathGrid.cells.size()) * PathCellUnits;
+}
+
 std::int32_t firstStep(const WorldContext& world, Map& m, std::int32_t fromCol, std::int32_t fromRow,
                        std::int32_t toCol, std::int32_t toRow) {
     if (goalSealedOff(m.pathGrid, fromCol, fromRow, toCol, toRow)) return NoStep;
+    chargeSearch(world, m);
     return world.math.aiFindNext(mathGrid(m.pathGrid), fromCol, fromRow, toCol, toRow);
 }
 
@@ -57,6 +64,7 @@ std::int32_t walkCharacterTo(const WorldContext& world, std::int32_t map, std::i
     }
     if (cx == goalCol && cy == goalRow) return 0;
     const bool searched = paths && !goalSealedOff(m.pathGrid, cx, cy, goalCol, goalRow);
+    if (searched) chargeSearch(world, m);
     const std::vector<std::uint8_t> path =
         searched ? world.math.aiFindPath(mathGrid(m.pathGrid), cx, cy, goalCol, goalRow) : std::vector<std::uint8_t>{};
     if (path.empty()) cannotWalk(c, goalCol, goalRow);

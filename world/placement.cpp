@@ -21,17 +21,21 @@ void objectPlaced(const WorldContext& world, std::int32_t map, IndexedKind kind,
         case IndexedKind::Turret: {
             Turret& turret = element(m.turrets, index);
             // A turret of no type keeps the empty rectangle the load gave it.
-            if (turret.turretType < 0) break;
-            const TurretType& type = element(world.data.turretTypes, turret.turretType);
-            const std::optional<Rect> rect = shiftedRect(type.rect, turret.x, turret.y);
-            if (!rect) raise(err::Overflow);
-            turret.rect = *rect;
+            if (const std::optional<Rect> rect = turretRect(world, turret, turret.x, turret.y)) turret.rect = *rect;
             break;
         }
         default:
             break;
     }
     notePlaced(m, kind, index);
+}
+
+std::optional<Rect> turretRect(const WorldContext& world, const Turret& turret, std::int32_t x, std::int32_t y) {
+    if (turret.turretType < 0) return std::nullopt;
+    const TurretType& type = element(world.data.turretTypes, turret.turretType);
+    const std::optional<Rect> rect = shiftedRect(type.rect, x, y);
+    if (!rect) raise(err::Overflow);
+    return rect;
 }
 
 }  // namespace yeb

@@ -4,7 +4,10 @@
 // told in the same step. Every writer of such a position or shape goes through here, so the object is never drawn
 // at one place while it blocks, answers Action, is lit and is indexed at another.
 #include <cstdint>
+#include <optional>
 
+#include "base/geometry.h"
+#include "game/map.h"
 #include "world/spatial_index.h"
 #include "world/world_context.h"
 
@@ -14,5 +17,9 @@ namespace yeb {
 // blocking rectangle) or that is queried by its shape (a character, a vehicle) is only filed again. Error 6 for a
 // derived edge with no 32-bit value; error 9 for an index outside the list.
 void objectPlaced(const WorldContext& world, std::int32_t map, IndexedKind kind, std::int32_t index);
+
+// The rectangle the turret's type covers about (x, y), where a script would place it; none for a turret of no
+// type. Error 6 for an edge with no 32-bit value, error 9 for a type outside the table.
+std::optional<Rect> turretRect(const WorldContext& world, const Turret& turret, std::int32_t x, std::int32_t y);
 
 }  // namespace yeb

@@ -50,8 +50,10 @@ LaidOutText ProgramWorldServices::layoutText(std::int32_t font, std::u16string_v
     return layoutInFonts(parts_.data.glyphTables, font, text, wrapWidth);
 }
 
+// The line stays on the log until it has aged out: a script that posts line after line is charged each.
 void ProgramWorldServices::postMessage(std::u16string_view text) {
     yeb::postMessage(parts_.state.messageLog, parts_.data.glyphTables, parts_.view.screenWidth, text);
+    parts_.state.workDone += AppendUnits;
 }
 
 void ProgramWorldServices::logError(std::u16string_view text) {

@@ -160,26 +160,6 @@ struct BusyScene : FrameScene {
         countQuads();
     }
 
-    // A look of one frame: a single sheet cell of the given size, centred on its position.
-    std::int32_t addLook(std::uint32_t colour, int width, int height) {
-        DynamicObjectType& look = data.dynamicObjectTypes.emplace_back();
-        DynamicObjectFrame& sheet = look.frames.emplace_back();
-        sheet.texture = graphics.device->createTexture(patterned(colour));
-        sheet.width = width;
-        sheet.height = height;
-        sheet.columns = sheet.rows = sheet.cells = 1;
-        AnimationStep step;
-        step.colour = -1;
-        step.scale = 1.0f;
-        step.orientation = identityQuaternion();
-        look.expandedFrames.addKeyframe({step});
-        look.boundsLeft = static_cast<float>(-width / 2);
-        look.boundsTop = static_cast<float>(-height / 2);
-        look.boundsRight = static_cast<float>(width / 2);
-        look.boundsBottom = static_cast<float>(height / 2);
-        return static_cast<std::int32_t>(data.dynamicObjectTypes.size() - 1);
-    }
-
     // The densities give exactly the particle counts over the map's cells, placed as a map load places them.
     void addWeather(std::mt19937& random) {
         Map& map = state.maps[0];

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "base/quaternion.h"
 #include "bench/offscreen_graphics.h"
 #include "platform/vertex_batch.h"
 #include "render/device/graphics.h"
@@ -120,6 +121,26 @@ struct FrameScene {
         view.viewCellsX = Columns;
         view.viewCellsY = Rows;
         view.screenRect = makeRect(0, 0, Width, Height);
+    }
+
+    // A look of one frame: a single sheet cell of the given size, centred on its position.
+    std::int32_t addLook(std::uint32_t colour, int width, int height) {
+        DynamicObjectType& look = data.dynamicObjectTypes.emplace_back();
+        DynamicObjectFrame& sheet = look.frames.emplace_back();
+        sheet.texture = graphics.device->createTexture(patterned(colour));
+        sheet.width = width;
+        sheet.height = height;
+        sheet.columns = sheet.rows = sheet.cells = 1;
+        AnimationStep step;
+        step.colour = -1;
+        step.scale = 1.0f;
+        step.orientation = identityQuaternion();
+        look.expandedFrames.addKeyframe({step});
+        look.boundsLeft = static_cast<float>(-width / 2);
+        look.boundsTop = static_cast<float>(-height / 2);
+        look.boundsRight = static_cast<float>(width / 2);
+        look.boundsBottom = static_cast<float>(height / 2);
+        return static_cast<std::int32_t>(data.dynamicObjectTypes.size() - 1);
     }
 
     // The baseline: the frame's own triangles, recorded as the layers hand them over and carried through the

@@ -101,14 +101,29 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, CommonChange& cha
         return true;
     }
     // Whole pixels on turrets, floats elsewhere.
-    if (std::int32_t* const* whole = std::get_if<std::int32_t*>(coordinate)) {
-        **whole = checkedPosition(call.value.toLong());
-    } else {
-        *std::get<float*>(*coordinate) = positionOf(call.value);
-    }
+    changed.to = std::holds_alternative<std::int32_t*>(*coordinate)
+                     ? static_cast<double>(checkedPosition(call.value.toLong()))
+                     : static_cast<double>(positionOf(call.value));
+    changed.coordinate = *coordinate;
     call.finished = true;
-    changed.moved = true;
     return true;
+}
+
+void storeCoordinate(const CommonChange& changed) {
+    if (std::int32_t* const* whole = std::get_if<std::int32_t*>(&changed.coordinate)) {
+        **whole = static_cast<std::int32_t>(changed.to);
+    } else if (float* const* position = std::get_if<float*>(&changed.coordinate)) {
+        **position = static_cast<float>(changed.to);
+    }
+}
+
+void checkPlacement(const WorldContext& world, const Turret& turret, const CommonChange& changed) {
+    const std::int32_t* const* whole = std::get_if<std::int32_t*>(&changed.coordinate);
+    if (whole == nullptr) return;
+    const auto to = static_cast<std::int32_t>(changed.to);
+    const std::int32_t x = *whole == &turret.x ? to : turret.x;
+    const std::int32_t y = *whole == &turret.y ? to : turret.y;
+    turretRect(world, turret, x, y);
 }
 
 float positionOf(const Variant& value) {

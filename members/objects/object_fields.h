@@ -62,8 +62,12 @@ struct CommonFields {
 
 // What an assignment through the family changed, so that the caller tells whoever keeps track of it.
 struct CommonChange {
-    bool moved = false;    // a coordinate, written at once
+    // A coordinate assigned: its field and its new value, converted and within the world's bound, which the
+    // caller stores once the object could stand there (storeCoordinate). Empty for none.
+    BoundField coordinate;
+    double to = 0.0;       // on a whole-pixel field, a whole number
     bool renamed = false;  // the name
+    bool moved() const { return !std::holds_alternative<std::monostate>(coordinate); }
 };
 
 // Serves a member of the family; false when the word is none the record has.
@@ -92,6 +96,15 @@ CommonFields commonFieldsOf(Record& record) {
     return fields;
 }
 
+void storeCoordinate(const CommonChange& changed);
+
+// Refuses, before anything is stored, a coordinate at which the object's derived shape has no 32-bit edge: a
+// turret's type rectangle about it (error 6). The other kinds' shapes stay within 32 bits at every position the
+// world's bound lets through.
+void checkPlacement(const WorldContext& world, const Turret& turret, const CommonChange& changed);
+template <class Record>
+void checkPlacement(const WorldContext&, const Record&, const CommonChange&) {}
+
 // A script moved the object: the kinds the world keeps track of are told; the others need nothing.
 void placedByScript(const WorldContext& world, std::int32_t map, Door& door, std::int32_t index);
 void placedByScript(const WorldContext& world, std::int32_t map, Turret& turret, std::int32_t index);
@@ -119,7 +132,11 @@ void serveObject(const WorldContext& world, MemberCall& call, std::vector<Record
     const std::int32_t index = call.object.value.toLong();
     CommonChange changed;
     if (serveCommon(call, commonFieldsOf(record), changed)) {
-        if (changed.moved) placedByScript(world, map, record, index);
+        if (changed.moved()) {
+            checkPlacement(world, record, changed);
+            storeCoordinate(changed);
+            placedByScript(world, map, record, index);
+        }
         if (changed.renamed) noteNamed(world.state.maps[map], namedKind(record), index);
         return;
     }

@@ -13,14 +13,25 @@ bool validLook(const std::vector<DynamicObjectType>& types, std::int32_t look) {
     return look >= 0 && static_cast<std::size_t>(look) < types.size();
 }
 
-// The upper bound a density gives on a map: -1 for none, at most the caps less one.
-std::int32_t lastParticle(const Map& map, float density) {
+// The pixels a look's box covers.
+double lookArea(const DynamicObjectType& type) {
+    return static_cast<double>(type.boundsRight - type.boundsLeft) *
+           static_cast<double>(type.boundsBottom - type.boundsTop);
+}
+
+// The upper bound a density gives on a map for particles whose largest look covers area pixels: -1 for none, at
+// most the caps less one. A look larger than the map still has one particle.
+std::int32_t lastParticle(const Map& map, float density, double area) {
     if (map.gridWidth < 0 || map.gridHeight < 0) return -1;  // interface maps have no cells
     const double columns = static_cast<double>(map.gridWidth) + 1.0;
     const double rows = static_cast<double>(map.gridHeight) + 1.0;
     const double last = std::nearbyint(columns * density * rows - 1.0);
     if (!(last >= 0.0)) return -1;
-    const double cap = std::min(static_cast<double>(MaxWeatherParticles), columns * rows * MaxWeatherParticlesPerCell);
+    double cap = std::min(static_cast<double>(MaxWeatherParticles), columns * rows * MaxWeatherParticlesPerCell);
+    if (area > 0.0) {
+        const double covering = std::floor(columns * rows * CellSize * CellSize * MaxWeatherCover / area);
+        cap = std::min(cap, std::max(covering, 1.0));
+    }
     return last >= cap - 1.0 ? static_cast<std::int32_t>(cap - 1.0) : static_cast<std::int32_t>(last);
 }
 
@@ -66,8 +77,13 @@ std::uint8_t randomFlip(const RandomDraw& draw) {
 // Both return the number of particles placed anew.
 std::int32_t placeClouds(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
     bool anyLook = false;
-    for (std::int32_t look : map.cloudLooks) anyLook = anyLook || validLook(types, look);
-    const std::int32_t last = anyLook ? lastParticle(map, map.cloudDensity) : -1;
+    double largest = 0.0;
+    for (std::int32_t look : map.cloudLooks) {
+        if (!validLook(types, look)) continue;
+        anyLook = true;
+        largest = std::max(largest, lookArea(types[static_cast<std::size_t>(look)]));
+    }
+    const std::int32_t last = anyLook ? lastParticle(map, map.cloudDensity, largest) : -1;
     const std::int32_t first = resizeList(map.cloudParticles, map.cloudParticlesUpper, last);
     for (std::int32_t i = first; i <= last; ++i) {
         CloudParticle& c = map.cloudParticles[static_cast<std::size_t>(i)];
@@ -87,7 +103,8 @@ std::int32_t placeClouds(Map& map, const std::vector<DynamicObjectType>& types, 
 
 std::int32_t placeRain(Map& map, const std::vector<DynamicObjectType>& types, const RandomDraw& draw) {
     const bool hasLook = validLook(types, map.rainLook);
-    const std::int32_t last = hasLook ? lastParticle(map, map.rainDensity) : -1;
+    const std::int32_t last =
+        hasLook ? lastParticle(map, map.rainDensity, lookArea(types[static_cast<std::size_t>(map.rainLook)])) : -1;
     const std::int32_t first = resizeList(map.rainParticles, map.rainParticlesUpper, last);
     for (std::int32_t i = first; i <= last; ++i) {
         RainParticle& r = map.rainParticles[static_cast<std::size_t>(i)];

@@ -11,13 +11,16 @@
 
 namespace yeb {
 
-// No list holds more particles than this, whatever density a script sets: far more than fill any screen.
-inline constexpr std::int32_t MaxWeatherParticles = 262144;
-// Nor more than this many per cell of its map. Every particle over the screen is drawn each frame, a look
-// blended over what lies beneath, and the largest screen shows some two thousand cells: two particles a cell
-// (clouds and rain each) keep a frame within what a software renderer draws in time, where ten made a frame
-// take a third of a second and a script's huge density minutes. The density keeps the value it was given.
+// No list holds more particles than this, however large its map and whatever density a script sets: the world
+// moves every particle of a list each frame and the drawing looks at each.
+inline constexpr std::int32_t MaxWeatherParticles = 65536;
+// Nor more than this many per cell of its map, nor more than cover the map MaxWeatherCover times over with the
+// box of the list's largest look. Every particle over the screen is drawn each frame, a look blended over what
+// lies beneath: the count a cell bounds what each drawing costs, the cover the pixels blended, so that a frame
+// at the caps costs the same on every map (bench_weather_frame). Two particles a cell of the demo's clouds took
+// a fifth of a second a frame. The density keeps the value it was given.
 inline constexpr std::int32_t MaxWeatherParticlesPerCell = 2;
+inline constexpr double MaxWeatherCover = 1.0;
 
 // Draws a number uniform in [0, 1) from the program's shared sequence.
 using RandomDraw = std::function<float()>;

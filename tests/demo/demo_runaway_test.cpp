@@ -59,6 +59,8 @@ TEST(DemoRunaway, LoopsOfGrowingWorkStopWithAReportAndPlayGoesOn) {
          "LoadMap(\"woods\")\n:a\nVehicle(\"Hand cart\").Position(\"village\", 640, 992, 0)\n"
          "Vehicle(\"Hand cart\").Position(\"woods\", 640, 992, 0)\n"},
         {"the clouds spread anew", ":a\nSET Map(\"village\").Clouds = 1\nSET Map(\"village\").Clouds = 0\n"},
+        {"a walk searched across the village", ":a\nChar(\"P0\").Goto(\"village\", 40, 40, 0, \"north\")\n"},
+        {"the lantern relit", ":a\nSET Light(\"Cottage lantern\").On = 0\nSET Light(\"Cottage lantern\").On = 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +72,7 @@ TEST(DemoRunaway, LoopsOfGrowingWorkStopWithAReportAndPlayGoesOn) {
                              std::chrono::seconds(120), errors, {}, &usage),
                   0);
         const std::string log = demo.errorLog();
-        EXPECT_NE(log.find("Error: Script stopped: too many objects placed without a wait.\r\n"), std::string::npos)
+        EXPECT_NE(log.find("Error: Script stopped: too much work on the world without a wait.\r\n"), std::string::npos)
             << log;
         // What the stopped loop left behind (the copies it made, the particles it placed) is bounded with it.
         EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "KiB";

@@ -33,6 +33,12 @@ struct SetterChecksTest : ObjectFixture {
         slider.openStyle = static_cast<std::uint8_t>(DoorOpenStyle::SqueezeLeft);
         cave().lights.emplace_back().name = u"Lamp";
         cave().turrets.emplace_back().name = u"Gun";
+        // A type whose rectangle reaches far to the right and down: within the world's bound on positions, a turret
+        // of it still has no 32-bit rectangle once it stands far enough out.
+        data.turretTypes.emplace_back().rect = makeRect(0, 0, 1 << 30, 1 << 30);
+        Turret& cannon = cave().turrets.emplace_back();
+        cannon.name = u"Cannon";
+        cannon.turretType = 0;
         cave().dynamicObjects.emplace_back().name = u"Flag";
         cave().spawns.emplace_back().name = u"Nest";
         state.maps[addMap(u"hud")].fields.emplace_back().name = u"Score";
@@ -63,6 +69,9 @@ TEST_F(SetterChecksTest, ARefusedValueLeavesTheGameAsItWas) {
         {"Field(\"Score\").Position(1, 2, 2147483647)", Overflow},
         {"Object(\"Flag\").Position(1, 10 ^ 30, 2)", Overflow},
         {"SET Turret(\"Gun\").X = 2147483647", Overflow},
+        // A position within the bound at which the turret's rectangle would leave 32 bits, on either axis.
+        {"SET Turret(\"Cannon\").X = 1073741824", Overflow},
+        {"SET Turret(\"Cannon\").Y = 1073741824", Overflow},
         {"SET Door(\"Slider\").Y = -2147483648", Overflow},
         {"SET Spawn(\"Nest\").Z = 10 ^ 30", Overflow},
         {"Map(\"cave\").AddExplosion(10 ^ 30, 0, 64, 1)", Overflow},
@@ -99,6 +108,10 @@ TEST_F(SetterChecksTest, ARefusedValueLeavesTheGameAsItWas) {
     EXPECT_EQ(value("Zone(\"Pond\").X"), "Empty");
     ASSERT_EQ(run("SET Char(\"Ann\").X = 1073741824"), "ok");
     EXPECT_EQ(value("Char(\"Ann\").X"), "Single 1.073742E+09");
+    // The turret moves, whole pixel for whole pixel, wherever its rectangle still fits.
+    ASSERT_EQ(run("SET Turret(\"Cannon\").X = 1073741823\r\nSET Turret(\"Cannon\").Y = 16777217"), "ok");
+    EXPECT_EQ(value("Turret(\"Cannon\").X"), "Long 1073741823");
+    EXPECT_EQ(cave().turrets[1].rect, makeRect(1073741823, 16777217, 2147483647, 1090519041));
 }
 
 // A door whose leaf moves sideways opens one way only: an opening the other way would stretch its rectangle

@@ -116,6 +116,23 @@ TEST(PlaceWeather, CountsFollowTheDensityWithinTheCap) {
         {"a script's huge density on a small map: what a frame draws", 47, 39, 1e30f,
          48 * 40 * MaxWeatherParticlesPerCell},
     };
+    // Looks of 64 x 64 pixels, four cells each: a huge density covers the map once over, whatever its size, up
+    // to the count that a list may hold on any map.
+    std::vector<DynamicObjectType> wide = looks(2);
+    for (auto& t : wide) {
+        t.boundsLeft = t.boundsTop = -32.0f;
+        t.boundsRight = t.boundsBottom = 32.0f;
+    }
+    for (const auto& [columns, count] : {std::pair{48, 48 * 40 / 4}, std::pair{8000, MaxWeatherParticles}}) {
+        Map m = weatherMap();
+        m.gridWidth = columns - 1;
+        m.gridHeight = 39;
+        m.cloudDensity = m.rainDensity = 1e30f;
+        RandomSource random(7);
+        placeWeather(m, wide, [&random] { return random.draw(); });
+        EXPECT_EQ(m.cloudParticlesUpper + 1, count) << columns << " columns";
+        EXPECT_EQ(m.rainParticlesUpper + 1, count) << columns << " columns";
+    }
     for (const Case& c : cases) {
         Map m = weatherMap();
         m.gridWidth = c.gridWidth;
