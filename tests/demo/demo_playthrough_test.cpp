@@ -676,6 +676,52 @@ TEST(DemoPlaythrough, TheGateOpensToEveryApproachAndLetsThePartyThrough) {
     }
 }
 
+// The story to the open gate; then the leader (Ayla, or Bram once E has handed him the lead) steps a few pixels
+// aside, to stand over the end of a post beside the opening, and Down alone walks the party straight through:
+// the leader slides round the post's end instead of standing still against it.
+TEST(DemoPlaythrough, ALeaderAFewPixelsOverAGatePostWalksStraightThrough) {
+    struct Approach {
+        const char* what;
+        bool bramLeads;
+        float up;  // Ayla stands in the gateway: she first steps back out of it
+        const char* aside;
+        float asidePixels;
+        int postEdge;  // the post's side toward the opening
+    };
+    const Approach approaches[] = {
+        {"Bram, handed the lead, over the eastern post", true, 0, "Right", 6, 22 * CellSize},
+        {"Ayla over the western post", false, 16, "Left", 7, 20 * CellSize},
+    };
+    constexpr int FenceBottom = 35 * CellSize;
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(a.what);
+        std::vector<Step> steps = toTheOpenGate();
+        if (a.bramLeads) {
+            steps.push_back({"E hands the lead to Bram",
+                             partyKeys().press("E").wait(10),
+                             {{"player[0]", "controlledMember", "1"}},
+                             {}});
+        }
+        StoryKeys aside = partyKeys();
+        if (a.up > 0) aside.walk("Up", a.up);
+        steps.push_back({"a few pixels aside, over the post's end", aside.walk(a.aside, a.asidePixels), {}, {}});
+        steps.push_back({"Down through the open gate", partyKeys().walk("Down", 100).wait(20), {}, {}});
+        const PlayedSteps played = play(steps);
+        ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+        const char* leader = a.bramLeads ? "P1" : "P0";
+        const std::optional<Rect> over = boxOf(played.run.snapshots[steps.size() - 2].state, leader);
+        ASSERT_TRUE(over);
+        const int overlap = a.bramLeads ? over->right - a.postEdge : a.postEdge - over->left;
+        EXPECT_TRUE(overlap >= 2 && overlap <= 8) << "the leader's box reaches " << overlap << " pixels over the post";
+        for (const char* who : {"P0", "P1"}) {
+            const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, who);
+            ASSERT_TRUE(box) << who;
+            EXPECT_GE(box->top, FenceBottom)
+                << who << " is not beyond the gate: its box is " << box->top << " to " << box->bottom;
+        }
+    }
+}
+
 // Ayla stands below the shut gate and Bram above it, in a copy of the demo with no hail on arrival: Bram, following
 // her, walks into the gate's western leaf. His step opens it only when the party carries the brass key, as
 // Ayla's Return would: a lock any follower opens is no lock.
