@@ -67,7 +67,8 @@ QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int
         makeRect(to.left, to.top, to.right, std::max(from.top, to.top + 2)),
         makeRect(to.left, std::min(from.bottom, to.bottom - 2), to.right, to.bottom),
     };
-    const bool beyond[] = {to.left<from.left, to.right> from.right, to.top<from.top, to.bottom> from.bottom};
+    const bool beyond[] = {(to.left < from.left), (to.right > from.right), (to.top < from.top),
+                           (to.bottom > from.bottom)};
     for (std::size_t i = 0; i < std::size(leading); ++i) {
         if (!beyond[i]) continue;
         const QueryHit part = findRectCollision(world, map, leading[i], z, walker);
