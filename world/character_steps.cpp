@@ -1,5 +1,8 @@
 #include "world/character_steps.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "world/collision_queries.h"
 #include "world/spatial_index.h"
 #include "world/world_numbers.h"
@@ -50,9 +53,42 @@ Rect characterBox(float x, float y) {
     return makeRect(px - 12, py - 8, px + 12, py + 16);
 }
 
-bool testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
-                       float distance, Rect& rect, std::int32_t& door, bool useLeash) {
-    door = -1;
+QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& from,
+                           const Rect& to, float z) {
+    const QueryIgnore walker{.character = character};
+    const QueryHit found = findRectCollision(world, map, to, z, walker);
+    if (!found.hit || !rectsMeet(from, to) || !findRectCollision(world, map, from, z, walker).hit) return found;
+    // The parts of `to` beyond each edge of `from`. A rectangle one pixel thin meets no cell of the collision
+    // grid, so a thinner part takes in the pixels of `from` next to it: those are where a solid the walker
+    // stands in would lie, were the step to go deeper into it.
+    const Rect leading[] = {
+        makeRect(to.left, to.top, std::max(from.left, to.left + 2), to.bottom),
+        makeRect(std::min(from.right, to.right - 2), to.top, to.right, to.bottom),
+        makeRect(to.left, to.top, to.right, std::max(from.top, to.top + 2)),
+        makeRect(to.left, std::min(from.bottom, to.bottom - 2), to.right, to.bottom),
+    };
+    const bool beyond[] = {(to.left < from.left), (to.right > from.right), (to.top < from.top),
+                           (to.bottom > from.bottom)};
+    for (std::size_t i = 0; i < std::size(leading); ++i) {
+        if (!beyond[i]) continue;
+        const QueryHit part = findRectCollision(world, map, leading[i], z, walker);
+        if (part.hit) return part;
+    }
+    // A vehicle stops a shape only where the shape crosses its outline, so a thin part wholly inside it meets
+    // nothing: a step toward the middle of a vehicle the walker stands in goes deeper.
+    if (const Vehicle* v = entryOrNull(world.state.maps[map].vehicles, found.vehicle)) {
+        const auto away = [v](const Rect& r) {
+            const double dx = (static_cast<double>(r.left) + r.right) / 2.0 - v->x;
+            const double dy = (static_cast<double>(r.top) + r.bottom) / 2.0 - v->y;
+            return dx * dx + dy * dy;
+        };
+        if (away(to) < away(from)) return found;
+    }
+    return QueryHit{};
+}
+
+QueryHit testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
+                           float distance, Rect& rect, bool useLeash) {
     const Character& c = element(world.state.maps[map].characters, character);
     float x = c.x;
     float y = c.y;
@@ -65,11 +101,51 @@ bool testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t
         const Rect& leash = c.startArea;
         const bool overlaps =
             rect.left < leash.right && leash.left < rect.right && rect.top < leash.bottom && leash.top < rect.bottom;
-        if (!overlaps) return true;
+        if (!overlaps) return QueryHit{.hit = true};
     }
-    const QueryHit found = findRectCollision(world, map, rect, 0.0f, {.character = character});
-    door = found.door;
-    return found.hit;
+    return findStepCollision(world, map, character, characterBox(c.x, c.y), rect, 0.0f);
+}
+
+std::int32_t cornerSlide(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
+                         float distance, float z) {
+    if (direction < 0 || direction > 6 || direction % 2 != 0) return 0;
+    const Character& c = element(world.state.maps[map].characters, character);
+    const float x = c.x;
+    const float y = c.y;
+    const bool across = StepX[direction] == 0;  // a step north or south slides along x
+    const Rect here = characterBox(x, y);
+    const auto passes = [&](std::int32_t shift) {
+        const float asideX = across ? x + static_cast<float>(shift) : x;
+        const float asideY = across ? y : y + static_cast<float>(shift);
+        const Rect aside = characterBox(asideX, asideY);
+        const float aheadX =
+            StepX[direction] == 0 ? asideX : (StepX[direction] > 0 ? asideX + distance : asideX - distance);
+        const float aheadY =
+            StepY[direction] == 0 ? asideY : (StepY[direction] > 0 ? asideY + distance : asideY - distance);
+        return !findStepCollision(world, map, character, aside, characterBox(aheadX, aheadY), z).hit &&
+               !findStepCollision(world, map, character, here, aside, z).hit;
+    };
+    for (std::int32_t pixels = 1; pixels <= CornerSlide; ++pixels) {
+        const bool before = passes(-pixels);
+        const bool after = passes(pixels);
+        if (before != after) return before ? -pixels : pixels;
+        if (before) return 0;
+    }
+    return 0;
+}
+
+void centreOnCell(const WorldContext& world, std::int32_t map, std::int32_t character) {
+    Maps& maps = world.state.maps;
+    const Character& c = element(maps[map].characters, character);
+    const float x = cellCentreOf(c.x);
+    const float y = cellCentreOf(c.y);
+    const Rect centred = characterBox(x, y);
+    if (!findStepCollision(world, map, character, characterBox(c.x, c.y), centred, c.z + StepUp).hit) {
+        Character& placed = element(maps[map].characters, character);
+        placed.x = x;
+        placed.y = y;
+    }
+    updateCharacterFloor(maps, map, character);
 }
 
 void updateCharacterFloor(Maps& maps, std::int32_t map, std::int32_t character) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/geometry.h"
+#include "world/collision_queries.h"
 #include "world/world_context.h"
 
 namespace yeb {
@@ -18,12 +19,35 @@ inline constexpr float NoFloor = std::bit_cast<float>(0xFF7FFFFDu);
 // position floored to whole pixels (error 6 when it has none).
 Rect characterBox(float x, float y);
 
-// True when the step of distance pixels in PathDirection direction (diagonals move the full distance on both
-// axes; 8 and above or negative: no move) is blocked. rect gets the box at the end of the step and door the
-// door in the way (-1 none). With useLeash, a box wholly outside the character's startArea is refused
-// before the world is asked.
-bool testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
-                       float distance, Rect& rect, std::int32_t& door, bool useLeash);
+// Probes of a walker look this far above the height they are made for, so that an obstacle lower than this does
+// not stop a step; the player's step then lifts the character by as much onto it.
+inline constexpr float StepUp = 4.0f;
+// A walker stopped by something that ends within this many pixels of its side slides round that end.
+inline constexpr std::int32_t CornerSlide = 8;
+
+// What stops a walker (character, passed over) whose box moves from `from` to `to` at height z. A walker whose box
+// already meets something is stopped only by what lies in the part of `to` that `from` does not cover: it may
+// step out of what it stands in (a door closed on it, a place a script or the world put it), never deeper.
+QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& from,
+                           const Rect& to, float z);
+
+// What stops the step of distance pixels in PathDirection direction (diagonals move the full distance on both
+// axes; 8 and above or negative: no move), as findStepCollision at height 0; its door is the door in the way.
+// rect gets the box at the end of the step. With useLeash, a box wholly outside the character's startArea is
+// refused (a hit naming nothing) before the world is asked.
+QueryHit testCharacterStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
+                           float distance, Rect& rect, bool useLeash);
+
+// Where a walker at its position, stopped in the straight PathDirection direction (0, 2, 4 or 6), slides round
+// what stops it: the sideways shift in whole pixels (negative toward the left or the top, at most CornerSlide)
+// after which the step of distance at height z is free and which its own step can take; 0 when there is none,
+// or when both sides are as near (a narrow obstacle met in its middle).
+std::int32_t cornerSlide(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
+                         float distance, float z);
+
+// Puts the character on the centre of its cell (the box's floor and rectangles follow), unless its step could
+// not go there: a character is never put into a solid.
+void centreOnCell(const WorldContext& world, std::int32_t map, std::int32_t character);
 
 // Sets the character's floorHeight from the highest of four samples just inside its box, and its
 // collisionBox and reservedBox (a step in progress is forgotten). Map -1 (the party slot) stands on 0 and

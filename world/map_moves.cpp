@@ -136,16 +136,21 @@ void moveParty(const WorldContext& world, std::int32_t player, std::int32_t lead
         c.followTarget = found != moved.end() ? found->second : -1;
     }
     Player& p = state.players[static_cast<std::size_t>(player)];
+    // The party gathers where its placed member arrived: a member's coordinates from the map it left, its
+    // leader's among them, mean nothing on this one and may lie inside a wall.
+    const Character& arrived = element(target.characters, leaderCopy);
+    const float x = arrived.x;
+    const float y = arrived.y;
+    const float z = arrived.z;
     for (PartyMember& member : p.party) {
         const auto found = moved.find(member.character);
         if (found == moved.end()) continue;
         const std::int32_t copy = found->second;
         Character& c = element(target.characters, copy);
-        if (member.character != leader && c.followTarget >= 0) {
-            const Character& followed = element(target.characters, c.followTarget);
-            c.x = followed.x;
-            c.y = followed.y;
-            c.z = followed.z;
+        if (member.character != leader) {
+            c.x = x;
+            c.y = y;
+            c.z = z;
         }
         member.character = copy;
         updateCharacterFloor(state.maps, to, copy);

@@ -1,5 +1,6 @@
 #include "world/party_leadership.h"
 
+#include "world/character_steps.h"
 #include "world/command_word.h"
 #include "world/world_numbers.h"
 
@@ -44,10 +45,10 @@ void setPartyLeader(const WorldContext& world, std::int32_t player, std::int32_t
     const std::int32_t newLeader = element(party.player.party, member).character;
     Character& n = party.characterOf(member);
     if (party.player.controlledMember >= 0) {
+        const std::int32_t oldLeader = element(party.player.party, party.player.controlledMember).character;
+        startFollowing(party.characterOf(party.player.controlledMember));
+        centreOnCell(world, party.player.mapIndex, oldLeader);
         Character& o = party.characterOf(party.player.controlledMember);
-        startFollowing(o);
-        o.x = cellCentreOf(o.x);
-        o.y = cellCentreOf(o.y);
         if (n.followTarget >= 0) {
             const std::int32_t above = n.followTarget;
             for (std::int32_t i = 0; i < static_cast<std::int32_t>(party.player.party.size()); ++i) {

@@ -47,12 +47,7 @@ std::int32_t walkCharacterTo(const WorldContext& world, std::int32_t map, std::i
                              std::int32_t goalCol, std::int32_t goalRow, std::int32_t finalFacing, bool passAllies) {
     if (finalFacing < 0 || finalFacing > NoFinalFacing) raise(err::InvalidArgument);
     Maps& maps = world.state.maps;
-    {
-        Character& c = element(maps[map].characters, character);
-        c.x = cellCentreOf(c.x);
-        c.y = cellCentreOf(c.y);
-    }
-    updateCharacterFloor(maps, map, character);
+    centreOnCell(world, map, character);
     Map& m = maps[map];
     const bool paths = map >= 0 && hasCells(m);
     if (paths) buildPathGrid(world, map, character, -1, -1, -1, passAllies);

@@ -202,22 +202,21 @@ std::vector<Step> story() {
                      {{"player[0]", "mapIndex", "2"}, {"map[2]", "name", "woods"}},
                      {{"P0", 7, 2}, {"P1", 6, 2}}});
     // The woods: two bandits wait beyond the stream east of the road, behind the fence on its near bank, and shoot
-    // at whoever comes in range; Bram's sword cannot reach them. Ayla walks down and east to the fence and throws
-    // stones with Left Ctrl; a stone leaves her sling a little above her middle, so she stands a little below the
-    // bandit she aims at.
+    // at whoever comes in range; Bram's sword cannot reach them. Ayla walks down and east to the fence, level
+    // with the bandit she aims at (a stone leaves her sling at her middle), and throws stones with Left Ctrl.
     steps.push_back({"down the road and east to the fence: the bandits shoot, and Ayla's stones bring down the first",
-                     partyKeys().hold("Down", 94).hold("Right", 135).press("Left Ctrl", 6, 4, 46),
+                     partyKeys().hold("Down", 76).hold("Right", 135).press("Left Ctrl", 6, 4, 46),
                      {{"map[2].character[0]", "name", "Bandit"},
                       {"map[2].character[0]", "state", "3"},
                       {"map[2].character[1]", "name", "Bandit scout"},
                       {"map[2].character[1]", "state", "0"},
                       {"map[2]", "mapItems", "2"}},
-                     {{"P0", 15, 7}},
+                     {{"P0", 15, 6}},
                      "the-bandit-falls"});
     steps.push_back({"down to the scout's row: two of Ayla's stones bring it down too, Bram still west of the fence",
-                     partyKeys().hold("Down", 66).hold("Right", 2).press("Left Ctrl", 2, 4, 46),
+                     partyKeys().hold("Down", 67).hold("Right", 2).press("Left Ctrl", 2, 4, 46),
                      {{"map[2].character[1]", "state", "3"}, {"player[0]", "money", "330000"}},
-                     {{"P0", 15, 11}}});
+                     {{"P0", 15, 10}}});
     // Each bandit is worth 20 experience to Ayla and to Bram, and level 1 is left beyond 35: the scout's defeat
     // brings them both a level. Play waits under a window as wide as the view that tells what each gained, four
     // lines at a time; Action moves its text on a line once the lines in sight are shown, and closes it at the end.
@@ -226,16 +225,18 @@ std::vector<Step> story() {
                      {{"game", "currentScreen", "7"},
                       {"player[0].party[0]", "level", "2"},
                       {"player[0].party[1]", "level", "2"},
-                      {"P0", "stat[0].current", "36"},  // a new level fills every statistic
+                      // A new level fills every statistic; the scout's last arrow, loosed before he fell,
+                      // strikes Ayla in the same frame.
+                      {"P0", "stat[0].current", "35"},
                       {"P1", "stat[0].current", "48"}},
                      {},
                      "the-level-up"});
     steps.push_back({"Action pages through the level-up's lines and closes its window",
                      partyKeys().press("Return", 5, 2, 40).press("Return").wait(10),
                      {{"game", "currentScreen", "0"}},
-                     {{"P0", 15, 11}}});
+                     {{"P0", 15, 10}}});
     steps.push_back({"up and over the fence with a jump: the bow and the arrows picked up",
-                     partyKeys().hold("Up", 72).leap("Right", 120, 30),
+                     partyKeys().hold("Up", 55).leap("Right", 120, 30),
                      {{"player[0]", "inventory", "1x3/0;4x4/0;0x1/0;6x1/0;7x6/0;"}},
                      {{"P0", 22, 7}}});
     steps.push_back({"back over the fence and up to the road",
@@ -671,6 +672,52 @@ TEST(DemoPlaythrough, TheGateOpensToEveryApproachAndLetsThePartyThrough) {
             const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, who);
             ASSERT_TRUE(box) << who;
             EXPECT_TRUE(a.fromSouth ? box->bottom <= FenceTop : box->top >= FenceBottom)
+                << who << " is not beyond the gate: its box is " << box->top << " to " << box->bottom;
+        }
+    }
+}
+
+// The story to the open gate; then the leader (Ayla, or Bram once E has handed him the lead) steps a few pixels
+// aside, to stand over the end of a post beside the opening, and Down alone walks the party straight through:
+// the leader slides round the post's end instead of standing still against it.
+TEST(DemoPlaythrough, ALeaderAFewPixelsOverAGatePostWalksStraightThrough) {
+    struct Approach {
+        const char* what;
+        bool bramLeads;
+        float up;  // Ayla stands in the gateway: she first steps back out of it
+        const char* aside;
+        float asidePixels;
+        int postEdge;  // the post's side toward the opening
+    };
+    const Approach approaches[] = {
+        {"Bram, handed the lead, over the eastern post", true, 0, "Right", 6, 22 * CellSize},
+        {"Ayla over the western post", false, 16, "Left", 7, 20 * CellSize},
+    };
+    constexpr int FenceBottom = 35 * CellSize;
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(a.what);
+        std::vector<Step> steps = toTheOpenGate();
+        if (a.bramLeads) {
+            steps.push_back({"E hands the lead to Bram",
+                             partyKeys().press("E").wait(10),
+                             {{"player[0]", "controlledMember", "1"}},
+                             {}});
+        }
+        StoryKeys aside = partyKeys();
+        if (a.up > 0) aside.walk("Up", a.up);
+        steps.push_back({"a few pixels aside, over the post's end", aside.walk(a.aside, a.asidePixels), {}, {}});
+        steps.push_back({"Down through the open gate", partyKeys().walk("Down", 100).wait(20), {}, {}});
+        const PlayedSteps played = play(steps);
+        ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+        const char* leader = a.bramLeads ? "P1" : "P0";
+        const std::optional<Rect> over = boxOf(played.run.snapshots[steps.size() - 2].state, leader);
+        ASSERT_TRUE(over);
+        const int overlap = a.bramLeads ? over->right - a.postEdge : a.postEdge - over->left;
+        EXPECT_TRUE(overlap >= 2 && overlap <= 8) << "the leader's box reaches " << overlap << " pixels over the post";
+        for (const char* who : {"P0", "P1"}) {
+            const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, who);
+            ASSERT_TRUE(box) << who;
+            EXPECT_GE(box->top, FenceBottom)
                 << who << " is not beyond the gate: its box is " << box->top << " to " << box->bottom;
         }
     }

@@ -25,9 +25,9 @@ constexpr std::int64_t FightPasses = 900;  // 14.4 s of play: the fight takes ab
 constexpr std::int64_t SnapEvery = 5;
 constexpr int FenceLeft = 18 * 32, FenceRight = 19 * 32;  // the fence's cells, west of the stream
 
-// Ayla walks down the road and east to the fence, below the first bandit's row (a stone leaves the sling a little
-// above her middle), throws six stones, walks down to the scout's row and throws six more: the sling fires once a
-// press. Without the throws she walks the same way.
+// Ayla walks down the road and east to the fence, level with the first bandit (a stone leaves the sling at her
+// middle), throws six stones, walks down level with the scout and throws six more: the sling fires once a press.
+// Without the throws she walks the same way.
 std::string fightingInput(bool throwing) {
     std::string script = "# pass event\n20 key Down down\n114 key Down up\n115 key Right down\n250 key Right up\n";
     const auto throws = [&](int from) {

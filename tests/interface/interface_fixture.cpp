@@ -30,6 +30,7 @@ InterfaceFixture::InterfaceFixture() {
     data.itemTypes.resize(2);
 
     Map& map = state.maps.append();
+    map.cornerHeights.resize(2, 2);  // the corners of its one cell: the floor a member handed the lead stands on
     map.characters.resize(3);
     for (Character& c : map.characters) {
         c.stats.assign(3, StatValue{10, 10});

@@ -1,8 +1,11 @@
 #include "world/character_steps.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "base/error.h"
+#include "world/spatial_index.h"
 #include "world_testing.h"
 
 namespace yeb::test {
@@ -15,7 +18,9 @@ struct CharacterStepTest : WorldFixture {
         walker = addCharacter(0, 100.0f, 100.0f);
     }
     bool step(std::int32_t direction, float distance, Rect& rect, std::int32_t& door, bool leash = false) {
-        return testCharacterStep(world, 0, walker, direction, distance, rect, door, leash);
+        const QueryHit found = testCharacterStep(world, 0, walker, direction, distance, rect, leash);
+        door = found.door;
+        return found.hit;
     }
 };
 
@@ -41,6 +46,51 @@ TEST_F(CharacterStepTest, TheWorldDecidesAndNamesTheDoorInTheWay) {
     EXPECT_EQ(door, 0);
     EXPECT_FALSE(step(0, 32.0f, rect, door));
     EXPECT_EQ(door, -1);
+}
+
+// A walker whose box reaches 3 pixels into a solid of any kind (as a script, a closing door or the world may
+// leave it) steps back out of it; a step that takes it deeper, or out into a second solid, is refused.
+TEST_F(CharacterStepTest, AWalkerCaughtInASolidStepsOutOfItButNeverDeeper) {
+    struct Case {
+        const char* what;
+        std::function<void(CharacterStepTest&)> place;  // a solid whose western side lies at x = 96
+    };
+    const Rect solid = makeRect(96, 32, 140, 160);
+    const std::vector<Case> cases{
+        {"a door's leaf", [&](CharacterStepTest& t) { t.addDoor(0, solid); }},
+        {"scenery", [&](CharacterStepTest& t) { t.addScenery(0, solid, 64); }},
+        {"a turret", [&](CharacterStepTest& t) { t.addTurret(0, solid); }},
+        // A vehicle meets only a box that crosses its outline: narrow enough that the whole step does.
+        {"a vehicle", [](CharacterStepTest& t) { t.addVehicle(0, t.addVehicleType(30, 128), 111.0f, 96.0f); }},
+        {"a wall of the grid",
+         [](CharacterStepTest& t) {
+             for (std::int32_t row = 1; row <= 4; ++row) t.state.maps[0].collisionGrid.at(3, row) = 16;
+         }},
+        {"another character", [](CharacterStepTest& t) { t.addCharacter(0, 108.0f, 100.0f); }},
+    };
+    constexpr std::int32_t West = 0, East = 4;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Map& m = state.maps[0];
+        m.doors.clear();
+        m.sceneries.clear();
+        m.turrets.clear();
+        m.vehicles.clear();
+        m.characters.resize(1);
+        for (std::int16_t& cell : m.collisionGrid.cells) cell = 0;
+        character(0, walker).x = 87.0f;  // its box: (75, 92) - (99, 116)
+        k.place(*this);
+        reindexMap(world, 0);
+        Rect rect;
+        std::int32_t door = -1;
+        EXPECT_FALSE(step(West, 2.0f, rect, door)) << "out of it";
+        EXPECT_FALSE(step(West, 32.0f, rect, door)) << "a whole step out of it";
+        EXPECT_TRUE(step(East, 2.0f, rect, door)) << "deeper";
+        EXPECT_TRUE(step(East, 32.0f, rect, door)) << "through";
+        addScenery(0, makeRect(60, 80, 74, 130), 64);
+        reindexMap(world, 0);
+        EXPECT_TRUE(step(West, 2.0f, rect, door)) << "out into another";
+    }
 }
 
 TEST_F(CharacterStepTest, ALeashRefusesOnlyABoxWhollyOutsideIt) {
@@ -136,8 +186,7 @@ TEST_F(CharacterStepTest, BadPositionsAndMissingTablesRaiseErrors) {
     state.maps[0].cornerHeights = HeightGrid{};
     EXPECT_EQ(number([&] { updateCharacterFloor(state.maps, 0, walker); }), err::Subscript);
     Rect rect;
-    std::int32_t door = 0;
-    EXPECT_EQ(number([&] { testCharacterStep(world, 0, 9, 0, 1.0f, rect, door, false); }), err::Subscript);
+    EXPECT_EQ(number([&] { testCharacterStep(world, 0, 9, 0, 1.0f, rect, false); }), err::Subscript);
 }
 
 }  // namespace

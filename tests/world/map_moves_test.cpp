@@ -91,7 +91,7 @@ TEST_F(MapMoveTest, AStrangerIsCopiedAndItsOldSlotRetiredWithItsForwardIndex) {
     EXPECT_EQ(state.cameraFollowIndex, 1);
 }
 
-TEST_F(MapMoveTest, ThePartyComesAlongGathersOnItsLeadersAndArrivesOnce) {
+TEST_F(MapMoveTest, ThePartyComesAlongGathersWhereItsPlacedMemberStandsAndArrivesOnce) {
     party().actionButton = party().menuButton = party().useItemButton = party().remoteMineButton = -1;
     character(0, second).zoneInside = 0;
     const std::int32_t moved = moveCharacterToMap(world, second, 0, 1, false);
@@ -108,6 +108,9 @@ TEST_F(MapMoveTest, ThePartyComesAlongGathersOnItsLeadersAndArrivesOnce) {
     EXPECT_EQ(character(1, 1).x, 140.0f) << "the moved member stays where it stood";
     EXPECT_EQ(character(1, 3).x, 140.0f) << "the follower stands on its leader";
     EXPECT_EQ(character(1, 3).collisionBox, character(1, 1).collisionBox);
+    // The controlled leader was not placed: where it stood on the map it left means nothing here.
+    EXPECT_EQ(character(1, 2).x, 140.0f);
+    EXPECT_EQ(character(1, 2).collisionBox, character(1, 1).collisionBox);
     for (const std::int32_t old : {lead, second, third}) EXPECT_EQ(character(0, old).nonExistent, 1);
 
     ASSERT_EQ(recorder.viewRecalcs.size(), 1u);

@@ -1,6 +1,8 @@
 #include "world/party_leadership.h"
 
+#include "world/character_steps.h"
 #include "world/command_word.h"
+#include "world/spatial_index.h"
 #include "world_testing.h"
 
 namespace yeb::test {
@@ -42,6 +44,31 @@ TEST_F(PartyLeadershipTest, HandingControlDownTheChainKeepsItWhole) {
     EXPECT_EQ(member(0).aiEnabled, 1);
     EXPECT_EQ(member(0).x, 48.0f);
     EXPECT_EQ(member(0).y, 48.0f);
+}
+
+// The old leader is put on the centre of its cell only where nothing stands in the way: a post reaching into the
+// centred box keeps it where it stood, and a character already caught in one may still be centred out of it.
+TEST_F(PartyLeadershipTest, TheOldLeaderIsNeverCentredIntoASolid) {
+    addScenery(0, makeRect(60, 40, 100, 70), 64);  // the centred box, (36, 40) - (60, 64), would touch it at x 60
+    reindexMap(world, 0);
+    setPartyLeader(world, player, 1);
+    EXPECT_EQ(member(0).x, 48.0f) << "flush beside it is no overlap";
+    setPartyLeader(world, player, 0);
+    state.maps[0].sceneries[0].rect = makeRect(58, 40, 100, 70);
+    reindexMap(world, 0);
+    member(0).x = 44.0f;
+    member(0).y = 61.0f;
+    setPartyLeader(world, player, 1);
+    EXPECT_EQ(member(0).x, 44.0f);
+    EXPECT_EQ(member(0).y, 61.0f);
+    EXPECT_EQ(member(0).collisionBox, characterBox(44.0f, 61.0f));
+    setPartyLeader(world, player, 0);
+    member(0).x = 52.0f;  // its box reaches 6 pixels into the post; centring takes it 4 of them out
+    member(0).y = 48.0f;
+    setPartyLeader(world, player, 1);
+    EXPECT_EQ(member(0).x, 48.0f);
+    EXPECT_EQ(member(0).y, 48.0f);
+    EXPECT_EQ(member(0).collisionBox, characterBox(48.0f, 48.0f)) << "the box follows the centring";
 }
 
 TEST_F(PartyLeadershipTest, ANewLeaderThatFollowedNobodyKeepsItsFollowers) {

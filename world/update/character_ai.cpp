@@ -318,9 +318,7 @@ void returnHome(const WorldContext& world, std::int32_t map, std::int32_t charac
     c.aiState = IdleAi;
     c.direction = c.homeDirection;
     c.walkFrame = 0;
-    c.x = static_cast<float>(static_cast<std::int64_t>(c.homeCellX) * CellSize + CellSize / 2);
-    c.y = static_cast<float>(static_cast<std::int64_t>(c.homeCellY) * CellSize + CellSize / 2);
-    updateCharacterFloor(world.state.maps, map, character);
+    centreOnCell(world, map, character);  // the home cell is the one it stands in
 }
 
 }  // namespace

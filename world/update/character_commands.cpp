@@ -1,6 +1,7 @@
 #include "world/update/character_commands.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "data/door_open_style.h"
@@ -147,25 +148,41 @@ void queueBackOff(Character& c, std::int32_t direction, std::int32_t openStyle) 
     c.commandQueueTop = top;
 }
 
+// Starts a step of length pixels in direction: the walker reserves the box it walks to.
+void beginStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
+               float length, const Rect& rect) {
+    Character& c = characterOf(world, map, character);
+    c.stepDirection = direction;
+    c.stepDistance = length;
+    c.reservedBox = rect;
+    notePlaced(world, map, IndexedKind::Character, character);
+}
+
+// A step begun: its direction (NoStep none), and whether it only takes the walker aside round a corner, the
+// word's own step still to come.
+struct StepStart {
+    std::int32_t direction = NoStep;
+    bool aside = false;
+};
+
 // Tries the step; a word that searches (bits 14, 15, 17) goes round clockwise from the refused direction,
-// the first once more at the end. Gives the direction taken, NoStep when every try was refused.
-std::int32_t startStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t word,
-                       std::int32_t direction) {
+// the first once more at the end. A walker that neither searches nor keeps to a leash, stopped by something
+// other than a character whose end lies within a few pixels of its side, steps that far aside first, as the
+// player's walk slides round a corner.
+StepStart startStep(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t word,
+                    std::int32_t direction) {
     const bool searches = (word & (command::RandomFacing | command::RandomNewFacing | command::AwayFromPlayer)) != 0;
     const bool leash = (word & command::Leash) != 0;
     const bool forced = (word & command::Force) != 0;
     std::int32_t firstTried = NoStep;
     Rect rect{};
-    std::int32_t door = -1;
+    QueryHit found;
     for (;;) {
         characterOf(world, map, character).stepDirection = direction;
-        const bool blocked = testCharacterStep(world, map, character, direction, StepLength, rect, door, leash);
-        if (!blocked || forced) {
-            Character& c = characterOf(world, map, character);
-            c.stepDistance = StepLength;
-            c.reservedBox = rect;
-            notePlaced(world, map, IndexedKind::Character, character);
-            return direction;
+        found = testCharacterStep(world, map, character, direction, StepLength, rect, leash);
+        if (!found.hit || forced) {
+            beginStep(world, map, character, direction, StepLength, rect);
+            return {direction};
         }
         if (!searches) break;
         if (firstTried == NoStep) {
@@ -175,15 +192,26 @@ std::int32_t startStep(const WorldContext& world, std::int32_t map, std::int32_t
         }
         direction = turned(direction, 1);
     }
+    const std::int32_t door = found.door;
     // A walker has no keypad: it opens only a door whose lock its keys undo.
-    if (door < 0 ||
-        doorLock(element(world.state.maps[map].doors, door), inventoryOf(world, map, character)) != DoorLock::None) {
-        return NoStep;
+    if (door >= 0 &&
+        doorLock(element(world.state.maps[map].doors, door), inventoryOf(world, map, character)) == DoorLock::None) {
+        setDoorMotion(world, map, door, direction, character);
+        const std::uint8_t style = element(world.state.maps[map].doors, door).openStyle;
+        queueBackOff(characterOf(world, map, character), direction, style);
+        return {};
     }
-    setDoorMotion(world, map, door, direction, character);
-    const std::uint8_t style = element(world.state.maps[map].doors, door).openStyle;
-    queueBackOff(characterOf(world, map, character), direction, style);
-    return NoStep;
+    if (searches || leash || found.character >= 0) return {};
+    const std::int32_t shift = cornerSlide(world, map, character, direction, StepLength, 0.0f);
+    if (shift == 0) return {};
+    // Along x for a step north or south, along y for one east or west.
+    const bool across = direction == 2 || direction == 6;
+    const Character& c = characterOf(world, map, character);
+    const auto pixels = static_cast<float>(shift);
+    rect = across ? characterBox(c.x + pixels, c.y) : characterBox(c.x, c.y + pixels);
+    beginStep(world, map, character, across ? (shift < 0 ? 0 : 4) : (shift < 0 ? 2 : 6),
+              static_cast<float>(std::abs(shift)), rect);
+    return {direction, true};
 }
 
 // A face word's turn: its plain turns without bit 12, then toward the attack target or the player's
@@ -234,7 +262,10 @@ void runCharacterCommand(const WorldContext& world, std::int32_t map, std::int32
     }
     if ((word & command::Walk) != 0 && chosen == NoStep) {
         const std::int32_t wanted = walkDirection(world, map, character, word);
-        if (wanted != NoStep) chosen = startStep(world, map, character, word, wanted);
+        const StepStart start = wanted != NoStep ? startStep(world, map, character, word, wanted) : StepStart{};
+        chosen = start.direction;
+        // A step aside leaves the word to be used when its own step is taken.
+        if (start.aside) command.source = Source::None;
         if (chosen == NoStep) {
             // No step: the word stays where it is and is tried again next frame.
             Character& c = characterOf(world, map, character);

@@ -100,8 +100,7 @@ bool advanceCharacterStep(const WorldContext& world, std::int32_t map, std::int3
     const float rest = before.stepDistance - move;
     if (rest < 0.0f) move = move + rest;
     Rect rect{};
-    std::int32_t door = -1;
-    if (testCharacterStep(world, map, character, before.stepDirection, move, rect, door, false)) {
+    if (testCharacterStep(world, map, character, before.stepDirection, move, rect, false).hit) {
         characterOf(world, map, character).walkFrame = 0;
         return false;
     }

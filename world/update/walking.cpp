@@ -1,5 +1,6 @@
 #include "world/update/walking.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/players.h"
@@ -11,17 +12,14 @@
 namespace yeb {
 namespace {
 
-// Probes look this far above the feet, so that an obstacle lower than this does not stop a step; the step
-// then lifts the character by as much onto it.
-constexpr float StepUp = 4.0f;
 // Things lying on the ground are walked over only within these heights.
 constexpr float LowestPickUpZ = -40.0f;
 constexpr float HighestPickUpZ = 50.0f;
 
-// Whether the box meets anything at height z, the controlled character left out. The first character met
-// goes to touched while it names none yet.
-bool blocked(const LocalControl& control, const Rect& box, float z, std::int32_t& touched) {
-    const QueryHit found = findRectCollision(control.world, control.map, box, z, {.character = control.character});
+// Whether the walker's box, moved from `from` to `to`, is stopped at height z. The first character met goes to
+// touched while it names none yet.
+bool blocked(const LocalControl& control, const Rect& from, const Rect& to, float z, std::int32_t& touched) {
+    const QueryHit found = findStepCollision(control.world, control.map, control.character, from, to, z);
     if (touched < 0) touched = found.character;
     return found.hit;
 }
@@ -39,20 +37,57 @@ Steps probeSteps(const LocalControl& control, bool wantX, bool wantY, float x, f
                  float z) {
     Steps steps;
     const float probeZ = z + StepUp;
+    const Rect here = characterBox(x, y);
     if (wantX && wantY) {
-        if (!blocked(control, characterBox(newX, newY), probeZ, steps.touched)) {
+        if (!blocked(control, here, characterBox(newX, newY), probeZ, steps.touched)) {
             steps.x = steps.y = steps.probedFree = true;
-        } else if (!blocked(control, characterBox(newX, y), probeZ, steps.touched)) {
+        } else if (!blocked(control, here, characterBox(newX, y), probeZ, steps.touched)) {
             steps.x = true;
         } else {
-            steps.y = !blocked(control, characterBox(x, newY), probeZ, steps.touched);
+            steps.y = !blocked(control, here, characterBox(x, newY), probeZ, steps.touched);
         }
     } else if (wantX) {
-        steps.x = !blocked(control, characterBox(newX, y), probeZ, steps.touched);
+        steps.x = !blocked(control, here, characterBox(newX, y), probeZ, steps.touched);
     } else if (wantY) {
-        steps.y = !blocked(control, characterBox(x, newY), probeZ, steps.touched);
+        steps.y = !blocked(control, here, characterBox(x, newY), probeZ, steps.touched);
     }
     return steps;
+}
+
+// A walker stopped on both axes slides round the end of what stops it when that end lies within a few pixels
+// of its side: a step along the other axis, toward the nearer side, as far as this frame's travel goes.
+// Horizontal keys are tried first, as the probes do.
+bool slideRoundCorner(const LocalControl& control, std::int32_t across, std::int32_t along, float travel, float& newX,
+                      float& newY, Steps& steps) {
+    const Character& c = control.controlled();
+    const float z = c.z + StepUp;
+    const float x = c.x;
+    const float y = c.y;
+    const auto toward = [travel](float from, std::int32_t shift) {
+        const float pixels = std::min(travel, static_cast<float>(std::abs(shift)));
+        return shift < 0 ? from - pixels : from + pixels;
+    };
+    if (across != 0) {
+        const std::int32_t direction = across == LeftKey ? 0 : 4;
+        if (const std::int32_t shift =
+                cornerSlide(control.world, control.map, control.character, direction, travel, z)) {
+            newX = x;
+            newY = toward(y, shift);
+            steps.y = true;
+            return true;
+        }
+    }
+    if (along != 0) {
+        const std::int32_t direction = along == UpKey ? 2 : 6;
+        if (const std::int32_t shift =
+                cornerSlide(control.world, control.map, control.character, direction, travel, z)) {
+            newX = toward(x, shift);
+            newY = y;
+            steps.x = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void touch(const LocalControl& control, std::int32_t touched) {
@@ -116,15 +151,17 @@ void walkControlledCharacter(const LocalControl& control, PlayerFrame& frame) {
     }
     if ((keys & JumpKey) != 0 && c.verticalSpeed == 0.0) c.verticalSpeed = c.z >= 0.0f ? JumpSpeed : JumpSpeed / 2;
 
-    const Steps steps = probeSteps(control, across == LeftKey || across == RightKey, along == UpKey || along == DownKey,
-                                   x, y, newX, newY, c.z);
+    Steps steps = probeSteps(control, across == LeftKey || across == RightKey, along == UpKey || along == DownKey, x, y,
+                             newX, newY, c.z);
     // The touched character's script runs before the step is applied and may change any list.
     if (!steps.probedFree && steps.touched >= 0) {
         touch(control, steps.touched);
         if (!control.partyStillHere()) return;
     }
     GameState& state = control.world.state;
-    if (!steps.x && !steps.y) {
+    if (!steps.x && !steps.y &&
+        !slideRoundCorner(control, across == LeftKey || across == RightKey ? across : 0,
+                          along == UpKey || along == DownKey ? along : 0, travel, newX, newY, steps)) {
         control.controlled().walkFrame = 0;
         return;
     }
@@ -139,8 +176,8 @@ void walkControlledCharacter(const LocalControl& control, PlayerFrame& frame) {
     {
         Character& moved = control.controlled();
         if (moved.z < moved.floorHeight) moved.z = moved.floorHeight;
-        std::int32_t ignored = 0;
-        if (blocked(control, moved.collisionBox, moved.z, ignored)) moved.z += StepUp;
+        const QueryIgnore walker{.character = control.character};
+        if (findRectCollision(control.world, control.map, moved.collisionBox, moved.z, walker).hit) moved.z += StepUp;
     }
     control.world.services.updateCameraTarget();
     {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "world/command_word.h"
+#include "world/spatial_index.h"
 #include "world/world_testing.h"
 
 namespace yeb::test {
@@ -159,6 +160,36 @@ TEST_F(CommandStageTest, ABlockedStepWaitsWithItsWordUnlessForced) {
     run();
     EXPECT_TRUE(stepping());
     EXPECT_EQ(me().direction, FacingEast);
+}
+
+// A walker at (144, 144), its box spanning x 132 to 156, sent south past a post whose end lies 3 pixels over
+// its side: it first steps those 3 pixels aside, its word kept for the step south that follows, and a character
+// in the way instead leaves it waiting.
+TEST_F(CommandStageTest, AWalkerHeldBackByTheEndOfAPostStepsAsideFirst) {
+    addScenery(0, makeRect(153, 160, 200, 200), 200);
+    queue({pathStepWord(FacingSouth)});
+    run();
+    EXPECT_EQ(me().stepDirection, FacingWest);
+    EXPECT_EQ(me().stepDistance, 3.0f);
+    EXPECT_EQ(me().reservedBox, makeRect(129, 136, 153, 160));
+    EXPECT_EQ(me().direction, FacingSouth);
+    EXPECT_EQ(me().commandQueueTop, 0) << "the word waits for its own step";
+
+    me().x = 141.0f;
+    me().stepDistance = 0.0f;
+    run();
+    EXPECT_EQ(me().stepDirection, FacingSouth);
+    EXPECT_TRUE(stepping());
+    EXPECT_EQ(me().commandQueueTop, -1);
+
+    me().x = 144.0f;
+    me().stepDistance = 0.0f;
+    state.maps[0].sceneries.clear();
+    addCharacter(0, 165.0f, 184.0f);  // its box reaches x 153: 3 pixels over
+    reindexMap(world, 0);
+    queue({pathStepWord(FacingSouth)});
+    run();
+    EXPECT_EQ(me().stepDistance, 0.0f) << "a character is no corner to go round";
 }
 
 TEST_F(CommandStageTest, ASearchingWordGoesRoundClockwiseFromItsDraw) {

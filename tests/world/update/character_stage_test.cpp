@@ -70,11 +70,11 @@ TEST_F(CharacterStageTest, AStepMovesAtWalkSpeedAndEndsExactlyAtItsEnd) {
 }
 
 TEST_F(CharacterStageTest, ABlockedStepWaitsAndTheWalkCycleRestsUnlessThereIsSomethingToDo) {
-    addScenery(0, makeRect(130, 120, 170, 170), 64);  // the walker's own place is taken
+    addScenery(0, makeRect(156, 120, 170, 170), 64);  // the way east is taken from the walker's side on
     notePlaced(world, 0, IndexedKind::Scenery, 0);
     startStep(FacingEast, 32.0f);
     me().walkFrame = 5;
-    EXPECT_FALSE(step(0));
+    EXPECT_FALSE(step(16));
     EXPECT_EQ(me().walkFrame, 0);
     EXPECT_EQ(me().stepDistance, 32.0f);
     EXPECT_EQ(me().x, 144.0f);

@@ -165,6 +165,41 @@ TEST_F(PlayerControlTest, ABlockedDiagonalSlidesAlongXThenY) {
     }
 }
 
+// Down from (320, 320), whose box spans x 308 to 332: a post whose end lies a few pixels over the box's side
+// takes the walker round it, toward the nearer side and no farther than the frame's travel; one more than a few
+// pixels over stops it, as does a way round that is itself blocked.
+TEST_F(PlayerControlTest, AWalkerHeldBackByTheEndOfAPostAFewPixelsOverSlidesRoundIt) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> walls;
+        std::int32_t elapsedMs;
+        float x;
+    };
+    const std::vector<Case> cases{
+        {"3 pixels over the right side: 3 to the left", {makeRect(329, 337, 400, 400)}, 100, 317.0f},
+        {"3 pixels over the left side: 3 to the right", {makeRect(250, 337, 311, 400)}, 100, 323.0f},
+        {"8 pixels over: round it", {makeRect(324, 337, 400, 400)}, 100, 312.0f},
+        {"the frame's travel, 2 pixels, of the 3", {makeRect(329, 337, 400, 400)}, 10, 318.0f},
+        {"9 pixels over: stopped", {makeRect(323, 337, 400, 400)}, 100, 320.0f},
+        {"the way round blocked", {makeRect(329, 337, 400, 400), makeRect(250, 300, 307, 400)}, 100, 320.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        state.maps[map].sceneries.clear();
+        for (const Rect& wall : k.walls) addScenery(map, wall, 200);
+        me().x = 320.0f;
+        me().y = 320.0f;
+        updateCharacterFloor(state.maps, map, hero);
+        local().directionBits = DownKey;
+        const PlayerFrame frame = run(k.elapsedMs);
+        EXPECT_EQ(me().x, k.x);
+        EXPECT_EQ(me().y, 320.0f);
+        EXPECT_EQ(me().direction, 6) << "it faces the way it was sent";
+        EXPECT_EQ(frame.horizontalStep, k.x != 320.0f ? -1 : 0);
+        EXPECT_EQ(frame.verticalStep, 0);
+    }
+}
+
 TEST_F(PlayerControlTest, StepsWalkedCountsTheWholePixelsCrossedAsRounded) {
     struct Case {
         float from;

@@ -93,6 +93,17 @@ PiecePicturesSpec piecePictures(const DemoSources& sources, const Json& record) 
     return pictures;
 }
 
+// A body's muzzle: where a shot leaves its arms, the point of the arms' aiming frame in every facing, in the
+// frame's texels from its top left corner. Without one the point is the corner, and a shot leaves 16 pixels off
+// the character's middle: above it facing east or west, beside it facing north or south.
+void aimFrom(CharacterPieceSpec& body, const std::vector<int>& muzzle, const std::string& file) {
+    constexpr std::size_t AimingFrame = 1, MuzzlePoint = 4;
+    if (body.kind != 0 || muzzle.size() != 2)
+        throw SourceError(file + ": a muzzle is two numbers, and only a body's arms have one");
+    for (std::vector<PieceFrameSpec>& frames : body.trailing.directions)
+        frames.at(AimingFrame).points[MuzzlePoint] = {muzzle[0], muzzle[1], 0.0f};
+}
+
 void packPieces(DemoSources& sources, PackedEntries& out, const std::string& file) {
     const Json records = sources.document(file);
     std::array<int, 12> counts{};
@@ -112,6 +123,7 @@ void packPieces(DemoSources& sources, PackedEntries& out, const std::string& fil
                 piece.wearables.push_back({sources.idOf("body piece", body, file), 1});
             piece.pictures = piecePictures(sources, record);
             if (record.contains("trailing")) piece.trailing = piecePictures(sources, record.at("trailing"));
+            if (record.contains("muzzle")) aimFrom(piece, required<std::vector<int>>(record, "muzzle"), file);
             // How far south of the character's centre its piece shadows start: its feet, for a figure standing
             // on its cell.
             piece.shadowOffset = field(record, "shadowOffset", 32);
