@@ -361,7 +361,8 @@ class ExpressionScan {
         const bool joins = joinsLastName();
         // A word that begins as a number is one whole number (2x, 1E+ and 1.5.3 are not), and no number is
         // called; a word after a name's dot stays part of that name.
-        if (startsAsNumber(t) && (!isDecimalNumber(t) || (callOpen_ && !joins))) raise(err::InvalidArgument);
+        const bool number = startsAsNumber(t);
+        if (number && (!isDecimalNumber(t) || (callOpen_ && !joins))) raise(err::InvalidArgument);
         if (joins) {
             joinLastName(t);
         } else if (callOpen_) {
@@ -371,7 +372,7 @@ class ExpressionScan {
         } else if (!t.empty() && t.front() == u'"' && t.back() == u'"') {
             if (t.size() < 2) raise(err::InvalidArgument);
             b_.appendText(ScriptTokenType::String, t.substr(1, t.size() - 2));
-        } else if (isDecimalNumber(t)) {
+        } else if (number) {
             b_.append(ScriptToken::number(decimalValue(t)));
         } else {
             b_.appendText(ScriptTokenType::Name, t);
