@@ -13,7 +13,7 @@ namespace {
 
 // A length in milliseconds; below 0 counts as 0.
 std::int32_t lengthOf(const Variant& value) {
-    return std::max(value.toLong(), 0);
+    return std::max(heldMilliseconds(value), 0);
 }
 
 std::int32_t whole(double value) {

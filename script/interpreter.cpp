@@ -179,7 +179,7 @@ LoopOutcome LineLoop::run(std::int32_t startLine) {
                 line_ = skipToEndif(line_);
                 break;
             case ScriptOpcode::LERP:
-                runtime_.lerpDuration = valueOf(current, line_).toLong();
+                runtime_.lerpDuration = heldMilliseconds(valueOf(current, line_));
                 ++line_;
                 continue;
             default:

@@ -55,16 +55,20 @@ bool isExponentMark(char16_t c) {
     return c == u'E' || c == u'e';
 }
 
-// The length of the decimal number at the start of text: digits, optionally a decimal point and more digits;
-// 0 when there is none.
+// The length of the decimal number at the start of text: digits, optionally a decimal point and more digits,
+// or a decimal point and digits (.5); 0 when there is none.
 size_t mantissaLength(std::u16string_view text) {
     size_t i = 0;
     while (i < text.size() && isDigit(text[i])) ++i;
-    if (i == 0) return 0;
     if (i == text.size() || text[i] != u'.') return i;
     const size_t fraction = ++i;
     while (i < text.size() && isDigit(text[i])) ++i;
     return i > fraction ? i : 0;
+}
+
+// A word that begins as a number does: with a digit, or with a point before a digit.
+bool startsAsNumber(std::u16string_view text) {
+    return !text.empty() && (isDigit(text[0]) || (text[0] == u'.' && text.size() > 1 && isDigit(text[1])));
 }
 
 // A decimal number, optionally followed by an exponent: E or e, an optional sign and digits (1.5E+3).
@@ -247,9 +251,13 @@ class ExpressionScan {
                 if (!inString_ && tokenStart_ != 0 && callDepth_ == 0) writePendingToken(i);
                 return i + 1;
             case u'.':
+                if (inString_ || callDepth_ > 0) return i + 1;
                 // A dot after a number is its decimal point; after anything else it joins the parts of a name.
-                if (!inString_ && callDepth_ == 0 && tokenStart_ != 0 && !isDecimalNumber(piece(tokenStart_, i - 1))) {
-                    writePendingToken(i);
+                // With nothing before it, a dot before a digit starts a number (.5 is a half).
+                if (tokenStart_ != 0) {
+                    if (!isDecimalNumber(piece(tokenStart_, i - 1))) writePendingToken(i);
+                } else if (i < text_.size() && isDigit(text_[i])) {
+                    tokenStart_ = i;
                 }
                 return i + 1;
             default:
@@ -300,7 +308,13 @@ class ExpressionScan {
             pendingNegate_ = false;
         }
         if (expectOperand_) {
-            if (c == u'-') pendingNegate_ = true;
+            // Where a value belongs only a sign may stand; an operator there would lose what it was written
+            // to apply to. One that touches a pending word becomes part of that word.
+            if (c == u'-') {
+                pendingNegate_ = true;
+            } else if (c != u'+' && tokenStart_ == 0) {
+                raise(err::InvalidArgument);
+            }
             return i + 1;
         }
         b_.flushOperators(static_cast<std::uint8_t>(c), base_);
@@ -328,6 +342,8 @@ class ExpressionScan {
             tokenStart_ = i;
             return i + 1;
         }
+        // Only Not may stand where a value belongs: the others need one before them.
+        if (expectOperand_ && code != 'N') raise(err::InvalidArgument);
         if (pendingNegate_) {
             b_.append(ScriptToken::plain(ScriptTokenType::Negate));
             pendingNegate_ = false;
@@ -342,7 +358,12 @@ class ExpressionScan {
 
     void writePendingToken(size_t i) {
         std::u16string_view t = piece(tokenStart_, i - 1);
-        if (joinsLastName()) {
+        const bool joins = joinsLastName();
+        // A word that begins as a number is one whole number (2x, 1E+ and 1.5.3 are not), and no number is
+        // called; a word after a name's dot stays part of that name.
+        const bool number = startsAsNumber(t);
+        if (number && (!isDecimalNumber(t) || (callOpen_ && !joins))) raise(err::InvalidArgument);
+        if (joins) {
             joinLastName(t);
         } else if (callOpen_) {
             callOpen_ = false;
@@ -351,7 +372,7 @@ class ExpressionScan {
         } else if (!t.empty() && t.front() == u'"' && t.back() == u'"') {
             if (t.size() < 2) raise(err::InvalidArgument);
             b_.appendText(ScriptTokenType::String, t.substr(1, t.size() - 2));
-        } else if (isDecimalNumber(t)) {
+        } else if (number) {
             b_.append(ScriptToken::number(decimalValue(t)));
         } else {
             b_.appendText(ScriptTokenType::Name, t);
@@ -377,14 +398,13 @@ class ExpressionScan {
         }
     }
 
-    // A name right after a name continues it (Main then Money is Main.Money), unless the first name follows
-    // a call's close or an argument separator.
+    // A name right after a name of this same expression continues it (Main then Money is Main.Money, in a
+    // call's argument too), unless the first name follows a call's close: the words after a call are members
+    // of what it gave, one at a time. Names of different arguments never join.
     bool joinsLastName() const {
-        size_t n = tokens_.size();
-        if (n == 0 || tokens_[n - 1].type != ScriptTokenType::Name) return false;
-        if (n == 1) return true;
-        ScriptTokenType before = tokens_[n - 2].type;
-        return before != ScriptTokenType::ArgumentSeparator && before != ScriptTokenType::CallClose;
+        const auto n = static_cast<std::int32_t>(tokens_.size());
+        if (n - 1 <= base_ || tokens_[n - 1].type != ScriptTokenType::Name) return false;
+        return n - 2 <= base_ || tokens_[n - 2].type != ScriptTokenType::CallClose;
     }
 
     LineBuilder& b_;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/error.h"
+#include "script/value_words.h"
 
 namespace yeb {
 namespace {
@@ -137,7 +138,7 @@ void readWaitRequest(const Variant& request, WaitRecord& record) {
     record.inputBits = at(InputBitsAt).toLong();
     const Variant& time = at(WaitMsAt);
     // A whole number is its own time, 0 included; a fraction is tested for being 0 first, and any other value
-    // for being false.
+    // for being false. A time beyond the 32-bit range is held at its end.
     switch (time.type()) {
         case VarType::Long:
         case VarType::Integer:
@@ -145,10 +146,10 @@ void readWaitRequest(const Variant& request, WaitRecord& record) {
             record.waitMs = time.toLong();
             break;
         case VarType::Double:
-            record.waitMs = time.toDouble() != 0 ? time.toLong() : 0;
+            record.waitMs = time.toDouble() != 0 ? heldMilliseconds(time) : 0;
             break;
         default:
-            record.waitMs = time.toBoolean() ? time.toLong() : 0;
+            record.waitMs = time.toBoolean() ? heldMilliseconds(time) : 0;
             break;
     }
     record.waitCharacter = at(WaitCharacterAt).toLong();

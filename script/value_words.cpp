@@ -1,6 +1,8 @@
 #include "script/value_words.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -144,6 +146,23 @@ std::uint8_t parseBoolean(std::u16string_view text, bool raiseOnError) {
     if (isNumericText(key)) return 1;
     if (key.empty()) return 0;
     return invalid<std::uint8_t>(u"Boolean ", text, raiseOnError);
+}
+
+std::int32_t heldMilliseconds(const Variant& value) {
+    switch (value.type()) {
+        case VarType::Long:
+        case VarType::Integer:
+        case VarType::Boolean:
+        case VarType::Byte:
+            return value.toLong();
+        default:
+            break;
+    }
+    const double whole = std::nearbyint(value.toDouble());
+    if (std::isnan(whole)) raise(err::Overflow);
+    constexpr double Lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double Highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(whole, Lowest, Highest));
 }
 
 }  // namespace yeb

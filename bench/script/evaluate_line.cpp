@@ -56,37 +56,6 @@ BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, ComparisonLine)->MinWarmUpTime(Wa
 BENCHMARK_CAPTURE(BM_EvaluateLine, Join, JoinLine)->MinWarmUpTime(WarmUp);
 BENCHMARK_CAPTURE(BM_EvaluateLine, MemberRead, MemberReadLine)->MinWarmUpTime(WarmUp);
 
-// Baselines: the operations of each line above, on the same operand types, without the evaluator.
-void BM_DirectArithmetic(benchmark::State& state) {
-    const Variant count = Variant::fromLong(7), two = Variant::fromDouble(2), one = Variant::fromDouble(1),
-                  four = Variant::fromDouble(4);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(subtract(add(multiply(count, two), one), divide(count, four)));
-    }
-}
-BENCHMARK(BM_DirectArithmetic)->MinWarmUpTime(WarmUp);
-
-void BM_DirectComparison(benchmark::State& state) {
-    const Variant count = Variant::fromLong(7), five = Variant::fromDouble(5), ten = Variant::fromDouble(10);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(logicalAnd(greaterOrEqual(count, five), lessThan(count, ten)));
-    }
-}
-BENCHMARK(BM_DirectComparison)->MinWarmUpTime(WarmUp);
-
-void BM_DirectJoin(benchmark::State& state) {
-    const Variant count = Variant::fromLong(7), before = Variant::fromString(u"You have "),
-                  after = Variant::fromString(u" gold.");
-    for (auto _ : state) benchmark::DoNotOptimize(concat(concat(before, count), after));
-}
-BENCHMARK(BM_DirectJoin)->MinWarmUpTime(WarmUp);
-
-void BM_DirectMemberRead(benchmark::State& state) {
-    const Variant x = Variant::fromLong(100), offset = Variant::fromDouble(64);
-    for (auto _ : state) benchmark::DoNotOptimize(add(x, offset));
-}
-BENCHMARK(BM_DirectMemberRead)->MinWarmUpTime(WarmUp);
-
 // Each line against its direct operations, timed alternately (see paired_timing.h), a thousand of each per
 // side: once with every name sent to the members, once through a run's slots as a script's line runs.
 constexpr int PairedRounds = 1000;
@@ -116,10 +85,14 @@ void evaluateAgainstDirect(benchmark::State& state, const char* source, bool inR
         "us");
 }
 
+// Baselines: the operations of each line above, on the same operand types, without the evaluator.
 const Variant Count = Variant::fromLong(7), Two = Variant::fromDouble(2), One = Variant::fromDouble(1),
               Four = Variant::fromDouble(4), Five = Variant::fromDouble(5), Ten = Variant::fromDouble(10),
               Before = Variant::fromString(u"You have "), After = Variant::fromString(u" gold."),
-              X = Variant::fromLong(100), Offset = Variant::fromDouble(64);
+              Offset = Variant::fromDouble(64), None;
+const ScriptValue MainName[] = {ScriptValue::plain(Variant::fromString(u"main"))};
+TrivialMembers Members;
+MemberInvoker& BaselineMembers = Members;
 
 void arithmetic() {
     benchmark::DoNotOptimize(subtract(add(multiply(Count, Two), One), divide(Count, Four)));
@@ -130,9 +103,21 @@ void comparison() {
 void join() {
     benchmark::DoNotOptimize(concat(concat(Before, Count), After));
 }
+// The member read makes the line's two member calls, Char("main") and its X, through the same members as
+// the line does, and then the addition: the difference is the evaluator's own cost, as for the other lines.
 void memberRead() {
-    benchmark::DoNotOptimize(add(X, Offset));
+    const ScriptValue character = BaselineMembers.invokeMember(u"Char", ScriptValue{}, MainName, false, None);
+    const ScriptValue x = BaselineMembers.invokeMember(u"X", character, {}, false, None);
+    benchmark::DoNotOptimize(add(x.value, Offset));
 }
+
+void BM_Direct(benchmark::State& state, void (*direct)()) {
+    for (auto _ : state) direct();
+}
+BENCHMARK_CAPTURE(BM_Direct, Arithmetic, arithmetic)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_Direct, Comparison, comparison)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_Direct, Join, join)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_Direct, MemberRead, memberRead)->MinWarmUpTime(WarmUp);
 
 void BM_PairedLine(benchmark::State& state, const char* source, bool inRun, void (*direct)()) {
     evaluateAgainstDirect(state, source, inRun, direct);

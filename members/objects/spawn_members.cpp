@@ -1,7 +1,10 @@
 // Spawns: their timing and limits, which never go below 0, their counters, a restart, and their point.
 // The linked character can be read by name but not replaced.
+#include <algorithm>
+
 #include "members/objects/object_fields.h"
 #include "members/objects/object_members.h"
+#include "script/value_words.h"
 
 namespace yeb {
 namespace {
@@ -12,13 +15,20 @@ void serveSpawn(const WorldContext& world, MemberCall& call, const ObjectMember<
     struct Counter {
         std::u16string_view word;
         std::int32_t* field;
+        bool time;  // milliseconds, taken as every time a script gives is
     };
     for (const Counter& counter :
-         {Counter{u"Born", &spawn.born}, Counter{u"Count", &spawn.count}, Counter{u"Delay", &spawn.delay},
-          Counter{u"Died", &spawn.died}, Counter{u"Interval", &spawn.interval},
-          Counter{u"Simultaneous", &spawn.simultaneous}, Counter{u"Time", &spawn.time}}) {
+         {Counter{u"Born", &spawn.born, false}, Counter{u"Count", &spawn.count, false},
+          Counter{u"Delay", &spawn.delay, true}, Counter{u"Died", &spawn.died, false},
+          Counter{u"Interval", &spawn.interval, true}, Counter{u"Simultaneous", &spawn.simultaneous, false},
+          Counter{u"Time", &spawn.time, true}}) {
         if (word != counter.word) continue;
-        bindLong(call, *counter.field, 0);
+        if (counter.time && call.assign) {
+            *counter.field = std::max(heldMilliseconds(call.value), 0);
+            call.finished = true;
+        } else {
+            bindLong(call, *counter.field, 0);
+        }
         return;
     }
     if (word == u"Paused") {

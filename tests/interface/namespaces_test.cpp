@@ -1,4 +1,6 @@
 // The MsgBox and Screen namespaces through the member dispatch, as a script line reaches them.
+#include <limits>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "game/game_state_digest.h"
@@ -162,6 +164,11 @@ TEST_F(NamespaceFixture, FadesKeepTheirCoverWhenTheLengthChanges) {
     }
     EXPECT_THROW(call(u"Screen.Hide", {text(u"sideways"), number(0), number(10)}), Error);
     EXPECT_THROW(call(u"Screen.Show", {text(u"normal")}), Error);  // a missing length
+    // A length beyond the range is held at its end, as every time a script gives is.
+    call(u"Screen.Hide", {text(u"normal"), number(0), Variant::fromDouble(1e300)});
+    EXPECT_EQ(state.fadeDuration, std::numeric_limits<std::int32_t>::max());
+    call(u"Screen.Show", {text(u"normal"), Variant::fromDouble(-1e300)});
+    EXPECT_EQ(state.fadeDuration, 0);
 }
 
 TEST_F(NamespaceFixture, PansStartAtTheViewCentreAndShortOnesArriveAtOnce) {
@@ -178,6 +185,9 @@ TEST_F(NamespaceFixture, PansStartAtTheViewCentreAndShortOnesArriveAtOnce) {
     EXPECT_EQ(state.cameraFollowMap, 1);
     EXPECT_EQ(state.cameraPanDuration, 0);
     EXPECT_EQ(cameraUpdates, 1);
+
+    call(u"Screen.Pan", {text(u"Cave"), number(1), number(2), Variant::fromDouble(1e300)});
+    EXPECT_EQ(state.cameraPanDuration, std::numeric_limits<std::int32_t>::max());
 
     call(u"Screen.PanReturn", {number(0)});
     EXPECT_EQ(state.cameraFollowMap, -1);
@@ -234,7 +244,7 @@ TEST_F(NamespaceFixture, RefusedValuesChangeNothing) {
         {u"Screen.X", {}, number(2147483647), err::Overflow},
         {u"Screen.Y", {}, number(-2147483647 - 1), err::Overflow},
         {u"Screen.Hide", {text(u"normal"), Variant::fromDouble(1e30), number(10)}, {}, err::Overflow},
-        {u"Screen.Show", {text(u"normal"), Variant::fromDouble(1e30)}, {}, err::Overflow},
+        {u"Screen.Show", {text(u"normal"), text(u"soon")}, {}, err::TypeMismatch},
         {u"Screen.Pan", {text(u"Cave"), number(2147483647), number(0), number(10)}, {}, err::Overflow},
         {u"MsgBox.Show2",
          {text(u"Hi"), text(u"Bea"), text(u"no"), number(0), number(0), number(0), number(0), text(u"maybe")},

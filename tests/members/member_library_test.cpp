@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "script_fixture.h"
@@ -171,6 +173,34 @@ TEST_F(MemberLibraryTest, AListRunsTheMemberForEachCharacter) {
     EXPECT_EQ(records[0].level, 9);
     EXPECT_EQ(records[1].level, 5);
     EXPECT_EQ(records[2].level, 9);
+}
+
+// A time beyond the 32-bit range is held at the end it lies beyond, the lower end as the upper: a wait or an
+// interpolation far too long runs for the longest time there is, one far below 0 runs out at once.
+TEST_F(MemberLibraryTest, TimesBeyondTheRangeAreHeldAtItsEnds) {
+    constexpr std::int32_t Longest = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Lowest = std::numeric_limits<std::int32_t>::min();
+    state.variables.push_back({u"v", Variant::fromLong(0)});
+    const struct {
+        const char* source;
+        std::int32_t waitMs, lerpMs;
+    } cases[] = {
+        {"Pause(1E+300)", Longest, 0},
+        {"Pause(0 - 1E+300)", Lowest, 0},
+        {"LERP 1E+300\r\nSET v = 1\r\nPause(1)", 1, Longest},
+        {"LERP 0 - 1E+300\r\nSET v = 1\r\nPause(1)", 1, Lowest},
+    };
+    for (const auto& c : cases) {
+        runtime.waitRecords.clear();
+        runtime.lerpRecords.clear();
+        runSystem(c.source);
+        ASSERT_EQ(runtime.waitRecords.size(), 1u) << c.source;
+        EXPECT_EQ(runtime.waitRecords[0].waitMs, c.waitMs) << c.source;
+        ASSERT_EQ(runtime.lerpRecords.size(), c.lerpMs != 0 ? 1u : 0u) << c.source;
+        if (c.lerpMs != 0) {
+            EXPECT_EQ(runtime.lerpRecords[0].durationMs, c.lerpMs) << c.source;
+        }
+    }
 }
 
 TEST_F(MemberLibraryTest, LerpRegistersAnInterpolationInsteadOfAssigning) {

@@ -111,6 +111,12 @@ TEST_F(PlacedObjectMembersTest, Spawns) {
                            {"SET Spawn(\"Nest\").Interval = -1", "Spawn(\"Nest\").Interval", "Long 0"},
                            {"SET Spawn(\"Nest\").Count = 4.5", "Spawn(\"Nest\").Count", "Long 4"},
                            {"SET Spawn(\"Nest\").Delay = 250", "Spawn(\"Nest\").Delay", "Long 250"},
+                           // Its clocks take a time as every time a script gives is taken: held at the
+                           // ends of the range, then kept from going below 0; its counts are no times.
+                           {"SET Spawn(\"Nest\").Delay = 1E+300", "Spawn(\"Nest\").Delay", "Long 2147483647"},
+                           {"SET Spawn(\"Nest\").Interval = 0 - 1E+300", "Spawn(\"Nest\").Interval", "Long 0"},
+                           {"SET Spawn(\"Nest\").Time = 2.5", "Spawn(\"Nest\").Time", "Long 2"},
+                           {"SET Spawn(\"Nest\").Count = 1E+300", "", "fault 6: Overflow"},
                            {"SET Spawn(\"Nest\").Simultaneous = 2", "Spawn(\"Nest\").Simultaneous", "Long 2"},
                            {"SET Spawn(\"Nest\").Paused = \"yes\"", "Spawn(\"Nest\").Paused", "Byte 1"},
                            {"SET Spawn(\"Nest\").X = 12.7", "Spawn(\"Nest\").X", "Single 12.7"},

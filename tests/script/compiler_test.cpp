@@ -117,6 +117,46 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ELSE", ScriptOpcode::ELSE, ""}, LineCase{"ENDIF", ScriptOpcode::ENDIF, ""},
         LineCase{"LERP 500", ScriptOpcode::LERP, "Number 500"}));
 
+// A number may start at its point; the dots of a name join its parts inside a call's arguments as well as
+// outside, while the words after a call's close stay members of what the call gave.
+INSTANTIATE_TEST_SUITE_P(
+    NumbersAndDottedNames, CompiledLineTest,
+    testing::Values(
+        LineCase{".5", Call, "Number 0.5"}, LineCase{"x * .25", Call, "Name x, Operator *, Number 0.25, Apply"},
+        LineCase{".5E3 - -.5e-1", Call, "Number 500, Operator -, Number 0.05, Negate, Apply"},
+        LineCase{"+7", Call, "Number 7"},
+        LineCase{"Math.Round(Main.Money, 2)", Call,
+                 "CallOpen, ArgumentSeparator, Name Main.Money, Number 2, CallClose Math.Round"},
+        LineCase{"f(Math.Round(x, 2), a.b.c)", Call,
+                 "CallOpen, ArgumentSeparator, CallOpen, ArgumentSeparator, Name x, Number 2, CallClose Math.Round, "
+                 "Name a.b.c, CallClose f"},
+        LineCase{"Char(\"P0\").Stat.Max", Call, "CallOpen, String P0, CallClose Char, Name Stat, Name Max"},
+        LineCase{"f(g(1), a.b)", Call,
+                 "CallOpen, ArgumentSeparator, CallOpen, Number 1, CallClose g, Name a.b, CallClose f"},
+        LineCase{"f(g(1).X, y)", Call,
+                 "CallOpen, ArgumentSeparator, CallOpen, Number 1, CallClose g, Name X, Name y, CallClose f"}));
+
+// A word that starts as a number is a whole number, and an operator other than a sign has a value before it;
+// anything else fails the compilation as a malformed line does, so that no script runs with a value it did
+// not write.
+TEST(CompileScript, RefusesAMalformedNumberOrAnOperatorWithoutItsValue) {
+    for (const char* source :
+         {"1E",          "1E+",     "1e5e5",     "2x",     "SET x = 1E", "Pause(1E+)", "SET a = 1.5.3",
+          "1.",          ".5.",     "x + 3abc",  "2(3)",   "f(a, 1e)",   "SET 2x = 1", "1+2",
+          "SET v = * 5", "a * * 5", "a = And b", "IF = 1", "f(1, / 2)",  "Or x"}) {
+        Script script;
+        script.source = fromUtf8(std::string("LOCAL kept\r\nSET a = 1\r\n") + source);
+        try {
+            compileScript(script);
+            ADD_FAILURE() << "no error for " << source;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::InvalidArgument) << source;
+        }
+        EXPECT_EQ(script.localVariables.size(), 1u) << source;
+        EXPECT_EQ(script.lines.size(), 1u) << source;
+    }
+}
+
 TEST(CompileScript, GotoTargetsAreTheLineAfterTheFirstLabelOfThatName) {
     Script script = compiled("GOTO g11\r\n:g11\r\nA\r\n:g11\r\nB\r\nGOTO G11\r\nGOTO g11 \r\nGOTO end\r\n:end");
     ASSERT_EQ(script.lines.size(), 6u);

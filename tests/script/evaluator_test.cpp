@@ -435,7 +435,8 @@ TEST(EvaluateLine, DecodedLinesGiveWhatTheTokenWalkGives) {
         {"a call's number with Double constants", withOpcode(expression("two(1) * 2.5 - 0.5"))},
         {"an object's member with Double constants", withOpcode(expression("Char(\"9\").X * 2 - 0.5"))},
         {"deeper than the decoded stack",
-         withOpcode(expression("1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+two)))))))))))))))))"))},
+         withOpcode(expression("1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + "
+                               "(1 + (1 + two)))))))))))))))))"))},
         {"set value", firstLine("SET total = two * two")},
         {"operator in the operand slot",
          withOpcode(tokens(ScriptOpcode::IF, {ScriptToken::op('+'), ScriptToken::op('+'), one, apply}))},

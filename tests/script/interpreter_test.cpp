@@ -271,7 +271,8 @@ TEST(WaitRecordOf, ReadsWholeNumbersAsOtherTypesOfTheSameValue) {
                   each.read)
             << each.mode << " " << each.time << " as a text";
     }
-    // Times of the other number types, and the fractions that round to a whole number or overflow.
+    // Times of the other number types, the fractions that round to a whole number, and times beyond the range,
+    // held at the end they lie beyond, the lower as the upper.
     const struct {
         Variant time;
         std::pair<int, std::int32_t> read;
@@ -283,7 +284,10 @@ TEST(WaitRecordOf, ReadsWholeNumbersAsOtherTypesOfTheSameValue) {
         {Variant::fromDouble(0.4), {1, 0}},
         {Variant::fromDouble(-0.0), {1, 0}},
         {Variant::fromDouble(2.5), {1, 2}},
-        {Variant::fromDouble(1e12), {-err::Overflow, 0}},
+        {Variant::fromDouble(1e12), {1, 2147483647}},
+        {Variant::fromDouble(-1e300), {1, -2147483647 - 1}},
+        {Variant::fromString(u"-1E+300"), {1, -2147483647 - 1}},
+        {Variant::fromString(u"soon"), {-err::TypeMismatch, 0}},
         {Variant(), {1, 0}},
     };
     for (const auto& each : times) {

@@ -1,6 +1,7 @@
 #include "support/script_stepper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace yeb::test {
@@ -14,8 +15,9 @@ bool readyToResume(WaitRecord& record, std::int32_t frameMs, const WaitInputs& i
         met += isPresent && isMet ? 1 : 0;
     };
     if (record.waitMs != 0) {
-        record.waitMs -= frameMs;
-        if (record.waitMs < 1) record.waitMs = -1;
+        // Counted wide, so that the lowest time a script can give runs out rather than wrapping round.
+        const std::int64_t left = static_cast<std::int64_t>(record.waitMs) - frameMs;
+        record.waitMs = left < 1 ? -1 : static_cast<std::int32_t>(left);
         condition(true, record.waitMs == -1);
     }
     condition((record.inputBits & WaitInputAction) != 0, inputs.action);
@@ -57,7 +59,8 @@ void advanceInterpolations(ScriptEngine& engine, std::int32_t frameMs) {
     for (std::int32_t i = upperBound(runtime.lerpRecords); i >= 0; --i) {
         if (i > upperBound(runtime.lerpRecords)) continue;  // an earlier step dropped records
         LerpRecord& live = runtime.lerpRecords[static_cast<std::size_t>(i)];
-        live.elapsedMs = std::min(live.elapsedMs + frameMs, live.durationMs);
+        live.elapsedMs = static_cast<std::int32_t>(
+            std::min(static_cast<std::int64_t>(live.elapsedMs) + frameMs, static_cast<std::int64_t>(live.durationMs)));
         const LerpRecord record = live;
         engine.applyInterpolation(record, interpolationValue(record, engine.context().world.math));
         if (record.elapsedMs >= record.durationMs) {
