@@ -1,16 +1,27 @@
 #pragma once
-// SIGTERM and SIGINT ask the whole program to end, not only the window in front: the game in play ends its
-// frames and is released as on a quit, the start menu does not come back, and main returns. The handler only
-// notes the signal; the game's thread looks at the note between frames, while it waits for events and while a
-// message box waits for its click, so nothing is left half-written. A system call the signal finds waiting is
-// not restarted: it fails with EINTR and its caller goes on to the next look at the note.
+// Every signal that asks the program to end (a terminal's hang-up, an interrupt or quit key, a supervisor's
+// SIGTERM, a user's or a timer's signal, a processor-time limit: each whose default would end it outright) ends
+// the whole program, not only the window in front: the game in play ends its frames and is released as on a
+// quit, the start menu does not come back, and main returns. The handler only notes the signal; the game's
+// thread looks at the note between frames, while it waits for events, while a message box waits for its click
+// and while a script runs, so nothing is left half-written. A system call the signal finds waiting is not
+// restarted: it fails with EINTR and its caller goes on to the next look at the note.
+//
+// Work that never looks (a frame whose weather, search or load runs long) would hold the program past the
+// signal. A watchdog thread ends the process once a second has passed since the signal, or since the game's
+// thread last looked at the note, without a further look: what is on disk stays whole, as every file the
+// program keeps is replaced whole, and a temporary it leaves is removed by the next writer of its target.
 namespace yeb {
 
-// Installs the handlers in place of SDL's own (which would only post a quit event); call before SDL starts.
-// Every wait for events must then wake now and then to look at terminationSignal.
+// Installs the handlers in place of SDL's own (which would only post a quit event) and starts the watchdog; call
+// before SDL starts or any other thread. Every wait for events must then wake now and then to look at
+// terminationSignal.
 void watchTerminationSignals();
 
-// The signal that asked the program to end, or 0 while none has.
+// The signal that asked the program to end, or 0 while none has. Each call once one has counts as a look.
 int terminationSignal();
+
+// A program that signal n ended exits with EndedBySignal + n, as shells report such ends.
+inline constexpr int EndedBySignal = 128;
 
 }  // namespace yeb
