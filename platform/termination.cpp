@@ -1,6 +1,8 @@
 #include "platform/termination.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <pthread.h>
 #include <semaphore.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,9 +18,15 @@ namespace yeb {
 namespace {
 
 volatile std::sig_atomic_t received = 0;
-// Posted once, by the first signal's handler: it wakes the watchdog.
-sem_t noted;
-// The looks at the note since a signal came.
+// Posted by the first signal's handler and by each game window watched: either wakes the watchdog. Made with
+// the program, so that a window made where nothing watches the signals (a test) posts to a made semaphore.
+struct Wakeup {
+    sem_t semaphore;
+    Wakeup() { sem_init(&semaphore, 0, 0); }
+};
+Wakeup noted;
+// The game's thread's looks at the note, signal or none: each tells that it has come back to a point where it
+// reads its events.
 std::atomic<unsigned> looks{0};
 
 static_assert(std::atomic<unsigned>::is_always_lock_free, "a look is counted from any thread without a lock");
@@ -39,28 +48,71 @@ std::vector<int> signalsAskingToEnd() {
 extern "C" void noteTermination(int signal) {
     if (received != 0) return;
     received = signal;
-    sem_post(&noted);
+    sem_post(&noted.semaphore);
 }
 
-// How long the game's thread may go without a look at the note once a signal came, and how often that is checked.
-constexpr std::chrono::milliseconds LookBound(1000), LookCheck(50);
+// The game window on an X display, whose close requests the watchdog looks for while the game's thread is away.
+// The game's thread changes it, the watchdog reads it, each under the lock, so that the window is never let go
+// while the watchdog looks at its queue.
+struct WatchedWindow {
+    Display* display = nullptr;
+    ::Window window = 0;
+    Atom protocols = 0;
+    Atom deleteWindow = 0;
+};
+std::mutex watchedLock;
+WatchedWindow watched;
+std::atomic<bool> windowWatched{false};
+
+Bool isCloseRequest(Display*, XEvent* event, XPointer window) {
+    const auto& w = *reinterpret_cast<const WatchedWindow*>(window);
+    return event->type == ClientMessage && event->xclient.window == w.window &&
+                   event->xclient.message_type == w.protocols &&
+                   static_cast<Atom>(event->xclient.data.l[0]) == w.deleteWindow
+               ? True
+               : False;
+}
+
+// Whether the window manager asked the watched window to close; the request found is taken from the queue. SDL
+// made its X connection safe for threads before it made the window.
+bool closeRequestWaiting() {
+    const std::lock_guard lock(watchedLock);
+    if (watched.display == nullptr) return false;
+    XEvent event;
+    return XCheckIfEvent(watched.display, &event, isCloseRequest, reinterpret_cast<XPointer>(&watched)) == True;
+}
+
+// How long the game's thread may go without a look, and how often that is checked: often once a signal came,
+// seldom while a game only plays (a wake costs an idle program its sleep).
+constexpr std::chrono::milliseconds LookBound(1000), SignalCheck(50), CloseCheck(250);
 
 [[noreturn]] void endWhenNoLookComes() {
-    while (sem_wait(&noted) != 0) {
-    }
+    using Clock = std::chrono::steady_clock;
+    bool signalled = false;
     unsigned seen = looks.load();
-    auto lastLook = std::chrono::steady_clock::now();
+    Clock::time_point lastLook = Clock::now();
     for (;;) {
-        std::this_thread::sleep_for(LookCheck);
-        const auto now = std::chrono::steady_clock::now();
+        if (received == 0 && !windowWatched.load()) {
+            while (sem_wait(&noted.semaphore) != 0) {
+            }
+            seen = looks.load();
+            lastLook = Clock::now();
+            continue;
+        }
+        std::this_thread::sleep_for(received != 0 ? SignalCheck : CloseCheck);
+        const Clock::time_point now = Clock::now();
         const unsigned count = looks.load();
-        if (count != seen) {
+        if (count != seen || (received != 0 && !signalled)) {
+            // A second from the signal, at the least, however long the game's thread had been away before it.
+            signalled = received != 0;
             seen = count;
             lastLook = now;
-        } else if (now - lastLook >= LookBound) {
-            // Nothing of the game's is flushed or destroyed: its thread is in the middle of changing it.
-            _exit(EndedBySignal + static_cast<int>(received));
+            continue;
         }
+        if (now - lastLook < LookBound) continue;
+        // Nothing of the game's is flushed or destroyed: its thread is in the middle of changing it.
+        if (received != 0) _exit(EndedBySignal + static_cast<int>(received));
+        if (closeRequestWaiting()) _exit(0);
     }
 }
 
@@ -68,7 +120,6 @@ constexpr std::chrono::milliseconds LookBound(1000), LookCheck(50);
 
 void watchTerminationSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    sem_init(&noted, 0, 0);
     const std::vector<int> signals = signalsAskingToEnd();
     struct sigaction action {};
     action.sa_handler = noteTermination;
@@ -93,9 +144,26 @@ void watchTerminationSignals() {
 }
 
 int terminationSignal() {
-    const int signal = static_cast<int>(received);
-    if (signal != 0) looks.fetch_add(1, std::memory_order_relaxed);
-    return signal;
+    looks.fetch_add(1, std::memory_order_relaxed);
+    return static_cast<int>(received);
+}
+
+void watchCloseRequests(SDL_Window* window) {
+    WatchedWindow next;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        next.display = info.info.x11.display;
+        next.window = info.info.x11.window;
+        next.protocols = XInternAtom(next.display, "WM_PROTOCOLS", False);
+        next.deleteWindow = XInternAtom(next.display, "WM_DELETE_WINDOW", False);
+    }
+    {
+        const std::lock_guard lock(watchedLock);
+        watched = next;
+    }
+    windowWatched = next.display != nullptr;
+    if (next.display != nullptr) sem_post(&noted.semaphore);
 }
 
 }  // namespace yeb

@@ -11,6 +11,11 @@
 // signal. A watchdog thread ends the process once a second has passed since the signal, or since the game's
 // thread last looked at the note, without a further look: what is on disk stays whole, as every file the
 // program keeps is replaced whole, and a temporary it leaves is removed by the next writer of its target.
+// The game window's close box is read by the game's thread with the rest of its events; while that thread has
+// been away for a second, the watchdog looks for the close request itself (on an X display) and ends the
+// process (exit code 0) when it finds one.
+struct SDL_Window;
+
 namespace yeb {
 
 // Installs the handlers in place of SDL's own (which would only post a quit event) and starts the watchdog; call
@@ -18,8 +23,13 @@ namespace yeb {
 // terminationSignal.
 void watchTerminationSignals();
 
-// The signal that asked the program to end, or 0 while none has. Each call once one has counts as a look.
+// The signal that asked the program to end, or 0 while none has. Each call counts as a look: call it on the
+// game's thread only.
 int terminationSignal();
+
+// The game window whose close requests the watchdog looks for; nullptr for none. On the game's thread, after the
+// window is made and before it goes.
+void watchCloseRequests(SDL_Window* window);
 
 // A program that signal n ended exits with EndedBySignal + n, as shells report such ends.
 inline constexpr int EndedBySignal = 128;

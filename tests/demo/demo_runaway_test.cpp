@@ -90,18 +90,11 @@ TEST(DemoRunaway, ATerminationSignalEndsARunawayScript) {
     EXPECT_EQ(code, 128 + SIGTERM);
 }
 
-// A village lit by so many flickering lamps of so wide a reach that relighting it makes one frame run for many
-// seconds, with no script running. A signal then ends the program within a bound all the same, and the files
-// the game keeps are as they were.
+// A village lit by so many flickering lamps that each frame runs for seconds, with no script running. A signal then
+// ends the program within a bound all the same, and the files the game keeps are as they were.
 TEST(DemoRunaway, ATerminationSignalEndsAFrameThatRunsLong) {
     const DemoSourcesCopy copy;
-    std::string lamps;
-    for (int lamp = 0; lamp < 1400; ++lamp) {
-        lamps += R"({"name": "Lamp )" + std::to_string(lamp) + R"(", "cell": [)" + std::to_string(lamp % 48) + ", " +
-                 std::to_string(lamp % 40) + R"(], "radius": 4000, "colour": [255, 190, 110], "flicker": 1, )" +
-                 R"("periodMs": 20},)";
-    }
-    ASSERT_TRUE(copy.replace("maps/village.json", "\"lights\": [", "\"lights\": [" + lamps));
+    ASSERT_TRUE(crowdTheVillageWithLamps(copy));
     DemoGame game;
     game.pack(copy.path);
     const std::filesystem::path program = game.folder / "program";
