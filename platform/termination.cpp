@@ -17,7 +17,9 @@
 namespace yeb {
 namespace {
 
-volatile std::sig_atomic_t received = 0;
+// Written by the handler, read by the game's thread and the watchdog: lock-free, so safe in a handler.
+std::atomic<int> received{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler writes the signal without a lock");
 // Posted by the first signal's handler and by each game window watched: either wakes the watchdog. Made with
 // the program, so that a window made where nothing watches the signals (a test) posts to a made semaphore.
 struct Wakeup {
@@ -46,8 +48,8 @@ std::vector<int> signalsAskingToEnd() {
 
 // Only what is safe in a handler. The first signal decides the exit code; a later one finds the watchdog awake.
 extern "C" void noteTermination(int signal) {
-    if (received != 0) return;
-    received = signal;
+    int none = 0;
+    if (!received.compare_exchange_strong(none, signal)) return;
     sem_post(&noted.semaphore);
 }
 
@@ -111,7 +113,7 @@ constexpr std::chrono::milliseconds LookBound(1000), SignalCheck(50), CloseCheck
         }
         if (now - lastLook < LookBound) continue;
         // Nothing of the game's is flushed or destroyed: its thread is in the middle of changing it.
-        if (received != 0) _exit(EndedBySignal + static_cast<int>(received));
+        if (received != 0) _exit(EndedBySignal + received.load());
         if (closeRequestWaiting()) _exit(0);
     }
 }
@@ -145,7 +147,7 @@ void watchTerminationSignals() {
 
 int terminationSignal() {
     looks.fetch_add(1, std::memory_order_relaxed);
-    return static_cast<int>(received);
+    return received.load();
 }
 
 void watchCloseRequests(SDL_Window* window) {

@@ -13,9 +13,17 @@ Display* displayOf(void* display) {
     return static_cast<Display*>(display);
 }
 
+// A window the program lets go between the listing and a question about it is no failure of the test's: the
+// library's own handler would end the test's process, leaving the program and the display behind.
+int passOver(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
-DisplayClient::DisplayClient(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+DisplayClient::DisplayClient(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+    XSetErrorHandler(passOver);
+}
 
 DisplayClient::~DisplayClient() {
     if (display_ != nullptr) XCloseDisplay(displayOf(display_));

@@ -1219,6 +1219,10 @@ TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
                                      "--digest", digest, container.string()},
                                     std::chrono::seconds(120), {}, [&c](pid_t pid) {
                                         awaitSignalHandler(pid, c.sig);
+                                        // Into its passes, where it looks for the signal: work that never
+                                        // looks (a start held up by a busy machine) is cut short after a
+                                        // second, without its digest.
+                                        std::this_thread::sleep_for(std::chrono::seconds(2));
                                         if (c.passedOver != 0) kill(pid, c.passedOver);
                                         kill(pid, c.sig);
                                     });
