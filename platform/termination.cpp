@@ -57,6 +57,7 @@ extern "C" void noteTermination(int signal) {
 // The game's thread changes it, the watchdog reads it, each under the lock, so that the window is never let go
 // while the watchdog looks at its queue.
 struct WatchedWindow {
+    SDL_Window* game = nullptr;
     Display* display = nullptr;
     ::Window window = 0;
     Atom protocols = 0;
@@ -151,10 +152,10 @@ int terminationSignal() {
 }
 
 void watchCloseRequests(SDL_Window* window) {
-    WatchedWindow next;
+    WatchedWindow next{.game = window};
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         next.display = info.info.x11.display;
         next.window = info.info.x11.window;
         next.protocols = XInternAtom(next.display, "WM_PROTOCOLS", False);
@@ -166,6 +167,13 @@ void watchCloseRequests(SDL_Window* window) {
     }
     windowWatched = next.display != nullptr;
     if (next.display != nullptr) sem_post(&noted.semaphore);
+}
+
+void stopWatchingCloseRequests(SDL_Window* window) {
+    const std::lock_guard lock(watchedLock);
+    if (watched.game != window) return;
+    watched = WatchedWindow{};
+    windowWatched = false;
 }
 
 }  // namespace yeb

@@ -27,9 +27,12 @@ void watchTerminationSignals();
 // game's thread only.
 int terminationSignal();
 
-// The game window whose close requests the watchdog looks for; nullptr for none. On the game's thread, after the
-// window is made and before it goes.
+// The game window whose close requests the watchdog looks for, in place of any before it; on the game's thread,
+// once the window is made.
 void watchCloseRequests(SDL_Window* window);
+
+// No close requests looked for once the window goes, unless another window has taken its place since.
+void stopWatchingCloseRequests(SDL_Window* window);
 
 // A program that signal n ended exits with EndedBySignal + n, as shells report such ends.
 inline constexpr int EndedBySignal = 128;

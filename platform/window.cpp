@@ -27,7 +27,7 @@ Window::Window(const std::string& title, int clientWidth, int clientHeight) {
 }
 
 Window::~Window() {
-    watchCloseRequests(nullptr);
+    stopWatchingCloseRequests(window_);
     SDL_DestroyWindow(window_);
 }
 
