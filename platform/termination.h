@@ -9,8 +9,8 @@
 //
 // Work that never looks (a frame whose weather, search or load runs long) would hold the program past the
 // signal. A watchdog thread ends the process once a second has passed since the signal, or since the game's
-// thread last looked at the note, without a further look: what is on disk stays whole, as every file the
-// program keeps is replaced whole, and a temporary it leaves is removed by the next writer of its target.
+// thread last looked at the note, without a further look: saves and settings stay whole, as each is replaced
+// whole, and a temporary such an end leaves is removed by the next writer of its target.
 // The game window's close box is read by the game's thread with the rest of its events; while that thread has
 // been away for a second, the watchdog looks for the close request itself (on an X display) and ends the
 // process (exit code 0) when it finds one.
