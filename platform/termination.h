@@ -1,16 +1,40 @@
 #pragma once
-// SIGTERM and SIGINT ask the whole program to end, not only the window in front: the game in play ends its
-// frames and is released as on a quit, the start menu does not come back, and main returns. The handler only
-// notes the signal; the game's thread looks at the note between frames, while it waits for events and while a
-// message box waits for its click, so nothing is left half-written. A system call the signal finds waiting is
-// not restarted: it fails with EINTR and its caller goes on to the next look at the note.
+// Every signal that asks the program to end (a terminal's hang-up, an interrupt or quit key, a supervisor's
+// SIGTERM, a user's or a timer's signal, a processor-time limit: each whose default would end it outright) ends
+// the whole program, not only the window in front: the game in play ends its frames and is released as on a
+// quit, the start menu does not come back, and main returns. The handler only notes the signal; the game's
+// thread looks at the note between frames, while it waits for events, while a message box waits for its click
+// and while a script runs, so nothing is left half-written. A system call the signal finds waiting is not
+// restarted: it fails with EINTR and its caller goes on to the next look at the note.
+//
+// Work that never looks (a frame whose weather, search or load runs long) would hold the program past the
+// signal. A watchdog thread ends the process once a second has passed since the signal, or since the game's
+// thread last looked at the note, without a further look: saves and settings stay whole, as each is replaced
+// whole, and a temporary such an end leaves is removed by the next writer of its target.
+// The game window's close box is read by the game's thread with the rest of its events; while that thread has
+// been away for a second, the watchdog looks for the close request itself (on an X display) and ends the
+// process (exit code 0) when it finds one.
+struct SDL_Window;
+
 namespace yeb {
 
-// Installs the handlers in place of SDL's own (which would only post a quit event); call before SDL starts.
-// Every wait for events must then wake now and then to look at terminationSignal.
+// Installs the handlers in place of SDL's own (which would only post a quit event) and starts the watchdog; call
+// before SDL starts or any other thread. Every wait for events must then wake now and then to look at
+// terminationSignal.
 void watchTerminationSignals();
 
-// The signal that asked the program to end, or 0 while none has.
+// The signal that asked the program to end, or 0 while none has. Each call counts as a look: call it on the
+// game's thread only.
 int terminationSignal();
+
+// The game window whose close requests the watchdog looks for, in place of any before it; on the game's thread,
+// once the window is made.
+void watchCloseRequests(SDL_Window* window);
+
+// No close requests looked for once the window goes, unless another window has taken its place since.
+void stopWatchingCloseRequests(SDL_Window* window);
+
+// A program that signal n ended exits with EndedBySignal + n, as shells report such ends.
+inline constexpr int EndedBySignal = 128;
 
 }  // namespace yeb

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "platform/termination.h"
 
 namespace yeb {
 
@@ -22,9 +23,11 @@ Window::Window(const std::string& title, int clientWidth, int clientHeight) {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) raise(err::Custom, fromUtf8(std::string("Could not create the window: ") + SDL_GetError()));
+    watchCloseRequests(window_);
 }
 
 Window::~Window() {
+    stopWatchingCloseRequests(window_);
     SDL_DestroyWindow(window_);
 }
 

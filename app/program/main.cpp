@@ -42,9 +42,6 @@ constexpr const char* Usage =
     "       RunTimeYeb --headless --frames N [--step MS] [--seed S] [--input FILE] [--digest FILE]\n"
     "                  [--load SAVE] [--trace FILE] [--settings FOLDER] DATA.YRC\n";
 
-// The exit code of a run that a signal ended (after the game was released), as shells report such ends.
-constexpr int EndedBySignal = 128;
-
 // Writes one of a headless run's outputs (what: "digest", "trace"); false, once standard error says so, when it
 // could not be written.
 bool writeOutput(const char* what, const std::filesystem::path& path, const std::string& text) {
@@ -241,10 +238,13 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
 
 int main(int argc, char** argv) {
     keepFreedMemoryInHeap();
-    watchTerminationSignals();
     // Past a file-size limit a write fails (EFBIG) as on a full disk, and each writer says so and goes on; the
-    // signal's default would end the program, the running game unsaved.
+    // signal's default would end the program, the running game unsaved. So does a write to a pipe nobody reads
+    // any more (EPIPE), standard error's among them. Both before the handlers, so that no signal that a caller
+    // sends once the program takes them finds their default still in place.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    watchTerminationSignals();
     CommandLine line;
     try {
         line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -1200,16 +1200,32 @@ TEST_F(HeadlessRun, ASavedGameIsInflatedOnlyAsFarAsItsRecordsGo) {
     EXPECT_LT(refused - base, static_cast<long>(128 * MiB)) << refused << " against " << base;
 }
 
+// Every signal whose default would end the program asks it to end, from a terminal, a supervisor, a user or a
+// limit; a pipe's or a file size limit's signal only tells a write failed, and play goes on past it.
 TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
-    for (const int sig : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(sig);
+    struct Case {
+        int sig;
+        int passedOver;  // a signal sent first, which must not end the run
+    };
+    const Case cases[] = {{SIGTERM, 0},  {SIGINT, 0},    {SIGHUP, 0},        {SIGQUIT, 0},
+                          {SIGUSR1, 0},  {SIGUSR2, 0},   {SIGALRM, 0},       {SIGXCPU, 0},
+                          {SIGPROF, 0},  {SIGVTALRM, 0}, {SIGIO, 0},         {SIGPWR, 0},
+                          {SIGRTMIN, 0}, {SIGRTMAX, 0},  {SIGTERM, SIGPIPE}, {SIGTERM, SIGXFSZ}};
+    for (const Case& c : cases) {
+        const int sig = c.sig;
+        SCOPED_TRACE(c.passedOver == 0 ? strsignal(sig) : strsignal(c.passedOver));
         const std::string digest = (folder / "signal.digest").string();
         std::filesystem::remove(digest);
         const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "100000000",
                                      "--digest", digest, container.string()},
-                                    std::chrono::seconds(120), {}, [sig](pid_t pid) {
-                                        awaitSignalHandler(pid, sig);
-                                        kill(pid, sig);
+                                    std::chrono::seconds(120), {}, [&c](pid_t pid) {
+                                        awaitSignalHandler(pid, c.sig);
+                                        // Into its passes, where it looks for the signal: work that never
+                                        // looks (a start held up by a busy machine) is cut short after a
+                                        // second, without its digest.
+                                        std::this_thread::sleep_for(std::chrono::seconds(2));
+                                        if (c.passedOver != 0) kill(pid, c.passedOver);
+                                        kill(pid, c.sig);
                                     });
         EXPECT_EQ(code, 128 + sig);
         // The game came to its end as on a quit, and its state was kept whole.

@@ -1,6 +1,6 @@
 // Loops without a wait whose every line does work that grows with the game, run by the program itself on copies
 // of the demo whose new game ends in such a loop: each stops with the usual report within the runner's limits,
-// and a termination signal sent while one runs ends the program.
+// and a termination signal sent while one runs ends the program, as it does while a frame with no script runs long.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -125,6 +125,45 @@ TEST(DemoRunaway, ATerminationSignalEndsARunawayScript) {
                                     kill(pid, SIGTERM);
                                 });
     EXPECT_EQ(code, 128 + SIGTERM);
+}
+
+// A village lit by so many flickering lamps that each frame runs for seconds, with no script running. A signal then
+// ends the program within a bound all the same, and the files the game keeps are as they were.
+TEST(DemoRunaway, ATerminationSignalEndsAFrameThatRunsLong) {
+    const DemoSourcesCopy copy;
+    ASSERT_TRUE(crowdTheVillageWithLamps(copy));
+    DemoGame game;
+    game.pack(copy.path);
+    const std::filesystem::path program = game.folder / "program";
+    std::filesystem::create_directories(program);
+    for (const char* file : {"RunTimeYeb", "libMathYeb.so"}) std::filesystem::copy_file(file, program / file);
+    const std::filesystem::path settings = game.folder / "settings";
+    std::filesystem::create_directories(settings);
+    const std::string slot = "a slot saved before";
+    const std::string options = "[Settings]\r\nWindowed=1\r\n";
+    std::ofstream(settings / "SAVE0.YSV", std::ios::binary) << slot;
+    std::ofstream(settings / "SETTINGS.INI", std::ios::binary) << options;
+    std::chrono::steady_clock::time_point sent;
+    const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "100000000", "--settings",
+                                 settings.string(), (game.folder / "DATA.YRC").string()},
+                                std::chrono::seconds(300), {}, [&sent](pid_t pid) {
+                                    awaitSignalHandler(pid, SIGTERM);
+                                    // The new game starts, and the village's frames with it.
+                                    std::this_thread::sleep_for(std::chrono::seconds(3));
+                                    sent = std::chrono::steady_clock::now();
+                                    kill(pid, SIGTERM);
+                                });
+    const auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    std::ifstream savedSlot(settings / "SAVE0.YSV", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(savedSlot), {}), slot);
+    std::ifstream savedOptions(settings / "SETTINGS.INI", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(savedOptions), {}), options);
+    for (const auto& entry : std::filesystem::directory_iterator(settings)) {
+        EXPECT_TRUE(entry.path().filename() == "SAVE0.YSV" || entry.path().filename() == "SETTINGS.INI")
+            << entry.path();
+    }
 }
 
 }  // namespace

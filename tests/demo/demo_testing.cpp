@@ -21,6 +21,16 @@ DemoGame::DemoGame() {
     demo::writeDemoAssets(assets);
 }
 
+bool crowdTheVillageWithLamps(const DemoSourcesCopy& copy) {
+    std::string lamps;
+    for (int lamp = 0; lamp < 1400; ++lamp) {
+        lamps += R"({"name": "Lamp )" + std::to_string(lamp) + R"(", "cell": [)" + std::to_string(lamp % 48) + ", " +
+                 std::to_string(lamp % 40) + R"(], "radius": 4000, "colour": [255, 190, 110], "flicker": 1, )" +
+                 R"("periodMs": 20},)";
+    }
+    return copy.replace("maps/village.json", "\"lights\": [", "\"lights\": [" + lamps);
+}
+
 void DemoGame::pack(const std::filesystem::path& sources) {
     writeFileBytes(folder / "DATA.YRC", demo::packDemo(sources, assets));
     ASSERT_EQ(loadResourceFile(resources, folder / "DATA.YRC", 50, boxes), 0);

@@ -66,6 +66,10 @@ struct DemoSourcesCopy {
     bool replace(const std::string& file, const std::string& from, const std::string& to) const;
 };
 
+// Gives the copy's village so many flickering lamps of so wide a reach that relighting them keeps each frame
+// there for seconds, with no script running; false when the map has no list of lights to add them to.
+bool crowdTheVillageWithLamps(const DemoSourcesCopy& copy);
+
 // playDemo packed from sources, or DemoGame::play once packed.
 DemoRun playDemo(const std::filesystem::path& sources, const std::string& input, std::vector<std::int64_t> passes);
 

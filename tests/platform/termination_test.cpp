@@ -1,5 +1,5 @@
 // SIGTERM and SIGINT end the call the program waits in: once the handlers restarted it, and a named pipe opened
-// at the start held the program through every signal.
+// at the start held the program through every signal. Work that never looks at the note is ended by the watchdog.
 #include "platform/termination.h"
 
 #include <fcntl.h>
@@ -60,6 +60,38 @@ TEST(Termination, ASignalEndsTheCallTheProgramWaitsIn) {
         }
         EXPECT_TRUE(ended) << "the signal left the call waiting";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+}
+
+// Once a signal came, a program whose thread never looks at the note again (a frame that runs long) is ended
+// a second later with the signal's code; one that keeps looking while it finishes is left to end by itself.
+TEST(Termination, AProgramThatStopsLookingIsEndedASecondAfterTheSignal) {
+    struct Case {
+        const char* name;
+        bool looks;
+        int code;
+    };
+    const Case cases[] = {{"never looks", false, EndedBySignal + SIGTERM}, {"keeps looking", true, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            watchTerminationSignals();
+            ::kill(::getpid(), SIGTERM);
+            // Three seconds of work, the bound's threefold.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (std::chrono::steady_clock::now() < end) {
+                if (c.looks) {
+                    terminationSignal();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            }
+            _exit(7);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << status;
     }
 }
 
