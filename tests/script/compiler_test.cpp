@@ -136,6 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"f(g(1).X, y)", Call,
                  "CallOpen, ArgumentSeparator, CallOpen, Number 1, CallClose g, Name X, Name y, CallClose f"}));
 
+// Compiles `kept` followed by `source`, which must fail as a malformed line; what the record holds after it.
+Script refusedAfter(const std::string& kept, const char* source) {
+    Script script;
+    script.source = fromUtf8(kept + source);
+    try {
+        compileScript(script);
+        ADD_FAILURE() << "no error for " << source;
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::InvalidArgument) << source;
+    }
+    return script;
+}
+
 // A word that starts as a number is a whole number, and an operator other than a sign has a value before it;
 // anything else fails the compilation as a malformed line does, so that no script runs with a value it did
 // not write.
@@ -144,14 +157,7 @@ TEST(CompileScript, RefusesAMalformedNumberOrAnOperatorWithoutItsValue) {
          {"1E",          "1E+",     "1e5e5",     "2x",     "SET x = 1E", "Pause(1E+)", "SET a = 1.5.3",
           "1.",          ".5.",     "x + 3abc",  "2(3)",   "f(a, 1e)",   "SET 2x = 1", "1+2",
           "SET v = * 5", "a * * 5", "a = And b", "IF = 1", "f(1, / 2)",  "Or x"}) {
-        Script script;
-        script.source = fromUtf8(std::string("LOCAL kept\r\nSET a = 1\r\n") + source);
-        try {
-            compileScript(script);
-            ADD_FAILURE() << "no error for " << source;
-        } catch (const Error& e) {
-            EXPECT_EQ(e.number(), err::InvalidArgument) << source;
-        }
+        const Script script = refusedAfter("LOCAL kept\r\nSET a = 1\r\n", source);
         EXPECT_EQ(script.localVariables.size(), 1u) << source;
         EXPECT_EQ(script.lines.size(), 1u) << source;
     }
@@ -211,15 +217,7 @@ TEST(CompileScript, KeepsUtf16Positions) {
 
 TEST(CompileScript, AbortsOnANegativeSetTargetOrALoneQuote) {
     for (const char* source : {"SET = 1", "SET", "SET ", "x + \"", "IF \""}) {
-        Script script;
-        script.source = fromUtf8(std::string("LOCAL kept\r\n") + source);
-        try {
-            compileScript(script);
-            ADD_FAILURE() << "no error for " << source;
-        } catch (const Error& e) {
-            EXPECT_EQ(e.number(), err::InvalidArgument) << source;
-        }
-        EXPECT_EQ(script.localVariables.size(), 1u) << source;
+        EXPECT_EQ(refusedAfter("LOCAL kept\r\n", source).localVariables.size(), 1u) << source;
     }
 }
 
