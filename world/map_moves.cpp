@@ -289,6 +289,15 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
     enterVehicle(world, toMap, arrived, n);
 }
 
+void standAlone(const Map& map, std::int32_t slot, Character& c) {
+    if (c.movedToMap == NotMoved) return;
+    c.movedToMap = NotMoved;
+    c.spawnIndex = -1;
+    for (std::size_t s = 0; s < map.spawns.size(); ++s) {
+        if (map.spawns[s].linkedCharacter == slot) c.spawnIndex = static_cast<std::int32_t>(s);
+    }
+}
+
 std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap, float x,
                        float y, float z) {
     Maps& maps = world.state.maps;

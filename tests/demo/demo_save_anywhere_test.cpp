@@ -296,6 +296,23 @@ TEST(DemoSaveAnywhere, AGameSavedWhileObjectsGoBackAndForthKeepsTakingTheirSlots
     }
 }
 
+// A slot a script brings back into the world or names is a character of its own: it no longer holds the index of
+// the copy its leader went to, which a save reads as its spawn and refused.
+TEST(DemoSaveAnywhere, ASlotLeftBehindThatAScriptBringsBackOrNamesIsSavedAndLoadsBack) {
+    for (const char* line : {"SET Char(\"relate\").NonExistent = 0", "SET Char(\"relate\").Name = \"Ghost\""}) {
+        SCOPED_TRACE(line);
+        DemoSourcesCopy copy;
+        ASSERT_TRUE(copy.leaveTheLeadersSlot(line));
+        DemoGame game;
+        game.pack(copy.path);
+        game.startNewGame();
+        const SavingRun run = playSaving(game, "", 30, {25});
+        ASSERT_EQ(run.saves.size(), 1u) << run.lastDigest;
+        expectEverySaveLoadsBack(game, run);
+        EXPECT_EQ(digestValue(run.saves[0].stored, "map[0].character[3]", "movedToMap"), "-2") << "out of the chain";
+    }
+}
+
 // The message box is no part of a saved game, so a script's save under it is refused as the menu refuses one: the
 // save screen does not open, the script goes on, and the box stays for its own script's answer.
 TEST(DemoSaveAnywhere, AScriptsSaveUnderTheMessageBoxIsRefused) {
