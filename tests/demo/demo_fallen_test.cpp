@@ -98,6 +98,25 @@ TEST(DemoFallen, AScriptTakingTheHitPointsToNothingFellsTheMember) {
                         });
 }
 
+// The slot a move left behind is no one: a script still naming it takes its hit points to nothing or kills it, and
+// nothing falls. It used to die as the leader: the party's chain was cut behind the leader in the woods, and its
+// spawn was looked up at the copy's index.
+TEST(DemoFallen, TheSlotALeaderLeftBehindDoesNotFall) {
+    for (const char* line :
+         {"SET Char(\"relate\").HP = 0", "SET Char(\"relate\").MaxHP = 0", "Char(\"relate\").Kill(1)"}) {
+        SCOPED_TRACE(line);
+        DemoSourcesCopy copy;
+        ASSERT_TRUE(copy.leaveTheLeadersSlot(line));
+        const DemoRun run = playDemo(copy.path, "", {40});
+        ASSERT_EQ(run.snapshots.size(), 1u) << run.lastDigest;
+        const std::string& state = run.snapshots[0].state;
+        EXPECT_EQ(digestValue(state, "map[0].character[3]", "state"), "0");
+        EXPECT_EQ(digestValue(run.lastDigest, "interface", "messages"), "0") << run.lastDigest;
+        const std::string follower = digestPathNamed(state, "map[1].character[", "P1").value_or("no P1");
+        EXPECT_EQ(digestValue(state, follower, "followTarget"), "2") << "Bram follows Ayla in the woods";
+    }
+}
+
 // The menu greys its entries afresh when it is shown again: here a draught, drunk from the Items screen, fells
 // Bram, and back on the menu Save Game is greyed, so four Downs from Items pass over it to Load Game.
 TEST(DemoFallen, BackFromItemsTheMenuGreysSaveGameForAMemberFelledThere) {
