@@ -292,7 +292,7 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
 void standAlone(const Map& map, std::int32_t slot, Character& c) {
     if (c.movedToMap == NotMoved) return;
     c.movedToMap = NotMoved;
-    c.spawnIndex = -1;
+    c.spawnIndex = c.playerIndex = c.member = -1;
     for (std::size_t s = 0; s < map.spawns.size(); ++s) {
         if (map.spawns[s].linkedCharacter == slot) c.spawnIndex = static_cast<std::int32_t>(s);
     }

@@ -27,7 +27,8 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
 
 // Makes the slot c (the character of slot on map, or a copy of it) an object of its own once a script brings it
 // back into the world, names it, or a spawn copies it: a slot a move left behind stops naming its copy, which
-// takes no slot of it on its way back, and takes back the spawn that copies it, as the map's loading linked it.
+// takes no slot of it on its way back, is no member of the party its copy may be in, and takes back the spawn
+// that copies it, as the map's loading linked it.
 void standAlone(const Map& map, std::int32_t slot, Character& c);
 
 // Places the light at (x, y, z) on toMap, relighting the areas it leaves and reaches while switched on. Its
