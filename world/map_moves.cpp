@@ -208,7 +208,10 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
     Map& from = maps[fromMap];
     forgetTarget(from, character);
     Character copy = element(from.characters, character);
-    copy.attackTarget = copy.zoneInside = -1;
+    // A slot left behind that a script moves on arrives as no one's, and a spawn counts the characters of its own
+    // map only: the index it held names another map's spawn, or a copy, there.
+    standAlone(from, character, copy);
+    copy.attackTarget = copy.zoneInside = copy.spawnIndex = -1;
     const std::int32_t n = arrive(state, &Map::characters, {fromMap, character}, toMap, std::move(copy));
     Map& to = maps[toMap];
     updateCharacterFloor(maps, toMap, n);
