@@ -15,6 +15,20 @@ const MapContext& contextOf(const SlotContexts& contexts) {
     return std::is_same_v<typename List::Record, Character> ? contexts.characters : contexts.list;
 }
 
+// A save older than the mark of a slot a move left behind holds that slot's copy index where a character keeps its
+// spawn, and nothing of the map the copy went to. Such a slot (out of the world, unnamed, not the character its
+// spawn copies) takes no spawn, so that nothing reads the copy's index as one once a script brings it back.
+void forgetForwardIndices(Map& map) {
+    for (std::size_t i = 0; i < map.characters.size(); ++i) {
+        Character& c = map.characters[i];
+        if (c.nonExistent == 0 || !c.name.empty() || c.spawnIndex < 0) continue;
+        const auto s = static_cast<std::size_t>(c.spawnIndex);
+        if (s >= map.spawns.size() || map.spawns[s].linkedCharacter != static_cast<std::int32_t>(i)) {
+            c.spawnIndex = -1;
+        }
+    }
+}
+
 }  // namespace
 
 void writeMapLists(ByteBuffer& buffer, const Map& map, const SlotContexts& contexts) {
@@ -37,6 +51,7 @@ void readMapLists(ByteBuffer& buffer, std::int32_t version, Map& map, const Slot
         readSavedList(buffer, List::of(map), list.name,
                       [&](auto& entry, std::int32_t index) { List::read(buffer, form, entry, index, context); });
     });
+    if (version < SavedMovesVersion) forgetForwardIndices(map);
 }
 
 std::int64_t smallestSavedSlot(std::int32_t version) {

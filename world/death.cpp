@@ -128,6 +128,9 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
     {
         Character& victim = characterOf(world, map, character);
         if (victim.state == CharacterDying || victim.state == CharacterDead) return;
+        // A slot a move left behind is no one while out of the world: its object lives on as the copy, which alone
+        // may fall, drop what it carries and leave its party.
+        if (victim.movedToMap != NotMoved && victim.nonExistent != 0) return;
         victim.state = CharacterDying;
         victim.aiState = ReturnHomeAiState;
         victim.hurtTimer = 0;

@@ -11,7 +11,8 @@ namespace yeb {
 
 inline constexpr std::int32_t ReturnHomeAiState = 4;
 
-// The death sequence, with the attacker credited; a character already dying or dead does not die again.
+// The death sequence, with the attacker credited; a character already dying or dead, or a slot a move left behind,
+// does not die.
 void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int32_t character, const Attacker& by);
 
 // Whether a character's hit points decide whether it stands. A party member always has hit points; a character

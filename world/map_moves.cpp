@@ -208,7 +208,10 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
     Map& from = maps[fromMap];
     forgetTarget(from, character);
     Character copy = element(from.characters, character);
-    copy.attackTarget = copy.zoneInside = -1;
+    // A slot left behind that a script moves on arrives as no one's, and a spawn counts the characters of its own
+    // map only: the index it held names another map's spawn, or a copy, there.
+    standAlone(from, character, copy);
+    copy.attackTarget = copy.zoneInside = copy.spawnIndex = -1;
     const std::int32_t n = arrive(state, &Map::characters, {fromMap, character}, toMap, std::move(copy));
     Map& to = maps[toMap];
     updateCharacterFloor(maps, toMap, n);
@@ -287,6 +290,15 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
     }
     const std::int32_t arrived = moveCharacterToMap(world, driver, fromMap, toMap, false);
     enterVehicle(world, toMap, arrived, n);
+}
+
+void standAlone(const Map& map, std::int32_t slot, Character& c) {
+    if (c.movedToMap == NotMoved) return;
+    c.movedToMap = NotMoved;
+    c.spawnIndex = c.playerIndex = c.member = -1;
+    for (std::size_t s = 0; s < map.spawns.size(); ++s) {
+        if (map.spawns[s].linkedCharacter == slot) c.spawnIndex = static_cast<std::int32_t>(s);
+    }
 }
 
 std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap, float x,

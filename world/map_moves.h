@@ -25,6 +25,12 @@ std::int32_t moveCharacterToMap(const WorldContext& world, std::int32_t characte
 // Moves the vehicle; its driver and the driver's party come along and board the copy again.
 void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int32_t fromMap, std::int32_t toMap);
 
+// Makes the slot c (the character of slot on map, or a copy of it) an object of its own once a script brings it
+// back into the world, names it, or a spawn copies it: a slot a move left behind stops naming its copy, which
+// takes no slot of it on its way back, is no member of the party its copy may be in, and takes back the spawn
+// that copies it, as the map's loading linked it.
+void standAlone(const Map& map, std::int32_t slot, Character& c);
+
 // Places the light at (x, y, z) on toMap, relighting the areas it leaves and reaches while switched on. Its
 // index on toMap, 0 when it stays on its map.
 std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap, float x,

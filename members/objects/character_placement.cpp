@@ -103,7 +103,11 @@ constexpr CharacterMemberEntry Members[] = {
     {u"Name",
      [](CharacterCall& c) {
          textMember(c.call, c.record().name);
-         if (c.call.assign) noteNamed(c.context.state.maps[c.map], NamedKind::Character, c.index);
+         if (!c.call.assign) return;
+         assignNow(c.call);
+         Map& map = c.context.state.maps[c.map];
+         if (!c.record().name.empty()) standAlone(map, c.index, c.record());
+         noteNamed(map, NamedKind::Character, c.index);
      }},
     {u"Map",
      [](CharacterCall& c) {
@@ -156,6 +160,7 @@ constexpr CharacterMemberEntry Members[] = {
          flag(c, &Character::nonExistent);
          if (!c.call.assign) return;
          assignNow(c.call);
+         if (c.record().nonExistent == 0) standAlone(c.context.state.maps[c.map], c.index, c.record());
          notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
      }},
     {u"CanMove", [](CharacterCall& c) { flag(c, &Character::canMove); }},

@@ -98,6 +98,31 @@ TEST(DemoFallen, AScriptTakingTheHitPointsToNothingFellsTheMember) {
                         });
 }
 
+// The slot a move left behind is no one: a script still naming it takes its hit points to nothing or kills it, and
+// nothing falls. It used to die as the leader: the party's chain was cut behind the leader in the woods, and its
+// spawn was looked up at the copy's index.
+// Brought back into the world, the slot is a character of its own, no member of the party: it falls alone.
+TEST(DemoFallen, TheSlotALeaderLeftBehindDoesNotFall) {
+    struct Case {
+        const char* line;
+        const char* slotState;
+    };
+    for (const Case& c : {Case{"SET Char(\"relate\").HP = 0", "0"}, Case{"SET Char(\"relate\").MaxHP = 0", "0"},
+                          Case{"Char(\"relate\").Kill(1)", "0"},
+                          Case{"SET Char(\"relate\").NonExistent = 0\nSET Char(\"relate\").HP = 0", "2"}}) {
+        SCOPED_TRACE(c.line);
+        DemoSourcesCopy copy;
+        ASSERT_TRUE(copy.leaveTheLeadersSlot(c.line));
+        const DemoRun run = playDemo(copy.path, "", {40});
+        ASSERT_EQ(run.snapshots.size(), 1u) << run.lastDigest;
+        const std::string& state = run.snapshots[0].state;
+        EXPECT_EQ(digestValue(state, "map[0].character[3]", "state"), c.slotState);
+        EXPECT_EQ(digestValue(run.lastDigest, "interface", "messages"), "0") << run.lastDigest;
+        const std::string follower = digestPathNamed(state, "map[1].character[", "P1").value_or("no P1");
+        EXPECT_EQ(digestValue(state, follower, "followTarget"), "2") << "Bram follows Ayla in the woods";
+    }
+}
+
 // The menu greys its entries afresh when it is shown again: here a draught, drunk from the Items screen, fells
 // Bram, and back on the menu Save Game is greyed, so four Downs from Items pass over it to Load Game.
 TEST(DemoFallen, BackFromItemsTheMenuGreysSaveGameForAMemberFelledThere) {

@@ -296,6 +296,36 @@ TEST(DemoSaveAnywhere, AGameSavedWhileObjectsGoBackAndForthKeepsTakingTheirSlots
     }
 }
 
+// A slot a script brings back into the world, names, or moves on and brings back there is a character of its own:
+// it no longer holds the index of the copy its leader went to, which a save read as its spawn and refused, and is
+// no member of the party.
+TEST(DemoSaveAnywhere, ASlotLeftBehindThatAScriptBringsBackOrNamesIsSavedAndLoadsBack) {
+    struct Case {
+        const char* line;
+        const char* slot;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"SET Char(\"relate\").NonExistent = 0", "map[0].character[3]", "movedToMap", "-2"},
+        {"SET Char(\"relate\").Name = \"Ghost\"", "map[0].character[3]", "movedToMap", "-2"},
+        {"Char(\"relate\").Position(\"woods\", 608, 992, 0, \"north\")\nSET Char(\"\").NonExistent = 0",
+         "map[1].character[4]", "playerIndex", "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        DemoSourcesCopy copy;
+        ASSERT_TRUE(copy.leaveTheLeadersSlot(c.line));
+        DemoGame game;
+        game.pack(copy.path);
+        game.startNewGame();
+        const SavingRun run = playSaving(game, "", 30, {25});
+        ASSERT_EQ(run.saves.size(), 1u) << run.lastDigest;
+        expectEverySaveLoadsBack(game, run);
+        EXPECT_EQ(digestValue(run.saves[0].stored, c.slot, c.field), c.value);
+    }
+}
+
 // The message box is no part of a saved game, so a script's save under it is refused as the menu refuses one: the
 // save screen does not open, the script goes on, and the box stays for its own script's answer.
 TEST(DemoSaveAnywhere, AScriptsSaveUnderTheMessageBoxIsRefused) {

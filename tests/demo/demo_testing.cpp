@@ -71,6 +71,13 @@ bool DemoSourcesCopy::replace(const std::string& file, const std::string& from, 
     return true;
 }
 
+bool DemoSourcesCopy::leaveTheLeadersSlot(const std::string& line) const {
+    const std::string first = "IF TalkedToElder = 0";
+    return replace("scripts/village_arrival.txt", first,
+                   first + "\nSET TalkedToElder = 1\nChar(\"relate\").Position(\"woods\", 640, 992, 0, \"north\")\n" +
+                       line + "\nENDIF\n" + first);
+}
+
 DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes,
                        const std::filesystem::path& saveFile) {
     constexpr std::uint32_t Seed = 2026;

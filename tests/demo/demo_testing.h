@@ -64,6 +64,9 @@ struct DemoSourcesCopy {
     DemoSourcesCopy();
     // Replaces the first from in the file (relative to the copy) by to; false when the file holds no from.
     bool replace(const std::string& file, const std::string& from, const std::string& to) const;
+    // The village's first arrival takes the party on to the woods instead of the elder's welcome, then runs line,
+    // in which Char("relate") names the slot the leader (P0, the village's character 3) left behind.
+    bool leaveTheLeadersSlot(const std::string& line) const;
 };
 
 // Gives the copy's village so many flickering lamps of so wide a reach that relighting them keeps each frame

@@ -354,5 +354,46 @@ TEST_F(OldSaves, EachVersionGateReadsWhatTheVersionStored) {
     }
 }
 
+// A save before slots left behind were marked holds such a slot's copy index where a character keeps its spawn.
+// Loaded, the slot (out of the world, unnamed) holds no spawn, so that a script bringing it back makes no save
+// that is refused or a fall that counts a spawn; a named character out of the world keeps its own.
+TEST_F(OldSaves, ASlotLeftBehindInAnOlderSaveHoldsNoSpawn) {
+    BufferWriter out;
+    out.int32(100446);
+    GameInformationSpec block;
+    block.version = 100446;
+    RunningGameSpec running;
+    running.follow = {0, -1, -1};
+    out.bytes(writeSavedGlobalBlock(block, running));
+    out.int32(-1);  // only the party slot
+    const MapFormat format{100446, true};
+    out.int32(-1).int32(-1).int32(-1).int32(-1);  // dynamic objects, doors, zones, blocking rects
+    out.int32(1);
+    CharacterSpec left;
+    left.name = u"";
+    left.nonExistent = 1;
+    left.spawn = 1;  // its copy's index on the map it went to
+    writeCharacterEntry(out, left, format);
+    CharacterSpec named = left;
+    named.name = u"Hermit";
+    writeCharacterEntry(out, named, format);
+    for (int list = 0; list < 8; ++list) out.int32(-1);  // vehicles .. spawns
+    out.int32(-1);                                       // fields
+    out.int32(-1).int32(-1);                             // waits, interpolations
+    {
+        const Bytes file = writeSavedGameFile(out.data());
+        std::ofstream stream(slot(0), std::ios::binary | std::ios::trunc);
+        stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    Game game;
+    startGame(game);
+    const LoadResult result = loadGame(games(game), slot(0));
+    ASSERT_EQ(result.number, 0) << toUtf8(result.description);
+    const std::vector<Character>& characters = game.state.maps[-1].characters;
+    ASSERT_EQ(characters.size(), 2u);
+    EXPECT_EQ(characters[0].spawnIndex, -1);
+    EXPECT_EQ(characters[1].spawnIndex, 1);
+}
+
 }  // namespace
 }  // namespace yeb::test

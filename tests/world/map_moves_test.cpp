@@ -56,6 +56,7 @@ TEST_F(MapMoveTest, NoCharacterArrivesOnAListAStageHolds) {
 
 TEST_F(MapMoveTest, AStrangerIsCopiedAndItsOldSlotRetiredWithItsForwardIndex) {
     character(0, stranger).zoneInside = 3;
+    character(0, stranger).spawnIndex = 0;
     character(0, stranger).state = 1;
     character(0, stranger).z = -5.0f;
     character(0, lead).attackTarget = stranger;
@@ -83,6 +84,7 @@ TEST_F(MapMoveTest, AStrangerIsCopiedAndItsOldSlotRetiredWithItsForwardIndex) {
     const Character& arrived = character(1, 1);
     EXPECT_EQ(arrived.name, u"someone");
     EXPECT_EQ(arrived.zoneInside, -1);
+    EXPECT_EQ(arrived.spawnIndex, -1) << "a spawn counts the characters of its own map";
     EXPECT_EQ(arrived.z, 0.0f) << "raised to its floor";
     EXPECT_EQ(arrived.state, 0);
     EXPECT_EQ(character(0, lead).attackTarget, -1);

@@ -6,6 +6,7 @@
 
 #include "game/name_index.h"
 #include "script/run_budget.h"
+#include "world/map_moves.h"
 #include "world/spatial_index.h"
 #include "world/update/local_character.h"
 #include "world/update/looks.h"
@@ -117,7 +118,7 @@ void copyTemplate(const WorldContext& world, std::int32_t map, std::int32_t chil
     if (child < 0 || static_cast<std::size_t>(child) >= characters.size()) return;
     Character copy = characters[static_cast<std::size_t>(child)];
     copy.nonExistent = 0;
-    copy.movedToMap = NotMoved;  // a template a move left behind: the copy is a character of its own
+    standAlone(world.state.maps[map], child, copy);
     for (Script& script : copy.scripts) script.running = 0;
     characters.push_back(std::move(copy));
     world.state.workDone += ObjectCopyUnits;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "world/map_moves.h"
 #include "world/world_testing.h"
 
 namespace yeb::test {
@@ -287,6 +288,20 @@ TEST_F(SpawnTest, CopiesOfARunningTemplateStartNotRunning) {
     for (const Script& script : character(0, 1).scripts) EXPECT_EQ(script.running, 0);
     EXPECT_EQ(character(0, templ).scripts[0].running, ScriptRunning);
     EXPECT_EQ(character(0, 1).x, 42.0f);
+}
+
+// A script took the template to another map: the slot it left is still the spawn's template, and holds the index
+// of the copy there, which is no spawn. The characters made from it are the spawn's own.
+TEST_F(SpawnTest, ATemplateThatWentToAnotherMapStillMakesCharactersOfItsSpawn) {
+    addMap(9, 9);
+    addCharacter(1, 20.0f, 20.0f);
+    character(0, templ).spawnIndex = 0;
+    ASSERT_EQ(moveCharacterToMap(world, templ, 0, 1, false), 1);
+    updateMapSpawns(world, 0, 16);
+    ASSERT_EQ(characters(), 2u);
+    EXPECT_EQ(character(0, 1).spawnIndex, 0);
+    EXPECT_EQ(character(0, 1).movedToMap, NotMoved);
+    EXPECT_EQ(character(0, templ).spawnIndex, 1) << "the template still names its copy";
 }
 
 }  // namespace
