@@ -292,6 +292,18 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
     enterVehicle(world, toMap, arrived, n);
 }
 
+void keepIfChanged(Vehicle& v) {
+    if (v.movedToMap == NotMoved || wentTo(v).has_value()) return;
+    v.movedToMap = NotMoved;
+    v.movedToIndex = -1;
+}
+
+void keepIfChanged(Light& l) {
+    if (l.movedToMap == NotMoved || wentTo(l).has_value()) return;
+    l.movedToMap = NotMoved;
+    l.movedToIndex = -1;
+}
+
 void standAlone(const Map& map, std::int32_t slot, Character& c) {
     if (c.movedToMap == NotMoved) return;
     c.movedToMap = NotMoved;

@@ -31,6 +31,12 @@ void moveVehicleToMap(const WorldContext& world, std::int32_t vehicle, std::int3
 // that copies it, as the map's loading linked it.
 void standAlone(const Map& map, std::int32_t slot, Character& c);
 
+// Makes a vehicle's or light's slot that a move left behind an object of its own for good once a script has
+// changed it so that it no longer stands as the move left it (named, switched on, shown, given a driver): hidden
+// or switched off again later, it is still not taken by the object that left it.
+void keepIfChanged(Vehicle& v);
+void keepIfChanged(Light& l);
+
 // Places the light at (x, y, z) on toMap, relighting the areas it leaves and reaches while switched on. Its
 // index on toMap, 0 when it stays on its map.
 std::int32_t moveLight(const WorldContext& world, std::int32_t light, std::int32_t fromMap, std::int32_t toMap, float x,

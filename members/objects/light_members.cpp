@@ -67,8 +67,12 @@ void serveLight(const ScriptContext& context, MemberCall& call) {
 
 void registerLightMembers(ScriptEngine& engine) {
     const ScriptContext& context = engine.context();
-    engine.members().addObjectTable(ScriptValueKind::light,
-                                    [&context](MemberCall& call) { serveLight(context, call); });
+    engine.members().addObjectTable(ScriptValueKind::light, [&context](MemberCall& call) {
+        serveLight(context, call);
+        if (!call.assign) return;
+        const std::int32_t map = call.object.owner.toLong();
+        keepIfChanged(objectRecord(context.state.maps[map].lights, call.object));
+    });
 }
 
 }  // namespace yeb

@@ -143,6 +143,9 @@ void registerVehicleMembers(ScriptEngine& engine) {
     engine.members().addObjectTable(ScriptValueKind::vehicle, [&context](MemberCall& call) {
         serveObject(context.world, call, &Map::vehicles,
                     [&](const ObjectMember<Vehicle>& member) { serveVehicle(context, call, member); });
+        if (!call.assign) return;
+        const std::int32_t map = call.object.owner.toLong();
+        keepIfChanged(objectRecord(context.state.maps[map].vehicles, call.object));
     });
 }
 

@@ -105,6 +105,17 @@ TEST_F(PlacedObjectMembersTest, PlacingALight) {
     EXPECT_EQ(run("Light(\"Lamp\").Position(\"town\", 8, 9)"), "fault 9: Subscript out of range");
 }
 
+// The slot the lamp left in the cave, switched on and off again by a script, is a lamp of its own from then on:
+// the lamp coming back to the cave takes a slot of its own, not that one.
+TEST_F(PlacedObjectMembersTest, ASlotALampLeftThatAScriptSwitchedOnIsNotTakenOnItsReturn) {
+    ASSERT_EQ(run("Light(\"Lamp\").Position(\"town\", 8, 9, 0)"), "ok");
+    ASSERT_EQ(run("SET Light(\"\").On = 1\r\nSET Light(\"\").On = 0"), "ok");
+    ASSERT_EQ(run("Light(\"Lamp\").Position(\"cave\", 20, 20, 0)"), "ok");
+    ASSERT_EQ(cave().lights.size(), 2u);
+    EXPECT_EQ(cave().lights[0].name, u"");
+    EXPECT_EQ(cave().lights[1].name, u"Lamp");
+}
+
 TEST_F(PlacedObjectMembersTest, Spawns) {
     expectCases(*this, {
                            {"SET Spawn(\"Nest\").Born = -5", "Spawn(\"Nest\").Born", "Long 0"},

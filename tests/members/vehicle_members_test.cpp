@@ -150,5 +150,16 @@ TEST_F(VehicleMembersTest, Placement) {
     EXPECT_EQ(value("Vehicle(\"Tank\").Map"), "String town");
 }
 
+// The slot the cart left in the cave, named by a script and emptied again, is a vehicle of its own from then on:
+// the cart coming back takes a slot of its own, not that one.
+TEST_F(VehicleMembersTest, ASlotTheCartLeftThatAScriptNamedIsNotTakenOnItsReturn) {
+    ASSERT_EQ(run("Vehicle(\"Cart\").Position(\"town\", 8, 9, 0)"), "ok");
+    ASSERT_EQ(run("SET Vehicle(\"\").Name = \"Wreck\"\r\nSET Vehicle(\"Wreck\").Name = \"\""), "ok");
+    ASSERT_EQ(run("Vehicle(\"Cart\").Position(\"cave\", 20, 20, 0)"), "ok");
+    ASSERT_EQ(cave().vehicles.size(), 3u);
+    EXPECT_EQ(cave().vehicles[0].name, u"");
+    EXPECT_EQ(cave().vehicles[2].name, u"Cart");
+}
+
 }  // namespace
 }  // namespace yeb::test
