@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -258,6 +260,10 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
         if (!canRun(script)) {
             // Left set, the flag would keep the owner from ever running again (a character's AI included).
             script.running = 0;
+            // Reported once: every later run finds the script as the load left it, doing nothing.
+            if (const std::optional<CompileFault> fault = std::exchange(script.compileFault, std::nullopt)) {
+                raise(fault->number, fault->description);
+            }
         } else {
             run.found = true;
             // A resumed or repeated run usually finds its own lines in the buffer already: reading them

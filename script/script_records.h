@@ -2,6 +2,7 @@
 // The records in which every event script of a game lives: the compiled lines the interpreter runs, the
 // declared variables, the source text and the editor's flow chart.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,14 @@ struct ScriptBlock {
 
 inline constexpr std::uint8_t ScriptRunning = 255;
 
+// Why a source compiled at load gave no lines: kept only while the game runs, until the first run reports it.
+struct CompileFault {
+    std::int32_t number = 0;
+    std::u16string description;
+
+    friend bool operator==(const CompileFault&, const CompileFault&) = default;
+};
+
 struct Script {
     std::vector<CompiledLine> lines;
     std::vector<ScriptVariable> staticVariables;
@@ -83,6 +92,7 @@ struct Script {
     std::u16string source;                       // lines separated by CR LF
     std::vector<ScriptBlock> blocks;             // empty: never edited; one block: an empty chart
     std::uint8_t running = 0;
+    std::optional<CompileFault> compileFault;  // never stored
 
     friend bool operator==(const Script&, const Script&) = default;
 };

@@ -291,12 +291,14 @@ void appendLines(ByteBuffer& buffer, const std::vector<CompiledLine>& lines) {
     });
 }
 
-// A source that does not compile gives a script without lines, which never runs; the load goes on.
+// A source that does not compile gives a script without lines, which never runs; the load goes on, and the
+// script's first run reports why, so that the game's author learns which script does nothing.
 void compileKeepingLoad(Script& script) {
     try {
         compileScript(script);
-    } catch (const Error&) {
+    } catch (const Error& fault) {
         script.lines.clear();
+        script.compileFault = CompileFault{fault.number(), fault.description()};
     }
 }
 

@@ -233,6 +233,23 @@ TEST_F(ScriptEngineTest, AFaultIsReportedWithItsLine) {
     EXPECT_EQ(screen.size(), 1u);
 }
 
+// A source the load could not compile left its script without lines: its first run says why, once, so that the
+// game's author learns which script does nothing; later runs do nothing without a word.
+TEST_F(ScriptEngineTest, AScriptTheLoadCouldNotCompileSaysWhyOnItsFirstRunOnly) {
+    Script& script = scriptOf(ScriptOwnerKind::character);
+    script.source = u"SET a = 2x";
+    script.compileFault = CompileFault{err::InvalidArgument, u"Invalid procedure call or argument"};
+    EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Error 5");
+    EXPECT_EQ(errorLog(),
+              "Script Error in Character: Bob\r\nEvent: 1 Compiled Line: 0\r\n\r\n"
+              "Error: Invalid procedure call or argument\r\n");
+    EXPECT_EQ(screen.size(), 1u);
+    EXPECT_EQ(describe(run(ScriptOwnerKind::character)), "Empty");
+    EXPECT_EQ(screen.size(), 1u);
+    EXPECT_EQ(script.running, 0);
+    EXPECT_TRUE(runtime.callFrames.empty());
+}
+
 // Regression: a GOTO back to the start with no wait froze the game thread.
 TEST_F(ScriptEngineTest, EndlessLoopStopsAtTheLineBudget) {
     engine.setRunBudget(1000);

@@ -232,6 +232,8 @@ TEST(ScriptStorage, ASourceThatFailsToCompileLeavesNoLinesAndTheLoadGoesOn) {
         ASSERT_EQ(read.script.localVariables.size(), 1u) << version;
         EXPECT_EQ(read.script.localVariables[0].name, u"kept");
         EXPECT_FALSE(canRun(read.script));
+        ASSERT_TRUE(read.script.compileFault.has_value()) << version;
+        EXPECT_EQ(read.script.compileFault->number, err::InvalidArgument);
     }
 }
 
