@@ -121,6 +121,8 @@ void syncScripts(FieldDescriber& sync, std::span<const Script> scripts, std::spa
         const Script& script = scripts[event];
         const FieldDescriber::Entry entry(sync, "script", event);
         sync.field("running", script.running);
+        // Kept only while the game runs, yet it decides whether the script's next run reports a fault.
+        if (script.compileFault) sync.field("compileFault", script.compileFault->number);
         for (std::size_t k = 0; k < script.staticVariables.size(); ++k) {
             const FieldDescriber::Entry variable(sync, "static", k);
             sync.field("name", script.staticVariables[k].name);

@@ -113,5 +113,17 @@ TEST(GameStateDigest, EveryStoredFieldOfEveryRecordChangesTheDigest) {
     EXPECT_EQ(describeGameState(game.data, game.state, game.view), before);
 }
 
+// A script's compile fault, kept only while the game runs, decides whether its next run reports: the digest
+// shows it while it is pending.
+TEST(GameStateDigest, AScriptsPendingCompileFaultIsDescribed) {
+    EveryRecord game;
+    const std::string before = describeGameState(game.data, game.state, game.view);
+    game.state.maps[0].characters[0].scripts[0].compileFault = CompileFault{5, u"Invalid procedure call or argument"};
+    const std::string pending = describeGameState(game.data, game.state, game.view);
+    EXPECT_NE(pending.find("compileFault=5"), std::string::npos);
+    game.state.maps[0].characters[0].scripts[0].compileFault.reset();
+    EXPECT_EQ(describeGameState(game.data, game.state, game.view), before);
+}
+
 }  // namespace
 }  // namespace yeb::test
