@@ -30,10 +30,20 @@ case "$kind" in
 esac
 build="$root/build/$kind"
 mkdir -p "$build"
-echo "build: configuring $build"
-if ! cmake -S "$root" -B "$build" -G Ninja "${opts[@]}" ${options[@]+"${options[@]}"} >"$build/configure.log" 2>&1; then
-  cat "$build/configure.log" >&2
-  exit 1
+# A build folder configured with these very options is not configured again: ninja itself runs the configure step
+# again when a CMake file changes, so a second run of the game starts without the configure's quarter of a minute.
+stamp="$build/configure.options"
+wanted=$(printf '%s\n' "${opts[@]}" ${options[@]+"${options[@]}"})
+if [ -f "$build/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+  echo "build: $build is configured with these options"
+else
+  echo "build: configuring $build"
+  rm -f "$stamp"
+  if ! cmake -S "$root" -B "$build" -G Ninja "${opts[@]}" ${options[@]+"${options[@]}"} >"$build/configure.log" 2>&1; then
+    cat "$build/configure.log" >&2
+    exit 1
+  fi
+  printf '%s\n' "$wanted" >"$stamp"
 fi
 echo "build: building ${names[*]:-everything} in $build with $jobs jobs"
 cmake --build "$build" --parallel "$jobs" ${targets[@]+"${targets[@]}"}
