@@ -27,10 +27,10 @@ inline double minTime(double seconds) {
     return briefRun() ? BriefSeconds : seconds;
 }
 
-// The seconds a benchmark runs before its timed iterations. The library applies a benchmark's own warm-up only
-// together with its own minimum time, so a benchmark gives both.
+// The seconds a benchmark runs before its timed iterations; none in a brief run. The library applies a
+// benchmark's own warm-up only together with its own minimum time, so a benchmark gives both.
 inline double warmUp(double seconds) {
-    return briefRun() ? BriefSeconds : seconds;
+    return briefRun() ? 0.0 : seconds;
 }
 
 // Every side of a benchmark runs untimed for a fifth of a second first, so that no figure holds a cold first pass;
