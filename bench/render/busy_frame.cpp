@@ -166,8 +166,8 @@ struct BusyScene : FrameScene {
         countQuads();
     }
 
-    // The densities give exactly the particle counts over the map's cells, placed as a map load places them;
-    // counts the program's caps allow.
+    // The densities give exactly the wanted counts, within the program's caps, over the map's cells, placed as a
+    // map load places them.
     void addWeather(std::mt19937& random) {
         Map& map = state.maps[0];
         const auto cells = static_cast<float>(Columns * Rows);
