@@ -21,6 +21,8 @@
 #include "base/message_box.h"
 #include "base/paths.h"
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
+#include "bench/run_length.h"
 #include "data/byte_buffer.h"
 #include "game/game_information.h"
 #include "mathlib/binding/math_library.h"
@@ -32,7 +34,11 @@ namespace {
 
 constexpr std::uint32_t Seed = 2026;
 // The village is drawn from the first pass; the elder's box is open from the first pass until answered.
-constexpr std::int64_t FirstFrame = 1, SceneStart = 120, ScenePasses = 60;
+// A brief run plays fewer passes of the scene and a shorter run for the memory.
+constexpr std::int64_t FirstFrame = 1, SceneStart = 120;
+const std::int64_t ScenePasses = bench::fullOrBrief<std::int64_t>(60, 10);
+const std::int64_t EarlyPass = bench::fullOrBrief<std::int64_t>(100, 10);
+const std::int64_t LatePass = bench::fullOrBrief<std::int64_t>(1000, 100);
 constexpr double FrameMs60Hz = 1000.0 / 60.0;
 
 const std::filesystem::path& container() {
@@ -76,7 +82,7 @@ void BM_DemoStartUp(benchmark::State& state) {
     bench::timeAgainstBaseline(
         state, "start", [&] { play(folder.path(), FirstFrame); }, "load", [&] { loadGameAlone(folder.path()); });
 }
-BENCHMARK(BM_DemoStartUp)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_DemoStartUp)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(5.0));
 
 // The scene's passes are the difference between a run to the scene's end and one to its start, timed in turn.
 void BM_DemoBusiestScene(benchmark::State& state) {
@@ -97,10 +103,10 @@ void BM_DemoBusiestScene(benchmark::State& state) {
     const double passMs = std::chrono::duration<double, std::milli>(whole - start).count() / n / ScenePasses;
     state.counters["pass_ms"] = passMs;
     state.counters["of_60hz_frame"] = passMs / FrameMs60Hz;
-    state.counters["draw_calls"] =
-        static_cast<double>(ends[1].drawCalls - ends[0].drawCalls) / static_cast<double>(ScenePasses);
+    bench::proveWork(state, {{"draw_calls", static_cast<double>(ends[1].drawCalls - ends[0].drawCalls) /
+                                                static_cast<double>(ScenePasses)}});
 }
-BENCHMARK(BM_DemoBusiestScene)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_DemoBusiestScene)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(5.0));
 
 // The program's most resident memory, in MB, over a headless run of the demo to the given pass. Each run is a
 // process of its own, so that one run's memory never counts in another's.
@@ -130,11 +136,11 @@ void BM_DemoResidentMemory(benchmark::State& state) {
     test::TempFolder folder;
     double early = 0, late = 0;
     for (auto _ : state) {
-        early = peakResidentMb(folder.path(), 100);
-        late = peakResidentMb(folder.path(), 1000);
+        early = peakResidentMb(folder.path(), EarlyPass);
+        late = peakResidentMb(folder.path(), LatePass);
     }
-    state.counters["peak_mb_pass_100"] = early;
-    state.counters["peak_mb_pass_1000"] = late;
+    bench::proveWork(state, {{"peak_mb_pass_" + std::to_string(EarlyPass), early},
+                             {"peak_mb_pass_" + std::to_string(LatePass), late}});
     state.counters["growth_pct"] = (late - early) / early * 100.0;
 }
 BENCHMARK(BM_DemoResidentMemory)->Unit(benchmark::kSecond)->Iterations(1);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/proof_of_work.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/midi_font.h"
 #include "platform/audio/midi_source.h"
@@ -41,33 +42,50 @@ void mixTenSeconds(benchmark::State& state, const MusicMaker& makeMusic) {
     const SoundBytes mono = yeb::test::writeWav(22050, 1, 16, yeb::test::sineFrames(22050, 1, 300.0, 0.2, 22050 * 3));
     const SoundBytes stereo = yeb::test::writeWav(44100, 2, 16, yeb::test::sineFrames(44100, 2, 500.0, 0.2, 44100 * 3));
     std::vector<std::int16_t> out(Block * 2);
+    int started = 0;
+    int playing = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto audio = std::make_unique<AudioSystem>();
         audio->initWithoutOutput(OutputRate, 0);
         loadMidiFont(*audio, "/nonexistent");
         const std::int32_t sample = audio->sampleLoad(mono, 4, Loop);
-        for (int i = 0; i < 4; ++i) audio->channelPlay(audio->sampleGetChannel(sample, false), false);
-        for (int i = 0; i < 4; ++i) audio->channelPlay(audio->streamCreateFile(stereo, i < 2 ? Loop : 0), false);
-        audio->channelPlay(makeMusic(*audio), false);
+        std::vector<std::int32_t> channels;
+        for (int i = 0; i < 4; ++i) channels.push_back(audio->sampleGetChannel(sample, false));
+        for (int i = 0; i < 4; ++i) channels.push_back(audio->streamCreateFile(stereo, i < 2 ? Loop : 0));
+        channels.push_back(makeMusic(*audio));
+        started = 0;
+        for (const std::int32_t channel : channels) started += audio->channelPlay(channel, false) ? 1 : 0;
         state.ResumeTiming();
         for (std::size_t frames = 0; frames < Seconds * OutputRate; frames += Block) audio->render(out.data(), Block);
         benchmark::DoNotOptimize(out.data());
+        state.PauseTiming();
+        playing = 0;
+        for (const std::int32_t channel : channels) playing += audio->channelIsActive(channel) ? 1 : 0;
+        state.ResumeTiming();
     }
+    // Every channel started; the looping ones and the music still play at the end.
+    if (started != 9) state.SkipWithError("a sound or the music did not start");
+    yeb::bench::proveWork(state, {{"playing_at_end", playing}});
 }
 
 void decodeTenSeconds(benchmark::State& state, const std::function<std::unique_ptr<AudioSource>()>& open) {
+    std::size_t decoded = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<AudioSource> source = open();
         std::vector<float> out(Block * static_cast<std::size_t>(source->channels()));
         const std::size_t frames = Seconds * static_cast<std::size_t>(source->rate());
         state.ResumeTiming();
+        decoded = 0;
         for (std::size_t done = 0; done < frames; done += Block) {
-            if (source->read(out.data(), Block) < Block) source->rewind();
+            const std::size_t read = source->read(out.data(), Block);
+            decoded += read;
+            if (read < Block) source->rewind();
         }
         benchmark::DoNotOptimize(out.data());
     }
+    yeb::bench::proveWork(state, {{"frames_decoded", static_cast<double>(decoded)}});
 }
 
 void BM_MixWithOggMusic(benchmark::State& state) {

@@ -7,6 +7,8 @@
 
 #include "base/text.h"
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
+#include "bench/run_length.h"
 #include "data/resources.h"
 #include "support/container_writer.h"
 #include "support/temp_folder.h"
@@ -14,8 +16,9 @@
 namespace yeb {
 namespace {
 
-constexpr int Entries = 2000;
-constexpr size_t EntrySize = 25 * 1024;  // about 50 MB in all
+// About 50 MB in all; a brief run's container is smaller, for its compression takes most of a minute.
+const int Entries = bench::fullOrBrief(2000, 100);
+constexpr size_t EntrySize = 25 * 1024;
 
 struct LargeContainer {
     LargeContainer() {
@@ -57,10 +60,12 @@ const LargeContainer& large() {
 void BM_LoadContainer(benchmark::State& state) {
     const auto& c = large();
     ConsoleMessageBoxes boxes;
+    int loaded = 0;
     const auto load = [&] {
         Resources resources;
         if (loadResourceFile(resources, c.folder / "DATA.YRC", 50, boxes) != 0) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(resources.size());
+        loaded = resources.size();
+        benchmark::DoNotOptimize(loaded);
     };
     const auto uncompressAll = [&] {
         std::vector<test::Bytes> out(c.streams.size());
@@ -72,8 +77,9 @@ void BM_LoadContainer(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     };
     bench::timeAgainstBaseline(state, "load", load, "uncompress", uncompressAll);
+    bench::proveWork(state, {{"entries", loaded}});
 }
-BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(4);
+BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(4));
 
 Resources namedTable() {
     std::vector<ResourceEntry> entries;

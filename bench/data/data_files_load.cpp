@@ -10,6 +10,8 @@
 
 #include "base/text.h"
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
+#include "bench/run_length.h"
 #include "game/data_files.h"
 #include "mathlib/binding/math_library.h"
 #include "support/data_file_writer.h"
@@ -112,14 +114,23 @@ void copyEntries(const LargeGame& large) {
     benchmark::DoNotOptimize(copies.data());
 }
 
-// The load and the copy alternately in every iteration. With 500 bodies an iteration takes long enough that
-// few are run, so a warm-up first brings the heap and the caches to their steady state.
+// The types of every kind a load built: the proof that it read the entries rather than found none.
+double typesLoaded(const GameData& data) {
+    return static_cast<double>(data.doorTypes.size() + data.vehicleTypes.size() + data.itemTypes.size() +
+                               data.dynamicObjectTypes.size() + data.sceneryTypes.size() + data.turretTypes.size() +
+                               data.fonts.size());
+}
+
+// The load and the copy alternately in every iteration. A warm-up first brings the heap and the caches to their
+// steady state; with 500 bodies an iteration takes long enough that each repetition runs several seconds to
+// time more than a few.
 void BM_LoadDataFiles(benchmark::State& state) {
     const LargeGame& large = game(static_cast<int>(state.range(0)));
     MathLibrary math(MathLibrary::besideProgram());
     std::vector<std::u16string> messages;
     const EntryReader fromMemory = entriesFromMemory(large.resources, u"GAME.YRC");
     const DataFileLoading loading{large.resources, fromMemory, large.gameFolder.path(), colourLerpOf(math), messages};
+    double types = 0;
     yeb::bench::timeAgainstBaseline(
         state, "load",
         [&] {
@@ -127,14 +138,22 @@ void BM_LoadDataFiles(benchmark::State& state) {
             ByteBuffer gameInformation;
             loadStatistics(data, loading, 100445);
             loadDataFiles(data, loading, gameInformation, 100445);
+            types = typesLoaded(data);
             benchmark::DoNotOptimize(data.itemTypes.data());
         },
         "memcpy", [&] { copyEntries(large); });
+    if (!messages.empty()) state.SkipWithError(("the load reported: " + toUtf8(messages.front())).c_str());
     const double records = static_cast<double>(large.resources.size());
     state.counters["records/s"] = benchmark::Counter(records, benchmark::Counter::kIsIterationInvariantRate);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(large.bytes));
+    yeb::bench::proveWork(state, {{"types_loaded", types}});
 }
-BENCHMARK(BM_LoadDataFiles)->Arg(500)->Arg(8)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
+BENCHMARK(BM_LoadDataFiles)
+    ->Arg(500)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::warmUp(1.0))
+    ->MinTime(bench::minTime(5.0));
 
 }  // namespace
 }  // namespace yeb

@@ -1,6 +1,11 @@
-// The start menu's reads of a large SETTINGS.INI (its first load and a showing: every key of the player's
-// options), timed alternately with reading the file's bytes alone. The file holds its keys at the end of
-// [Render] after a padding of key lines, the worst place for them: every [Render] key looks through it.
+// The start menu's reads of SETTINGS.INI (its first load and a showing: every key of the player's options), timed
+// alternately with reading the file's bytes alone. Every size is taken from the bound a settings file may hold
+// (IniFile::MaxBytes), so that a new bound changes what is timed, never what it means:
+//   - a file as the game writes it, its keys alone;
+//   - a file at the bound, its keys at the end of [Render] after a padding of key lines, the worst place for them:
+//     every [Render] key looks through it;
+//   - a file of twice the bound, which the reads refuse before reading a byte of it (its keys keep their
+//     defaults): a damaged file of any size holds the menu no longer than a small one.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -8,27 +13,39 @@
 
 #include "app/frontend/settings.h"
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
+#include "bench/run_length.h"
+#include "data/ini_file.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
 namespace {
 
-void settingsRead(benchmark::State& state) {
+constexpr const char* Keys =
+    "Adapter=0\r\nDevice=1\r\nWidth=1024\r\nHeight=768\r\nFormat=22\r\nRefresh=60\r\nWindowed=-1\r\n"
+    "[Detail]\r\nShade=0\r\nTextInterval=20\r\n[Sound2]\r\nVolume=80\r\n[Voice]\r\nRate=2\r\n";
+
+// Writes a SETTINGS.INI of at most bytes (and at least the keys): [Render], padding lines, then the keys.
+void writeSettings(const std::filesystem::path& file, std::uint64_t bytes) {
+    std::ofstream out(file, std::ios::binary);
+    const std::string header = "[Render]\r\n", keys = Keys;
+    out << header;
+    const std::string padding = "Padding=a line a hand-edited or damaged file may hold, many times over\r\n";
+    const std::uint64_t room = bytes > header.size() + keys.size() ? bytes - header.size() - keys.size() : 0;
+    for (std::uint64_t i = 0; i < room / padding.size(); ++i) out << padding;
+    out << keys;
+}
+
+enum class Verdict { Read, Refused };
+
+void settingsRead(benchmark::State& state, std::uint64_t bytes, Verdict expected) {
     test::TempFolder folder;
-    {
-        std::ofstream out(folder / "SETTINGS.INI", std::ios::binary);
-        out << "[Render]\r\n";
-        const std::string padding = "Padding=a line a hand-edited or damaged file may hold, many times over\r\n";
-        const auto lines = static_cast<std::size_t>(state.range(0)) * 1024 * 1024 / padding.size();
-        for (std::size_t i = 0; i < lines; ++i) out << padding;
-        out << "Adapter=0\r\nDevice=1\r\nWidth=1024\r\nHeight=768\r\nFormat=22\r\nRefresh=60\r\nWindowed=-1\r\n"
-               "[Detail]\r\nShade=0\r\nTextInterval=20\r\n[Sound2]\r\nVolume=80\r\n[Voice]\r\nRate=2\r\n";
-    }
+    writeSettings(folder / "SETTINGS.INI", bytes);
     Settings settings;
     settings.gameFolder = folder.path();
     const GameConfig config;
     const ValueReport quiet = [](std::u16string_view) {};
-    std::size_t bytes = 0;
+    std::size_t fileBytes = 0;
     bench::timeAgainstBaseline(
         state, "menu_reads",
         [&] {
@@ -42,15 +59,20 @@ void settingsRead(benchmark::State& state) {
             std::string text(static_cast<std::size_t>(in.tellg()), '\0');
             in.seekg(0);
             in.read(text.data(), static_cast<std::streamsize>(text.size()));
-            bytes = text.size();
+            fileBytes = text.size();
             benchmark::DoNotOptimize(text.data());
-        });
-    if (settings.screenWidth != 1024 || settings.textInterval != 20) state.SkipWithError("the keys were not read");
-    state.counters["file_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+        },
+        "us");
+    const bool read = settings.screenWidth == 1024 && settings.textInterval == 20;
+    if (read != (expected == Verdict::Read))
+        state.SkipWithError(read ? "the file over the bound was read" : "the keys were not read");
+    bench::proveWork(state, {{"file_kb", static_cast<double>(fileBytes) / 1024.0}});
 }
 
-// 1 MB, and the 75 MB that once took 49 seconds to start the menu with.
-BENCHMARK(settingsRead)->Arg(1)->Arg(75)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(settingsRead, AsWritten, 0, Verdict::Read)->MinTime(bench::minTime(1.0));
+BENCHMARK_CAPTURE(settingsRead, AtTheBound, IniFile::MaxBytes, Verdict::Read)->MinTime(bench::minTime(2.0));
+BENCHMARK_CAPTURE(settingsRead, RefusedAtTwiceTheBound, 2 * IniFile::MaxBytes, Verdict::Refused)
+    ->MinTime(bench::minTime(2.0));
 
 }  // namespace
 }  // namespace yeb

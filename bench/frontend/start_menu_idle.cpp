@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "bench/run_length.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "support/virtual_display.h"
@@ -34,12 +35,14 @@
 namespace yeb {
 namespace {
 
-constexpr std::chrono::seconds IdleSpan{10};
+constexpr std::chrono::seconds FullIdleSpan{10};
+// A brief run only shows that the menu comes up, idles and ends.
+const std::chrono::seconds IdleSpan = bench::fullOrBrief(FullIdleSpan, std::chrono::seconds(1));
 // Start-up on a busy machine takes a few seconds; a menu not idle by then has failed.
 constexpr std::chrono::seconds StartLimit{60};
 constexpr std::chrono::milliseconds LookInterval{50};
 // The program's end after SIGTERM, past the idle span and the start.
-constexpr std::chrono::seconds RunLimit = StartLimit + IdleSpan + std::chrono::seconds(30);
+constexpr std::chrono::seconds RunLimit = StartLimit + FullIdleSpan + std::chrono::seconds(30);
 // SDL names its output thread so; the menu's load starts it.
 constexpr std::string_view OutputThreadName = "SDLAudio";
 

@@ -15,7 +15,9 @@
 
 #include "bench/offscreen_graphics.h"
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
 #include "bench/quiet_world.h"
+#include "bench/run_length.h"
 #include "game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
@@ -371,15 +373,15 @@ void interfaceFrame(benchmark::State& state) {
         },
         "us");
     state.counters["allocations_per_frame"] = static_cast<double>(perFrame);
-    state.counters["calls"] = static_cast<double>(s.calls.size());
-    state.counters["primitives"] = static_cast<double>(primitives);
+    bench::proveWork(state,
+                     {{"calls", static_cast<double>(s.calls.size())}, {"primitives", static_cast<double>(primitives)}});
 }
 
-BENCHMARK(interfaceFrame<&Scene::messageBox>)->Name("MessageBoxWithChoicesAndPortrait")->MinTime(2.0);
-BENCHMARK(interfaceFrame<&Scene::mainMenu>)->Name("MainMenu")->MinTime(2.0);
-BENCHMARK(interfaceFrame<&Scene::itemList>)->Name("ItemListSixtyEntries")->MinTime(2.0);
-BENCHMARK(interfaceFrame<&Scene::partyPanel>)->Name("MainMenuWithFourMemberPanel")->MinTime(2.0);
-BENCHMARK(interfaceFrame<&Scene::buyList>)->Name("ShopBuyListSixtyEntries")->MinTime(2.0);
+BENCHMARK(interfaceFrame<&Scene::messageBox>)->Name("MessageBoxWithChoicesAndPortrait")->MinTime(bench::minTime(2.0));
+BENCHMARK(interfaceFrame<&Scene::mainMenu>)->Name("MainMenu")->MinTime(bench::minTime(2.0));
+BENCHMARK(interfaceFrame<&Scene::itemList>)->Name("ItemListSixtyEntries")->MinTime(bench::minTime(2.0));
+BENCHMARK(interfaceFrame<&Scene::partyPanel>)->Name("MainMenuWithFourMemberPanel")->MinTime(bench::minTime(2.0));
+BENCHMARK(interfaceFrame<&Scene::buyList>)->Name("ShopBuyListSixtyEntries")->MinTime(bench::minTime(2.0));
 
 }  // namespace
 }  // namespace yeb

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
 #include "mathlib/math_yeb.h"
 #include "mathlib/test_grid.h"
 #include "support/reference_path_finder.h"
@@ -260,7 +261,7 @@ void BM_FindPath(benchmark::State& state, Request request) {
     yeb::bench::timeAgainstBaseline(
         state, "library", [&] { benchmark::DoNotOptimize(libraryPath(request)); }, "textbook",
         [&] { benchmark::DoNotOptimize(textbookPath(request, memory)); }, "us");
-    state.counters["moves"] = static_cast<double>(expected.size());
+    yeb::bench::proveWork(state, {{"moves", static_cast<double>(expected.size())}});
 }
 
 BENCHMARK_CAPTURE(BM_FindPath, open, openGrid())->Unit(benchmark::kMicrosecond);

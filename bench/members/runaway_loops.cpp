@@ -13,6 +13,8 @@
 
 #include "bench/engine_game.h"
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
+#include "bench/run_length.h"
 #include "world/lighting.h"
 
 namespace yeb {
@@ -101,7 +103,7 @@ void BM_RunawayLoopAgainstLines(benchmark::State& state) {
     RunawayGame game(static_cast<Loop>(state.range(0)));
     const std::int64_t before = game.state.workDone;
     bool stopped = game.runUntilStopped(1) && game.lastReportSays(WorkBudgetMessage);
-    state.counters["work_units"] = static_cast<double>(game.state.workDone - before);
+    bench::proveWork(state, {{"work_units", static_cast<double>(game.state.workDone - before)}});
     stopped = stopped && game.runUntilStopped(2) && game.lastReportSays(LineBudgetMessage);
     bench::timeAgainstBaseline(
         state, "loop", [&] { stopped = game.runUntilStopped(1) && stopped; }, "lines",
@@ -113,7 +115,8 @@ BENCHMARK(BM_RunawayLoopAgainstLines)
     ->Arg(PathLoop)
     ->Arg(RelightLoop)
     ->Arg(TeamLoop)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(3.0));
 
 }  // namespace
 }  // namespace yeb

@@ -1,16 +1,22 @@
 // One busy frame of the bench map: 200 characters of eight pieces, each wearing an item and holding a gun,
 // 100 dynamic objects, 50 doors, 30 vehicles with spinning rotors, 200 items lying about, every shadow,
-// 200 clouds and 400 rain drops, and a hud of ten fields (texts, icon rows, gauges and a look meter).
-// Reports the OpenGL draw calls against the quads the layers submit, and the frame time against the frame's
-// own recorded triangles handed over as one vertex array with one texture in one draw call.
+// 200 clouds and 400 rain drops (or as many as the program's caps let the map hold, if fewer), and a hud of ten
+// fields (texts, icon rows, gauges and a look meter). Reports the OpenGL draw calls against the quads the layers
+// submit, and the frame time against the frame's own recorded triangles handed over as one vertex array with one
+// texture in one draw call.
+#include <algorithm>
+
 #include "base/quaternion.h"
+#include "bench/run_length.h"
 #include "frame_scene.h"
 #include "render/objects/weather.h"
+#include "weather_caps.h"
 
 namespace yeb::bench {
 namespace {
 
-constexpr int Characters = 200, Objects = 100, Doors = 50, Vehicles = 30, Items = 200, Clouds = 200, Drops = 400;
+constexpr int Characters = 200, Objects = 100, Doors = 50, Vehicles = 30, Items = 200;
+constexpr WeatherCounts WantedWeather{.clouds = 200, .drops = 400};
 constexpr std::array PieceSlots{BodyPiece,  FacePiece,  HairPiece, ShoesPiece,
                                 PantsPiece, ShirtPiece, ArmsPiece, SleevesPiece};
 
@@ -160,25 +166,28 @@ struct BusyScene : FrameScene {
         countQuads();
     }
 
-    // The densities give exactly the particle counts over the map's cells, placed as a map load places them.
+    // The densities give exactly the wanted counts, within the program's caps, over the map's cells, placed as a
+    // map load places them.
     void addWeather(std::mt19937& random) {
         Map& map = state.maps[0];
         const auto cells = static_cast<float>(Columns * Rows);
         map.cloudLooks = {addLook(0xFFE0E0F0u, 128, 64), addLook(0xFFC0C0D0u, 96, 48), NoRecord};
-        map.cloudDensity = static_cast<float>(Clouds) / cells;
+        map.rainLook = addLook(0xFFA0B0FFu, 4, 16);
+        const WeatherCounts caps = weatherCaps(map, data.dynamicObjectTypes);
+        asked = {std::min(WantedWeather.clouds, caps.clouds), std::min(WantedWeather.drops, caps.drops)};
+        map.cloudDensity = static_cast<float>(asked.clouds) / cells;
         map.cloudSpeedMin = 0.01f;
         map.cloudSpeedMax = 0.03f;
         map.cloudAlphaMin = 60;
         map.cloudAlphaMax = 160;
-        map.rainLook = addLook(0xFFA0B0FFu, 4, 16);
-        map.rainDensity = static_cast<float>(Drops) / cells;
+        map.rainDensity = static_cast<float>(asked.drops) / cells;
         map.rainSpeedMin = 0.4f;
         map.rainSpeedMax = 0.6f;
         map.rainAlphaMin = 100;
         map.rainAlphaMax = 200;
         std::uniform_real_distribution<float> uniform(0.0f, 0.99999f);
         placeWeather(map, data.dynamicObjectTypes, [&] { return uniform(random); });
-        if (map.cloudParticlesUpper + 1 != Clouds || map.rainParticlesUpper + 1 != Drops) std::abort();
+        placed = {map.cloudParticlesUpper + 1, map.rainParticlesUpper + 1};
     }
 
     // The hud: an interface map over the world of ten fields of every kind, as a game's screen shows them.
@@ -237,17 +246,24 @@ struct BusyScene : FrameScene {
         meter.value = number(6.0);
         meter.maximum = number(10.0);
     }
+
+    WeatherCounts asked, placed;
 };
 
-FrameScene& scene() {
+BusyScene& scene() {
     static BusyScene instance;
     return instance;
 }
 
 void BM_BusyFrame(benchmark::State& state) {
-    timeFrames(state, scene());
+    BusyScene& busy = scene();
+    if (busy.placed.clouds != busy.asked.clouds || busy.placed.drops != busy.asked.drops) {
+        state.SkipWithError("the weather placed other counts than its densities ask for");
+        return;
+    }
+    timeFrames(state, busy, {{"clouds", busy.placed.clouds}, {"drops", busy.placed.drops}});
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(minTime(3.0));
 
 }  // namespace
 }  // namespace yeb::bench

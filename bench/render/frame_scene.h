@@ -19,6 +19,7 @@
 
 #include "base/quaternion.h"
 #include "bench/offscreen_graphics.h"
+#include "bench/proof_of_work.h"
 #include "platform/vertex_batch.h"
 #include "render/device/graphics.h"
 #include "render/device/standing_states.h"
@@ -227,8 +228,9 @@ struct FrameScene {
     std::vector<ScreenVertex> list;
 };
 
-// Times the frame against the baseline in turn, and counts the draw calls against the quads submitted.
-inline void timeFrames(benchmark::State& state, FrameScene& s) {
+// Times the frame against the baseline in turn, and counts the draw calls against the quads submitted; the
+// quads and the draw calls prove the frame drew, with the scene's own proofs.
+inline void timeFrames(benchmark::State& state, FrameScene& s, Proofs proofs = {}) {
     GraphicsDevice& d = *s.graphics.device;
     using Clock = std::chrono::steady_clock;
     Clock::duration layers{}, oneDraw{};
@@ -248,8 +250,9 @@ inline void timeFrames(benchmark::State& state, FrameScene& s) {
     const double n = static_cast<double>(state.iterations());
     const double layersMs = std::chrono::duration<double, std::milli>(layers).count() / n;
     const double oneDrawMs = std::chrono::duration<double, std::milli>(oneDraw).count() / n;
-    state.counters["quads"] = static_cast<double>(quads) / n;
-    state.counters["draw_calls"] = static_cast<double>(calls) / n;
+    proofs.emplace_back("quads", static_cast<double>(quads) / n);
+    proofs.emplace_back("draw_calls", static_cast<double>(calls) / n);
+    proveWork(state, proofs);
     state.counters["quads_per_call"] = static_cast<double>(quads) / static_cast<double>(calls);
     state.counters["layers_ms"] = layersMs;
     state.counters["one_draw_ms"] = oneDrawMs;

@@ -9,6 +9,7 @@
 
 #include "bench/offscreen_graphics.h"
 #include "bench/paired_timing.h"
+#include "bench/run_length.h"
 #include "render/device/graphics.h"
 #include "render/primitives/quads.h"
 
@@ -97,7 +98,7 @@ void BM_SpriteFrame(benchmark::State& state) {
         state, "primitives", [&] { benchmark::DoNotOptimize(drawThroughPrimitives(s, textures)); }, "one_draw",
         [&] { benchmark::DoNotOptimize(drawAsOneArray(s)); });
 }
-BENCHMARK(BM_SpriteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SpriteFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 }  // namespace
 }  // namespace yeb

@@ -3,6 +3,7 @@
 // constant number of passes however deep the water is.
 #include <benchmark/benchmark.h>
 
+#include "bench/proof_of_work.h"
 #include "render/map/tile_masks.h"
 
 namespace yeb {
@@ -37,7 +38,7 @@ void BM_BuildTileMasks(benchmark::State& state) {
         buildTileMasks(lake.maps, 0, lake.tilesets);
         benchmark::DoNotOptimize(lake.maps[0].cornerHeights.cells.data());
     }
-    state.counters["deepest"] = lake.maps[0].collisionGrid.at(Size / 2, Size / 2);
+    bench::proveWork(state, {{"deepest", lake.maps[0].collisionGrid.at(Size / 2, Size / 2)}});
 }
 BENCHMARK(BM_BuildTileMasks)->Unit(benchmark::kMillisecond);
 

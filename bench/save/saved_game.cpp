@@ -15,6 +15,8 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
+#include "bench/run_length.h"
 #include "data/byte_buffer.h"
 #include "game/game_information.h"
 #include "save/file_seam.h"
@@ -152,7 +154,7 @@ void BM_SaveAgainstCompress(benchmark::State& bench) {
         game.state.saveCount = count;
     };
     const auto compress = [&] { benchmark::DoNotOptimize(zlibCompress(raw)); };
-    // A few iterations are timed: each side runs once first, so that none of them is a cold first pass.
+    // Each side runs once first, so that none of the timed iterations is a cold first pass.
     save();
     compress();
     bench::timeAgainstBaseline(bench, "save", save, "compress2", compress);
@@ -262,13 +264,13 @@ void BM_DemoSaveAndItsCheck(benchmark::State& bench) {
     save();
     check();
     bench::timeAgainstBaseline(bench, "save", save, "check", check);
-    bench.counters["file_KB"] = static_cast<double>(file.size()) / 1e3;
+    bench::proveWork(bench, {{"file_KB", static_cast<double>(file.size()) / 1e3}});
 }
 
-BENCHMARK(BM_SaveAgainstCompress)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LoadAgainstUncompress)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_SavedGameParts)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DemoSaveAndItsCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveAgainstCompress)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
+BENCHMARK(BM_LoadAgainstUncompress)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
+BENCHMARK(BM_SavedGameParts)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
+BENCHMARK(BM_DemoSaveAndItsCheck)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 
 }  // namespace
 }  // namespace yeb

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "base/variant_ops.h"
 #include "bench/paired_timing.h"
+#include "bench/run_length.h"
 #include "script/compiler.h"
 #include "script/evaluator.h"
 
@@ -48,13 +49,11 @@ void BM_EvaluateLine(benchmark::State& state, const char* source) {
         benchmark::DoNotOptimize(evaluateLine(line, LineMode::value, none, members, budget));
     }
 }
-// Every side runs untimed first, so that no side's figure holds a cold first pass.
-constexpr double WarmUp = 0.2;
 
-BENCHMARK_CAPTURE(BM_EvaluateLine, Arithmetic, ArithmeticLine)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, ComparisonLine)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_EvaluateLine, Join, JoinLine)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_EvaluateLine, MemberRead, MemberReadLine)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Arithmetic, ArithmeticLine)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Comparison, ComparisonLine)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_EvaluateLine, Join, JoinLine)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_EvaluateLine, MemberRead, MemberReadLine)->Apply(bench::warmedUp);
 
 // Each line against its direct operations, timed alternately (see paired_timing.h), a thousand of each per
 // side: once with every name sent to the members, once through a run's slots as a script's line runs.
@@ -114,22 +113,22 @@ void memberRead() {
 void BM_Direct(benchmark::State& state, void (*direct)()) {
     for (auto _ : state) direct();
 }
-BENCHMARK_CAPTURE(BM_Direct, Arithmetic, arithmetic)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_Direct, Comparison, comparison)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_Direct, Join, join)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_Direct, MemberRead, memberRead)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_Direct, Arithmetic, arithmetic)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_Direct, Comparison, comparison)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_Direct, Join, join)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_Direct, MemberRead, memberRead)->Apply(bench::warmedUp);
 
 void BM_PairedLine(benchmark::State& state, const char* source, bool inRun, void (*direct)()) {
     evaluateAgainstDirect(state, source, inRun, direct);
 }
-BENCHMARK_CAPTURE(BM_PairedLine, Arithmetic, ArithmeticLine, false, arithmetic)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_PairedLine, Comparison, ComparisonLine, false, comparison)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_PairedLine, Join, JoinLine, false, join)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_PairedLine, MemberRead, MemberReadLine, false, memberRead)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_PairedLine, ArithmeticInRun, ArithmeticLine, true, arithmetic)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_PairedLine, ComparisonInRun, ComparisonLine, true, comparison)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_PairedLine, JoinInRun, JoinLine, true, join)->MinWarmUpTime(WarmUp);
-BENCHMARK_CAPTURE(BM_PairedLine, MemberReadInRun, MemberReadLine, true, memberRead)->MinWarmUpTime(WarmUp);
+BENCHMARK_CAPTURE(BM_PairedLine, Arithmetic, ArithmeticLine, false, arithmetic)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_PairedLine, Comparison, ComparisonLine, false, comparison)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_PairedLine, Join, JoinLine, false, join)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_PairedLine, MemberRead, MemberReadLine, false, memberRead)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_PairedLine, ArithmeticInRun, ArithmeticLine, true, arithmetic)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_PairedLine, ComparisonInRun, ComparisonLine, true, comparison)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_PairedLine, JoinInRun, JoinLine, true, join)->Apply(bench::warmedUp);
+BENCHMARK_CAPTURE(BM_PairedLine, MemberReadInRun, MemberReadLine, true, memberRead)->Apply(bench::warmedUp);
 
 }  // namespace
 }  // namespace yeb

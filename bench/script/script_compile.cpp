@@ -8,6 +8,8 @@
 #include "base/memory_limit.h"
 #include "base/text.h"
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
+#include "bench/run_length.h"
 #include "script/compiler.h"
 
 namespace yeb {
@@ -67,10 +69,13 @@ void BM_CompileScript(benchmark::State& state) {
             benchmark::DoNotOptimize(copy.data());
             benchmark::ClobberMemory();
         });
-    state.counters["lines_per_s"] = static_cast<double>(lines) / (state.counters["compile_ms"] / 1e3);
+    bench::proveWork(state, {{"lines_per_s", static_cast<double>(lines) / (state.counters["compile_ms"] / 1e3)}});
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines));
 }
-BENCHMARK(BM_CompileScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_CompileScript)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::warmUp(0.5))
+    ->MinTime(bench::minTime(0.5));
 
 // The copy alone, back to back, where the source stays in the caches between rounds.
 void BM_CopySource(benchmark::State& state) {

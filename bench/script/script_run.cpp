@@ -16,6 +16,7 @@
 #include "bench/engine_game.h"
 #include "bench/paired_timing.h"
 #include "bench/quiet_shell.h"
+#include "bench/run_length.h"
 #include "script/compiler.h"
 #include "script/run_budget.h"
 
@@ -25,8 +26,6 @@ namespace {
 constexpr std::int32_t LoopRounds = 333'334;  // three lines a round
 constexpr std::int64_t LoopLines = 3LL * LoopRounds;
 constexpr int WaitingScripts = 1000;
-// Every side runs untimed first, so that no side's figure holds a cold first pass.
-constexpr double WarmUp = 0.2;
 
 using Game = EngineGame;
 
@@ -40,7 +39,7 @@ void BM_LoopScript(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoopScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_LoopScript)->Unit(benchmark::kMillisecond)->Apply(bench::warmedUp);
 
 // The baseline: the loop's additions and comparisons on dynamic values, with nothing of the interpreter.
 void loopVariants() {
@@ -59,7 +58,7 @@ void BM_LoopVariants(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(LoopLines) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoopVariants)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_LoopVariants)->Unit(benchmark::kMillisecond)->Apply(bench::warmedUp);
 
 // The shell's services with runs going to the game's engine, as the program's shell sends them.
 class EngineShell final : public ShellServices {
@@ -112,7 +111,7 @@ void BM_ResumeWaitingScripts(benchmark::State& state) {
     for (auto _ : state) game.frame();
     if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
-BENCHMARK(BM_ResumeWaitingScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_ResumeWaitingScripts)->Unit(benchmark::kMillisecond)->Apply(bench::warmedUp);
 
 // The same scripts holding four local variables each, which every resumption carries into its run.
 void BM_ResumeWaitingScriptsWithLocals(benchmark::State& state) {
@@ -120,7 +119,7 @@ void BM_ResumeWaitingScriptsWithLocals(benchmark::State& state) {
     for (auto _ : state) game.frame();
     if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
-BENCHMARK(BM_ResumeWaitingScriptsWithLocals)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_ResumeWaitingScriptsWithLocals)->Unit(benchmark::kMillisecond)->Apply(bench::warmedUp);
 
 // The baseline: the same Pause lines evaluated through the same member library, with no runs around them.
 void BM_EvaluatePauseLines(benchmark::State& state) {
@@ -135,7 +134,7 @@ void BM_EvaluatePauseLines(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_EvaluatePauseLines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_EvaluatePauseLines)->Unit(benchmark::kMillisecond)->Apply(bench::warmedUp);
 
 // The two sides of each pair above, timed alternately within every iteration (see paired_timing.h): on a
 // busy machine their ratio holds where the separate figures swing.
@@ -150,7 +149,7 @@ void BM_LoopScriptAgainstVariants(benchmark::State& state) {
         },
         "variants", loopVariants);
 }
-BENCHMARK(BM_LoopScriptAgainstVariants)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_LoopScriptAgainstVariants)->Unit(benchmark::kMillisecond)->Apply(bench::warmedUp);
 
 void BM_ResumeAgainstPauseLines(benchmark::State& state) {
     WaitingGame game;
@@ -167,7 +166,7 @@ void BM_ResumeAgainstPauseLines(benchmark::State& state) {
         });
     if (!game.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
-BENCHMARK(BM_ResumeAgainstPauseLines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_ResumeAgainstPauseLines)->Unit(benchmark::kMillisecond)->Apply(bench::warmedUp);
 
 // Four LOCAL texts, each seed doubled 20 times (2^20 characters from "x", none from ""), then the Pause loop.
 std::string holdingTexts(const std::string& seed) {
@@ -185,7 +184,7 @@ void BM_ResumeHoldingLongTextsAgainstNone(benchmark::State& state) {
         state, "long_texts", [&] { holding.frame(); }, "none", [&] { plain.frame(); }, "us");
     if (!holding.stillWaiting() || !plain.stillWaiting()) state.SkipWithError("the scripts stopped waiting");
 }
-BENCHMARK(BM_ResumeHoldingLongTextsAgainstNone)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_ResumeHoldingLongTextsAgainstNone)->Apply(bench::warmedUp);
 
 constexpr std::size_t LongText = std::size_t{1} << 22;
 // A join is charged for the text it reads and the text it makes; the join whose charge passes the budget is made.
@@ -214,7 +213,7 @@ void BM_JoinLongTextUntilStoppedAgainstJoins(benchmark::State& state) {
         "joins", [&] { joinLongText(text); });
     if (!stopped) state.SkipWithError("the budget did not stop the script");
 }
-BENCHMARK(BM_JoinLongTextUntilStoppedAgainstJoins)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_JoinLongTextUntilStoppedAgainstJoins)->Unit(benchmark::kMillisecond)->Apply(bench::warmedUp);
 
 }  // namespace
 }  // namespace yeb

@@ -6,6 +6,7 @@
 
 #include "base/memory_limit.h"
 #include "bench/paired_timing.h"
+#include "bench/run_length.h"
 #include "script/compiler.h"
 #include "script/script_storage.h"
 
@@ -77,7 +78,10 @@ void BM_ReadScripts(benchmark::State& state) {
         });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.bytes.size()));
 }
-BENCHMARK(BM_ReadScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
+BENCHMARK(BM_ReadScripts)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::warmUp(1.0))
+    ->MinTime(bench::minTime(2.0));
 
 // Writing into a buffer that already has room, as the memcpy baseline does; how a buffer grows is the
 // buffer's own cost.
@@ -96,7 +100,10 @@ void BM_WriteScripts(benchmark::State& state) {
         "memcpy", [&] { copyBytes(data.bytes, copy); });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.bytes.size()));
 }
-BENCHMARK(BM_WriteScripts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
+BENCHMARK(BM_WriteScripts)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::warmUp(1.0))
+    ->MinTime(bench::minTime(2.0));
 
 // The copy alone, back to back: its bytes stay in the caches between rounds, which the paired copy's do not
 // after 15 MB of records were read, so this is the faster of the two baselines.

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "bench/paired_timing.h"
+#include "bench/proof_of_work.h"
 #include "bench/quiet_world.h"
 #include "bench/world/crowded_map.h"
 #include "world/map_moves.h"
@@ -51,8 +52,9 @@ void BM_MapMoveRoundTripAgainstCopies(benchmark::State& bench) {
         benchmark::DoNotOptimize(scratch);
     };
     bench::timeAgainstBaseline(bench, "roundTrip", roundTrip, "twoCopies", copies, "us");
-    bench.counters["slots"] =
-        static_cast<double>(maps.state.maps[0].characters.size() + maps.state.maps[1].characters.size());
+    bench::proveWork(
+        bench,
+        {{"slots", static_cast<double>(maps.state.maps[0].characters.size() + maps.state.maps[1].characters.size())}});
 }
 BENCHMARK(BM_MapMoveRoundTripAgainstCopies)->Arg(100)->Arg(1000)->Arg(10000);
 

@@ -9,15 +9,16 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench/proof_of_work.h"
 #include "bench/render/frame_scene.h"
+#include "bench/render/weather_caps.h"
+#include "bench/run_length.h"
 #include "render/objects/weather.h"
 #include "world/update/weather_items_spawns.h"
 #include "world/world_services.h"
 
 namespace yeb::bench {
 namespace {
-
-constexpr float HugeDensity = 1e30f;
 
 struct WeatherScene : FrameScene {
     explicit WeatherScene(std::int32_t cells) {
@@ -75,8 +76,7 @@ void BM_WeatherFrameAtTheCaps(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     const double weatherMs = std::chrono::duration<double, std::milli>(weather).count() / n;
     const double mapMs = std::chrono::duration<double, std::milli>(map).count() / n;
-    state.counters["clouds"] = sky.cloudParticlesUpper + 1;
-    state.counters["drops"] = sky.rainParticlesUpper + 1;
+    proveWork(state, {{"clouds", sky.cloudParticlesUpper + 1}, {"drops", sky.rainParticlesUpper + 1}});
     state.counters["weather_ms"] = weatherMs;
     state.counters["map_ms"] = mapMs;
     state.counters["ratio"] = weatherMs / mapMs;
@@ -86,7 +86,8 @@ BENCHMARK(BM_WeatherFrameAtTheCaps)
     ->Arg(40)
     ->Arg(256)
     ->Arg(1024)
-    ->MinWarmUpTime(1.0)
+    ->MinWarmUpTime(warmUp(1.0))
+    ->MinTime(minTime(5.0))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -86,7 +86,8 @@ void BM_StrikeAreaAgainstPlainScan(benchmark::State& bench) {
             benchmark::DoNotOptimize(field.plainScanHits(rect, angle));
         },
         "us");
-    bench.counters["struck"] = static_cast<double>(struck);
+    // The misses were chosen by the plain scan: a strike that hits one measures another path than a miss's.
+    if (struck != 0) bench.SkipWithError("a strike of a rectangle that touches nothing struck something");
 }
 
 BENCHMARK(BM_StrikeAreaAgainstPlainScan);

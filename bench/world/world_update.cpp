@@ -28,6 +28,7 @@
 #include "app/shell/world_update.h"
 #include "bench/quiet_shell.h"
 #include "bench/quiet_world.h"
+#include "bench/run_length.h"
 #include "game/item_type_file.h"
 #include "world/character_steps.h"
 #include "world/command_word.h"
@@ -43,7 +44,7 @@ constexpr int WarmFrames = 100;
 constexpr int TimedFrames = 600;
 
 // YEB_WORLD_FRAMES=warm,timed shortens the run for a profiler, whose slowdown makes the full one take an hour
-// at the largest density.
+// at the largest density; a brief run plays a turn of frames of each world.
 std::pair<int, int> frameCounts() {
     const char* text = std::getenv("YEB_WORLD_FRAMES");
     int warm = WarmFrames;
@@ -51,7 +52,7 @@ std::pair<int, int> frameCounts() {
     if (text != nullptr && std::sscanf(text, "%d,%d", &warm, &timed) == 2 && warm >= 0 && timed > 0) {
         return {warm, timed};
     }
-    return {WarmFrames, TimedFrames};
+    return bench::fullOrBrief(std::pair{WarmFrames, TimedFrames}, std::pair{1, 10});
 }
 constexpr int Shots = 50;
 constexpr int Vehicles = 20;
