@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ std::optional<std::string> fieldOf(const std::string& state, const Case& c) {
 const std::string NaN = "Math.Cos(Math.Round(1E+300, 22))";
 const std::string Infinity = "Math.Round(1E+300, 22)";
 
+// The entries of the map's list of shots and effects in the digest.
+int projectilesOn(const std::string& state, const std::string& map) {
+    int count = 0;
+    std::istringstream lines(state);
+    for (std::string line; std::getline(lines, line);) count += line.starts_with(map + ".projectile[") ? 1 : 0;
+    return count;
+}
+
 TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
     const std::string effect = "Map(\"woods\").PlayEffect(\"Sling stone\", 300, 300, 0, 1, 1, 1, ";
     const Case cases[] = {
@@ -109,6 +118,19 @@ TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
         EXPECT_NE(played.errorLog.find("Overflow"), std::string::npos) << "the script was not told:\n"
                                                                        << played.errorLog;
     }
+}
+
+// An effect faster than anything the world could stop in a frame flies until it leaves the world's range, and
+// is dropped there: play goes on.
+TEST(DemoQuantities, AnEffectThatLeavesTheWorldIsDropped) {
+    const std::vector<std::int64_t> passes{2, 300};
+    const DemoRun run =
+        playWithLine(InTheWoods,
+                     "Map(\"woods\").PlayEffect(\"Sling stone\", 300, 300, 0, 1, 1, 1, 1000000, 0, 0, \"yes\")", passes)
+            .run;
+    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+    EXPECT_EQ(projectilesOn(run.snapshots[0].state, "map[0]"), 1);
+    EXPECT_EQ(projectilesOn(run.snapshots[1].state, "map[0]"), 0);
 }
 
 // Every numeric input the program's member tables declare, tried from a line of the new game's script with
