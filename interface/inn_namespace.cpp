@@ -40,9 +40,14 @@ void show(const InterfaceContext& context, MemberCall& call) {
     call.finish(untilScreensClose());
 }
 
+constexpr NumericInput InnInputs[] = {
+    {u"Show", 1, Quantity::Money},
+};
+
 }  // namespace
 
 void registerInnNamespace(ScriptEngine& engine, const InterfaceContext& context) {
+    engine.members().declareInputs(u"Inn", InnInputs);
     engine.members().addNamespace(u"Inn", [&context](MemberCall& call) {
         const std::u16string_view word = call.part(1);
         if (word == u"Show") {

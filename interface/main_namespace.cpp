@@ -68,12 +68,17 @@ void setPrimaryMember(const InterfaceContext& context, const Variant& value) {
     setPartyLeader(context.world, state.localPlayer, n);
 }
 
+constexpr NumericInput MainInputs[] = {
+    {u"Money", AssignedValue, Quantity::Money},
+};
+
 }  // namespace
 
 void registerMainNamespace(ScriptEngine& engine, const InterfaceContext& context) {
     const ScriptContext& script = engine.context();
     const ObjectNames names{script.data, script.state, script.runtime, script.maps};
     MemberLibrary& members = engine.members();
+    members.declareInputs(u"Main", MainInputs);
     members.addNamespace(u"Main", [&context, names, &members](MemberCall& call) {
         const std::u16string_view word = call.part(1);
         GameState& state = context.state();

@@ -99,11 +99,17 @@ const ListItem* selectedChoice(const InterfaceWindow& box) {
     return &box.items[static_cast<std::size_t>(box.selectedItem)];
 }
 
+constexpr NumericInput MsgBoxInputs[] = {
+    {u"Show2", 3, Quantity::Coordinate}, {u"Show2", 4, Quantity::Coordinate}, {u"Show2", 5, Quantity::Size},
+    {u"Show2", 6, Quantity::Count},      {u"Show2", 11, Quantity::Count},
+};
+
 }  // namespace
 
 void registerMsgBoxNamespace(ScriptEngine& engine, const InterfaceContext& context) {
     const ScriptContext& script = engine.context();
     const ObjectNames names{script.data, script.state, script.runtime, script.maps};
+    engine.members().declareInputs(u"MsgBox", MsgBoxInputs);
     engine.members().addNamespace(u"MsgBox", [&context, names](MemberCall& call) {
         const std::u16string_view word = call.part(1);
         InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);

@@ -196,12 +196,26 @@ struct ScreenMembers {
     }
 };
 
+constexpr NumericInput ScreenInputs[] = {
+    {u"Angle", AssignedValue, Quantity::Angle},
+    {u"Distance", AssignedValue, Quantity::Size},
+    {u"X", AssignedValue, Quantity::Coordinate},
+    {u"Y", AssignedValue, Quantity::Coordinate},
+    {u"Hide", 2, Quantity::Time},
+    {u"Show", 1, Quantity::Time},
+    {u"Pan", 1, Quantity::Coordinate},
+    {u"Pan", 2, Quantity::Coordinate},
+    {u"Pan", 3, Quantity::Time},
+    {u"PanReturn", 0, Quantity::Time},
+};
+
 }  // namespace
 
 void registerScreenNamespace(ScriptEngine& engine, View& view) {
     const ScriptContext& script = engine.context();
     const ScreenMembers members{script, ObjectNames{script.data, script.state, script.runtime, script.maps}, view};
     engine.members().addNamespace(u"Screen", [members](MemberCall& call) { members.run(call); });
+    engine.members().declareInputs(u"Screen", ScreenInputs);
 }
 
 }  // namespace yeb

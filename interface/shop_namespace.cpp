@@ -122,11 +122,17 @@ void show(const InterfaceContext& context, const ObjectNames& names, MemberCall&
     call.finish(untilScreensClose());
 }
 
+constexpr NumericInput ShopInputs[] = {
+    {u"Show2", 11, Quantity::Amount},
+    {u"Show2", 12, Quantity::Amount},
+};
+
 }  // namespace
 
 void registerShopNamespace(ScriptEngine& engine, const InterfaceContext& context) {
     const ScriptContext& script = engine.context();
     const ObjectNames names{script.data, script.state, script.runtime, script.maps};
+    engine.members().declareInputs(u"Shop", ShopInputs);
     engine.members().addNamespace(u"Shop", [&context, names](MemberCall& call) {
         const std::u16string_view word = call.part(1);
         if (word == u"Show" || word == u"Show2") {

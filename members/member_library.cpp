@@ -130,6 +130,17 @@ Variant readField(const BoundField& bound) {
 
 }  // namespace
 
+void checkInputs(std::span<const NumericInput> inputs, std::span<const ScriptValue> arguments, bool assign,
+                 const Variant& value) {
+    for (const NumericInput& input : inputs) {
+        if (input.input == AssignedValue) {
+            if (assign) checkQuantity(input.kind, value);
+        } else if (static_cast<std::size_t>(input.input) < arguments.size()) {
+            checkQuantity(input.kind, arguments[static_cast<std::size_t>(input.input)].value);
+        }
+    }
+}
+
 bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
                        std::span<const ScriptValue> arguments) {
     return record.property == property && sameObject(record.object, object) &&
@@ -170,7 +181,10 @@ const void* MemberLibrary::findMember(ScriptValueKind kind, std::u16string_view 
     std::pair<std::size_t, std::u16string> key{index, std::u16string(parts.front())};
     auto found = foundMembers_.find(key);
     if (found == foundMembers_.end()) {
-        found = foundMembers_.emplace(std::move(key), memberFinders_[index](parts.front())).first;
+        FoundMember member = memberFinders_[index](parts.front());
+        const auto inputs = objectInputs_[index].find(parts.front());
+        if (inputs != objectInputs_[index].end()) member.inputs = &inputs->second;
+        found = foundMembers_.emplace(std::move(key), std::move(member)).first;
     }
     return found->second.handler ? &found->second : nullptr;
 }
@@ -183,6 +197,7 @@ ScriptValue MemberLibrary::invokeFoundMember(const void* found, std::u16string_v
     const FoundMember& member = *static_cast<const FoundMember*>(found);
     // One result, made where the caller takes it, whichever way serves the call.
     ScriptValue result;
+    if (assign && member.inputs != nullptr) checkInputs(*member.inputs, {}, assign, value);
     if (member.direct.serve != nullptr &&
         (!assign || (!runtime_.applyingLerp && runtime_.lerpDuration == 0 && runtime_.lerpRecords.empty())) &&
         member.direct.serve(member.direct.context, object, assign, value, result)) {
@@ -207,6 +222,61 @@ void MemberLibrary::addNamespace(std::u16string word, MemberHandler handler, Glo
     namespaces_[std::move(word)] = {std::move(handler), std::move(read), std::move(prepare)};
 }
 
+namespace {
+
+void declareInto(std::unordered_map<std::u16string, std::vector<NumericInput>, ShortTextHash, std::equal_to<>>& table,
+                 std::span<const NumericInput> inputs) {
+    for (const NumericInput& input : inputs) table[std::u16string(input.word)].push_back(input);
+}
+
+}  // namespace
+
+void MemberLibrary::declareInputs(ScriptValueKind kind, std::span<const NumericInput> inputs) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= objectInputs_.size()) raise(err::Subscript);
+    declareInto(objectInputs_[index], inputs);
+}
+
+void MemberLibrary::declareInputs(std::u16string_view word, std::span<const NumericInput> inputs) {
+    declareInto(namespaceInputs_[std::u16string(word)], inputs);
+}
+
+std::vector<MemberLibrary::DeclaredInputs> MemberLibrary::declaredInputs() const {
+    std::vector<DeclaredInputs> all;
+    for (std::size_t kind = 0; kind < objectInputs_.size(); ++kind) {
+        for (const auto& [word, inputs] : objectInputs_[kind]) {
+            for (const NumericInput& input : inputs) all.push_back({static_cast<ScriptValueKind>(kind), u"", input});
+        }
+    }
+    for (const auto& [space, table] : namespaceInputs_) {
+        for (const auto& [word, inputs] : table) {
+            for (const NumericInput& input : inputs) all.push_back({ScriptValueKind::value, space, input});
+        }
+    }
+    return all;
+}
+
+// Most calls are reads of a member with no arguments, which give no input: they are not looked up.
+const std::vector<NumericInput>* MemberLibrary::inputsOf(const MemberCall& call) const {
+    if ((!call.assign && call.arguments.empty()) || call.parts.empty()) return nullptr;
+    const InputTable* table = nullptr;
+    std::u16string_view word = call.parts.front();
+    if (call.object.isObject()) {
+        const ScriptValueKind kind =
+            call.object.kind == ScriptValueKind::characterList ? ScriptValueKind::character : call.object.kind;
+        const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(kind));
+        if (index >= objectInputs_.size()) return nullptr;
+        table = &objectInputs_[index];
+    } else {
+        const auto space = namespaceInputs_.find(word);
+        if (space == namespaceInputs_.end()) return nullptr;
+        table = &space->second;
+        word = call.parts[1];  // empty for a word alone (Wait, Pause)
+    }
+    const auto found = table->find(word);
+    return found != table->end() ? &found->second : nullptr;
+}
+
 float MemberLibrary::draw() {
     return services_.randomDraw();
 }
@@ -228,6 +298,8 @@ ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue&
                     .assign = assign,
                     .value = value,
                     .result = result};
+    // Before an interpolation takes the assignment: its every step is a value between the two ends.
+    if (const std::vector<NumericInput>* inputs = inputsOf(call)) checkInputs(*inputs, call.arguments, assign, value);
     if (!(assign && interpolate(call))) dispatchCall(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
     chargeGrowth();

@@ -16,10 +16,12 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "game/game_state.h"
 #include "members/member_call.h"
+#include "members/numeric_inputs.h"
 #include "members/script_services.h"
 #include "script/evaluator.h"
 #include "script/runtime_records.h"
@@ -57,6 +59,7 @@ struct DirectMember {
 struct FoundMember {
     MemberHandler handler;
     DirectMember direct;
+    const std::vector<NumericInput>* inputs = nullptr;  // the member's declared inputs (the library's), if any
 };
 // An object table's search for a member word (the first word of a member's name): what serves it, or an
 // empty handler when only the table may serve it.
@@ -76,6 +79,18 @@ class MemberLibrary final : public MemberInvoker {
     // the word's reads made through findGlobal (see GlobalReader).
     // prepare, when given with read, serves prepareGlobal (see GlobalPreparer).
     void addNamespace(std::u16string word, MemberHandler handler, GlobalReader read = {}, GlobalPreparer prepare = {});
+    // The numeric inputs of the members of a kind's table, or of a namespace's (see NumericInput), declared
+    // with the table: every call of such a member has each of them checked before the member runs. A word
+    // that is a call by itself (Wait, Pause) declares its inputs under an empty member word.
+    void declareInputs(ScriptValueKind kind, std::span<const NumericInput> inputs);
+    void declareInputs(std::u16string_view word, std::span<const NumericInput> inputs);
+    // Every declared input, for whoever walks the tables: by object kind, then by namespace word.
+    struct DeclaredInputs {
+        ScriptValueKind kind;  // for an object table; value for a namespace
+        std::u16string space;  // for a namespace; empty for an object table
+        NumericInput input;
+    };
+    std::vector<DeclaredInputs> declaredInputs() const;
 
     ScriptValue invokeMember(std::u16string_view name, const ScriptValue& object,
                              std::span<const ScriptValue> arguments, bool assign, const Variant& value) override;
@@ -104,6 +119,11 @@ class MemberLibrary final : public MemberInvoker {
         GlobalPreparer prepare;  // may be empty
     };
     using Namespaces = std::unordered_map<std::u16string, GlobalWord, ShortTextHash, std::equal_to<>>;
+    // A table's declared inputs by member word.
+    using InputTable = std::unordered_map<std::u16string, std::vector<NumericInput>, ShortTextHash, std::equal_to<>>;
+
+    // The inputs declared for the call's member; null when it has none or the call gives none.
+    const std::vector<NumericInput>* inputsOf(const MemberCall& call) const;
 
     // Registers or cancels interpolations; true when the assignment is taken over by one.
     bool interpolate(MemberCall& call);
@@ -144,12 +164,19 @@ class MemberLibrary final : public MemberInvoker {
     // What findMember found, by kind and word (an empty handler: nothing), each kept where it was made.
     std::map<std::pair<std::size_t, std::u16string>, FoundMember, std::less<>> foundMembers_;
     Namespaces namespaces_;
+    std::array<InputTable, static_cast<std::size_t>(ScriptValueKind::field) + 1> objectInputs_;
+    std::unordered_map<std::u16string, InputTable, ShortTextHash, std::equal_to<>> namespaceInputs_;
 };
 
 // The test by which a later assignment cancels a running interpolation: the same property (exact), the same
 // object and the same arguments, arrays compared element by element.
 bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
                        std::span<const ScriptValue> arguments);
+
+// Checks each of the inputs the call gives against its kind (see checkQuantity): the value for an assignment,
+// the arguments there are. A refused input leaves nothing done.
+void checkInputs(std::span<const NumericInput> inputs, std::span<const ScriptValue> arguments, bool assign,
+                 const Variant& value);
 
 // The shared tail: assigns or reads the bound field and moves the pending value into the result.
 void finishMember(MemberCall& call);

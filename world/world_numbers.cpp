@@ -45,6 +45,11 @@ float checkedPosition(float v) {
     return v;
 }
 
+bool withinWorld(double x, double y, double z) {
+    constexpr double Farthest = FarthestPosition;
+    return std::fabs(x) <= Farthest && std::fabs(y) <= Farthest && std::fabs(z) <= Farthest;
+}
+
 std::int32_t checkedPosition(std::int32_t v) {
     constexpr auto Farthest = static_cast<std::int64_t>(FarthestPosition);
     if (v < -Farthest || v > Farthest) raise(err::Overflow);

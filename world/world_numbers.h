@@ -22,6 +22,9 @@ std::int32_t addHeld(std::int32_t value, std::int32_t by);
 inline constexpr float FarthestPosition = 1073741824.0f;
 float checkedPosition(float v);
 std::int32_t checkedPosition(std::int32_t v);
+// A point the world's motion may take a thing to: every axis within FarthestPosition (NaN is not). What its
+// motion would take beyond is stopped there (a walker, a vehicle) or dropped (a shot, an effect).
+bool withinWorld(double x, double y, double z);
 
 // The cell of a position along one axis: round(v) div 32 (the quotient truncated toward zero).
 std::int32_t cellOf(float v);

@@ -22,10 +22,15 @@ Variant channel(const Variant& value, int shift) {
     return Variant::fromLong(static_cast<std::int32_t>(bits >> shift & 0xFFu));
 }
 
+constexpr NumericInput ColorInputs[] = {
+    {u"Lerp", 2, Quantity::Amount},
+};
+
 }  // namespace
 
 void registerColorNamespace(ScriptEngine& engine) {
     MathLibrary& math = engine.context().world.math;
+    engine.members().declareInputs(u"Color", ColorInputs);
     engine.members().addNamespace(u"Color", [&math](MemberCall& call) {
         if (call.assign) return;
         const std::u16string_view word = call.part(1);

@@ -12,6 +12,13 @@ Variant text(const char16_t* word) {
     return Variant::fromString(word);
 }
 
+constexpr NumericInput WaitInputs[] = {
+    {u"", 1, Quantity::Time},
+};
+constexpr NumericInput PauseInputs[] = {
+    {u"", 0, Quantity::Time},
+};
+
 }  // namespace
 
 void registerFlowWords(ScriptEngine& engine) {
@@ -23,6 +30,8 @@ void registerFlowWords(ScriptEngine& engine) {
         call.finish(waitResult({.mode = call.argument(0), .waitMs = call.argument(1), .inputBits = call.argument(2)}));
     });
     members.addNamespace(u"Pause", [](MemberCall& call) { call.finish(waitResult({.waitMs = call.argument(0)})); });
+    members.declareInputs(u"Wait", WaitInputs);
+    members.declareInputs(u"Pause", PauseInputs);
     members.addNamespace(u"Return", [](MemberCall& call) {
         call.finish(keywordResult({text(u"RETURN"), call.argument(0)}));
     });

@@ -91,10 +91,21 @@ Variant roundTo(const Variant& value, std::int32_t decimals) {
             const double x = value.toDouble();
             if (decimals > 22) return value.type() == VarType::Single ? value : Variant::fromDouble(x);
             const double scale = std::pow(10.0, decimals);
-            const double rounded = std::nearbyint(x * scale) / scale;
+            // A value too large to scale has no digit after its point: it is its own rounding.
+            const double scaled = x * scale;
+            const double rounded = std::isfinite(scaled) ? std::nearbyint(scaled) / scale : x;
             return value.type() == VarType::Single ? Variant::fromSingle(static_cast<float>(rounded))
                                                    : Variant::fromDouble(rounded);
         }
+    }
+}
+
+// A member's result is a number as an operator's is: one that is not finite is the overflow fault.
+void checkFinite(const Variant& result) {
+    const VarType type = result.type();
+    if ((type == VarType::Single || type == VarType::Double || type == VarType::Date) &&
+        !std::isfinite(result.toDouble())) {
+        raise(err::Overflow);
     }
 }
 
@@ -132,6 +143,7 @@ void runMath(MemberCall& call, ScriptServices& services) {
     } else if (word == u"Tan") {
         call.pending = Variant::fromDouble(std::tan(call.argument(0).toDouble()));
     }
+    checkFinite(call.pending);
 }
 
 void runGeography(MemberCall& call) {
@@ -147,6 +159,7 @@ void runGeography(MemberCall& call) {
         call.pending = Variant::fromSingle(angleBetween(call.argument(0).toLong(), call.argument(1).toLong(),
                                                         call.argument(2).toLong(), call.argument(3).toLong()));
     }
+    checkFinite(call.pending);
 }
 
 }  // namespace

@@ -66,6 +66,32 @@ void serveCharacter(ScriptEngine& engine, const ScriptContext& context, MemberCa
     member(character);
 }
 
+constexpr NumericInput CharacterInputs[] = {
+    {u"X", AssignedValue, Quantity::Coordinate},
+    {u"Y", AssignedValue, Quantity::Coordinate},
+    {u"Z", AssignedValue, Quantity::Coordinate},
+    {u"Position", 1, Quantity::Coordinate},
+    {u"Position", 2, Quantity::Coordinate},
+    {u"Position", 3, Quantity::Coordinate},
+    {u"Position", 4, Quantity::Angle},
+    {u"Position2", 1, Quantity::Coordinate},
+    {u"Position2", 2, Quantity::Coordinate},
+    {u"Position2", 4, Quantity::Coordinate},
+    {u"Position2", 5, Quantity::Angle},
+    {u"Goto", 1, Quantity::Coordinate},
+    {u"Goto", 2, Quantity::Coordinate},
+    {u"Goto", 3, Quantity::Coordinate},
+    {u"Goto", 4, Quantity::Angle},
+    {u"Direction", AssignedValue, Quantity::Angle},
+    {u"AddItem", 1, Quantity::Count},
+    {u"UseItem", 0, Quantity::Angle},
+    {u"UseWeapon", 0, Quantity::Angle},
+    {u"Stat", AssignedValue, Quantity::Amount},
+    {u"CurrentStat", AssignedValue, Quantity::Amount},
+    {u"HP", AssignedValue, Quantity::Amount},
+    {u"MaxHP", AssignedValue, Quantity::Amount},
+};
+
 }  // namespace
 
 void registerCharacterMembers(ScriptEngine& engine) {
@@ -93,6 +119,7 @@ void registerCharacterMembers(ScriptEngine& engine) {
         return made;
     };
     engine.members().addObjectTable(ScriptValueKind::character, std::move(table), std::move(find));
+    engine.members().declareInputs(ScriptValueKind::character, CharacterInputs);
 }
 
 }  // namespace yeb

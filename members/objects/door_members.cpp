@@ -54,6 +54,12 @@ void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<D
     }
 }
 
+constexpr NumericInput DoorInputs[] = {
+    {u"OpenAmount", AssignedValue, Quantity::Amount},
+    {u"OpenFuture", AssignedValue, Quantity::Amount},
+    {u"TileX", AssignedValue, Quantity::Count},
+};
+
 }  // namespace
 
 void registerDoorMembers(ScriptEngine& engine) {
@@ -62,6 +68,8 @@ void registerDoorMembers(ScriptEngine& engine) {
         serveObject(world, call, &Map::doors,
                     [&](const ObjectMember<Door>& member) { serveDoor(world, call, member); });
     });
+    engine.members().declareInputs(ScriptValueKind::door, CoordinateInputs);
+    engine.members().declareInputs(ScriptValueKind::door, DoorInputs);
 }
 
 }  // namespace yeb

@@ -17,6 +17,13 @@ void serveDynamicObject(MemberCall& call, const ObjectMember<DynamicObject>& mem
     }
 }
 
+constexpr NumericInput DynamicObjectInputs[] = {
+    {u"Rotation", AssignedValue, Quantity::Angle},
+    {u"Position", 0, Quantity::Coordinate},
+    {u"Position", 1, Quantity::Coordinate},
+    {u"Position", 2, Quantity::Coordinate},
+};
+
 }  // namespace
 
 void registerDynamicObjectMembers(ScriptEngine& engine) {
@@ -25,6 +32,8 @@ void registerDynamicObjectMembers(ScriptEngine& engine) {
         serveObject(world, call, &Map::dynamicObjects,
                     [&call](const ObjectMember<DynamicObject>& member) { serveDynamicObject(call, member); });
     });
+    engine.members().declareInputs(ScriptValueKind::dynamicObject, CoordinateInputs);
+    engine.members().declareInputs(ScriptValueKind::dynamicObject, DynamicObjectInputs);
 }
 
 }  // namespace yeb

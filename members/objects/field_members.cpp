@@ -26,6 +26,12 @@ void serveField(MemberCall& call, const ObjectMember<Field>& member) {
     }
 }
 
+constexpr NumericInput FieldInputs[] = {
+    {u"Position", 0, Quantity::Coordinate},
+    {u"Position", 1, Quantity::Coordinate},
+    {u"Position", 2, Quantity::Coordinate},
+};
+
 }  // namespace
 
 void registerFieldMembers(ScriptEngine& engine) {
@@ -34,6 +40,8 @@ void registerFieldMembers(ScriptEngine& engine) {
         serveObject(world, call, &Map::fields,
                     [&call](const ObjectMember<Field>& member) { serveField(call, member); });
     });
+    engine.members().declareInputs(ScriptValueKind::field, CoordinateInputs);
+    engine.members().declareInputs(ScriptValueKind::field, FieldInputs);
 }
 
 }  // namespace yeb

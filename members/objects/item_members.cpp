@@ -76,10 +76,15 @@ void serveItem(ScriptEngine& engine, MemberCall& call) {
     }
 }
 
+constexpr NumericInput ItemInputs[] = {
+    {u"Price", AssignedValue, Quantity::Money},
+};
+
 }  // namespace
 
 void registerItemMembers(ScriptEngine& engine) {
     engine.members().addObjectTable(ScriptValueKind::item, [&engine](MemberCall& call) { serveItem(engine, call); });
+    engine.members().declareInputs(ScriptValueKind::item, ItemInputs);
 }
 
 }  // namespace yeb

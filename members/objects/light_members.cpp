@@ -63,6 +63,12 @@ void serveLight(const ScriptContext& context, MemberCall& call) {
     }
 }
 
+constexpr NumericInput LightInputs[] = {
+    {u"Position", 1, Quantity::Coordinate},
+    {u"Position", 2, Quantity::Coordinate},
+    {u"Position", 3, Quantity::Coordinate},
+};
+
 }  // namespace
 
 void registerLightMembers(ScriptEngine& engine) {
@@ -73,6 +79,7 @@ void registerLightMembers(ScriptEngine& engine) {
         const std::int32_t map = call.object.owner.toLong();
         keepIfChanged(objectRecord(context.state.maps[map].lights, call.object));
     });
+    engine.members().declareInputs(ScriptValueKind::light, LightInputs);
 }
 
 }  // namespace yeb

@@ -109,11 +109,24 @@ void serveMap(const ScriptContext& context, MemberCall& call) {
     }
 }
 
+constexpr NumericInput MapInputs[] = {
+    {u"FogStart", AssignedValue, Quantity::Size}, {u"FogEnd", AssignedValue, Quantity::Size},
+    {u"Clouds", AssignedValue, Quantity::Amount}, {u"Rain", AssignedValue, Quantity::Amount},
+    {u"AddExplosion", 0, Quantity::Coordinate},   {u"AddExplosion", 1, Quantity::Coordinate},
+    {u"AddExplosion", 2, Quantity::Size},         {u"AddExplosion", 3, Quantity::Amount},
+    {u"PlayEffect", 1, Quantity::Coordinate},     {u"PlayEffect", 2, Quantity::Coordinate},
+    {u"PlayEffect", 3, Quantity::Coordinate},     {u"PlayEffect", 4, Quantity::Size},
+    {u"PlayEffect", 5, Quantity::Size},           {u"PlayEffect", 6, Quantity::Size},
+    {u"PlayEffect", 7, Quantity::Speed},          {u"PlayEffect", 8, Quantity::Angle},
+    {u"PlayEffect", 9, Quantity::Amount},
+};
+
 }  // namespace
 
 void registerMapMembers(ScriptEngine& engine) {
     const ScriptContext& context = engine.context();
     engine.members().addObjectTable(ScriptValueKind::map, [&context](MemberCall& call) { serveMap(context, call); });
+    engine.members().declareInputs(ScriptValueKind::map, MapInputs);
 }
 
 }  // namespace yeb

@@ -12,6 +12,7 @@
 #include "game/map.h"
 #include "game/name_index.h"
 #include "members/member_call.h"
+#include "members/numeric_inputs.h"
 #include "script/runtime_records.h"
 #include "world/world_context.h"
 
@@ -68,6 +69,13 @@ struct CommonChange {
     double to = 0.0;       // on a whole-pixel field, a whole number
     bool renamed = false;  // the name
     bool moved() const { return !std::holds_alternative<std::monostate>(coordinate); }
+};
+
+// The family's numeric inputs, declared by every kind whose record has coordinates.
+inline constexpr NumericInput CoordinateInputs[] = {
+    {u"X", AssignedValue, Quantity::Coordinate},
+    {u"Y", AssignedValue, Quantity::Coordinate},
+    {u"Z", AssignedValue, Quantity::Coordinate},
 };
 
 // Serves a member of the family; false when the word is none the record has.

@@ -100,12 +100,17 @@ void servePartyMember(const WorldContext& world, MemberCall& call) {
     }
 }
 
+constexpr NumericInput PartyMemberInputs[] = {
+    {u"Experience", AssignedValue, Quantity::Amount},
+};
+
 }  // namespace
 
 void registerPartyMemberMembers(ScriptEngine& engine) {
     const WorldContext& world = engine.context().world;
     engine.members().addObjectTable(ScriptValueKind::partyMember,
                                     [&world](MemberCall& call) { servePartyMember(world, call); });
+    engine.members().declareInputs(ScriptValueKind::partyMember, PartyMemberInputs);
 }
 
 }  // namespace yeb

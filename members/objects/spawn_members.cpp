@@ -49,6 +49,13 @@ void serveSpawn(const WorldContext& world, MemberCall& call, const ObjectMember<
     }
 }
 
+constexpr NumericInput SpawnInputs[] = {
+    {u"Born", AssignedValue, Quantity::Count},    {u"Count", AssignedValue, Quantity::Count},
+    {u"Delay", AssignedValue, Quantity::Time},    {u"Died", AssignedValue, Quantity::Count},
+    {u"Interval", AssignedValue, Quantity::Time}, {u"Simultaneous", AssignedValue, Quantity::Count},
+    {u"Time", AssignedValue, Quantity::Time},
+};
+
 }  // namespace
 
 void registerSpawnMembers(ScriptEngine& engine) {
@@ -57,6 +64,8 @@ void registerSpawnMembers(ScriptEngine& engine) {
         serveObject(world, call, &Map::spawns,
                     [&](const ObjectMember<Spawn>& member) { serveSpawn(world, call, member); });
     });
+    engine.members().declareInputs(ScriptValueKind::spawn, CoordinateInputs);
+    engine.members().declareInputs(ScriptValueKind::spawn, SpawnInputs);
 }
 
 }  // namespace yeb

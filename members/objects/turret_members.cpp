@@ -56,6 +56,10 @@ void serveTurret(const ScriptContext& context, MemberCall& call, const ObjectMem
     }
 }
 
+constexpr NumericInput TurretInputs[] = {
+    {u"Direction", AssignedValue, Quantity::Angle},
+};
+
 }  // namespace
 
 void registerTurretMembers(ScriptEngine& engine) {
@@ -64,6 +68,8 @@ void registerTurretMembers(ScriptEngine& engine) {
         serveObject(context.world, call, &Map::turrets,
                     [&](const ObjectMember<Turret>& member) { serveTurret(context, call, member); });
     });
+    engine.members().declareInputs(ScriptValueKind::turret, CoordinateInputs);
+    engine.members().declareInputs(ScriptValueKind::turret, TurretInputs);
 }
 
 }  // namespace yeb

@@ -136,6 +136,22 @@ void serveVehicle(const ScriptContext& context, MemberCall& call, const ObjectMe
     }
 }
 
+constexpr NumericInput VehicleInputs[] = {
+    {u"Gas", AssignedValue, Quantity::Amount},
+    {u"MaxGas", AssignedValue, Quantity::Amount},
+    {u"Velocity", AssignedValue, Quantity::Speed},
+    {u"HP", AssignedValue, Quantity::Amount},
+    {u"MaxHP", AssignedValue, Quantity::Amount},
+    {u"Direction", AssignedValue, Quantity::Angle},
+    {u"Position", 1, Quantity::Coordinate},
+    {u"Position", 2, Quantity::Coordinate},
+    {u"Position", 3, Quantity::Angle},
+    {u"Position2", 1, Quantity::Coordinate},
+    {u"Position2", 2, Quantity::Coordinate},
+    {u"Position2", 4, Quantity::Coordinate},
+    {u"Position2", 5, Quantity::Angle},
+};
+
 }  // namespace
 
 void registerVehicleMembers(ScriptEngine& engine) {
@@ -147,6 +163,8 @@ void registerVehicleMembers(ScriptEngine& engine) {
         const std::int32_t map = call.object.owner.toLong();
         keepIfChanged(objectRecord(context.state.maps[map].vehicles, call.object));
     });
+    engine.members().declareInputs(ScriptValueKind::vehicle, CoordinateInputs);
+    engine.members().declareInputs(ScriptValueKind::vehicle, VehicleInputs);
 }
 
 }  // namespace yeb

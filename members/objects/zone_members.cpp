@@ -32,6 +32,13 @@ void serveZone(const WorldContext& world, MemberCall& call, const ObjectMember<Z
     }
 }
 
+constexpr NumericInput ZoneInputs[] = {
+    {u"Position", 0, Quantity::Coordinate},
+    {u"Position", 1, Quantity::Coordinate},
+    {u"Position", 2, Quantity::Coordinate},
+    {u"Position", 3, Quantity::Coordinate},
+};
+
 }  // namespace
 
 void registerZoneMembers(ScriptEngine& engine) {
@@ -40,6 +47,7 @@ void registerZoneMembers(ScriptEngine& engine) {
         serveObject(world, call, &Map::zones,
                     [&](const ObjectMember<Zone>& member) { serveZone(world, call, member); });
     });
+    engine.members().declareInputs(ScriptValueKind::zone, ZoneInputs);
 }
 
 }  // namespace yeb

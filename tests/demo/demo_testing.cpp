@@ -79,7 +79,7 @@ bool DemoSourcesCopy::leaveTheLeadersSlot(const std::string& line) const {
 }
 
 DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes,
-                       const std::filesystem::path& saveFile) {
+                       const std::filesystem::path& saveFile, const std::function<void(GameSession&)>& prepare) {
     constexpr std::uint32_t Seed = 2026;
     SessionOptions options;
     options.container = folder / "DATA.YRC";
@@ -94,6 +94,7 @@ DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passe
     audio::AudioSystem audio;  // closed: the game plays silently
     RandomSource random(Seed);
     GameSession session(resources, std::move(options), platform, audio, random, nullptr);
+    if (prepare) prepare(session);
     session.run();
     return {platform.snapshots(), platform.digest()};
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,9 @@ struct DemoGame {
     std::int32_t loadMap(std::u16string_view name, bool isInterface = false);
     // Plays the packed container headless in the program's own session (the stepped clock, seed 2026, no sound)
     // with the input script's keys, until the last of passes; a saved game given is loaded as the start menu's
-    // Load Saved Game does.
-    DemoRun play(const std::string& input, std::vector<std::int64_t> passes,
-                 const std::filesystem::path& saveFile = {});
+    // Load Saved Game does. prepare, when given, is handed the session before it runs (to add members).
+    DemoRun play(const std::string& input, std::vector<std::int64_t> passes, const std::filesystem::path& saveFile = {},
+                 const std::function<void(GameSession&)>& prepare = {});
 };
 
 // Where scripts/new_game.txt places the party, as it writes it: a copy that starts the party elsewhere replaces

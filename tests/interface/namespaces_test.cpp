@@ -238,9 +238,10 @@ TEST_F(NamespaceFixture, RefusedValuesChangeNothing) {
         Variant value;
         int fault;
     } cases[] = {
-        {u"Screen.Distance", {}, number(-2147483647 - 1), err::InvalidArgument},
+        {u"Screen.Distance", {}, number(-2147483647 - 1), err::Overflow},  // beyond any size
         {u"Screen.Distance", {}, number(0), err::InvalidArgument},
-        {u"Screen.Distance", {}, Variant::fromDouble(1e30), err::InvalidArgument},
+        {u"Screen.Distance", {}, number(-5), err::InvalidArgument},
+        {u"Screen.Distance", {}, Variant::fromDouble(1e30), err::Overflow},
         {u"Screen.X", {}, number(2147483647), err::Overflow},
         {u"Screen.Y", {}, number(-2147483647 - 1), err::Overflow},
         {u"Screen.Hide", {text(u"normal"), Variant::fromDouble(1e30), number(10)}, {}, err::Overflow},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,6 +94,34 @@ TEST_F(NamespacesTest, Math) {
                          {"Geography.Direction(0, 0, 0)", "fault 9: Subscript out of range"},
                      });
     EXPECT_EQ(describe(runSystem("SET Math.Sqr(-1) = 5\r\nSET Geography.Distance = 1")), "Empty");
+}
+
+// No math member gives a number that is not finite, as no operator does: a number too large to have decimals is
+// its own rounding, and what has no finite result (a saved game's variable can still hold NaN or an infinity) is
+// the overflow fault.
+TEST_F(NamespacesTest, MathGivesOnlyFiniteNumbers) {
+    expectAll(*this, {
+                         {"Math.Round(1E+300, 22)", "Double 1E+300"},
+                         {"Math.Round(-1E+300, 5)", "Double -1E+300"},
+                         {"Math.Cos(Math.Round(1E+300, 22))", "Double -0.575386111957549"},
+                     });
+    const double notFinite[] = {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL};
+    for (const char16_t* word :
+         {u"Math.Cos", u"Math.Sin", u"Math.Tan", u"Math.Abs", u"Math.Int", u"Math.Sqr", u"Math.Round", u"Math.Add"}) {
+        for (const double value : notFinite) {
+            const std::vector<ScriptValue> arguments{ScriptValue::plain(Variant::fromDouble(value)),
+                                                     ScriptValue::plain(Variant::fromLong(2))};
+            try {
+                engine.members().invokeMember(word, ScriptValue{}, arguments, false, Variant());
+                ADD_FAILURE() << toUtf8(word) << "(" << value << ") was given";
+            } catch (const Error& e) {
+                // The root of a number below 0 is refused before it is taken.
+                const int expected =
+                    value < 0 && word == std::u16string_view(u"Math.Sqr") ? err::InvalidArgument : err::Overflow;
+                EXPECT_EQ(e.number(), expected) << toUtf8(word) << "(" << value << ")";
+            }
+        }
+    }
 }
 
 TEST_F(NamespacesTest, ControlsNameTheBoundControls) {

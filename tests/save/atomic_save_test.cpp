@@ -158,6 +158,48 @@ TEST_F(AtomicSave, ASaveTheLoadRefusesLeavesTheSlotTheGameAndItsData) {
     EXPECT_EQ(folderListing(saveFolder), std::vector<std::string>{"SAVE0.YSV"});
 }
 
+// A saved game holding a number no frame could work with (NaN, an infinity, a coordinate beyond the world, a
+// heading wound past any turn) is refused as a load, so it is not written either: the reason names the field,
+// and the slot stays as it was.
+TEST_F(AtomicSave, ASaveHoldingANumberBeyondItsKindIsRefused) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        void (*spoil)(GameState&);
+        const char* field;
+    } cases[] = {
+        {[](GameState& s) { s.maps[0].vehicles[0].angle = Infinity; }, "maps[0].vehicles[0].angle"},
+        {[](GameState& s) { s.maps[0].characters[0].x = 1.5e9f; }, "maps[0].characters[0].x"},
+        {[](GameState& s) { s.maps[0].vehicles[0].gas = NaN; }, "maps[0].vehicles[0].gas"},
+        {[](GameState& s) { s.maps[0].doors[0].openFuture = NaN; }, "maps[0].doors[0].openFuture"},
+        {[](GameState& s) { s.maps[0].turrets[0].direction = 1e30f; }, "maps[0].turrets[0].direction"},
+        {[](GameState& s) { s.maps[0].projectiles[0].speed = 1e30f; }, "maps[0].projectiles[0].speed"},
+        {[](GameState& s) { s.players[0].party[0].experience = -2147483647 - 1; }, "players[0].party[0].experience"},
+        {[](GameState& s) { s.cameraAngle = NaN; }, "camera[0].angle"},
+    };
+    Game game;
+    startGame(game);
+    playGame(game);
+    saveGame(games(game), slot(0));
+    const Bytes before = fileBytes(slot(0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Game spoilt;
+        startGame(spoilt);
+        playGame(spoilt);
+        c.spoil(spoilt.state);
+        try {
+            saveGame(games(spoilt), slot(0));
+            ADD_FAILURE() << "saved";
+        } catch (const Error& e) {
+            EXPECT_NE(toUtf8(e.description()).find(std::string("Saved game: ") + c.field + " is out of range"),
+                      std::string::npos)
+                << toUtf8(e.description());
+        }
+        EXPECT_EQ(fileBytes(slot(0)), before);
+    }
+}
+
 // A save writes a file of its own beside the slot: what stands under another writer's name (a live writer's
 // file, a folder under the name saves once shared) is passed over and never removed. When the system refuses
 // the new file, the reason names it, since the slot itself is not what is in the way.

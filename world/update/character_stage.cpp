@@ -7,41 +7,42 @@
 #include "world/update/character_commands.h"
 #include "world/update/character_physics.h"
 #include "world/update/local_character.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
 
 constexpr std::int32_t NoAi = 5;
 
-void shift(Character& c, float move) {
-    switch (c.stepDirection) {
+void shift(float& x, float& y, std::int32_t direction, float move) {
+    switch (direction) {
         case 0:
-            c.x -= move;
+            x -= move;
             break;
         case 1:
-            c.x -= move;
-            c.y -= move;
+            x -= move;
+            y -= move;
             break;
         case 2:
-            c.y -= move;
+            y -= move;
             break;
         case 3:
-            c.x += move;
-            c.y -= move;
+            x += move;
+            y -= move;
             break;
         case 4:
-            c.x += move;
+            x += move;
             break;
         case 5:
-            c.x += move;
-            c.y += move;
+            x += move;
+            y += move;
             break;
         case 6:
-            c.y += move;
+            y += move;
             break;
         case 7:
-            c.x -= move;
-            c.y += move;
+            x -= move;
+            y += move;
             break;
         default:
             break;
@@ -99,6 +100,16 @@ bool advanceCharacterStep(const WorldContext& world, std::int32_t map, std::int3
     float move = before.speed * static_cast<float>(frameElapsedMs);
     const float rest = before.stepDistance - move;
     if (rest < 0.0f) move = move + rest;
+    float toX = before.x;
+    float toY = before.y;
+    shift(toX, toY, before.stepDirection, move);
+    if (!withinWorld(toX, toY, before.z)) {
+        // The edge of the world: the step ends where the walker stands.
+        Character& c = characterOf(world, map, character);
+        c.stepDistance = 0.0f;
+        c.walkFrame = 0;
+        return false;
+    }
     Rect rect{};
     if (testCharacterStep(world, map, character, before.stepDirection, move, rect, false).hit) {
         characterOf(world, map, character).walkFrame = 0;
@@ -106,7 +117,8 @@ bool advanceCharacterStep(const WorldContext& world, std::int32_t map, std::int3
     }
     Character& c = characterOf(world, map, character);
     c.stepDistance = rest;
-    shift(c, move);
+    c.x = toX;
+    c.y = toY;
     c.walkFrame = hasSomethingToDo(c) ? (c.walkFrame + frameTicks) % WalkFrames : 0;
     updateCharacterFloor(world.state.maps, map, character);
     Character& placed = characterOf(world, map, character);

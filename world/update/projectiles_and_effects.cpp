@@ -251,7 +251,14 @@ void updateProjectile(const WorldContext& world, std::int32_t map, std::int32_t 
         if (p.range > 0.0f) fly(world, map, index, elapsedMs);
     }
     const Projectile* after = entryAt(world, map, index);
-    if (after != nullptr && after->range <= 0.0f) end(world, map, index);
+    if (after == nullptr) return;
+    if (!withinWorld(after->x, after->y, after->z)) {
+        // Flown out of the world: dropped, with no explosion out there.
+        auto& list = world.state.maps[map].projectiles;
+        list.erase(list.begin() + index);
+    } else if (after->range <= 0.0f) {
+        end(world, map, index);
+    }
 }
 
 }  // namespace

@@ -230,7 +230,9 @@ void updateVehicle(const WorldContext& world, std::int32_t map, std::int32_t ind
     QueryHit collision;
     applyThrottle(v, type, e);
     const Proposal p = propose(v, type, e);
-    if (!unchanged(v, p)) {
+    if (!withinWorld(p.x, p.y, p.z)) {
+        v.velocity = 0.0f;  // stopped at the edge of the world
+    } else if (!unchanged(v, p)) {
         if (v.noRect != 1 && v.wrecked != 1) {
             zoneCheck = true;
             collision = testMove(world, map, index, type, p);

@@ -1,0 +1,189 @@
+// Numbers no frame could work with, as a game author writes them into one line of the demo's new game, are
+// refused at that line and play goes on; what the world moves stays within its range. The walk tries every
+// numeric input the program's member tables declare, the cases beside it are the ones players met.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "demo_digest.h"
+#include "demo_testing.h"
+
+namespace yeb::test {
+namespace {
+
+// The new game's script starts the party in the woods, by the cart and the crossbow post.
+const std::string InTheWoods = R"(Position("woods", 224, 32, 0, "north"))";
+
+// A copy of the demo whose new game, after placing the party at placement, runs line; with what the run wrote
+// to the error log beside the program.
+struct LinePlayed {
+    DemoRun run;
+    std::string errorLog;
+};
+LinePlayed playWithLine(const std::string& placement, const std::string& line, std::vector<std::int64_t> passes,
+                        const std::function<void(GameSession&)>& prepare = {}) {
+    const DemoSourcesCopy copy;
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\")." + NewGamePlacement,
+                             "Char(\"P0\")." + placement + "\n" + line));
+    DemoGame game;
+    game.pack(copy.path);
+    LinePlayed played{game.play("", std::move(passes), {}, prepare), ""};
+    std::ifstream log(game.folder / "ERROR.LOG", std::ios::binary);
+    played.errorLog.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    return played;
+}
+
+// What a frame of each case's run must show: the run went on to its last pass, and the field of the named
+// entry holds a finite number: for a refused line, the one the same game shows without the line.
+struct Case {
+    const std::string& placement;  // NewGamePlacement or InTheWoods
+    std::string line;
+    bool refused;
+    const char* entry;  // the digest path prefix of the entry ("map[0].vehicle[") or a whole path ("game")
+    const char* name;   // the entry's name, or "" for a whole path
+    const char* field;
+};
+
+std::optional<std::string> fieldOf(const std::string& state, const Case& c) {
+    const std::optional<std::string> path =
+        *c.name != '\0' ? digestPathNamed(state, c.entry, c.name) : std::optional<std::string>(c.entry);
+    if (!path) return std::nullopt;
+    return digestValue(state, *path, c.field);
+}
+
+// NaN and an infinity as a script once made them. The rounding of a number too large to have decimals is now
+// that number, so the first is the cosine of 1E+300 (a finite number any angle or amount takes) and the second
+// 1E+300, which is within no kind's range.
+const std::string NaN = "Math.Cos(Math.Round(1E+300, 22))";
+const std::string Infinity = "Math.Round(1E+300, 22)";
+
+// The entries of the map's list of shots and effects in the digest.
+int projectilesOn(const std::string& state, const std::string& map) {
+    int count = 0;
+    std::istringstream lines(state);
+    for (std::string line; std::getline(lines, line);) count += line.starts_with(map + ".projectile[") ? 1 : 0;
+    return count;
+}
+
+TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
+    const std::string effect = "Map(\"woods\").PlayEffect(\"Sling stone\", 300, 300, 0, 1, 1, 1, ";
+    const Case cases[] = {
+        {InTheWoods, "SET Vehicle(\"Hand cart\").Velocity = " + NaN, false, "map[0].vehicle[", "Hand cart", "y"},
+        {InTheWoods, "Vehicle(\"Hand cart\").Position(\"woods\", 344, 120, " + NaN + ")", false, "map[0].vehicle[",
+         "Hand cart", "angle"},
+        {InTheWoods, "Vehicle(\"Hand cart\").Position2(\"woods\", 344, 120, \"yes\", 0, " + Infinity + ")", true,
+         "map[0].vehicle[", "Hand cart", "angle"},
+        {InTheWoods, "SET Vehicle(\"Hand cart\").Gas = " + NaN, false, "map[0].vehicle[", "Hand cart", "gas"},
+        {InTheWoods, "SET Turret(\"Crossbow post\").Direction = 1E+30", true, "map[0].turret[", "Crossbow post",
+         "direction"},
+        {InTheWoods, "SET Map(\"woods\").FogStart = " + NaN, false, "map[0]", "", "fogStart"},
+        {InTheWoods, "SET Map(\"woods\").FogEnd = " + Infinity, true, "map[0]", "", "fogEnd"},
+        {InTheWoods, "Char(\"P0\").UseWeapon(" + NaN + ")", false, "player[0]", "", "inventory"},
+        {InTheWoods, "Char(\"P0\").UseItem(" + Infinity + ")", true, "player[0]", "", "inventory"},
+        {InTheWoods, effect + "2147483647, 0, 0, \"no\")", true, "game", "", "gameClockMs"},
+        {InTheWoods, effect + "1E+30, 0, 0, \"no\")", true, "game", "", "gameClockMs"},
+        {InTheWoods, effect + "0.1, " + Infinity + ", 0, \"no\")", true, "game", "", "gameClockMs"},
+        {NewGamePlacement, "SET Door(\"Gate west\").OpenAmount = " + NaN, false, "map[0].door[", "Gate west",
+         "openAmount"},
+        {NewGamePlacement, "SET Door(\"Gate west\").OpenFuture = " + NaN, false, "map[0].door[", "Gate west",
+         "openFuture"},
+        {NewGamePlacement, "SET Screen.Angle = " + NaN, false, "game", "", "cameraAngle"},
+        {NewGamePlacement, "SET Main.Member(0).Experience = -2147483648", true, "player[0].party[0]", "", "experience"},
+    };
+    const std::vector<std::int64_t> passes{90};
+    const LinePlayed inTheWoods = playWithLine(InTheWoods, "", passes);
+    const LinePlayed inTheVillage = playWithLine(NewGamePlacement, "", passes);
+    ASSERT_EQ(inTheWoods.run.snapshots.size(), 1u) << inTheWoods.run.lastDigest;
+    ASSERT_EQ(inTheVillage.run.snapshots.size(), 1u) << inTheVillage.run.lastDigest;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const LinePlayed played = playWithLine(c.placement, c.line, passes);
+        ASSERT_EQ(played.run.snapshots.size(), passes.size()) << "play ended early:\n" << played.run.lastDigest;
+        const std::string& state = played.run.snapshots[0].state;
+        const std::optional<std::string> field = fieldOf(state, c);
+        ASSERT_TRUE(field.has_value()) << c.entry << c.name << " " << c.field;
+        EXPECT_EQ(field->find_first_of("ni"), std::string::npos) << "not a finite number: " << *field;
+        if (!c.refused) continue;
+        const LinePlayed& plain = &c.placement == &InTheWoods ? inTheWoods : inTheVillage;
+        EXPECT_EQ(field, fieldOf(plain.run.snapshots[0].state, c));
+        EXPECT_NE(played.errorLog.find("Overflow"), std::string::npos) << "the script was not told:\n"
+                                                                       << played.errorLog;
+    }
+}
+
+// An effect faster than anything the world could stop in a frame flies until it leaves the world's range, and
+// is dropped there: play goes on.
+TEST(DemoQuantities, AnEffectThatLeavesTheWorldIsDropped) {
+    const std::vector<std::int64_t> passes{2, 300};
+    const DemoRun run =
+        playWithLine(InTheWoods,
+                     "Map(\"woods\").PlayEffect(\"Sling stone\", 300, 300, 0, 1, 1, 1, 1000000, 0, 0, \"yes\")", passes)
+            .run;
+    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+    EXPECT_EQ(projectilesOn(run.snapshots[0].state, "map[0]"), 1);
+    EXPECT_EQ(projectilesOn(run.snapshots[1].state, "map[0]"), 0);
+}
+
+// Every numeric input the program's member tables declare, tried from a line of the new game's script with
+// each value its kind cannot hold (a time holds all but NaN): each is refused with the overflow fault, and the
+// game goes on exactly as the same game whose line tries nothing.
+TEST(DemoQuantities, EveryDeclaredNumericInputRefusesWhatItsKindCannotHold) {
+    const double Values[] = {
+        std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL, 1e30, -2147483648.0, 2147483648.0, 2147483647.0};
+    std::vector<std::string> taken;
+    std::size_t tried = 0;
+    const auto walk = [&](GameSession& session) {
+        MemberLibrary& members = session.members();
+        members.addNamespace(u"Walk", [&members, &taken, &tried, &Values](MemberCall&) {
+            for (const MemberLibrary::DeclaredInputs& declared : members.declaredInputs()) {
+                const NumericInput& input = declared.input;
+                std::u16string name = declared.space;
+                if (!input.word.empty()) name += (name.empty() ? u"" : u".") + std::u16string(input.word);
+                const ScriptValue object = declared.space.empty()
+                                               ? ScriptValue{declared.kind, Variant::fromLong(0), Variant::fromLong(0)}
+                                               : ScriptValue{};
+                for (const double value : Values) {
+                    if (withinQuantity(input.kind, value)) continue;
+                    const Variant given = Variant::fromDouble(value);
+                    std::vector<ScriptValue> arguments;
+                    if (input.input != AssignedValue) {
+                        arguments.resize(static_cast<std::size_t>(input.input) + 1);
+                        arguments.back() = ScriptValue::plain(given);
+                    }
+                    const std::string what = toUtf8(name) + " input " + std::to_string(input.input) + " = " +
+                                             std::to_string(value) + " (kind " +
+                                             std::to_string(static_cast<int>(declared.kind)) + ")";
+                    ++tried;
+                    try {
+                        members.invokeMember(name, object, arguments, input.input == AssignedValue, given);
+                        taken.push_back(what + ": taken");
+                    } catch (const Error& e) {
+                        if (e.number() != err::Overflow)
+                            taken.push_back(what + ": fault " + std::to_string(e.number()));
+                    }
+                }
+            }
+        });
+    };
+    const auto idle = [](GameSession& session) { session.members().addNamespace(u"Walk", [](MemberCall&) {}); };
+    const std::vector<std::int64_t> passes{30};
+    const DemoRun walked = playWithLine(InTheWoods, "Walk.Inputs", passes, walk).run;
+    const DemoRun plain = playWithLine(InTheWoods, "Walk.Inputs", passes, idle).run;
+    EXPECT_GT(tried, 100u) << "the tables declare too few inputs to be the program's";
+    EXPECT_TRUE(taken.empty()) << taken.size() << " not refused, the first: " << taken.front();
+    ASSERT_EQ(walked.snapshots.size(), 1u) << walked.lastDigest;
+    ASSERT_EQ(plain.snapshots.size(), 1u) << plain.lastDigest;
+    EXPECT_EQ(walked.snapshots[0].state, plain.snapshots[0].state);
+}
+
+}  // namespace
+}  // namespace yeb::test
