@@ -100,14 +100,28 @@ bool alongShift(const StepShift& shift, const Rect& from, const Rect& to) {
 
 StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z) {
     if (!inSolid(world, map, character, box, z)) return {};
-    const auto shifted = [&box](std::int32_t dx, std::int32_t dy) {
-        return makeRect(box.left + dx, box.top + dy, box.right + dx, box.bottom + dy);
-    };
-    for (std::int32_t d = 1; d <= WayOutReach; ++d) {
+    const auto freeAt = [&](std::int32_t d, StepShift& found) {
         const StepShift ways[] = {{-d, 0}, {0, -d}, {d, 0}, {0, d}};
         for (const StepShift& way : ways) {
-            if (!inSolid(world, map, character, shifted(way.x, way.y), z)) return way;
+            const Rect shifted = makeRect(box.left + way.x, box.top + way.y, box.right + way.x, box.bottom + way.y);
+            if (!inSolid(world, map, character, shifted, z)) {
+                found = way;
+                return true;
+            }
         }
+        return false;
+    };
+    // A stride at a time, then each distance of the stride where a way first opened: a walker buried in solids
+    // asks a few dozen queries a step, not hundreds. A gap narrower than the stride may be passed over for a
+    // farther way.
+    constexpr std::int32_t Stride = 4;
+    StepShift found;
+    for (std::int32_t far = Stride; far <= WayOutReach; far += Stride) {
+        if (!freeAt(far, found)) continue;
+        for (std::int32_t d = far - Stride + 1; d < far; ++d) {
+            if (freeAt(d, found)) return found;
+        }
+        return found;
     }
     return {};
 }
@@ -146,7 +160,8 @@ QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int
         if (!part.hit) continue;
         // A walker at least half inside solids may go its way out through them; one at their edge is let no
         // deeper, nor into another beside it.
-        const bool out = middleInSolid(world, map, character, from, z) &&
+        const bool out = (to.left == from.left || to.top == from.top) &&
+                         middleInSolid(world, map, character, from, z) &&
                          alongShift(wayOut(world, map, character, from, z), from, to);
         return out ? QueryHit{} : part;
     }
