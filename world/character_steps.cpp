@@ -139,8 +139,8 @@ QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int
     const QueryHit found = findRectCollision(world, map, to, z, walker);
     if (!found.hit || !rectsMeet(from, to)) return found;
     // A vehicle holding the walker whole is left to the rule for vehicles below: its outline lies across every
-    // way out.
-    const std::int32_t holder = vehicleHolding(world, map, character, from, z);
+    // way out. Only a step that meets an outline can be one out of a vehicle.
+    const std::int32_t holder = found.vehicle >= 0 ? vehicleHolding(world, map, character, from, z) : -1;
     if (holder < 0 && !findRectCollision(world, map, from, z, walker).hit) return found;
     const QueryIgnore inHolder{.character = character, .vehicle = holder};
     // The parts of `to` beyond each edge of `from`. A rectangle one pixel thin meets no cell of the collision
