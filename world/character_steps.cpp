@@ -99,6 +99,12 @@ bool alongShift(const StepShift& shift, const Rect& from, const Rect& to) {
 }  // namespace
 
 StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z) {
+    // No map reaches this far, and the boxes searched stay clear of the integers' ends.
+    constexpr std::int64_t Far = std::int64_t{1} << 30;
+    if (std::llabs(box.left) > Far || std::llabs(box.top) > Far || std::llabs(box.right) > Far ||
+        std::llabs(box.bottom) > Far) {
+        return {};
+    }
     if (!inSolid(world, map, character, box, z)) return {};
     const auto freeAt = [&](std::int32_t d, StepShift& found) {
         const StepShift ways[] = {{-d, 0}, {0, -d}, {d, 0}, {0, d}};

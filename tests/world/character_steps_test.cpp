@@ -164,6 +164,8 @@ TEST_F(CharacterStepTest, OnlyAWalkerAtLeastHalfInsideTakesItsWayOut) {
     EXPECT_EQ(wayOut(world, 0, walker, half, 0.0f).x, 42);
     EXPECT_FALSE(findStepCollision(world, 0, walker, half, makeRect(99, 92, 123, 116), 0.0f).hit);
     EXPECT_FALSE(wayOut(world, 0, walker, characterBox(20.0f, 20.0f), 0.0f)) << "nothing about it";
+    // A box at the integers' end, where a shift would overflow: off every map, with no way to look for.
+    EXPECT_FALSE(wayOut(world, 0, walker, makeRect(INT32_MAX - 24, 0, INT32_MAX, 24), 0.0f));
 }
 
 TEST_F(CharacterStepTest, ALeashRefusesOnlyABoxWhollyOutsideIt) {
