@@ -31,9 +31,15 @@ inline constexpr std::int64_t ObjectCopyUnits = 10'000;
 inline constexpr std::int64_t SlotSearchUnits = 1;
 // A weather particle placed draws six numbers and fills a record.
 inline constexpr std::int64_t ParticleUnits = 4;
-// A record appended to a list the world keeps (a projectile or an effect, loot dropped on a map, a line of the
-// message log) stays until the world retires it: a run may add a hundred thousand.
+// A record appended to a list the world keeps (an interpolation, a line of the message log) stays until the world
+// retires it: a run may add a hundred thousand.
 inline constexpr std::int64_t AppendUnits = 100;
+// A record the drawing shows every frame while it lies on screen (loot dropped on a map, a projectile, an effect,
+// an explosion) stays until the world retires it (loot until it is taken, a held effect for good), and a frame
+// spends next to nothing on it but its picture, which llvmpipe fills in about the time of 4,000 lines: a run is
+// charged that for each, so that what a stopped run leaves on screen holds every later frame about as long as the
+// run held its own (some 2,400 records).
+inline constexpr std::int64_t DrawnRecordUnits = 4'096;
 // A path search may open every cell of its map's planning grid, and in a maze it does, at about two lines' time
 // a cell; the path library tells no count of the cells a search opened, so every search is charged as if it
 // opened them all, PathCellUnits a cell (bench_runaway_loops).

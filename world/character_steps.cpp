@@ -1,10 +1,15 @@
 #include "world/character_steps.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
+#include "mathlib/binding/poly_rect_meeting.h"
 #include "world/collision_queries.h"
+#include "world/object_filters.h"
+#include "world/query_reach.h"
 #include "world/spatial_index.h"
+#include "world/tile_grid.h"
 #include "world/world_numbers.h"
 
 namespace yeb {
@@ -44,7 +49,88 @@ bool groundAt(const Map& m, const GroundAxis& column, const GroundAxis& row, flo
     return true;
 }
 
+// The vehicle whose outline holds box whole, -1 none. The queries meet a vehicle only where an edge of its
+// outline crosses the shape, so a walker the outline holds would meet nothing and could not walk out across it.
+std::int32_t vehicleHolding(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box,
+                            float z) {
+    const Map& m = world.state.maps[map];
+    const Character& c = element(m.characters, character);
+    // A walker the queries pass movers over for (riding, dead, gone or without a box) meets no vehicle.
+    if (c.vehicleIndex >= 0 || c.noRect == 1 || c.state == CharacterDead || c.nonExistent == 1) return -1;
+    const MathYebRect shape = mathRect(box);
+    for (std::size_t i = 0; i < m.vehicles.size(); ++i) {
+        const Vehicle& v = m.vehicles[i];
+        if (!vehicleCounts(world.data, v, z)) continue;
+        const PlacedOutline o = placeOutline(*solidVehicleType(world.data, v), v.x, v.y, v.angle);
+        if (!around(centreX(o), centreY(o), outlineRadius(o)).mayMeet(box)) continue;
+        if (polyMeetsRect(world.math, o.polygon, o.angle, o.left, o.top, o.width, o.height, shape) &&
+            !world.math.intersectPolyRect(o.polygon, o.angle, o.left, o.top, o.width, o.height, shape, 0.0f)) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+// Whether box meets a solid at height z, as the walker's steps see it.
+bool inSolid(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z) {
+    return findRectCollision(world, map, box, z, QueryIgnore{.character = character}).hit ||
+           vehicleHolding(world, map, character, box, z) >= 0;
+}
+
+// Whether the middle of box lies in a solid: the walker stands at least half inside it.
+bool middleInSolid(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z) {
+    // The thinnest box the collision grid sees.
+    constexpr std::int32_t Half = 1;
+    const std::int32_t x = box.left + (box.right - box.left) / 2;
+    const std::int32_t y = box.top + (box.bottom - box.top) / 2;
+    return inSolid(world, map, character, makeRect(x - Half, y - Half, x + Half, y + Half), z);
+}
+
+// Whether the step from `from` to `to` goes along the shift, no further than it.
+bool alongShift(const StepShift& shift, const Rect& from, const Rect& to) {
+    const auto within = [](std::int64_t moved, std::int32_t way) {
+        return moved != 0 && (moved < 0) == (way < 0) && std::llabs(moved) <= std::abs(way);
+    };
+    const std::int64_t dx = static_cast<std::int64_t>(to.left) - from.left;
+    const std::int64_t dy = static_cast<std::int64_t>(to.top) - from.top;
+    return (shift.y == 0 && dy == 0 && within(dx, shift.x)) || (shift.x == 0 && dx == 0 && within(dy, shift.y));
+}
+
 }  // namespace
+
+StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z) {
+    // No map reaches this far, and the boxes searched stay clear of the integers' ends.
+    constexpr std::int64_t Far = std::int64_t{1} << 30;
+    if (std::llabs(box.left) > Far || std::llabs(box.top) > Far || std::llabs(box.right) > Far ||
+        std::llabs(box.bottom) > Far) {
+        return {};
+    }
+    if (!inSolid(world, map, character, box, z)) return {};
+    const auto freeAt = [&](std::int32_t d, StepShift& found) {
+        const StepShift ways[] = {{-d, 0}, {0, -d}, {d, 0}, {0, d}};
+        for (const StepShift& way : ways) {
+            const Rect shifted = makeRect(box.left + way.x, box.top + way.y, box.right + way.x, box.bottom + way.y);
+            if (!inSolid(world, map, character, shifted, z)) {
+                found = way;
+                return true;
+            }
+        }
+        return false;
+    };
+    // A stride at a time, then each distance of the stride where a way first opened: a walker buried in solids
+    // asks a few dozen queries a step, not hundreds. A gap narrower than the stride may be passed over for a
+    // farther way.
+    constexpr std::int32_t Stride = 4;
+    StepShift found;
+    for (std::int32_t far = Stride; far <= WayOutReach; far += Stride) {
+        if (!freeAt(far, found)) continue;
+        for (std::int32_t d = far - Stride + 1; d < far; ++d) {
+            if (freeAt(d, found)) return found;
+        }
+        return found;
+    }
+    return {};
+}
 
 Rect characterBox(float x, float y) {
     const std::int32_t px = floorPixel(x);
@@ -57,7 +143,12 @@ QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int
                            const Rect& to, float z) {
     const QueryIgnore walker{.character = character};
     const QueryHit found = findRectCollision(world, map, to, z, walker);
-    if (!found.hit || !rectsMeet(from, to) || !findRectCollision(world, map, from, z, walker).hit) return found;
+    if (!found.hit || !rectsMeet(from, to)) return found;
+    // A vehicle holding the walker whole is left to the rule for vehicles below: its outline lies across every
+    // way out. Only a step that meets an outline can be one out of a vehicle.
+    const std::int32_t holder = found.vehicle >= 0 ? vehicleHolding(world, map, character, from, z) : -1;
+    if (holder < 0 && !findRectCollision(world, map, from, z, walker).hit) return found;
+    const QueryIgnore inHolder{.character = character, .vehicle = holder};
     // The parts of `to` beyond each edge of `from`. A rectangle one pixel thin meets no cell of the collision
     // grid, so a thinner part takes in the pixels of `from` next to it: those are where a solid the walker
     // stands in would lie, were the step to go deeper into it.
@@ -71,8 +162,14 @@ QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int
                            (to.bottom > from.bottom)};
     for (std::size_t i = 0; i < std::size(leading); ++i) {
         if (!beyond[i]) continue;
-        const QueryHit part = findRectCollision(world, map, leading[i], z, walker);
-        if (part.hit) return part;
+        const QueryHit part = findRectCollision(world, map, leading[i], z, inHolder);
+        if (!part.hit) continue;
+        // A walker at least half inside solids may go its way out through them; one at their edge is let no
+        // deeper, nor into another beside it.
+        const bool out = (to.left == from.left || to.top == from.top) &&
+                         middleInSolid(world, map, character, from, z) &&
+                         alongShift(wayOut(world, map, character, from, z), from, to);
+        return out ? QueryHit{} : part;
     }
     // A vehicle stops a shape only where the shape crosses its outline, so a thin part wholly inside it meets
     // nothing: a step toward the middle of a vehicle the walker stands in goes deeper.

@@ -27,7 +27,10 @@ inline constexpr std::int32_t CornerSlide = 8;
 
 // What stops a walker (character, passed over) whose box moves from `from` to `to` at height z. A walker whose box
 // already meets something is stopped only by what lies in the part of `to` that `from` does not cover: it may
-// step out of what it stands in (a door closed on it, a place a script or the world put it), never deeper.
+// step out of what it stands in (a door closed on it, a place a script or the world put it), never deeper. A
+// walker stands in a vehicle whose outline holds its box whole too, though no edge of the outline crosses the
+// box. A walker at least half inside solids (its middle in one) may also step along its way out (wayOut), as far
+// as the way goes.
 QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& from,
                            const Rect& to, float z);
 
@@ -44,6 +47,22 @@ QueryHit testCharacterStep(const WorldContext& world, std::int32_t map, std::int
 // or when both sides are as near (a narrow obstacle met in its middle).
 std::int32_t cornerSlide(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
                          float distance, float z);
+
+// A walker inside solids looks this many pixels along each axis for the nearest place that is free.
+inline constexpr std::int32_t WayOutReach = 128;
+
+// A shift in whole pixels along one axis; both 0 for none.
+struct StepShift {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    explicit operator bool() const { return x != 0 || y != 0; }
+};
+
+// Where a walker (character) whose box meets solids at height z (a post, scenery, a wall, a vehicle's outline
+// holding it whole) steps out: the shortest shift along x or y, up to WayOutReach, after which its box meets
+// nothing (west, north, east, then south among shifts as long); none when its box meets nothing or no such place
+// lies within reach.
+StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z);
 
 // Puts the character on the centre of its cell (the box's floor and rectangles follow), unless its step could
 // not go there: a character is never put into a solid.

@@ -135,7 +135,7 @@ void spawnProjectiles(const WorldContext& world, std::int32_t itemType, float an
         p.x += h * std::cos(p.angle);
         p.y += h * std::sin(p.angle);
         world.state.maps[map].projectiles.push_back(p);
-        world.state.workDone += AppendUnits;
+        world.state.workDone += DrawnRecordUnits;
     }
 }
 

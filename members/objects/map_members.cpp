@@ -45,7 +45,7 @@ void addExplosion(const ScriptContext& context, const MemberCall& call, Map& map
     entry.y = y;
     entry.scaleX = entry.scaleY = entry.scaleZ = scale;
     map.projectiles.push_back(entry);
-    context.state.workDone += AppendUnits;
+    context.state.workDone += DrawnRecordUnits;
 }
 
 void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) {
@@ -61,7 +61,7 @@ void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) 
     entry.scaleZ = call.argument(6).toSingle();
     entry.speed = call.argument(7).toSingle();
     map.projectiles.push_back(entry);
-    context.state.workDone += AppendUnits;
+    context.state.workDone += DrawnRecordUnits;
 }
 
 void setDensity(const ScriptContext& context, MemberCall& call, std::int32_t index, float& density) {

@@ -16,6 +16,7 @@
 
 #include "demo_digest.h"
 #include "demo_testing.h"
+#include "script/run_budget.h"
 #include "support/program_run.h"
 
 namespace yeb::test {
@@ -77,6 +78,29 @@ TEST(DemoRunaway, LoopsOfGrowingWorkStopWithAReportAndPlayGoesOn) {
         // What the stopped loop left behind (the copies it made, the particles it placed) is bounded with it.
         EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "KiB";
     }
+}
+
+// A loop that drops the Elder's stones again and again leaves its loot lying in the village for the rest of the
+// game, each record drawn every later frame: the run is charged what they will cost, so that it stops after as
+// many as hold a frame about as long as it held its own, and play goes on at that cost.
+TEST(DemoRunaway, LootALoopLeavesBehindIsChargedWhatEveryLaterFrameDrawsOfIt) {
+    const RunawayDemo demo(
+        "Char(\"Elder\").AddItem(\"Stone\", 3)\n:a\nChar(\"Elder\").Kill(0)\n"
+        "SET Char(\"Elder\").HP = 10\n");
+    const std::filesystem::path digest = demo.game.folder / "digest.txt";
+    ASSERT_EQ(runBounded({(demo.program / "RunTimeYeb").string(), "--headless", "--frames", "30", "--digest",
+                          digest.string(), (demo.game.folder / "DATA.YRC").string()},
+                         std::chrono::seconds(120), demo.game.folder / "errors.txt"),
+              0);
+    EXPECT_NE(demo.errorLog().find("Error: Script stopped: too much work on the world without a wait.\r\n"),
+              std::string::npos)
+        << demo.errorLog();
+    std::ifstream in(digest, std::ios::binary);
+    const std::string state{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(digestValue(state, "map[0]", "name"), "village");
+    const int loot = std::stoi(digestValue(state, "map[0]", "mapItems").value_or("0"));
+    EXPECT_GT(loot, 0);
+    EXPECT_LE(loot, DefaultRunBudget / DrawnRecordUnits) << "the loot left in the village";
 }
 
 // A loop that moves an object to the other map and back, waiting a frame after each move, is no runaway: it plays

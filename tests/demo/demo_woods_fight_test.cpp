@@ -330,6 +330,37 @@ TEST(WoodsCartAndPost, ACartParkedWithItsDoorAtTheFenceSaysWhyNobodyGetsOut) {
     EXPECT_TRUE(said(after)) << after.state;
 }
 
+// The woods' arrival moves the crossbow post onto the party's leader, whose box then lies wholly inside the post's
+// square. Whichever key the player holds, she steps out the nearest way, and the follower with her; once out, the
+// key walks her on as it says.
+TEST(WoodsCartAndPost, APostMovedOntoThePartyLetsBothMembersWalkOutOfIt) {
+    const std::string input = "# pass event\n20 key Left down\n100 key Left up\n";
+    DemoGame game;
+    const std::vector<SessionSnapshot> shots = playInTheWoods(
+        game, input, 160, 10, "SET Turret(\"Crossbow post\").X = 224\nSET Turret(\"Crossbow post\").Y = 32\n");
+    ASSERT_FALSE(shots.empty());
+    const auto rect = [](const SessionSnapshot& shot, const std::string& path, const char* name) {
+        const std::string text = digestValue(shot.state, path, name).value_or("");
+        Rect r;
+        EXPECT_EQ(std::sscanf(text.c_str(), "%d,%d,%d,%d", &r.left, &r.top, &r.right, &r.bottom), 4) << path;
+        return r;
+    };
+    const auto box = [&](const SessionSnapshot& shot, int character) {
+        return rect(shot, "map[0].character[" + std::to_string(character) + "].runtime", "collisionBox");
+    };
+    const SessionSnapshot& arrival = shots.front();
+    const Rect post = rect(arrival, "map[0].turret[0].runtime", "rect");
+    const Rect caught = box(arrival, 2);
+    // Her box reaches a pixel below the post's square: that row is too thin for the collision grid's test to see.
+    ASSERT_TRUE(caught.left >= post.left && caught.right <= post.right && caught.top >= post.top &&
+                caught.bottom <= post.bottom + 1)
+        << "Ayla stands inside the post";
+    const SessionSnapshot& last = shots.back();
+    EXPECT_FALSE(rectsMeet(box(last, 2), post)) << "Ayla is still in the post";
+    EXPECT_FALSE(rectsMeet(box(last, 3), post)) << "Bram is in the post";
+    EXPECT_LT(box(last, 2).right, caught.left) << "once out, the key walked her west";
+}
+
 // Whether the view of the kept pass holds the whole collision box of the party's leader.
 ::testing::AssertionResult leaderInView(const SessionSnapshot& shot) {
     const auto number = [&](const std::string& path, const char* name) {

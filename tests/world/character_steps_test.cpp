@@ -93,6 +93,81 @@ TEST_F(CharacterStepTest, AWalkerCaughtInASolidStepsOutOfItButNeverDeeper) {
     }
 }
 
+// A walker whose box lies wholly inside a solid of any kind (a post a script moved onto it, a vehicle driven over
+// it) steps out the nearest way: along it, its steps are free up to where the way ends; any other way is refused
+// (a vehicle stops only what crosses its outline).
+TEST_F(CharacterStepTest, AWalkerWhollyInsideASolidStepsOutTheNearestWay) {
+    struct Case {
+        const char* what;
+        std::function<void(CharacterStepTest&)> place;  // a solid about the walker's box (88, 92) - (112, 116)
+        StepShift way;
+        bool freeWithin = false;  // a step that stays wholly inside meets nothing: only the outline stops
+    };
+    const std::vector<Case> cases{
+        // A post's 32 x 32 square: its south side is nearest, 26 pixels on.
+        {"a post", [](CharacterStepTest& t) { t.addTurret(0, makeRect(84, 86, 116, 118)); }, {0, 26}},
+        {"a door's leaf", [](CharacterStepTest& t) { t.addDoor(0, makeRect(80, 60, 150, 126)); }, {-32, 0}},
+        {"scenery", [](CharacterStepTest& t) { t.addScenery(0, makeRect(70, 80, 130, 130), 64); }, {0, -36}},
+        // The outline, (78, 76) - (142, 124), holds the box whole: no edge of it crosses the box, and the place
+        // where the box's top side lies on its south edge still meets it.
+        {"a vehicle's outline",
+         [](CharacterStepTest& t) { t.addVehicle(0, t.addVehicleType(64, 48), 110.0f, 100.0f); },
+         {0, 33},
+         true},
+        {"walls of the grid",
+         [](CharacterStepTest& t) {
+             for (std::int32_t column = 2; column <= 3; ++column) {
+                 for (std::int32_t row = 2; row <= 3; ++row) t.state.maps[0].collisionGrid.at(column, row) = 16;
+             }
+         },
+         {0, 36}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Map& m = state.maps[0];
+        m.doors.clear();
+        m.sceneries.clear();
+        m.turrets.clear();
+        m.vehicles.clear();
+        m.characters.resize(1);
+        for (std::int16_t& cell : m.collisionGrid.cells) cell = 0;
+        k.place(*this);
+        reindexMap(world, 0);
+        const Rect here = characterBox(100.0f, 100.0f);
+        const StepShift out = wayOut(world, 0, walker, here, 0.0f);
+        EXPECT_EQ(out.x, k.way.x);
+        EXPECT_EQ(out.y, k.way.y);
+        const auto stepBy = [&](std::int32_t dx, std::int32_t dy) {
+            const Rect to = makeRect(here.left + dx, here.top + dy, here.right + dx, here.bottom + dy);
+            return findStepCollision(world, 0, walker, here, to, 0.0f).hit;
+        };
+        const std::int32_t sx = k.way.x > 0 ? 1 : (k.way.x < 0 ? -1 : 0);
+        const std::int32_t sy = k.way.y > 0 ? 1 : (k.way.y < 0 ? -1 : 0);
+        EXPECT_FALSE(stepBy(sx, sy)) << "a pixel along the way out";
+        EXPECT_FALSE(stepBy(k.way.x, k.way.y)) << "the whole way out";
+        EXPECT_FALSE(stepBy(k.way.x + sx, k.way.y + sy)) << "past the way's end, onto free ground";
+        EXPECT_EQ(stepBy(-sx * 2, -sy * 2), !k.freeWithin) << "the other way";
+        EXPECT_EQ(stepBy(sy * 2, sx * 2), !k.freeWithin) << "across the way";
+    }
+}
+
+// The way out of a walker at the edge of a solid, with another beside it, leads through one of them: its own step
+// is let into neither, but a walker half inside takes its way.
+TEST_F(CharacterStepTest, OnlyAWalkerAtLeastHalfInsideTakesItsWayOut) {
+    addScenery(0, makeRect(96, 32, 140, 160), 64);
+    addScenery(0, makeRect(60, 80, 74, 130), 64);
+    reindexMap(world, 0);
+    const Rect edge = characterBox(87.0f, 100.0f);  // (75, 92) - (99, 116)
+    EXPECT_EQ(wayOut(world, 0, walker, edge, 0.0f).x, -39);
+    EXPECT_TRUE(findStepCollision(world, 0, walker, edge, makeRect(73, 92, 97, 116), 0.0f).hit);
+    const Rect half = characterBox(110.0f, 100.0f);  // (98, 92) - (122, 116)
+    EXPECT_EQ(wayOut(world, 0, walker, half, 0.0f).x, 42);
+    EXPECT_FALSE(findStepCollision(world, 0, walker, half, makeRect(99, 92, 123, 116), 0.0f).hit);
+    EXPECT_FALSE(wayOut(world, 0, walker, characterBox(20.0f, 20.0f), 0.0f)) << "nothing about it";
+    // A box at the integers' end, where a shift would overflow: off every map, with no way to look for.
+    EXPECT_FALSE(wayOut(world, 0, walker, makeRect(INT32_MAX - 24, 0, INT32_MAX, 24), 0.0f));
+}
+
 TEST_F(CharacterStepTest, ALeashRefusesOnlyABoxWhollyOutsideIt) {
     addScenery(0, makeRect(0, 0, 320, 320));  // anything tested against the world is blocked
     state.maps[0].sceneries[0].rect = makeRect(0, 0, 0, 0);

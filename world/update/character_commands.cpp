@@ -214,6 +214,19 @@ StepStart startStep(const WorldContext& world, std::int32_t map, std::int32_t ch
     return {direction, true};
 }
 
+// A walker inside solids whose word found it no step (a path cannot start inside a post) steps out the nearest
+// way first, the word's own step still to come.
+StepStart stepOutOfSolid(const WorldContext& world, std::int32_t map, std::int32_t character) {
+    const Character& c = characterOf(world, map, character);
+    const StepShift out = wayOut(world, map, character, characterBox(c.x, c.y), 0.0f);
+    if (!out) return {};
+    const std::int32_t direction = out.x != 0 ? (out.x < 0 ? 0 : 4) : (out.y < 0 ? 2 : 6);
+    const std::int32_t pixels = std::abs(out.x != 0 ? out.x : out.y);
+    const Rect rect = characterBox(c.x + static_cast<float>(out.x), c.y + static_cast<float>(out.y));
+    beginStep(world, map, character, direction, static_cast<float>(pixels), rect);
+    return {direction, true};
+}
+
 // A face word's turn: its plain turns without bit 12, then toward the attack target or the player's
 // character, away from the player's character, or toward the home cell.
 std::int32_t faceDirection(const WorldContext& world, std::int32_t map, const Character& c, std::int32_t word) {
@@ -262,7 +275,8 @@ void runCharacterCommand(const WorldContext& world, std::int32_t map, std::int32
     }
     if ((word & command::Walk) != 0 && chosen == NoStep) {
         const std::int32_t wanted = walkDirection(world, map, character, word);
-        const StepStart start = wanted != NoStep ? startStep(world, map, character, word, wanted) : StepStart{};
+        StepStart start = wanted != NoStep ? startStep(world, map, character, word, wanted) : StepStart{};
+        if (start.direction == NoStep) start = stepOutOfSolid(world, map, character);
         chosen = start.direction;
         // A step aside leaves the word to be used when its own step is taken.
         if (start.aside) command.source = Source::None;

@@ -90,6 +90,23 @@ bool slideRoundCorner(const LocalControl& control, std::int32_t across, std::int
     return false;
 }
 
+// A walker inside solids (a post or a vehicle a script moved onto it) takes the nearest way out whichever
+// way it is pushed, as far as this frame's travel goes: its keys would otherwise only ever turn it.
+bool stepOutOfSolid(const LocalControl& control, float travel, float& newX, float& newY, Steps& steps) {
+    const Character& c = control.controlled();
+    const StepShift out = wayOut(control.world, control.map, control.character, characterBox(c.x, c.y), c.z + StepUp);
+    if (!out) return false;
+    const auto toward = [travel](float from, std::int32_t shift) {
+        const float pixels = std::min(travel, static_cast<float>(std::abs(shift)));
+        return shift < 0 ? from - pixels : from + pixels;
+    };
+    newX = out.x != 0 ? toward(c.x, out.x) : c.x;
+    newY = out.y != 0 ? toward(c.y, out.y) : c.y;
+    steps.x = out.x != 0;
+    steps.y = out.y != 0;
+    return true;
+}
+
 void touch(const LocalControl& control, std::int32_t touched) {
     const Character* other = entryOrNull(control.world.state.maps[control.map].characters, touched);
     if (other == nullptr || !hasEventScript(other->scripts[TouchedByPartyEvent])) return;
@@ -161,7 +178,8 @@ void walkControlledCharacter(const LocalControl& control, PlayerFrame& frame) {
     GameState& state = control.world.state;
     if (!steps.x && !steps.y &&
         !slideRoundCorner(control, across == LeftKey || across == RightKey ? across : 0,
-                          along == UpKey || along == DownKey ? along : 0, travel, newX, newY, steps)) {
+                          along == UpKey || along == DownKey ? along : 0, travel, newX, newY, steps) &&
+        !stepOutOfSolid(control, travel, newX, newY, steps)) {
         control.controlled().walkFrame = 0;
         return;
     }
