@@ -310,6 +310,11 @@ int main(int argc, char** argv) {
         writeMapSeeds(SeedFolder(root, "map_file"), SeedFolder(root, "map_sections"));
         writeScripts(SeedFolder(root, "script"));
 
+        // The played steps are made of the bytes alone: any bytes make lines, these some steps of each length.
+        const SeedFolder frames(root, "frames");
+        for (unsigned seed = 1; seed <= 6; ++seed)
+            frames.add("steps-" + std::to_string(seed), patternBytes(20 * seed, seed));
+
         const SeedFolder saves(root, "saved_game");
         saves.add("party-stream", 0, partySlotSave());
         saves.add("party-file", 1, writeSavedGameFile(partySlotSave()));
