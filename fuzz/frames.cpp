@@ -177,7 +177,8 @@ struct LineParts {
         std::vector<std::u16string> words;
     };
     std::vector<Namespace> namespaces;
-    std::vector<std::u16string> values;
+    std::vector<std::u16string> names;  // of the objects, in quotes
+    std::vector<std::u16string> words;  // of the member sources, in quotes
 };
 
 class FramePlayer final : public SessionPlatform, private PassObserver {
@@ -356,7 +357,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         base_ = scratch_ / "start.sav";
         game_->save(base_);
 
-        std::set<std::u16string> texts;
+        std::set<std::u16string> quotedNames;
         for (const ObjectWord& kind : ObjectWords) {
             const std::vector<std::u16string> names = namesOf(kind.names);
             if (names.empty()) continue;
@@ -365,7 +366,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             for (const std::u16string& name : names) {
                 parts_.objects.push_back(
                     {std::u16string(kind.word) + u"(" + inQuotes(name) + u")", parts_.kindWords.size() - 1});
-                texts.insert(inQuotes(name));
+                quotedNames.insert(inQuotes(name));
             }
         }
         MemberLibrary& members = session_->members();
@@ -383,12 +384,11 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             }
             parts_.namespaces.push_back({std::u16string(word), {served.begin(), served.end()}});
         }
-        for (const std::u16string_view word : allWords_) texts.insert(inQuotes(word));
-        parts_.values.assign(std::begin(EdgeValues), std::end(EdgeValues));
-        parts_.values.insert(parts_.values.end(), texts.begin(), texts.end());
+        parts_.names.assign(quotedNames.begin(), quotedNames.end());
+        for (const std::u16string_view word : allWords_) parts_.words.push_back(inQuotes(word));
         reset();
-        std::fprintf(stderr, "fuzz_frames: %zu objects of %zu kinds, %zu namespaces, %zu values; %zu waits\n",
-                     parts_.objects.size(), parts_.kindWords.size(), parts_.namespaces.size(), parts_.values.size(),
+        std::fprintf(stderr, "fuzz_frames: %zu objects of %zu kinds, %zu namespaces, %zu words; %zu waits\n",
+                     parts_.objects.size(), parts_.kindWords.size(), parts_.namespaces.size(), parts_.words.size(),
                      session_->state().scripts.waitRecords.size());
     }
 
@@ -486,14 +486,26 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 
 template <class List>
 const auto& pick(FuzzedDataProvider& input, const List& list) {
-    return list[input.ConsumeIntegralInRange<std::size_t>(0, list.size() - 1)];
+    return list[input.ConsumeIntegralInRange<std::size_t>(0, std::size(list) - 1)];
+}
+
+// Half of the values at the edges, the rest names of the game's objects and words of the member sources.
+std::u16string value(FuzzedDataProvider& input, const LineParts& parts) {
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            return pick(input, parts.names);
+        case 1:
+            return pick(input, parts.words);
+        default:
+            return std::u16string(pick(input, EdgeValues));
+    }
 }
 
 std::u16string arguments(FuzzedDataProvider& input, const LineParts& parts) {
     const int count = input.ConsumeIntegralInRange(0, MaxArguments);
     if (count == 0) return {};
     std::u16string text = u"(";
-    for (int i = 0; i < count; ++i) text += (i > 0 ? u", " : u"") + pick(input, parts.values);
+    for (int i = 0; i < count; ++i) text += (i > 0 ? u", " : u"") + value(input, parts);
     return text + u")";
 }
 
@@ -512,9 +524,10 @@ std::u16string line(FuzzedDataProvider& input, const LineParts& parts) {
     }
     switch (input.ConsumeIntegralInRange(0, 3)) {
         case 0:
-            return u"SET " + name + u" = " + pick(input, parts.values);
+            return u"SET " + name + u" = " + value(input, parts);
         case 1:
-            return u"LERP " + pick(input, parts.values) + u"\r\nSET " + name + u" = " + pick(input, parts.values);
+            return u"LERP " + std::u16string(pick(input, EdgeValues)) + u"\r\nSET " + name + u" = " +
+                   value(input, parts);
         case 2:
             return u"SET kept = " + name + arguments(input, parts);
         default:
