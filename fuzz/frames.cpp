@@ -58,6 +58,7 @@ enum class Names {
     Spawns,
     Fields,
     Maps,
+    InterfaceMaps,
     Items,
     Teams
 };
@@ -76,6 +77,7 @@ constexpr ObjectWord ObjectWords[] = {
     {u"Spawn", Names::Spawns},
     {u"Field", Names::Fields},
     {u"Map", Names::Maps},
+    {u"Interface", Names::InterfaceMaps},
     {u"Item", Names::Items},
     {u"CharTeam", Names::Teams},
 };
@@ -122,9 +124,9 @@ constexpr int MaxSteps = 6;
 constexpr int MaxLinesPerStep = 3;
 constexpr int MaxFramesPerStep = 12;
 constexpr int MaxArguments = 6;
-// A loop without a wait runs until the budget stops it: a hundredth of the program's keeps a step within a
-// tenth of a second, and still fills the lists a loop may fill with thousands of records.
-constexpr std::int64_t RunBudget = DefaultRunBudget / 100;
+// A loop without a wait runs until the budget stops it: a twentieth of the program's keeps a step within half a
+// second, still fills the lists a loop may fill with thousands of records, and leaves a run its few map loads.
+constexpr std::int64_t RunBudget = DefaultRunBudget / 20;
 
 struct Step {
     std::u16string source;
@@ -239,6 +241,13 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::perror("fuzz_frames: a scratch folder");
             std::abort();
         }
+        // Kept after a finding, with the saves it made; removed when the process ends otherwise.
+        static std::filesystem::path made;
+        made = name;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         return name;
     }
 
@@ -247,7 +256,8 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SessionOptions options;
         options.container = programFolder() / "DATA.YRC";
-        options.programFolder = scratch_;
+        // A folder never made: the game's error log, which every refused line would lengthen, is not kept.
+        options.programFolder = scratch_ / "unwritten";
         options.gameFolder = scratch_;
         // The smallest window and the least detail a player may choose: the drawing, done in software on the
         // headless platform, costs most of a frame.
@@ -328,7 +338,10 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                     add(map.fields);
                     break;
                 case Names::Maps:
-                    found.push_back(map.name);
+                    if (map.isInterface == 0) found.push_back(map.name);
+                    break;
+                case Names::InterfaceMaps:
+                    if (map.isInterface != 0) found.push_back(map.name);
                     break;
                 default:
                     break;
