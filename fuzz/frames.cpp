@@ -124,9 +124,10 @@ constexpr int MaxSteps = 6;
 constexpr int MaxLinesPerStep = 3;
 constexpr int MaxFramesPerStep = 12;
 constexpr int MaxArguments = 6;
-// A loop without a wait runs until the budget stops it: a twentieth of the program's keeps a step within half a
-// second, still fills the lists a loop may fill with thousands of records, and leaves a run its few map loads.
-constexpr std::int64_t RunBudget = DefaultRunBudget / 20;
+// A loop without a wait runs until the budget stops it, and its lines, member calls on a sanitized build, take
+// tens of microseconds each: from the first step on, a thousandth of the program's budget keeps a loop within a
+// few tenths of a second. The new game and the set-up, which load maps, run with the program's.
+constexpr std::int64_t StepRunBudget = DefaultRunBudget / 1000;
 
 struct Step {
     std::u16string source;
@@ -265,7 +266,6 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         options.settings.screenHeight = MinimumScreenHeight;
         options.settings.detail = {.detailShade = false, .detailTranslucent = false, .detailSpecular = false};
         options.settings.textInterval = 1;
-        options.runBudget = RunBudget;
         if (loadResourceFile(resources_, options.container, 50, boxes_) != 0) {
             std::fprintf(stderr, "fuzz_frames: cannot read %s\n", options.container.string().c_str());
             std::abort();
@@ -400,6 +400,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         parts_.names.assign(quotedNames.begin(), quotedNames.end());
         for (const std::u16string_view word : allWords_) parts_.words.push_back(inQuotes(word));
         reset();
+        session_->setRunBudget(StepRunBudget);
         std::fprintf(stderr, "fuzz_frames: %zu objects of %zu kinds, %zu namespaces, %zu words; %zu waits\n",
                      parts_.objects.size(), parts_.kindWords.size(), parts_.namespaces.size(), parts_.words.size(),
                      session_->state().scripts.waitRecords.size());
@@ -566,6 +567,19 @@ std::vector<Step> steps(FuzzedDataProvider& input, const LineParts& parts) {
 }
 
 }  // namespace
+
+// The session keeps the game from input to input, so an input often ends holding more memory than it began
+// with: libFuzzer would take each such input for a leak and play it again under the leak checker, which scans
+// the whole game's memory. Its leak detection is turned off (after any flag given).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> arguments(*argv, *argv + *argc);
+    static char noLeakDetection[] = "-detect_leaks=0";
+    arguments.push_back(noLeakDetection);
+    arguments.push_back(nullptr);
+    *argc += 1;
+    *argv = arguments.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Never destroyed: the session's thread plays on until the process ends.

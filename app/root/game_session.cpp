@@ -239,7 +239,6 @@ struct GameSession::Parts {
         view.gameVideoWidth = settings.gameVideoWidth;
         view.gameVideoHeight = settings.gameVideoHeight;
         detail = settings.detail;
-        scripts.setRunBudget(this->options.runBudget);
         bindInterface();
     }
 
@@ -337,6 +336,10 @@ const GameData& GameSession::data() const {
 
 const GameState& GameSession::state() const {
     return parts_->state;
+}
+
+void GameSession::setRunBudget(std::int64_t units) {
+    parts_->scripts.setRunBudget(units);
 }
 
 }  // namespace yeb

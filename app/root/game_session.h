@@ -17,7 +17,6 @@
 #include "platform/speech/voice.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
-#include "script/run_budget.h"
 
 namespace yeb {
 
@@ -33,9 +32,6 @@ struct SessionOptions {
     GameRunSettings settings;
     // The bound of the saves and loads the game makes (SavedGames::rawBound); lowered only by tests.
     std::uint64_t savedGameBound = MaxSavedGameRawSize;
-    // The work one script run may do without waiting (see RunBudget); lowered only by tests and the fuzzer,
-    // whose loops without a wait then end sooner.
-    std::int64_t runBudget = DefaultRunBudget;
 };
 
 class GameSession {
@@ -67,6 +63,9 @@ class GameSession {
     // The game as it stands, for such a caller to read: the names of its objects, the world's work so far.
     const GameData& data() const;
     const GameState& state() const;
+    // The work one script run may do without waiting (see RunBudget): lowered only by such a caller, whose
+    // loops without a wait then end sooner.
+    void setRunBudget(std::int64_t units);
 
   private:
     struct Parts;
