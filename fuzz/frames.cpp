@@ -581,11 +581,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
+// An input that starts with a quote mark (a script comment) is one step's source as it stands, in UTF-8, its
+// lines ended by LF or CR LF: so the seeds keep the lines of a finding, whatever words the tables hold later.
+std::vector<Step> literalStep(const std::uint8_t* data, size_t size) {
+    std::u16string source;
+    for (const char16_t unit : fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size))) {
+        if (unit == u'\n' && (source.empty() || source.back() != u'\r')) source += u'\r';
+        source += unit;
+    }
+    return {{std::move(source), MaxFramesPerStep}};
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Never destroyed: the session's thread plays on until the process ends.
     static FramePlayer* player = new FramePlayer;
     FuzzedDataProvider input(data, size);
-    std::vector<Step> made = steps(input, player->parts());
+    std::vector<Step> made = size > 0 && data[0] == '\'' ? literalStep(data, size) : steps(input, player->parts());
     // YEB_FUZZ_SHOW=1 shows every input's steps, to play again by hand one that ran long.
     static const bool show = std::getenv("YEB_FUZZ_SHOW") != nullptr;
     if (show) showSteps(made, 0);
