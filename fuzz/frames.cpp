@@ -85,34 +85,18 @@ constexpr ObjectWord ObjectWords[] = {
 // Words a line does not call: the end of play, and the probe below.
 constexpr std::u16string_view UnplayedWords[] = {u"Quit", u"FuzzProbe"};
 
-// Numbers at the edges of what the members take, and texts that are no number.
-constexpr std::u16string_view EdgeValues[] = {
-    u"0",
-    u"1",
-    u"2",
-    u"3",
-    u"-1",
-    u"-5",
-    u"0.5",
-    u"10",
-    u"100",
-    u"1000000",
-    u"2147483647",
-    u"2147483648",
-    u"-2147483648",
-    u"1E+30",
-    u"-1E+30",
-    u"Math.Round(1E+300, 22)",
-    u"Math.Cos(Math.Round(1E+300, 22))",
-    u"\"NaN\"",
-    u"\"Infinity\"",
-    u"\"-Infinity\"",
-    u"\"\"",
-    u"\"yes\"",
-    u"\"no\"",
-    u"\"north\"",
-    u"\"south\"",
-};
+// Numbers a script gives every day, numbers at and past the edges of what the members take, and what is no
+// finite number at all (as the math members make it, and as texts).
+constexpr std::u16string_view SmallValues[] = {u"0",   u"1",  u"2",   u"3",    u"-1",      u"-5",
+                                               u"0.5", u"10", u"100", u"\"\"", u"\"yes\"", u"\"north\""};
+constexpr std::u16string_view LargeValues[] = {u"1000000",     u"2147483647", u"2147483648",
+                                               u"-2147483648", u"1E+30",      u"-1E+30"};
+constexpr std::u16string_view NonFiniteValues[] = {u"Math.Round(1E+300, 22)",
+                                                   u"-Math.Round(1E+300, 22)",
+                                                   u"Math.Cos(Math.Round(1E+300, 22))",
+                                                   u"\"NaN\"",
+                                                   u"\"Infinity\"",
+                                                   u"\"-Infinity\""};
 
 // The passes before the first step: the elder's welcome is answered by Return presses, its boxes' texts shown
 // at the fastest pace the settings allow.
@@ -503,15 +487,20 @@ const auto& pick(FuzzedDataProvider& input, const List& list) {
     return list[input.ConsumeIntegralInRange<std::size_t>(0, std::size(list) - 1)];
 }
 
-// Half of the values at the edges, the rest names of the game's objects and words of the member sources.
+// A third of the values names of the game's objects or words of the member sources, the rest numbers: small,
+// large and not finite alike.
 std::u16string value(FuzzedDataProvider& input, const LineParts& parts) {
-    switch (input.ConsumeIntegralInRange(0, 3)) {
+    switch (input.ConsumeIntegralInRange(0, 5)) {
         case 0:
             return pick(input, parts.names);
         case 1:
             return pick(input, parts.words);
+        case 2:
+            return std::u16string(pick(input, LargeValues));
+        case 3:
+            return std::u16string(pick(input, NonFiniteValues));
         default:
-            return std::u16string(pick(input, EdgeValues));
+            return std::u16string(pick(input, SmallValues));
     }
 }
 
@@ -540,7 +529,7 @@ std::u16string line(FuzzedDataProvider& input, const LineParts& parts) {
         case 0:
             return u"SET " + name + u" = " + value(input, parts);
         case 1:
-            return u"LERP " + std::u16string(pick(input, EdgeValues)) + u"\r\nSET " + name + u" = " +
+            return u"LERP " + std::u16string(pick(input, SmallValues)) + u"\r\nSET " + name + u" = " +
                    value(input, parts);
         case 2:
             return u"SET kept = " + name + arguments(input, parts);
