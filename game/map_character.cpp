@@ -367,9 +367,9 @@ void readNewCharacter(ByteBuffer& buffer, StoredForm form, Character& c, const M
         c.x = static_cast<float>(static_cast<double>(roundToInt32(buffer, c.x)) + CellSize / 2);
         c.y = static_cast<float>(static_cast<double>(roundToInt32(buffer, c.y)) + CellSize / 2);
     }
-    if (form.saved) {
-        if (c.nonExistent != 0) c.followTarget = -1;
-    } else {
+    // A saved character keeps whom it follows, out of the world or not: a party member a script hid follows on
+    // once shown again, as it does in the game that was saved.
+    if (!form.saved) {
         c.homeCellX = roundToInt32(buffer, c.x) / CellSize;
         c.homeCellY = roundToInt32(buffer, c.y) / CellSize;
         c.homeDirection = c.direction;

@@ -1,5 +1,7 @@
 #include "app/root/game_session.h"
 
+#include <algorithm>
+
 #include "app/audio/audio_release.h"
 #include "app/frontend/input_settings.h"
 #include "app/platforms/sdl_frame_host.h"
@@ -50,9 +52,13 @@
 #include "render/text/message_log_view.h"
 #include "render/text/text_drawing.h"
 #include "save/saved_games.h"
+#include "script/compiler.h"
 #include "world/tile_grid.h"
 
 namespace yeb {
+
+// The new game's script: system script 0, run once as a new game starts.
+constexpr std::int32_t NewGameScript = 0;
 
 // The loading pictures are known once the resources are made.
 constexpr std::int32_t NoWaitScreens = -1;
@@ -300,6 +306,40 @@ const std::u16string& GameSession::loadFailure() const {
 
 MemberLibrary& GameSession::members() {
     return parts_->scripts.members();
+}
+
+bool GameSession::runScript(std::u16string source) {
+    // A wait of the script resumes at a line of its own source: the source stays until it has.
+    const auto& waits = parts_->state.scripts.waitRecords;
+    const bool waiting = std::any_of(waits.begin(), waits.end(), [](const WaitRecord& wait) {
+        return wait.ownerKind == ScriptOwnerKind::system && wait.ownerIndex == NewGameScript;
+    });
+    if (waiting || !parts_->state.scripts.callFrames.empty()) return false;
+    Script& script = parts_->data.globalScripts[static_cast<std::size_t>(NewGameScript)];
+    Script replacement;
+    replacement.source = std::move(source);
+    compileScript(replacement);
+    script = std::move(replacement);
+    parts_->scripts.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = NewGameScript});
+    return true;
+}
+
+LoadResult GameSession::load(const std::filesystem::path& file) {
+    LoadResult result = parts_->savedGames.load(file);
+    if (result.number == 0) parts_->worldServices.recalcView(false, false);
+    return result;
+}
+
+const GameData& GameSession::data() const {
+    return parts_->data;
+}
+
+const GameState& GameSession::state() const {
+    return parts_->state;
+}
+
+void GameSession::setRunBudget(std::int64_t units) {
+    parts_->scripts.setRunBudget(units);
 }
 
 }  // namespace yeb

@@ -16,6 +16,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
 #include "save/saved_game_frame.h"
+#include "save/saved_games.h"
 
 namespace yeb {
 
@@ -52,6 +53,19 @@ class GameSession {
     const std::u16string& loadFailure() const;
     // The members the game's scripts call, built with the session: a caller may add its own before run().
     MemberLibrary& members();
+
+    // For a fuzzer or test that plays where it likes, called at the head of a pass (from the platform's pass
+    // observer): source (lines separated by CR LF) becomes the new game's script, which a saved game keeps, and
+    // runs as a new game runs it. False, with nothing replaced or run, while that script still runs or waits.
+    bool runScript(std::u16string source);
+    // Replaces the running game by the one saved in file as the load screen does, or leaves it as it was.
+    LoadResult load(const std::filesystem::path& file);
+    // The game as it stands, for such a caller to read: the names of its objects, the world's work so far.
+    const GameData& data() const;
+    const GameState& state() const;
+    // The work one script run may do without waiting (see RunBudget): lowered only by such a caller, whose
+    // loops without a wait then end sooner.
+    void setRunBudget(std::int64_t units);
 
   private:
     struct Parts;

@@ -310,6 +310,19 @@ int main(int argc, char** argv) {
         writeMapSeeds(SeedFolder(root, "map_file"), SeedFolder(root, "map_sections"));
         writeScripts(SeedFolder(root, "script"));
 
+        // The played steps are made of the bytes alone: any bytes make lines, these some steps of each length.
+        // An input that starts with a quote mark is a step's source as it stands: play off the main path.
+        const SeedFolder frames(root, "frames");
+        for (unsigned seed = 1; seed <= 6; ++seed)
+            frames.add("steps-" + std::to_string(seed), patternBytes(20 * seed, seed));
+        frames.add("loot-loop", textOf("' the elder drops his stones again and again\n"
+                                       "Char(\"Elder\").AddItem(\"Stone\", 3)\n:a\nChar(\"Elder\").Kill(0)\n"
+                                       "SET Char(\"Elder\").HP = 10\nGOTO a\n"));
+        frames.add("cart-to-the-party", textOf("' the party to the woods, the cart to the village, and driven\n"
+                                               "Char(\"P0\").Position(\"woods\", 640, 992, 0, \"north\")\n"
+                                               "Vehicle(\"Hand cart\").Position(\"village\", 700, 900, 0)\n"
+                                               "SET Vehicle(\"Hand cart\").Velocity = 5\n"));
+
         const SeedFolder saves(root, "saved_game");
         saves.add("party-stream", 0, partySlotSave());
         saves.add("party-file", 1, writeSavedGameFile(partySlotSave()));

@@ -259,12 +259,13 @@ TEST(MapCharacter, SavedStateAtEachVersion) {
     }
 }
 
-TEST(MapCharacter, ANonExistentSavedCharacterFollowsNobody) {
+// Out of the world, a saved party member still follows whom it followed in the game that was saved.
+TEST(MapCharacter, ANonExistentSavedCharacterKeepsWhomItFollows) {
     CharacterFixture f;
     CharacterSpec plan;
     plan.nonExistent = 1;
     plan.followTarget = 4;
-    EXPECT_EQ(f.read(plan, 100445, true).followTarget, -1);
+    EXPECT_EQ(f.read(plan, 100445, true).followTarget, 4);
 }
 
 TEST(MapCharacter, PartyMembersGetNoFloorAndAnEmptyBox) {

@@ -1,0 +1,114 @@
+// What a caller at the head of a pass may ask of the session, as the frames fuzzer does: a script run as the new
+// game's, which is not replaced while it waits, and a saved game loaded as the load screen loads it. And what the
+// fuzzer found with them: lines after which a save loads back as another game.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "app/platforms/headless_platform.h"
+#include "base/text.h"
+#include "demo_testing.h"
+
+namespace yeb::test {
+namespace {
+
+// The headless platform with a call at the head of every pass, given the pass and the game.
+class CallingPlatform final : public SessionPlatform, private PassObserver {
+  public:
+    CallingPlatform(MessageBoxes& boxes, HeadlessOptions options, std::function<void(std::uint32_t, PlayedGame&)> call)
+        : inner_(boxes, std::move(options)), call_(std::move(call)) {}
+
+    Clock& clock() override { return inner_.clock(); }
+    MessageBoxes& boxes() override { return inner_.boxes(); }
+    PassObserver& open(Window& window, PlayedGame& game) override {
+        game_ = &game;
+        next_ = &inner_.open(window, game);
+        return *this;
+    }
+    void framesEnded(const PlayedGame& game) override { inner_.framesEnded(game); }
+    void playEnded(const PlayedGame& game) override { inner_.playEnded(game); }
+
+  private:
+    void beforePass(std::uint32_t pass) override {
+        call_(pass, *game_);
+        next_->beforePass(pass);
+    }
+
+    HeadlessPlatform inner_;
+    std::function<void(std::uint32_t, PlayedGame&)> call_;
+    PlayedGame* game_ = nullptr;
+    PassObserver* next_ = nullptr;
+};
+
+// Plays the packed demo for frames passes on the platform, the session given to its call.
+void playCalling(DemoGame& game, GameSession*& session, CallingPlatform& platform) {
+    SessionOptions options;
+    options.container = game.folder / "DATA.YRC";
+    options.programFolder = game.folder.path();
+    options.gameFolder = game.folder.path();
+    options.settings.screenWidth = MinimumScreenWidth;
+    options.settings.screenHeight = MinimumScreenHeight;
+    audio::AudioSystem audio;
+    RandomSource random(2026);
+    GameSession running(game.resources, std::move(options), platform, audio, random, nullptr);
+    session = &running;
+    running.run();
+    session = nullptr;
+}
+
+TEST(DemoSessionScript, TheNewGamesScriptIsReplacedOnlyWhenIdleAndALoadSwapsTheGame) {
+    DemoGame game;
+    game.pack();
+    const std::filesystem::path saved = game.folder / "before.YSV";
+    ConsoleMessageBoxes console;
+    GameSession* session = nullptr;
+    std::vector<std::string> seen;
+    // TalkedToElder, as the pass's call left it.
+    auto talked = [&] { return toUtf8(session->state().variables.at(0).value.toText()); };
+    CallingPlatform calling(console, {.frames = 6}, [&](std::uint32_t pass, PlayedGame& played) {
+        if (pass == 2) {
+            played.save(saved);
+            seen.push_back(
+                std::string(session->runScript(u"SET TalkedToElder = 7\r\nPause(100000)") ? "ran " : "busy ") +
+                talked());
+        } else if (pass == 3) {
+            seen.push_back(std::string(session->runScript(u"SET TalkedToElder = 8") ? "ran " : "busy ") + talked());
+        } else if (pass == 4) {
+            const LoadResult loaded = session->load(saved);
+            seen.push_back("load " + std::to_string(loaded.number) + " " + talked());
+            seen.push_back(std::string(session->runScript(u"SET TalkedToElder = 9") ? "ran " : "busy ") + talked());
+        }
+    });
+    playCalling(game, session, calling);
+    EXPECT_EQ(seen, (std::vector<std::string>{"ran 7", "busy 7", "load 0 0", "ran 9"}));
+}
+
+// After each line a save made then loads back as the game it was made from, in the part a saved game keeps.
+TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
+    const char16_t* const lines[] = {
+        // A party member out of the world still follows the one before it, and does again once back.
+        u"SET Char(\"P1\").NonExistent = 1",
+    };
+    DemoGame game;
+    game.pack();
+    const std::filesystem::path file = game.folder / "after.YSV";
+    ConsoleMessageBoxes console;
+    GameSession* session = nullptr;
+    std::vector<std::string> failures;
+    CallingPlatform calling(console, {.frames = static_cast<std::int64_t>(std::size(lines)) + 3},
+                            [&](std::uint32_t pass, PlayedGame& played) {
+                                if (pass < 2 || pass - 2 >= std::size(lines)) return;
+                                const std::u16string line = lines[pass - 2];
+                                ASSERT_TRUE(session->runScript(line)) << toUtf8(line);
+                                played.save(file);
+                                const std::string saved = played.describeStoredState();
+                                ASSERT_EQ(session->load(file).number, 0) << toUtf8(line);
+                                if (played.describeStoredState() != saved) failures.push_back(toUtf8(line));
+                            });
+    playCalling(game, session, calling);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace yeb::test
