@@ -30,12 +30,9 @@ class Writer final : public StoredRecordSink {
         key(name);
         hex(bytes);
     }
-    // An unresolved reference as "-2:" and its identifier.
     void reference(std::string_view name, const std::int32_t& index, const RecordId& id) override {
-        number(name, index);
-        if (index != UnresolvedRecord) return;
-        text += ':';
-        hex(id.bytes);
+        key(name);
+        referenced(index, id);
     }
 
     // Its length and Adler-32 sum, which any change of one byte changes.
@@ -79,6 +76,15 @@ class Writer final : public StoredRecordSink {
     void value(std::string_view name, const Variant& value) {
         key(name);
         variant(value);
+    }
+
+    // An index, and for an unresolved one ("-2") ":" and the identifier the game keeps of it: two records the
+    // game no longer has differ only by it.
+    void referenced(std::int32_t index, const RecordId& id) {
+        text += std::to_string(index);
+        if (index != UnresolvedRecord) return;
+        text += ':';
+        hex(id.bytes);
     }
 
   private:
@@ -191,8 +197,8 @@ void describeScripts(Writer& out, const ScriptRuntime& scripts) {
 void describeEntries(Writer& out, const char* name, const std::vector<InventoryEntry>& entries) {
     out.key(name);
     for (const InventoryEntry& e : entries) {
-        out.text +=
-            std::to_string(e.itemType) + 'x' + std::to_string(e.count) + '/' + std::to_string(e.dropChance) + ';';
+        out.referenced(e.itemType, e.itemId);
+        out.text += 'x' + std::to_string(e.count) + '/' + std::to_string(e.dropChance) + ';';
     }
 }
 

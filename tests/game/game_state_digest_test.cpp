@@ -113,6 +113,19 @@ TEST(GameStateDigest, EveryStoredFieldOfEveryRecordChangesTheDigest) {
     EXPECT_EQ(describeGameState(game.data, game.state, game.view), before);
 }
 
+// Two items a player holds that the game no longer has differ only by the identifier each keeps, which the
+// next save writes: the digest tells them apart.
+TEST(GameStateDigest, AnItemAPlayerHoldsThatTheGameNoLongerHasShowsItsIdentifier) {
+    EveryRecord game;
+    RecordId gone;
+    gone.bytes.fill(0xA5);
+    game.state.players.emplace_back().inventory = {{UnresolvedRecord, gone, 0, 3}};
+    const std::string before = describeGameState(game.data, game.state, game.view);
+    EXPECT_NE(before.find("inventory=-2:a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5x3/0;"), std::string::npos);
+    game.state.players[0].inventory[0].itemId.bytes[15] ^= 1;
+    EXPECT_NE(describeGameState(game.data, game.state, game.view), before);
+}
+
 // A script's compile fault, kept only while the game runs, decides whether its next run reports: the digest
 // shows it while it is pending.
 TEST(GameStateDigest, AScriptsPendingCompileFaultIsDescribed) {
