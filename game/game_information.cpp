@@ -1,6 +1,8 @@
 #include "game/game_information.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -240,6 +242,15 @@ void describeRunningGame(FieldDescriber& sync, const GameState& state) {
 
 void describeSystemScripts(FieldDescriber& sync, const GameData& data) {
     syncScripts(sync, data.globalScripts, SavedSystemScripts);
+}
+
+void describeUnsavedSystemScripts(FieldDescriber& sync, const GameData& data) {
+    std::vector<StoredScript> unsaved;
+    for (int slot = 0; slot < GlobalScriptCount; ++slot) {
+        const bool saved = std::ranges::any_of(SavedSystemScripts, [slot](StoredScript s) { return s.event == slot; });
+        if (!saved) unsaved.push_back({slot});
+    }
+    syncScripts(sync, data.globalScripts, unsaved);
 }
 
 }  // namespace yeb

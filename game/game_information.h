@@ -45,4 +45,8 @@ void describeRunningGame(FieldDescriber& sync, const GameState& state);
 // Tells the describer what a run changes of the system scripts a saved game holds, in their stored order.
 void describeSystemScripts(FieldDescriber& sync, const GameData& data);
 
+// The same for the system scripts a saved game does not hold, in slot order: those "STATS.ydt" gives and those
+// no file fills. A run changes their STATIC values as it changes the others'; a load gives them anew.
+void describeUnsavedSystemScripts(FieldDescriber& sync, const GameData& data);
+
 }  // namespace yeb

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "data/stream_checksum.h"
 #include "game/game_information.h"
+#include "game/map_io.h"
 #include "game/map_lists.h"
 
 namespace yeb {
@@ -30,12 +32,9 @@ class Writer final : public StoredRecordSink {
         key(name);
         hex(bytes);
     }
-    // An unresolved reference as "-2:" and its identifier.
     void reference(std::string_view name, const std::int32_t& index, const RecordId& id) override {
-        number(name, index);
-        if (index != UnresolvedRecord) return;
-        text += ':';
-        hex(id.bytes);
+        key(name);
+        referenced(index, id);
     }
 
     // Its length and Adler-32 sum, which any change of one byte changes.
@@ -79,6 +78,15 @@ class Writer final : public StoredRecordSink {
     void value(std::string_view name, const Variant& value) {
         key(name);
         variant(value);
+    }
+
+    // An index, and for an unresolved one ("-2") ":" and the identifier the game keeps of it: two records the
+    // game no longer has differ only by it.
+    void referenced(std::int32_t index, const RecordId& id) {
+        text += std::to_string(index);
+        if (index != UnresolvedRecord) return;
+        text += ':';
+        hex(id.bytes);
     }
 
   private:
@@ -191,8 +199,8 @@ void describeScripts(Writer& out, const ScriptRuntime& scripts) {
 void describeEntries(Writer& out, const char* name, const std::vector<InventoryEntry>& entries) {
     out.key(name);
     for (const InventoryEntry& e : entries) {
-        out.text +=
-            std::to_string(e.itemType) + 'x' + std::to_string(e.count) + '/' + std::to_string(e.dropChance) + ';';
+        out.referenced(e.itemType, e.itemId);
+        out.text += 'x' + std::to_string(e.count) + '/' + std::to_string(e.dropChance) + ';';
     }
 }
 
@@ -349,6 +357,15 @@ void describeRuntime(Writer& out, std::int32_t index, const Map& map) {
     describeWeather(out, path, map);
 }
 
+// Every script of an owner, slot by slot, as the owners' records describe theirs: whether it runs, its
+// STATIC values and its saved form, which holds its code.
+void describeEveryScript(Writer& out, std::span<const Script> scripts) {
+    std::vector<StoredScript> slots;
+    for (std::size_t slot = 0; slot < scripts.size(); ++slot) slots.push_back({static_cast<int>(slot)});
+    FieldDescriber sync(out, StoredForm{SavedListsVersion, true});
+    syncScripts(sync, scripts, slots);
+}
+
 // The map's own line: what its file's header gives and the world changes of it.
 void describeMapHeader(Writer& out, std::int32_t index, const Map& map) {
     out.line(mapPath(index));
@@ -386,6 +403,8 @@ void describeMapHeader(Writer& out, std::int32_t index, const Map& map) {
     out.number("turrets", static_cast<long long>(map.turrets.size()));
     out.number("projectiles", static_cast<long long>(map.projectiles.size()));
     out.number("mapItems", static_cast<long long>(map.mapItems.size()));
+    // Its file's, which a saved game does not hold: what a run changes of it lasts until the map is loaded again.
+    describeEveryScript(out, std::span(&map.mapScript, 1));
 }
 
 void describeView(Writer& out, const View& view) {
@@ -434,6 +453,13 @@ void describeSystemScriptsRecord(StoredRecordSink& sink, const GameData& data) {
     describeSystemScripts(sync, data);
 }
 
+// Every system script: those a saved game holds as describeSystemScriptsRecord tells them, then the others.
+void describeEverySystemScript(Writer& out, const GameData& data) {
+    describeSystemScriptsRecord(out, data);
+    FieldDescriber sync(out, StoredForm{SavedGameInformationVersion, true});
+    describeUnsavedSystemScripts(sync, data);
+}
+
 // The equipment areas a saved game brings in place of the game's.
 void describeEquipmentAreas(Writer& out, const std::vector<EquipmentArea>& areas) {
     for (std::size_t i = 0; i < areas.size(); ++i) {
@@ -451,6 +477,7 @@ void describeItemTypes(Writer& out, const std::vector<ItemType>& itemTypes) {
         out.text16("name", itemTypes[i].name);
         out.text16("description", itemTypes[i].description);
         out.number("price", itemTypes[i].price.scaled);
+        describeEveryScript(out, itemTypes[i].scripts);
     }
 }
 
@@ -496,7 +523,7 @@ std::string describeGameState(const GameData& data, const GameState& state, cons
     out.number("messageBoxSpeaker", state.messageBoxSpeaker);
     out.number("messageBoxSpeakerMap", state.messageBoxSpeakerMap);
     out.number("messageBoxPortraitRight", state.messageBoxPortraitRight);
-    describeSystemScriptsRecord(out, data);
+    describeEverySystemScript(out, data);
     describeEquipmentAreas(out, data.equipmentAreas);
     describeView(out, view);
     for (std::size_t i = 0; i < state.players.size(); ++i) describePlayer(out, i, state.players[i]);

@@ -6,8 +6,11 @@
 // the change that adds it. The other records a saved game stores (players and their parties, variables,
 // switches, teams, waits, interpolations) are written here field by field, and so is what only a running game
 // holds (the frame clocks, the view, the players' controls, the world's timers, what the loader derives, what
-// scripts change of the item types): whoever adds such state adds its line in the same change. A saved
-// field the text misses fails the test that damages every byte of a save (tests/save/).
+// scripts change of the item types, and every script a save does not hold: the item types', the system
+// scripts "STATS.ydt" gives and each map's own): whoever adds such state adds its line in the same change. A
+// reference to a record the game no longer has prints "-2:" and the identifier the next save writes. A saved
+// field the text misses fails the tests that damage every bit of a save and change every stored field
+// (tests/save/); a script it misses fails the test that walks every owner a run can reach (tests/members/).
 #include <string>
 #include <string_view>
 

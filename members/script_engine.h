@@ -51,6 +51,10 @@ class ScriptEngine {
     // Never raises.
     void applyInterpolation(const LerpRecord& record, const Variant& value);
 
+    // The script of the event's owner, as a run finds it: every script a run can reach is one of these.
+    // Raises the subscript fault for an owner or event out of range.
+    Script* ownerScript(const ScriptRun& event);
+
     MemberLibrary& members() { return members_; }
     const ScriptContext& context() const { return context_; }
     // The work an outermost run may do without waiting (see RunBudget).
@@ -59,7 +63,6 @@ class ScriptEngine {
   private:
     struct RunState;
     Script* findScript(const ScriptRun& event, CallFrame& frame);
-    Script* ownerScript(const ScriptRun& event);
     std::u16string ownerName(const ScriptRun& event) const;
     const CompiledLine* ownerLine(const ScriptRun& event, std::int32_t index);
     void report(const ScriptRun& event, std::int32_t line, const CompiledLine* text, const Error& fault);

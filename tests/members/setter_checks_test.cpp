@@ -3,6 +3,9 @@
 // in the same way, and a door's opening is held to the ways its style opens.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "game/game_state_digest.h"
 #include "object_fixture.h"
 #include "world/doors.h"
@@ -43,7 +46,13 @@ struct SetterChecksTest : ObjectFixture {
         cave().spawns.emplace_back().name = u"Nest";
         state.maps[addMap(u"hud")].fields.emplace_back().name = u"Score";
     }
-    std::string digest() const { return describeGameState(data, state, view); }
+    // The game's digest, without the script each case runs in: the fixture puts it in system script 1.
+    std::string digest() {
+        const Script running = std::exchange(data.globalScripts[1], Script{});
+        std::string text = describeGameState(data, state, view);
+        data.globalScripts[1] = running;
+        return text;
+    }
 };
 
 TEST_F(SetterChecksTest, ARefusedValueLeavesTheGameAsItWas) {
