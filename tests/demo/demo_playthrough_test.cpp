@@ -15,6 +15,7 @@
 #include "base/geometry.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
+#include "pack/demo_sources.h"
 #include "story_keys.h"
 
 namespace yeb::test {
@@ -524,6 +525,47 @@ TEST(DemoPlaythrough, DownFromTheStartAylaStopsAtTheShutGateInSight) {
     ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
     expectMilestones(steps, played);
     EXPECT_GT(fairHairInSight(played.run.snapshots.back()), 20);
+}
+
+// From the start the party walks east into the lake and into the pond, as a player tries: both travellers stop on
+// the shore, every cell under their boxes dry (they used to walk three cells onto the water: its collision lay
+// on the ground layer, which the world does not read).
+TEST(DemoPlaythrough, TheLakeAndThePondStopTheParty) {
+    const demo::DemoSources sources(DemoSources, {});
+    const demo::Json ground = sources.document("maps/village.json")["layers"]["ground"]["rows"];
+    const auto wet = [&ground](const Rect& box) {
+        for (int row = box.top / CellSize; row <= (box.bottom - 1) / CellSize; ++row) {
+            for (int column = box.left / CellSize; column <= (box.right - 1) / CellSize; ++column) {
+                const std::string cells = ground.at(static_cast<std::size_t>(row)).get<std::string>();
+                if (cells.at(static_cast<std::size_t>(column)) == '~') return true;
+            }
+        }
+        return false;
+    };
+    struct Route {
+        const char* what;
+        StoryKeys keys;
+    };
+    const Route routes[] = {
+        {"Up a cell, then Right into the lake", partyKeys().walk("Up", cells(1)).walk("Right", cells(20))},
+        // The pond's zone on the way shows its message, which Return closes.
+        {"Right along the start's row into the pond",
+         partyKeys().walk("Right", cells(20)).press("Return").wait(20).walk("Right", cells(8))},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        std::vector<Step> steps = storyUpTo("the second choice answered, the talk over and its box hidden");
+        steps.push_back({route.what, route.keys, {}, {}});
+        const PlayedSteps played = play(steps);
+        ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
+        for (const char* who : {"P0", "P1"}) {
+            const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, who);
+            ASSERT_TRUE(box) << who;
+            EXPECT_FALSE(wet(*box)) << who << " stands on the water: its box is " << box->left << ", " << box->top
+                                    << " to " << box->right << ", " << box->bottom;
+            EXPECT_GE(box->right, 31 * CellSize) << who << " never reached the shore";
+        }
+    }
 }
 
 // A player counts the menu's Downs by the entries that can be chosen: the greyed Magic takes no focus, so four

@@ -244,8 +244,9 @@ TEST_F(SoundingGame, TheNewGamePlaysItsMusicAndSpeaksItsMessageAsThePlayerChose)
         const char* music;
         std::vector<std::string> spoken;
     };
+    // With sound off the game still has its music (a save keeps it); GameSoundBinding shows none is heard.
     const Case cases[] = {{-1, -1, "currentMusic=1 ", {"Hello there"}},
-                          {0, -1, "currentMusic=-1 ", {"Hello there"}},
+                          {0, -1, "currentMusic=1 ", {"Hello there"}},
                           {-1, 0, "currentMusic=1 ", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.soundEnabled) + " " + std::to_string(c.voiceEnabled));
