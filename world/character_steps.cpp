@@ -228,7 +228,22 @@ std::int32_t cornerSlide(const WorldContext& world, std::int32_t map, std::int32
         if (before != after) return before ? -pixels : pixels;
         if (before) return 0;
     }
-    return 0;
+    // A walker standing wholly over the thing (a member the party's trail left over a wall's post) slides round an
+    // end that lies within CornerSlide beyond its side: its whole box moves. When both ends lie so near, the
+    // thing is one it could pass either way (a post to man, a character): it faces it.
+    const std::int32_t width = across ? here.right - here.left : here.bottom - here.top;
+    // Free on either side short of its width, the walker does not stand wholly over the thing.
+    if (passes(-(width - 1)) || passes(width - 1)) return 0;
+    const auto firstFree = [&](std::int32_t sign) {
+        for (std::int32_t pixels = width; pixels <= width + CornerSlide; ++pixels) {
+            if (passes(sign * pixels)) return pixels;
+        }
+        return 0;
+    };
+    const std::int32_t before = firstFree(-1);
+    const std::int32_t after = firstFree(1);
+    if ((before == 0) == (after == 0)) return 0;
+    return before != 0 ? -before : after;
 }
 
 void centreOnCell(const WorldContext& world, std::int32_t map, std::int32_t character) {

@@ -35,4 +35,10 @@ void playMusic(std::int32_t n, GameState& state, const std::vector<SoundResource
     state.currentMusic = n;
 }
 
+void chooseMusicSilently(std::int32_t n, GameState& state, const std::vector<SoundResource>& sounds) {
+    const bool music = n >= 0 && static_cast<std::size_t>(n) < sounds.size() &&
+                       sounds[static_cast<std::size_t>(n)].kind != SoundSample;
+    state.currentMusic = music ? n : -1;
+}
+
 }  // namespace yeb

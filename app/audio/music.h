@@ -17,5 +17,9 @@ void playChannel(audio::AudioSystem& audio, std::int32_t handle, std::int32_t so
 // An index outside sounds raises error 9 after the old music stopped.
 void playMusic(std::int32_t n, GameState& state, const std::vector<SoundResource>& sounds, audio::AudioSystem& audio,
                std::int32_t soundVolume);
+// playMusic as sound off makes it: the game's music becomes n as playMusic would leave it (-1 for a sample or an
+// index outside sounds), with no channel touched and nothing raised. The music is part of the game, which a save
+// keeps; only hearing it is the player's switch.
+void chooseMusicSilently(std::int32_t n, GameState& state, const std::vector<SoundResource>& sounds);
 
 }  // namespace yeb

@@ -11,8 +11,11 @@ bool gameSoundOn(const GameSound& sound) {
 }
 
 void playGameMusic(const GameSound& sound, std::int32_t index) {
-    if (gameSoundOn(sound))
+    if (gameSoundOn(sound)) {
         playMusic(index, sound.state, sound.data.soundResources, sound.audio, sound.settings.soundVolume);
+    } else {
+        chooseMusicSilently(index, sound.state, sound.data.soundResources);
+    }
 }
 
 void playGameSample(const GameSound& sound, std::int32_t index) {

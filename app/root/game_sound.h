@@ -2,7 +2,8 @@
 // A game run's sound and speech, bound into the seams that reach them: the game's sounds made into handles of
 // the program's mixer as the resources load, the map's and the scripts' music, item and script sounds on new
 // channels at the player's volume, and the voice that speaks the windows' texts. With sound off nothing plays
-// (the handles are still made, so that switching it on for the next game needs nothing more); with the voice
+// (the handles are still made, so that switching it on for the next game needs nothing more), yet the game's
+// music changes as with sound on, since a save keeps it; with the voice
 // off or not started nothing is said.
 #include <cstdint>
 #include <string_view>
@@ -25,8 +26,8 @@ struct GameSound {
 
 // The player's sound switch.
 bool gameSoundOn(const GameSound& sound);
-// Switches the music to sound index (-1: none) at the player's volume, nothing with sound off; raises for a sample
-// (see playMusic).
+// Switches the music to sound index (-1: none) at the player's volume; raises for a sample (see playMusic). With
+// sound off the game's music still changes, silently (chooseMusicSilently), so that a save keeps it.
 void playGameMusic(const GameSound& sound, std::int32_t index);
 
 // A new channel of sound index's sample at the player's volume; nothing with sound off or for a sound outside

@@ -19,6 +19,17 @@ constexpr NumericInput PauseInputs[] = {
     {u"", 0, Quantity::Time},
 };
 
+// Music.Play and Music.Stop; a name that is no sound raises when raiseError is set, else changes nothing.
+void chooseScriptMusic(const MemberCall& call, ScriptServices& services, const GameData& data, bool raiseError) {
+    const std::u16string_view word = call.part(1);
+    if (word == u"Play") {
+        const std::int32_t sound = findSound(data, call.argument(0).toText(), raiseError);
+        if (sound >= 0) services.playMusic(sound);
+    } else if (word == u"Stop") {
+        services.playMusic(-1);
+    }
+}
+
 }  // namespace
 
 void registerFlowWords(ScriptEngine& engine) {
@@ -49,15 +60,17 @@ void registerFlowWords(ScriptEngine& engine) {
         if (call.assign || call.part(1) != u"Combine") return;
         call.pending = concat(call.argument(0), call.argument(1));
     });
-    // With sound off nothing happens, not even the name's lookup or its error.
+    // With sound off nothing is heard and nothing raises, not even a name that is no sound; the music a script
+    // chooses still becomes the game's, since a save keeps it for a game played with sound on.
     members.addNamespace(u"Music", [&services, &data](MemberCall& call) {
-        if (!services.soundEnabled()) return;
-        const std::u16string_view word = call.part(1);
-        if (word == u"Play") {
-            const std::int32_t sound = findSound(data, call.argument(0).toText(), true);
-            services.playMusic(sound);
-        } else if (word == u"Stop") {
-            services.playMusic(-1);
+        if (services.soundEnabled()) {
+            chooseScriptMusic(call, services, data, true);
+            return;
+        }
+        try {
+            chooseScriptMusic(call, services, data, false);
+        } catch (const Error&) {
+            // A call that would raise with sound on changes nothing with it off.
         }
     });
     members.addNamespace(u"Sound", [&services, &data](MemberCall& call) {

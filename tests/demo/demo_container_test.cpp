@@ -1,6 +1,8 @@
 // The demo's container as its players would notice a fault in it: it loads through the runtime's readers into
 // a playable new game and its two maps, the build packs the sources as they are, and a change to any kind of
 // source file reaches the container.
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "base/geometry.h"
@@ -162,6 +164,50 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
 
 // The shop and the inn north-east of the square: keepers who answer Action and stay where they stand, the
 // counter that lets Action reach across it, and the goods the equipment screen shows.
+// Every tile the sources mark with a collision is solid where each map lays it. The world reads collision from
+// the middle layer only: the village's water, marked on the ground, was walked on, so the packer now refuses a
+// mark on any other layer, and the lake and the pond are solid through the middle tile laid over them.
+TEST(DemoContainer, EveryTileTheSourcesMarkSolidIsSolidWhereverAMapLaysIt) {
+    const demo::DemoSources sources(DemoSources, {});
+    std::map<std::pair<std::string, int>, int> marked;  // (tile set, tile) to its collision
+    for (const demo::Json& tileset : sources.document("data/tilesets.json")) {
+        for (const demo::Json& tile : tileset["tiles"]) {
+            if (const int collision = tile.value("collision", 0); collision > 0) {
+                marked[{tileset["name"].get<std::string>(), tile["tile"].get<int>()}] = collision;
+            }
+        }
+    }
+    ASSERT_FALSE(marked.empty());
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    std::set<std::pair<std::string, int>> laid;
+    for (const auto& file : std::filesystem::directory_iterator(DemoSources / "maps")) {
+        const std::string name = file.path().stem().string();
+        SCOPED_TRACE(name);
+        const Map& map = game.state.maps[game.loadMap(demo::utf16(name))];
+        const demo::Json source = sources.document("maps/" + file.path().filename().string());
+        for (const auto& [layer, tiles] : source["layers"].items()) {
+            const demo::Json& rows = tiles["rows"];
+            for (std::int32_t row = 0; row < static_cast<std::int32_t>(rows.size()); ++row) {
+                const std::string cells = rows[static_cast<std::size_t>(row)].get<std::string>();
+                for (std::int32_t column = 0; column < static_cast<std::int32_t>(cells.size()); ++column) {
+                    const std::string symbol(1, cells[static_cast<std::size_t>(column)]);
+                    if (!tiles["legend"].contains(symbol)) continue;
+                    const demo::Json& entry = tiles["legend"][symbol];
+                    const std::pair<std::string, int> tile{entry[0].get<std::string>(), entry[1].get<int>()};
+                    if (!marked.contains(tile)) continue;
+                    laid.insert(tile);
+                    ASSERT_GT(map.collisionGrid.at(column, row), 0)
+                        << tile.first << " tile " << tile.second << " (" << layer << " layer, collision "
+                        << marked[tile] << ") is not solid at cell " << column << ", " << row;
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(laid.empty());
+}
+
 TEST(DemoContainer, TheVillageMarketResolves) {
     DemoGame game;
     game.pack();
@@ -330,6 +376,9 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "maps/woods.json: row 0 of the ground layer is not 48 cells wide"},
              Fault{"maps/woods.json", "[\"Meadow\", 1]", "[\"Meadow\", 64]",
                    "maps/woods.json: \",\" is tile 64 mirrored 0; tiles are 0 to 63, mirrors 0 to 3"},
+             Fault{"data/tilesets.json", "{\"tile\": 4, \"name\": \"Water\"}",
+                   "{\"tile\": 4, \"name\": \"Water\", \"collision\": 15}",
+                   "data/tilesets.json: tile 4 of \"Meadow\" has a collision, which only a middle tile's stops anything"},
              Fault{"interfaces/hud.json", "\"align\": \"right\"", "\"align\": \"east\"",
                    "interfaces/hud.json: a field's align is left, centre or right, not \"east\""},
              Fault{"game.json", "#FF182436", "#FF18243", "game.json: colour \"#FF18243\" is not #RRGGBB or #AARRGGBB"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -82,13 +83,21 @@ struct SavingRun {
     std::string lastDigest;
 };
 
+// What a run starts from besides the demo's defaults: a player's choices, a saved game.
+struct SavingStart {
+    std::function<void(GameRunSettings&)> choose = [](GameRunSettings&) {};
+    std::filesystem::path saveFile;
+};
+
 // Plays the packed game of game for frames passes with input, as DemoGame::play does, saving at savePasses.
 SavingRun playSaving(DemoGame& game, const std::string& input, std::int64_t frames,
-                     std::vector<std::int64_t> savePasses) {
+                     std::vector<std::int64_t> savePasses, const SavingStart& start = {}) {
     SessionOptions options;
     options.container = game.folder / "DATA.YRC";
     options.programFolder = game.folder.path();
     options.gameFolder = game.folder.path();
+    options.saveFile = start.saveFile;
+    start.choose(options.settings);
     // The smallest screen: what is drawn is no part of a save, and drawing is most of a pass's cost.
     options.settings.screenWidth = MinimumScreenWidth;
     options.settings.screenHeight = MinimumScreenHeight;
@@ -324,6 +333,78 @@ TEST(DemoSaveAnywhere, ASlotLeftBehindThatAScriptBringsBackOrNamesIsSavedAndLoad
         expectEverySaveLoadsBack(game, run);
         EXPECT_EQ(digestValue(run.saves[0].stored, c.slot, c.field), c.value);
     }
+}
+
+// The player's switches are how the game is heard and drawn, never part of it: the same play with any of them
+// off saves at every pass what it saves with all on. Music chosen with sound off (the village's at the start, the
+// woods' on the way) used to stay out of the game, and so out of its save.
+TEST(DemoSaveAnywhere, ThePlayersSwitchesChangeNothingASaveKeeps) {
+    constexpr std::int64_t Frames = 900;
+    const std::vector<std::int64_t> passes = everyNth(5, 60, Frames - 1);
+    struct Case {
+        const char* what;
+        std::function<void(GameRunSettings&)> choose;
+    };
+    const Case cases[] = {
+        {"sound off", [](GameRunSettings& s) { s.sound.soundEnabled = 0; }},
+        {"voice off", [](GameRunSettings& s) { s.sound.voiceEnabled = 0; }},
+        {"volume 0", [](GameRunSettings& s) { s.sound.soundVolume = 0; }},
+        {"no detail",
+         [](GameRunSettings& s) {
+             s.detail = {.detailShade = false, .detailTranslucent = false, .detailSpecular = false};
+         }},
+    };
+    const std::string keys = randomKeys(5, Frames);
+    DemoGame game;
+    game.pack();
+    // Each save's file as written, since the next run writes over it: the music is stored beside the records
+    // the stored state tells.
+    const auto files = [](const SavingRun& run) {
+        std::vector<std::vector<unsigned char>> bytes;
+        for (const PassSave& save : run.saves) bytes.push_back(readFileBytes(save.file));
+        return bytes;
+    };
+    const SavingRun all = playSaving(game, keys, Frames, passes);
+    ASSERT_EQ(all.saves.size(), passes.size()) << all.lastDigest;
+    EXPECT_NE(digestValue(all.lastDigest, "game", "currentMusic").value_or("-1"), "-1") << all.lastDigest;
+    const std::vector<std::vector<unsigned char>> allFiles = files(all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SavingRun run = playSaving(game, keys, Frames, passes, {.choose = c.choose, .saveFile = {}});
+        ASSERT_EQ(run.saves.size(), passes.size()) << run.lastDigest;
+        const std::vector<std::vector<unsigned char>> runFiles = files(run);
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            ASSERT_TRUE(run.saves[i].stored == all.saves[i].stored)
+                << "pass " << passes[i] << "\n"
+                << firstDifference(all.saves[i].stored, run.saves[i].stored);
+            ASSERT_TRUE(runFiles[i] == allFiles[i]) << "pass " << passes[i] << ": the files differ";
+        }
+        EXPECT_EQ(digestValue(run.lastDigest, "game", "currentMusic"),
+                  digestValue(all.lastDigest, "game", "currentMusic"));
+    }
+}
+
+// A game saved with sound on, loaded with sound off and saved again keeps its music: loaded once more with sound
+// on, the village plays its tune (the second save used to store none).
+TEST(DemoSaveAnywhere, AGameResavedWithSoundOffKeepsItsMusic) {
+    DemoGame game;
+    game.pack();
+    const SavingRun first = playSaving(game, "", 12, {10});
+    ASSERT_EQ(first.saves.size(), 1u) << first.lastDigest;
+    const std::string music = digestValue(first.lastDigest, "game", "currentMusic").value_or("");
+    ASSERT_NE(music, "-1");
+    ASSERT_NE(music, "");
+    const std::filesystem::path firstSave = game.folder / "first.YSV";
+    std::filesystem::rename(first.saves[0].file, firstSave);
+    const auto soundOff = [](GameRunSettings& s) { s.sound.soundEnabled = 0; };
+    // Return closes the screen that tells the game is loaded.
+    const SavingRun again =
+        playSaving(game, "2 key Return down\n4 key Return up\n", 12, {10}, {.choose = soundOff, .saveFile = firstSave});
+    ASSERT_EQ(again.saves.size(), 1u) << again.lastDigest;
+    EXPECT_EQ(digestValue(again.lastDigest, "game", "currentMusic"), music);
+    const DemoRun reloaded = game.play("2 key Return down\n4 key Return up\n", {10}, again.saves[0].file);
+    ASSERT_EQ(reloaded.snapshots.size(), 1u) << reloaded.lastDigest;
+    EXPECT_EQ(digestValue(reloaded.snapshots[0].state, "game", "currentMusic"), music);
 }
 
 // The message box is no part of a saved game, so a script's save under it is refused as the menu refuses one: the

@@ -201,14 +201,18 @@ TEST_F(NamespacesTest, FlowWords) {
     EXPECT_EQ(describe(runSystem("Wait(1, 2)")), "Error 9");
 }
 
-TEST_F(NamespacesTest, MusicAndSoundOnlyWithSoundOn) {
+TEST_F(NamespacesTest, SoundIsHeardOnlyWithSoundOnWhileTheMusicIsChosenEither) {
     data.soundResources.resize(2);
     data.soundResources[0].name = u"Theme";
     data.soundResources[1].name = u"Click";
     soundOn = false;
-    EXPECT_EQ(describe(runSystem("Music.Play(\"Nothing\")\r\nSound.Play(\"Nothing\")\r\nMusic.Stop()\r\nMusic")),
+    EXPECT_EQ(describe(runSystem("Music.Play(\"Nothing\")\r\nSound.Play(\"Nothing\")\r\nMusic\r\nMusic.Play()")),
               "Empty");
     EXPECT_TRUE(calls.empty());
+    // The game still takes the music a script chooses with sound off, silently: a save keeps it.
+    runSystem("Music.Play(\"theme\")\r\nSound.Play(\"Click\")\r\nMusic.Stop()");
+    EXPECT_EQ(calls, (std::vector<std::string>{"music 0", "music -1"}));
+    calls.clear();
     soundOn = true;
     runSystem("Music.Play(\"theme\")\r\nSound.Play(\" CLICK \")\r\nMusic.Stop()");
     EXPECT_EQ(calls, (std::vector<std::string>{"music 0", "sample 1", "music -1"}));

@@ -151,13 +151,19 @@ TEST_F(GameSoundBinding, MapMusicPlaysWhileSoundIsOn) {
     EXPECT_TRUE(scripts.soundEnabled());
 }
 
-TEST_F(GameSoundBinding, SoundOffPlaysNoMusicAndTellsTheScripts) {
+// The music is the game's, which a save keeps; only hearing it is the player's switch.
+TEST_F(GameSoundBinding, SoundOffPlaysNoMusicYetTheGameKeepsItAndTellsTheScripts) {
     settings.soundEnabled = 0;
     bind();
-    const std::int32_t before = state.currentMusic;
     playGameMusic(sound, 1);
-    EXPECT_EQ(state.currentMusic, before);
+    EXPECT_EQ(state.currentMusic, 1);
     EXPECT_LT(peak(heard(audio)), 100);
+    for (const std::int32_t noMusic : {0, 2, -1}) {
+        SCOPED_TRACE(noMusic);
+        state.currentMusic = 1;
+        EXPECT_NO_THROW(playGameMusic(sound, noMusic)) << "a sample, an index outside the table, none";
+        EXPECT_EQ(state.currentMusic, -1);
+    }
     EXPECT_FALSE(scripts.soundEnabled());
     playGameChannel(sound, data.soundResources[1].handle);
     EXPECT_LT(peak(heard(audio)), 100);
@@ -238,8 +244,9 @@ TEST_F(SoundingGame, TheNewGamePlaysItsMusicAndSpeaksItsMessageAsThePlayerChose)
         const char* music;
         std::vector<std::string> spoken;
     };
+    // With sound off the game still has its music (a save keeps it); GameSoundBinding shows none is heard.
     const Case cases[] = {{-1, -1, "currentMusic=1 ", {"Hello there"}},
-                          {0, -1, "currentMusic=-1 ", {"Hello there"}},
+                          {0, -1, "currentMusic=1 ", {"Hello there"}},
                           {-1, 0, "currentMusic=1 ", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.soundEnabled) + " " + std::to_string(c.voiceEnabled));

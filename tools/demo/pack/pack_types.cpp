@@ -59,6 +59,11 @@ void packTilesets(DemoSources& sources, PackedEntries& out, const std::string& f
             entry.name = utf16(required<std::string>(tile, "name"));
             entry.shape = byteField(tile, "shape", 0);
             entry.collision = byteField(tile, "collision", 0);
+            // The world reads collision from the middle layer only: a mark on another would block nothing.
+            if (entry.collision != 0 && layer != 1) {
+                throw SourceError(file + ": tile " + std::to_string(number) + " of \"" + name +
+                                  "\" has a collision, which only a middle tile's stops anything");
+            }
             entry.wallHeight = byteField(tile, "wallHeight", 0);
             entry.sinkDivisor = field(tile, "depth", 0.0f);
             entry.image = cutTile(tiles.image, number, sheetName);
