@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/memory_limit.h"
 #include "base/paths.h"
+#include "base/progress.h"
 #include "base/regular_file.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
@@ -81,6 +82,8 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
                                     u")");
     }
     for (size_t i = 0; i < entries.size(); ++i) {
+        // A large game file takes long to unpack, an entry at a time: that is progress, however long the whole.
+        markProgress();
         try {
             decompressBytes(entries[i].data, stored[i].rawSize);
         } catch (const Error& e) {

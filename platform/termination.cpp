@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <pthread.h>
 #include <semaphore.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "base/progress.h"
 
 namespace yeb {
 namespace {
@@ -27,11 +30,9 @@ struct Wakeup {
     Wakeup() { sem_init(&semaphore, 0, 0); }
 };
 Wakeup noted;
-// The game's thread's looks at the note, signal or none: each tells that it has come back to a point where it
-// reads its events.
-std::atomic<unsigned> looks{0};
-
-static_assert(std::atomic<unsigned>::is_always_lock_free, "a look is counted from any thread without a lock");
+// The game's thread's processor clock: the watchdog measures the thread's work without progress on it, so that a
+// thread that gets no processor (a busy machine, a stopped process) is never taken for a stuck one.
+clockid_t gameThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
 // The signals whose default action ends the program, those of its own faults aside (a bad address, an abort,
 // a trap: what they report is the program's error, and the state they leave is no state to release). SIGPIPE
@@ -53,7 +54,8 @@ extern "C" void noteTermination(int signal) {
     sem_post(&noted.semaphore);
 }
 
-// The game window on an X display, whose close requests the watchdog looks for while the game's thread is away.
+// The game window on an X display, whose close requests the watchdog looks for while the game's thread works
+// without progress.
 // The game's thread changes it, the watchdog reads it, each under the lock, so that the window is never let go
 // while the watchdog looks at its queue.
 struct WatchedWindow {
@@ -67,55 +69,90 @@ std::mutex watchedLock;
 WatchedWindow watched;
 std::atomic<bool> windowWatched{false};
 
-Bool isCloseRequest(Display*, XEvent* event, XPointer window) {
-    const auto& w = *reinterpret_cast<const WatchedWindow*>(window);
-    return event->type == ClientMessage && event->xclient.window == w.window &&
-                   event->xclient.message_type == w.protocols &&
-                   static_cast<Atom>(event->xclient.data.l[0]) == w.deleteWindow
-               ? True
-               : False;
+// Whether a close request waits; a request looked for with Take is taken from the queue, one looked for with Peek
+// stays there for the game's thread.
+enum class CloseLook { Peek, Take };
+struct CloseSearch {
+    const WatchedWindow& window;
+    CloseLook look;
+    bool found = false;
+};
+
+Bool isCloseRequest(Display*, XEvent* event, XPointer argument) {
+    auto& search = *reinterpret_cast<CloseSearch*>(argument);
+    const WatchedWindow& w = search.window;
+    search.found = search.found || (event->type == ClientMessage && event->xclient.window == w.window &&
+                                    event->xclient.message_type == w.protocols &&
+                                    static_cast<Atom>(event->xclient.data.l[0]) == w.deleteWindow);
+    return search.found && search.look == CloseLook::Take ? True : False;
 }
 
-// Whether the window manager asked the watched window to close; the request found is taken from the queue. SDL
-// made its X connection safe for threads before it made the window.
-bool closeRequestWaiting() {
+// Whether the window manager asked the watched window to close. SDL made its X connection safe for threads
+// before it made the window.
+bool closeRequestWaiting(CloseLook look) {
     const std::lock_guard lock(watchedLock);
     if (watched.display == nullptr) return false;
+    CloseSearch search{.window = watched, .look = look};
     XEvent event;
-    return XCheckIfEvent(watched.display, &event, isCloseRequest, reinterpret_cast<XPointer>(&watched)) == True;
+    XCheckIfEvent(watched.display, &event, isCloseRequest, reinterpret_cast<XPointer>(&search));
+    return search.found;
 }
 
-// How long the game's thread may go without a look, and how often that is checked: often once a signal came,
-// seldom while a game only plays (a wake costs an idle program its sleep).
-constexpr std::chrono::milliseconds LookBound(1000), SignalCheck(50), CloseCheck(250);
+std::chrono::nanoseconds gameThreadTime() {
+    timespec now{};
+    clock_gettime(gameThreadClock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
-[[noreturn]] void endWhenNoLookComes() {
-    using Clock = std::chrono::steady_clock;
-    bool signalled = false;
-    unsigned seen = looks.load();
-    Clock::time_point lastLook = Clock::now();
+// How often the watchdog looks: often once a signal came, seldom while a game only plays (a wake costs an idle
+// program its sleep).
+constexpr std::chrono::milliseconds SignalCheck(50), CloseCheck(250);
+
+// The period without progress counts from the request to end (the signal, or the close request first seen),
+// however long the game's thread had been away before it; it counts the thread's processor time, not the clock's.
+[[noreturn]] void endWhenProgressStops() {
+    std::uint64_t seen = progressMarks();
+    std::chrono::nanoseconds from = gameThreadTime();  // where the period began
+    std::chrono::nanoseconds last = from;              // the thread's time at the last wake
+    bool signalSeen = false;
+    bool closeSeen = false;
     for (;;) {
         if (received == 0 && !windowWatched.load()) {
             while (sem_wait(&noted.semaphore) != 0) {
             }
-            seen = looks.load();
-            lastLook = Clock::now();
+            seen = progressMarks();
+            from = last = gameThreadTime();
+            closeSeen = false;
             continue;
         }
         std::this_thread::sleep_for(received != 0 ? SignalCheck : CloseCheck);
-        const Clock::time_point now = Clock::now();
-        const unsigned count = looks.load();
-        if (count != seen || (received != 0 && !signalled)) {
-            // A second from the signal, at the least, however long the game's thread had been away before it.
-            signalled = received != 0;
-            seen = count;
-            lastLook = now;
+        const std::uint64_t marks = progressMarks();
+        const std::chrono::nanoseconds spent = gameThreadTime();
+        const bool working = spent != last;
+        last = spent;
+        if (marks != seen) {
+            seen = marks;
+            from = spent;
+            closeSeen = false;
             continue;
         }
-        if (now - lastLook < LookBound) continue;
+        if (received != 0 && !signalSeen) {
+            signalSeen = true;
+            from = spent;
+            continue;
+        }
+        if (received == 0 && !closeSeen) {
+            // Looked for only while the thread works without progress: a thread that waits reads its own events,
+            // and a look in the queue meanwhile would hold the event from the wait it is in.
+            closeSeen = working && closeRequestWaiting(CloseLook::Peek);
+            from = spent;
+            continue;
+        }
+        if (spent - from < StuckWork) continue;
         // Nothing of the game's is flushed or destroyed: its thread is in the middle of changing it.
         if (received != 0) _exit(EndedBySignal + received.load());
-        if (closeRequestWaiting()) _exit(0);
+        if (closeRequestWaiting(CloseLook::Take)) _exit(0);
+        closeSeen = false;  // the game's thread read it after all
     }
 }
 
@@ -135,11 +172,12 @@ void watchTerminationSignals() {
         sigaction(each, &action, nullptr);
         sigaddset(&asking, each);
     }
+    pthread_getcpuclockid(pthread_self(), &gameThreadClock);
     // The watchdog never takes a signal itself, so that it is the game's thread whose wait the signal ends.
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &asking, &before);
     try {
-        std::thread(endWhenNoLookComes).detach();
+        std::thread(endWhenProgressStops).detach();
     } catch (const std::system_error&) {
         // No thread to spare: the signals are still noted, only work that never looks outlasts them.
     }
@@ -147,7 +185,7 @@ void watchTerminationSignals() {
 }
 
 int terminationSignal() {
-    looks.fetch_add(1, std::memory_order_relaxed);
+    markProgress();
     return received.load();
 }
 

@@ -8,23 +8,32 @@
 // restarted: it fails with EINTR and its caller goes on to the next look at the note.
 //
 // Work that never looks (a frame whose weather, search or load runs long) would hold the program past the
-// signal. A watchdog thread ends the process once a second has passed since the signal, or since the game's
-// thread last looked at the note, without a further look: saves and settings stay whole, as each is replaced
-// whole, and a temporary such an end leaves is removed by the next writer of its target.
-// The game window's close box is read by the game's thread with the rest of its events; while that thread has
-// been away for a second, the watchdog looks for the close request itself (on an X display) and ends the
-// process (exit code 0) when it finds one.
+// signal. A watchdog thread ends the process once the game's thread, after the signal, has spent a second of its
+// own processor time without moving its heartbeat (base/progress.h): each look moves it, and so does each
+// loading step. The watchdog counts processor time, not the clock's, so a program that is only starved (a busy
+// machine, a slow start, a process stopped and continued) is never cut; a thread that waits in a call spends
+// none, and the signal ends such a call instead. Saves and settings stay whole, as each is replaced whole, and a
+// temporary such an end leaves is removed by the next writer of its target.
+// The game window's close box is read by the game's thread with the rest of its events; while that thread works
+// without progress, the watchdog looks for the close request itself (on an X display), and ends the process
+// (exit code 0) once the thread has spent a second more without progress since the request was seen.
+#include <chrono>
+
 struct SDL_Window;
 
 namespace yeb {
+
+// How much of its own processor time the game's thread may spend without progress, once the program is asked
+// to end, before the watchdog takes it for stuck.
+inline constexpr std::chrono::milliseconds StuckWork(1000);
 
 // Installs the handlers in place of SDL's own (which would only post a quit event) and starts the watchdog; call
 // before SDL starts or any other thread. Every wait for events must then wake now and then to look at
 // terminationSignal.
 void watchTerminationSignals();
 
-// The signal that asked the program to end, or 0 while none has. Each call counts as a look: call it on the
-// game's thread only.
+// The signal that asked the program to end, or 0 while none has. Each call is a look, and moves the heartbeat:
+// call it on the game's thread only.
 int terminationSignal();
 
 // The game window whose close requests the watchdog looks for, in place of any before it; on the game's thread,

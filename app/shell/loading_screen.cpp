@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/error.h"
+#include "base/progress.h"
 #include "base/text.h"
 #include "render/device/texture_loading.h"
 #include "render/primitives/quads.h"
@@ -81,6 +82,8 @@ void composeLoadingScreen(const LoadingScreen& screen, Graphics& graphics, const
 
 void drawLoadingScreen(LoadingScreen& screen, Graphics& graphics, const View& view, const GameData& data,
                        std::u16string_view text) {
+    // Each step of a load is progress, drawn or not: a load of many steps is slow, not stuck.
+    markProgress();
     screen.loadingText = text;
     if (screen.renderDeviceType != 1 || !graphics.device) return;
     composeLoadingScreen(screen, graphics, view, data);

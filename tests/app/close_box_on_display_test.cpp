@@ -1,15 +1,13 @@
 // A player's game on a real X display (a virtual one the test starts, with no window manager): the close request
-// a window manager sends when the game window's close box is pressed ends the game within a bound, whatever
-// runs. The run budget stops a loop without a wait within a fraction of a second, so the request may come
-// before such a loop or while it runs: both must end the game. A frame that runs long never reads its events.
+// a window manager sends when the game window's close box is pressed ends the game, whatever runs. The request
+// may come before a loop without a wait or while it runs: both must end the game, the loop at its next look. A
+// frame that runs long never reads its events.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "demo_testing.h"
 #include "display_client.h"
@@ -40,12 +38,12 @@ struct GameOnADisplay {
         EXPECT_TRUE(client.open());
         return runBounded({onPath("env").string(), "-u", "SDL_VIDEODRIVER", "DISPLAY=" + display.name(),
                            (game.folder / "RunTimeYeb").string(), (game.folder / "DATA.YRC").string()},
-                          std::chrono::seconds(120), game.folder / "errors.txt", [&](pid_t pid) {
-                              const DisplayClient::WindowId menu = client.await(MenuTitle, true, Shown);
+                          SafetyLimit, game.folder / "errors.txt", [&](pid_t pid) {
+                              const DisplayClient::WindowId menu = client.await(MenuTitle, true);
                               EXPECT_NE(menu, 0u) << "the menu did not show";
                               // Return presses the menu's default button, Start New Game.
                               if (menu != 0) client.pressReturn(menu);
-                              const DisplayClient::WindowId window = client.await(GameTitle, true, Shown);
+                              const DisplayClient::WindowId window = client.await(GameTitle, true);
                               EXPECT_NE(window, 0u) << "the game did not show";
                               if (window != 0) played(client, window, pid);
                           });
@@ -53,11 +51,10 @@ struct GameOnADisplay {
 
     static constexpr const char* MenuTitle = "The Brass Key";
     static constexpr const char* GameTitle = "EngineYeb";
-    static constexpr std::chrono::seconds Shown{30};
 };
 
 // The new game ends in a loop without a wait, which runs until the close or the run budget stops it: the game
-// ends within the bound and the menu comes back.
+// ends and the menu comes back.
 TEST(ProgramOnADisplay, TheCloseBoxEndsAGameWhoseScriptRunsWithoutAWait) {
     if (onPath("Xvfb").empty()) GTEST_SKIP() << NoServer;
     GameOnADisplay on([](const DemoSourcesCopy& copy) {
@@ -68,8 +65,8 @@ TEST(ProgramOnADisplay, TheCloseBoxEndsAGameWhoseScriptRunsWithoutAWait) {
     bool menuBack = false;
     const int code = on.play([&](const DisplayClient& client, DisplayClient::WindowId window, pid_t pid) {
         client.close(window);
-        gameClosed = client.await(GameOnADisplay::GameTitle, false, std::chrono::seconds(10)) == 0;
-        menuBack = client.await(GameOnADisplay::MenuTitle, true, std::chrono::seconds(10)) != 0;
+        gameClosed = client.await(GameOnADisplay::GameTitle, false) == 0;
+        menuBack = client.await(GameOnADisplay::MenuTitle, true) != 0;
         kill(pid, SIGTERM);
     });
     EXPECT_TRUE(gameClosed) << "the game window stayed open";
@@ -77,21 +74,20 @@ TEST(ProgramOnADisplay, TheCloseBoxEndsAGameWhoseScriptRunsWithoutAWait) {
     EXPECT_EQ(code, 128 + SIGTERM);
 }
 
-// The village's frames run for seconds each with no script: the game's thread does not read its events, and the
-// close request ends the program within the bound.
+// The village's frames run for many seconds each with no script: the game's thread does not read its events, and
+// the close request sent once the first of them runs ends the program (the watchdog's end, 0); a game that read it
+// would bring the menu back instead.
 TEST(ProgramOnADisplay, TheCloseBoxEndsTheProgramInAFrameThatRunsLong) {
     if (onPath("Xvfb").empty()) GTEST_SKIP() << NoServer;
     GameOnADisplay on(crowdTheVillageWithLamps);
     ASSERT_FALSE(on.display.name().empty()) << "Xvfb did not start";
-    std::chrono::steady_clock::time_point sent;
+    bool lampsLit = false;
     const int code = on.play([&](const DisplayClient& client, DisplayClient::WindowId window, pid_t) {
-        // The new game starts, and the village's frames with it.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        lampsLit = awaitTrue([&] { return errorLogSays(on.game.folder / "ERROR.LOG", LampsNotice); });
         client.close(window);
-        sent = std::chrono::steady_clock::now();
     });
+    EXPECT_TRUE(lampsLit) << "the village's first frame never came";
     EXPECT_EQ(code, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(10));
 }
 
 }  // namespace

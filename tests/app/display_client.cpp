@@ -4,7 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <thread>
+#include "support/program_run.h"
 
 namespace yeb::test {
 namespace {
@@ -52,14 +52,13 @@ DisplayClient::WindowId DisplayClient::shown(const std::string& title) const {
     return found;
 }
 
-DisplayClient::WindowId DisplayClient::await(const std::string& title, bool toBeShown,
-                                             std::chrono::milliseconds limit) const {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        const WindowId window = shown(title);
-        if ((window != 0) == toBeShown || std::chrono::steady_clock::now() > end) return window;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+DisplayClient::WindowId DisplayClient::await(const std::string& title, bool toBeShown) const {
+    WindowId window = 0;
+    awaitTrue([&] {
+        window = shown(title);
+        return (window != 0) == toBeShown;
+    });
+    return window;
 }
 
 void DisplayClient::pressReturn(WindowId window) const {

@@ -2,7 +2,6 @@
 // A client of an X display of its own, as a window manager and a keyboard would be: the tests of the program on a
 // real display find its windows by title, press keys in them and ask them to close. The window system's own
 // names stay inside, out of the way of the tests' (its headers define words such as None and Status).
-#include <chrono>
 #include <string>
 
 namespace yeb::test {
@@ -22,8 +21,8 @@ class DisplayClient {
     // The shown top-level window with that title, or 0.
     WindowId shown(const std::string& title) const;
 
-    // Waits at most limit for the window of that title to be shown (toBeShown) or gone; the window, or 0.
-    WindowId await(const std::string& title, bool toBeShown, std::chrono::milliseconds limit) const;
+    // Waits for the window of that title to be shown (toBeShown) or gone, at most the safety limit; the window, or 0.
+    WindowId await(const std::string& title, bool toBeShown) const;
 
     // Return pressed and let go in window.
     void pressReturn(WindowId window) const;

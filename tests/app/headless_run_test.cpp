@@ -1270,11 +1270,10 @@ TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
         const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "100000000",
                                      "--digest", digest, container.string()},
                                     std::chrono::seconds(120), {}, [&c](pid_t pid) {
+                                        // As soon as the program takes it, in the first moments of its start:
+                                        // the start goes on, however slow a busy machine makes it, and the
+                                        // game ends at its first pass.
                                         awaitSignalHandler(pid, c.sig);
-                                        // Into its passes, where it looks for the signal: work that never
-                                        // looks (a start held up by a busy machine) is cut short after a
-                                        // second, without its digest.
-                                        std::this_thread::sleep_for(std::chrono::seconds(2));
                                         if (c.passedOver != 0) kill(pid, c.passedOver);
                                         kill(pid, c.sig);
                                     });
@@ -1300,15 +1299,13 @@ TEST_F(HeadlessRun, AStartWithoutASoundDeviceSaysSoInOneLineOfItsOwn) {
     const Variable variables[] = {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "yeb-no-such-device"}};
     for (const Variable& each : variables) setenv(each.name, each.value, 1);
     const std::filesystem::path errors = folder / "start.txt";
-    const int code = runBounded({(program / "RunTimeYeb").string(), container.string()}, std::chrono::seconds(120),
-                                errors, [&errors](pid_t pid) {
-                                    // Bounded: a program that never says it is ended by the signal all the same.
-                                    for (int wait = 0; wait < 6000; ++wait) {
-                                        if (readText(errors).find("without sound") != std::string::npos) break;
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                                    }
-                                    kill(pid, SIGTERM);
-                                });
+    const int code =
+        runBounded({(program / "RunTimeYeb").string(), container.string()}, std::chrono::seconds(120), errors,
+                   [&errors](pid_t pid) {
+                       // A program that never says it is ended by the signal all the same.
+                       awaitTrue([&errors] { return readText(errors).find("without sound") != std::string::npos; });
+                       kill(pid, SIGTERM);
+                   });
     for (const Variable& each : variables) unsetenv(each.name);
     EXPECT_EQ(code, 128 + SIGTERM);
     const std::vector<std::string> lines = linesOf(readText(errors));

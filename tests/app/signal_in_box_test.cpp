@@ -4,9 +4,7 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -58,12 +56,9 @@ TEST(ProgramOnADisplay, ASignalClosesAnOpenBoxAndEndsTheProgram) {
         // opens its "Could not find" box and waits there for a click that never comes.
         const int code = runBounded({onPath("env").string(), "-u", "SDL_VIDEODRIVER", "DISPLAY=" + display.name(),
                                      program.string(), (folder / "missing" / "DATA.YRC").string()},
-                                    std::chrono::seconds(30), folder / "errors.txt", [&](pid_t pid) {
+                                    SafetyLimit, folder / "errors.txt", [&](pid_t pid) {
                                         // The box is a process of its own: the program waits in it once it runs.
-                                        for (int wait = 0; wait < 1000 && !boxOpened; ++wait) {
-                                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                                            boxOpened = !childrenOf(pid).empty();
-                                        }
+                                        boxOpened = awaitTrue([pid] { return !childrenOf(pid).empty(); });
                                         kill(pid, sig);
                                     });
         EXPECT_TRUE(boxOpened);

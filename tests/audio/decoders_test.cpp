@@ -12,6 +12,7 @@
 
 #include "audio_testing.h"
 #include "platform/audio/midi_font.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace yeb::test {
@@ -198,7 +199,7 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
         // The device writes as fast as it can, so silence mixed before the stream started may still reach the
         // file after it: the capture is taken from the first sound on.
         std::uintmax_t searched = playedFrom;
-        for (int waited = 0; waited < 20000; ++waited) {
+        awaitTrue([&] {
             const std::uintmax_t size = std::filesystem::file_size(file) / 4 * 4;
             // Writing as fast as it can, the output mixes its two idle seconds in moments and may close before the
             // play; opened again, it writes its file anew.
@@ -207,9 +208,8 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
                 soundFrom = firstSoundBetween(file, searched, size);
                 searched = size;
             }
-            if (soundFrom && size >= *soundFrom + 400000) break;
-            SDL_Delay(1);
-        }
+            return soundFrom && size >= *soundFrom + 400000;
+        });
         ASSERT_TRUE(soundFrom) << "the stream never reached the device";
         audio.free();
         EXPECT_EQ(audio.currentDevice(), -1);
@@ -222,19 +222,21 @@ TEST(Decoders, TheDeviceCapturesTheMixOnDisk) {
     EXPECT_NEAR(peak(captured, 0), 0.5 * 32767, 0.02 * 32767);
 }
 
-// The size the disk device's file keeps once it has stopped growing for a while, or 0 when it still grows
-// after ten seconds.
-std::uintmax_t sizeOnceStill(const std::string& file) {
-    std::uintmax_t last = 0;
-    int still = 0;
-    for (int waited = 0; waited < 10000; waited += 50) {
-        const std::uintmax_t size = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
-        still = size == last ? still + 1 : 0;
-        if (still == 10) return size;
-        last = size;
-        SDL_Delay(50);
+// Whether this process holds the file open: the disk device closes its file as the output closes.
+bool heldOpen(const std::string& file) {
+    std::error_code failed;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", failed)) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink(fd.path(), gone) == file) return true;
     }
-    return 0;
+    return false;
+}
+
+// The size of the disk device's file once the output has closed it, or 0 when it never does.
+std::uintmax_t sizeOnceClosed(const std::string& file) {
+    return awaitTrue([&] { return std::filesystem::exists(file) && !heldOpen(file); })
+               ? std::filesystem::file_size(file)
+               : 0;
 }
 
 TEST(Decoders, AnIdleOutputClosesAndTheNextPlayOpensItAgain) {
@@ -246,7 +248,7 @@ TEST(Decoders, AnIdleOutputClosesAndTheNextPlayOpensItAgain) {
     {
         AudioSystem audio;
         ASSERT_TRUE(audio.init(-1, OutputRate, 0));
-        const std::uintmax_t idle = sizeOnceStill(file);
+        const std::uintmax_t idle = sizeOnceClosed(file);
         EXPECT_NE(idle, 0u) << "the output went on mixing silence";
         EXPECT_GE(idle, 2u * OutputRate * 4) << "it closed before two seconds of silence";
         EXPECT_EQ(audio.currentDevice(), 1) << "the game sees its device open throughout";
@@ -255,15 +257,13 @@ TEST(Decoders, AnIdleOutputClosesAndTheNextPlayOpensItAgain) {
             audio.streamCreateFile(writeWav(44100, 1, 16, sineFrames(44100, 1, 500.0, 0.5, 44100)), Loop);
         ASSERT_TRUE(audio.channelPlay(stream, false));
         // The output opened again writes its file anew, the stream from its first block on.
-        bool heard = false;
-        for (int waited = 0; waited < 10000 && !heard; waited += 10) {
-            SDL_Delay(10);
+        const bool heard = awaitTrue([&] {
             std::ifstream in(file, std::ios::binary);
             std::vector<std::int16_t> samples(4096);
             in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
             samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
-            heard = std::any_of(samples.begin(), samples.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
-        }
+            return std::any_of(samples.begin(), samples.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
+        });
         EXPECT_TRUE(heard) << "the play did not open the output again";
         audio.free();
     }

@@ -6,13 +6,11 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "demo_digest.h"
 #include "demo_testing.h"
@@ -136,23 +134,28 @@ TEST(DemoRunaway, ObjectsGoingBackAndForthEveryFrameLeaveListsThatStopGrowing) {
     }
 }
 
-// The signal comes while the new game's loop runs: the loop stops, the game ends as on a quit, and the program with
-// the signal's code.
+// The signal comes as soon as the program takes it: the new game's loop starts with the signal noted, stops at its
+// first look, and the game ends as on a quit, its state written whole, and the program with the signal's code.
 TEST(DemoRunaway, ATerminationSignalEndsARunawayScript) {
     const RunawayDemo demo(PartyBetweenTheMaps);
+    const std::filesystem::path digest = demo.game.folder / "signal.digest";
     const int code = runBounded({(demo.program / "RunTimeYeb").string(), "--headless", "--frames", "100000000",
-                                 (demo.game.folder / "DATA.YRC").string()},
-                                std::chrono::seconds(120), {}, [](pid_t pid) {
+                                 "--digest", digest.string(), (demo.game.folder / "DATA.YRC").string()},
+                                SafetyLimit, {}, [](pid_t pid) {
                                     awaitSignalHandler(pid, SIGTERM);
-                                    // The new game starts, and its loop with it.
-                                    std::this_thread::sleep_for(std::chrono::seconds(1));
                                     kill(pid, SIGTERM);
                                 });
     EXPECT_EQ(code, 128 + SIGTERM);
+    std::ifstream in(digest, std::ios::binary);
+    const std::string state(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(digestValue(state, "game", "quitRequested"), "-1") << state.substr(0, 300);
+    // Stopped by the signal, not by its budget.
+    EXPECT_EQ(demo.errorLog().find("Script stopped"), std::string::npos) << demo.errorLog();
 }
 
-// A village lit by so many flickering lamps that each frame runs for seconds, with no script running. A signal then
-// ends the program within a bound all the same, and the files the game keeps are as they were.
+// A village lit by so many flickering lamps that each frame runs for many seconds, with no script running. A
+// signal sent once the first such frame runs ends the program all the same: the watchdog ends the frame, so no
+// digest is written, and the files the game keeps are as they were.
 TEST(DemoRunaway, ATerminationSignalEndsAFrameThatRunsLong) {
     const DemoSourcesCopy copy;
     ASSERT_TRUE(crowdTheVillageWithLamps(copy));
@@ -167,19 +170,18 @@ TEST(DemoRunaway, ATerminationSignalEndsAFrameThatRunsLong) {
     const std::string options = "[Settings]\r\nWindowed=1\r\n";
     std::ofstream(settings / "SAVE0.YSV", std::ios::binary) << slot;
     std::ofstream(settings / "SETTINGS.INI", std::ios::binary) << options;
-    std::chrono::steady_clock::time_point sent;
+    const std::filesystem::path digest = game.folder / "signal.digest";
+    bool lampsLit = false;
     const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "100000000", "--settings",
-                                 settings.string(), (game.folder / "DATA.YRC").string()},
-                                std::chrono::seconds(300), {}, [&sent](pid_t pid) {
-                                    awaitSignalHandler(pid, SIGTERM);
-                                    // The new game starts, and the village's frames with it.
-                                    std::this_thread::sleep_for(std::chrono::seconds(3));
-                                    sent = std::chrono::steady_clock::now();
+                                 settings.string(), "--digest", digest.string(), (game.folder / "DATA.YRC").string()},
+                                SafetyLimit, {}, [&](pid_t pid) {
+                                    lampsLit =
+                                        awaitTrue([&] { return errorLogSays(program / "ERROR.LOG", LampsNotice); });
                                     kill(pid, SIGTERM);
                                 });
-    const auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_TRUE(lampsLit) << "the village's first frame never came";
     EXPECT_EQ(code, 128 + SIGTERM);
-    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_FALSE(std::filesystem::exists(digest)) << "the frame ended before the watchdog ended it";
     std::ifstream savedSlot(settings / "SAVE0.YSV", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(savedSlot), {}), slot);
     std::ifstream savedOptions(settings / "SETTINGS.INI", std::ios::binary);

@@ -1,5 +1,7 @@
 #include "demo_testing.h"
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/platforms/headless_platform.h"
@@ -28,7 +30,15 @@ bool crowdTheVillageWithLamps(const DemoSourcesCopy& copy) {
                  std::to_string(lamp % 40) + R"(], "radius": 4000, "colour": [255, 190, 110], "flicker": 1, )" +
                  R"("periodMs": 20},)";
     }
-    return copy.replace("maps/village.json", "\"lights\": [", "\"lights\": [" + lamps);
+    // The new game waits for its first frame before it steps into the village.
+    const std::string placement = "Char(\"P0\")." + NewGamePlacement;
+    return copy.replace("maps/village.json", "\"lights\": [", "\"lights\": [" + lamps) &&
+           copy.replace("scripts/new_game.txt", placement, "Pause(1)\n" + placement);
+}
+
+bool errorLogSays(const std::filesystem::path& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {}).find(text) != std::string::npos;
 }
 
 void DemoGame::pack(const std::filesystem::path& sources) {

@@ -71,8 +71,15 @@ struct DemoSourcesCopy {
 };
 
 // Gives the copy's village so many flickering lamps of so wide a reach that relighting them keeps each frame
-// there for seconds, with no script running; false when the map has no list of lights to add them to.
+// there for many seconds of processor time, with no script running, and has the new game enter the village in
+// its first frame, after that frame has looked for a signal and read its events: the lamps' work stops the
+// entering scripts with LampsNotice in the error log, then the frame lights them. False when the map has no list
+// of lights, or the new game no placement.
 bool crowdTheVillageWithLamps(const DemoSourcesCopy& copy);
+inline const std::string LampsNotice = "Error: Script stopped: too much work on the world without a wait.";
+
+// Whether the error log at path holds text.
+bool errorLogSays(const std::filesystem::path& path, const std::string& text);
 
 // playDemo packed from sources, or DemoGame::play once packed.
 DemoRun playDemo(const std::filesystem::path& sources, const std::string& input, std::vector<std::int64_t> passes);

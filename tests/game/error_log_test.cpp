@@ -13,6 +13,7 @@
 
 #include "base/paths.h"
 #include "base/text.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -65,7 +66,7 @@ TEST_F(ErrorLogTest, ANamedPipeInItsPlaceIsNoLog) {
         log.write(u"first", ErrorShown::InFileOnly);
         done.set_value();
     });
-    const bool prompt = written.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool prompt = written.wait_for(test::SafetyLimit) == std::future_status::ready;
     // A writer that waits is let go by a reader, so that the test ends either way.
     const int release = prompt ? -1 : ::open((folder / ErrorLogName).c_str(), O_RDONLY | O_NONBLOCK);
     writing.join();

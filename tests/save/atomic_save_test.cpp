@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "game/game_state_digest.h"
 #include "saved_game_testing.h"
+#include "support/program_run.h"
 
 namespace yeb::test {
 namespace {
@@ -286,11 +287,10 @@ TEST_F(AtomicSave, TwoCopiesSavingOneSlotAtOnceEachWriteTheirOwnFile) {
             if (!*waited) {
                 *waited = true;
                 writeFileBytes(ready / std::to_string(getpid()), Bytes{});
-                for (int wait = 0; wait < 1000 && std::distance(std::filesystem::directory_iterator(ready),
-                                                                std::filesystem::directory_iterator()) < 2;
-                     ++wait) {
-                    usleep(10000);
-                }
+                awaitTrue([&] {
+                    return std::distance(std::filesystem::directory_iterator(ready),
+                                         std::filesystem::directory_iterator()) == 2;
+                });
             }
             return real.fsync(fd);
         };

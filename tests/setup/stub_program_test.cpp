@@ -6,16 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "setup/installer.h"
+#include "support/program_run.h"
 #include "support/setup_payload_writer.h"
 #include "support/temp_folder.h"
 
@@ -38,14 +37,13 @@ std::string readText(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The installer runs on after the stub has exited: wait until it has left its record.
+// The installer runs on after the stub has exited: wait until it has left its whole record (a line).
 std::string awaitInstallerRecord(const fs::path& record) {
-    for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string text = readText(record);
-    for (int i = 0; i < 100 && text.find('\n') == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string text;
+    test::awaitTrue([&] {
         text = readText(record);
-    }
+        return text.find('\n') != std::string::npos;
+    });
     return text;
 }
 

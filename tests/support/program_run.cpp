@@ -23,10 +23,26 @@ bool catches(pid_t pid, int sig) {
 
 }  // namespace
 
-void awaitSignalHandler(pid_t pid, int sig) {
-    for (int wait = 0; wait < 6000 && !catches(pid, sig); ++wait) {
+bool awaitTrue(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return true;
+}
+
+int awaitEnd(pid_t child, std::chrono::seconds limit) {
+    int status = 0;
+    if (!awaitTrue([&] { return waitpid(child, &status, WNOHANG) == child; }, limit)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    return status;
+}
+
+void awaitSignalHandler(pid_t pid, int sig) {
+    awaitTrue([&] { return catches(pid, sig); });
 }
 
 int runBounded(std::vector<std::string> words, std::chrono::seconds limit, const std::filesystem::path& errors,
