@@ -71,9 +71,11 @@ std::int32_t vehicleHolding(const WorldContext& world, std::int32_t map, std::in
     return -1;
 }
 
-// Whether box meets a solid at height z, as the walker's steps see it.
+// Whether box meets a solid at height z that a walker has to find its way out of. Characters are none: they move
+// on, and walkers pressing on each other in a crowd would look for ways out every frame.
 bool inSolid(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z) {
-    return findRectCollision(world, map, box, z, QueryIgnore{.character = character}).hit ||
+    const QueryKinds solids = without(QueryKinds::All, QueryKinds::Characters);
+    return findRectCollision(world, map, box, 0.0f, z, solids, QueryIgnore{.character = character}).hit ||
            vehicleHolding(world, map, character, box, z) >= 0;
 }
 

@@ -62,9 +62,9 @@ struct StepShift {
 };
 
 // Where a walker (character) whose box meets solids at height z (a post, scenery, a wall, a vehicle's outline
-// holding it whole) steps out: the shortest shift along x or y, up to WayOutReach, after which its box meets
-// nothing (west, north, east, then south among shifts as long); none when its box meets nothing or no such place
-// lies within reach.
+// holding it whole; other characters move on and are none) steps out: the shortest shift along x or y, up to
+// WayOutReach, after which its box meets nothing (west, north, east, then south among shifts as long); none when its
+// box meets nothing or no such place lies within reach.
 StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z);
 
 // Puts the character on the centre of its cell (the box's floor and rectangles follow), unless its step could
