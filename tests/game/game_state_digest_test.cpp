@@ -3,76 +3,15 @@
 // themselves, so a field added to a record is tried here without a change to this test.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/game_state_digest.h"
 #include "game/map_lists.h"
+#include "support/told_fields.h"
 
 namespace yeb::test {
 namespace {
-
-// A field as the description told it, and how to change it in the record and put it back.
-struct ToldField {
-    std::string name;
-    std::function<void()> change;
-    std::function<void()> restore;
-};
-
-// Keeps every field it is told, as "path name". The records it is told of are the test's own state, which is
-// not const: the descriptions only pass them on as const.
-class ToldFields final : public StoredRecordSink {
-  public:
-    std::vector<std::string> records;
-    std::vector<ToldField> fields;
-
-    void record(std::string_view path) override { records.emplace_back(path); }
-    void field(std::string_view name, const std::uint8_t& value) override { flipLowBit(name, value); }
-    void field(std::string_view name, const std::int16_t& value) override { flipLowBit(name, value); }
-    void field(std::string_view name, const std::int32_t& value) override { flipLowBit(name, value); }
-    void field(std::string_view name, const float& value) override {
-        add(name, value, [](float& kept) { kept += 1.0f; });
-    }
-    void field(std::string_view name, const Currency& value) override {
-        add(name, value, [](Currency& kept) { kept.scaled ^= 1; });
-    }
-    void field(std::string_view name, const std::u16string& value) override {
-        add(name, value, [](std::u16string& kept) { kept += u'x'; });
-    }
-    void field(std::string_view name, const Variant& value) override {
-        add(name, value, [](Variant& kept) { kept = Variant::fromString(u"changed"); });
-    }
-    void field(std::string_view name, const Rect& value) override {
-        add(name, value, [](Rect& kept) { kept.left ^= 1; });
-    }
-    void field(std::string_view name, std::span<const std::uint8_t> bytes) override {
-        auto& first = const_cast<std::uint8_t&>(bytes.front());
-        add(name, first, [](std::uint8_t& kept) { kept ^= 1; });
-    }
-    // Not the record's own bytes: what they stand for is damaged by the saved games' byte test.
-    void form(std::string_view, std::span<const std::uint8_t>) override {}
-    void reference(std::string_view name, const std::int32_t& index, const RecordId& id) override {
-        flipLowBit(name, index);
-        if (index == UnresolvedRecord) {
-            add(std::string(name) + " id", id, [](RecordId& kept) { kept.bytes[0] ^= 1; });
-        }
-    }
-
-  private:
-    template <class T>
-    void flipLowBit(std::string_view name, const T& value) {
-        add(name, value, [](T& kept) { kept = static_cast<T>(kept ^ 1); });
-    }
-    template <class T, class Change>
-    void add(std::string_view name, const T& value, Change change) {
-        T& kept = const_cast<T&>(value);
-        const T was = value;
-        fields.push_back({records.back() + ' ' + std::string(name), [&kept, change] { change(kept); },
-                          [&kept, was] { kept = was; }});
-    }
-};
 
 // A game with one entry in every list of a map, and lists of their own in those entries that hold some.
 struct EveryRecord {
@@ -106,7 +45,7 @@ TEST(GameStateDigest, EveryStoredFieldOfEveryRecordChangesTheDigest) {
 
     const std::string before = describeGameState(game.data, game.state, game.view);
     for (const ToldField& field : told.fields) {
-        field.change();
+        field.change(0);
         EXPECT_NE(describeGameState(game.data, game.state, game.view), before) << field.name;
         field.restore();
     }
