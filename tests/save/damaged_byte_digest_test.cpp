@@ -34,7 +34,8 @@ class DamagedSaveDigest : public SavedGameFixture {
         reachEveryField(played);
         raw = writeSavedGameStream(played.data, played.state, readers);
         startGame(sound);
-        ASSERT_TRUE(load(sound, raw, soundSaved, soundDigest));
+        ASSERT_TRUE(load(sound, raw, soundSaved));
+        soundDigest = digestOf(sound);
         startGame(game);
     }
 
@@ -51,8 +52,8 @@ class DamagedSaveDigest : public SavedGameFixture {
         played.state.players[0].inventory.push_back({UnresolvedRecord, RecordId{makeIdentifier(203)}, 0, 3});
     }
 
-    // Loads stream into into; the re-saved stream and the digest of what loaded, or false when it did not load.
-    bool load(Game& into, const Bytes& stream, Bytes& saved, std::string& digest) {
+    // Loads stream into into and saves it again to saved; false when it did not load.
+    bool load(Game& into, const Bytes& stream, Bytes& saved) {
         const std::filesystem::path file = slot(7);
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -64,9 +65,10 @@ class DamagedSaveDigest : public SavedGameFixture {
         std::filesystem::remove(file);
         if (!loaded) return false;
         saved = writeSavedGameStream(into.data, into.state, readers);
-        digest = describeGameState(into.data, into.state, View{});
         return true;
     }
+
+    static std::string digestOf(const Game& loaded) { return describeGameState(loaded.data, loaded.state, View{}); }
 
     Bytes raw;
     Game sound;
@@ -94,10 +96,9 @@ TEST_P(DamagedBitDigest, EveryFlipALoadKeepsChangesTheDigest) {
         Bytes damaged = raw;
         damaged[at] ^= bit;
         Bytes saved;
-        std::string digest;
-        if (!load(game, damaged, saved, digest) || saved == soundSaved) continue;
+        if (!load(game, damaged, saved) || saved == soundSaved) continue;
         const auto parted = std::mismatch(saved.begin(), saved.end(), soundSaved.begin(), soundSaved.end());
-        EXPECT_TRUE(digest != soundDigest)
+        EXPECT_TRUE(digestOf(game) != soundDigest)
             << "byte " << at << " bit " << GetParam() << " flipped, saved again differing from byte "
             << (parted.first - saved.begin());
     }
@@ -112,16 +113,15 @@ TEST_F(DamagedSaveDigest, EveryStoredFieldChangedInMemoryChangesTheLoadedDigest)
     describeStoredRecords(told, sound.data, sound.state);
     for (const ToldField& field : told.fields) {
         Bytes saved;
-        std::string digest;
         bool loaded = false;
         for (int k = 0; !loaded && field.change(k); ++k) {
             const Bytes changed = writeSavedGameStream(sound.data, sound.state, readers);
             field.restore();
-            loaded = load(game, changed, saved, digest);
+            loaded = load(game, changed, saved);
         }
         field.restore();
         if (!loaded || saved == soundSaved) continue;
-        EXPECT_TRUE(digest != soundDigest) << field.name;
+        EXPECT_TRUE(digestOf(game) != soundDigest) << field.name;
     }
 }
 
