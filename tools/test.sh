@@ -9,4 +9,6 @@ shift || true
 "$root/tools/setup.sh"
 "$root/tools/build.sh" "$kind" "$@"
 cd "$root/build/$kind"
-ctest --output-on-failure --parallel "$jobs" --timeout 300
+# The timeout only ends a test that hangs: the longest (a whole playthrough of the demo) takes minutes of a
+# processor, and on a busy machine with twice as many jobs as processors several times that.
+ctest --output-on-failure --parallel "$jobs" --timeout 900
