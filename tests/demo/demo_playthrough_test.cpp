@@ -719,21 +719,25 @@ TEST(DemoPlaythrough, TheGateOpensToEveryApproachAndLetsThePartyThrough) {
     }
 }
 
-// The story to the open gate; then the leader (Ayla, or Bram once E has handed him the lead) steps a few pixels
-// aside, to stand over the end of a post beside the opening, and Down alone walks the party straight through:
-// the leader slides round the post's end instead of standing still against it.
-TEST(DemoPlaythrough, ALeaderAFewPixelsOverAGatePostWalksStraightThrough) {
+// The story to the open gate; then the leader (Ayla, or Bram once E has handed him the lead) steps aside, to stand
+// over the end of a post beside the opening by a few pixels or wholly over the post (where a member the party's
+// trail left there stands when he takes the lead), and Down alone walks the party straight through: the leader
+// slides round the post's end instead of standing still against it (over the whole post he used to stand still).
+TEST(DemoPlaythrough, ALeaderOverAGatePostWalksStraightThrough) {
     struct Approach {
         const char* what;
         bool bramLeads;
         float up;  // Ayla stands in the gateway: she first steps back out of it
         const char* aside;
         float asidePixels;
-        int postEdge;  // the post's side toward the opening
+        int postEdge;      // the post's side toward the opening
+        int fewest, most;  // how far over the post the leader's box reaches: a post is a cell, 32 pixels wide
     };
     const Approach approaches[] = {
-        {"Bram, handed the lead, over the eastern post", true, 0, "Right", 6, 22 * CellSize},
-        {"Ayla over the western post", false, 16, "Left", 7, 20 * CellSize},
+        {"Bram, handed the lead, over the eastern post's end", true, 0, "Right", 6, 22 * CellSize, 2, 8},
+        {"Ayla over the western post's end", false, 16, "Left", 7, 20 * CellSize, 2, 8},
+        {"Bram, handed the lead, wholly over the eastern post", true, 0, "Right", 30, 22 * CellSize, 24, 32},
+        {"Ayla wholly over the western post", false, 16, "Left", 31, 20 * CellSize, 24, 32},
     };
     constexpr int FenceBottom = 35 * CellSize;
     for (const Approach& a : approaches) {
@@ -747,15 +751,16 @@ TEST(DemoPlaythrough, ALeaderAFewPixelsOverAGatePostWalksStraightThrough) {
         }
         StoryKeys aside = partyKeys();
         if (a.up > 0) aside.walk("Up", a.up);
-        steps.push_back({"a few pixels aside, over the post's end", aside.walk(a.aside, a.asidePixels), {}, {}});
-        steps.push_back({"Down through the open gate", partyKeys().walk("Down", 100).wait(20), {}, {}});
+        steps.push_back({"aside, over the post", aside.walk(a.aside, a.asidePixels), {}, {}});
+        steps.push_back({"Down through the open gate", partyKeys().walk("Down", 130).wait(20), {}, {}});
         const PlayedSteps played = play(steps);
         ASSERT_EQ(played.run.snapshots.size(), steps.size()) << played.run.lastDigest;
         const char* leader = a.bramLeads ? "P1" : "P0";
         const std::optional<Rect> over = boxOf(played.run.snapshots[steps.size() - 2].state, leader);
         ASSERT_TRUE(over);
         const int overlap = a.bramLeads ? over->right - a.postEdge : a.postEdge - over->left;
-        EXPECT_TRUE(overlap >= 2 && overlap <= 8) << "the leader's box reaches " << overlap << " pixels over the post";
+        EXPECT_TRUE(overlap >= a.fewest && overlap <= a.most)
+            << "the leader's box reaches " << overlap << " pixels over the post";
         for (const char* who : {"P0", "P1"}) {
             const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, who);
             ASSERT_TRUE(box) << who;
