@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 namespace yeb {
@@ -109,6 +110,7 @@ FileCalls systemFileCalls() {
     calls.close = [](int fd) { return ::close(fd); };
     calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
     calls.unlink = [](const char* path) { return ::unlink(path); };
+    calls.lock = [](int fd, int operation) { return ::flock(fd, operation); };
     return calls;
 }
 
@@ -168,13 +170,34 @@ Replacement replaceFileAtomically(const FileCalls& calls, const std::filesystem:
         if (calls.fsync(file.fd()) != 0) return failed("sync", errno);
         if (file.close() != 0) return failed("close", errno);
     }
-    // The new file's name is on the disk before it takes the target's place.
-    if (const int error = syncFolder(calls, path, result.step); error != 0) return failed(result.step, error);
+    // The new file's bytes are on the disk: whatever a crash leaves under path is whole, the old file or this.
     if (calls.rename(temporary.path.c_str(), path.c_str()) != 0) return failed("rename", errno);
     result.replaced = true;
-    // The rename itself survives a crash only once the folder is synced again.
+    // The rename itself survives a power loss only once the folder is synced. Some file systems cannot sync a
+    // folder at all: the file is replaced all the same, and the caller says it may not last.
     result.error = syncFolder(calls, path, result.step);
     return result;
+}
+
+std::string unsyncedNotice(const std::filesystem::path& path, const Replacement& result) {
+    return path.string() + " is written, but its folder could not be synced (" + result.step + ": " +
+           std::strerror(result.error) + "): it may not survive a power loss.";
+}
+
+FolderLock::FolderLock(const FileCalls& calls, const std::filesystem::path& file) : calls_(calls) {
+    fd_ = calls_.open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd_ < 0) return;
+    int locked = calls_.lock(fd_, LOCK_EX);
+    while (locked != 0 && errno == EINTR) locked = calls_.lock(fd_, LOCK_EX);
+    if (locked != 0) {
+        calls_.close(fd_);
+        fd_ = -1;
+    }
+}
+
+FolderLock::~FolderLock() {
+    // Closing the folder lets the lock go.
+    if (fd_ >= 0) calls_.close(fd_);
 }
 
 int writeAll(const FileCalls& calls, int fd, std::span<const std::uint8_t> bytes) {

@@ -20,6 +20,7 @@ struct FileCalls {
     std::function<int(int fd)> close;
     std::function<int(const char* from, const char* to)> rename;
     std::function<int(const char* path)> unlink;
+    std::function<int(int fd, int operation)> lock;  // flock
 };
 
 // The system's own calls.
@@ -47,14 +48,38 @@ struct Replacement {
     std::string step;
     int error = 0;
     bool replaced = false;
+    // In place, but the folder could not be synced after the rename: the new file is what a reader or a crash of
+    // the program finds, yet a power loss may bring back the old one.
+    bool unsynced() const { return replaced && !step.empty(); }
 };
 
 // Writes bytes to path, replacing it only once they are all written and synced: the strays of dead writers
-// removed, a temporary beside path (suffix as above) created, written, synced, closed, the folder synced, the
-// temporary renamed over path, then the folder synced again. A step that fails before the rename removes the
-// temporary and leaves path untouched. Raises nothing.
+// removed, a temporary beside path (suffix as above) created, written, synced, closed and renamed over path,
+// then the folder synced, which makes the rename last through a power loss. A step that fails before the
+// rename removes the temporary and leaves path untouched; a failing folder sync leaves the new file in place
+// (unsynced). Raises nothing.
 Replacement replaceFileAtomically(const FileCalls& calls, const std::filesystem::path& path,
                                   std::span<const std::uint8_t> bytes, std::string_view suffix);
+
+// What the player is told of an unsynced replacement of path: that it is written, and why it may not last.
+std::string unsyncedNotice(const std::filesystem::path& path, const Replacement& result);
+
+// The folder of file locked against every other FolderLock on it while this lives, whatever process holds
+// that: a writer that merges its keys into a file as it stands takes it from the read to the rename, so that
+// two such writers at once take turns and neither loses the other's keys. Waits for the lock. A folder that
+// cannot be opened or locked stays unlocked and the write goes on as it would without: refusing it would lose
+// the player's change for want of a lock.
+class FolderLock {
+  public:
+    FolderLock(const FileCalls& calls, const std::filesystem::path& file);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    const FileCalls& calls_;
+    int fd_ = -1;
+};
 
 // Writes all of bytes to fd, going on after a signal: 0, or the system's error number of the write that failed
 // (ENOSPC for one that took nothing, which would otherwise be tried for ever).

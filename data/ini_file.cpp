@@ -72,14 +72,15 @@ std::u16string valueOf(std::string_view line) {
                                    fromUtf8(std::strerror(error)) + u")");
 }
 
-// The whole text goes to a temporary file of its own beside the old one, reaches the disk, and only then takes
-// the old one's name: a full disk, a crash, a kill or another copy of the program writing the same file leaves
-// the old file whole. The new name reaching the disk with its folder is not waited on: a folder that cannot
-// be synced changes nothing.
-void replaceFile(const std::filesystem::path& file, std::string_view text) {
-    const Replacement result = replaceFileAtomically(
-        systemFileCalls(), file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), ".tmp");
-    if (!result.step.empty() && !result.replaced) cannotWrite(file, result.error);
+// The file as it stands, to merge keys into: empty when it is not there, and raising when it is there but
+// cannot be read.
+IniFile currentFile(const std::filesystem::path& file) {
+    try {
+        return IniFile::load(file);
+    } catch (const Error& e) {
+        if (e.number() != err::FileNotFound) throw;
+        return {};
+    }
 }
 
 }  // namespace
@@ -196,10 +197,10 @@ void IniFile::set(std::u16string_view section, std::u16string_view key, std::u16
     }
 }
 
-void IniFile::write(const std::filesystem::path& file) const {
+std::string IniFile::text() const {
     std::string text;
     for (size_t i = 0; i < lines_.size(); ++i) text.append(line(i)).append("\r\n");
-    replaceFile(file, text);
+    return text;
 }
 
 std::u16string iniReadString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
@@ -207,11 +208,23 @@ std::u16string iniReadString(const std::filesystem::path& file, std::u16string_v
     return IniFile::read(file).readString(section, key, defaultValue);
 }
 
-void iniWrite(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
-              std::u16string_view value) {
-    IniFile ini = IniFile::read(file);
-    ini.set(section, key, value);
-    ini.write(file);
+std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys,
+                                           const FileCalls& calls) {
+    // The whole text goes to a temporary file of its own beside the old one, reaches the disk, and only then
+    // takes the old one's name: a full disk, a crash or a kill leaves the old file whole.
+    const FolderLock lock(calls, file);
+    IniFile ini = currentFile(file);
+    for (const IniKey& entry : keys) ini.set(entry.section, entry.key, entry.value);
+    const std::string text = ini.text();
+    const Replacement result = replaceFileAtomically(
+        calls, file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), ".tmp");
+    if (result.step.empty()) return std::nullopt;
+    if (result.unsynced()) return fromUtf8(unsyncedNotice(file, result));
+    cannotWrite(file, result.error);
+}
+
+std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys) {
+    return writeIniKeys(file, keys, systemFileCalls());
 }
 
 }  // namespace yeb

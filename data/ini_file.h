@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_calls.h"
+
 namespace yeb {
 
 // A settings file held in memory: read once, asked for any number of keys, changed key by key and written back
@@ -38,9 +40,8 @@ class IniFile {
     // the blank lines that close it), a new section at the file's end.
     void set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
-    // Replaces file with the lines, each ended by CR LF, through a temporary file in the same folder, so an
-    // interrupted write never loses what was there. Raises error 75 naming the file and the system's reason.
-    void write(const std::filesystem::path& file) const;
+    // The lines as a file holds them, each ended by CR LF.
+    std::string text() const;
 
   private:
     // The lines [header + 1, end) of a section; header is its header line.
@@ -66,10 +67,27 @@ class IniFile {
     std::vector<Span> sections_;  // every section in file order, duplicates too
 };
 
-// One key read from a file on disk, or written into it; for the files whose keys are asked one at a time.
+// One key read from a file on disk; for the files whose keys are asked one at a time.
 std::u16string iniReadString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
                              std::u16string_view defaultValue);
-void iniWrite(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
-              std::u16string_view value);
+
+// A key a writer changed, and its new text.
+struct IniKey {
+    std::u16string_view section;
+    std::u16string key;
+    std::u16string value;
+};
+
+// The one way a settings file is written: only the keys a writer changed, set into the file as it stands on the
+// disk just before its replacement, every other line kept. The folder is locked (FolderLock) from the read to
+// the rename, so two copies of the program writing one file at once each keep their keys. The file is replaced
+// through replaceFileAtomically, so an interrupted write never loses what was there. A file not there starts
+// empty; one there that cannot be read (a folder in its place, one past MaxBytes, one the player may not read)
+// is left alone, since replacing it would lose its keys. Raises error 75 naming the file and the reason when
+// the file stays as it was. Returns what the player is to be told when the new file is in place but its folder
+// could not be synced (unsyncedNotice), else nothing.
+std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys,
+                                           const FileCalls& calls);
+std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys);
 
 }  // namespace yeb

@@ -39,6 +39,12 @@ void WriteFailures::report(const std::filesystem::path& file, std::u16string_vie
     tell_(u"Could not write " + fromPath(file) + u" (" + std::u16string(reason) + u"); the game goes on.");
 }
 
+void WriteFailures::reportUnsynced(const std::filesystem::path& file, std::u16string_view notice) {
+    if (std::find(toldUnsynced_.begin(), toldUnsynced_.end(), file) != toldUnsynced_.end()) return;
+    toldUnsynced_.push_back(file);
+    tell_(notice);
+}
+
 ErrorLog::ErrorLog(std::filesystem::path folder, PostMessage tell)
     : folder_(std::move(folder)), tell_(tell), failures_(std::move(tell)) {}
 

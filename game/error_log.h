@@ -18,10 +18,13 @@ class WriteFailures {
   public:
     explicit WriteFailures(PostMessage tell) : tell_(std::move(tell)) {}
     void report(const std::filesystem::path& file, std::u16string_view reason);
+    // A file that was written, but whose folder could not be synced: notice (unsyncedNotice) told once for it.
+    void reportUnsynced(const std::filesystem::path& file, std::u16string_view notice);
 
   private:
     PostMessage tell_;
     std::vector<std::filesystem::path> told_;
+    std::vector<std::filesystem::path> toldUnsynced_;
 };
 
 inline constexpr const char* ErrorLogName = "ERROR.LOG";

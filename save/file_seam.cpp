@@ -8,10 +8,11 @@
 
 namespace yeb {
 
-void replaceSaveFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const FileCalls& calls) {
+std::optional<std::u16string> replaceSaveFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                              const FileCalls& calls) {
     const Replacement result = replaceFileAtomically(calls, path, bytes, PartialSaveSuffix);
-    if (result.step.empty()) return;
-    // A failure after the rename is still reported: the rename itself may not survive a crash.
+    if (result.step.empty()) return std::nullopt;
+    if (result.unsynced()) return fromUtf8(unsyncedNotice(path, result));
     raise(err::PathFileAccess, u"Cannot save " + fromUtf8(path.string()) + u" (" + fromUtf8(result.step) + u"): " +
                                    fromUtf8(std::strerror(result.error)));
 }

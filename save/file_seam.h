@@ -3,7 +3,9 @@
 // so a crash, a full disk or a failing call at any step leaves the previous save as it was.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/file_calls.h"
@@ -17,8 +19,10 @@ inline constexpr std::string_view PartialSaveSuffix = ".part";
 
 // Writes bytes to path, replacing it only once they are all written and synced (replaceFileAtomically in
 // base/file_calls.h). A step that fails before the rename leaves path untouched and raises error 75 naming
-// the path, the step and the system's reason; the last folder sync raises the same error with the new save
-// already in place.
-void replaceSaveFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const FileCalls& calls);
+// the path, the step and the system's reason. Once the new save has taken path's name the game is saved: a
+// folder sync that fails after it raises nothing, and what the player is to be told of it is returned
+// (unsyncedNotice); nothing is returned when the save is synced.
+std::optional<std::u16string> replaceSaveFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                              const FileCalls& calls);
 
 }  // namespace yeb

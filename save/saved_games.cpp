@@ -329,15 +329,16 @@ LoadResult checkSaveLoadsBack(const SavedGames& games, std::vector<std::uint8_t>
     });
 }
 
-void saveGame(const SavedGames& games, const std::filesystem::path& path) {
+std::optional<std::u16string> saveGame(const SavedGames& games, const std::filesystem::path& path) {
     showLoadingPicture(games, u"Saving game, please wait...");
     std::vector<std::uint8_t> file =
         writeFramedSavedGame(games.data, games.state, games.readers, savedGameRawLimit(games.rawBound));
     if (const LoadResult check = checkSaveLoadsBack(games, file, path); check.number != 0) {
         raise(check.number, u"Cannot save " + fromPath(path) + u" (read back): " + check.description);
     }
-    replaceSaveFile(path, file, games.fileCalls);
+    std::optional<std::u16string> notice = replaceSaveFile(path, file, games.fileCalls);
     ++games.state.saveCount;
+    return notice;
 }
 
 LoadResult loadGame(const SavedGames& games, const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 // checked, so a damaged file never touches the running game.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,8 +76,9 @@ struct LoadResult {
 // synced. Raises on failure (error 75 naming the path and the system's reason for the file system, -1 for a
 // value no saved form holds, 6 for a game whose stream would pass the limit a load takes, and the load's own
 // error, "(read back)", for a file the load would refuse) with the slot, the game and its save count
-// unchanged; on success the save count goes up by one.
-void saveGame(const SavedGames& games, const std::filesystem::path& path);
+// unchanged; on success the save count goes up by one, and what the player is to be told of a save in place
+// whose folder could not be synced is returned (see replaceSaveFile).
+std::optional<std::u16string> saveGame(const SavedGames& games, const std::filesystem::path& path);
 
 // Reads file, the bytes a save of path is about to write, as loadGame reads a slot, into a game of its own that
 // is then dropped: the running game is untouched, and the part of its data a load fills is put back. Its tiles

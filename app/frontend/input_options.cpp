@@ -52,7 +52,8 @@ void InputOptions::restoreDefaults() {
 bool InputOptions::ok() {
     if (!edit_) return true;
     try {
-        writeInputSettings(gameFolder_, bindings());
+        const std::optional<std::u16string> notice = writeInputSettings(gameFolder_, bindings());
+        if (notice && failures_ != nullptr) failures_->reportUnsynced(gameFolder_ / InputSettingsName, *notice);
         return true;
     } catch (const Error& e) {
         if (failures_ != nullptr) failures_->report(gameFolder_ / InputSettingsName, e.description());

@@ -41,14 +41,15 @@ ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const 
     return bindings;
 }
 
-void writeInputSettings(const std::filesystem::path& gameFolder, const ActionBindings& bindings) {
-    const std::filesystem::path file = gameFolder / InputSettingsName;
-    IniFile ini = IniFile::read(file);
+std::optional<std::u16string> writeInputSettings(const std::filesystem::path& gameFolder,
+                                                 const ActionBindings& bindings) {
+    std::vector<IniKey> keys;
+    keys.reserve(2 * InputActionCount);
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
-        ini.set(Section, keyName(u"Key", slot), toText(static_cast<long long>(bindings.keys[slot])));
-        ini.set(Section, keyName(u"Control", slot), toText(static_cast<long long>(bindings.controls[slot])));
+        keys.push_back({Section, keyName(u"Key", slot), toText(static_cast<long long>(bindings.keys[slot]))});
+        keys.push_back({Section, keyName(u"Control", slot), toText(static_cast<long long>(bindings.controls[slot]))});
     }
-    ini.write(file);
+    return writeIniKeys(gameFolder / InputSettingsName, keys);
 }
 
 }  // namespace yeb

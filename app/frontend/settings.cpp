@@ -1,7 +1,7 @@
 #include "app/frontend/settings.h"
 
 #include <charconv>
-#include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -13,20 +13,13 @@ namespace yeb {
 
 namespace {
 
-struct KeyValue {
-    std::u16string_view section;
-    std::u16string_view key;
-    std::u16string value;
-};
-
-// Sets the keys in order into the file as it stands and writes it once; a write that fails is told to the
-// settings' failures, and the run keeps the values in memory.
-bool writeKeys(const Settings& settings, std::initializer_list<KeyValue> keys) {
+// Sets the keys in order into the file as it stands and writes it once; a write that fails, or one in place
+// that may not last, is told to the settings' failures, and the run keeps the values in memory.
+bool writeKeys(const Settings& settings, const std::vector<IniKey>& keys) {
     const std::filesystem::path file = settings.settingsFile();
     try {
-        IniFile ini = IniFile::read(file);
-        for (const KeyValue& entry : keys) ini.set(entry.section, entry.key, entry.value);
-        ini.write(file);
+        const std::optional<std::u16string> notice = writeIniKeys(file, keys);
+        if (notice && settings.writeFailures != nullptr) settings.writeFailures->reportUnsynced(file, *notice);
         return true;
     } catch (const Error& e) {
         if (settings.writeFailures != nullptr) settings.writeFailures->report(file, e.description());

@@ -23,7 +23,9 @@ SavedGames ProgramSavedGames::savedGames(const DataFileLoading& files) {
 
 void ProgramSavedGames::save(const std::filesystem::path& path) {
     const DataFileLoading files = parts_.files.loading();
-    saveGame(savedGames(files), path);
+    // A save in place that may not last is a save all the same: the player is told, and the slot screen says
+    // the game is saved.
+    if (const std::optional<std::u16string> notice = saveGame(savedGames(files), path)) reportFailure(*notice);
 }
 
 LoadResult ProgramSavedGames::load(const std::filesystem::path& path) {

@@ -15,7 +15,8 @@ class SaveLoadCalls {
     virtual void save(const std::filesystem::path& path) = 0;
     // Replaces the running game by the one saved in the file, or leaves it exactly as it was.
     virtual LoadResult load(const std::filesystem::path& path) = 0;
-    // The reason a save, a load or a slot name failed: the message log and the error log.
+    // The reason a save, a load or a slot name failed, or why one that was written may not last: the message log
+    // and the error log.
     virtual void reportFailure(std::u16string_view text) = 0;
 
   protected:

@@ -55,7 +55,10 @@ void latchBoth(Player& player) {
 // the slot lists keep the name the file still has. False when it could not be stored.
 bool nameSlot(const InterfaceContext& context, SaveLoadCalls& calls, std::int32_t slot, const std::u16string& name) {
     try {
-        iniWrite(settingsFile(context), u"Save", u"Slot" + digit(slot), name);
+        // The name is stored even when it may not last: the player hears why, and the save goes on.
+        if (const auto notice = writeIniKeys(settingsFile(context), {{u"Save", u"Slot" + digit(slot), name}})) {
+            calls.reportFailure(*notice);
+        }
     } catch (const Error& e) {
         calls.reportFailure(e.description());
         return false;

@@ -7,12 +7,14 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -440,6 +442,14 @@ std::string saveIntoFirstSlot() {
            "130 key Return down\n132 key Return up\n";
 }
 
+// The same into the second slot, named "Al".
+std::string saveIntoSecondSlot() {
+    std::string script = saveIntoFirstSlot();
+    script.replace(script.find("110 key"), 0, "95 key Down down\n97 key Down up\n");
+    script.replace(script.find("text Jo"), 7, "text Al");
+    return script;
+}
+
 // A replay whose game saves keeps the save and the slot's name in its settings folder, and writes nothing
 // beside the container: the same settings folder, made afresh, plays the same run again.
 TEST_F(HeadlessRun, AReplayKeepsWhatItsGameWritesInItsSettingsFolder) {
@@ -468,6 +478,47 @@ TEST_F(HeadlessRun, AReplayKeepsWhatItsGameWritesInItsSettingsFolder) {
     }
     EXPECT_EQ(digests[0], digests[1]);
     EXPECT_EQ(listing(game), before);
+}
+
+// Two copies of the program save at once into two slots of one folder, each naming its slot. A copy sets its
+// slot's name into SETTINGS.INI as the file stands under the folder's lock, so neither loses the other's name
+// (each used to write the file whole as it had read it, and the later rename dropped the other copy's name).
+// The test holds the folder's lock itself until both saves are written, so both names are written at once.
+TEST_F(HeadlessRun, TwoCopiesNamingSlotsAtOnceKeepBothNames) {
+    const std::filesystem::path settings = folder / "settings";
+    std::filesystem::create_directories(settings);
+    writeText(settings / "SETTINGS.INI", "[Render]\r\nWindowed=-1\r\n");
+    writeText(folder / "first.txt", saveIntoFirstSlot());
+    writeText(folder / "second.txt", saveIntoSecondSlot());
+    const int held = ::open(settings.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::atomic<int> ended{0};
+    int codes[2] = {-1, -1};
+    std::vector<std::thread> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+        copies.emplace_back([&, copy] {
+            const std::string name = copy == 0 ? "first" : "second";
+            codes[copy] = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "160", "--seed", "7",
+                                      "--input", (folder / (name + ".txt")).string(), "--digest",
+                                      (folder / (name + ".digest")).string(), "--settings", settings.string(),
+                                      container.string()});
+            ++ended;
+        });
+    }
+    // Both saves written, each copy goes on to name its slot; a copy that ended early lets the lock go too.
+    while (ended == 0 &&
+           !(std::filesystem::exists(settings / "SAVE0.YSV") && std::filesystem::exists(settings / "SAVE1.YSV"))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(held);
+    for (std::thread& copy : copies) copy.join();
+    EXPECT_EQ(codes[0], 0);
+    EXPECT_EQ(codes[1], 0);
+    const std::string written = readText(settings / "SETTINGS.INI");
+    EXPECT_NE(written.find("Windowed=-1\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Slot0=Jo\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Slot1=Al\r\n"), std::string::npos) << written;
 }
 
 // A save the game could not load again is not written: the player is told why, on the message log beside the

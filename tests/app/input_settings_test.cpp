@@ -56,8 +56,8 @@ TEST(InputSettings, BindingsGoThroughTheFileAndAMissingOneKeepsItsDefault) {
     writeInputSettings(folder.path(), dialog.bindings());
     EXPECT_EQ(readInputSettings(folder.path(), [](std::u16string_view) {}), dialog.bindings());
     // Values no device has keep their defaults, each with one line in the report.
-    iniWrite(folder / "INPUT.INI", u"DIActionMapYeb-09", u"Key29", u"999");
-    iniWrite(folder / "INPUT.INI", u"DIActionMapYeb-09", u"Control8", u"20480");  // 0x5000: no such kind
+    writeIniKeys(folder / "INPUT.INI", {{u"DIActionMapYeb-09", u"Key29", u"999"}});
+    writeIniKeys(folder / "INPUT.INI", {{u"DIActionMapYeb-09", u"Control8", u"20480"}});  // 0x5000: no such kind
     std::vector<std::u16string> reports;
     const ActionBindings read =
         readInputSettings(folder.path(), [&](std::u16string_view line) { reports.emplace_back(line); });

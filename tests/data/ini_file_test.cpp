@@ -1,12 +1,19 @@
 #include "data/ini_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "base/error.h"
+#include "base/text.h"
 
 #include "support/temp_folder.h"
 
@@ -63,11 +70,11 @@ TEST_F(IniFileTest, LongValuesAreCutAt254Characters) {
 }
 
 TEST_F(IniFileTest, WriteCreatesFileSectionAndKeyAndKeepsTheRest) {
-    iniWrite(file, u"Render", u"Width", u"800");
+    writeIniKeys(file, {{u"Render", u"Width", u"800"}});
     EXPECT_EQ(contents(), "[Render]\r\nWidth=800\r\n");
-    iniWrite(file, u"Render", u"Height", u"600");
-    iniWrite(file, u"Save", u"Slot0", u"Dungeon \u00e9");
-    iniWrite(file, u"RENDER", u"width", u"1024");
+    writeIniKeys(file, {{u"Render", u"Height", u"600"}});
+    writeIniKeys(file, {{u"Save", u"Slot0", u"Dungeon \u00e9"}});
+    writeIniKeys(file, {{u"RENDER", u"width", u"1024"}});
     EXPECT_EQ(contents(), "[Render]\r\nwidth=1024\r\nHeight=600\r\n[Save]\r\nSlot0=Dungeon \xe9\r\n");
     EXPECT_EQ(iniReadString(file, u"Save", u"Slot0", u""), u"Dungeon \u00e9");
     EXPECT_EQ(names(), std::vector<std::string>{"SETTINGS.INI"});
@@ -75,7 +82,7 @@ TEST_F(IniFileTest, WriteCreatesFileSectionAndKeyAndKeepsTheRest) {
 
 TEST_F(IniFileTest, WriteInsertsNewKeyBeforeTheBlankLinesThatEndASection) {
     write("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
-    iniWrite(file, u"A", u"z", u"3");
+    writeIniKeys(file, {{u"A", u"z", u"3"}});
     EXPECT_EQ(contents(), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
 }
 
@@ -92,12 +99,11 @@ TEST_F(IniFileTest, KeysSetInMemoryAndWrittenOnceGiveWhatKeyByKeyWritesGive) {
     for (const std::string& start : files) {
         SCOPED_TRACE(start);
         write(start);
-        for (const Key& k : keys) iniWrite(file, k.section, k.key, k.value);
+        for (const Key& k : keys) writeIniKeys(file, {{k.section, k.key, k.value}});
         const std::string keyByKey = contents();
         IniFile ini(start);
         for (const Key& k : keys) ini.set(k.section, k.key, k.value);
-        ini.write(file);
-        EXPECT_EQ(contents(), keyByKey);
+        EXPECT_EQ(ini.text(), keyByKey);
         EXPECT_EQ(ini.readString(u"B", u"W", u""), u"6");
         EXPECT_EQ(ini.readString(u"c", u"J", u""), u"2");
     }
@@ -119,7 +125,7 @@ TEST_F(IniFileTest, AWriteThatFailsLeavesTheOldFileAndNoTemporary) {
     setrlimit(RLIMIT_FSIZE, &small);
     bool raised = false;
     try {
-        iniWrite(file, u"Save", u"Slot1", u"A name the disk has no room for");
+        writeIniKeys(file, {{u"Save", u"Slot1", u"A name the disk has no room for"}});
     } catch (const Error& e) {
         raised = e.description().find(u"SETTINGS.INI") != std::u16string::npos;
     }
@@ -131,9 +137,107 @@ TEST_F(IniFileTest, AWriteThatFailsLeavesTheOldFileAndNoTemporary) {
 
     const std::filesystem::path taken = folder / "TAKEN.INI";
     std::filesystem::create_directories(taken / "inside");  // a folder that no file can replace
-    EXPECT_THROW(iniWrite(taken, u"Save", u"Slot0", u"x"), Error);
+    EXPECT_THROW(writeIniKeys(taken, {{u"Save", u"Slot0", u"x"}}), Error);
     EXPECT_EQ(names(), (std::vector<std::string>{"SETTINGS.INI", "TAKEN.INI"}));
     EXPECT_EQ(iniReadString(taken, u"Save", u"Slot0", u"none"), u"none") << "a folder reads as an empty file";
+}
+
+// A file there that cannot be read is not replaced: its keys would be lost for the one set. Here one past the
+// size a settings file may have, which a read takes for damage.
+TEST_F(IniFileTest, AFileThatCannotBeReadIsLeftAsItIs) {
+    const std::string large = "[Save]\r\nSlot0=Kept\r\n" + std::string(IniFile::MaxBytes, ';');
+    write(large);
+    EXPECT_THROW(writeIniKeys(file, {{u"Save", u"Slot1", u"New"}}), Error);
+    EXPECT_TRUE(contents() == large);
+    EXPECT_EQ(names(), std::vector<std::string>{"SETTINGS.INI"});
+}
+
+// The system's calls, but the syncs of a folder fail as on a file system that cannot sync one.
+FileCalls folderSyncFails(int reason) {
+    FileCalls calls = systemFileCalls();
+    const FileCalls real = calls;
+    auto folders = std::make_shared<std::vector<int>>();
+    calls.open = [=](const char* path, int flags, unsigned mode) {
+        const int fd = real.open(path, flags, mode);
+        if (fd >= 0 && (flags & O_DIRECTORY) != 0) folders->push_back(fd);
+        return fd;
+    };
+    calls.fsync = [=](int fd) {
+        if (std::find(folders->begin(), folders->end(), fd) == folders->end()) return real.fsync(fd);
+        errno = reason;
+        return -1;
+    };
+    calls.close = [=](int fd) {
+        std::erase(*folders, fd);
+        return real.close(fd);
+    };
+    return calls;
+}
+
+// A folder that cannot be synced takes the keys all the same: the file is replaced, and the notice says so, and
+// that it may not survive a power loss, naming the file and the reason. It never says the keys were not written.
+TEST_F(IniFileTest, AFolderThatCannotBeSyncedTakesTheKeysAndSaysTheyMayNotLast) {
+    write("[Save]\r\nSlot0=Before the bridge\r\n");
+    const std::optional<std::u16string> notice =
+        writeIniKeys(file, {{u"Save", u"Slot1", u"Over the bridge"}}, folderSyncFails(EINVAL));
+    EXPECT_EQ(contents(), "[Save]\r\nSlot0=Before the bridge\r\nSlot1=Over the bridge\r\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"SETTINGS.INI"});
+    ASSERT_TRUE(notice);
+    const std::string text = toUtf8(*notice);
+    EXPECT_NE(text.find(file.string() + " is written"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::strerror(EINVAL)), std::string::npos) << text;
+    EXPECT_NE(text.find("power loss"), std::string::npos) << text;
+    EXPECT_EQ(writeIniKeys(file, {{u"Save", u"Slot2", u"x"}}), std::nullopt) << "a folder that syncs says nothing";
+}
+
+// Two copies of the program set keys of one file at once. The first has read the file and is about to replace it
+// when the second asks for the folder's lock; the first then goes on. The second reads the file only once the
+// first has replaced it, so both keys are kept (without the lock the second read the old file, and the last
+// rename lost the first copy's key).
+TEST_F(IniFileTest, TwoCopiesSettingKeysAtOnceEachKeepTheirs) {
+    write("[Save]\r\nSlot0=Before the bridge\r\n");
+    const std::filesystem::path signals = folder / "signals";
+    std::filesystem::create_directories(signals);
+    const auto mark = [&](const char* name) { test::writeFileBytes(signals / name, {}); };
+    // Bounded, so that a fault ends the test rather than hanging it.
+    const auto await = [&](const char* name) {
+        for (int wait = 0; wait < 2000 && !std::filesystem::exists(signals / name); ++wait) usleep(5000);
+        return std::filesystem::exists(signals / name);
+    };
+    const auto copy = [&](FileCalls calls, const char16_t* key, const char16_t* value) {
+        const pid_t child = fork();
+        if (child != 0) return child;
+        try {
+            writeIniKeys(file, {{u"Save", key, value}}, calls);
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    };
+    FileCalls first = systemFileCalls();
+    first.rename = [&, real = first.rename](const char* from, const char* to) {
+        mark("first read");
+        await("second locking");
+        return real(from, to);
+    };
+    const pid_t one = copy(first, u"Slot1", u"Over the bridge");
+    ASSERT_GT(one, 0);
+    ASSERT_TRUE(await("first read"));
+    FileCalls second = systemFileCalls();
+    second.lock = [&, real = second.lock](int fd, int operation) {
+        mark("second locking");
+        return real(fd, operation);
+    };
+    const pid_t two = copy(second, u"Slot2", u"In the woods");
+    ASSERT_GT(two, 0);
+    for (const pid_t child : {one, two}) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(contents(), "[Save]\r\nSlot0=Before the bridge\r\nSlot1=Over the bridge\r\nSlot2=In the woods\r\n");
+    std::filesystem::remove_all(signals);
+    EXPECT_EQ(names(), std::vector<std::string>{"SETTINGS.INI"});
 }
 
 }  // namespace

@@ -123,8 +123,8 @@ TEST_F(InterfaceFixture, SlotNamesComeFromTheSettingsOrDefaults) {
     EXPECT_EQ(window(Id::saveSlots).items[0].glyphs, codesOf("Slot 1"));
     EXPECT_EQ(window(Id::loadSlots).items[3].glyphs, codesOf("Slot 4"));
 
-    iniWrite(folder.path() / "SETTINGS.INI", u"Save", u"Slot2", u"Castle");
-    iniWrite(folder.path() / "SETTINGS.INI", u"Save", u"Slot0", u"");
+    writeIniKeys(folder.path() / "SETTINGS.INI", {{u"Save", u"Slot2", u"Castle"}});
+    writeIniKeys(folder.path() / "SETTINGS.INI", {{u"Save", u"Slot0", u""}});
     initBuiltinWindows(context, false);
     EXPECT_EQ(window(Id::saveSlots).items[2].glyphs, codesOf("Castle"));
     EXPECT_EQ(window(Id::loadSlots).items[2].glyphs, codesOf("Castle"));

@@ -68,8 +68,10 @@ TEST_F(AtomicSave, AFailingStepLeavesTheOldSaveTheGameAndItsCount) {
         int reason;
     };
     const Case cases[] = {
-        {"create", Step::create, EACCES},       {"write", Step::write, ENOSPC},  {"sync", Step::sync, EIO},
-        {"folder sync", Step::folderSync, EIO}, {"rename", Step::rename, EXDEV},
+        {"create", Step::create, EACCES},
+        {"write", Step::write, ENOSPC},
+        {"sync", Step::sync, EIO},
+        {"rename", Step::rename, EXDEV},
     };
     for (const Case& c : cases) {
         Game game;
@@ -93,6 +95,34 @@ TEST_F(AtomicSave, AFailingStepLeavesTheOldSaveTheGameAndItsCount) {
         startGame(loaded);
         EXPECT_EQ(loadGame(games(loaded), slot(0)).number, 0) << c.what;
         EXPECT_TRUE(loaded.state.scripts.waitRecords.empty()) << c.what << ": the old game, not the played one";
+    }
+}
+
+// A folder that cannot be synced after the rename leaves the game saved: the slot holds the new save, the count
+// goes up, and what the player is told says the save is in place but may not survive a power loss (it used to
+// say the game could not be saved, with the slot already replaced). Before the rename nothing syncs the folder,
+// so a file system that cannot sync one at all (EINVAL) saves as well.
+TEST_F(AtomicSave, AFolderThatCannotBeSyncedKeepsTheSaveAndSaysItMayNotLast) {
+    for (const int reason : {EIO, EINVAL}) {
+        SCOPED_TRACE(std::strerror(reason));
+        Game game;
+        startGame(game);
+        playGame(game);
+        const std::int32_t count = game.state.saveCount;
+        std::optional<std::u16string> notice;
+        ASSERT_NO_THROW(notice = saveGame(games(game, failingAt(Step::folderSync, reason)), slot(0)));
+        EXPECT_EQ(game.state.saveCount, count + 1);
+        EXPECT_EQ(folderListing(saveFolder), std::vector<std::string>{"SAVE0.YSV"});
+        ASSERT_TRUE(notice);
+        const std::string text = toUtf8(*notice);
+        EXPECT_NE(text.find(slot(0).string() + " is written"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::strerror(reason)), std::string::npos) << text;
+        EXPECT_NE(text.find("may not survive a power loss"), std::string::npos) << text;
+        Game loaded;
+        startGame(loaded);
+        ASSERT_EQ(loadGame(games(loaded), slot(0)).number, 0);
+        EXPECT_EQ(describeStoredState(loaded.data, loaded.state), describeStoredState(game.data, game.state));
+        EXPECT_EQ(saveGame(games(game), slot(0)), std::nullopt) << "a save whose folder syncs says nothing";
     }
 }
 
