@@ -205,6 +205,11 @@ QueryHit testCharacterStep(const WorldContext& world, std::int32_t map, std::int
     return findStepCollision(world, map, character, characterBox(c.x, c.y), rect, 0.0f);
 }
 
+namespace {
+// How far past a walker's other side something must go on for the walker to slide round its far end: four cells.
+constexpr std::int32_t WallRun = 4 * CellSize;
+}  // namespace
+
 std::int32_t cornerSlide(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
                          float distance, float z) {
     if (direction < 0 || direction > 6 || direction % 2 != 0) return 0;
@@ -230,22 +235,24 @@ std::int32_t cornerSlide(const WorldContext& world, std::int32_t map, std::int32
         if (before != after) return before ? -pixels : pixels;
         if (before) return 0;
     }
-    // A walker standing wholly over the thing (a member the party's trail left over a wall's post) slides round an
-    // end that lies within CornerSlide beyond its side: its whole box moves. When both ends lie so near, the
-    // thing is one it could pass either way (a post to man, a character): it faces it.
+    // Farther, as far as across the walker's own box and CornerSlide beyond it, the slide goes round the end of a
+    // wall: something that goes on past the walker's other side for WallRun more, as from a post the walker
+    // stands over (a member the party's trail left there), which it slides off whole. What would free it on the
+    // other side sooner (a post to man, a counter, a character, a lone door) is a thing to face, and stops it.
     const std::int32_t width = across ? here.right - here.left : here.bottom - here.top;
-    // Free on either side short of its width, the walker does not stand wholly over the thing.
-    if (passes(-(width - 1)) || passes(width - 1)) return 0;
-    const auto firstFree = [&](std::int32_t sign) {
-        for (std::int32_t pixels = width; pixels <= width + CornerSlide; ++pixels) {
-            if (passes(sign * pixels)) return pixels;
-        }
-        return 0;
-    };
-    const std::int32_t before = firstFree(-1);
-    const std::int32_t after = firstFree(1);
-    if ((before == 0) == (after == 0)) return 0;
-    return before != 0 ? -before : after;
+    const std::int32_t reach = width + CornerSlide;
+    std::int32_t before = 0;
+    std::int32_t after = 0;
+    for (std::int32_t pixels = CornerSlide + 1; pixels <= reach && before == 0 && after == 0; ++pixels) {
+        if (passes(-pixels)) before = pixels;
+        if (passes(pixels)) after = pixels;
+    }
+    if (before == after) return 0;
+    const std::int32_t shift = before != 0 ? -before : after;
+    for (std::int32_t pixels = std::abs(shift) + 1; pixels <= reach + WallRun; ++pixels) {
+        if (passes(shift < 0 ? pixels : -pixels)) return 0;
+    }
+    return shift;
 }
 
 void centreOnCell(const WorldContext& world, std::int32_t map, std::int32_t character) {

@@ -22,8 +22,8 @@ Rect characterBox(float x, float y);
 // Probes of a walker look this far above the height they are made for, so that an obstacle lower than this does
 // not stop a step; the player's step then lifts the character by as much onto it.
 inline constexpr float StepUp = 4.0f;
-// A walker stopped by something that ends within this many pixels of its side slides round that end: inside its
-// side, or beyond it when the walker stands wholly over the thing (cornerSlide).
+// A walker stopped by something that ends within this many pixels of its side slides round that end; so does one
+// standing over the end of a thing that goes on past its other side, such as a wall's post (cornerSlide).
 inline constexpr std::int32_t CornerSlide = 8;
 
 // What stops a walker (character, passed over) whose box moves from `from` to `to` at height z. A walker whose box
@@ -45,9 +45,10 @@ QueryHit testCharacterStep(const WorldContext& world, std::int32_t map, std::int
 // Where a walker at its position, stopped in the straight PathDirection direction (0, 2, 4 or 6), slides round
 // what stops it: the sideways shift in whole pixels (negative toward the left or the top) after which the step of
 // distance at height z is free and which its own step can take. Up to CornerSlide toward the nearer side; 0 when
-// both sides are as near (a narrow obstacle met in its middle). A walker standing wholly over what stops it moves
-// its whole box and up to CornerSlide more, toward the one side where that frees it: off a wall's post; 0 when
-// both sides do (a thing it could pass either way, which it faces). 0 when there is none.
+// both sides are as near (a narrow obstacle met in its middle). Farther, up to the box's width and CornerSlide,
+// toward the one side that frees the walker there, when the other stays blocked for four cells more past that
+// (a wall): off a wall's post the walker stands wholly over; 0 before a thing it could pass either way sooner.
+// 0 when there is none.
 std::int32_t cornerSlide(const WorldContext& world, std::int32_t map, std::int32_t character, std::int32_t direction,
                          float distance, float z);
 

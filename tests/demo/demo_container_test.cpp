@@ -376,9 +376,10 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "maps/woods.json: row 0 of the ground layer is not 48 cells wide"},
              Fault{"maps/woods.json", "[\"Meadow\", 1]", "[\"Meadow\", 64]",
                    "maps/woods.json: \",\" is tile 64 mirrored 0; tiles are 0 to 63, mirrors 0 to 3"},
-             Fault{"data/tilesets.json", "{\"tile\": 4, \"name\": \"Water\"}",
-                   "{\"tile\": 4, \"name\": \"Water\", \"collision\": 15}",
-                   "data/tilesets.json: tile 4 of \"Meadow\" has a collision, which only a middle tile's stops anything"},
+             Fault{
+                 "data/tilesets.json", "{\"tile\": 4, \"name\": \"Water\"}",
+                 "{\"tile\": 4, \"name\": \"Water\", \"collision\": 15}",
+                 "data/tilesets.json: tile 4 of \"Meadow\" has a collision, which only a middle tile's stops anything"},
              Fault{"interfaces/hud.json", "\"align\": \"right\"", "\"align\": \"east\"",
                    "interfaces/hud.json: a field's align is left, centre or right, not \"east\""},
              Fault{"game.json", "#FF182436", "#FF18243", "game.json: colour \"#FF18243\" is not #RRGGBB or #AARRGGBB"},

@@ -55,8 +55,9 @@ Steps probeSteps(const LocalControl& control, bool wantX, bool wantY, float x, f
 }
 
 // A walker stopped on both axes slides round the end of what stops it when that end lies within a few pixels
-// of its side: a step along the other axis, toward the nearer side, as far as this frame's travel goes.
-// Horizontal keys are tried first, as the probes do.
+// of its side: a step along the other axis, toward the nearer side, as far as this frame's travel goes, never
+// against the other key held (pressed into a corner, a walker does not back out of it). Horizontal keys are tried
+// first, as the probes do.
 bool slideRoundCorner(const LocalControl& control, std::int32_t across, std::int32_t along, float travel, float& newX,
                       float& newY, Steps& steps) {
     const Character& c = control.controlled();
@@ -69,8 +70,8 @@ bool slideRoundCorner(const LocalControl& control, std::int32_t across, std::int
     };
     if (across != 0) {
         const std::int32_t direction = across == LeftKey ? 0 : 4;
-        if (const std::int32_t shift =
-                cornerSlide(control.world, control.map, control.character, direction, travel, z)) {
+        const std::int32_t shift = cornerSlide(control.world, control.map, control.character, direction, travel, z);
+        if (shift != 0 && (along == 0 || (shift < 0) == (along == UpKey))) {
             newX = x;
             newY = toward(y, shift);
             steps.y = true;
@@ -79,8 +80,8 @@ bool slideRoundCorner(const LocalControl& control, std::int32_t across, std::int
     }
     if (along != 0) {
         const std::int32_t direction = along == UpKey ? 2 : 6;
-        if (const std::int32_t shift =
-                cornerSlide(control.world, control.map, control.character, direction, travel, z)) {
+        const std::int32_t shift = cornerSlide(control.world, control.map, control.character, direction, travel, z);
+        if (shift != 0 && (across == 0 || (shift < 0) == (across == LeftKey))) {
             newX = toward(x, shift);
             newY = y;
             steps.x = true;

@@ -166,9 +166,11 @@ TEST_F(PlayerControlTest, ABlockedDiagonalSlidesAlongXThenY) {
 }
 
 // Down from (320, 320), whose box spans x 308 to 332: a post whose end lies a few pixels over the box's side
-// takes the walker round it, toward the nearer side and no farther than the frame's travel; one more than a few
-// pixels over stops it, as does a way round that is itself blocked.
-TEST_F(PlayerControlTest, AWalkerHeldBackByTheEndOfAPostAFewPixelsOverSlidesRoundIt) {
+// takes the walker round it, toward the nearer side and no farther than the frame's travel (20 pixels in 100 ms).
+// Farther over, up to the whole box and a few pixels beyond it, only the end of a wall that goes on four cells past
+// the other side is slid round; a post or a counter the walker could pass the other way sooner stops it, as does
+// a way round that is itself blocked.
+TEST_F(PlayerControlTest, AWalkerHeldBackByTheEndOfAPostOrOfAWallItStandsOverSlidesRoundIt) {
     struct Case {
         const char* what;
         std::vector<Rect> walls;
@@ -180,7 +182,11 @@ TEST_F(PlayerControlTest, AWalkerHeldBackByTheEndOfAPostAFewPixelsOverSlidesRoun
         {"3 pixels over the left side: 3 to the right", {makeRect(250, 337, 311, 400)}, 100, 323.0f},
         {"8 pixels over: round it", {makeRect(324, 337, 400, 400)}, 100, 312.0f},
         {"the frame's travel, 2 pixels, of the 3", {makeRect(329, 337, 400, 400)}, 10, 318.0f},
-        {"9 pixels over: stopped", {makeRect(323, 337, 400, 400)}, 100, 320.0f},
+        {"9 pixels over a wall's end: round it", {makeRect(323, 337, 560, 400)}, 100, 311.0f},
+        {"9 pixels over a post 32 wide: stopped", {makeRect(323, 337, 355, 400)}, 100, 320.0f},
+        {"wholly over a wall, its end 6 beyond the box: off it", {makeRect(302, 337, 560, 400)}, 100, 300.0f},
+        {"9 pixels over a counter 77 wide: stopped", {makeRect(323, 337, 400, 400)}, 100, 320.0f},
+        {"wholly over a post 32 wide: stopped", {makeRect(304, 337, 336, 400)}, 100, 320.0f},
         {"the way round blocked", {makeRect(329, 337, 400, 400), makeRect(250, 300, 307, 400)}, 100, 320.0f},
     };
     for (const Case& k : cases) {
