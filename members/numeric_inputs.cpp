@@ -4,9 +4,8 @@
 
 namespace yeb {
 
-void checkQuantity(Quantity kind, const Variant& value) {
-    if (value.isArray() || !value.isNumeric()) return;
-    if (!withinQuantity(kind, value.toDouble())) raise(err::Overflow);
+void checkQuantityText(Quantity kind, const Variant& value) {
+    if (value.isNumeric() && !withinQuantity(kind, value.toDouble())) raise(err::Overflow);
 }
 
 }  // namespace yeb

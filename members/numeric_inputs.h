@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/error.h"
 #include "base/variant.h"
 #include "world/quantities.h"
 
@@ -22,7 +23,15 @@ struct NumericInput {
 
 // Refuses a value that reads as a number outside the kind's range (the overflow fault); a time is held by
 // its member instead, and only NaN is refused. A value that reads as no number (a word such as "north", or
-// a text a member resolves) is the member's to read, and passes.
-void checkQuantity(Quantity kind, const Variant& value);
+// a text a member resolves) is the member's to read, and passes. Inline for a number: every assignment a
+// script makes to a declared member asks.
+void checkQuantityText(Quantity kind, const Variant& value);
+inline void checkQuantity(Quantity kind, const Variant& value) {
+    if (value.isString()) {
+        checkQuantityText(kind, value);
+    } else if (isNumberType(value.type()) && !withinQuantity(kind, value.toDouble())) {
+        raise(err::Overflow);
+    }
+}
 
 }  // namespace yeb

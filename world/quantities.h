@@ -3,7 +3,10 @@
 // arithmetic bears. Every number a member stores or passes on, and every such number a saved game holds, is
 // one of these kinds and is checked against its range before anything is stored; a frame then never meets a
 // value it cannot work with (NaN and the infinities are within no range).
+#include <cmath>
 #include <cstdint>
+
+#include "world/world_numbers.h"
 
 namespace yeb {
 
@@ -30,9 +33,31 @@ inline constexpr double FastestSpeed = 1048576.0;
 inline constexpr double LargestAmount = 2147483647.0;
 inline constexpr double LargestMoney = 922337203685477.0;  // the whole units a currency value holds
 
-// The bound of the kind: no value beyond it in either direction is one of the kind.
-double quantityBound(Quantity kind);
+// The bound of the kind: no value beyond it in either direction is one of the kind. Inline, with the test
+// below: every assignment a script makes asks them.
+inline double quantityBound(Quantity kind) {
+    switch (kind) {
+        case Quantity::Coordinate:
+        case Quantity::Size:
+            return FarthestPosition;
+        case Quantity::Angle:
+            return FarthestAngle;
+        case Quantity::Speed:
+            return FastestSpeed;
+        case Quantity::Time:
+            return HUGE_VAL;
+        case Quantity::Money:
+            return LargestMoney;
+        case Quantity::Amount:
+        case Quantity::Count:
+            break;
+    }
+    return LargestAmount;
+}
 // value is finite and within the kind's bound. A time holds any number but NaN (it is held, not refused).
-bool withinQuantity(Quantity kind, double value);
+inline bool withinQuantity(Quantity kind, double value) {
+    if (kind == Quantity::Time) return !std::isnan(value);
+    return std::fabs(value) <= quantityBound(kind);
+}
 
 }  // namespace yeb

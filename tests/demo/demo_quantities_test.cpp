@@ -120,17 +120,33 @@ TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
     }
 }
 
-// An effect faster than anything the world could stop in a frame flies until it leaves the world's range, and
-// is dropped there: play goes on.
-TEST(DemoQuantities, AnEffectThatLeavesTheWorldIsDropped) {
+// An effect faster than anything the world could stop in a frame flies until it leaves the world's range and
+// is dropped there; a vehicle driving out of the range stops at its edge. Play goes on.
+TEST(DemoQuantities, WhatLeavesTheWorldIsDroppedOrStopped) {
     const std::vector<std::int64_t> passes{2, 300};
-    const DemoRun run =
+    const DemoRun effect =
         playWithLine(InTheWoods,
                      "Map(\"woods\").PlayEffect(\"Sling stone\", 300, 300, 0, 1, 1, 1, 1000000, 0, 0, \"yes\")", passes)
             .run;
-    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
-    EXPECT_EQ(projectilesOn(run.snapshots[0].state, "map[0]"), 1);
-    EXPECT_EQ(projectilesOn(run.snapshots[1].state, "map[0]"), 0);
+    ASSERT_EQ(effect.snapshots.size(), passes.size()) << "play ended early:\n" << effect.lastDigest;
+    EXPECT_EQ(projectilesOn(effect.snapshots[0].state, "map[0]"), 1);
+    EXPECT_EQ(projectilesOn(effect.snapshots[1].state, "map[0]"), 0);
+
+    // Just short of the edge, heading south at its top speed with nothing in its way (no rectangle).
+    const DemoRun cart = playWithLine(InTheWoods,
+                                      "Vehicle(\"Hand cart\").Position(\"woods\", 344, 1073741800, 1.5707963)\n"
+                                      "SET Vehicle(\"Hand cart\").NoRect = \"yes\"\n"
+                                      "SET Vehicle(\"Hand cart\").Velocity = 1000",
+                                      passes)
+                             .run;
+    ASSERT_EQ(cart.snapshots.size(), passes.size()) << "play ended early:\n" << cart.lastDigest;
+    const std::string& state = cart.snapshots[1].state;
+    const std::optional<std::string> path = digestPathNamed(state, "map[0].vehicle[", "Hand cart");
+    ASSERT_TRUE(path.has_value());
+    // It stands at the edge, never past it.
+    const double y = std::stod(digestValue(state, *path, "y").value_or("nan"));
+    EXPECT_GT(y, 1073741800.0);
+    EXPECT_LE(y, 1073741824.0);
 }
 
 // Every numeric input the program's member tables declare, tried from a line of the new game's script with
