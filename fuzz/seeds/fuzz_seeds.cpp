@@ -322,6 +322,9 @@ int main(int argc, char** argv) {
                                                "Char(\"P0\").Position(\"woods\", 640, 992, 0, \"north\")\n"
                                                "Vehicle(\"Hand cart\").Position(\"village\", 700, 900, 0)\n"
                                                "SET Vehicle(\"Hand cart\").Velocity = 5\n"));
+        // Findings, mended: a hidden party member's follow target was lost by a save's load.
+        frames.add("hidden-follower", textOf("' a party member out of the world, saved and loaded\n"
+                                             "SET Char(\"P1\").NonExistent = 1\n"));
 
         const SeedFolder saves(root, "saved_game");
         saves.add("party-stream", 0, partySlotSave());
