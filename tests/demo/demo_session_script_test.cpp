@@ -66,18 +66,21 @@ TEST(DemoSessionScript, TheNewGamesScriptIsReplacedOnlyWhenIdleAndALoadSwapsTheG
     std::vector<std::string> seen;
     // TalkedToElder, as the pass's call left it.
     auto talked = [&] { return toUtf8(session->state().variables.at(0).value.toText()); };
+    // The run comes first and the variable is read after it: the operands of one expression have no order.
+    auto run = [&](const char16_t* source) {
+        const bool ran = session->runScript(source);
+        return std::string(ran ? "ran " : "busy ") + talked();
+    };
     CallingPlatform calling(console, {.frames = 6}, [&](std::uint32_t pass, PlayedGame& played) {
         if (pass == 2) {
             played.save(saved);
-            seen.push_back(
-                std::string(session->runScript(u"SET TalkedToElder = 7\r\nPause(100000)") ? "ran " : "busy ") +
-                talked());
+            seen.push_back(run(u"SET TalkedToElder = 7\r\nPause(100000)"));
         } else if (pass == 3) {
-            seen.push_back(std::string(session->runScript(u"SET TalkedToElder = 8") ? "ran " : "busy ") + talked());
+            seen.push_back(run(u"SET TalkedToElder = 8"));
         } else if (pass == 4) {
             const LoadResult loaded = session->load(saved);
             seen.push_back("load " + std::to_string(loaded.number) + " " + talked());
-            seen.push_back(std::string(session->runScript(u"SET TalkedToElder = 9") ? "ran " : "busy ") + talked());
+            seen.push_back(run(u"SET TalkedToElder = 9"));
         }
     });
     playCalling(game, session, calling);
