@@ -35,49 +35,6 @@ struct PassSave {
     std::string failure;
 };
 
-// The headless platform, saving the game at the head of each of the given passes into the folder.
-class SavingPlatform final : public SessionPlatform, private PassObserver {
-  public:
-    SavingPlatform(MessageBoxes& boxes, HeadlessOptions options, std::vector<std::int64_t> savePasses,
-                   std::filesystem::path folder)
-        : inner_(boxes, std::move(options)), savePasses_(std::move(savePasses)), folder_(std::move(folder)) {}
-
-    Clock& clock() override { return inner_.clock(); }
-    MessageBoxes& boxes() override { return inner_.boxes(); }
-    PassObserver& open(Window& window, PlayedGame& game) override {
-        game_ = &game;
-        next_ = &inner_.open(window, game);
-        return *this;
-    }
-    void framesEnded(const PlayedGame& game) override { inner_.framesEnded(game); }
-    void playEnded(const PlayedGame& game) override { inner_.playEnded(game); }
-
-    const HeadlessPlatform& headless() const { return inner_; }
-    std::vector<PassSave> saves;
-
-  private:
-    void beforePass(std::uint32_t pass) override {
-        if (std::find(savePasses_.begin(), savePasses_.end(), pass) != savePasses_.end()) {
-            PassSave& save = saves.emplace_back();
-            save.pass = pass;
-            save.file = folder_ / ("pass-" + std::to_string(pass) + ".YSV");
-            try {
-                game_->save(save.file);
-                save.stored = game_->describeStoredState();
-            } catch (const Error& e) {
-                save.failure = toUtf8(e.description());
-            }
-        }
-        next_->beforePass(pass);
-    }
-
-    HeadlessPlatform inner_;
-    std::vector<std::int64_t> savePasses_;
-    std::filesystem::path folder_;
-    PlayedGame* game_ = nullptr;
-    PassObserver* next_ = nullptr;
-};
-
 struct SavingRun {
     std::vector<PassSave> saves;
     std::string lastDigest;
@@ -103,13 +60,26 @@ SavingRun playSaving(DemoGame& game, const std::string& input, std::int64_t fram
     options.settings.screenHeight = MinimumScreenHeight;
     ConsoleMessageBoxes console;
     std::istringstream script(input);
-    SavingPlatform platform(console, {.input = readInputScript(script), .frames = frames}, std::move(savePasses),
-                            game.folder.path());
+    std::vector<PassSave> saves;
+    // Saves the game at the head of each of the given passes into the game's folder.
+    CallingPlatform platform(console, {.input = readInputScript(script), .frames = frames},
+                             [&](std::uint32_t pass, PlayedGame& played) {
+                                 if (std::find(savePasses.begin(), savePasses.end(), pass) == savePasses.end()) return;
+                                 PassSave& save = saves.emplace_back();
+                                 save.pass = pass;
+                                 save.file = game.folder / ("pass-" + std::to_string(pass) + ".YSV");
+                                 try {
+                                     played.save(save.file);
+                                     save.stored = played.describeStoredState();
+                                 } catch (const Error& e) {
+                                     save.failure = toUtf8(e.description());
+                                 }
+                             });
     audio::AudioSystem audio;
     RandomSource random(2026);
     GameSession session(game.resources, std::move(options), platform, audio, random, nullptr);
     session.run();
-    return {std::move(platform.saves), platform.headless().digest()};
+    return {std::move(saves), platform.headless().digest()};
 }
 
 // Where two state texts part: the first line that differs, with the pairs of it that differ on each side.

@@ -6,40 +6,11 @@
 #include <functional>
 #include <sstream>
 
-#include "app/platforms/headless_platform.h"
 #include "base/text.h"
 #include "demo_testing.h"
 
 namespace yeb::test {
 namespace {
-
-// The headless platform with a call at the head of every pass, given the pass and the game.
-class CallingPlatform final : public SessionPlatform, private PassObserver {
-  public:
-    CallingPlatform(MessageBoxes& boxes, HeadlessOptions options, std::function<void(std::uint32_t, PlayedGame&)> call)
-        : inner_(boxes, std::move(options)), call_(std::move(call)) {}
-
-    Clock& clock() override { return inner_.clock(); }
-    MessageBoxes& boxes() override { return inner_.boxes(); }
-    PassObserver& open(Window& window, PlayedGame& game) override {
-        game_ = &game;
-        next_ = &inner_.open(window, game);
-        return *this;
-    }
-    void framesEnded(const PlayedGame& game) override { inner_.framesEnded(game); }
-    void playEnded(const PlayedGame& game) override { inner_.playEnded(game); }
-
-  private:
-    void beforePass(std::uint32_t pass) override {
-        call_(pass, *game_);
-        next_->beforePass(pass);
-    }
-
-    HeadlessPlatform inner_;
-    std::function<void(std::uint32_t, PlayedGame&)> call_;
-    PlayedGame* game_ = nullptr;
-    PassObserver* next_ = nullptr;
-};
 
 // Plays the packed demo for frames passes on the platform, the session given to its call.
 void playCalling(DemoGame& game, GameSession*& session, CallingPlatform& platform) {

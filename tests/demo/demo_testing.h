@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platforms/headless_platform.h"
 #include "app/root/game_session.h"
 
 #include "data/resources.h"
@@ -20,6 +21,38 @@
 namespace yeb::test {
 
 inline const std::filesystem::path DemoSources = YEB_DEMO_SOURCES;
+
+// The headless platform with a call at the head of every pass, given the pass and the game, before the pass's
+// own observer: what a caller of the session may do there (save, load, run a script).
+class CallingPlatform final : public SessionPlatform, private PassObserver {
+  public:
+    using Call = std::function<void(std::uint32_t, PlayedGame&)>;
+    CallingPlatform(MessageBoxes& boxes, HeadlessOptions options, Call call)
+        : inner_(boxes, std::move(options)), call_(std::move(call)) {}
+
+    Clock& clock() override { return inner_.clock(); }
+    MessageBoxes& boxes() override { return inner_.boxes(); }
+    PassObserver& open(Window& window, PlayedGame& game) override {
+        game_ = &game;
+        next_ = &inner_.open(window, game);
+        return *this;
+    }
+    void framesEnded(const PlayedGame& game) override { inner_.framesEnded(game); }
+    void playEnded(const PlayedGame& game) override { inner_.playEnded(game); }
+
+    const HeadlessPlatform& headless() const { return inner_; }
+
+  private:
+    void beforePass(std::uint32_t pass) override {
+        call_(pass, *game_);
+        next_->beforePass(pass);
+    }
+
+    HeadlessPlatform inner_;
+    Call call_;
+    PlayedGame* game_ = nullptr;
+    PassObserver* next_ = nullptr;
+};
 
 // What one headless run of the demo kept: the state and the screen at the head of each pass asked for (fewer
 // when the run ended early), and the state at its end, to show what went wrong.
