@@ -17,6 +17,16 @@ struct CharacterStepTest : WorldFixture {
         addMap(9, 9);
         walker = addCharacter(0, 100.0f, 100.0f);
     }
+    // The map as SetUp left it, but for the walker: no door, scenery, turret, vehicle, other character or wall.
+    void clearMap() {
+        Map& m = state.maps[0];
+        m.doors.clear();
+        m.sceneries.clear();
+        m.turrets.clear();
+        m.vehicles.clear();
+        m.characters.resize(1);
+        for (std::int16_t& cell : m.collisionGrid.cells) cell = 0;
+    }
     bool step(std::int32_t direction, float distance, Rect& rect, std::int32_t& door, bool leash = false) {
         const QueryHit found = testCharacterStep(world, 0, walker, direction, distance, rect, leash);
         door = found.door;
@@ -71,13 +81,7 @@ TEST_F(CharacterStepTest, AWalkerCaughtInASolidStepsOutOfItButNeverDeeper) {
     constexpr std::int32_t West = 0, East = 4;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        Map& m = state.maps[0];
-        m.doors.clear();
-        m.sceneries.clear();
-        m.turrets.clear();
-        m.vehicles.clear();
-        m.characters.resize(1);
-        for (std::int16_t& cell : m.collisionGrid.cells) cell = 0;
+        clearMap();
         character(0, walker).x = 87.0f;  // its box: (75, 92) - (99, 116)
         k.place(*this);
         reindexMap(world, 0);
@@ -124,13 +128,7 @@ TEST_F(CharacterStepTest, AWalkerWhollyInsideASolidStepsOutTheNearestWay) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        Map& m = state.maps[0];
-        m.doors.clear();
-        m.sceneries.clear();
-        m.turrets.clear();
-        m.vehicles.clear();
-        m.characters.resize(1);
-        for (std::int16_t& cell : m.collisionGrid.cells) cell = 0;
+        clearMap();
         k.place(*this);
         reindexMap(world, 0);
         const Rect here = characterBox(100.0f, 100.0f);
