@@ -14,6 +14,7 @@ constexpr std::uint8_t TagString = 0;
 constexpr std::uint8_t TagScalar = 1;
 constexpr std::uint8_t TagLongArray = static_cast<std::uint8_t>(VarType::Long);
 constexpr std::uint8_t TagStringArray = static_cast<std::uint8_t>(VarType::String);
+constexpr std::uint8_t TagValueArray = static_cast<std::uint8_t>(VarType::Variant);
 constexpr std::size_t ReservedBytes = 6;
 
 [[noreturn]] void unsupportedToWrite() {
@@ -59,9 +60,22 @@ void writeArray(ByteBuffer& buffer, const Variant& value) {
         return;
     }
     if (type != VarType::Long && type != VarType::Variant) unsupportedToWrite();
-    const auto values = asLongs(elements);
-    if (!values) unsupportedToWrite();
-    appendLongs(buffer, *values);
+    if (const auto values = asLongs(elements)) {
+        appendLongs(buffer, *values);
+        return;
+    }
+    // A script's value can mix texts with numbers (a wait kept in a variable: its word, then its numbers).
+    // Refused, it would refuse every save for as long as the script keeps it: it goes out element by element,
+    // each as a stored value of its own. An element that is an array is still refused, so that a reader never
+    // nests.
+    if (type != VarType::Variant ||
+        std::any_of(elements.begin(), elements.end(), [](const Variant& e) { return e.isArray(); })) {
+        unsupportedToWrite();
+    }
+    ByteBuffer tagged;
+    tagged.appendByte(TagValueArray);
+    tagged.appendArray(elements, [](ByteBuffer& b, const Variant& e) { writeVariant(b, e); });
+    buffer.appendBytes(tagged.bytes());
 }
 
 void writeScalar(ByteBuffer& buffer, const Variant& value) {
@@ -94,7 +108,23 @@ Variant readScalar(ByteBuffer& buffer) {
     return std::move(*value);
 }
 
+// An element of an array of stored values: a string or a scalar, never an array.
+Variant readElement(ByteBuffer& buffer) {
+    const std::uint8_t tag = buffer.readByte();
+    if (tag == TagScalar) return readScalar(buffer);
+    if (tag == TagString) return Variant::fromString(buffer.readString());
+    unsupportedToRead();
+}
+
 Variant readArray(ByteBuffer& buffer, std::uint8_t tag) {
+    if (tag == TagValueArray) {
+        // An element takes at least its tag and a string's length field.
+        const std::int32_t upper = buffer.readUpperBound(5);
+        std::vector<Variant> elements;
+        elements.reserve(static_cast<std::size_t>(upper + 1));
+        for (std::int32_t i = 0; i <= upper; ++i) elements.push_back(readElement(buffer));
+        return Variant::fromArray(VarType::Variant, std::move(elements));
+    }
     if (tag != TagStringArray && tag != TagLongArray) {
         // An unknown element type is refused for what it is, before its count is weighed against the bytes
         // left: nothing after it could be read anyway. Only an empty array of it is harmless.

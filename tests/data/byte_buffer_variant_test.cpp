@@ -120,9 +120,7 @@ TEST(StoredVariant, PictureReferenceOfDynamicValuesIsStoredAsLongs) {
 
 TEST(StoredVariant, UnwritableArraysAppendNothing) {
     const Variant cases[] = {
-        arrayOfVariants({Variant::fromString(u"a"), Variant::fromLong(1)}),  // mixed
-        arrayOfVariants({Variant::fromDouble(1e12)}),                        // too large for 32 bits
-        arrayOfVariants({Variant::makeNull()}),
+        arrayOfVariants({Variant::fromString(u"a"), arrayOfVariants({Variant::fromLong(1)})}),  // nested
         Variant::makeArray(VarType::Double, 1),
         Variant::makeArray(VarType::Integer, 0),
     };
@@ -133,6 +131,22 @@ TEST(StoredVariant, UnwritableArraysAppendNothing) {
         EXPECT_EQ(buffer.size(), 1u);
         EXPECT_EQ(buffer.offset(), 1u);
     }
+}
+
+// A script can keep such an array (a wait's word and numbers): refused, it would refuse every save meanwhile.
+TEST(StoredVariant, AnArrayMixingTextsWithNumbersReadsBackElementByElement) {
+    const Variant read = readBack(written(arrayOfVariants(
+        {Variant::fromString(u"WAIT"), Variant::fromLong(7), Variant::fromDouble(2.5), Variant::makeNull()})));
+    ASSERT_EQ(read.elements().size(), 4u);
+    EXPECT_EQ(read.elements()[0].type(), VarType::String);
+    EXPECT_EQ(read.elements()[0].toText(), u"WAIT");
+    EXPECT_EQ(read.elements()[1].type(), VarType::Long);
+    EXPECT_EQ(read.elements()[1].toLong(), 7);
+    EXPECT_EQ(read.elements()[2].type(), VarType::Double);
+    EXPECT_EQ(read.elements()[2].toDouble(), 2.5);
+    EXPECT_EQ(read.elements()[3].type(), VarType::Null);
+    // A number beyond 32 bits keeps its value too, where an array of integers could not hold it.
+    EXPECT_EQ(readBack(written(arrayOfVariants({Variant::fromDouble(1e12)}))).elements()[0].toDouble(), 1e12);
 }
 
 TEST(StoredVariant, EmptyArraysReadBackEmpty) {
@@ -152,9 +166,10 @@ TEST(StoredVariant, UnknownFormsAreRefused) {
     };
     const std::u16string unsupported = u"-1 Unsupported variant to read.";
     const Case cases[] = {
-        {"array tag 12", BufferWriter().byte(12).upperBound(0).int32(0).data(), unsupported},
-        {"array tag 12 with no element behind it", BufferWriter().byte(12).upperBound(0).data(), unsupported},
-        {"array tag 12 with a huge bound", BufferWriter().byte(12).upperBound(0x7FFFFFF0).data(), unsupported},
+        {"array tag 12 holding an array", BufferWriter().byte(12).upperBound(0).byte(3).upperBound(-1).data(),
+         unsupported},
+        {"array tag 12 holding an unknown tag", BufferWriter().byte(12).upperBound(0).byte(7).int32(0).data(),
+         unsupported},
         {"array tag 2", BufferWriter().byte(2).upperBound(3).int32(0).int32(0).int32(0).int32(0).data(), unsupported},
         {"scalar claiming a string", BufferWriter().variantScalar(code::String, 0x12345678).data(), unsupported},
         {"scalar claiming an object", BufferWriter().variantScalar(9, 0x12345678).data(), unsupported},
@@ -175,6 +190,9 @@ TEST(StoredVariant, HostileBuffersAreErrors) {
         BufferWriter().byte(0).int32(100).data(),                            // string past the end
         BufferWriter().byte(8).upperBound(0x7FFFFFF0).data(),                // bound with nothing behind it
         BufferWriter().byte(3).upperBound(-5).data(),                        // bound below -1
+        BufferWriter().byte(12).upperBound(0).data(),                        // no element behind the bound
+        BufferWriter().byte(12).upperBound(0x7FFFFFF0).data(),               // a huge bound
+        BufferWriter().byte(12).upperBound(0).byte(0).int32(9).data(),       // an element cut short
         BufferWriter().byte(8).upperBound(1).string(u"a").int32(-4).data(),  // bad element length
     };
     for (const auto& bytes : cases) {

@@ -63,6 +63,9 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
     const char16_t* const lines[] = {
         // A party member out of the world still follows the one before it, and does again once back.
         u"SET Char(\"P1\").NonExistent = 1",
+        // A wait kept as a value, its word beside its numbers, in a variable and as an interpolation's start.
+        u"STATIC kept\r\nSET kept = Main.Load",
+        u"LERP 1\r\nSET Main.Save = 1",
     };
     DemoGame game;
     game.pack();
