@@ -322,9 +322,12 @@ int main(int argc, char** argv) {
                                                "Char(\"P0\").Position(\"woods\", 640, 992, 0, \"north\")\n"
                                                "Vehicle(\"Hand cart\").Position(\"village\", 700, 900, 0)\n"
                                                "SET Vehicle(\"Hand cart\").Velocity = 5\n"));
-        // Findings, mended: a hidden party member's follow target was lost by a save's load.
+        // Findings, mended: a hidden party member's follow target was lost by a save's load; a wait kept as a
+        // value refused every save.
         frames.add("hidden-follower", textOf("' a party member out of the world, saved and loaded\n"
                                              "SET Char(\"P1\").NonExistent = 1\n"));
+        frames.add("kept-wait", textOf("' a wait kept in a variable and as an interpolation's start\n"
+                                       "STATIC kept\nSET kept = Main.Load\nLERP 1\nSET Main.Save = 1\n"));
 
         const SeedFolder saves(root, "saved_game");
         saves.add("party-stream", 0, partySlotSave());
