@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace yeb {
 
@@ -21,6 +23,11 @@ std::atomic<std::uint64_t> temporariesMade{0};
 
 // Names a busy folder could hold before a free one is found; past them the create's own error is given.
 constexpr int CreateAttempts = 64;
+// How long a FolderLock waits for a holder to let go, and how often it asks again. A writer holds the lock for
+// one small file's read and replacement; one that holds it longer is stopped or stuck (a copy the player
+// suspended, a folder on a hung network share), or is another program's, and is waited for no more.
+constexpr std::chrono::seconds FolderLockPatience{2};
+constexpr std::chrono::milliseconds FolderLockRetry{5};
 
 // A descriptor closed when it goes out of scope unless released by an explicit, checked close.
 class OpenFile {
@@ -187,8 +194,12 @@ std::string unsyncedNotice(const std::filesystem::path& path, const Replacement&
 FolderLock::FolderLock(const FileCalls& calls, const std::filesystem::path& file) : calls_(calls) {
     fd_ = calls_.open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd_ < 0) return;
-    int locked = calls_.lock(fd_, LOCK_EX);
-    while (locked != 0 && errno == EINTR) locked = calls_.lock(fd_, LOCK_EX);
+    const auto deadline = std::chrono::steady_clock::now() + FolderLockPatience;
+    int locked = calls_.lock(fd_, LOCK_EX | LOCK_NB);
+    while (locked != 0 && (errno == EINTR || errno == EWOULDBLOCK) && std::chrono::steady_clock::now() < deadline) {
+        if (errno == EWOULDBLOCK) std::this_thread::sleep_for(FolderLockRetry);
+        locked = calls_.lock(fd_, LOCK_EX | LOCK_NB);
+    }
     if (locked != 0) {
         calls_.close(fd_);
         fd_ = -1;

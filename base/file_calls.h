@@ -66,9 +66,10 @@ std::string unsyncedNotice(const std::filesystem::path& path, const Replacement&
 
 // The folder of file locked against every other FolderLock on it while this lives, whatever process holds
 // that: a writer that merges its keys into a file as it stands takes it from the read to the rename, so that
-// two such writers at once take turns and neither loses the other's keys. Waits for the lock. A folder that
-// cannot be opened or locked stays unlocked and the write goes on as it would without: refusing it would lose
-// the player's change for want of a lock.
+// two such writers at once take turns and neither loses the other's keys. Waits for the lock a few seconds at
+// most: a holder that keeps it longer (stopped, stuck, or another program) never stalls the game. A folder that
+// cannot be opened or locked in that time stays unlocked and the write goes on as it would without: refusing it
+// would lose the player's change for want of a lock.
 class FolderLock {
   public:
     FolderLock(const FileCalls& calls, const std::filesystem::path& file);

@@ -1,11 +1,13 @@
 #include "save/saved_quantities.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/numeric.h"
 #include "world/quantities.h"
 
 namespace yeb {
@@ -25,6 +27,13 @@ class QuantityChecker {
 
     void operator()(const char16_t* field, Quantity kind, double value) const {
         if (!withinQuantity(kind, value)) fail(field);
+    }
+    // A heading wound past the angle's bound points the same way as its remainder of a turn, which it becomes:
+    // a game saved while a heading stood there (stored by an earlier build, or wound in play) is kept. Only a
+    // heading that is no number is refused.
+    void heading(const char16_t* field, float& value) const {
+        if (!std::isfinite(value)) fail(field);
+        if (!withinQuantity(Quantity::Angle, value)) value = reduceHeading(value);
     }
     // x, y and z of a record that has them.
     template <class Record>
@@ -53,53 +62,53 @@ class QuantityChecker {
 
 // Calls check(checker, record) for every record of the list of the map.
 template <class Record, class Check>
-void eachRecord(std::int32_t map, const char16_t* list, const std::vector<Record>& records, Check check) {
+void eachRecord(std::int32_t map, const char16_t* list, std::vector<Record>& records, Check check) {
     for (std::size_t i = 0; i < records.size(); ++i) check(QuantityChecker(list, Owner{u"maps", map}, i), records[i]);
 }
 
-void checkMap(const Map& map, std::int32_t m) {
-    eachRecord(m, u"characters", map.characters, [](const QuantityChecker& check, const Character& c) {
+void checkMap(Map& map, std::int32_t m) {
+    eachRecord(m, u"characters", map.characters, [](const QuantityChecker& check, Character& c) {
         check.position(c);
         check(u"speed", Quantity::Speed, c.speed);
         check(u"verticalSpeed", Quantity::Speed, c.verticalSpeed);
         check(u"stepDistance", Quantity::Coordinate, c.stepDistance);
     });
-    eachRecord(m, u"vehicles", map.vehicles, [](const QuantityChecker& check, const Vehicle& v) {
+    eachRecord(m, u"vehicles", map.vehicles, [](const QuantityChecker& check, Vehicle& v) {
         check.position(v);
-        check(u"angle", Quantity::Angle, v.angle);
+        check.heading(u"angle", v.angle);
         check(u"gas", Quantity::Amount, v.gas);
         check(u"maxGas", Quantity::Amount, v.maxGas);
     });
-    eachRecord(m, u"doors", map.doors, [](const QuantityChecker& check, const Door& d) {
+    eachRecord(m, u"doors", map.doors, [](const QuantityChecker& check, Door& d) {
         check.position(d);
         check(u"openAmount", Quantity::Amount, d.openAmount);
         check(u"openFuture", Quantity::Amount, d.openFuture);
     });
-    eachRecord(m, u"turrets", map.turrets, [](const QuantityChecker& check, const Turret& t) {
+    eachRecord(m, u"turrets", map.turrets, [](const QuantityChecker& check, Turret& t) {
         check.position(t);
-        check(u"direction", Quantity::Angle, t.direction);
+        check.heading(u"direction", t.direction);
     });
-    eachRecord(m, u"projectiles", map.projectiles, [](const QuantityChecker& check, const Projectile& p) {
+    eachRecord(m, u"projectiles", map.projectiles, [](const QuantityChecker& check, Projectile& p) {
         check.position(p);
-        check(u"angle", Quantity::Angle, p.angle);
+        check.heading(u"angle", p.angle);
         check(u"speed", Quantity::Speed, p.speed);
         check(u"verticalSpeed", Quantity::Speed, p.verticalSpeed);
         check(u"scaleX", Quantity::Size, p.scaleX);
         check(u"scaleY", Quantity::Size, p.scaleY);
         check(u"scaleZ", Quantity::Size, p.scaleZ);
     });
-    eachRecord(m, u"dynamicObjects", map.dynamicObjects, [](const QuantityChecker& check, const DynamicObject& o) {
+    eachRecord(m, u"dynamicObjects", map.dynamicObjects, [](const QuantityChecker& check, DynamicObject& o) {
         check.position(o);
-        check(u"rotation", Quantity::Angle, o.rotation);
+        check.heading(u"rotation", o.rotation);
     });
-    eachRecord(m, u"lights", map.lights, [](const QuantityChecker& check, const Light& l) { check.position(l); });
-    eachRecord(m, u"fields", map.fields, [](const QuantityChecker& check, const Field& f) { check.position(f); });
-    eachRecord(m, u"spawns", map.spawns, [](const QuantityChecker& check, const Spawn& s) { check.position(s); });
+    eachRecord(m, u"lights", map.lights, [](const QuantityChecker& check, Light& l) { check.position(l); });
+    eachRecord(m, u"fields", map.fields, [](const QuantityChecker& check, Field& f) { check.position(f); });
+    eachRecord(m, u"spawns", map.spawns, [](const QuantityChecker& check, Spawn& s) { check.position(s); });
 }
 
 }  // namespace
 
-void checkSavedQuantities(const GameState& state) {
+void checkSavedQuantities(GameState& state) {
     for (std::int32_t m = -1; m <= state.maps.upper(); ++m) checkMap(state.maps[m], m);
     for (std::size_t p = 0; p < state.players.size(); ++p) {
         const std::vector<PartyMember>& party = state.players[p].party;
@@ -109,7 +118,7 @@ void checkSavedQuantities(const GameState& state) {
         }
     }
     const QuantityChecker camera(u"camera", std::nullopt, 0);
-    camera(u"angle", Quantity::Angle, state.cameraAngle);
+    camera.heading(u"angle", state.cameraAngle);
     camera(u"distance", Quantity::Size, state.cameraDistance);
 }
 

@@ -7,7 +7,8 @@
 
 namespace yeb {
 
-// Error 6 naming the map, the list, the entry and the field of the first number out of its kind's range.
-void checkSavedQuantities(const GameState& state);
+// Error 6 naming the map, the list, the entry and the field of the first number out of its kind's range. A
+// heading beyond the angle's range, but a number, is reduced to one turn instead: it points the same way.
+void checkSavedQuantities(GameState& state);
 
 }  // namespace yeb

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,6 +239,18 @@ TEST_F(IniFileTest, TwoCopiesSettingKeysAtOnceEachKeepTheirs) {
     EXPECT_EQ(contents(), "[Save]\r\nSlot0=Before the bridge\r\nSlot1=Over the bridge\r\nSlot2=In the woods\r\n");
     std::filesystem::remove_all(signals);
     EXPECT_EQ(names(), std::vector<std::string>{"SETTINGS.INI"});
+}
+
+// A holder that never lets the folder's lock go (a copy the player stopped, another program) stalls no writer for
+// good: the writer waits a while, then writes its key as it would without the lock.
+TEST_F(IniFileTest, AFolderLockNobodyLetsGoStallsNoWriter) {
+    write("[Save]\r\nSlot0=Before the bridge\r\n");
+    const int held = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(writeIniKeys(file, {{u"Save", u"Slot1", u"Over the bridge"}}), std::nullopt);
+    close(held);
+    EXPECT_EQ(contents(), "[Save]\r\nSlot0=Before the bridge\r\nSlot1=Over the bridge\r\n");
 }
 
 }  // namespace

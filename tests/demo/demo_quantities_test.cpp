@@ -16,6 +16,11 @@
 #include "base/text.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
+#include "game/data_files.h"
+#include "save/saved_games.h"
+#include "support/saved_game_stand_ins.h"
+#include "support/stand_in_readers.h"
+#include "world/quantities.h"
 
 namespace yeb::test {
 namespace {
@@ -199,6 +204,83 @@ TEST(DemoQuantities, EveryDeclaredNumericInputRefusesWhatItsKindCannotHold) {
     ASSERT_EQ(walked.snapshots.size(), 1u) << walked.lastDigest;
     ASSERT_EQ(plain.snapshots.size(), 1u) << plain.lastDigest;
     EXPECT_EQ(walked.snapshots[0].state, plain.snapshots[0].state);
+}
+
+// The game as it stands, saved as the program saves it into the folder's first slot.
+std::filesystem::path saveTheGame(DemoGame& game) {
+    const std::filesystem::path save = game.folder / "SAVE0.YSV";
+    const DataFileLoading files{game.resources, entriesFromMemory(game.resources, u"DATA.YRC"), game.folder.path(),
+                                colourLerpOf(game.math), game.messages};
+    StandInSavedGames services;
+    const StandInReaders readers = worldReaders();
+    saveGame(SavedGames{game.data, game.state, game.math, files, readers, services}, save);
+    return save;
+}
+
+// A shot that turns back from what it meets, stuck against it, turns back every frame: an hour and a half of
+// that once wound its heading past the angle's bound, and the game saved then was refused at its load. The shot
+// saved with a heading just inside the bound goes on turning, and its heading stays one the next save keeps.
+TEST(DemoQuantities, AShotThatKeepsTurningBackKeepsAHeadingASaveHolds) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const std::int32_t woods = game.loadMap(u"woods");
+    Map& map = game.state.maps[woods];
+    Projectile shot;
+    for (const ItemType& item : game.data.itemTypes) {
+        if (item.name == u"Hunting bow") shot.look = item.bulletLook;  // an arrow, which has a size to meet with
+    }
+    ASSERT_GE(shot.look, 0);
+    shot.speed = 0.05f;
+    shot.passMode = TurnsBack;
+    shot.angle = static_cast<float>(FarthestAngle) - 8.0f;
+    shot.shooter = -1;
+    shot.turret = -1;
+    shot.x = 592.0f;  // inside the fence down the woods' west
+    shot.y = 112.0f;
+    shot.scaleX = shot.scaleY = shot.scaleZ = 1.0f;
+    shot.range = 100000.0f;
+    map.projectiles.push_back(shot);
+    game.state.cameraFollowMap = woods;  // the woods are the map played
+    const std::filesystem::path save = saveTheGame(game);
+    const std::vector<std::int64_t> passes{60};
+    const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);  // past the loaded popup
+    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+    const std::string& state = run.snapshots[0].state;
+    const std::string entry = "map[" + std::to_string(woods) + "].projectile[0]";
+    const std::optional<std::string> angle = digestValue(state, entry, "angle");
+    ASSERT_TRUE(angle.has_value()) << state;
+    EXPECT_LT(std::stod(digestValue(state, entry, "range").value_or("inf")), 100000.0) << "the shot has flown";
+    EXPECT_TRUE(withinQuantity(Quantity::Angle, std::stod(*angle))) << *angle;
+}
+
+// A heading wound past the angle's bound, as an earlier build stored a script's or play wound one, points the
+// same way as its remainder of a turn: the game is saved with it, loads as that remainder, and play goes on.
+TEST(DemoQuantities, AGameSavedWithAHeadingWoundPastTheBoundLoads) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const std::int32_t woods = game.loadMap(u"woods");
+    ASSERT_FALSE(game.state.maps[woods].turrets.empty());
+    game.state.cameraFollowMap = woods;
+    game.state.cameraAngle = 3.0e6f;
+    game.state.maps[woods].turrets[0].direction = 1.0e30f;
+    // The save reads its file back as a load would: refused there, it would not be written either.
+    const std::filesystem::path save = saveTheGame(game);
+    const std::vector<std::int64_t> passes{10};
+    const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);
+    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+    const std::string& state = run.snapshots[0].state;
+    EXPECT_EQ(digestValue(state, "game", "currentScreen"), "0") << "the game was not loaded";
+    const std::optional<std::string> direction =
+        digestValue(state, "map[" + std::to_string(woods) + "].turret[0]", "direction");
+    ASSERT_TRUE(direction.has_value()) << state;
+    const double turned = std::stod(*direction);
+    EXPECT_GE(turned, 0.0);
+    EXPECT_LT(turned, 6.2832);
+    const double camera = std::stod(digestValue(state, "game", "cameraAngle").value_or("nan"));
+    EXPECT_GE(camera, 0.0);
+    EXPECT_LT(camera, 6.2832);
 }
 
 }  // namespace

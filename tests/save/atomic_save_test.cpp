@@ -189,8 +189,8 @@ TEST_F(AtomicSave, ASaveTheLoadRefusesLeavesTheSlotTheGameAndItsData) {
     EXPECT_EQ(folderListing(saveFolder), std::vector<std::string>{"SAVE0.YSV"});
 }
 
-// A saved game holding a number no frame could work with (NaN, an infinity, a coordinate beyond the world, a
-// heading wound past any turn) is refused as a load, so it is not written either: the reason names the field,
+// A saved game holding a number no frame could work with (NaN, an infinity, a coordinate beyond the world) is
+// refused as a load, so it is not written either: the reason names the field,
 // and the slot stays as it was.
 TEST_F(AtomicSave, ASaveHoldingANumberBeyondItsKindIsRefused) {
     constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -203,7 +203,7 @@ TEST_F(AtomicSave, ASaveHoldingANumberBeyondItsKindIsRefused) {
         {[](GameState& s) { s.maps[0].characters[0].x = 1.5e9f; }, "maps[0].characters[0].x"},
         {[](GameState& s) { s.maps[0].vehicles[0].gas = NaN; }, "maps[0].vehicles[0].gas"},
         {[](GameState& s) { s.maps[0].doors[0].openFuture = NaN; }, "maps[0].doors[0].openFuture"},
-        {[](GameState& s) { s.maps[0].turrets[0].direction = 1e30f; }, "maps[0].turrets[0].direction"},
+        {[](GameState& s) { s.maps[0].turrets[0].direction = NaN; }, "maps[0].turrets[0].direction"},
         {[](GameState& s) { s.maps[0].projectiles[0].speed = 1e30f; }, "maps[0].projectiles[0].speed"},
         {[](GameState& s) { s.players[0].party[0].experience = -2147483647 - 1; }, "players[0].party[0].experience"},
         {[](GameState& s) { s.cameraAngle = NaN; }, "camera[0].angle"},

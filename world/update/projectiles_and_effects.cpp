@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/geometry.h"
+#include "data/numeric.h"
 #include "world/area_strikes.h"
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
@@ -210,7 +211,9 @@ void fly(const WorldContext& world, std::int32_t map, std::int32_t index, std::i
     }
     if (sweep.stopped) {
         if (p.passMode == TurnsBack) {
-            p.angle += HalfTurn;
+            // Reduced to one turn: a shot that keeps turning back would otherwise wind its heading past what a
+            // saved game holds (and past what a float keeps of its direction).
+            p.angle = reduceHeading(static_cast<double>(p.angle) + HalfTurn);
         } else {
             p.range = 0.0f;
         }
