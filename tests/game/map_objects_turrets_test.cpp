@@ -237,7 +237,7 @@ TEST(MapField, OlderFieldsLackTheLaterParts) {
 TEST(MapField, AnUnknownVariantTagIsAnError) {
     MapFixture f;
     FieldSpec plan;
-    plan.value = {12, 0, 0, 0, 0, 0, 0, 0, 0};
+    plan.value = {13, 0, 0, 0, 0, 0, 0, 0, 0};
     BufferWriter out;
     writeFieldEntry(out, plan, {});
     f.map().fields.resize(1);
