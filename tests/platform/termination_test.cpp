@@ -73,8 +73,9 @@ void work(std::chrono::nanoseconds amount, const std::function<void()>& between)
     }
 }
 
-// A rival for this thread's processor: a process on the same one that spins for amount of its own time, while
-// this thread takes the processor only when nothing else wants it. The rival's process id.
+// A rival for this thread's processor: a process on the same one that spins for amount of its own time, so that
+// this thread has at most half of the processor's time while the rival spins. The rival's process id. (Not
+// the idle class: on a busy machine a thread of it may get no time at all, for longer than any test waits.)
 pid_t starveThisThread(std::chrono::nanoseconds amount) {
     cpu_set_t one;
     CPU_ZERO(&one);
@@ -85,8 +86,6 @@ pid_t starveThisThread(std::chrono::nanoseconds amount) {
         work(amount, [] {});
         _exit(0);
     }
-    const sched_param idle{};
-    sched_setscheduler(0, SCHED_IDLE, &idle);
     return rival;
 }
 
@@ -139,8 +138,9 @@ TEST(Termination, OnlyWorkWithoutProgressIsEndedAfterASignal) {
          7, true},
         {"starved",
          [&] {
+             // Three quarters of the bound at half the processor at most: more than the bound of the clock.
              const pid_t rival = starveThisThread(2 * StuckWork);
-             work(StuckWork / 2, [] {});
+             work(StuckWork * 3 / 4, [] {});
              int status = 0;
              ::waitpid(rival, &status, 0);
              exitAfterALook();
