@@ -4,10 +4,6 @@
 
 #include "base/text.h"
 #include "demo_testing.h"
-#include "game/data_files.h"
-#include "save/saved_games.h"
-#include "support/saved_game_stand_ins.h"
-#include "support/stand_in_readers.h"
 
 namespace yeb::test {
 namespace {
@@ -16,14 +12,7 @@ TEST(DemoLoad, AStartMenuLoadShowsTheLoadedPopupUntilAction) {
     DemoGame game;
     game.pack();
     game.startNewGame();
-    const std::filesystem::path save = game.folder / "SAVE0.YSV";
-    {
-        const DataFileLoading files{game.resources, entriesFromMemory(game.resources, u"DATA.YRC"), game.folder.path(),
-                                    colourLerpOf(game.math), game.messages};
-        StandInSavedGames services;
-        const StandInReaders readers = worldReaders();
-        saveGame(SavedGames{game.data, game.state, game.math, files, readers, services}, save);
-    }
+    const std::filesystem::path save = game.saveToFirstSlot();
     const DemoRun run = game.play("20 key Return down\n22 key Return up\n", {12, 30}, save);
     ASSERT_EQ(run.snapshots.size(), 2u) << run.lastDigest;
     const SessionSnapshot& popup = run.snapshots[0];

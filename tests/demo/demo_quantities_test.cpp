@@ -16,10 +16,6 @@
 #include "base/text.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
-#include "game/data_files.h"
-#include "save/saved_games.h"
-#include "support/saved_game_stand_ins.h"
-#include "support/stand_in_readers.h"
 #include "world/quantities.h"
 
 namespace yeb::test {
@@ -206,17 +202,6 @@ TEST(DemoQuantities, EveryDeclaredNumericInputRefusesWhatItsKindCannotHold) {
     EXPECT_EQ(walked.snapshots[0].state, plain.snapshots[0].state);
 }
 
-// The game as it stands, saved as the program saves it into the folder's first slot.
-std::filesystem::path saveTheGame(DemoGame& game) {
-    const std::filesystem::path save = game.folder / "SAVE0.YSV";
-    const DataFileLoading files{game.resources, entriesFromMemory(game.resources, u"DATA.YRC"), game.folder.path(),
-                                colourLerpOf(game.math), game.messages};
-    StandInSavedGames services;
-    const StandInReaders readers = worldReaders();
-    saveGame(SavedGames{game.data, game.state, game.math, files, readers, services}, save);
-    return save;
-}
-
 // A shot that turns back from what it meets, stuck against it, turns back every frame: an hour and a half of
 // that once wound its heading past the angle's bound, and the game saved then was refused at its load. The shot
 // saved with a heading just inside the bound goes on turning, and its heading stays one the next save keeps.
@@ -242,7 +227,7 @@ TEST(DemoQuantities, AShotThatKeepsTurningBackKeepsAHeadingASaveHolds) {
     shot.range = 100000.0f;
     map.projectiles.push_back(shot);
     game.state.cameraFollowMap = woods;  // the woods are the map played
-    const std::filesystem::path save = saveTheGame(game);
+    const std::filesystem::path save = game.saveToFirstSlot();
     const std::vector<std::int64_t> passes{60};
     const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);  // past the loaded popup
     ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
@@ -266,7 +251,7 @@ TEST(DemoQuantities, AGameSavedWithAHeadingWoundPastTheBoundLoads) {
     game.state.cameraAngle = 3.0e6f;
     game.state.maps[woods].turrets[0].direction = 1.0e30f;
     // The save reads its file back as a load would: refused there, it would not be written either.
-    const std::filesystem::path save = saveTheGame(game);
+    const std::filesystem::path save = game.saveToFirstSlot();
     const std::vector<std::int64_t> passes{10};
     const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);
     ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;

@@ -11,8 +11,10 @@
 #include "game/game_information.h"
 #include "pack/packer.h"
 #include "render/device/image_decoding.h"
+#include "save/saved_games.h"
 #include "support/map_load_stand_ins.h"
 #include "support/recording_world.h"
+#include "support/saved_game_stand_ins.h"
 #include "support/screenshot.h"
 #include "support/stand_in_readers.h"
 #include "world/map_loader.h"
@@ -53,6 +55,16 @@ void DemoGame::startNewGame() {
     ASSERT_GE(entry, 0);
     ByteBuffer buffer(resources[entry].data, u"INTRO.yst");
     loadGameInformation(buffer, false, false, data, state, files);
+}
+
+std::filesystem::path DemoGame::saveToFirstSlot() {
+    const std::filesystem::path save = folder / "SAVE0.YSV";
+    const DataFileLoading files{resources, entriesFromMemory(resources, u"DATA.YRC"), folder.path(), colourLerpOf(math),
+                                messages};
+    StandInSavedGames services;
+    const StandInReaders readers = worldReaders();
+    saveGame(SavedGames{data, state, math, files, readers, services}, save);
+    return save;
 }
 
 std::int32_t DemoGame::loadMap(std::u16string_view name, bool isInterface) {

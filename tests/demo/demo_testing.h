@@ -79,6 +79,8 @@ struct DemoGame {
     void startNewGame();
     // Loads the map or interface map by name into a new slot and returns its index.
     std::int32_t loadMap(std::u16string_view name, bool isInterface = false);
+    // Saves the game as it stands as the program saves it, into the folder's first slot, and returns the file.
+    std::filesystem::path saveToFirstSlot();
     // Plays the packed container headless in the program's own session (the stepped clock, seed 2026, no sound)
     // with the input script's keys, until the last of passes; a saved game given is loaded as the start menu's
     // Load Saved Game does. prepare, when given, is handed the session before it runs (to add members).
