@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "base/text.h"
 
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace yeb {
@@ -200,10 +201,9 @@ TEST_F(IniFileTest, TwoCopiesSettingKeysAtOnceEachKeepTheirs) {
     const std::filesystem::path signals = folder / "signals";
     std::filesystem::create_directories(signals);
     const auto mark = [&](const char* name) { test::writeFileBytes(signals / name, {}); };
-    // Bounded, so that a fault ends the test rather than hanging it.
+    // Bounded by the hang limit, so that a fault ends the test rather than hanging it.
     const auto await = [&](const char* name) {
-        for (int wait = 0; wait < 2000 && !std::filesystem::exists(signals / name); ++wait) usleep(5000);
-        return std::filesystem::exists(signals / name);
+        return test::awaitTrue([&] { return std::filesystem::exists(signals / name); });
     };
     const auto copy = [&](FileCalls calls, const char16_t* key, const char16_t* value) {
         const pid_t child = fork();
