@@ -24,50 +24,35 @@ constexpr std::size_t ReservedBytes = 6;
     raise(err::Custom, u"Unsupported variant to read.");
 }
 
-// The 32-bit integers an array of dynamic values stores, or nothing when one element is no number that
-// converts to one.
-std::optional<std::vector<std::int32_t>> asLongs(std::span<const Variant> elements) {
-    std::vector<std::int32_t> values;
-    values.reserve(elements.size());
-    for (const Variant& e : elements) {
-        if (!isNumberType(e.type())) return std::nullopt;
-        try {
-            values.push_back(e.toLong());
-        } catch (const Error&) {
-            return std::nullopt;
-        }
-    }
-    return values;
-}
-
 void appendStrings(ByteBuffer& buffer, std::span<const Variant> elements) {
     buffer.appendByte(TagStringArray);
     buffer.appendArray(elements, [](ByteBuffer& b, const Variant& e) { b.appendString(e.stringValue()); });
 }
 
-void appendLongs(ByteBuffer& buffer, std::span<const std::int32_t> values) {
+void appendLongs(ByteBuffer& buffer, std::span<const Variant> elements) {
     buffer.appendByte(TagLongArray);
-    buffer.appendArray(values, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });
+    buffer.appendArray(elements, [](ByteBuffer& b, const Variant& e) { b.appendInt32(e.toLong()); });
 }
 
 void writeArray(ByteBuffer& buffer, const Variant& value) {
     const std::span<const Variant> elements = value.elements();
     const VarType type = value.elementType();
-    if (type == VarType::String ||
-        (type == VarType::Variant &&
-         std::all_of(elements.begin(), elements.end(), [](const Variant& e) { return e.isString(); }))) {
+    const auto all = [elements](VarType elementType) {
+        return std::all_of(elements.begin(), elements.end(),
+                           [elementType](const Variant& e) { return e.type() == elementType; });
+    };
+    if (type == VarType::String || (type == VarType::Variant && all(VarType::String))) {
         appendStrings(buffer, elements);
         return;
     }
-    if (type != VarType::Long && type != VarType::Variant) unsupportedToWrite();
-    if (const auto values = asLongs(elements)) {
-        appendLongs(buffer, *values);
+    if (type == VarType::Long || (type == VarType::Variant && all(VarType::Long))) {
+        appendLongs(buffer, elements);
         return;
     }
-    // A script's value can mix texts with numbers (a wait kept in a variable: its word, then its numbers).
-    // Refused, it would refuse every save for as long as the script keeps it: it goes out element by element,
-    // each as a stored value of its own. An element that is an array is still refused, so that a reader never
-    // nests.
+    // Any other array of dynamic values goes out element by element, each as a stored value of its own, so that
+    // it reads back as it was: a script's value can mix texts with numbers (a wait kept in a variable: its word,
+    // then its numbers), and a picture reference's empty elements are not zeros, nor its fractions whole. An
+    // element that is an array is still refused, so that a reader never nests.
     if (type != VarType::Variant ||
         std::any_of(elements.begin(), elements.end(), [](const Variant& e) { return e.isArray(); })) {
         unsupportedToWrite();

@@ -13,8 +13,8 @@ namespace yeb {
 
 // Appends value. An array goes out by its element type: strings as tag 8, 32-bit integers as tag 3; an array
 // of dynamic values goes out as tag 8 when every element is a string, else as tag 3 when every element is a
-// number (or Empty) that converts to a 32-bit integer, else as tag 12 when no element is an array. Any other
-// array raises -1 "Unsupported variant to write." and appends nothing.
+// 32-bit integer, else as tag 12 when no element is an array, so that every element reads back with its type
+// and value. Any other array raises -1 "Unsupported variant to write." and appends nothing.
 void writeVariant(ByteBuffer& buffer, const Variant& value);
 
 // Reads one stored value. A tag-1 value with a type code that is no stored scalar, an array tag other than 8,

@@ -110,12 +110,18 @@ TEST(StoredVariant, ArrayOfLongsRoundTrips) {
     EXPECT_EQ(written(back), expected);
 }
 
-TEST(StoredVariant, PictureReferenceOfDynamicValuesIsStoredAsLongs) {
-    // An item's picture: 20, four empty elements, the item index.
+// An item's picture: 20, four empty elements, the item index. Empty is no zero (it equals an empty text), and
+// a number from a script may be a fraction: stored as integers, the reference would load back as another value.
+TEST(StoredVariant, APictureReferenceOfDynamicValuesReadsBackElementByElement) {
     std::vector<Variant> elements(6);
     elements[0] = Variant::fromLong(20);
-    elements[5] = Variant::fromDouble(3);  // a number from a script: converts exactly
-    EXPECT_EQ(written(arrayOfVariants(elements)), BufferWriter().variantLongArray({20, 0, 0, 0, 0, 3}).data());
+    elements[5] = Variant::fromDouble(3);
+    const Variant read = readBack(written(arrayOfVariants(elements)));
+    ASSERT_EQ(read.elements().size(), 6u);
+    EXPECT_EQ(read.elements()[0].type(), VarType::Long);
+    EXPECT_EQ(read.elements()[1].type(), VarType::Empty);
+    EXPECT_EQ(read.elements()[5].type(), VarType::Double);
+    EXPECT_EQ(read.elements()[5].toDouble(), 3.0);
 }
 
 TEST(StoredVariant, UnwritableArraysAppendNothing) {

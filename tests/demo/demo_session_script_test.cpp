@@ -66,6 +66,9 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
         // A wait kept as a value, its word beside its numbers, in a variable and as an interpolation's start.
         u"STATIC kept\r\nSET kept = Main.Load",
         u"LERP 1\r\nSET Main.Save = 1",
+        // A picture reference, whose empty elements are not zeros, as an interpolation's start and in a variable.
+        u"LERP 2\r\nSET Item(\"Stone\").Graphic = 2",
+        u"STATIC picture\r\nSET picture = Item(\"Stone\").Graphic",
     };
     DemoGame game;
     game.pack();
