@@ -97,8 +97,11 @@ class Writer final : public StoredRecordSink {
             text += Digits[byte & 0xF];
         }
     }
+    // An array is told as one of dynamic values whatever its element type: a save keeps its elements, each with
+    // its type, and reads it back as such an array, and no script can tell the element type of an array.
     void variant(const Variant& value) {
-        text += std::to_string(static_cast<int>(value.type())) + ':';
+        const VarType told = value.isArray() ? arrayOf(VarType::Variant) : value.type();
+        text += std::to_string(static_cast<int>(told)) + ':';
         if (value.isArray()) {
             text += '[';
             for (const Variant& element : value.elements()) {

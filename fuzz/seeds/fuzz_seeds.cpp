@@ -323,7 +323,8 @@ int main(int argc, char** argv) {
                                                "Vehicle(\"Hand cart\").Position(\"village\", 700, 900, 0)\n"
                                                "SET Vehicle(\"Hand cart\").Velocity = 5\n"));
         // Findings, mended: a hidden party member's follow target was lost by a save's load; a wait kept as a
-        // value refused every save; a picture reference's empty elements loaded back as zeros.
+        // value refused every save; a picture reference's empty elements loaded back as zeros; an array of
+        // integers a member gives was told as another value once loaded.
         frames.add("hidden-follower", textOf("' a party member out of the world, saved and loaded\n"
                                              "SET Char(\"P1\").NonExistent = 1\n"));
         frames.add("kept-wait", textOf("' a wait kept in a variable and as an interpolation's start\n"
@@ -331,6 +332,8 @@ int main(int argc, char** argv) {
         frames.add("kept-picture", textOf("' a picture reference as an interpolation's start and in a variable\n"
                                           "LERP 2\nSET Item(\"Stone\").Graphic = 2\n"
                                           "STATIC picture\nSET picture = Item(\"Stone\").Graphic\n"));
+        frames.add("kept-portrait", textOf("' an array of integers a member gives, in a variable\n"
+                                           "STATIC portrait\nSET portrait = Char(\"Elder\").Portrait\n"));
 
         const SeedFolder saves(root, "saved_game");
         saves.add("party-stream", 0, partySlotSave());

@@ -69,6 +69,8 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
         // A picture reference, whose empty elements are not zeros, as an interpolation's start and in a variable.
         u"LERP 2\r\nSET Item(\"Stone\").Graphic = 2",
         u"STATIC picture\r\nSET picture = Item(\"Stone\").Graphic",
+        // An array of integers a member gives, which a save keeps as its elements.
+        u"STATIC portrait\r\nSET portrait = Char(\"Elder\").Portrait",
     };
     DemoGame game;
     game.pack();
