@@ -293,4 +293,7 @@ class Variant {
     Payload payload_;
 };
 
+// How many arrays value nests, counting itself: 0 for a scalar or a text, 1 for an array of them.
+int arrayDepth(const Variant& value);
+
 }  // namespace yeb

@@ -74,6 +74,13 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
         // A word's value that holds an array, kept in a variable: a wait or a return of a picture reference.
         u"STATIC returned\r\nSET returned = Return(Item(\"Stone\").Graphic)",
         u"STATIC paused\r\nSET paused = Pause(Char(\"Elder\").Portrait)",
+        // A value wrapped again and again, until the script is told it nests too deep: what it kept still saves.
+        u"STATIC deep\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)",
     };
     DemoGame game;
     game.pack();
