@@ -1,5 +1,7 @@
 #include "base/variant.h"
 
+#include <algorithm>
+
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -168,6 +170,13 @@ void Variant::setElement(std::int32_t index, const Variant& value) {
 
 std::span<const Variant> Variant::elements() const {
     return array().elements;
+}
+
+int arrayDepth(const Variant& value) {
+    if (!value.isArray()) return 0;
+    int deepest = 0;
+    for (const Variant& element : value.elements()) deepest = std::max(deepest, arrayDepth(element));
+    return deepest + 1;
 }
 
 }  // namespace yeb

@@ -71,6 +71,12 @@ struct Currency {
     friend constexpr auto operator<=>(Currency, Currency) = default;
 };
 
+// The deepest arrays a value may nest, counting the outermost. Only a word's result nests one (a RETURN of a
+// picture reference, a RETURN of a RETURN), and every level costs a level of recursion wherever the value is
+// copied, stored, read back or freed: a script that wraps a value again on every pass of a loop must meet a
+// fault long before it meets the end of the stack, and a stored value must read back within the same bound.
+inline constexpr int MaxArrayDepth = 16;
+
 class VariantArray;
 
 class Variant {
@@ -286,5 +292,8 @@ class Variant {
     VarType type_;
     Payload payload_;
 };
+
+// How many arrays value nests, counting itself: 0 for a scalar or a text, 1 for an array of them.
+int arrayDepth(const Variant& value);
 
 }  // namespace yeb

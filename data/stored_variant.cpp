@@ -34,33 +34,42 @@ void appendLongs(ByteBuffer& buffer, std::span<const Variant> elements) {
     buffer.appendArray(elements, [](ByteBuffer& b, const Variant& e) { b.appendInt32(e.toLong()); });
 }
 
+bool allOfType(std::span<const Variant> elements, VarType type) {
+    return std::all_of(elements.begin(), elements.end(), [type](const Variant& e) { return e.type() == type; });
+}
+
+// Whether value goes out whole, asked before a byte of it is appended, so that a refused value appends nothing.
+// depth is the nesting value would have. An array of dynamic values nests others, as a script keeps a word's
+// result that holds one: refused, it would refuse every save for as long as the script keeps it.
+bool writable(const Variant& value, int depth) {
+    if (!value.isArray()) return true;
+    if (depth > MaxArrayDepth) return false;
+    const VarType type = value.elementType();
+    if (type == VarType::String || type == VarType::Long) return true;
+    const std::span<const Variant> elements = value.elements();
+    return type == VarType::Variant &&
+           std::all_of(elements.begin(), elements.end(), [depth](const Variant& e) { return writable(e, depth + 1); });
+}
+
+void writeWritable(ByteBuffer& buffer, const Variant& value);
+
+// An array writable() has let through.
 void writeArray(ByteBuffer& buffer, const Variant& value) {
     const std::span<const Variant> elements = value.elements();
     const VarType type = value.elementType();
-    const auto all = [elements](VarType elementType) {
-        return std::all_of(elements.begin(), elements.end(),
-                           [elementType](const Variant& e) { return e.type() == elementType; });
-    };
-    if (type == VarType::String || (type == VarType::Variant && all(VarType::String))) {
+    if (type == VarType::String || (type == VarType::Variant && allOfType(elements, VarType::String))) {
         appendStrings(buffer, elements);
         return;
     }
-    if (type == VarType::Long || (type == VarType::Variant && all(VarType::Long))) {
+    if (type == VarType::Long || (type == VarType::Variant && allOfType(elements, VarType::Long))) {
         appendLongs(buffer, elements);
         return;
     }
     // Any other array of dynamic values goes out element by element, each as a stored value of its own, so that
     // it reads back as it was: a script's value can mix texts with numbers (a wait kept in a variable: its word,
-    // then its numbers), and a picture reference's empty elements are not zeros, nor its fractions whole. An
-    // element that is an array is still refused, so that a reader never nests.
-    if (type != VarType::Variant ||
-        std::any_of(elements.begin(), elements.end(), [](const Variant& e) { return e.isArray(); })) {
-        unsupportedToWrite();
-    }
-    ByteBuffer tagged;
-    tagged.appendByte(TagValueArray);
-    tagged.appendArray(elements, [](ByteBuffer& b, const Variant& e) { writeVariant(b, e); });
-    buffer.appendBytes(tagged.bytes());
+    // then its numbers), and a picture reference's empty elements are not zeros, nor its fractions whole.
+    buffer.appendByte(TagValueArray);
+    buffer.appendArray(elements, writeWritable);
 }
 
 void writeScalar(ByteBuffer& buffer, const Variant& value) {
@@ -93,21 +102,26 @@ Variant readScalar(ByteBuffer& buffer) {
     return std::move(*value);
 }
 
-// An element of an array of stored values: a string or a scalar, never an array.
-Variant readElement(ByteBuffer& buffer) {
+Variant readArray(ByteBuffer& buffer, std::uint8_t tag, int depth);
+
+// An element of an array of stored values: a string, a scalar, or an array nested one deeper.
+Variant readElement(ByteBuffer& buffer, int depth) {
     const std::uint8_t tag = buffer.readByte();
     if (tag == TagScalar) return readScalar(buffer);
     if (tag == TagString) return Variant::fromString(buffer.readString());
-    unsupportedToRead();
+    return readArray(buffer, tag, depth + 1);
 }
 
-Variant readArray(ByteBuffer& buffer, std::uint8_t tag) {
+// An array at the given nesting: one deeper than any value can hold is refused before its bound is read, so
+// that hostile bytes cannot nest the reader deeper than a saved value.
+Variant readArray(ByteBuffer& buffer, std::uint8_t tag, int depth) {
+    if (depth > MaxArrayDepth) unsupportedToRead();
     if (tag == TagValueArray) {
-        // An element takes at least its tag and a string's length field.
+        // An element takes at least its tag and a string's length field, or an array's bound.
         const std::int32_t upper = buffer.readUpperBound(5);
         std::vector<Variant> elements;
         elements.reserve(static_cast<std::size_t>(upper + 1));
-        for (std::int32_t i = 0; i <= upper; ++i) elements.push_back(readElement(buffer));
+        for (std::int32_t i = 0; i <= upper; ++i) elements.push_back(readElement(buffer, depth));
         return Variant::fromArray(VarType::Variant, std::move(elements));
     }
     if (tag != TagStringArray && tag != TagLongArray) {
@@ -127,9 +141,7 @@ Variant readArray(ByteBuffer& buffer, std::uint8_t tag) {
     return Variant::fromArray(VarType::Variant, std::move(elements));
 }
 
-}  // namespace
-
-void writeVariant(ByteBuffer& buffer, const Variant& value) {
+void writeWritable(ByteBuffer& buffer, const Variant& value) {
     if (value.isArray()) {
         writeArray(buffer, value);
     } else if (value.isString()) {
@@ -140,11 +152,18 @@ void writeVariant(ByteBuffer& buffer, const Variant& value) {
     }
 }
 
+}  // namespace
+
+void writeVariant(ByteBuffer& buffer, const Variant& value) {
+    if (!writable(value, 1)) unsupportedToWrite();
+    writeWritable(buffer, value);
+}
+
 Variant readVariant(ByteBuffer& buffer) {
     const std::uint8_t tag = buffer.readByte();
     if (tag == TagScalar) return readScalar(buffer);
     if (tag == TagString) return Variant::fromString(buffer.readString());
-    return readArray(buffer, tag);
+    return readArray(buffer, tag, 1);
 }
 
 void readVariant(ByteBuffer& buffer, Variant& value) {
@@ -156,7 +175,7 @@ void readVariant(ByteBuffer& buffer, Variant& value) {
     } else if (tag == TagString) {
         value = Variant::fromString(buffer.readString());
     } else {
-        value = readArray(buffer, tag);
+        value = readArray(buffer, tag, 1);
     }
 }
 

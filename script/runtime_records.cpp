@@ -33,6 +33,11 @@ std::uint8_t byteOf(const Variant& value) {
 }  // namespace
 
 ScriptValue keywordResult(std::vector<Variant> elements) {
+    // The elements are the script's own arguments, arrays among them (a RETURN of a RETURN): a loop wrapping a
+    // value on every pass meets this fault before it makes a value no save can keep or no copy can recurse into.
+    for (const Variant& element : elements) {
+        if (arrayDepth(element) >= MaxArrayDepth) raise(err::OutOfStackSpace);
+    }
     return {ScriptValueKind::keywordResult, Variant::fromArray(VarType::Variant, std::move(elements)), Variant()};
 }
 

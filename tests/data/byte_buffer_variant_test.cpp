@@ -41,6 +41,13 @@ Variant arrayOfVariants(std::vector<Variant> elements) {
     return Variant::fromArray(VarType::Variant, std::move(elements));
 }
 
+// A text inside depth arrays of dynamic values, each beside a number.
+Variant nested(int depth) {
+    Variant value = Variant::fromString(u"in");
+    for (int d = 0; d < depth; ++d) value = arrayOfVariants({Variant::fromLong(d), value});
+    return value;
+}
+
 TEST(StoredVariant, ScalarsAreTagOneAndTheSixteenVariantBytes) {
     EXPECT_EQ(written(Variant::fromLong(7)), BufferWriter().variantLong(7).data());
     EXPECT_EQ(written(Variant::fromLong(7)).size(), 17u);
@@ -126,7 +133,8 @@ TEST(StoredVariant, APictureReferenceOfDynamicValuesReadsBackElementByElement) {
 
 TEST(StoredVariant, UnwritableArraysAppendNothing) {
     const Variant cases[] = {
-        arrayOfVariants({Variant::fromString(u"a"), arrayOfVariants({Variant::fromLong(1)})}),  // nested
+        nested(MaxArrayDepth + 1),
+        arrayOfVariants({Variant::fromString(u"a"), Variant::makeArray(VarType::Double, 0)}),
         Variant::makeArray(VarType::Double, 1),
         Variant::makeArray(VarType::Integer, 0),
     };
@@ -155,6 +163,29 @@ TEST(StoredVariant, AnArrayMixingTextsWithNumbersReadsBackElementByElement) {
     EXPECT_EQ(readBack(written(arrayOfVariants({Variant::fromDouble(1e12)}))).elements()[0].toDouble(), 1e12);
 }
 
+// A script keeps a word's result that holds an array (a RETURN of a picture reference, a RETURN of that): refused,
+// it would refuse every save for as long as the script keeps it.
+TEST(StoredVariant, ArraysInsideArraysReadBackAsTheyWereToTheDeepestAValueHolds) {
+    for (const Variant& value : {nested(2), nested(MaxArrayDepth),
+                                 arrayOfVariants({Variant::makeArray(VarType::Long, 1), Variant::makeNull(),
+                                                  arrayOfVariants({}), Variant::makeArray(VarType::String, 0)})}) {
+        const std::vector<std::uint8_t> bytes = written(value);
+        EXPECT_EQ(written(readBack(bytes)), bytes);
+    }
+    Variant inner = readBack(written(nested(MaxArrayDepth)));
+    for (int d = MaxArrayDepth - 1; d >= 0; --d) {
+        ASSERT_EQ(inner.upperBound(), 1);
+        EXPECT_EQ(inner.elements()[0].type(), VarType::Long);
+        EXPECT_EQ(inner.elements()[0].toLong(), d);
+        inner = Variant(inner.elements()[1]);
+    }
+    EXPECT_EQ(inner.toText(), u"in");
+    ByteBuffer buffer;
+    writeVariant(buffer, arrayOfVariants({Variant::fromDouble(0.5), arrayOfVariants({Variant::fromLong(3)})}));
+    EXPECT_EQ(buffer.bytes(),
+              BufferWriter().byte(12).upperBound(1).variantDouble(0.5).byte(3).upperBound(0).int32(3).data());
+}
+
 TEST(StoredVariant, EmptyArraysReadBackEmpty) {
     for (std::uint8_t tag : {3, 8, 12}) {
         const Variant back = readBack(BufferWriter().byte(tag).upperBound(-1).data());
@@ -162,6 +193,13 @@ TEST(StoredVariant, EmptyArraysReadBackEmpty) {
         EXPECT_EQ(back.upperBound(), -1) << int(tag);
     }
     EXPECT_EQ(written(Variant::makeArray(VarType::Long, -1)), BufferWriter().byte(3).upperBound(-1).data());
+}
+
+// depth arrays of dynamic values, each the only element of the one around it, the innermost empty.
+std::vector<std::uint8_t> deeperThanAValue(int depth) {
+    BufferWriter bytes;
+    for (int d = 1; d < depth; ++d) bytes.byte(12).upperBound(0);
+    return bytes.byte(12).upperBound(-1).data();
 }
 
 TEST(StoredVariant, UnknownFormsAreRefused) {
@@ -172,8 +210,11 @@ TEST(StoredVariant, UnknownFormsAreRefused) {
     };
     const std::u16string unsupported = u"-1 Unsupported variant to read.";
     const Case cases[] = {
-        {"array tag 12 holding an array", BufferWriter().byte(12).upperBound(0).byte(3).upperBound(-1).data(),
-         unsupported},
+        {"array tag 12 holding an array of an unknown tag",
+         BufferWriter().byte(12).upperBound(0).byte(2).upperBound(0).int32(0).data(), unsupported},
+        {"arrays nested one deeper than a value holds", deeperThanAValue(MaxArrayDepth + 1), unsupported},
+        // Each level is a tag and a bound: no more than one level is read past the deepest a value holds.
+        {"arrays nested as deep as the bytes go", deeperThanAValue(1 << 20), unsupported},
         {"array tag 12 holding an unknown tag", BufferWriter().byte(12).upperBound(0).byte(7).int32(0).data(),
          unsupported},
         {"array tag 2", BufferWriter().byte(2).upperBound(3).int32(0).int32(0).int32(0).int32(0).data(), unsupported},

@@ -71,6 +71,16 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
         u"STATIC picture\r\nSET picture = Item(\"Stone\").Graphic",
         // An array of integers a member gives, which a save keeps as its elements.
         u"STATIC portrait\r\nSET portrait = Char(\"Elder\").Portrait",
+        // A word's value that holds an array, kept in a variable: a wait or a return of a picture reference.
+        u"STATIC returned\r\nSET returned = Return(Item(\"Stone\").Graphic)",
+        u"STATIC paused\r\nSET paused = Pause(Char(\"Elder\").Portrait)",
+        // A value wrapped again and again, until the script is told it nests too deep: what it kept still saves.
+        u"STATIC deep\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
+        u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)",
     };
     DemoGame game;
     game.pack();
