@@ -15,8 +15,6 @@ namespace {
 constexpr std::int32_t TurretRangeVersion = 100342;  // up to this version the range is always 500
 constexpr std::int32_t OldTurretRange = 500;
 constexpr std::int32_t TurretCanMoveVersion = 100407;
-constexpr float NoLimitFrom = -1.0f;  // the turning-range pair that means no limits
-constexpr float NoLimitTo = -2.0f;
 
 constexpr std::int32_t CellCornerSpawnUntil = 100401;  // older spawns stand at a cell centre
 constexpr float SpawnCornerOffset = 16.0f;
@@ -158,7 +156,7 @@ void readTurret(ByteBuffer& buffer, StoredForm form, Turret& t, const MapContext
     if (t.turretType >= 0) {
         t.rect = movedRect(buffer, context.data.turretTypes[static_cast<std::size_t>(t.turretType)].rect, t.x, t.y);
     }
-    if (t.angleMin > t.angleMax && !(t.angleMin == NoLimitFrom && t.angleMax == NoLimitTo)) t.angleMax += FullTurn;
+    if (t.angleMin > t.angleMax && !turnsWithoutLimits(t)) t.angleMax += FullTurn;
 }
 
 void writeTurret(ByteBuffer& buffer, const Turret& t, StoredForm form, const MapContext& context) {
