@@ -14,6 +14,9 @@ std::int32_t roundWhole(double v);  // nearest, halves to even
 
 // value + by held within the 32-bit range: a clock that keeps running stops at the end instead of wrapping.
 std::int32_t addHeld(std::int32_t value, std::int32_t by);
+// v rounded to the nearest whole number (halves to even) and held within the 32-bit range: a wait longer than
+// 32 bits hold lasts as long as they can hold.
+std::int32_t roundHeld(double v);
 
 // The farthest from the origin, along any axis, that a script may place anything, in pixels (2^30). The world
 // adds boxes, reaches, steps and the screen's half to positions and makes whole pixels of the sums; below
