@@ -225,7 +225,7 @@ void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData,
 void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameState& state) {
     buffer.appendInt32(SavedGameInformationVersion);
     FieldWriter sync(buffer, StoredForm{SavedGameInformationVersion, true});
-    const std::int32_t savesMade = state.saveCount + 1;
+    const std::int32_t savesMade = nextSaveCount(state);
     syncRunningGame(sync, state, savesMade);
     writeReference(buffer, state.currentMusic, state.currentMusicId, data.soundResources);
     writeEquipmentAreas(buffer, data.equipmentAreas);
