@@ -7,7 +7,10 @@
 // A field added to the routine is thus read, written and described in one change. What one routine cannot
 // say stays hand-written beside it: the upgrade of an old version (a fix-up after the pass) and a field whose
 // type changed between versions (a branch on stores()). A describer is told only values the record holds,
-// never a value made for the stored form, so that whoever it tells may keep the field's address.
+// never a value made for the stored form, so that whoever it tells may keep the field's address. Each number
+// says what it is where the routine names it (data/quantities.h), and the reader checks it against that as it
+// reads it: a map file or a saved game holding a number no frame could work with is refused where it is read,
+// naming the field, and a number added to a routine without saying what it is does not compile.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -15,10 +18,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/error.h"
 #include "base/geometry.h"
 #include "data/byte_buffer.h"
+#include "data/numeric.h"
+#include "data/quantities.h"
 #include "data/stored_variant.h"
 
 namespace yeb {
@@ -43,35 +49,68 @@ class FieldReader {
     bool stores(std::int32_t since) const { return form_.version >= since; }
 
     void field(const char*, std::uint8_t& value) { value = buffer_.readByte(); }
-    void field(const char*, std::int16_t& value) { value = buffer_.readInt16(); }
-    void field(const char*, std::int32_t& value) { value = buffer_.readInt32(); }
-    void field(const char*, float& value) { value = buffer_.readFloat32(); }
-    void field(const char*, Currency& value) { value = buffer_.readCurrency(); }
     void field(const char*, RecordId& value) { value = buffer_.readIdentifier(); }
     void field(const char*, std::u16string& value) { buffer_.readString(value); }
     void field(const char*, Variant& value) { readVariant(buffer_, value); }
-    void field(const char*, Rect& rect) {
-        rect.left = buffer_.readInt32();
-        rect.top = buffer_.readInt32();
-        rect.right = buffer_.readInt32();
-        rect.bottom = buffer_.readInt32();
-    }
     template <std::size_t N>
     void field(const char*, std::array<std::uint8_t, N>& bytes) {
         buffer_.readBytes(bytes);
     }
-    template <class T, std::size_t N>
-    void field(const char* name, std::array<T, N>& values) {
-        for (T& value : values) field(name, value);
+    // A number, with what it is (data/quantities.h), checked as it is read: error 6 naming the field where the
+    // file holds it for a number out of its range; a heading wound past the angle's range becomes its
+    // remainder of a turn.
+    void field(const char* name, std::int16_t& value, StoredNumber is) {
+        const std::size_t at = buffer_.offset();
+        value = buffer_.readInt16();
+        check(name, value, is, at);
     }
+    void field(const char* name, std::int32_t& value, StoredNumber is) {
+        const std::size_t at = buffer_.offset();
+        value = buffer_.readInt32();
+        check(name, value, is, at);
+    }
+    void field(const char* name, float& value, StoredNumber is) {
+        const std::size_t at = buffer_.offset();
+        value = buffer_.readFloat32();
+        keep(name, value, is, at);
+    }
+    void field(const char* name, Currency& value, StoredNumber is) {
+        const std::size_t at = buffer_.offset();
+        value = buffer_.readCurrency();
+        check(name, static_cast<double>(value.scaled) / Currency::Scale, is, at);
+    }
+    void field(const char* name, Rect& rect, StoredNumber is) {
+        for (std::int32_t* edge : {&rect.left, &rect.top, &rect.right, &rect.bottom}) field(name, *edge, is);
+    }
+    template <class T, std::size_t N>
+    void field(const char* name, std::array<T, N>& values, StoredNumber is) {
+        for (T& value : values) field(name, value, is);
+    }
+    // A number that does not say what it is reads nothing: every stored number is checked.
+    void field(const char*, std::int16_t&) = delete;
+    void field(const char*, std::int32_t&) = delete;
+    void field(const char*, float&) = delete;
+    void field(const char*, Currency&) = delete;
+    void field(const char*, Rect&) = delete;
+    template <class T, std::size_t N>
+    void field(const char*, std::array<T, N>&) = delete;
     // A 32-bit integer that an older version stored where a float is kept now.
-    void integerField(const char*, float& value) { value = static_cast<float>(buffer_.readInt32()); }
+    void integerField(const char* name, float& value, StoredNumber is) {
+        const std::size_t at = buffer_.offset();
+        value = static_cast<float>(buffer_.readInt32());
+        keep(name, value, is, at);
+    }
     // A field stored as Stored and kept in another type: toKept(stored) gives the value kept, toStored the
-    // value written.
+    // value written. What is kept is made of a stored byte or word: nothing to check.
     template <class Stored, class T, class ToKept, class ToStored>
     void converted(const char*, T& value, ToKept toKept, ToStored) {
         Stored stored{};
-        field("", stored);
+        if constexpr (std::is_same_v<Stored, std::uint8_t>) {
+            stored = buffer_.readByte();
+        } else {
+            static_assert(std::is_same_v<Stored, std::int32_t>);
+            stored = buffer_.readInt32();
+        }
         value = toKept(stored);
     }
     // Bytes a version stored for nothing.
@@ -82,6 +121,20 @@ class FieldReader {
     void unused(std::span<const std::uint8_t> bytes) { buffer_.readRun(bytes.size()); }
 
   private:
+    // The number read from offset at.
+    void check(const char* name, double value, StoredNumber is, std::size_t at) const {
+        if (!is.holds(value)) refuse(name, at);
+    }
+    void keep(const char* name, float& value, StoredNumber is, std::size_t at) const {
+        if (is.holds(value)) return;
+        if (is.check != StoredNumber::Check::Heading || !std::isfinite(value)) refuse(name, at);
+        value = reduceHeading(value);
+    }
+    // Error 6 naming the field where the file holds it. A saved game's: "Saved game: maps[0].turrets[1].
+    // rotationSpeed is out of range"; a map file's as its other faults are named: "woods.ymp: rotationSpeed is
+    // out of range at offset 1234 in turrets[1].".
+    [[noreturn]] void refuse(const char* name, std::size_t at) const;
+
     ByteBuffer& buffer_;
     StoredForm form_;
 };
@@ -131,6 +184,12 @@ class FieldWriter {
         for (std::size_t i = 0; i < bytes; ++i) buffer_.appendByte(0);
     }
     void unused(std::span<const std::uint8_t> bytes) { buffer_.appendBytes(bytes); }
+    // A writer stores what the record keeps, whatever the number is.
+    template <class T>
+    void field(const char* name, const T& value, StoredNumber) {
+        field(name, value);
+    }
+    void integerField(const char* name, float value, StoredNumber) { integerField(name, value); }
 
   private:
     ByteBuffer& buffer_;
@@ -192,6 +251,12 @@ class FieldDescriber {
     }
     void form(std::string_view name, std::span<const std::uint8_t> bytes) { sink_.form(named(name), bytes); }
     void integerField(std::string_view name, const float& value) { field(name, value); }
+    // What a number is says nothing to a describer: it tells the value the record keeps.
+    template <class T>
+    void field(std::string_view name, const T& value, StoredNumber) {
+        field(name, value);
+    }
+    void integerField(std::string_view name, const float& value, StoredNumber) { field(name, value); }
     template <class Stored, class T, class ToKept, class ToStored>
     void converted(std::string_view name, const T& value, ToKept, ToStored) {
         field(name, value);

@@ -57,13 +57,16 @@ void readMusic(ByteBuffer& buffer, std::int32_t version, const std::vector<Sound
     state.currentMusic = music;
 }
 
+// A pan's target: a point, or both coordinates PanToFollowed for a pan back to the followed.
+constexpr StoredNumber PanTarget{Quantity::Coordinate, PanToFollowed};
+
 // What a saved game keeps of the running game before its tables, in stored order, for every mode.
 // savesMade stands apart from the state: the writer stores the count the save will make, not the one held.
 template <class Sync, class State>
 void syncRunningGame(Sync& sync, State& state, auto& savesMade) {
-    sync.field("gameClockMs", state.gameClockMs);
-    sync.field("saveCount", savesMade);
-    sync.field("stepsWalked", state.stepsWalked);
+    sync.field("gameClockMs", state.gameClockMs, Quantity::Time);
+    sync.field("saveCount", savesMade, Quantity::Count);
+    sync.field("stepsWalked", state.stepsWalked, Quantity::Count);
     if (sync.stores(HudByteFrom)) {
         sync.field("hudWanted", state.hudWanted);
     } else {
@@ -73,24 +76,24 @@ void syncRunningGame(Sync& sync, State& state, auto& savesMade) {
     }
     sync.field("cameraPanActive", state.cameraPanActive);
     if (sync.stores(FreeCameraAfter + 1)) sync.field("freeCamera", state.freeCamera);
-    sync.field("cameraPanStartX", state.cameraPanStartX);
-    sync.field("cameraPanStartY", state.cameraPanStartY);
-    sync.field("cameraPanTargetX", state.cameraPanTargetX);
-    sync.field("cameraPanTargetY", state.cameraPanTargetY);
-    sync.field("cameraPanElapsed", state.cameraPanElapsed);
-    sync.field("cameraPanDuration", state.cameraPanDuration);
-    sync.field("cameraFollowKind", state.cameraFollowKind);
-    sync.field("cameraFollowMap", state.cameraFollowMap);
-    sync.field("cameraFollowIndex", state.cameraFollowIndex);
+    sync.field("cameraPanStartX", state.cameraPanStartX, Quantity::Coordinate);
+    sync.field("cameraPanStartY", state.cameraPanStartY, Quantity::Coordinate);
+    sync.field("cameraPanTargetX", state.cameraPanTargetX, PanTarget);
+    sync.field("cameraPanTargetY", state.cameraPanTargetY, PanTarget);
+    sync.field("cameraPanElapsed", state.cameraPanElapsed, Quantity::Time);
+    sync.field("cameraPanDuration", state.cameraPanDuration, Quantity::Time);
+    sync.field("cameraFollowKind", state.cameraFollowKind, AnyValue);
+    sync.field("cameraFollowMap", state.cameraFollowMap, AnyValue);
+    sync.field("cameraFollowIndex", state.cameraFollowIndex, AnyValue);
     sync.field("saveDisabled", state.saveDisabled);
-    sync.field("fadeColour", state.fadeColour);
+    sync.field("fadeColour", state.fadeColour, AnyValue);
     sync.field("fadeMode", state.fadeMode);
-    sync.field("fadeKind", state.fadeKind);
-    sync.field("fadeElapsed", state.fadeElapsed);
-    sync.field("fadeDuration", state.fadeDuration);
+    sync.field("fadeKind", state.fadeKind, AnyValue);
+    sync.field("fadeElapsed", state.fadeElapsed, Quantity::Time);
+    sync.field("fadeDuration", state.fadeDuration, Quantity::Time);
     if (sync.stores(CameraViewFrom)) {
-        sync.field("cameraAngle", state.cameraAngle);
-        sync.field("cameraDistance", state.cameraDistance);
+        sync.field("cameraAngle", state.cameraAngle, Heading);
+        sync.field("cameraDistance", state.cameraDistance, Quantity::Size);
     }
 }
 
@@ -225,7 +228,7 @@ void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData,
 void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameState& state) {
     buffer.appendInt32(SavedGameInformationVersion);
     FieldWriter sync(buffer, StoredForm{SavedGameInformationVersion, true});
-    const std::int32_t savesMade = state.saveCount + 1;
+    const std::int32_t savesMade = nextSaveCount(state);
     syncRunningGame(sync, state, savesMade);
     writeReference(buffer, state.currentMusic, state.currentMusicId, data.soundResources);
     writeEquipmentAreas(buffer, data.equipmentAreas);

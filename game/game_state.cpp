@@ -1,5 +1,7 @@
 #include "game/game_state.h"
 
+#include <limits>
+
 #include "base/error.h"
 #include "base/text.h"
 
@@ -32,6 +34,10 @@ void resetGameState(GameState& state, std::int32_t tickCount) {
     state.cycle40Ms = 0;
     state.scripts.reset();
     state.listHold = {};
+}
+
+std::int32_t nextSaveCount(const GameState& state) {
+    return state.saveCount == std::numeric_limits<std::int32_t>::max() ? state.saveCount : state.saveCount + 1;
 }
 
 namespace {

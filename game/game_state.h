@@ -120,6 +120,10 @@ struct GameState {
 // what needs replacing. No screen is open, the frame clocks start again and no script runs, waits or interpolates.
 void resetGameState(GameState& state, std::int32_t tickCount);
 
+// The save count a save of the game makes and keeps: one more, held at the 32-bit end, where a loaded game may
+// stand.
+std::int32_t nextSaveCount(const GameState& state);
+
 // Maps are never unloaded while a game runs, so a script that loads a map again and again would take the
 // machine's memory; a game holds at most this many, interface maps included. No game comes near it.
 inline constexpr std::int32_t MaxMaps = 1000;

@@ -78,19 +78,23 @@ void syncStats(FieldReader& sync, Character& c, std::span<const StatDefinition> 
     c.stats.assign(definitions.size(), StatValue{});
     if (!sync.stores(StatListVersion)) {
         for (std::size_t stat = 0; stat < 2; ++stat) {
-            const std::int32_t current = buffer.readInt32();
-            const std::int32_t maximum = buffer.readInt32();
-            if (stat < c.stats.size()) c.stats[stat] = StatValue{maximum, current};
+            const BufferScope scope(buffer, u"stat", static_cast<std::int64_t>(stat));
+            StatValue value;
+            sync.field("current", value.current, Quantity::Amount);
+            sync.field("maximum", value.maximum, Quantity::Amount);
+            if (stat < c.stats.size()) c.stats[stat] = value;
         }
         return;
     }
     const std::int32_t upper = buffer.readUpperBound(24);
     for (std::int32_t i = 0; i <= upper; ++i) {
+        const BufferScope scope(buffer, u"stat", i);
         const RecordId id = buffer.readIdentifier();
-        const std::int32_t current = buffer.readInt32();
-        const std::int32_t maximum = buffer.readInt32();
+        StatValue value;
+        sync.field("current", value.current, Quantity::Amount);
+        sync.field("maximum", value.maximum, Quantity::Amount);
         const std::int32_t stat = findById(definitions, id);
-        if (stat >= 0) c.stats[static_cast<std::size_t>(stat)] = StatValue{maximum, current};
+        if (stat >= 0) c.stats[static_cast<std::size_t>(stat)] = value;
     }
 }
 // Every statistic of the game, whatever the character's own list holds.
@@ -148,9 +152,11 @@ void syncInventory(FieldReader& sync, Character& c, const MapContext& context) {
                                    (sync.stores(DropChanceVersion) ? 1 : 0);
     const std::int32_t upper = sync.buffer().readUpperBound(entryBytes);
     if (upper >= 0) c.inventory.assign(static_cast<std::size_t>(upper) + 1, InventoryEntry{});
-    for (InventoryEntry& entry : c.inventory) {
+    for (std::size_t i = 0; i < c.inventory.size(); ++i) {
+        const BufferScope scope(sync.buffer(), u"inventory", static_cast<std::int64_t>(i));
+        InventoryEntry& entry = c.inventory[i];
         syncKeptReference(sync, entry.itemType, entry.itemId, context.data.itemTypes.size(), u"Item"sv, context);
-        if (sync.stores(InventoryCountVersion)) sync.field("count", entry.count);
+        if (sync.stores(InventoryCountVersion)) sync.field("count", entry.count, Quantity::Count);
         entry.dropChance = FullDropChance;
         if (sync.stores(DropChanceVersion)) sync.field("dropChance", entry.dropChance);
     }
@@ -271,28 +277,28 @@ void syncCommandQueue(Sync& sync, const Character& c) {
 template <class Sync, class C>
 void syncSaveState(Sync& sync, C& c) {
     if (!sync.stores(EquipmentVersion)) sync.unused(4);
-    sync.field("vehicleIndex", c.vehicleIndex);
-    sync.field("turretIndex", c.turretIndex);
+    sync.field("vehicleIndex", c.vehicleIndex, AnyValue);
+    sync.field("turretIndex", c.turretIndex, AnyValue);
     sync.field("canMove", c.canMove);
-    sync.field("hurtTimer", c.hurtTimer);
-    sync.field("state", c.state);
-    if (sync.stores(FlagsWordVersion)) sync.field("characterFlags", c.characterFlags);
-    sync.field("aiState", c.aiState);
-    if (sync.stores(BehaviourVersion)) sync.field("aiBehaviour", c.aiBehaviour);
-    sync.field("stepDirection", c.stepDirection);
-    sync.field("stepDistance", c.stepDistance);
+    sync.field("hurtTimer", c.hurtTimer, Quantity::Time);
+    sync.field("state", c.state, AnyValue);
+    if (sync.stores(FlagsWordVersion)) sync.field("characterFlags", c.characterFlags, AnyValue);
+    sync.field("aiState", c.aiState, AnyValue);
+    if (sync.stores(BehaviourVersion)) sync.field("aiBehaviour", c.aiBehaviour, AnyValue);
+    sync.field("stepDirection", c.stepDirection, AnyValue);
+    sync.field("stepDistance", c.stepDistance, Quantity::Size);
     syncCommandQueue(sync, c);
-    sync.field("movePathIndex", c.movePathIndex);
-    sync.field("startArea", c.startArea);
-    sync.field("attackTarget", c.attackTarget);
-    sync.field("zoneInside", c.zoneInside);
+    sync.field("movePathIndex", c.movePathIndex, AnyValue);
+    sync.field("startArea", c.startArea, AnyValue);
+    sync.field("attackTarget", c.attackTarget, AnyValue);
+    sync.field("zoneInside", c.zoneInside, AnyValue);
     if (sync.stores(FollowVersion)) {
-        sync.field("followTarget", c.followTarget);
-        sync.field("playerIndex", c.playerIndex);
+        sync.field("followTarget", c.followTarget, AnyValue);
+        sync.field("playerIndex", c.playerIndex, AnyValue);
     }
-    if (sync.stores(MemberVersion)) sync.field("member", c.member);
-    sync.field("spawnIndex", c.spawnIndex);
-    if (sync.stores(SavedMovesVersion)) sync.field("movedToMap", c.movedToMap);
+    if (sync.stores(MemberVersion)) sync.field("member", c.member, AnyValue);
+    sync.field("spawnIndex", c.spawnIndex, AnyValue);
+    if (sync.stores(SavedMovesVersion)) sync.field("movedToMap", c.movedToMap, AnyValue);
 }
 
 template <class Sync, class C>
@@ -300,32 +306,32 @@ void syncCharacter(Sync& sync, C& c, const MapContext& context) {
     const GameData& data = context.data;
     sync.field("name", c.name);
     sync.field("face", c.face);
-    sync.field("pieceColor", c.pieceColors);
-    sync.field("specular", c.specular);
-    sync.field("autoMoveStyle", c.autoMoveStyle);
+    sync.field("pieceColor", c.pieceColors, AnyValue);
+    sync.field("specular", c.specular, AnyValue);
+    sync.field("autoMoveStyle", c.autoMoveStyle, AnyValue);
     syncScripts(sync, c.scripts, CharacterScripts);
-    sync.field("direction", c.direction);
+    sync.field("direction", c.direction, AnyValue);
     sync.field("flipX", c.flipX);
     sync.field("flipY", c.flipY);
     syncStats(sync, c, data.statDefinitions);
-    sync.field("x", c.x);
-    sync.field("y", c.y);
-    if (sync.stores(HeightVersion)) sync.field("z", c.z);
+    sync.field("x", c.x, Quantity::Coordinate);
+    sync.field("y", c.y, Quantity::Coordinate);
+    if (sync.stores(HeightVersion)) sync.field("z", c.z, Quantity::Coordinate);
     if (sync.saved()) {
-        sync.field("homeCellX", c.homeCellX);
-        sync.field("homeCellY", c.homeCellY);
-        sync.field("homeDirection", c.homeDirection);
+        sync.field("homeCellX", c.homeCellX, Quantity::Cell);
+        sync.field("homeCellY", c.homeCellY, Quantity::Cell);
+        sync.field("homeDirection", c.homeDirection, AnyValue);
     }
     syncShadow(sync, c);
-    sync.field("speed", c.speed);
+    sync.field("speed", c.speed, Quantity::Speed);
     for (int kind = 0; kind <= ShirtPiece; ++kind) syncPiece(sync, c, kind, context);
     if (!sync.stores(SharedArmsVersion)) {
         syncPiece(sync, c, ArmsPiece, context);
         syncPiece(sync, c, SleevesPiece, context);
     }
     syncPiece(sync, c, AccessoryPiece, context);
-    sync.field("aiEnabled", c.aiEnabled);
-    sync.field("fireIntervalFactor", c.fireIntervalFactor);
+    sync.field("aiEnabled", c.aiEnabled, AnyValue);
+    sync.field("fireIntervalFactor", c.fireIntervalFactor, Quantity::Amount);
     syncInventory(sync, c, context);
     if (!sync.stores(LegacyAmountsUntil + 1)) syncLegacyAmounts(sync, c, data);
     if (sync.stores(EquipmentVersion)) syncEquipment(sync, c, data);
@@ -333,10 +339,10 @@ void syncCharacter(Sync& sync, C& c, const MapContext& context) {
     if (sync.stores(NonExistentVersion)) sync.field("nonExistent", c.nonExistent);
     sync.field("noDraw", c.noDraw);
     sync.field("noRect", c.noRect);
-    sync.field("team", c.team);
+    sync.field("team", c.team, AnyValue);
     if (sync.stores(DeathValuesVersion)) {
-        sync.field("experienceValue", c.experienceValue);
-        sync.field("moneyValue", c.moneyValue);
+        sync.field("experienceValue", c.experienceValue, Quantity::Amount);
+        sync.field("moneyValue", c.moneyValue, Quantity::Money);
     }
     if (sync.saved()) syncSaveState(sync, c);
 }

@@ -115,14 +115,14 @@ RecordId identifierFromHex(std::string_view hex);
 template <class Sync, class Tint>
 void syncTint(Sync& sync, Tint& tint) {
     sync.field("face", tint.face);
-    sync.field("color", tint.color);
-    sync.field("specular", tint.specular);
+    sync.field("color", tint.color, AnyValue);
+    sync.field("specular", tint.specular, AnyValue);
 }
 template <class Sync, class Shadow>
 void syncShadow(Sync& sync, Shadow& shadow) {
     sync.field("shadow", shadow.shadow);
-    sync.field("shadowColor", shadow.shadowColor);
-    sync.field("shadowSecondColour", shadow.shadowSecondColour);
+    sync.field("shadowColor", shadow.shadowColor, AnyValue);
+    sync.field("shadowSecondColour", shadow.shadowSecondColour, AnyValue);
 }
 
 // One stored script of an owner: the event whose slot it fills, and the first version that stores it. An

@@ -56,16 +56,16 @@ void syncDynamicObject(Sync& sync, Object& o, const MapContext& context) {
     sync.field("flipX", o.flipX);
     sync.field("flipY", o.flipY);
     if (!sync.stores(ObjectHeightVersion)) sync.unused(1);
-    sync.field("x", o.x);
-    sync.field("y", o.y);
-    if (sync.stores(ObjectHeightVersion)) sync.field("z", o.z);
-    sync.field("scaleX", o.scaleX);
-    sync.field("scaleY", o.scaleY);
-    if (sync.stores(ObjectHeightVersion)) sync.field("scaleZ", o.scaleZ);
-    sync.field("rotation", o.rotation);
+    sync.field("x", o.x, Quantity::Coordinate);
+    sync.field("y", o.y, Quantity::Coordinate);
+    if (sync.stores(ObjectHeightVersion)) sync.field("z", o.z, Quantity::Coordinate);
+    sync.field("scaleX", o.scaleX, Quantity::Size);
+    sync.field("scaleY", o.scaleY, Quantity::Size);
+    if (sync.stores(ObjectHeightVersion)) sync.field("scaleZ", o.scaleZ, Quantity::Size);
+    sync.field("rotation", o.rotation, Heading);
     syncShadow(sync, o);
     if (!sync.stores(ObjectHeightVersion)) {
-        sync.integerField("z", o.z);
+        sync.integerField("z", o.z, Quantity::Coordinate);
         sync.unused(4);
     }
     if (!sync.stores(ObjectFillerUntil)) sync.unused(4);
@@ -73,7 +73,7 @@ void syncDynamicObject(Sync& sync, Object& o, const MapContext& context) {
     sync.field("noDraw", o.noDraw);
     sync.field("noRect", o.noRect);
     if (sync.stores(PlacementVersion)) sync.field("placement", o.placement);
-    if (sync.stores(AnchorVersion)) sync.field("anchor", o.anchor);
+    if (sync.stores(AnchorVersion)) sync.field("anchor", o.anchor, AnyValue);
 }
 
 template <class Sync, class D>
@@ -82,16 +82,16 @@ void syncDoor(Sync& sync, D& d, const MapContext& context) {
     syncTint(sync, d);
     sync.field("flipX", d.flipX);
     sync.field("flipY", d.flipY);
-    sync.field("openAmount", d.openAmount);
-    if (sync.saved()) sync.field("openFuture", d.openFuture);
+    sync.field("openAmount", d.openAmount, Quantity::Amount);
+    if (sync.saved()) sync.field("openFuture", d.openFuture, Quantity::Amount);
     sync.field("openStyle", d.openStyle);
     if (sync.stores(FloatDoorVersion)) {
-        sync.field("x", d.x);
-        sync.field("y", d.y);
-        sync.field("z", d.z);
+        sync.field("x", d.x, Quantity::Coordinate);
+        sync.field("y", d.y, Quantity::Coordinate);
+        sync.field("z", d.z, Quantity::Coordinate);
     } else {
-        sync.integerField("x", d.x);
-        sync.integerField("y", d.y);
+        sync.integerField("x", d.x, Quantity::Coordinate);
+        sync.integerField("y", d.y, Quantity::Coordinate);
     }
     syncShadow(sync, d);
     syncReference(sync, "doorType", DoorTypeIdentifierVersion, d.doorType, d.doorTypeId, context.data.doorTypes,
@@ -111,7 +111,7 @@ void syncDoor(Sync& sync, D& d, const MapContext& context) {
 template <class Sync, class Z>
 void syncZone(Sync& sync, Z& z) {
     sync.field("name", z.name);
-    sync.field("rect", z.rect);
+    sync.field("rect", z.rect, Quantity::Coordinate);
     if (sync.stores(ZoneBlockVersion)) sync.field("block", z.block);
     syncScripts(sync, z.scripts, ZoneScripts);
     // Saved games carry the byte whatever their version.
@@ -120,7 +120,7 @@ void syncZone(Sync& sync, Z& z) {
 
 template <class Sync, class B>
 void syncBlockingRect(Sync& sync, B& b) {
-    sync.field("rect", b.rect);
+    sync.field("rect", b.rect, Quantity::Coordinate);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ namespace {
 constexpr std::int32_t TurretRangeVersion = 100342;  // up to this version the range is always 500
 constexpr std::int32_t OldTurretRange = 500;
 constexpr std::int32_t TurretCanMoveVersion = 100407;
-constexpr float NoLimitFrom = -1.0f;  // the turning-range pair that means no limits
-constexpr float NoLimitTo = -2.0f;
 
 constexpr std::int32_t CellCornerSpawnUntil = 100401;  // older spawns stand at a cell centre
 constexpr float SpawnCornerOffset = 16.0f;
@@ -37,60 +35,60 @@ void syncTurret(Sync& sync, T& t, const MapContext& context) {
     sync.field("name", t.name);
     syncTint(sync, t);
     syncScripts(sync, t.scripts, TurretScripts);
-    sync.field("direction", t.direction);
+    sync.field("direction", t.direction, Heading);
     sync.field("turFlagA", t.turFlagA);
     sync.field("turFlagB", t.turFlagB);
-    sync.field("turValueB", t.turValueB);
-    sync.field("turValueC", t.turValueC);
-    sync.field("x", t.x);
-    sync.field("y", t.y);
-    sync.field("z", t.z);
+    sync.field("turValueB", t.turValueB, AnyValue);
+    sync.field("turValueC", t.turValueC, AnyValue);
+    sync.field("x", t.x, Quantity::Coordinate);
+    sync.field("y", t.y, Quantity::Coordinate);
+    sync.field("z", t.z, Quantity::Coordinate);
     syncShadow(sync, t);
     syncReference(sync, "turretType", IdentifierReferencesVersion, t.turretType, t.turretTypeId,
                   context.data.turretTypes, u"Turret type"sv, context);
-    sync.field("rotationSpeed", t.rotationSpeed);
+    sync.field("rotationSpeed", t.rotationSpeed, Quantity::Speed);
     syncReference(sync, "weapon", IdentifierReferencesVersion, t.weapon, t.weaponId, context.data.itemTypes,
                   u"Weapon"sv, context);
-    sync.field("angleMin", t.angleMin);
-    sync.field("angleMax", t.angleMax);
-    sync.field("trackTolerance", t.trackTolerance);
+    sync.field("angleMin", t.angleMin, Quantity::Angle);
+    sync.field("angleMax", t.angleMax, Quantity::Angle);
+    sync.field("trackTolerance", t.trackTolerance, Quantity::Angle);
     sync.field("sweepState", t.sweepState);
     sync.field("noDraw", t.noDraw);
     sync.field("noRect", t.noRect);
     sync.field("automatic", t.automatic);
     sync.field("playerUsable", t.playerUsable);
-    sync.field("team", t.team);
+    sync.field("team", t.team, AnyValue);
     // The version that brought the range stored it without meaning.
     if (sync.stores(TurretRangeVersion + 1)) {
-        sync.field("range", t.range);
+        sync.field("range", t.range, Quantity::Size);
     } else if (sync.stores(TurretRangeVersion)) {
         sync.unused(4);
     }
     if (!sync.saved()) return;
-    sync.field("mannedBy", t.mannedBy);
-    sync.field("turretTarget", t.turretTarget);
+    sync.field("mannedBy", t.mannedBy, AnyValue);
+    sync.field("turretTarget", t.turretTarget, AnyValue);
     if (sync.stores(TurretCanMoveVersion)) sync.field("canMove", t.canMove);
 }
 
 template <class Sync, class S>
 void syncSpawn(Sync& sync, S& s) {
     sync.field("name", s.name);
-    sync.field("x", s.x);
-    sync.field("y", s.y);
-    sync.field("z", s.z);
+    sync.field("x", s.x, Quantity::Coordinate);
+    sync.field("y", s.y, Quantity::Coordinate);
+    sync.field("z", s.z, Quantity::Coordinate);
     syncScripts(sync, s.scripts, SpawnScripts);
     sync.field("paused", s.paused);
-    sync.field("delay", s.delay);
-    sync.field("interval", s.interval);
-    sync.field("count", s.count);
-    sync.field("simultaneous", s.simultaneous);
-    sync.field("activationRadius", s.activationRadius);
+    sync.field("delay", s.delay, Quantity::Time);
+    sync.field("interval", s.interval, Quantity::Time);
+    sync.field("count", s.count, Quantity::Count);
+    sync.field("simultaneous", s.simultaneous, Quantity::Count);
+    sync.field("activationRadius", s.activationRadius, Quantity::Size);
     if (!sync.saved()) return;
-    sync.field("linkedCharacter", s.linkedCharacter);
-    sync.field("time", s.time);
+    sync.field("linkedCharacter", s.linkedCharacter, AnyValue);
+    sync.field("time", s.time, Quantity::Time);
     if (sync.stores(SpawnCountsVersion)) {
-        sync.field("born", s.born);
-        sync.field("died", s.died);
+        sync.field("born", s.born, Quantity::Count);
+        sync.field("died", s.died, Quantity::Count);
     }
 }
 
@@ -108,16 +106,16 @@ template <class Sync, class F>
 void syncField(Sync& sync, F& f, const MapContext& context) {
     sync.field("name", f.name);
     sync.field("face", f.face);
-    sync.field("color1", f.color1);
-    sync.field("color2", f.color2);
-    sync.field("x", f.x);
-    sync.field("y", f.y);
-    sync.field("z", f.z);
-    sync.field("width", f.width);
-    sync.field("height", f.height);
-    sync.field("fieldValue", f.fieldValue);
+    sync.field("color1", f.color1, AnyValue);
+    sync.field("color2", f.color2, AnyValue);
+    sync.field("x", f.x, Quantity::Coordinate);
+    sync.field("y", f.y, Quantity::Coordinate);
+    sync.field("z", f.z, Quantity::Coordinate);
+    sync.field("width", f.width, Quantity::Size);
+    sync.field("height", f.height, Quantity::Size);
+    sync.field("fieldValue", f.fieldValue, AnyValue);
     sync.field("shadow", f.shadow);
-    sync.field("shadowColor", f.shadowColor);
+    sync.field("shadowColor", f.shadowColor, AnyValue);
     sync.field("noDraw", f.noDraw);
     syncScripts(sync, f.scripts, FieldScripts);
     sync.field("value", f.value);
@@ -132,15 +130,15 @@ void syncField(Sync& sync, F& f, const MapContext& context) {
     }
     if (sync.stores(GaugeStyleVersion)) sync.field("gaugeStyle", f.gaugeStyle);
     if (sync.stores(GaugeArcVersion)) {
-        sync.field("gaugeStart", f.gaugeStart);
-        sync.field("gaugeEnd", f.gaugeEnd);
+        sync.field("gaugeStart", f.gaugeStart, Quantity::Angle);
+        sync.field("gaugeEnd", f.gaugeEnd, Quantity::Angle);
     }
     sync.field("alignX", f.alignX);
     if (sync.stores(FieldAlignVersion)) {
         sync.field("alignY", f.alignY);
         sync.field("direction", f.direction);
     }
-    if (sync.stores(FieldAnchorVersion)) sync.field("anchor", f.anchor);
+    if (sync.stores(FieldAnchorVersion)) sync.field("anchor", f.anchor, AnyValue);
 }
 
 }  // namespace
@@ -158,7 +156,7 @@ void readTurret(ByteBuffer& buffer, StoredForm form, Turret& t, const MapContext
     if (t.turretType >= 0) {
         t.rect = movedRect(buffer, context.data.turretTypes[static_cast<std::size_t>(t.turretType)].rect, t.x, t.y);
     }
-    if (t.angleMin > t.angleMax && !(t.angleMin == NoLimitFrom && t.angleMax == NoLimitTo)) t.angleMax += FullTurn;
+    if (t.angleMin > t.angleMax && !turnsWithoutLimits(t)) t.angleMax += FullTurn;
 }
 
 void writeTurret(ByteBuffer& buffer, const Turret& t, StoredForm form, const MapContext& context) {

@@ -68,17 +68,17 @@ void syncVehicle(Sync& sync, V& v, std::uint8_t& usesFuel, const MapContext& con
     sync.field("name", v.name);
     syncTint(sync, v);
     syncScripts(sync, v.scripts, VehicleScripts);
-    sync.field("angle", v.angle);
+    sync.field("angle", v.angle, Heading);
     sync.field("flipX", v.flipX);
     sync.field("flipY", v.flipY);
-    sync.field("hp", v.hp);
-    sync.field("maxHp", v.maxHp);
+    sync.field("hp", v.hp, Quantity::Amount);
+    sync.field("maxHp", v.maxHp, Quantity::Amount);
     if (!sync.stores(FuelFlagUntil)) sync.field("usesFuel", usesFuel);
-    sync.field("gas", v.gas);
-    sync.field("maxGas", v.maxGas);
-    sync.field("x", v.x);
-    sync.field("y", v.y);
-    sync.field("z", v.z);
+    sync.field("gas", v.gas, Quantity::Amount);
+    sync.field("maxGas", v.maxGas, Quantity::Amount);
+    sync.field("x", v.x, Quantity::Coordinate);
+    sync.field("y", v.y, Quantity::Coordinate);
+    sync.field("z", v.z, Quantity::Coordinate);
     syncShadow(sync, v);
     syncReference(sync, "vehicleType", IdentifierReferencesVersion, v.vehicleType, v.vehicleTypeId,
                   context.data.vehicleTypes, u"Vehicle type"sv, context);
@@ -90,18 +90,18 @@ void syncVehicle(Sync& sync, V& v, std::uint8_t& usesFuel, const MapContext& con
                       context);
     }
     if (!sync.saved()) return;
-    sync.field("driver", v.driver);
-    sync.field("vehicleZone", v.vehicleZone);
+    sync.field("driver", v.driver, AnyValue);
+    sync.field("vehicleZone", v.vehicleZone, AnyValue);
     sync.field("canMove", v.canMove);
-    sync.field("steer", v.steer);
-    sync.field("throttle", v.throttle);
-    sync.field("climb", v.climb);
+    sync.field("steer", v.steer, AnyValue);
+    sync.field("throttle", v.throttle, AnyValue);
+    sync.field("climb", v.climb, AnyValue);
     sync.field("extensionActive", v.extensionActive);
-    sync.field("wrecked", v.wrecked);
-    if (sync.stores(VehicleMovedVersion)) sync.field("movedByScript", v.movedByScript);
+    sync.field("wrecked", v.wrecked, AnyValue);
+    if (sync.stores(VehicleMovedVersion)) sync.field("movedByScript", v.movedByScript, AnyValue);
     if (sync.stores(SavedMovesVersion)) {
-        sync.field("movedToMap", v.movedToMap);
-        sync.field("movedToIndex", v.movedToIndex);
+        sync.field("movedToMap", v.movedToMap, AnyValue);
+        sync.field("movedToIndex", v.movedToIndex, AnyValue);
     }
 }
 
@@ -109,8 +109,8 @@ template <class Sync, class S>
 void syncScenery(Sync& sync, S& s, const MapContext& context) {
     syncReference(sync, "sceneryType", IdentifierReferencesVersion, s.sceneryType, s.sceneryTypeId,
                   context.data.sceneryTypes, u"Scenery type"sv, context);
-    sync.field("x", s.x);
-    sync.field("y", s.y);
+    sync.field("x", s.x, Quantity::Coordinate);
+    sync.field("y", s.y, Quantity::Coordinate);
 }
 
 // The item's count, which two versions stored as currency.
@@ -127,8 +127,8 @@ void syncCurrencyCount(FieldDescriber& sync, const std::int32_t& count) {
 
 template <class Sync, class M>
 void syncMapItem(Sync& sync, M& m, const MapContext& context) {
-    sync.field("x", m.x);
-    sync.field("y", m.y);
+    sync.field("x", m.x, Quantity::Coordinate);
+    sync.field("y", m.y, Quantity::Coordinate);
     if (sync.stores(ItemLookVersion)) {
         syncTint(sync, m);
         sync.field("flipY", m.flipY);
@@ -143,8 +143,8 @@ void syncMapItem(Sync& sync, M& m, const MapContext& context) {
         if (!sync.stores(ItemUnpaddedVersion)) sync.unused(ItemFillerBytes);
     }
     if (sync.stores(ItemShadowVersion)) {
-        sync.field("shadowColor", m.shadowColor);
-        sync.field("shadowSecondColour", m.shadowSecondColour);
+        sync.field("shadowColor", m.shadowColor, AnyValue);
+        sync.field("shadowSecondColour", m.shadowSecondColour, AnyValue);
     }
     if (sync.stores(ItemLookIdVersion)) {
         syncReference(sync, "look", ItemLookIdVersion, m.look, m.lookId, context.data.dynamicObjectTypes, u"Look"sv,
@@ -156,24 +156,24 @@ void syncMapItem(Sync& sync, M& m, const MapContext& context) {
     if (sync.stores(ItemCurrencyCountFrom) && !sync.stores(ItemCurrencyCountUntil + 1)) {
         syncCurrencyCount(sync, item.count);
     } else {
-        sync.field("itemCount", item.count);
-        sync.field("ammunitionCount", m.items[1].count);
+        sync.field("itemCount", item.count, Quantity::Count);
+        sync.field("ammunitionCount", m.items[1].count, Quantity::Count);
     }
     if (sync.stores(ItemRespawnMsVersion)) {
-        sync.field("respawnMs", m.respawnMs);
+        sync.field("respawnMs", m.respawnMs, Quantity::Time);
     } else {
         sync.template converted<std::uint8_t>(
             "respawnMs", m.respawnMs, [](std::uint8_t units) { return units * ItemRespawnUnitMs; },
             [](std::int32_t ms) { return ms / ItemRespawnUnitMs; });
     }
     if (sync.stores(ItemRewardsVersion)) {
-        sync.field("money", m.money);
-        sync.field("experience", m.experience);
+        sync.field("money", m.money, Quantity::Money);
+        sync.field("experience", m.experience, Quantity::Amount);
     }
     if (!sync.saved()) return;
-    sync.field("respawnCounter", m.respawnCounter);
+    sync.field("respawnCounter", m.respawnCounter, Quantity::Time);
     if (sync.stores(ItemLookIdVersion)) {
-        sync.field("lookClock", m.lookClock);
+        sync.field("lookClock", m.lookClock, Quantity::Time);
     } else {
         // Older saves keep only whether the look's animation runs.
         const auto running = [](auto clock) { return static_cast<std::int32_t>(clock != 0 ? 1 : 0); };
@@ -189,42 +189,42 @@ void syncLight(Sync& sync, L& l) {
         sync.field("on", l.on);
     }
     if (sync.stores(FloatLightVersion)) {
-        sync.field("x", l.x);
-        sync.field("y", l.y);
-        sync.field("z", l.z);
+        sync.field("x", l.x, Quantity::Coordinate);
+        sync.field("y", l.y, Quantity::Coordinate);
+        sync.field("z", l.z, Quantity::Coordinate);
     } else {
-        sync.integerField("x", l.x);
-        sync.integerField("y", l.y);
+        sync.integerField("x", l.x, Quantity::Coordinate);
+        sync.integerField("y", l.y, Quantity::Coordinate);
     }
-    sync.field("radius", l.radius);
-    sync.field("angleStart", l.angleStart);
-    sync.field("angleEnd", l.angleEnd);
-    sync.field("falloff", l.falloff);
+    sync.field("radius", l.radius, Quantity::Size);
+    sync.field("angleStart", l.angleStart, Quantity::Angle);
+    sync.field("angleEnd", l.angleEnd, Quantity::Angle);
+    sync.field("falloff", l.falloff, Quantity::Amount);
     sync.field("red", l.red);
     sync.field("green", l.green);
     sync.field("blue", l.blue);
     sync.field("subtractive", l.subtractive);
     if (sync.stores(FlickerVersion)) {
         sync.field("flickerPattern", l.flickerPattern);
-        sync.field("flickerPeriodMs", l.flickerPeriodMs);
+        sync.field("flickerPeriodMs", l.flickerPeriodMs, Quantity::Time);
     }
     if (sync.stores(SavedMovesVersion)) {
-        sync.field("movedToMap", l.movedToMap);
-        sync.field("movedToIndex", l.movedToIndex);
+        sync.field("movedToMap", l.movedToMap, AnyValue);
+        sync.field("movedToIndex", l.movedToIndex, AnyValue);
     }
 }
 
 template <class Sync, class W>
 void syncWallBlock(Sync& sync, W& w) {
-    sync.field("x", w.x);
-    sync.field("y", w.y);
+    sync.field("x", w.x, Quantity::Coordinate);
+    sync.field("y", w.y, Quantity::Coordinate);
     sync.field("sideColumn", w.sideColumn);
     sync.field("sideRow", w.sideRow);
     sync.field("topColumn", w.topColumn);
     sync.field("topRow", w.topRow);
     sync.field("doorBelow", w.doorBelow);
-    sync.field("height", w.height);
-    sync.field("drawnHeight", w.drawnHeight);
+    sync.field("height", w.height, Quantity::Count);
+    sync.field("drawnHeight", w.drawnHeight, Quantity::Count);
 }
 
 }  // namespace

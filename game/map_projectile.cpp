@@ -30,20 +30,20 @@ void syncIndex(Sync& sync, const char* name, const std::int32_t& index, std::siz
 
 template <class Sync, class P>
 void syncProjectile(Sync& sync, P& p, const GameData& data) {
-    sync.field("x", p.x);
-    sync.field("y", p.y);
-    sync.field("z", p.z);
-    sync.field("angle", p.angle);
-    sync.field("verticalSpeed", p.verticalSpeed);
+    sync.field("x", p.x, Quantity::Coordinate);
+    sync.field("y", p.y, Quantity::Coordinate);
+    sync.field("z", p.z, Quantity::Coordinate);
+    sync.field("angle", p.angle, Heading);
+    sync.field("verticalSpeed", p.verticalSpeed, Quantity::Speed);
     if (sync.stores(ShooterVersion)) {
-        sync.field("shooter", p.shooter);
+        sync.field("shooter", p.shooter, AnyValue);
     } else {
         sync.unused(4);
     }
     syncIndex(sync, "weapon", p.weapon, data.itemTypes.size(), u"Weapon"sv);
-    sync.field("range", p.range);
-    sync.field("speed", p.speed);
-    if (sync.stores(LastZoneVersion)) sync.field("lastZone", p.lastZone);
+    sync.field("range", p.range, Quantity::Size);
+    sync.field("speed", p.speed, Quantity::Speed);
+    if (sync.stores(LastZoneVersion)) sync.field("lastZone", p.lastZone, AnyValue);
     if (!sync.stores(FullProjectileVersion)) return;
     syncIndex(sync, "look", p.look, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
     syncIndex(sync, "explosionLook", p.explosionLook, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
@@ -52,15 +52,15 @@ void syncProjectile(Sync& sync, P& p, const GameData& data) {
     // Three bytes no reader looks at: two zeros and the weapon's lowest byte.
     const std::array<std::uint8_t, 3> filler{0, 0, static_cast<std::uint8_t>(p.weapon & 0xFF)};
     sync.unused(filler);
-    sync.field("damage", p.damage);
-    sync.field("hitInterval", p.hitInterval);
+    sync.field("damage", p.damage, Quantity::Amount);
+    sync.field("hitInterval", p.hitInterval, Quantity::Time);
     sync.field("passMode", p.passMode);
     sync.field("holdLastFrame", p.holdLastFrame);
-    sync.field("ageMs", p.ageMs);
-    sync.field("turret", p.turret);
-    sync.field("scaleX", p.scaleX);
-    sync.field("scaleY", p.scaleY);
-    sync.field("scaleZ", p.scaleZ);
+    sync.field("ageMs", p.ageMs, Quantity::Time);
+    sync.field("turret", p.turret, AnyValue);
+    sync.field("scaleX", p.scaleX, Quantity::Size);
+    sync.field("scaleY", p.scaleY, Quantity::Size);
+    sync.field("scaleZ", p.scaleZ, Quantity::Size);
     sync.field("hitState", p.hitState);
 }
 

@@ -271,6 +271,14 @@ struct Turret : ObjectTint, ObjectShadow {
     std::int32_t cooldown = 0;  // ms until it may fire again
 };
 
+// The limits (angleMin, angleMax) of a turret that turns round and round: map files and saved games store this
+// pair for it, which no turning range could be.
+inline constexpr float UnlimitedTurnFrom = -1.0f;
+inline constexpr float UnlimitedTurnTo = -2.0f;
+inline bool turnsWithoutLimits(const Turret& t) {
+    return t.angleMin == UnlimitedTurnFrom && t.angleMax == UnlimitedTurnTo;
+}
+
 struct Spawn {
     std::u16string name;
     float x = 0.0f;

@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "base/variant.h"
-#include "world/quantities.h"
+#include "data/quantities.h"
 
 namespace yeb {
 

@@ -339,7 +339,7 @@ std::optional<std::u16string> saveGame(const SavedGames& games, const std::files
         raise(check.number, u"Cannot save " + fromPath(path) + u" (read back): " + check.description);
     }
     std::optional<std::u16string> notice = replaceSaveFile(path, file, games.fileCalls);
-    ++games.state.saveCount;
+    games.state.saveCount = nextSaveCount(games.state);
     return notice;
 }
 

@@ -6,6 +6,7 @@
 #include "world/equipment.h"
 #include "world/inventories.h"
 #include "world/projectiles.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 
@@ -66,9 +67,10 @@ bool spend(const WorldContext& world, std::int32_t map, std::int32_t character, 
     return true;
 }
 
-// The next wait: the interval scaled, lengthened by what the countdown went past zero.
+// The next wait: the interval scaled, lengthened by what the countdown went past zero; held at the 32-bit ends,
+// for a character's interval factor, which its map or saved game gives, may stretch it past what they hold.
 std::int32_t nextCooldown(const ItemType& w, float intervalFactor, std::int32_t cooldown) {
-    return roundPixel(static_cast<float>(w.interval) * intervalFactor - static_cast<float>(cooldown));
+    return roundHeld(static_cast<float>(w.interval) * intervalFactor - static_cast<float>(cooldown));
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ std::int32_t addHeld(std::int32_t value, std::int32_t by) {
     return held(static_cast<double>(value) + static_cast<double>(by));
 }
 
+std::int32_t roundHeld(double v) {
+    return held(std::nearbyint(v));
+}
+
 float checkedPosition(float v) {
     if (!(std::fabs(v) <= FarthestPosition)) raise(err::Overflow);
     return v;

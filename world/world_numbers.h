@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "data/quantities.h"
 
 namespace yeb {
 
@@ -14,12 +15,11 @@ std::int32_t roundWhole(double v);  // nearest, halves to even
 
 // value + by held within the 32-bit range: a clock that keeps running stops at the end instead of wrapping.
 std::int32_t addHeld(std::int32_t value, std::int32_t by);
+// v rounded to the nearest whole number (halves to even) and held within the 32-bit range: a wait longer than
+// 32 bits hold lasts as long as they can hold.
+std::int32_t roundHeld(double v);
 
-// The farthest from the origin, along any axis, that a script may place anything, in pixels (2^30). The world
-// adds boxes, reaches, steps and the screen's half to positions and makes whole pixels of the sums; below
-// this bound every such sum stays far inside 32 bits, so no frame meets an overflow that play cannot get
-// past. A position beyond it (NaN too) is refused with the overflow fault before anything is stored.
-inline constexpr float FarthestPosition = 1073741824.0f;
+// The position itself when it lies within FarthestPosition (data/quantities.h), else error 6.
 float checkedPosition(float v);
 std::int32_t checkedPosition(std::int32_t v);
 // A point the world's motion may take a thing to: every axis within FarthestPosition (NaN is not). What its

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -41,6 +42,7 @@
 #include "support/data_file_writer.h"
 #include "support/game_information_writer.h"
 #include "support/loading_screen_stand_ins.h"
+#include "support/map_file_writer.h"
 #include "support/map_writer.h"
 #include "support/mute_speech.h"
 #include "support/program_run.h"
@@ -870,10 +872,12 @@ TEST_F(HeadlessRun, ALostDeviceRunEndsAtItsFrames) {
 }
 
 // The container again, its new game running the given script and its damage rule the given one, its player's
-// party the members given.
+// party the members given, with the entries given beside the minimal game's.
 void writeScriptedGame(const std::filesystem::path& container, const std::u16string& newGame,
-                       const std::u16string& damageRule = u"", const std::vector<MemberSpec>& party = {}) {
+                       const std::u16string& damageRule = u"", const std::vector<MemberSpec>& party = {},
+                       const std::vector<ContainerEntrySpec>& entries = {}) {
     ContainerSpec game = minimalGame();
+    game.entries.insert(game.entries.end(), entries.begin(), entries.end());
     StatsSpec stats = statsNamed(3);
     stats.damageScript.source = damageRule;
     compileScript(stats.damageScript);
@@ -963,6 +967,32 @@ TEST_F(HeadlessRun, WhatScriptsChangeOfMembersItemsAndSystemScriptsReachesTheDig
             EXPECT_NE(digests[a], digests[b]) << runs[a].name << " and " << runs[b].name;
         }
     }
+}
+
+// A map file holding a number no frame can work with is refused as it is read, with a reason that names the file
+// and the field: here a turret that turns by itself at NaN radians a millisecond, which ended play with a
+// "Critical Error" box on the frames after the party arrived beside it. The script that entered the map is told,
+// and play goes on.
+TEST_F(HeadlessRun, AMapFileHoldingANumberBeyondItsKindIsRefusedAsItIsRead) {
+    MapFileSpec arena;
+    arena.header.width = arena.header.height = 9;
+    TurretSpec turret;
+    turret.rotationSpeed = std::numeric_limits<float>::quiet_NaN();
+    turret.angleMin = UnlimitedTurnFrom;
+    turret.angleMax = UnlimitedTurnTo;
+    turret.range = 200;
+    turret.flags = {0, 0, 0, 1, 0};  // turning up, by itself
+    arena.turrets = {turret};
+    writeScriptedGame(container, u"Char(\"P0\").Position(\"arena\", 96, 96, 0, \"south\")", u"", {partyMember()},
+                      {{"arena.ymp", writeMapFile(arena)}});
+    RecordingMessageBoxes boxes;
+    const PlayedInProcess run = playInProcess(container, program, 20, boxes);
+    EXPECT_EQ(run.end, PlayEnd::Played);
+    for (const MessageBoxRequest& box : boxes.shown) ADD_FAILURE() << toUtf8(box.caption) << ": " << toUtf8(box.text);
+    const std::string log = readText(program / "ERROR.LOG");
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(arena\.ymp: rotationSpeed is out of range at offset \d+ in )"
+                                                  R"(turrets\[0\]\.)")))
+        << log;
 }
 
 // A member that fails with an exception of no kind the game knows, called from a script.

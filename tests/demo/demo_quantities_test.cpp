@@ -14,9 +14,9 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/quantities.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
-#include "world/quantities.h"
 
 namespace yeb::test {
 namespace {

@@ -307,7 +307,7 @@ TEST(MapCharacter, AHugePositionIsAnOverflowNotUndefined) {
     f.maps[0].characters.resize(1);
     ByteBuffer buffer(out.data(), u"far.ymp");
     expectError([&] { readCharacter(buffer, {100445}, f.maps[0].characters[0], f.context); }, err::Overflow,
-                u"far.ymp: Overflow at offset");
+                u"far.ymp: x is out of range at offset");
 }
 
 }  // namespace

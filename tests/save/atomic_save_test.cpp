@@ -206,7 +206,7 @@ TEST_F(AtomicSave, ASaveHoldingANumberBeyondItsKindIsRefused) {
         {[](GameState& s) { s.maps[0].turrets[0].direction = NaN; }, "maps[0].turrets[0].direction"},
         {[](GameState& s) { s.maps[0].projectiles[0].speed = 1e30f; }, "maps[0].projectiles[0].speed"},
         {[](GameState& s) { s.players[0].party[0].experience = -2147483647 - 1; }, "players[0].party[0].experience"},
-        {[](GameState& s) { s.cameraAngle = NaN; }, "camera[0].angle"},
+        {[](GameState& s) { s.cameraAngle = NaN; }, "globalBlock.cameraAngle"},
     };
     Game game;
     startGame(game);

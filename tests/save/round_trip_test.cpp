@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include "base/text.h"
 #include "game/game_state_digest.h"
@@ -38,6 +40,25 @@ TEST_F(SavedGameRoundTrip, AGameSavedAndLoadedIntoFreshObjectsSavesAgainToTheSam
     loaded.state.saveCount = running.state.saveCount;
     EXPECT_EQ(describeGameState(loaded.data, loaded.state, View{}),
               describeGameState(running.data, running.state, View{}));
+}
+
+// A saved game may hold the largest count a save can make: the saves of the game loaded from it keep that
+// count, and the file and the game agree on it.
+TEST_F(SavedGameRoundTrip, ASaveCountAtItsEndStaysThere) {
+    constexpr std::int32_t Largest = std::numeric_limits<std::int32_t>::max();
+    Game running;
+    startGame(running);
+    running.state.saveCount = Largest - 1;
+    saveGame(games(running), slot(0));
+    EXPECT_EQ(running.state.saveCount, Largest);
+    EXPECT_EQ(saveCountOf(rawStreamOf(slot(0))), Largest);
+
+    Game loaded;
+    startGame(loaded);
+    ASSERT_EQ(loadGame(games(loaded), slot(0)).number, 0);
+    saveGame(games(loaded), slot(1));
+    EXPECT_EQ(loaded.state.saveCount, Largest);
+    EXPECT_EQ(saveCountOf(rawStreamOf(slot(1))), Largest);
 }
 
 TEST_F(SavedGameRoundTrip, TheAwkwardValuesComeBackAsTheyWere) {

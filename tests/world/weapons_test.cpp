@@ -1,6 +1,9 @@
 // Firing a character's or a turret's weapon: when a shot leaves, what it spends, where it leaves from.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "combat_testing.h"
 #include "world/weapons.h"
 
@@ -83,6 +86,16 @@ TEST_F(WeaponTest, HeightCooldownButtonAndLatchDecideWhetherAShotLeaves) {
         EXPECT_EQ(character(map, shooter).weaponCooldown, k.cooldownAfter);
         EXPECT_EQ(state.players[player].useItemLatch, (k.fires || k.latch) ? -1 : 0);
     }
+}
+
+// A character's interval factor comes from its map or saved game: one that stretches the wait past what 32 bits
+// hold makes it as long as they hold, and the shot leaves; nothing ends play.
+TEST_F(WeaponTest, AWaitPastWhat32BitsHoldIsHeldAtTheirEnd) {
+    arm(weaponItem(1));
+    hold(true, false);
+    fireCharacterWeapon(world, map, shooter, 0.0f, false, 1e9f);
+    EXPECT_EQ(shots(), 1u);
+    EXPECT_EQ(character(map, shooter).weaponCooldown, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(WeaponTest, FollowersAndScriptsFireWithoutTheButtonButSpendTheParty) {

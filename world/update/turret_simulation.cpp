@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/numeric.h"
+#include "game/map_records.h"
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
 #include "world/team_relations.h"
@@ -25,10 +26,6 @@ Turret& turretOf(const WorldContext& world, std::int32_t map, std::int32_t turre
 
 bool aimsByItself(const Turret& t) {
     return t.canMove != 0 && t.mannedBy < 0 && t.automatic == 1;
-}
-
-bool unlimited(const Turret& t) {
-    return t.angleMin == UnlimitedTurnFrom && t.angleMax == UnlimitedTurnTo;
 }
 
 Pivot pivotOf(const Rect& r) {
@@ -120,7 +117,7 @@ void track(const WorldContext& world, std::int32_t map, std::int32_t turret, Piv
 
 void turn(Turret& t, std::int32_t elapsedMs) {
     const float amount = t.rotationSpeed * static_cast<float>(elapsedMs);
-    const bool limited = !unlimited(t);
+    const bool limited = !turnsWithoutLimits(t);
     if (t.sweepState == TurningUp) {
         t.direction += amount;
         if (limited && t.direction > t.angleMax) {

@@ -17,10 +17,6 @@ inline constexpr std::uint8_t TurningUp = 0;    // toward larger angles
 inline constexpr std::uint8_t TurningDown = 1;  // toward smaller angles
 inline constexpr std::uint8_t HoldingOnTarget = 2;
 
-// Limits (angleMin, angleMax) that mean a turret turns round and round.
-inline constexpr float UnlimitedTurnFrom = -1.0f;
-inline constexpr float UnlimitedTurnTo = -2.0f;
-
 // The aiming ray and the line of sight run at this height above the floor.
 inline constexpr float TurretSightHeight = 38.0f;
 

@@ -2,6 +2,7 @@
 
 #include "base/geometry.h"
 #include "data/numeric.h"
+#include "game/map_records.h"
 #include "game/players.h"
 #include "world/boarding.h"
 #include "world/vehicle_exit.h"
@@ -12,9 +13,6 @@ namespace {
 
 // Vehicle types that can change height get a climb control.
 constexpr std::int32_t ClimbingTypes = 4 | 8;
-// The limits a turret without limits carries.
-constexpr float NoLimitMin = -1.0f;
-constexpr float NoLimitMax = -2.0f;
 
 bool freshAction(const Player& player) {
     return player.actionButton != 0 && player.actionLatch == 0;
@@ -34,7 +32,7 @@ bool canClimb(const GameData& data, const Vehicle& vehicle) {
 }
 
 void turnBarrel(Turret& turret, std::int32_t keys, std::int32_t elapsedMs) {
-    const bool limited = !(turret.angleMin == NoLimitMin && turret.angleMax == NoLimitMax);
+    const bool limited = !turnsWithoutLimits(turret);
     const float turn = turret.rotationSpeed * static_cast<float>(elapsedMs);
     if (keys == LeftKey) {
         turret.direction = turret.direction - turn;

@@ -66,9 +66,15 @@ TurretSpec turretSpec(const DemoSources& sources, const Json& record, const std:
     plan.y = cell[1] * CellSize;
     plan.direction = field(record, "facing", 0.0f) * RadiansPerDegree;
     plan.rotationSpeed = field(record, "turnSpeed", 0.003f);
-    // No limits on where it turns.
+    // No limits on where it turns, unless the map gives the two headings it sweeps between.
     plan.angleMin = -1.0f;
     plan.angleMax = -2.0f;
+    if (record.contains("limits")) {
+        const auto limits = required<std::vector<float>>(record, "limits");
+        if (limits.size() != 2) throw SourceError(file + ": a turret's limits are two headings");
+        plan.angleMin = limits[0] * RadiansPerDegree;
+        plan.angleMax = limits[1] * RadiansPerDegree;
+    }
     plan.trackTolerance = 0.05f;
     const bool automatic = field(record, "automatic", false);
     const bool manned = field(record, "manned", true);
