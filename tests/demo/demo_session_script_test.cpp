@@ -12,19 +12,9 @@
 namespace yeb::test {
 namespace {
 
-// Plays the packed demo for frames passes on the platform, the session given to its call.
+// Plays the packed demo on the platform, the session given to its call while it runs.
 void playCalling(DemoGame& game, GameSession*& session, CallingPlatform& platform) {
-    SessionOptions options;
-    options.container = game.folder / "DATA.YRC";
-    options.programFolder = game.folder.path();
-    options.gameFolder = game.folder.path();
-    options.settings.screenWidth = MinimumScreenWidth;
-    options.settings.screenHeight = MinimumScreenHeight;
-    audio::AudioSystem audio;
-    RandomSource random(2026);
-    GameSession running(game.resources, std::move(options), platform, audio, random, nullptr);
-    session = &running;
-    running.run();
+    game.playOn(platform, [&session](GameSession& running) { session = &running; });
     session = nullptr;
 }
 

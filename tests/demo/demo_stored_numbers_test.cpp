@@ -170,18 +170,7 @@ class SpoiltMoment {
     }
 
     void runSession(CallingPlatform& platform, const std::function<void(GameSession&)>& bind) {
-        SessionOptions options;
-        options.container = game_.folder / "DATA.YRC";
-        options.programFolder = game_.folder.path();
-        options.gameFolder = game_.folder.path();
-        // The smallest screen: drawing is most of a pass's cost, and its size no part of what is tried.
-        options.settings.screenWidth = MinimumScreenWidth;
-        options.settings.screenHeight = MinimumScreenHeight;
-        audio::AudioSystem audio;  // closed: the game plays silently
-        RandomSource random(2026);
-        GameSession session(game_.resources, std::move(options), platform, audio, random, nullptr);
-        bind(session);
-        session.run();
+        game_.playOn(platform, bind);
     }
 
     // The trial's game as the program would write it, into file; false when no save can hold it.

@@ -100,6 +100,20 @@ bool DemoSourcesCopy::leaveTheLeadersSlot(const std::string& line) const {
                        line + "\nENDIF\n" + first);
 }
 
+void DemoGame::playOn(SessionPlatform& platform, const std::function<void(GameSession&)>& bind) {
+    SessionOptions options;
+    options.container = folder / "DATA.YRC";
+    options.programFolder = folder.path();
+    options.gameFolder = folder.path();
+    options.settings.screenWidth = MinimumScreenWidth;
+    options.settings.screenHeight = MinimumScreenHeight;
+    audio::AudioSystem audio;  // closed: the game plays silently
+    RandomSource random(2026);
+    GameSession session(resources, std::move(options), platform, audio, random, nullptr);
+    bind(session);
+    session.run();
+}
+
 DemoRun DemoGame::play(const std::string& input, std::vector<std::int64_t> passes,
                        const std::filesystem::path& saveFile, const std::function<void(GameSession&)>& prepare) {
     constexpr std::uint32_t Seed = 2026;

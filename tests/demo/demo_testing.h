@@ -86,6 +86,9 @@ struct DemoGame {
     // Load Saved Game does. prepare, when given, is handed the session before it runs (to add members).
     DemoRun play(const std::string& input, std::vector<std::int64_t> passes, const std::filesystem::path& saveFile = {},
                  const std::function<void(GameSession&)>& prepare = {});
+    // Plays the packed container in the program's own session on platform at the smallest screen (seed 2026, no
+    // sound): drawing is most of a pass's cost. bind is handed the session before it runs.
+    void playOn(SessionPlatform& platform, const std::function<void(GameSession&)>& bind);
 };
 
 // Where scripts/new_game.txt places the party, as it writes it: a copy that starts the party elsewhere replaces
