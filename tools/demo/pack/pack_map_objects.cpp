@@ -1,6 +1,7 @@
 #include "pack_map_objects.h"
 
 #include "base/geometry.h"
+#include "game/map_records.h"
 #include "pack_characters.h"
 
 namespace yeb::demo {
@@ -67,8 +68,8 @@ TurretSpec turretSpec(const DemoSources& sources, const Json& record, const std:
     plan.direction = field(record, "facing", 0.0f) * RadiansPerDegree;
     plan.rotationSpeed = field(record, "turnSpeed", 0.003f);
     // No limits on where it turns, unless the map gives the two headings it sweeps between.
-    plan.angleMin = -1.0f;
-    plan.angleMax = -2.0f;
+    plan.angleMin = UnlimitedTurnFrom;
+    plan.angleMax = UnlimitedTurnTo;
     if (record.contains("limits")) {
         const auto limits = required<std::vector<float>>(record, "limits");
         if (limits.size() != 2) throw SourceError(file + ": a turret's limits are two headings");
