@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "data/quantities.h"
+#include "mathlib/math_yeb.h"
 
 namespace yeb {
 
@@ -25,6 +26,12 @@ std::int32_t checkedPosition(std::int32_t v);
 // A point the world's motion may take a thing to: every axis within FarthestPosition (NaN is not). What its
 // motion would take beyond is stopped there (a walker, a vehicle) or dropped (a shot, an effect).
 bool withinWorld(double x, double y, double z);
+
+// The segment from (x, y) by (dx, dy), its end rounded to the nearest pixel (halves to even). Every box the world
+// keeps has 32-bit edges, so nothing lies past the 32-bit plane: a reach that would end beyond it (a range or
+// a radius at the bound, from a position at the bound) is cut where it leaves the plane, along the same line,
+// instead of overflowing. An offset that is not a finite number reaches nowhere: the segment ends where it starts.
+MathYebLineSegment segmentFrom(std::int32_t x, std::int32_t y, double dx, double dy);
 
 // The cell of a position along one axis: round(v) div 32 (the quotient truncated toward zero).
 std::int32_t cellOf(float v);
