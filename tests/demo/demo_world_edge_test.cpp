@@ -1,5 +1,6 @@
 // The farthest a script may place anything, with a reach as long as the world's bound, as a game author can
-// write them into the demo: a turret's sight at the edge. Each reach is cut where nothing lies, and play goes on.
+// write them into the demo: a turret's sight at the edge, a follower at one end of the world and the one it
+// follows at the other. Each reach is cut where nothing lies, and play goes on.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -32,6 +33,8 @@ TEST(DemoWorldEdge, AReachAsLongAsTheWorldFromItsEdgeEndsNoGame) {
          aims + "SET " + post + ".X = 1073741824\nSET " + post + ".Direction = 0"},
         {"the post's sight south from the south edge",
          aims + "SET " + post + ".Y = 1073741824\nSET " + post + ".Direction = 1.5707964"},
+        {"a follower at the other end of the world from its leader",
+         "SET Char(\"P0\").X = 1073741824\nSET Char(\"P1\").X = -1073741824"},
     };
     const std::vector<std::int64_t> passes{40};
     for (const EdgeReach& c : cases) {
