@@ -14,10 +14,11 @@ std::int32_t floorPixel(float v);
 std::int32_t roundPixel(float v);   // nearest, halves to even
 std::int32_t roundWhole(double v);  // nearest, halves to even
 
-// value + by held within the 32-bit range: a clock that keeps running stops at the end instead of wrapping.
+// value + by held within the 32-bit range: a clock that keeps running stops at the end instead of wrapping, and
+// a box edge a size takes past the 32-bit plane lies on it (nothing the world keeps lies beyond).
 std::int32_t addHeld(std::int32_t value, std::int32_t by);
 // v rounded to the nearest whole number (halves to even) and held within the 32-bit range: a wait longer than
-// 32 bits hold lasts as long as they can hold.
+// 32 bits hold lasts as long as they can hold, and a distance or a point past them is as far as they reach.
 std::int32_t roundHeld(double v);
 
 // The position itself when it lies within FarthestPosition (data/quantities.h), else error 6.
