@@ -100,8 +100,9 @@ std::int32_t stepTowardCharacter(const WorldContext& world, std::int32_t map, st
     if (map < 0 || !hasCells(m)) return NoStep;
     buildPathGrid(world, map, character, target, -1, -1, false);
     const Character& c = element(m.characters, character);
-    const std::int32_t apart =
-        roundPixel(std::fabs(t.x - c.x)) / CellSize + roundPixel(std::fabs(t.y - c.y)) / CellSize;
+    // Two characters at opposite ends of the world lie 2^31 pixels apart, which no 32-bit whole holds: the
+    // distance is held at its end, far enough either way.
+    const std::int32_t apart = roundHeld(std::fabs(t.x - c.x)) / CellSize + roundHeld(std::fabs(t.y - c.y)) / CellSize;
     if (apart >= 2) paintPathGridRect(m, t.collisionBox, 0);
     return firstStep(world, m, c, t.x, t.y);
 }

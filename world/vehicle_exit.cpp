@@ -53,6 +53,9 @@ std::optional<Point> findExit(const WorldContext& world, std::int32_t map, std::
         const float t = v.angle + side.turn;
         const float rawX = v.x + reach * std::cos(t);
         const float rawY = (v.y - 4.0f) + reach * std::sin(t);
+        // A type's file may give any size: a side whose exit lies past the world's bound is no way out, since
+        // nothing may stand there (and its cell would have no 32-bit whole).
+        if (!withinWorld(rawX, rawY, 0.0) || !withinWorld(cellCentreOf(rawX), cellCentreOf(rawY), 0.0)) continue;
         const auto px = static_cast<std::int32_t>(cellCentreOf(rawX));
         const auto py = static_cast<std::int32_t>(cellCentreOf(rawY));
         if (sideIsFree(world, map, driver, vehicle, v, px, py)) {

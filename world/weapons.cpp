@@ -29,8 +29,9 @@ std::optional<Offset> muzzleOffset(const WorldContext& world, const Character& c
     const CharacterPiece* arms = entryOrNull(world.data.characterPieces[ArmsPiece], c.pieces[ArmsPiece]);
     if (arms == nullptr || block < 0 || block > SouthBlock) return std::nullopt;
     const FramePoint& point = arms->directions[static_cast<std::size_t>(block)].frames[AimingFrame].points[MuzzlePoint];
-    if (block == 1 || block == SouthBlock) return Offset{static_cast<float>(point.x - MuzzleCentre), 0.0f};
-    return Offset{0.0f, static_cast<float>(point.y - MuzzleCentre)};
+    const auto fromCentre = [](std::int32_t v) { return static_cast<float>(std::int64_t{v} - MuzzleCentre); };
+    if (block == 1 || block == SouthBlock) return Offset{fromCentre(point.x), 0.0f};
+    return Offset{0.0f, fromCentre(point.y)};
 }
 
 std::int32_t heldWeapon(const Character& c) {
@@ -92,8 +93,10 @@ void fireCharacterWeapon(const WorldContext& world, std::int32_t map, std::int32
     const std::optional<Offset> offset = muzzleOffset(world, c);
     if (!offset) return;
     c.weaponCooldown = nextCooldown(*weapon, intervalFactor, c.weaponCooldown);
-    const std::int32_t x = roundPixel(c.x + offset->x);
-    const std::int32_t y = roundPixel(c.y + offset->y);
+    // A piece's file may put the muzzle anywhere: a shot that would leave beyond 32 bits leaves from their end,
+    // outside the world, where the projectile stage drops it.
+    const std::int32_t x = roundHeld(c.x + offset->x);
+    const std::int32_t y = roundHeld(c.y + offset->y);
     const std::int32_t z = roundPixel(c.z + static_cast<float>(MuzzleHeight));
     spawnProjectiles(world, weaponIndex, angle, map, x, y, z, intervalFactor, false, character, -1);
 }
@@ -106,12 +109,15 @@ void fireTurret(const WorldContext& world, std::int32_t map, std::int32_t turret
     if (weapon == nullptr || type == nullptr || t.cooldown > 0) return;
     if (player != -1 && !buttonAllows(world, player, *weapon)) return;
     t.cooldown = nextCooldown(*weapon, intervalFactor, t.cooldown);
-    const float halfWidth = static_cast<float>(t.rect.right - t.rect.left) / 2.0f;
-    const float halfHeight = static_cast<float>(t.rect.bottom - t.rect.top) / 2.0f;
-    const std::int32_t x = roundPixel(halfWidth + static_cast<float>(t.rect.left));
-    const std::int32_t y = roundPixel(halfHeight + static_cast<float>(t.rect.top));
-    const std::int32_t z = roundPixel(halfHeight + static_cast<float>(t.z) + static_cast<float>(type->rect.top) -
-                                      static_cast<float>(type->muzzleOffset));
+    // The type's file gives its rectangle and muzzle any 32-bit value, and the sums below may pass 32 bits: a
+    // shot that would leave beyond them leaves from their end, outside the world, where the projectile stage
+    // drops it.
+    const float halfWidth = static_cast<float>(std::int64_t{t.rect.right} - t.rect.left) / 2.0f;
+    const float halfHeight = static_cast<float>(std::int64_t{t.rect.bottom} - t.rect.top) / 2.0f;
+    const std::int32_t x = roundHeld(halfWidth + static_cast<float>(t.rect.left));
+    const std::int32_t y = roundHeld(halfHeight + static_cast<float>(t.rect.top));
+    const std::int32_t z = roundHeld(halfHeight + static_cast<float>(t.z) + static_cast<float>(type->rect.top) -
+                                     static_cast<float>(type->muzzleOffset));
     spawnProjectiles(world, t.weapon, angle, map, x, y, z, intervalFactor, false, t.mannedBy, turret);
 }
 

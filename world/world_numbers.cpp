@@ -1,5 +1,6 @@
 #include "world/world_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,6 +59,24 @@ std::int32_t checkedPosition(std::int32_t v) {
     constexpr auto Farthest = static_cast<std::int64_t>(FarthestPosition);
     if (v < -Farthest || v > Farthest) raise(err::Overflow);
     return v;
+}
+
+MathYebLineSegment segmentFrom(std::int32_t x, std::int32_t y, double dx, double dy) {
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return {x, y, x, y};
+    // One pixel inside the plane's edge, so that rounding the cut end stays on it.
+    constexpr double Edge = Highest - 1.0;
+    double share = 1.0;
+    const auto keepWithin = [&share](std::int32_t from, double by) {
+        if (by > 0.0) share = std::clamp((Edge - from) / by, 0.0, share);
+        if (by < 0.0) share = std::clamp((-Edge - from) / by, 0.0, share);
+    };
+    keepWithin(x, dx);
+    keepWithin(y, dy);
+    // The offset is rounded apart from the start, so that a segment that is not cut ends where it always did.
+    const auto end = [share](std::int32_t from, double by) {
+        return static_cast<std::int32_t>(from + static_cast<std::int64_t>(std::nearbyint(by * share)));
+    };
+    return {x, y, end(x, dx), end(y, dy)};
 }
 
 std::int32_t cellOf(float v) {

@@ -1,5 +1,9 @@
 #include "world/vehicle_exit.h"
 
+#include <cstdint>
+#include <limits>
+
+#include "data/quantities.h"
 #include "world/boarding.h"
 #include "world/character_steps.h"
 #include "world_testing.h"
@@ -96,6 +100,17 @@ TEST_F(VehicleExitTest, NoFreeSideSpeaksOnceAndChangesNothingButTheLatch) {
 
     exitVehicle(world, 0, -1, car, true);  // at the vehicle never fails
     EXPECT_EQ(where(driver), (std::pair{100.0f, 100.0f}));
+}
+
+// A type's file may make a vehicle as wide as 32 bits reach: at the world's edge its front exit lies past the
+// bound, where nothing may stand, so it is no way out rather than the end of the game.
+TEST_F(VehicleExitTest, ASideBeyondTheWorldsEdgeIsNoWayOut) {
+    data.vehicleTypes[0].width = std::numeric_limits<std::int32_t>::max();
+    data.vehicleTypes[0].exitSides = 2;
+    vehicle().x = FarthestPosition;
+    ASSERT_NO_THROW(exitVehicle(world, 0, driver, -1, false));
+    EXPECT_EQ(character(0, driver).vehicleIndex, car);
+    EXPECT_EQ(recorder.messages, std::vector<std::u16string>{u"There's no way I can get out!"});
 }
 
 TEST_F(VehicleExitTest, AnUntypedVehicleLetsOutAtItsExactPosition) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "combat_testing.h"
+#include "data/quantities.h"
 #include "world/weapons.h"
 
 namespace yeb::test {
@@ -223,6 +224,26 @@ TEST_F(WeaponTest, MuzzleComesFromTheArmsPieceOfTheFacingBlock) {
     }
 }
 
+// A piece's file may put the muzzle point anywhere 32 bits reach: a character at the world's edge fires from beyond
+// it, where the shot leaves from the end of 32 bits instead of ending the game.
+TEST_F(WeaponTest, AMuzzleFarPastTheWorldsEdgeFiresFromTheEndOf32Bits) {
+    arm(weaponItem(1));
+    state.players[player].useItemButton = -1;
+    for (const std::int32_t far :
+         {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+        SCOPED_TRACE(far);
+        data.characterPieces[ArmsPiece][0].directions[2].frames[1].points[4].y = far;
+        state.maps[map].projectiles.clear();
+        Character& c = character(map, shooter);
+        c.y = far > 0 ? FarthestPosition : -FarthestPosition;
+        c.weaponCooldown = 0;
+        state.players[player].useItemLatch = 0;
+        ASSERT_NO_THROW(fire());
+        ASSERT_EQ(shots(), 1u);
+        EXPECT_EQ(state.maps[map].projectiles[0].y, static_cast<float>(far));
+    }
+}
+
 struct TurretFireTest : WeaponTest {
     std::int32_t turret = -1;
     void SetUp() override {
@@ -255,6 +276,19 @@ TEST_F(TurretFireTest, MuzzleHalvesGoToTheEvenNeighbourAndCooldownGates) {
     EXPECT_EQ(gun().cooldown, 300);
     fireTurret(world, map, turret, -1, 0.0f, 1.0f);
     EXPECT_EQ(shots(), 1u);
+}
+
+// A turret at the world's edge whose type's file sets the muzzle a whole 32-bit range below its top fires from
+// the end of 32 bits instead of ending the game.
+TEST_F(TurretFireTest, AMuzzleFarPastTheWorldsEdgeFiresFromTheEndOf32Bits) {
+    ItemType w = weaponItem(2);
+    w.bulletLook = 0;
+    gun().weapon = addItem(w);
+    gun().z = static_cast<std::int32_t>(FarthestPosition);
+    data.turretTypes[0].muzzleOffset = std::numeric_limits<std::int32_t>::min();
+    ASSERT_NO_THROW(fireTurret(world, map, turret, -1, 0.0f, 1.0f));
+    ASSERT_EQ(shots(), 1u);
+    EXPECT_EQ(state.maps[map].projectiles[0].z, static_cast<float>(std::numeric_limits<std::int32_t>::max()));
 }
 
 TEST_F(TurretFireTest, PlayerTurretFollowsTheButtonAndAutomaticWeaponsIgnoreTheLatch) {

@@ -133,11 +133,9 @@ std::int64_t strikeAttempts(const Projectile& p, std::int32_t elapsedMs) {
     return age / p.hitInterval - (age - elapsedMs) / p.hitInterval;
 }
 
-std::int32_t wholeSum(std::int32_t a, std::int32_t b, bool subtract) {
-    return wholeOf(subtract ? static_cast<std::int64_t>(a) - b : static_cast<std::int64_t>(a) + b);
-}
-
-// This frame's path plus the projectile's own size, centred halfway along the step; turned by the heading.
+// This frame's path plus the projectile's own size, centred halfway along the step; turned by the heading. A
+// look's size is any 32-bit number its file gives: an edge that would lie past the 32-bit plane is held at it,
+// since nothing the world keeps lies beyond.
 Rect sweepBox(const WorldContext& world, const Projectile& p, float step) {
     const DynamicObjectType* type = lookOf(world, p.look);
     const float width = type != nullptr ? static_cast<float>(type->frames.front().width) : 0.0f;
@@ -146,8 +144,8 @@ Rect sweepBox(const WorldContext& world, const Projectile& p, float step) {
     const std::int32_t halfHeight = roundPixel(height / 2.0f);
     const std::int32_t cx = roundPixel(p.x + std::cos(p.angle) * step / 2.0f);
     const std::int32_t cy = roundPixel(p.y + std::sin(p.angle) * step / 2.0f);
-    return makeRect(wholeSum(cx, halfLength, true), wholeSum(cy, halfHeight, true), wholeSum(cx, halfLength, false),
-                    wholeSum(cy, halfHeight, false));
+    return makeRect(addHeld(cx, -halfLength), addHeld(cy, -halfHeight), addHeld(cx, halfLength),
+                    addHeld(cy, halfHeight));
 }
 
 struct Sweep {

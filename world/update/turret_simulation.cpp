@@ -62,10 +62,8 @@ void loseTarget(const WorldContext& world, std::int32_t map, std::int32_t turret
 std::int32_t characterOnRay(const WorldContext& world, std::int32_t map, std::int32_t turret, Pivot pivot) {
     const Turret& t = turretOf(world, map, turret);
     const double range = t.range;
-    const MathYebLineSegment ray{
-        pivot.x, pivot.y,
-        wholeOf(static_cast<std::int64_t>(pivot.x) + roundWhole(range * std::cos(static_cast<double>(t.direction)))),
-        wholeOf(static_cast<std::int64_t>(pivot.y) + roundWhole(std::sin(static_cast<double>(t.direction)) * range))};
+    const MathYebLineSegment ray = segmentFrom(pivot.x, pivot.y, range * std::cos(static_cast<double>(t.direction)),
+                                               std::sin(static_cast<double>(t.direction)) * range);
     return findLineCollision(world, map, ray, TurretSightHeight, QueryKinds::Walls | QueryKinds::Characters,
                              {.turret = turret})
         .character;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "base/geometry.h"
+#include "data/quantities.h"
 #include "world/combat_testing.h"
 
 namespace yeb::test {
@@ -243,6 +245,23 @@ TEST_F(ProjectileStageTest, ALookOutOfRangeOrWithoutFramesHasNoSizeAndItsAnimati
     run();
     ASSERT_EQ(list().size(), 1u);
     EXPECT_FLOAT_EQ(shot(0).x, 116.0f);
+}
+
+// A look's file may give any 32-bit size: a shot of the widest at the world's edge, either way, sweeps a box cut
+// at the 32-bit plane, which still reaches the origin half a world away, and strikes the fighter standing there.
+TEST_F(ProjectileStageTest, TheWidestLookAtTheWorldsEdgeSweepsABoxCutAtThePlane) {
+    data.dynamicObjectTypes[0].frames[0].width = std::numeric_limits<std::int32_t>::max();
+    data.dynamicObjectTypes[0].frames[0].height = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t fighter = addFighter(0.0f, 0.0f);
+    for (const float edge : {FarthestPosition, -FarthestPosition}) {
+        SCOPED_TRACE(edge);
+        stat(fighter, 0).current = 100;
+        list().clear();
+        addShot(edge, edge, 1.0f, 1000.0f).damage = 10;
+        ASSERT_NO_THROW(run());
+        EXPECT_EQ(hp(fighter), 90);
+        EXPECT_TRUE(list().empty()) << "the shot stops at what it strikes";
+    }
 }
 
 TEST_F(ProjectileStageTest, GravityPullsThrownShotsDownAndTheyBounce) {
