@@ -233,7 +233,7 @@ void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameSt
     writeReference(buffer, state.currentMusic, state.currentMusicId, data.soundResources);
     writeEquipmentAreas(buffer, data.equipmentAreas);
     syncScripts(sync, data.globalScripts, SavedSystemScripts);
-    writePlayers(buffer, data, state.players);
+    writePlayers(sync, data, state.players);
     writeScriptVariables(buffer, state.variables);
     writeSwitches(buffer, state.switches);
     writeTeams(buffer, state.teams);

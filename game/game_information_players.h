@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "game/game_data.h"
 #include "game/game_state.h"
 
@@ -13,7 +14,9 @@ namespace yeb {
 // the maps, the players' members one after another. A new game reads each member's character there and sets
 // it up for the party: named "P<member>", the first member whose character exists controlled, every later
 // one following the nearest earlier member whose character exists, its first equipment area emptied and its
-// statistics those of its lowest level. A saved game reads each player's map instead.
+// statistics those of its lowest level. A saved game reads each player's map instead. Each number is read as
+// what it is (data/quantities.h): money, counts, levels, experience and level tables out of their kinds'
+// ranges are refused with error 6 naming the field.
 void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const GameData& data, GameState& state);
 
 // The references of every party member's character, equipment bonuses included.
@@ -23,6 +26,10 @@ void resolvePartyReferences(const GameData& data, GameState& state, const Player
 // with one row per statistic of the game and a value for every level of the member's range (0 where the
 // table holds none), and each player's map. Members' characters are not written here: they are saved with
 // the characters of the maps.
-void writePlayers(ByteBuffer& buffer, const GameData& data, const std::vector<Player>& players);
+void writePlayers(FieldWriter& sync, const GameData& data, const std::vector<Player>& players);
+
+// Tells the players' fields as their saved form holds them, each number with what it is, the level tables cell
+// by cell: "players[0].party[1].statTable[2][0]" is the first statistic at the member's third level.
+void describePlayers(FieldDescriber& sync, const GameData& data, const std::vector<Player>& players);
 
 }  // namespace yeb

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "data/stream_checksum.h"
 #include "game/game_information.h"
+#include "game/game_information_players.h"
 #include "game/map_io.h"
 #include "game/map_lists.h"
 
@@ -497,6 +498,9 @@ void describeTeams(Writer& out, const std::vector<Team>& teams) {
 void describeStoredRecords(StoredRecordSink& sink, const GameData& data, const GameState& state) {
     describeRunningGameRecord(sink, state);
     describeSystemScriptsRecord(sink, data);
+    sink.record("players");
+    FieldDescriber players(sink, StoredForm{SavedGameInformationVersion, true});
+    describePlayers(players, data, state.players);
     for (std::int32_t m = -1; m <= state.maps.upper(); ++m) describeMapLists(sink, data, m, state.maps[m]);
 }
 

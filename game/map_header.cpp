@@ -69,9 +69,15 @@ void readLayer(ByteBuffer& buffer, std::int32_t version, TileLayer& layer, std::
     readGrid(buffer, layer.tileGrid, w, h);
 }
 
-// Weather density: particles per cell; older files store the number of particles less one.
-float readDensity(ByteBuffer& buffer, std::int32_t version, std::int64_t cells) {
-    if (version >= DensityVersion) return buffer.readFloat32();
+// Weather density: particles per cell, an amount as a script's is; older files store the number of particles
+// less one, which any count makes a density of.
+float readDensity(FieldReader& sync, const char* name, std::int64_t cells) {
+    ByteBuffer& buffer = sync.buffer();
+    if (sync.stores(DensityVersion)) {
+        float density = 0.0f;
+        sync.field(name, density, Quantity::Amount);
+        return density;
+    }
     const std::int32_t last = buffer.readInt32();
     // A map without cells (an interface) has no weather to spread.
     if (cells <= 0) return 0.0f;
@@ -98,8 +104,11 @@ void readMusic(ByteBuffer& buffer, std::int32_t version, Map& m, const GameData&
     }
 }
 
-void readClouds(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t cells, const GameData& data,
-                UnknownIndices& unknown) {
+// The weather's speeds are pixels per millisecond either way along the wind (a negative one drifts against
+// it); the variations, which nothing draws by, are shares; the wind is a heading.
+void readClouds(FieldReader& sync, Map& m, std::int64_t cells, const GameData& data, UnknownIndices& unknown) {
+    ByteBuffer& buffer = sync.buffer();
+    const std::int32_t version = sync.form().version;
     m.cloudLooks.fill(NoRecord);
     m.cloudLookIds.fill(RecordId{});
     if (version < CloudVersion) {
@@ -109,17 +118,17 @@ void readClouds(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t c
         return;
     }
     const auto& looks = data.dynamicObjectTypes;
-    m.cloudDirection = buffer.readFloat32();
-    m.cloudDensity = readDensity(buffer, version, cells);
+    sync.field("cloudDirection", m.cloudDirection, Heading);
+    m.cloudDensity = readDensity(sync, "cloudDensity", cells);
     const std::size_t storedLooks = version >= CloudDetailVersion ? 3 : 1;
     for (std::size_t i = 0; i < storedLooks; ++i) {
         readReference(buffer, version, IdentifierReferencesVersion, m.cloudLooks[i], m.cloudLookIds[i], looks, u"Look",
                       unknown);
     }
-    m.cloudSpeedMin = buffer.readFloat32();
-    m.cloudSpeedMax = buffer.readFloat32();
+    sync.field("cloudSpeedMin", m.cloudSpeedMin, Quantity::Speed);
+    sync.field("cloudSpeedMax", m.cloudSpeedMax, Quantity::Speed);
     if (version < CloudDetailVersion) return;
-    m.cloudVariation = buffer.readFloat32();
+    sync.field("cloudVariation", m.cloudVariation, Quantity::Amount);
     m.cloudAlphaMin = buffer.readByte();
     m.cloudAlphaMax = buffer.readByte();
     m.cloudRandomFlipV = buffer.readByte();
@@ -127,8 +136,8 @@ void readClouds(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t c
     orderPair(m.cloudAlphaMin, m.cloudAlphaMax);
 }
 
-void readRain(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t cells, const GameData& data) {
-    if (version < RainVersion) {
+void readRain(FieldReader& sync, Map& m, std::int64_t cells, const GameData& data) {
+    if (!sync.stores(RainVersion)) {
         m.rainLook = NoRecord;
         m.rainLookId = RecordId{};
         m.rainDensity = 0.0f;
@@ -136,28 +145,30 @@ void readRain(ByteBuffer& buffer, std::int32_t version, Map& m, std::int64_t cel
         m.rainSpeedMin = m.rainSpeedMax = OldRainSpeed;
         return;
     }
-    m.rainDensity = readDensity(buffer, version, cells);
+    ByteBuffer& buffer = sync.buffer();
+    m.rainDensity = readDensity(sync, "rainDensity", cells);
     readResolvedReference(buffer, m.rainLook, m.rainLookId, data.dynamicObjectTypes);
-    m.rainSpeedMin = buffer.readFloat32();
-    m.rainSpeedMax = buffer.readFloat32();
-    m.rainVariation = buffer.readFloat32();
+    sync.field("rainSpeedMin", m.rainSpeedMin, Quantity::Speed);
+    sync.field("rainSpeedMax", m.rainSpeedMax, Quantity::Speed);
+    sync.field("rainVariation", m.rainVariation, Quantity::Amount);
     m.rainAlphaMin = buffer.readByte();
     m.rainAlphaMax = buffer.readByte();
     orderPair(m.rainAlphaMin, m.rainAlphaMax);
 }
 
-void readFog(ByteBuffer& buffer, std::int32_t version, Map& m) {
-    if (version < FogVersion) {
+// The fog's distances are sizes, as a script's are.
+void readFog(FieldReader& sync, Map& m) {
+    if (!sync.stores(FogVersion)) {
         m.fogOn = 0;
         m.fogColour = -1;
         m.fogStart = OldFogStart;
         m.fogEnd = OldFogEnd;
         return;
     }
-    m.fogOn = buffer.readByte();
-    m.fogColour = buffer.readInt32();
-    m.fogStart = buffer.readFloat32();
-    m.fogEnd = buffer.readFloat32();
+    sync.field("fogOn", m.fogOn);
+    sync.field("fogColour", m.fogColour, AnyValue);
+    sync.field("fogStart", m.fogStart, Quantity::Size);
+    sync.field("fogEnd", m.fogEnd, Quantity::Size);
 }
 
 std::int32_t slotHolding(const TileLayer& layer, std::int32_t tileset) {
@@ -224,9 +235,10 @@ void readMapHeader(ByteBuffer& buffer, StoredForm form, Map& m, const MapContext
     const std::uint32_t blue = buffer.readByte();
     m.ambientColour = static_cast<std::int32_t>(0xFF000000u | red << 16 | green << 8 | blue);
     readMusic(buffer, version, m, data);
-    readClouds(buffer, version, m, cells, data, context.unknownIndices);
-    readRain(buffer, version, m, cells, data);
-    readFog(buffer, version, m);
+    FieldReader sync(buffer, form);
+    readClouds(sync, m, cells, data, context.unknownIndices);
+    readRain(sync, m, cells, data);
+    readFog(sync, m);
     m.mapScript = Script{};
     if (version >= MapScriptVersion) readScript(buffer, m.mapScript, form.saved, false);
     if (form.saved) m.alarm = buffer.readByte();

@@ -20,7 +20,7 @@ std::int32_t& LevelTable::at(std::int32_t level, std::int32_t statistic) {
     return values_[position(level, statistic)];
 }
 
-std::int32_t LevelTable::at(std::int32_t level, std::int32_t statistic) const {
+const std::int32_t& LevelTable::at(std::int32_t level, std::int32_t statistic) const {
     return values_[position(level, statistic)];
 }
 

@@ -23,7 +23,7 @@ class LevelTable {
     std::int32_t statCount() const { return statCount_; }
     // A level or statistic outside the table raises error 9.
     std::int32_t& at(std::int32_t level, std::int32_t statistic);
-    std::int32_t at(std::int32_t level, std::int32_t statistic) const;
+    const std::int32_t& at(std::int32_t level, std::int32_t statistic) const;
 
     friend bool operator==(const LevelTable&, const LevelTable&) = default;
 

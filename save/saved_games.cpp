@@ -18,7 +18,6 @@
 #include "save/saved_game_frame.h"
 #include "save/saved_lists.h"
 #include "save/saved_map_lists.h"
-#include "save/saved_quantities.h"
 #include "script/saved_script_state.h"
 #include "world/collision_grid.h"
 #include "world/lighting.h"
@@ -168,7 +167,6 @@ void buildStagedGame(const SavedGames& games, InflatedStream& raw, const std::u1
         raw.finishRead(buffer.offset());
     });
     checkSavedReferences(games.data, staged);
-    checkSavedQuantities(staged);
     // The lighting and the index only read the staged maps: nothing reaches a service or the view.
     const View unusedView;
     const WorldContext world{games.data, staged, games.math, readOnlyWorld(), unusedView, noWindows()};

@@ -1,5 +1,7 @@
 #include "game/game_information.h"
 
+#include <limits>
+
 #include "mathlib/binding/math_library.h"
 #include "party_character_fixture.h"
 #include "support/data_file_writer.h"
@@ -282,6 +284,20 @@ TEST_F(GameInformation, TheSavedBlockIsWrittenAsItsLayoutGivesIt) {
     EXPECT_EQ(state.saveCount, 7);
 }
 
+// A member's range is its level table's, as it was read; one wider than the table, which no load gives, would
+// write a value for every level between its ends, billions of them: the save refuses it.
+TEST_F(GameInformation, AMemberWhoseRangeOutgrowsItsLevelTableIsNotSaved) {
+    load(writeGameInformation(game(100445)), false);
+    PartyMember& member = state.players.at(0).party.at(0);
+    member.maximumLevel = 2147483647;
+    ByteBuffer out;
+    expectError([&] { writeGameInformation(out, data, state); }, err::Overflow,
+                u"Party member \"Hero\" has levels 1 to 2147483647, more than its level table holds");
+    member.maximumLevel = 2;  // within the table: its levels are written
+    ByteBuffer narrower;
+    writeGameInformation(narrower, data, state);
+}
+
 TEST_F(GameInformation, TheSavedBlockKeepsNoMusicAndAnUnresolvedOneApart) {
     load(writeGameInformation(game(100445)), false);
     for (const Identifier& id : {Identifier{}, makeIdentifier(77)}) {
@@ -330,7 +346,7 @@ TEST_F(GameInformation, LevelTablesThatCannotBeSizedAreErrors) {
         int error;
     };
     for (const Case& test : {Case{5, 4, err::Subscript}, Case{0, 2000000000, err::InputPastEnd},
-                             Case{-2147483647 - 1, 2147483647, err::InputPastEnd}}) {
+                             Case{-2147483647, 2147483647, err::InputPastEnd}}) {
         GameInformationSpec plan = game(100445);
         plan.players[0].party[0].minimumLevel = test.minimum;
         plan.players[0].party[0].maximumLevel = test.maximum;
@@ -347,6 +363,31 @@ TEST_F(GameInformation, ErrorsNameThePlayerAndThePartyMember) {
     plan.players[0].party[0].minimumLevel = 0;
     plan.players[0].party[0].maximumLevel = 2000000000;
     expectError([&] { load(writeGameInformation(plan), false); }, err::InputPastEnd, u" in players[0].party[0].");
+}
+
+// Every number of a player the world works with is read as what it is: one no frame could work with is refused
+// where the file holds it, naming the field and the player or member it belongs to.
+TEST_F(GameInformation, APlayersNumberBeyondItsKindIsRefusedAsRead) {
+    constexpr std::int32_t Smallest = -2147483647 - 1;
+    const struct {
+        void (*spoil)(PlayerSpec&);
+        const char16_t* named;
+    } cases[] = {
+        {[](PlayerSpec& p) { p.money = std::numeric_limits<std::int64_t>::max(); }, u"money is out of range"},
+        {[](PlayerSpec& p) { p.inventory[1].count = Smallest; }, u"count is out of range"},
+        {[](PlayerSpec& p) { p.party[0].level = Smallest; }, u"level is out of range"},
+        {[](PlayerSpec& p) { p.party[0].experience = Smallest; }, u"experience is out of range"},
+        {[](PlayerSpec& p) { p.party[0].experienceBase = Smallest; }, u"experienceBase is out of range"},
+        {[](PlayerSpec& p) { p.party[0].experienceStep = Smallest; }, u"experienceStep is out of range"},
+        {[](PlayerSpec& p) { p.party[0].stats[0].values[0] = Smallest; }, u"statTable is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.named));
+        GameInformationSpec plan = game(100445);
+        c.spoil(plan.players[0]);
+        expectError([&] { load(writeGameInformation(plan), false); }, err::Overflow, c.named);
+        expectError([&] { load(writeGameInformation(plan), false); }, err::Overflow, u" in players[0]");
+    }
 }
 
 TEST_F(GameInformation, LevelsUpToTheLargestNumberAreRead) {

@@ -31,6 +31,10 @@ struct EveryRecord {
         c.commandQueue = {3, 4};
         c.commandQueueTop = 1;
         c.scripts[0].staticVariables.push_back({u"count", Variant::fromLong(1)});
+        Player& player = state.players.emplace_back();
+        player.inventory.resize(1);
+        PartyMember& member = player.party.emplace_back();
+        member.statTable = LevelTable(1, 2, 2);
     }
 };
 
@@ -39,7 +43,7 @@ TEST(GameStateDigest, EveryStoredFieldOfEveryRecordChangesTheDigest) {
     ToldFields told;
     describeStoredRecords(told, game.data, game.state);
     // The fixture holds a record of every kind the game stores.
-    std::vector<std::string> kinds = {"game", "systemScripts"};
+    std::vector<std::string> kinds = {"game", "systemScripts", "players"};
     forEachMapList([&kinds](const auto& list) { kinds.push_back("map[0]." + std::string(list.entryName) + "[0]"); });
     EXPECT_EQ(told.records, kinds);
 
@@ -61,7 +65,7 @@ TEST(GameStateDigest, AnItemAPlayerHoldsThatTheGameNoLongerHasShowsItsIdentifier
     game.state.players.emplace_back().inventory = {{UnresolvedRecord, gone, 0, 3}};
     const std::string before = describeGameState(game.data, game.state, game.view);
     EXPECT_NE(before.find("inventory=-2:a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5x3/0;"), std::string::npos);
-    game.state.players[0].inventory[0].itemId.bytes[15] ^= 1;
+    game.state.players.back().inventory[0].itemId.bytes[15] ^= 1;
     EXPECT_NE(describeGameState(game.data, game.state, game.view), before);
 }
 

@@ -1,5 +1,10 @@
 #include "game/map_header.h"
 
+#include <limits>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "data/numeric.h"
 #include "map_testing.h"
 
 namespace yeb {
@@ -232,6 +237,57 @@ TEST(MapHeader, ASizeTheFileCannotHoldFailsBeforeAllocating) {
     expectError([&] { readMapHeader(buffer, {100445}, f.maps[0], f.context); }, err::InputPastEnd,
                 u"huge.ymp: Map size 40000 x 40000 does not fit the 1 bytes left at offset 0.");
     EXPECT_TRUE(f.map().pathGrid.cells.empty());
+}
+
+// Each number of the weather and the fog is read as what it is: what no frame could draw by is refused, naming
+// the field; a speed against the wind, a heading wound round and a fog before the eye are kept.
+TEST(MapHeader, TheWeatherAndFogNumbersAreReadAsWhatTheyAre) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* field;
+        float MapHeaderSpec::*stored;
+        float Map::*kept;
+    } numbers[] = {
+        {"cloudDirection", &MapHeaderSpec::cloudDirection, &Map::cloudDirection},
+        {"cloudDensity", &MapHeaderSpec::cloudDensity, &Map::cloudDensity},
+        {"cloudSpeedMin", &MapHeaderSpec::cloudSpeedMin, &Map::cloudSpeedMin},
+        {"cloudSpeedMax", &MapHeaderSpec::cloudSpeedMax, &Map::cloudSpeedMax},
+        {"cloudVariation", &MapHeaderSpec::cloudVariation, &Map::cloudVariation},
+        {"rainDensity", &MapHeaderSpec::rainDensity, &Map::rainDensity},
+        {"rainSpeedMin", &MapHeaderSpec::rainSpeedMin, &Map::rainSpeedMin},
+        {"rainSpeedMax", &MapHeaderSpec::rainSpeedMax, &Map::rainSpeedMax},
+        {"rainVariation", &MapHeaderSpec::rainVariation, &Map::rainVariation},
+        {"fogStart", &MapHeaderSpec::fogStart, &Map::fogStart},
+        {"fogEnd", &MapHeaderSpec::fogEnd, &Map::fogEnd},
+    };
+    for (const auto& number : numbers) {
+        SCOPED_TRACE(number.field);
+        for (const float spoilt : {NaN, Infinity, -Infinity}) {
+            HeaderFixture f;
+            MapHeaderSpec plan;
+            plan.*number.stored = spoilt;
+            try {
+                f.read(plan, MapFormat{});
+                ADD_FAILURE() << spoilt << " taken";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), err::Overflow);
+                EXPECT_TRUE(
+                    e.description().starts_with(u"test.ymp: " + fromUtf8(number.field) + u" is out of range at offset"))
+                    << toUtf8(e.description());
+            }
+        }
+        HeaderFixture f;
+        MapHeaderSpec plan;
+        plan.*number.stored = -0.5f;
+        f.read(plan, MapFormat{});
+        EXPECT_EQ(f.map().*number.kept, -0.5f);
+    }
+    HeaderFixture f;
+    MapHeaderSpec plan;
+    plan.cloudDirection = 1e7f;
+    f.read(plan, MapFormat{});
+    EXPECT_EQ(f.map().cloudDirection, reduceHeading(1e7f));
 }
 
 }  // namespace

@@ -205,7 +205,15 @@ TEST_F(AtomicSave, ASaveHoldingANumberBeyondItsKindIsRefused) {
         {[](GameState& s) { s.maps[0].doors[0].openFuture = NaN; }, "maps[0].doors[0].openFuture"},
         {[](GameState& s) { s.maps[0].turrets[0].direction = NaN; }, "maps[0].turrets[0].direction"},
         {[](GameState& s) { s.maps[0].projectiles[0].speed = 1e30f; }, "maps[0].projectiles[0].speed"},
-        {[](GameState& s) { s.players[0].party[0].experience = -2147483647 - 1; }, "players[0].party[0].experience"},
+        {[](GameState& s) { s.players[0].party[0].experience = -2147483647 - 1; },
+         "globalBlock.players[0].party[0].experience"},
+        {[](GameState& s) { s.players[0].party[0].level = -2147483647 - 1; }, "globalBlock.players[0].party[0].level"},
+        {[](GameState& s) { s.players[0].party[0].statTable.at(2, 0) = -2147483647 - 1; },
+         "globalBlock.players[0].party[0].statTable"},
+        {[](GameState& s) { s.players[0].money = Currency{std::numeric_limits<std::int64_t>::max()}; },
+         "globalBlock.players[0].money"},
+        {[](GameState& s) { s.players[0].inventory[0].count = -2147483647 - 1; },
+         "globalBlock.players[0].inventory[0].count"},
         {[](GameState& s) { s.cameraAngle = NaN; }, "globalBlock.cameraAngle"},
     };
     Game game;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "game/game_state_digest.h"
 #include "game/map_lists.h"
@@ -106,8 +107,9 @@ TEST_P(DamagedBitDigest, EveryFlipALoadKeepsChangesTheDigest) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBitPlace, DamagedBitDigest, ::testing::Range(0, 8));
 
-// A field whose every other value the load refuses (the party slot's vehicle, which no vehicle can fill) holds
-// the only value this game allows it, and is passed over.
+// A field whose every other value the load refuses (the party slot's vehicle, which no vehicle can fill) or no
+// save holds (a member's range past its level table) holds the only value this game allows it, and is passed
+// over.
 TEST_F(DamagedSaveDigest, EveryStoredFieldChangedInMemoryChangesTheLoadedDigest) {
     ToldFields told;
     describeStoredRecords(told, sound.data, sound.state);
@@ -115,7 +117,13 @@ TEST_F(DamagedSaveDigest, EveryStoredFieldChangedInMemoryChangesTheLoadedDigest)
         Bytes saved;
         bool loaded = false;
         for (int k = 0; !loaded && field.change(k); ++k) {
-            const Bytes changed = writeSavedGameStream(sound.data, sound.state, readers);
+            Bytes changed;
+            try {
+                changed = writeSavedGameStream(sound.data, sound.state, readers);
+            } catch (const Error&) {
+                field.restore();
+                continue;  // no save holds it (a member's range wider than its level table)
+            }
             field.restore();
             loaded = load(game, changed, saved);
         }
