@@ -81,6 +81,8 @@ void checkCharacters(const Checker& check, const GameState& state, std::int32_t 
         const Character& c = map.characters[i];
         const auto at = [&](const char16_t* field) { return entryName(m, u"characters", i, field); };
         check.range(at(u"direction"), c.direction, DirectionCount, 0);
+        // The step of its route a character walks next; a character without a route never reads it.
+        if (!c.movePath.empty()) check.range(at(u"movePathIndex"), c.movePathIndex, sizeOf(c.movePath), 0);
         // Team 0 is every character's team in a game that defines none.
         if (c.team != 0) check.range(at(u"team"), c.team, sizeOf(state.teams));
         check.range(at(u"vehicleIndex"), c.vehicleIndex, sizeOf(map.vehicles));
