@@ -100,6 +100,8 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
                                       c.movePathIndex = 2;
                                   })),
          9},
+        {"a home facing past the eight",
+         writeSavedGameFile(rawOf(true, [](Game& game) { game.state.maps[0].characters[0].homeDirection = 8; })), 9},
         {"a bad variant tag in a LOCAL", writeSavedGameFile(badLocal.data()), -1},
         {"a block older than 100396", writeSavedGameFile(oldBlock), -1},
     };
