@@ -310,7 +310,9 @@ void syncCharacter(Sync& sync, C& c, const MapContext& context) {
     sync.field("specular", c.specular, AnyValue);
     sync.field("autoMoveStyle", c.autoMoveStyle, AnyValue);
     syncScripts(sync, c.scripts, CharacterScripts);
-    sync.field("direction", c.direction, AnyValue);
+    // A facing outside the eight names no picture and would be refused when the game is saved: a file holding
+    // one is refused as it is read instead, the home facing a map character takes from it too.
+    syncIndex(sync, "direction", c.direction, FacingCount, u"Direction"sv, 0);
     sync.field("flipX", c.flipX);
     sync.field("flipY", c.flipY);
     syncStats(sync, c, data.statDefinitions);
@@ -320,7 +322,7 @@ void syncCharacter(Sync& sync, C& c, const MapContext& context) {
     if (sync.saved()) {
         sync.field("homeCellX", c.homeCellX, Quantity::Cell);
         sync.field("homeCellY", c.homeCellY, Quantity::Cell);
-        sync.field("homeDirection", c.homeDirection, AnyValue);
+        syncIndex(sync, "homeDirection", c.homeDirection, FacingCount, u"Home direction"sv, 0);
     }
     syncShadow(sync, c);
     sync.field("speed", c.speed, Quantity::Speed);

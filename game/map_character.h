@@ -44,11 +44,12 @@ inline constexpr std::int32_t HurtByOtherEvent = 10;
 inline constexpr std::int32_t AiDrivenBit = 1;  // driven by its automatic behaviour
 inline constexpr std::int32_t AiLeashBit = 2;   // gives a target up when it strays too far from home
 
-// Values of Character::direction, a PathDirection in eighths of a turn clockwise from west.
+// Values of Character::direction, a PathDirection in eighths of a turn clockwise from west: 0 to FacingCount - 1.
 inline constexpr std::int32_t FacingWest = 0;
 inline constexpr std::int32_t FacingNorth = 2;
 inline constexpr std::int32_t FacingEast = 4;
 inline constexpr std::int32_t FacingSouth = 6;
+inline constexpr std::int32_t FacingCount = 8;
 inline constexpr std::int32_t WalkFrames = 8;  // Character::walkFrame counts through these
 inline constexpr std::int32_t HitPoints = 0;   // the statistic of Character::stats a character lives by
 inline constexpr std::int32_t WeaponSlot = 0;  // the equipment area of Character::equipment that holds the weapon

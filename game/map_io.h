@@ -28,6 +28,18 @@ inline constexpr std::int32_t IdentifierReferencesVersion = 100355;
 std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
                              std::int32_t lowest = NoRecord);
 
+// A plain index under its name, as readStoredIndex reads it: one outside its table is refused as it is read,
+// error 9 naming its offset.
+inline void syncIndex(FieldReader& sync, const char*, std::int32_t& index, std::size_t tableSize,
+                      std::u16string_view what, std::int32_t lowest = NoRecord) {
+    index = readStoredIndex(sync.buffer(), tableSize, what, lowest);
+}
+template <class Sync>
+void syncIndex(Sync& sync, const char* name, const std::int32_t& index, std::size_t, std::u16string_view,
+               std::int32_t = NoRecord) {
+    sync.field(name, index);
+}
+
 // A plain index of an old map version: -1 (none) or a position in a table of tableSize records. Anything
 // else is read as none and noted in unknown, naming the buffer's open scope and what the index stood for.
 std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what, UnknownIndices& unknown);

@@ -16,18 +16,6 @@ constexpr std::int32_t ShooterVersion = 100391;
 constexpr std::int32_t LastZoneVersion = 100375;
 constexpr std::int32_t FullProjectileVersion = 100400;
 
-// A plain index as the projectile holds it (a saved game is written by the runtime, so an index outside its
-// table is damage, error 9): none, or in the table; a look may also be unresolved (copied from its weapon).
-void syncIndex(FieldReader& sync, const char*, std::int32_t& index, std::size_t tableSize, std::u16string_view what,
-               std::int32_t lowest = NoRecord) {
-    index = readStoredIndex(sync.buffer(), tableSize, what, lowest);
-}
-template <class Sync>
-void syncIndex(Sync& sync, const char* name, const std::int32_t& index, std::size_t, std::u16string_view,
-               std::int32_t = NoRecord) {
-    sync.field(name, index);
-}
-
 template <class Sync, class P>
 void syncProjectile(Sync& sync, P& p, const GameData& data) {
     sync.field("x", p.x, Quantity::Coordinate);
@@ -45,6 +33,7 @@ void syncProjectile(Sync& sync, P& p, const GameData& data) {
     sync.field("speed", p.speed, Quantity::Speed);
     if (sync.stores(LastZoneVersion)) sync.field("lastZone", p.lastZone, AnyValue);
     if (!sync.stores(FullProjectileVersion)) return;
+    // A look may also be unresolved (copied from its weapon).
     syncIndex(sync, "look", p.look, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
     syncIndex(sync, "explosionLook", p.explosionLook, data.dynamicObjectTypes.size(), u"Look"sv, UnresolvedRecord);
     sync.field("kind", p.kind);

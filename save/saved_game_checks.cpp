@@ -11,8 +11,6 @@ namespace yeb {
 
 namespace {
 
-constexpr std::int32_t DirectionCount = 8;
-
 template <class Table>
 std::int64_t sizeOf(const Table& table) {
     return static_cast<std::int64_t>(std::size(table));
@@ -80,7 +78,8 @@ void checkCharacters(const Checker& check, const GameState& state, std::int32_t 
     for (std::size_t i = 0; i < map.characters.size(); ++i) {
         const Character& c = map.characters[i];
         const auto at = [&](const char16_t* field) { return entryName(m, u"characters", i, field); };
-        check.range(at(u"direction"), c.direction, DirectionCount, 0);
+        // The step of its route a character walks next; a character without a route never reads it.
+        if (!c.movePath.empty()) check.range(at(u"movePathIndex"), c.movePathIndex, sizeOf(c.movePath), 0);
         // Team 0 is every character's team in a game that defines none.
         if (c.team != 0) check.range(at(u"team"), c.team, sizeOf(state.teams));
         check.range(at(u"vehicleIndex"), c.vehicleIndex, sizeOf(map.vehicles));

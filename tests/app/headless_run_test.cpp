@@ -970,29 +970,48 @@ TEST_F(HeadlessRun, WhatScriptsChangeOfMembersItemsAndSystemScriptsReachesTheDig
 }
 
 // A map file holding a number no frame can work with is refused as it is read, with a reason that names the file
-// and the field: here a turret that turns by itself at NaN radians a millisecond, which ended play with a
-// "Critical Error" box on the frames after the party arrived beside it. The script that entered the map is told,
-// and play goes on.
+// and the field: a turret that turns by itself at NaN radians a millisecond, which ended play with a "Critical
+// Error" box on the frames after the party arrived beside it, and a character facing none of the eight ways,
+// which drew nothing and, taken home as its home facing, made every later save fail. The script that entered the
+// map is told, and play goes on.
 TEST_F(HeadlessRun, AMapFileHoldingANumberBeyondItsKindIsRefusedAsItIsRead) {
-    MapFileSpec arena;
-    arena.header.width = arena.header.height = 9;
     TurretSpec turret;
     turret.rotationSpeed = std::numeric_limits<float>::quiet_NaN();
     turret.angleMin = UnlimitedTurnFrom;
     turret.angleMax = UnlimitedTurnTo;
     turret.range = 200;
     turret.flags = {0, 0, 0, 1, 0};  // turning up, by itself
-    arena.turrets = {turret};
-    writeScriptedGame(container, u"Char(\"P0\").Position(\"arena\", 96, 96, 0, \"south\")", u"", {partyMember()},
-                      {{"arena.ymp", writeMapFile(arena)}});
-    RecordingMessageBoxes boxes;
-    const PlayedInProcess run = playInProcess(container, program, 20, boxes);
-    EXPECT_EQ(run.end, PlayEnd::Played);
-    for (const MessageBoxRequest& box : boxes.shown) ADD_FAILURE() << toUtf8(box.caption) << ": " << toUtf8(box.text);
-    const std::string log = readText(program / "ERROR.LOG");
-    EXPECT_TRUE(std::regex_search(log, std::regex(R"(arena\.ymp: rotationSpeed is out of range at offset \d+ in )"
-                                                  R"(turrets\[0\]\.)")))
-        << log;
+    CharacterSpec woodcutter;
+    woodcutter.x = woodcutter.y = 200.0f;
+    woodcutter.direction = FacingCount;
+    struct Case {
+        const char* name;
+        std::function<void(MapFileSpec&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a turret turning at NaN", [&](MapFileSpec& arena) { arena.turrets = {turret}; },
+         R"(arena\.ymp: rotationSpeed is out of range at offset \d+ in turrets\[0\]\.)"},
+        {"a character facing no way", [&](MapFileSpec& arena) { arena.characters = {woodcutter}; },
+         R"(arena\.ymp: Direction 8 is out of range at offset \d+ in characters\[0\]\.)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapFileSpec arena;
+        arena.header.width = arena.header.height = 9;
+        c.spoil(arena);
+        std::filesystem::remove(program / "ERROR.LOG");
+        writeScriptedGame(container, u"Char(\"P0\").Position(\"arena\", 96, 96, 0, \"south\")", u"", {partyMember()},
+                          {{"arena.ymp", writeMapFile(arena)}});
+        RecordingMessageBoxes boxes;
+        const PlayedInProcess run = playInProcess(container, program, 20, boxes);
+        EXPECT_EQ(run.end, PlayEnd::Played);
+        for (const MessageBoxRequest& box : boxes.shown) {
+            ADD_FAILURE() << toUtf8(box.caption) << ": " << toUtf8(box.text);
+        }
+        const std::string log = readText(program / "ERROR.LOG");
+        EXPECT_TRUE(std::regex_search(log, std::regex(c.reason))) << log;
+    }
 }
 
 // A member that fails with an exception of no kind the game knows, called from a script.

@@ -1,6 +1,7 @@
 // No number a saved game stores may end play on a later frame. The demo is played to moments in the woods where
-// the map holds records of every kind it can: the bandits awake and shooting, the cart, a post the player works
-// and one that sweeps by itself, a light, a gate, things to pick up and an effect in flight. Each moment is saved,
+// the map holds records of every kind it can: the bandits awake and shooting, a woodcutter walking his route, the
+// cart, a post the player works and one that sweeps by itself, a light, a gate, things to pick up and an effect in
+// flight. Each moment is saved,
 // and every number the records' descriptions tell of it is set in turn to each value at the ends of its type
 // (NaN, the infinities and +-1E+30 for a float, the largest and the smallest whole number), written as the
 // program writes a save and loaded through the program's own load, in its session on the headless platform. The
@@ -30,9 +31,15 @@
 namespace yeb::test {
 namespace {
 
-// The woods as the copy gives them: beside the cart, the crossbow post, the light and the bandits, a post of the
-// villagers that sweeps between its limits by itself, finding no one it is hostile to, a gate and two things to
-// pick up.
+// The woods as the copy gives them: beside the cart, the crossbow post, the light and the bandits, a woodcutter
+// who walks to and fro in the south-west, far from the fight, so that the step of his route is read every few
+// frames; a post of the villagers that sweeps between its limits by itself, finding no one it is hostile to, a
+// gate and two things to pick up.
+const std::string RouteInTheWoods = R"(,
+    {"name": "Woodcutter", "pieces": {"body": "Villager"}, "position": [112, 976], "direction": "east",
+     "speed": 0.1, "stats": {"HP": 6}, "route": ["east", "east", "west", "west"]}
+  ],
+  "vehicles": [)";
 const std::string MoreInTheWoods = R"(
   "doors": [{"name": "Woods gate", "type": "Garden gate", "cell": [10, 3], "leaf": "middle", "style": "slide left"}],
   "items": [{"item": "Healing draught", "cell": [6, 4]}, {"money": 5, "cell": [7, 4]}],
@@ -59,14 +66,14 @@ SET Door("Woods gate").OpenFuture = 1
 )";
 // Every moment holds these: the characters, the cart, both posts, the light, the gate, the things to pick up
 // and the effect.
-const std::string InEveryMoment[] = {"map[0].character[3]", "map[0].vehicle[0]", "map[0].turret[1]",
+const std::string InEveryMoment[] = {"map[0].character[4]", "map[0].vehicle[0]", "map[0].turret[1]",
                                      "map[0].light[0]",     "map[0].door[0]",    "map[0].mapItem[1]",
                                      "map[0].projectile[0]"};
 const Moment Moments[] = {
     {"DrivingInCircles", R"(SET Char("P0").InVehicle = "Hand cart")", "1 key Up down\n1 key Right down\n",
-     "map[0].vehicle[0]", "driver=2"},
+     "map[0].vehicle[0]", "driver=3"},
     {"ShootingFromThePost", R"(SET Char("P0").InTurret = "Crossbow post")", "1 key Left down\n1 key Left Ctrl down\n",
-     "map[0].turret[1]", "mannedBy=2"},
+     "map[0].turret[1]", "mannedBy=3"},
     // Face to face with the bandits, an arrow of the scout's in flight.
     {"SlingingAtTheBandits", R"(Char("P0").Position("woods", 608, 208, 0, "east"))", "1 key Left Ctrl down\n",
      "map[0].projectile[1]", "shooter=1"},
@@ -112,6 +119,7 @@ class SpoiltMoment {
     explicit SpoiltMoment(const Moment& moment) : moment_(moment) {
         EXPECT_TRUE(
             copy_.replace("scripts/new_game.txt", "Char(\"P0\")." + NewGamePlacement, InTheWoods + moment.lines));
+        EXPECT_TRUE(copy_.replace("maps/woods.json", "\n  ],\n  \"vehicles\": [", RouteInTheWoods));
         EXPECT_TRUE(copy_.replace("maps/woods.json", "\"turrets\": [", MoreInTheWoods));
         game_.pack(copy_.path);
         base_ = game_.folder / "moment.YSV";

@@ -92,6 +92,16 @@ TEST_F(DamagedSave, ADamagedFileIsRefusedAndTheRunningGameStaysAsItWas) {
         {"an upper bound past the end", writeSavedGameFile(pastEnd.data()), -2},
         {"a vehicle out of range",
          writeSavedGameFile(rawOf(true, [](Game& game) { game.state.maps[0].characters[0].vehicleIndex = 5; })), 9},
+        {"a route's next step past its end",
+         writeSavedGameFile(rawOf(true,
+                                  [](Game& game) {
+                                      Character& c = game.state.maps[0].characters[0];
+                                      c.movePath = {1, 1};
+                                      c.movePathIndex = 2;
+                                  })),
+         9},
+        {"a home facing past the eight",
+         writeSavedGameFile(rawOf(true, [](Game& game) { game.state.maps[0].characters[0].homeDirection = 8; })), 9},
         {"a bad variant tag in a LOCAL", writeSavedGameFile(badLocal.data()), -1},
         {"a block older than 100396", writeSavedGameFile(oldBlock), -1},
     };

@@ -2,6 +2,7 @@
 
 #include "pack_types.h"
 #include "script/value_words.h"
+#include "world/command_word.h"
 
 namespace yeb::demo {
 namespace {
@@ -54,6 +55,9 @@ test::CharacterSpec characterSpec(const DemoSources& sources, const Json& record
     plan.speed = field(record, "speed", 0.1f);
     if (record.contains("team")) plan.team = sources.indexOf("team", record.at("team").get<std::string>(), file);
     plan.aiEnabled = field(record, "ai", false) ? 1 : 0;
+    // A route: the cells it walks, one direction each, over and over.
+    for (const Json& step : field(record, "route", Json::array()))
+        plan.movePath.push_back(pathStepWord(parseDirection(utf16(step.get<std::string>()), true)));
     // Pieces untinted (a colour of 0 would draw them fully transparent) and a half-dark shadow.
     plan.pieceColors.fill(-1);
     plan.shadow = 1;
