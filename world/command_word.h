@@ -37,11 +37,12 @@ constexpr std::int32_t finalFacingWord(std::int32_t f) {
     return (1 << (f + 2)) + command::Face;
 }
 
-// The absolute PathDirection a word names: round(log2(word And 1020) - 2); meaningful when one of those
-// bits is set.
+// The absolute PathDirection a word names: round(log2(word And 1020) - 2) modulo 8; meaningful when one of
+// those bits is set. Several bits at the top round past the last direction, which the modulo turns to the first.
 inline std::int32_t absoluteDirection(std::int32_t word) {
     return static_cast<std::int32_t>(
-        std::nearbyint(std::log2(static_cast<double>(word & command::AbsoluteDirections)) - 2.0));
+               std::nearbyint(std::log2(static_cast<double>(word & command::AbsoluteDirections)) - 2.0)) %
+           8;
 }
 
 }  // namespace yeb

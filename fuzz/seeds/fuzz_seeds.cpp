@@ -334,6 +334,8 @@ int main(int argc, char** argv) {
                                           "STATIC picture\nSET picture = Item(\"Stone\").Graphic\n"));
         frames.add("kept-portrait", textOf("' an array of integers a member gives, in a variable\n"
                                            "STATIC portrait\nSET portrait = Char(\"Elder\").Portrait\n"));
+        frames.add("top-direction-bits", textOf("' a standing word whose direction bits round past the last direction\n"
+                                                "SET Char(\"Elder\").AutoMoveStyle = 770\n"));
 
         const SeedFolder saves(root, "saved_game");
         saves.add("party-stream", 0, partySlotSave());

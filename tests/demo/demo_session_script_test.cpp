@@ -61,6 +61,8 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
         u"STATIC picture\r\nSET picture = Item(\"Stone\").Graphic",
         // An array of integers a member gives, which a save keeps as its elements.
         u"STATIC portrait\r\nSET portrait = Char(\"Elder\").Portrait",
+        // A standing word whose direction bits round past the last direction: the facing it gives still saves.
+        u"SET Char(\"Elder\").AutoMoveStyle = 770",
         // A word's value that holds an array, kept in a variable: a wait or a return of a picture reference.
         u"STATIC returned\r\nSET returned = Return(Item(\"Stone\").Graphic)",
         u"STATIC paused\r\nSET paused = Pause(Char(\"Elder\").Portrait)",
@@ -78,18 +80,27 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
     ConsoleMessageBoxes console;
     GameSession* session = nullptr;
     std::vector<std::string> failures;
+    std::size_t saved = 0;
     CallingPlatform calling(console, {.frames = static_cast<std::int64_t>(std::size(lines)) + 3},
                             [&](std::uint32_t pass, PlayedGame& played) {
                                 if (pass < 2 || pass - 2 >= std::size(lines)) return;
                                 const std::u16string line = lines[pass - 2];
                                 ASSERT_TRUE(session->runScript(line)) << toUtf8(line);
-                                played.save(file);
-                                const std::string saved = played.describeStoredState();
+                                // A save refused here is what the frame after the line before left.
+                                try {
+                                    played.save(file);
+                                } catch (const std::exception& refused) {
+                                    failures.push_back(toUtf8(line) + ": " + refused.what());
+                                    return;
+                                }
+                                ++saved;
+                                const std::string before = played.describeStoredState();
                                 ASSERT_EQ(session->load(file).number, 0) << toUtf8(line);
-                                if (played.describeStoredState() != saved) failures.push_back(toUtf8(line));
+                                if (played.describeStoredState() != before) failures.push_back(toUtf8(line));
                             });
     playCalling(game, session, calling);
     EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(saved, std::size(lines)) << "every line was followed by a save";
 }
 
 }  // namespace

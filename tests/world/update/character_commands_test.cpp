@@ -58,6 +58,12 @@ TEST_F(CommandStageTest, WalkingWordsStepWhereTheirFirstDirectionBitSays) {
         {"path step east", pathStepWord(FacingEast), FacingNorth, {}, FacingEast, FacingEast},
         {"walk north without turning", NorthOnly, FacingSouth, {}, FacingNorth, FacingSouth},
         {"two absolute bits round log2 to the nearer", Walk | Face | 4 | 16, FacingEast, {}, FacingNorth, FacingNorth},
+        {"the two last bits round past the last direction, to the first",
+         Walk | Face | (1 << 8) | (1 << 9),
+         FacingNorth,
+         {},
+         FacingWest,
+         FacingWest},
         {"absolute beats the turns", Walk | Face | (1 << 8) | TurnLeft, FacingNorth, {}, FacingSouth, FacingSouth},
         {"turn left", Walk | Face | TurnLeft, FacingNorth, {}, FacingWest, FacingWest},
         {"turn right", Walk | Face | TurnRight | Back, FacingNorth, {}, FacingEast, FacingEast},
@@ -323,6 +329,16 @@ TEST_F(CommandStageTest, ANoWaySearchWaitsASecondBeforeTheNext) {
     run();
     EXPECT_FALSE(stepping());
     EXPECT_EQ(me().aiTimer, PathRetryDelayMs);
+}
+
+TEST_F(CommandStageTest, EveryMixOfTheAbsoluteBitsFacesOneOfTheEightDirections) {
+    // Every multiple of 4 up to the mask is one mix of its bits.
+    for (std::int32_t bits = 4; bits <= AbsoluteDirections; bits += 4) {
+        me().direction = FacingNorth;
+        queue({Face | bits});
+        run();
+        EXPECT_TRUE(me().direction >= 0 && me().direction < 8) << bits << " faces " << me().direction;
+    }
 }
 
 struct FaceCase {
