@@ -126,7 +126,7 @@ class FieldReader {
         if (!is.holds(value)) refuse(name, at);
     }
     void keep(const char* name, float& value, StoredNumber is, std::size_t at) const {
-        if (is.holds(value)) return;
+        if (is.holdsFloat(value)) return;
         if (is.check != StoredNumber::Check::Heading || !std::isfinite(value)) refuse(name, at);
         value = reduceHeading(value);
     }
