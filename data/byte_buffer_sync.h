@@ -77,7 +77,8 @@ class FieldReader {
     void field(const char* name, Currency& value, StoredNumber is) {
         const std::size_t at = buffer_.offset();
         value = buffer_.readCurrency();
-        check(name, static_cast<double>(value.scaled) / Currency::Scale, is, at);
+        // Its whole units: sales and bounties fill a purse to its last cent, past the largest whole sum.
+        check(name, static_cast<double>(value.scaled / Currency::Scale), is, at);
     }
     void field(const char* name, Rect& rect, StoredNumber is) {
         for (std::int32_t* edge : {&rect.left, &rect.top, &rect.right, &rect.bottom}) field(name, *edge, is);
@@ -126,7 +127,7 @@ class FieldReader {
         if (!is.holds(value)) refuse(name, at);
     }
     void keep(const char* name, float& value, StoredNumber is, std::size_t at) const {
-        if (is.holds(value)) return;
+        if (is.holdsFloat(value)) return;
         if (is.check != StoredNumber::Check::Heading || !std::isfinite(value)) refuse(name, at);
         value = reduceHeading(value);
     }

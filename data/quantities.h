@@ -100,6 +100,12 @@ struct StoredNumber {
         }
         return true;
     }
+    // Whether a float field may hold value: as holds, and besides the float nearest the kind's bound, which is
+    // how a float keeps the largest amount a script may give (2^31 - 1 becomes 2^31).
+    bool holdsFloat(float value) const {
+        if (holds(value)) return true;
+        return check == Check::Within && std::fabs(value) == static_cast<float>(quantityBound(kind));
+    }
 
     Check check;
     Quantity kind = Quantity::Amount;

@@ -81,14 +81,14 @@ TEST(StoredNumbers, EachIsReadAsWhatItIs) {
              return static_cast<double>(value);
          },
          false},
-        {"a sum past what currency holds",
+        {"a purse full to its last cent, which sales reach",
          [](test::BufferWriter& out) { out.currency(std::numeric_limits<std::int64_t>::max()); },
          [](FieldReader& sync) {
              Currency value;
              sync.field("x", value, Quantity::Money);
              return static_cast<double>(value.scaled);
          },
-         false},
+         true, static_cast<double>(std::numeric_limits<std::int64_t>::max())},
         {"a rectangle with one edge past the world",
          [](test::BufferWriter& out) { out.int32(0).int32(0).int32(Largest).int32(32); },
          [](FieldReader& sync) {

@@ -268,5 +268,53 @@ TEST(DemoQuantities, AGameSavedWithAHeadingWoundPastTheBoundLoads) {
     EXPECT_LT(camera, 6.2832);
 }
 
+// The largest amount a script may give, 2^31 - 1, is kept by a float field as 2^31: a cart's fuel set so by a
+// line is saved, and the game loads with it (its save, which reads its file back as a load does, was once
+// refused, and so was every later one).
+TEST(DemoQuantities, AGameSavedWithTheLargestAmountInAFloatLoads) {
+    const Case tank{InTheWoods, "SET Vehicle(\"Hand cart\").MaxGas = 2147483647", false, "map[0].vehicle[", "Hand cart",
+                    "maxGas"};
+    const LinePlayed played = playWithLine(tank.placement, tank.line, {30});
+    ASSERT_EQ(played.run.snapshots.size(), 1u) << played.run.lastDigest;
+    const float largest = std::stof(fieldOf(played.run.snapshots[0].state, tank).value_or("nan"));
+    ASSERT_EQ(largest, 2147483648.0f);
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const std::int32_t woods = game.loadMap(u"woods");
+    ASSERT_EQ(woods, 0);
+    Vehicle& cart = game.state.maps[woods].vehicles.at(0);
+    ASSERT_EQ(cart.name, u"Hand cart");
+    game.state.cameraFollowMap = woods;
+    cart.maxGas = cart.gas = largest;
+    const std::filesystem::path save = game.saveToFirstSlot();
+    const std::vector<std::int64_t> passes{10};
+    const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);
+    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+    const std::string& state = run.snapshots[0].state;
+    EXPECT_EQ(digestValue(state, "game", "currentScreen"), "0") << "the game was not loaded";
+    EXPECT_EQ(std::stof(fieldOf(state, tank).value_or("nan")), largest);
+}
+
+// Money a script may give the party stops at the largest whole sum; a sale or a bounty adds to it up to the very
+// end of what the party's purse holds, cents past that sum. The game saved then loads with the purse it had (its
+// save, which reads its file back as a load does, was once refused, and so was every later one).
+TEST(DemoQuantities, AGameSavedWithAFullPurseLoads) {
+    DemoGame game;
+    game.pack();
+    game.startNewGame();
+    const std::int32_t woods = game.loadMap(u"woods");
+    game.state.cameraFollowMap = woods;
+    ASSERT_FALSE(game.state.players.empty());
+    game.state.players[0].money.scaled = std::numeric_limits<std::int64_t>::max();
+    const std::filesystem::path save = game.saveToFirstSlot();
+    const std::vector<std::int64_t> passes{10};
+    const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);
+    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+    const std::string& state = run.snapshots[0].state;
+    EXPECT_EQ(digestValue(state, "game", "currentScreen"), "0") << "the game was not loaded";
+    EXPECT_EQ(digestValue(state, "player[0]", "money"), std::to_string(std::numeric_limits<std::int64_t>::max()));
+}
+
 }  // namespace
 }  // namespace yeb::test

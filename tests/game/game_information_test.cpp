@@ -373,7 +373,6 @@ TEST_F(GameInformation, APlayersNumberBeyondItsKindIsRefusedAsRead) {
         void (*spoil)(PlayerSpec&);
         const char16_t* named;
     } cases[] = {
-        {[](PlayerSpec& p) { p.money = std::numeric_limits<std::int64_t>::max(); }, u"money is out of range"},
         {[](PlayerSpec& p) { p.inventory[1].count = Smallest; }, u"count is out of range"},
         {[](PlayerSpec& p) { p.party[0].level = Smallest; }, u"level is out of range"},
         {[](PlayerSpec& p) { p.party[0].experience = Smallest; }, u"experience is out of range"},

@@ -210,8 +210,6 @@ TEST_F(AtomicSave, ASaveHoldingANumberBeyondItsKindIsRefused) {
         {[](GameState& s) { s.players[0].party[0].level = -2147483647 - 1; }, "globalBlock.players[0].party[0].level"},
         {[](GameState& s) { s.players[0].party[0].statTable.at(2, 0) = -2147483647 - 1; },
          "globalBlock.players[0].party[0].statTable"},
-        {[](GameState& s) { s.players[0].money = Currency{std::numeric_limits<std::int64_t>::max()}; },
-         "globalBlock.players[0].money"},
         {[](GameState& s) { s.players[0].inventory[0].count = -2147483647 - 1; },
          "globalBlock.players[0].inventory[0].count"},
         {[](GameState& s) { s.cameraAngle = NaN; }, "globalBlock.cameraAngle"},
