@@ -70,6 +70,8 @@ struct Currency {
     std::int64_t scaled = 0;
     friend constexpr auto operator<=>(Currency, Currency) = default;
 };
+// The amount held as scaled ten-thousandths, or the overflow fault when 64 bits cannot hold it.
+Currency checkedCurrency(__int128 scaled);
 
 // The deepest arrays a value may nest, counting the outermost. Only a word's result nests one (a RETURN of a
 // picture reference, a RETURN of a RETURN), and every level costs a level of recursion wherever the value is

@@ -61,13 +61,6 @@ Variant finiteDouble(double value) {
     return Variant::fromDouble(value);
 }
 
-Currency checkedCurrency(__int128 scaled) {
-    if (scaled < std::numeric_limits<std::int64_t>::min() || scaled > std::numeric_limits<std::int64_t>::max()) {
-        raise(err::Overflow);
-    }
-    return Currency{static_cast<std::int64_t>(scaled)};
-}
-
 // The product of two amounts, rounded half to even to four decimal places.
 Currency currencyProduct(Currency a, Currency b) {
     const __int128 product = static_cast<__int128>(a.scaled) * b.scaled;
@@ -167,6 +160,13 @@ const std::u16string& textOf(const Variant& value, std::u16string& converted) {
 }
 
 }  // namespace
+
+Currency checkedCurrency(__int128 scaled) {
+    if (scaled < std::numeric_limits<std::int64_t>::min() || scaled > std::numeric_limits<std::int64_t>::max()) {
+        raise(err::Overflow);
+    }
+    return Currency{static_cast<std::int64_t>(scaled)};
+}
 
 Variant add(const Variant& left, const Variant& right) {
     // The sums scripts compute most, without the general type search.

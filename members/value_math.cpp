@@ -24,7 +24,8 @@ Variant intPart(const Variant& value) {
             const std::int64_t scaled = value.toCurrency().scaled;
             std::int64_t whole = scaled / Currency::Scale;
             if (scaled % Currency::Scale < 0) --whole;
-            return Variant::fromCurrency(Currency{whole * Currency::Scale});
+            // The lowest sum floors below what 64 bits hold.
+            return Variant::fromCurrency(checkedCurrency(static_cast<__int128>(whole) * Currency::Scale));
         }
         case VarType::Date:
             return Variant::fromDate(std::floor(value.toDate()));

@@ -85,7 +85,8 @@ Variant roundTo(const Variant& value, std::int32_t decimals) {
             std::int64_t step = 1;
             for (std::int32_t d = decimals; d < 4; ++d) step *= 10;
             const double scaled = static_cast<double>(value.toCurrency().scaled) / static_cast<double>(step);
-            return Variant::fromCurrency(Currency{static_cast<std::int64_t>(std::nearbyint(scaled)) * step});
+            // A purse filled to its last cent rounds up past what 64 bits hold.
+            return Variant::fromCurrency(checkedCurrency(static_cast<__int128>(std::nearbyint(scaled)) * step));
         }
         default: {
             const double x = value.toDouble();

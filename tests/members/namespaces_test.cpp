@@ -124,6 +124,30 @@ TEST_F(NamespacesTest, MathGivesOnlyFiniteNumbers) {
     }
 }
 
+// A purse a sale filled to its last cent, either way: each word gives a sum or the overflow fault, never one
+// that wrapped past 64 bits.
+TEST_F(NamespacesTest, MathAtTheEndsOfASumGivesASumOrTheOverflowFault) {
+    const Currency ends[] = {Currency{std::numeric_limits<std::int64_t>::max()},
+                             Currency{std::numeric_limits<std::int64_t>::min()}};
+    for (const char16_t* word :
+         {u"Math.Cos", u"Math.Sin", u"Math.Tan", u"Math.Abs", u"Math.Int", u"Math.Sqr", u"Math.Round", u"Math.Add"}) {
+        for (const Currency sum : ends) {
+            for (const std::int32_t second : {0, 2}) {
+                const std::vector<ScriptValue> arguments{ScriptValue::plain(Variant::fromCurrency(sum)),
+                                                         ScriptValue::plain(Variant::fromLong(second))};
+                try {
+                    engine.members().invokeMember(word, ScriptValue{}, arguments, false, Variant());
+                } catch (const Error& e) {
+                    const int expected = sum.scaled < 0 && word == std::u16string_view(u"Math.Sqr")
+                                             ? err::InvalidArgument
+                                             : err::Overflow;
+                    EXPECT_EQ(e.number(), expected) << toUtf8(word) << "(" << sum.scaled << ", " << second << ")";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(NamespacesTest, ControlsNameTheBoundControls) {
     services.controlNames = {{A::Action, u"Enter or Pad A"},
                              {A::MoveLeft, u"Left"},
