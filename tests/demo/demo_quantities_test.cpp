@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -239,26 +240,38 @@ TEST(DemoQuantities, AShotThatKeepsTurningBackKeepsAHeadingASaveHolds) {
     EXPECT_TRUE(withinQuantity(Quantity::Angle, std::stod(*angle))) << *angle;
 }
 
-// A heading wound past the angle's bound, as an earlier build stored a script's or play wound one, points the
-// same way as its remainder of a turn: the game is saved with it, loads as that remainder, and play goes on.
-TEST(DemoQuantities, AGameSavedWithAHeadingWoundPastTheBoundLoads) {
+// A new game in the woods, changed by change, saved to the first slot and loaded through the start menu (its
+// save reads the file back as a load does: refused there, it is not written either); the state at pass 10.
+std::string loadedFromTheWoods(const std::function<void(GameState&, std::int32_t woods)>& change) {
     DemoGame game;
     game.pack();
     game.startNewGame();
     const std::int32_t woods = game.loadMap(u"woods");
-    ASSERT_FALSE(game.state.maps[woods].turrets.empty());
     game.state.cameraFollowMap = woods;
-    game.state.cameraAngle = 3.0e6f;
-    game.state.maps[woods].turrets[0].direction = 1.0e30f;
-    // The save reads its file back as a load would: refused there, it would not be written either.
+    change(game.state, woods);
     const std::filesystem::path save = game.saveToFirstSlot();
     const std::vector<std::int64_t> passes{10};
     const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);
-    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
-    const std::string& state = run.snapshots[0].state;
-    EXPECT_EQ(digestValue(state, "game", "currentScreen"), "0") << "the game was not loaded";
+    if (run.snapshots.size() != passes.size()) {
+        ADD_FAILURE() << "play ended early:\n" << run.lastDigest;
+        return {};
+    }
+    EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "currentScreen"), "0") << "the game was not loaded";
+    return run.snapshots[0].state;
+}
+
+// A heading wound past the angle's bound, as an earlier build stored a script's or play wound one, points the
+// same way as its remainder of a turn: the game is saved with it, loads as that remainder, and play goes on.
+TEST(DemoQuantities, AGameSavedWithAHeadingWoundPastTheBoundLoads) {
+    std::int32_t played = -1;
+    const std::string state = loadedFromTheWoods([&played](GameState& state, std::int32_t woods) {
+        ASSERT_FALSE(state.maps[woods].turrets.empty());
+        played = woods;
+        state.cameraAngle = 3.0e6f;
+        state.maps[woods].turrets[0].direction = 1.0e30f;
+    });
     const std::optional<std::string> direction =
-        digestValue(state, "map[" + std::to_string(woods) + "].turret[0]", "direction");
+        digestValue(state, "map[" + std::to_string(played) + "].turret[0]", "direction");
     ASSERT_TRUE(direction.has_value()) << state;
     const double turned = std::stod(*direction);
     EXPECT_GE(turned, 0.0);
@@ -278,21 +291,12 @@ TEST(DemoQuantities, AGameSavedWithTheLargestAmountInAFloatLoads) {
     ASSERT_EQ(played.run.snapshots.size(), 1u) << played.run.lastDigest;
     const float largest = std::stof(fieldOf(played.run.snapshots[0].state, tank).value_or("nan"));
     ASSERT_EQ(largest, 2147483648.0f);
-    DemoGame game;
-    game.pack();
-    game.startNewGame();
-    const std::int32_t woods = game.loadMap(u"woods");
-    ASSERT_EQ(woods, 0);
-    Vehicle& cart = game.state.maps[woods].vehicles.at(0);
-    ASSERT_EQ(cart.name, u"Hand cart");
-    game.state.cameraFollowMap = woods;
-    cart.maxGas = cart.gas = largest;
-    const std::filesystem::path save = game.saveToFirstSlot();
-    const std::vector<std::int64_t> passes{10};
-    const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);
-    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
-    const std::string& state = run.snapshots[0].state;
-    EXPECT_EQ(digestValue(state, "game", "currentScreen"), "0") << "the game was not loaded";
+    const std::string state = loadedFromTheWoods([largest](GameState& state, std::int32_t woods) {
+        ASSERT_EQ(woods, 0);
+        Vehicle& cart = state.maps[woods].vehicles.at(0);
+        ASSERT_EQ(cart.name, u"Hand cart");
+        cart.maxGas = cart.gas = largest;
+    });
     EXPECT_EQ(std::stof(fieldOf(state, tank).value_or("nan")), largest);
 }
 
@@ -300,19 +304,10 @@ TEST(DemoQuantities, AGameSavedWithTheLargestAmountInAFloatLoads) {
 // end of what the party's purse holds, cents past that sum. The game saved then loads with the purse it had (its
 // save, which reads its file back as a load does, was once refused, and so was every later one).
 TEST(DemoQuantities, AGameSavedWithAFullPurseLoads) {
-    DemoGame game;
-    game.pack();
-    game.startNewGame();
-    const std::int32_t woods = game.loadMap(u"woods");
-    game.state.cameraFollowMap = woods;
-    ASSERT_FALSE(game.state.players.empty());
-    game.state.players[0].money.scaled = std::numeric_limits<std::int64_t>::max();
-    const std::filesystem::path save = game.saveToFirstSlot();
-    const std::vector<std::int64_t> passes{10};
-    const DemoRun run = game.play("2 key Return down\n4 key Return up\n", passes, save);
-    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
-    const std::string& state = run.snapshots[0].state;
-    EXPECT_EQ(digestValue(state, "game", "currentScreen"), "0") << "the game was not loaded";
+    const std::string state = loadedFromTheWoods([](GameState& state, std::int32_t) {
+        ASSERT_FALSE(state.players.empty());
+        state.players[0].money.scaled = std::numeric_limits<std::int64_t>::max();
+    });
     EXPECT_EQ(digestValue(state, "player[0]", "money"), std::to_string(std::numeric_limits<std::int64_t>::max()));
 }
 
