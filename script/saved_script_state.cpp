@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "data/byte_buffer_sync.h"
 #include "data/stored_variant.h"
 #include "script/script_storage.h"
 
@@ -59,33 +58,28 @@ void writeWaitRecord(ByteBuffer& buffer, const WaitRecord& wait) {
     buffer.appendInt32(wait.waitCharacterMap);
 }
 
-// Each number is read as what it is (data/quantities.h): the times as times, which are held where they are
-// used; the owner, the event, the lines, the indices and the bits as numbers of any value, which the loaded
-// game's checks and their users keep in range.
 WaitRecord readWaitRecord(ByteBuffer& buffer, std::int32_t version) {
-    FieldReader sync(buffer, StoredForm{version, true});
     WaitRecord wait;
     wait.ownerKind = static_cast<ScriptOwnerKind>(buffer.readInt32());
-    sync.field("ownerIndex", wait.ownerIndex, AnyValue);
-    sync.field("event", wait.event, AnyValue);
-    sync.field("resumeLine", wait.resumeLine, AnyValue);
+    wait.ownerIndex = buffer.readInt32();
+    wait.event = buffer.readInt32();
+    wait.resumeLine = buffer.readInt32();
     wait.mode = static_cast<WaitMode>(buffer.readByte());
-    sync.field("waitMs", wait.waitMs, Quantity::Time);
-    sync.field("inputBits", wait.inputBits, AnyValue);
-    sync.field("waitCharacter", wait.waitCharacter, AnyValue);
-    sync.field("conditionBits", wait.conditionBits, AnyValue);
-    sync.field("resumeArgument", wait.resumeArgument, AnyValue);
+    wait.waitMs = buffer.readInt32();
+    wait.inputBits = buffer.readInt32();
+    wait.waitCharacter = buffer.readInt32();
+    wait.conditionBits = buffer.readInt32();
+    wait.resumeArgument = buffer.readInt32();
     CallFrame& frame = wait.frame;
-    sync.field("map", frame.map, AnyValue);
-    sync.field("relateCharacter", frame.relateCharacter, AnyValue);
-    sync.field("relateVehicle", frame.relateVehicle, AnyValue);
-    sync.field("relateTurret", frame.relateTurret, AnyValue);
-    sync.field("relateItem", frame.relateItem, AnyValue);
-    if (sync.stores(SavedWaitVariablesFrom)) {
+    for (std::int32_t* index :
+         {&frame.map, &frame.relateCharacter, &frame.relateVehicle, &frame.relateTurret, &frame.relateItem}) {
+        *index = buffer.readInt32();
+    }
+    if (version >= SavedWaitVariablesFrom) {
         frame.localVariables = readVariables(buffer);
         frame.staticVariables = readVariables(buffer);
     }
-    if (sync.stores(SavedWaitCharacterMapFrom)) sync.field("waitCharacterMap", wait.waitCharacterMap, AnyValue);
+    if (version >= SavedWaitCharacterMapFrom) wait.waitCharacterMap = buffer.readInt32();
     return wait;
 }
 
@@ -101,18 +95,15 @@ void writeLerpRecord(ByteBuffer& buffer, const LerpRecord& lerp) {
 }
 
 LerpRecord readLerpRecord(ByteBuffer& buffer) {
-    FieldReader sync(buffer, StoredForm{.saved = true});
     LerpRecord lerp;
     lerp.property = buffer.readString();
     lerp.object = readScriptValue(buffer);
     lerp.arguments = buffer.readArray<ScriptValue>(ScriptValueMinimumBytes, readScriptValue);
-    sync.field("isColour", lerp.isColour, AnyValue);  // compared with 0 alone
-    // The values are those a script gave: each step goes through the member's own check, and one that fails
-    // ends the interpolation, not the game.
+    lerp.isColour = buffer.readInt32();
     lerp.startValue = readVariant(buffer);
     lerp.targetValue = readVariant(buffer);
-    sync.field("elapsedMs", lerp.elapsedMs, Quantity::Time);
-    sync.field("durationMs", lerp.durationMs, Quantity::Time);
+    lerp.elapsedMs = buffer.readInt32();
+    lerp.durationMs = buffer.readInt32();
     return lerp;
 }
 
