@@ -324,7 +324,8 @@ int main(int argc, char** argv) {
                                                "SET Vehicle(\"Hand cart\").Velocity = 5\n"));
         // Findings, mended: a hidden party member's follow target was lost by a save's load; a wait kept as a
         // value refused every save; a picture reference's empty elements loaded back as zeros; an array of
-        // integers a member gives was told as another value once loaded.
+        // integers a member gives was told as another value once loaded; a word whose direction bits rounded past
+        // the last direction faced none, and no save kept the game.
         frames.add("hidden-follower", textOf("' a party member out of the world, saved and loaded\n"
                                              "SET Char(\"P1\").NonExistent = 1\n"));
         frames.add("kept-wait", textOf("' a wait kept in a variable and as an interpolation's start\n"
