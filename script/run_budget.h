@@ -31,6 +31,8 @@ inline constexpr std::int64_t ObjectCopyUnits = 10'000;
 inline constexpr std::int64_t SlotSearchUnits = 1;
 // A weather particle placed draws six numbers and fills a record.
 inline constexpr std::int64_t ParticleUnits = 4;
+// A share of a loot entry that a death draws for: a draw and a comparison, under a line's time.
+inline constexpr std::int64_t LootShareUnits = 1;
 // A record appended to a list the world keeps (an interpolation, a line of the message log) stays until the world
 // retires it: a run may add a hundred thousand.
 inline constexpr std::int64_t AppendUnits = 100;

@@ -1,5 +1,6 @@
 #include "world/death.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/geometry.h"
@@ -19,10 +20,29 @@ constexpr std::int32_t CharacterDiedScript = 8;
 constexpr std::int32_t PartyDefeatedScript = 10;
 constexpr std::int32_t SpawnCompleteEvent = 3;
 
+// An entry's units are drawn for in shares, as even as possible (the first ones a unit larger), each dropped whole
+// when its one draw passes the entry's drop chance: a share is a unit up to LootSharesMost units, and an entry
+// of more splits into that many shares, so that a death's draws and time grow with its entries, not with the
+// counts a script gave them. Every share draws, also those of an entry that names no item (which then drops
+// nothing), so the draws after it are the same whatever the entry holds; each draw is charged to the world's work.
+constexpr std::int32_t LootSharesMost = 1'000;
+
+std::int32_t droppedUnits(const WorldContext& world, const InventoryEntry& entry) {
+    if (entry.count <= 0) return 0;
+    const std::int32_t shares = std::min(entry.count, LootSharesMost);
+    const std::int32_t size = entry.count / shares, larger = entry.count % shares;
+    std::int32_t dropped = 0;
+    for (std::int32_t share = 0; share < shares; ++share) {
+        if (static_cast<float>(entry.dropChance) >= drawRandom(world) * 100.0f) {
+            dropped += share < larger ? size + 1 : size;
+        }
+    }
+    world.state.workDone += shares * LootShareUnits;
+    return dropped;
+}
+
 // Each entry of the victim's own inventory becomes a map item on a spiral around it, holding the units that
-// passed their drop chance; the inventory itself stays as it was. Every unit draws once, also those of an
-// entry that names no item (which then drops nothing), so the draws after it are the same whatever the
-// entry holds.
+// passed their drop chance; the inventory itself stays as it was.
 void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t character) {
     const std::size_t entries = characterOf(world, map, character).inventory.size();
     for (std::size_t i = 0; i < entries; ++i) {
@@ -32,10 +52,7 @@ void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t characte
         const float radius = LootRadiusStep * static_cast<float>(i);
         const std::int32_t x = roundPixel(victim.x + radius * std::cos(turn));
         const std::int32_t y = roundPixel(victim.y + radius * std::sin(turn));
-        std::int32_t dropped = 0;
-        for (std::int32_t unit = 0; unit < entry.count; ++unit) {
-            if (static_cast<float>(entry.dropChance) >= drawRandom(world) * 100.0f) dropped = addWhole(dropped, 1);
-        }
+        const std::int32_t dropped = droppedUnits(world, entry);
         if (dropped == 0 || entry.itemType < 0) continue;
         MapItem item;
         item.x = x;

@@ -5,8 +5,9 @@
 // - loot lying on the map off the screen (map items as a death drops them);
 // - effects holding their last picture off the screen (the projectiles' list);
 // - message-log lines (the log's newest lines fill the screen's height; all are aged each frame).
-// And the price of a record on the screen, which the run that makes it is charged (DrawnRecordUnits): a pile of
-// 1,000 loot records where a killed character stood, against the frame without them.
+// And the loot records on the screen that a run stopped by its budget leaves behind (as many as it is charged
+// DrawnRecordUnits for), against the frame without them: piled where a character fell again and again, and spread
+// over the screen on a grid.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -17,6 +18,7 @@
 #include "bench/quiet_world.h"
 #include "bench/render/frame_scene.h"
 #include "game/message_log.h"
+#include "script/run_budget.h"
 #include "world/update/projectiles_and_effects.h"
 #include "world/update/weather_items_spawns.h"
 
@@ -24,7 +26,7 @@ namespace yeb::bench {
 namespace {
 
 constexpr std::int32_t IdleRecords = 100'000;
-constexpr std::int32_t PileRecords = 1'000;
+constexpr auto RecordsLeftInView = static_cast<std::int32_t>(DefaultRunBudget / DrawnRecordUnits);
 constexpr std::int32_t FrameMs = 16;
 constexpr std::int32_t OffScreen = 4 * Width;  // the records lie beyond the screen's right edge, on a grid of 8 px
 
@@ -129,21 +131,30 @@ double processMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// Also the OpenGL draw calls of each side's frame: what the records add to them.
 void timeAgainstPlain(benchmark::State& state, IdleScene& scene) {
+    const GraphicsDevice& device = *scene.graphics.device;
     double idle = 0.0, plain = 0.0;
+    std::uint64_t idleCalls = 0, plainCalls = 0;
     for (auto _ : state) {
+        const std::uint64_t c0 = device.drawCalls();
         const double t0 = processMs();
         scene.frameOfTheMap();
         const double t1 = processMs();
+        const std::uint64_t c1 = device.drawCalls();
         scene.plainFrame();
         const double t2 = processMs();
         idle += t1 - t0;
         plain += t2 - t1;
+        idleCalls += c1 - c0;
+        plainCalls += device.drawCalls() - c1;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["idle_ms"] = idle / n;
     state.counters["plain_ms"] = plain / n;
     state.counters["ratio"] = idle / plain;
+    state.counters["idle_calls"] = static_cast<double>(idleCalls) / n;
+    state.counters["plain_calls"] = static_cast<double>(plainCalls) / n;
 }
 
 void BM_FrameWithIdleRecords(benchmark::State& state) {
@@ -163,17 +174,29 @@ BENCHMARK(BM_FrameWithIdleRecords)
     ->MinWarmUpTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
-// A pile of loot on the screen: each record's picture is drawn every frame, the one cost a record that stands
-// still has. Per record, it is what the run that drops it is charged.
-void BM_FrameWithAPileOfLoot(benchmark::State& state) {
+enum class Spread { Piled, OverTheScreen };
+
+// Loot on the screen: each record's picture is drawn every frame, the one cost a record that stands still has.
+void BM_FrameWithLootInView(benchmark::State& state) {
     IdleScene scene;
     scene.plainLog = scene.state.messageLog;
-    for (std::int32_t i = 0; i < PileRecords; ++i) scene.state.maps[0].mapItems.push_back(IdleScene::loot(640, 480));
+    const bool piled = static_cast<Spread>(state.range(0)) == Spread::Piled;
+    constexpr std::int32_t Across = 64, Step = Width / Across;
+    for (std::int32_t i = 0; i < RecordsLeftInView; ++i) {
+        scene.state.maps[0].mapItems.push_back(
+            piled ? IdleScene::loot(640, 480)
+                  : IdleScene::loot(Step / 2 + (i % Across) * Step, 24 + (i / Across) * 24));
+    }
     timeAgainstPlain(state, scene);
     state.counters["us_a_record"] =
-        (state.counters["idle_ms"] - state.counters["plain_ms"]) * 1000.0 / static_cast<double>(PileRecords);
+        (state.counters["idle_ms"] - state.counters["plain_ms"]) * 1000.0 / static_cast<double>(RecordsLeftInView);
 }
-BENCHMARK(BM_FrameWithAPileOfLoot)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithLootInView)
+    ->ArgName("spread")
+    ->Arg(static_cast<int>(Spread::Piled))
+    ->Arg(static_cast<int>(Spread::OverTheScreen))
+    ->MinWarmUpTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yeb::bench

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/random_source.h"
 #include "base/text.h"
 #include "data/quantities.h"
 #include "demo_digest.h"
@@ -149,6 +150,43 @@ TEST(DemoQuantities, WhatLeavesTheWorldIsDroppedOrStopped) {
     const double y = std::stod(digestValue(state, *path, "y").value_or("nan"));
     EXPECT_GT(y, 1073741800.0);
     EXPECT_LE(y, 1073741824.0);
+}
+
+// The bandit given two billion arrows by a line of the new game, then killed by the next: he drops all that he
+// carries, and his death draws for the entries of his inventory, not for their counts. Every draw moves the random
+// source's state by the same step, so two runs that differ only in the count differ in their draws by the
+// difference of their states over that step.
+TEST(DemoQuantities, TwoBillionArrowsDropWholeForTheDrawsOfOneEntry) {
+    struct Killed {
+        std::uint64_t randomState = 0;
+        std::string arrowsDropped;  // the count of the woods' last map item
+    };
+    const auto kill = [](const std::string& arrows) -> Killed {
+        const DemoRun run =
+            playWithLine(InTheWoods, "Char(\"Bandit\").AddItem(\"Arrow\", " + arrows + ")\nChar(\"Bandit\").Kill(0)",
+                         {4})
+                .run;
+        if (run.snapshots.empty()) {
+            ADD_FAILURE() << "play ended early:\n" << run.lastDigest;
+            return {};
+        }
+        const std::string& state = run.snapshots.back().state;
+        const int items = std::stoi(digestValue(state, "map[0]", "mapItems").value_or("0"));
+        return {std::stoull(digestValue(state, "random", "state").value_or("0")),
+                digestValue(state, "map[0].mapItem[" + std::to_string(items - 1) + "]", "itemCount").value_or("")};
+    };
+    const Killed few = kill("1");
+    const Killed many = kill("2000000000");
+    EXPECT_EQ(few.arrowsDropped, "7") << "he carried six";
+    EXPECT_EQ(many.arrowsDropped, "2000000006") << "what he carried lies where he fell";
+
+    RandomSource source(0);
+    source.draw();
+    const std::uint64_t step = source.state();
+    std::uint64_t inverse = step;  // modulo 2^64; each of Newton's steps doubles the bits it has right
+    for (int i = 0; i < 6; ++i) inverse *= 2 - step * inverse;
+    // At most a thousand shares of the count, each drawn for once.
+    EXPECT_LE((many.randomState - few.randomState) * inverse, 1000u);
 }
 
 // Every numeric input the program's member tables declare, tried from a line of the new game's script with

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "combat_testing.h"
+#include "script/run_budget.h"
 #include "world/damage.h"
 #include "world/death.h"
 #include "world/equipment.h"
@@ -64,7 +65,7 @@ TEST_F(DeathTest, LootLiesOnASpiralAndKeepsTheInventory) {
     EXPECT_EQ(character(map, victim).stats[0].current, 0);
 }
 
-TEST_F(DeathTest, EachUnitDrawsOnceAgainstItsDropChance) {
+TEST_F(DeathTest, EachShareOfAnEntryDrawsOnceAgainstItsDropChance) {
     struct Case {
         const char* what;
         InventoryEntry loot;
@@ -72,6 +73,9 @@ TEST_F(DeathTest, EachUnitDrawsOnceAgainstItsDropChance) {
         std::int32_t dropped;  // 0: no map item
         std::size_t drawsTaken;
     };
+    std::vector<float> missedFirst(1000, 0.0f), missedLast(1000, 0.0f);
+    missedFirst.front() = 0.9f;
+    missedLast.back() = 0.9f;
     const std::vector<Case> cases{
         {"certain", entry(0, 3, 100), {0.99f, 0.5f, 0.0f}, 3, 3},
         {"never, unless the draw is exactly 0", entry(0, 3, 0), {0.5f, 0.0f, 0.9f}, 1, 3},
@@ -80,6 +84,11 @@ TEST_F(DeathTest, EachUnitDrawsOnceAgainstItsDropChance) {
         {"no units", entry(0, 0, 100), {}, 0, 0},
         {"no item: nothing dropped, one draw per unit all the same", entry(-1, 3, 100), {0.1f, 0.2f, 0.3f}, 0, 3},
         {"an unresolved item", entry(-2, 2, 100), {0.1f, 0.2f}, 0, 2},
+        // Past a thousand units, a thousand shares, the first ones a unit larger, each dropped whole.
+        {"two billion, certain", entry(0, 2'000'000'000, 100), {}, 2'000'000'000, 1000},
+        {"two billion, never", entry(0, 2'000'000'000, 0), std::vector<float>(1000, 0.5f), 0, 1000},
+        {"a larger share missed", entry(0, 1001, 50), missedFirst, 999, 1000},
+        {"a smaller share missed", entry(0, 1001, 50), missedLast, 1000, 1000},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -90,8 +99,11 @@ TEST_F(DeathTest, EachUnitDrawsOnceAgainstItsDropChance) {
         c.inventory = {k.loot};
         draws = k.draws;
         drawsTaken = 0;
+        const std::int64_t workBefore = state.workDone;
         kill(victim);
         EXPECT_EQ(drawsTaken, k.drawsTaken);
+        EXPECT_GE(state.workDone - workBefore, static_cast<std::int64_t>(k.drawsTaken) * LootShareUnits)
+            << "every draw is charged to the world's work";
         if (k.dropped == 0) {
             EXPECT_TRUE(state.maps[map].mapItems.empty());
         } else {

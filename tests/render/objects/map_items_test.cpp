@@ -104,5 +104,52 @@ TEST_F(MapItems, TheOrbThenTheCoinLieOverThePicture) {
     }
 }
 
+// Loot where a character fell again and again: one pile, and two piles a little apart whose records take turns.
+// Drawn in one go, each shows exactly what its records show drawn one at a time, in one draw call, and the one
+// pile draws no more records than settle its pixels. The picture
+// is of sparse opaque texels, which the smooth shrinking blends at every alpha the alpha test lets through, onto
+// black from white: the slowest a pile settles.
+TEST_F(MapItems, APileOfLootDrawsInOneCallWhatItsRecordsDrawOneByOne) {
+    Image sparse(256, 256, Magenta);
+    for (int y = 0; y < 256; y += 3) {
+        for (int x = 0; x < 256; x += 3) sparse.at(x, y) = White;
+    }
+    data.textures.largeItemTextures[0] = texture(sparse);
+    constexpr int Records = 300;
+    const auto pile = [](int places) {
+        std::vector<MapItem> items(Records);
+        for (int i = 0; i < Records; ++i) {
+            items[i].x = 64 + 3 * (i % places);
+            items[i].y = 64 + 2 * (i % places);
+            items[i].face = 1;
+            items[i].color = -1;
+            items[i].items[0].itemType = 0;
+        }
+        return items;
+    };
+    for (const int places : {1, 2}) {
+        SCOPED_TRACE(places);
+        const std::vector<MapItem> items = pile(places);
+        cameraOn(0);
+        for (const MapItem& item : items) {
+            state.maps[0].mapItems = {item};
+            device().setRenderState(RenderState::ZBias, 16);
+            drawMapItems(frame, 0);
+        }
+        const Image oneByOne = shot();
+
+        state.maps[0].mapItems = items;
+        const std::uint64_t calls = device().drawCalls(), asked = device().primitiveCalls();
+        const Image together = drawn();
+        EXPECT_LE(device().drawCalls() - calls, 2u);
+        if (places == 1) {
+            EXPECT_LT(device().primitiveCalls() - asked, static_cast<std::uint64_t>(Records))
+                << "the records after those that settle the pile draw nothing";
+        }
+        if (places == 1) test::keepShot(together, "map-items-pile");
+        EXPECT_TRUE(test::imagesMatch(together, oneByOne, 0, "map-items-pile"));
+    }
+}
+
 }  // namespace
 }  // namespace yeb
