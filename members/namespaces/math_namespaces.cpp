@@ -84,9 +84,14 @@ Variant roundTo(const Variant& value, std::int32_t decimals) {
             if (decimals >= 4) return value;
             std::int64_t step = 1;
             for (std::int32_t d = decimals; d < 4; ++d) step *= 10;
-            const double scaled = static_cast<double>(value.toCurrency().scaled) / static_cast<double>(step);
+            // In whole ten-thousandths: a sum near the ends has more digits than a 64-bit float keeps.
+            const std::int64_t scaled = value.toCurrency().scaled;
+            std::int64_t steps = scaled / step;
+            const std::int64_t twiceLeft = 2 * (scaled % step);
+            if (twiceLeft > step || twiceLeft < -step || ((twiceLeft == step || twiceLeft == -step) && steps % 2 != 0))
+                steps += scaled < 0 ? -1 : 1;
             // A purse filled to its last cent rounds up past what 64 bits hold.
-            return Variant::fromCurrency(checkedCurrency(static_cast<__int128>(std::nearbyint(scaled)) * step));
+            return Variant::fromCurrency(checkedCurrency(static_cast<__int128>(steps) * step));
         }
         default: {
             const double x = value.toDouble();
