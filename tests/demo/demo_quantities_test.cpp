@@ -49,7 +49,7 @@ LinePlayed playWithLine(const std::string& placement, const std::string& line, s
 struct Case {
     const std::string& placement;  // NewGamePlacement or InTheWoods
     std::string line;
-    bool refused;
+    const char* fault;  // the error the log tells of a refused line; null for a line taken
     const char* entry;  // the digest path prefix of the entry ("map[0].vehicle[") or a whole path ("game")
     const char* name;   // the entry's name, or "" for a whole path
     const char* field;
@@ -62,11 +62,13 @@ std::optional<std::string> fieldOf(const std::string& state, const Case& c) {
     return digestValue(state, *path, c.field);
 }
 
-// NaN and an infinity as a script once made them. The rounding of a number too large to have decimals is now
-// that number, so the first is the cosine of 1E+300 (a finite number any angle or amount takes) and the second
-// 1E+300, which is within no kind's range.
-const std::string NaN = "Math.Cos(Math.Round(1E+300, 22))";
-const std::string Infinity = "Math.Round(1E+300, 22)";
+// The first whole number past the kind's bound, as a script writes it: no line can make NaN or an infinity (the
+// operators and the math members refuse what would give one), so these are the numbers at the edge a line can
+// reach. Huge is within no kind's range.
+std::string justPast(Quantity kind) {
+    return std::to_string(static_cast<std::int64_t>(std::floor(quantityBound(kind))) + 1);
+}
+const std::string Huge = "1E+300";
 
 // The entries of the map's list of shots and effects in the digest.
 int projectilesOn(const std::string& state, const std::string& map) {
@@ -78,28 +80,33 @@ int projectilesOn(const std::string& state, const std::string& map) {
 
 TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
     const std::string effect = "Map(\"woods\").PlayEffect(\"Sling stone\", 300, 300, 0, 1, 1, 1, ";
+    const std::string speed = justPast(Quantity::Speed), angle = justPast(Quantity::Angle);
+    const std::string size = justPast(Quantity::Size), amount = justPast(Quantity::Amount);
     const Case cases[] = {
-        {InTheWoods, "SET Vehicle(\"Hand cart\").Velocity = " + NaN, false, "map[0].vehicle[", "Hand cart", "y"},
-        {InTheWoods, "Vehicle(\"Hand cart\").Position(\"woods\", 344, 120, " + NaN + ")", false, "map[0].vehicle[",
-         "Hand cart", "angle"},
-        {InTheWoods, "Vehicle(\"Hand cart\").Position2(\"woods\", 344, 120, \"yes\", 0, " + Infinity + ")", true,
+        {InTheWoods, "SET Vehicle(\"Hand cart\").Velocity = " + speed, "Overflow", "map[0].vehicle[", "Hand cart", "y"},
+        {InTheWoods, "SET Vehicle(\"Hand cart\").Velocity = -" + speed, "Overflow", "map[0].vehicle[", "Hand cart",
+         "y"},
+        {InTheWoods, "Vehicle(\"Hand cart\").Position(\"woods\", 344, 120, " + angle + ")", "Overflow",
          "map[0].vehicle[", "Hand cart", "angle"},
-        {InTheWoods, "SET Vehicle(\"Hand cart\").Gas = " + NaN, false, "map[0].vehicle[", "Hand cart", "gas"},
-        {InTheWoods, "SET Turret(\"Crossbow post\").Direction = 1E+30", true, "map[0].turret[", "Crossbow post",
+        {InTheWoods, "Vehicle(\"Hand cart\").Position2(\"woods\", 344, 120, \"yes\", 0, " + Huge + ")", "Overflow",
+         "map[0].vehicle[", "Hand cart", "angle"},
+        {InTheWoods, "SET Vehicle(\"Hand cart\").Gas = " + amount, "Overflow", "map[0].vehicle[", "Hand cart", "gas"},
+        {InTheWoods, "SET Turret(\"Crossbow post\").Direction = 1E+30", "Overflow", "map[0].turret[", "Crossbow post",
          "direction"},
-        {InTheWoods, "SET Map(\"woods\").FogStart = " + NaN, false, "map[0]", "", "fogStart"},
-        {InTheWoods, "SET Map(\"woods\").FogEnd = " + Infinity, true, "map[0]", "", "fogEnd"},
-        {InTheWoods, "Char(\"P0\").UseWeapon(" + NaN + ")", false, "player[0]", "", "inventory"},
-        {InTheWoods, "Char(\"P0\").UseItem(" + Infinity + ")", true, "player[0]", "", "inventory"},
-        {InTheWoods, effect + "2147483647, 0, 0, \"no\")", true, "game", "", "gameClockMs"},
-        {InTheWoods, effect + "1E+30, 0, 0, \"no\")", true, "game", "", "gameClockMs"},
-        {InTheWoods, effect + "0.1, " + Infinity + ", 0, \"no\")", true, "game", "", "gameClockMs"},
-        {NewGamePlacement, "SET Door(\"Gate west\").OpenAmount = " + NaN, false, "map[0].door[", "Gate west",
+        {InTheWoods, "SET Map(\"woods\").FogStart = " + size, "Overflow", "map[0]", "", "fogStart"},
+        {InTheWoods, "SET Map(\"woods\").FogEnd = " + Huge, "Overflow", "map[0]", "", "fogEnd"},
+        {InTheWoods, "Char(\"P0\").UseWeapon(" + angle + ")", "Overflow", "player[0]", "", "inventory"},
+        {InTheWoods, "Char(\"P0\").UseItem(" + Huge + ")", "Overflow", "player[0]", "", "inventory"},
+        {InTheWoods, effect + "2147483647, 0, 0, \"no\")", "Overflow", "game", "", "gameClockMs"},
+        {InTheWoods, effect + "1E+30, 0, 0, \"no\")", "Overflow", "game", "", "gameClockMs"},
+        {InTheWoods, effect + "0.1, " + Huge + ", 0, \"no\")", "Overflow", "game", "", "gameClockMs"},
+        {NewGamePlacement, "SET Door(\"Gate west\").OpenAmount = " + amount, "Overflow", "map[0].door[", "Gate west",
          "openAmount"},
-        {NewGamePlacement, "SET Door(\"Gate west\").OpenFuture = " + NaN, false, "map[0].door[", "Gate west",
+        {NewGamePlacement, "SET Door(\"Gate west\").OpenFuture = -" + amount, "Overflow", "map[0].door[", "Gate west",
          "openFuture"},
-        {NewGamePlacement, "SET Screen.Angle = " + NaN, false, "game", "", "cameraAngle"},
-        {NewGamePlacement, "SET Main.Member(0).Experience = -2147483648", true, "player[0].party[0]", "", "experience"},
+        {NewGamePlacement, "SET Screen.Angle = " + angle, "Overflow", "game", "", "cameraAngle"},
+        {NewGamePlacement, "SET Main.Member(0).Experience = -2147483648", "Overflow", "player[0].party[0]", "",
+         "experience"},
     };
     const std::vector<std::int64_t> passes{90};
     const LinePlayed inTheWoods = playWithLine(InTheWoods, "", passes);
@@ -114,11 +121,10 @@ TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
         const std::optional<std::string> field = fieldOf(state, c);
         ASSERT_TRUE(field.has_value()) << c.entry << c.name << " " << c.field;
         EXPECT_EQ(field->find_first_of("ni"), std::string::npos) << "not a finite number: " << *field;
-        if (!c.refused) continue;
+        if (c.fault == nullptr) continue;
         const LinePlayed& plain = &c.placement == &InTheWoods ? inTheWoods : inTheVillage;
         EXPECT_EQ(field, fieldOf(plain.run.snapshots[0].state, c));
-        EXPECT_NE(played.errorLog.find("Overflow"), std::string::npos) << "the script was not told:\n"
-                                                                       << played.errorLog;
+        EXPECT_NE(played.errorLog.find(c.fault), std::string::npos) << "the script was not told:\n" << played.errorLog;
     }
 }
 
@@ -285,8 +291,9 @@ TEST(DemoQuantities, AGameSavedWithAHeadingWoundPastTheBoundLoads) {
 // line is saved, and the game loads with it (its save, which reads its file back as a load does, was once
 // refused, and so was every later one).
 TEST(DemoQuantities, AGameSavedWithTheLargestAmountInAFloatLoads) {
-    const Case tank{InTheWoods, "SET Vehicle(\"Hand cart\").MaxGas = 2147483647", false, "map[0].vehicle[", "Hand cart",
-                    "maxGas"};
+    const Case tank{InTheWoods,  "SET Vehicle(\"Hand cart\").MaxGas = 2147483647",
+                    nullptr,     "map[0].vehicle[",
+                    "Hand cart", "maxGas"};
     const LinePlayed played = playWithLine(tank.placement, tank.line, {30});
     ASSERT_EQ(played.run.snapshots.size(), 1u) << played.run.lastDigest;
     const float largest = std::stof(fieldOf(played.run.snapshots[0].state, tank).value_or("nan"));
