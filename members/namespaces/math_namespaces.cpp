@@ -1,12 +1,11 @@
 // Math: arithmetic with a type check, rounding, trigonometry and random numbers. Geography: distances and
 // directions between points. Both only read: an assignment to one of their members does nothing.
 #include <cmath>
-#include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
+#include "base/variant_text.h"
 #include "data/numeric.h"
 #include "members/namespaces/namespaces.h"
 #include "members/value_math.h"
@@ -14,44 +13,16 @@
 namespace yeb {
 namespace {
 
-// The longest number at the start of a text (blanks skipped), 0 when there is none.
-double leadingNumber(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
-    std::string digits;
-    auto take = [&](auto accept) {
-        std::size_t taken = 0;
-        while (i < text.size() && accept(text[i])) {
-            digits += static_cast<char>(text[i++]);
-            ++taken;
-        }
-        return taken;
-    };
-    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    take([first = true](char16_t c) mutable { return std::exchange(first, false) && (c == u'+' || c == u'-'); });
-    std::size_t mantissa = take(isDigit);
-    if (i < text.size() && text[i] == u'.') {
-        digits += '.';
-        ++i;
-        mantissa += take(isDigit);
-    }
-    if (mantissa == 0) return 0.0;
-    if (i + 1 < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        std::size_t after = i + 1;
-        if (text[after] == u'+' || text[after] == u'-') ++after;
-        if (after < text.size() && isDigit(text[after])) {
-            digits += 'e';
-            for (std::size_t k = i + 1; k < after; ++k) digits += static_cast<char>(text[k]);
-            i = after;
-            take(isDigit);
-        }
-    }
-    return std::strtod(digits.c_str(), nullptr);
-}
-
-// Numbers, dates and Booleans as they are; a text by its leading number; anything else, Empty too, refused.
+// Numbers, dates and Booleans as they are; a text by the number it starts with, read as every text is read as a
+// number (0 when it starts with none, the type-mismatch fault for one too large for any number); anything else,
+// Empty too, refused.
 Variant operand(const Variant& value, const char16_t* side) {
-    if (value.type() == VarType::String) return Variant::fromDouble(leadingNumber(value.stringValue()));
+    if (value.type() == VarType::String) {
+        const LeadingNumber number = readLeadingNumber(value.stringValue());
+        if (number.length == 0) return Variant::fromDouble(0.0);
+        if (!number.value) raise(err::TypeMismatch);
+        return Variant::fromDouble(*number.value);
+    }
     if (value.type() == VarType::Empty || !isNumberType(value.type())) {
         raise(err::Custom, std::u16string(u"Unsupported data-type on ") + side + u" side of operator.");
     }

@@ -107,6 +107,10 @@ TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
         {NewGamePlacement, "SET Screen.Angle = " + angle, "Overflow", "game", "", "cameraAngle"},
         {NewGamePlacement, "SET Main.Member(0).Experience = -2147483648", "Overflow", "player[0].party[0]", "",
          "experience"},
+        // A text too large for any number is refused by the math members as by the operators.
+        {NewGamePlacement, "SET Char(\"P0\").X = Math.PowerOf(\"1e999\", 0)", "Type mismatch", "map[0].character[",
+         "P0", "x"},
+        {NewGamePlacement, "SET Char(\"P0\").X = \"1e999\" ^ 0", "Type mismatch", "map[0].character[", "P0", "x"},
     };
     const std::vector<std::int64_t> passes{90};
     const LinePlayed inTheWoods = playWithLine(InTheWoods, "", passes);

@@ -58,6 +58,12 @@ TEST_F(NamespacesTest, Math) {
                          {"Math.Add(\"12abc\", 3)", "Double 15"},
                          {"Math.Add(\" -1.5e1x\", 3)", "Double -12"},
                          {"Math.Add(\"abc\", 3)", "Double 3"},
+                         // A text is read as every text is read as a number, up to where its number ends.
+                         {"Math.Add(\"\t2D2x\", 0)", "Double 200"},
+                         {"Math.Add(\"1e\", 0)", "Double 1"},
+                         {"Math.PowerOf(\"1e999\", 0)", "fault 13: Type mismatch"},
+                         {"Math.Add(3, \"-1e999x\")", "fault 13: Type mismatch"},
+                         {"Math.Add(\"1e-999\", 3)", "Double 3"},
                          {"Math.Add(unset, 3)", "fault -1: Unsupported data-type on left side of operator."},
                          {"Math.Subtract(3, unset)", "fault -1: Unsupported data-type on right side of operator."},
                          {"Math.Multiply(4, Math.Round(3))", "Double 12"},
