@@ -16,7 +16,7 @@ namespace {
 // Numbers, dates and Booleans as they are; a text by the number it starts with, read as every text is read as a
 // number (0 when it starts with none, the type-mismatch fault for one too large for any number); anything else,
 // Empty too, refused.
-Variant operand(const Variant& value, const char16_t* side) {
+Variant arithmeticOperand(const Variant& value, const char16_t* side) {
     if (value.type() == VarType::String) {
         const LeadingNumber number = readLeadingNumber(value.stringValue());
         if (number.length == 0) return Variant::fromDouble(0.0);
@@ -89,36 +89,38 @@ void checkFinite(const Variant& result) {
 void runMath(MemberCall& call, ScriptServices& services) {
     const std::u16string_view word = call.part(1);
     if (const Operation operation = twoOperandOperation(word)) {
-        const Variant a = operand(call.argument(0), u"left");
-        const Variant b = operand(call.argument(1), u"right");
+        const Variant a = arithmeticOperand(call.argument(0).operand(), u"left");
+        const Variant b = arithmeticOperand(call.argument(1).operand(), u"right");
         call.pending = operation(a, b);
     } else if (word == u"Sqr") {
-        const double x = call.argument(0).toDouble();
+        const double x = call.argument(0).operand().toDouble();
         if (x < 0.0) raise(err::InvalidArgument);
         call.pending = Variant::fromDouble(std::sqrt(x));
     } else if (word == u"Abs") {
-        call.pending = absValue(call.argument(0));
+        call.pending = absValue(call.argument(0).operand());
     } else if (word == u"Int") {
-        call.pending = intPart(call.argument(0));
+        call.pending = intPart(call.argument(0).operand());
     } else if (word == u"IntUp") {
-        call.pending = Variant::fromLong(ceilingInt(call.argument(0).toDouble()));
+        call.pending = Variant::fromLong(ceilingInt(call.argument(0).operand().toDouble()));
     } else if (word == u"Round") {
-        call.pending = call.arguments.size() < 2 ? Variant::fromLong(call.argument(0).toLong())
-                                                 : roundTo(call.argument(0), call.argument(1).toLong());
+        call.pending = call.argumentCount() < 2
+                           ? Variant::fromLong(call.argument(0).operand().toLong())
+                           : roundTo(call.argument(0).operand(), call.argument(1).operand().toLong());
     } else if (word == u"Random") {
         const float r = services.randomDraw();  // drawn before the arguments are read
-        call.pending = randomBetween(call.argument(0), call.argument(1), r);
+        call.pending = randomBetween(call.argument(0).operand(), call.argument(1).operand(), r);
     } else if (word == u"DeviateP") {
         const float r = services.randomDraw();
         const Variant d = Variant::fromDouble(2.0 * static_cast<double>(r) - 1.0);
-        const Variant& base = call.argument(0);
-        call.pending = add(base, multiply(base, multiply(d, divide(call.argument(1), Variant::fromLong(100)))));
+        const Variant& base = call.argument(0).operand();
+        call.pending =
+            add(base, multiply(base, multiply(d, divide(call.argument(1).operand(), Variant::fromLong(100)))));
     } else if (word == u"Cos") {
-        call.pending = Variant::fromDouble(std::cos(call.argument(0).toDouble()));
+        call.pending = Variant::fromDouble(std::cos(call.argument(0).operand().toDouble()));
     } else if (word == u"Sin") {
-        call.pending = Variant::fromDouble(std::sin(call.argument(0).toDouble()));
+        call.pending = Variant::fromDouble(std::sin(call.argument(0).operand().toDouble()));
     } else if (word == u"Tan") {
-        call.pending = Variant::fromDouble(std::tan(call.argument(0).toDouble()));
+        call.pending = Variant::fromDouble(std::tan(call.argument(0).operand().toDouble()));
     }
     checkFinite(call.pending);
 }
@@ -129,12 +131,13 @@ void runGeography(MemberCall& call) {
         const Variant two = Variant::fromLong(2);
         Variant sum = Variant::fromDouble(0.0);
         for (std::size_t axis = 0; axis < 3; ++axis) {
-            sum = add(sum, power(subtract(call.argument(axis), call.argument(axis + 3)), two));
+            sum = add(sum, power(subtract(call.argument(axis).operand(), call.argument(axis + 3).operand()), two));
         }
         call.pending = Variant::fromDouble(std::sqrt(sum.toDouble()));
     } else if (word == u"Direction") {
-        call.pending = Variant::fromSingle(angleBetween(call.argument(0).toLong(), call.argument(1).toLong(),
-                                                        call.argument(2).toLong(), call.argument(3).toLong()));
+        call.pending =
+            Variant::fromSingle(angleBetween(call.argument(0).operand().toLong(), call.argument(1).operand().toLong(),
+                                             call.argument(2).operand().toLong(), call.argument(3).operand().toLong()));
     }
     checkFinite(call.pending);
 }
