@@ -250,6 +250,8 @@ TEST_F(IniFileTest, AFolderLockNobodyLetsGoStallsNoWriter) {
     const int held = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // "A few seconds at most": a patience of minutes would stall the game as much as no bound at all.
+    EXPECT_LE(FolderLockPatience, std::chrono::seconds{10});
     const long mostTries = FolderLockPatience / FolderLockRetry + 1;
     long tries = 0;
     FileCalls calls = systemFileCalls();
