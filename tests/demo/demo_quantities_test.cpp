@@ -302,6 +302,13 @@ TEST(DemoQuantities, EveryMemberInputTakesWhatItsKindHoldsAndRefusesWhatItCannot
     const auto walk = [&](PlayedGame& played) {
         MemberLibrary& members = session->members();
         const GameData& data = session->data();
+        // Every map of the container loaded, so that every kind of object is there to be tried.
+        for (const ResourceEntry& entry : game.resources.entries()) {
+            if (!entry.name.ends_with(u".ymp")) continue;
+            const std::vector<ScriptValue> map{
+                ScriptValue::plain(Variant::fromString(entry.name.substr(0, entry.name.size() - 4)))};
+            members.invokeMember(u"Map", ScriptValue{}, map, false, Variant());
+        }
         const std::map<std::u16string, std::u16string> names{
             {u"@item", data.itemTypes.at(0).name},
             {u"@stat", data.statDefinitions.at(0).name},
@@ -329,7 +336,13 @@ TEST(DemoQuantities, EveryMemberInputTakesWhatItsKindHoldsAndRefusesWhatItCannot
                 }
                 const std::optional<ScriptValue> object =
                     declared.space.empty() ? firstOf(state, declared.kind, partyMap) : ScriptValue{};
-                if (!object) continue;  // the demo has none of the kind
+                if (!object) {
+                    // The demo places no dynamic object and no spawn; any other kind is there to be tried.
+                    const bool known =
+                        declared.kind == ScriptValueKind::dynamicObject || declared.kind == ScriptValueKind::spawn;
+                    if (round == 0 && !known) failures.push_back(what + ": no object of the kind in the demo");
+                    continue;
+                }
                 const std::int32_t onMap =
                     declared.space.empty() && object->owner.isNumeric() ? object->owner.toLong() : partyMap;
                 std::vector<ScriptValue> arguments;
