@@ -23,12 +23,6 @@ std::atomic<std::uint64_t> temporariesMade{0};
 
 // Names a busy folder could hold before a free one is found; past them the create's own error is given.
 constexpr int CreateAttempts = 64;
-// How long a FolderLock waits for a holder to let go, and how often it asks again. A writer holds the lock for
-// one small file's read and replacement; one that holds it longer is stopped or stuck (a copy the player
-// suspended, a folder on a hung network share), or is another program's, and is waited for no more.
-constexpr std::chrono::seconds FolderLockPatience{2};
-constexpr std::chrono::milliseconds FolderLockRetry{5};
-
 // A descriptor closed when it goes out of scope unless released by an explicit, checked close.
 class OpenFile {
   public:

@@ -2,6 +2,7 @@
 // The few calls of the operating system that open the game's files and replace a file through a new one,
 // behind one seam so that a test can fail each of them, the one way such a file is replaced, and the one way
 // bytes are written to a file.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -64,12 +65,20 @@ Replacement replaceFileAtomically(const FileCalls& calls, const std::filesystem:
 // What the player is told of an unsynced replacement of path: that it is written, and why it may not last.
 std::string unsyncedNotice(const std::filesystem::path& path, const Replacement& result);
 
+// How long a FolderLock waits for a holder to let go, and how often it asks again. A writer holds the lock for
+// one small file's read and replacement; one that holds it longer is stopped or stuck (a copy the player
+// suspended, a folder on a hung network share), or is another program's, and is waited for no more. Each try
+// but the last is followed by a retry's sleep, so a lock never held is tried at most
+// FolderLockPatience / FolderLockRetry + 1 times (a try a signal interrupts aside).
+inline constexpr std::chrono::seconds FolderLockPatience{2};
+inline constexpr std::chrono::milliseconds FolderLockRetry{5};
+
 // The folder of file locked against every other FolderLock on it while this lives, whatever process holds
 // that: a writer that merges its keys into a file as it stands takes it from the read to the rename, so that
 // two such writers at once take turns and neither loses the other's keys. Waits for the lock a few seconds at
-// most: a holder that keeps it longer (stopped, stuck, or another program) never stalls the game. A folder that
-// cannot be opened or locked in that time stays unlocked and the write goes on as it would without: refusing it
-// would lose the player's change for want of a lock.
+// most (FolderLockPatience): a holder that keeps it longer (stopped, stuck, or another program) never stalls the game.
+// A folder that cannot be opened or locked in that time stays unlocked and the write goes on as it would without:
+// refusing it would lose the player's change for want of a lock.
 class FolderLock {
   public:
     FolderLock(const FileCalls& calls, const std::filesystem::path& file);

@@ -43,48 +43,54 @@ std::u16string twoDigits(long long value) {
 
 }  // namespace
 
-std::optional<double> parseNumber(std::u16string_view text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+LeadingNumber readLeadingNumber(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
     // Rebuilt in the form from_chars reads: no '+', 'e' for the exponent.
     std::string ascii;
-    ascii.reserve(end - begin);
-    std::size_t i = begin;
-    if (i < end && (text[i] == u'+' || text[i] == u'-')) {
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         if (text[i] == u'-') ascii.push_back('-');
         ++i;
     }
     int digits = 0;
-    while (i < end && isDigit(text[i])) ascii.push_back(static_cast<char>(text[i++])), ++digits;
-    if (i < end && text[i] == u'.') {
+    while (i < text.size() && isDigit(text[i])) ascii.push_back(static_cast<char>(text[i++])), ++digits;
+    if (i < text.size() && text[i] == u'.') {
         ascii.push_back('.');
         ++i;
-        while (i < end && isDigit(text[i])) ascii.push_back(static_cast<char>(text[i++])), ++digits;
+        while (i < text.size() && isDigit(text[i])) ascii.push_back(static_cast<char>(text[i++])), ++digits;
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0) return {};
     bool negativeExponent = false;
-    if (i < end && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
-        ascii.push_back('e');
-        ++i;
-        if (i < end && (text[i] == u'+' || text[i] == u'-')) {
-            negativeExponent = text[i] == u'-';
-            if (negativeExponent) ascii.push_back('-');
-            ++i;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+        // An exponent mark without digits after it (and its sign) is no part of the number.
+        std::size_t after = i + 1;
+        const bool hasSign = after < text.size() && (text[after] == u'+' || text[after] == u'-');
+        if (hasSign) ++after;
+        if (after < text.size() && isDigit(text[after])) {
+            negativeExponent = hasSign && text[i + 1] == u'-';
+            ascii += negativeExponent ? "e-" : "e";
+            i = after;
+            while (i < text.size() && isDigit(text[i])) ascii.push_back(static_cast<char>(text[i++]));
         }
-        const std::size_t exponentStart = i;
-        while (i < end && isDigit(text[i])) ascii.push_back(static_cast<char>(text[i++]));
-        if (i == exponentStart) return std::nullopt;
     }
-    if (i != end) return std::nullopt;
+    LeadingNumber number{.length = i, .value = std::nullopt};
     double value = 0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        if (!negativeExponent) return std::nullopt;  // too large for any number
-        return ascii[0] == '-' ? -0.0 : 0.0;         // too small: zero
+        if (negativeExponent) number.value = ascii[0] == '-' ? -0.0 : 0.0;  // too small: zero
+    } else if (result.ec == std::errc() && result.ptr == ascii.data() + ascii.size()) {
+        number.value = value;
     }
-    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) return std::nullopt;
-    return value;
+    return number;
+}
+
+std::optional<double> parseNumber(std::u16string_view text) {
+    const LeadingNumber number = readLeadingNumber(text);
+    if (number.length == 0) return std::nullopt;
+    for (std::size_t i = number.length; i < text.size(); ++i) {
+        if (!isBlank(text[i])) return std::nullopt;
+    }
+    return number.value;
 }
 
 std::u16string doubleToText(double value) {

@@ -266,7 +266,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     // The words the table of the object's kind serves: those whose assignment it does not refuse as no member.
     void probe(MemberCall& call) {
         MemberLibrary& members = session_->members();
-        const ScriptValue object = call.arguments[0];
+        const ScriptValue object = call.passOnArguments()[0];
         std::vector<std::u16string>& served = parts_.kindWords.back();
         for (const std::u16string_view word : allWords_) {
             try {

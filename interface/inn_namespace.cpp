@@ -17,9 +17,10 @@ void show(const InterfaceContext& context, MemberCall& call) {
     Player* player = localPlayer(context.state());
     if (player == nullptr) raise(err::Subscript);
     std::u16string texts[6];
-    for (std::size_t i = 0; i < 6; ++i) texts[i] = call.argument(i).toText();
+    for (std::size_t i = 0; i < 6; ++i) texts[i] = call.argument(i).text();
     // The price is held in ten-thousandths in a 32-bit entry value.
-    const std::int32_t price = Variant::fromDouble(call.argument(1).toDouble() * 10000.0).toLong();
+    const std::int32_t price =
+        Variant::fromDouble(call.argument(1).number(Quantity::Money).toDouble() * 10000.0).toLong();
 
     context.state().currentScreen = windowNumber(Id::inn);
     InterfaceWindow& inn = context.window(Id::inn);

@@ -93,20 +93,20 @@ void registerMainNamespace(ScriptEngine& engine, const InterfaceContext& context
             if (scriptPlayer(state).party.empty()) raise(err::Subscript);
             const ScriptValue first{ScriptValueKind::partyMember, Variant::fromLong(0),
                                     Variant::fromLong(state.localPlayer)};
-            call.finish(members.invokeMember(u"Name", first, {}, call.assign, call.value));
+            call.finish(members.invokeMember(u"Name", first, {}, call.assign, call.assigned().passOn()));
         } else if (word == u"Member") {
-            call.finish(names.resolvePartyMember(call.argument(0).toText(), state.localPlayer, true));
+            call.finish(names.resolvePartyMember(call.argument(0).text(), state.localPlayer, true));
         } else if (word == u"Money") {
             Currency& money = scriptPlayer(state).money;
             if (!call.assign) {
                 call.pending = Variant::fromCurrency(money);
                 return;
             }
-            money = call.value.toCurrency();
+            money = call.assigned().number(Quantity::Money).toCurrency();
             if (money.scaled < 0) money.scaled = 0;
         } else if (word == u"PrimaryMember") {
             if (call.assign) {
-                setPrimaryMember(context, call.value);
+                setPrimaryMember(context, call.assigned().passOn());
             } else {
                 call.pending = Variant::fromLong(scriptPlayer(state).controlledMember);
             }

@@ -28,7 +28,7 @@ std::vector<std::u16string> splitChoices(std::u16string_view rest) {
 
 // Show and Show2 read every argument before the box or the speaker changes: a refused one changes nothing.
 void show(const InterfaceContext& context, MemberCall& call) {
-    std::u16string text = call.argument(0).toText();
+    std::u16string text = call.argument(0).text();
     GameState& state = context.state();
     state.messageBoxSpeaker = -1;
     state.messageBoxSpeakerMap = -1;
@@ -59,25 +59,25 @@ void show(const InterfaceContext& context, MemberCall& call) {
 
 void show2(const InterfaceContext& context, const ObjectNames& names, MemberCall& call) {
     GameState& state = context.state();
-    const std::u16string speaker = call.argument(1).toText();
+    const std::u16string speaker = call.argument(1).text();
     ScriptValue found{ScriptValueKind::character, Variant::fromLong(-1), Variant::fromLong(-1)};
     auto portraitRight = state.messageBoxPortraitRight;
     if (!speaker.empty()) {
         found = names.resolveCharacter(speaker, AllMaps, true);
-        portraitRight = parseBoolean(call.argument(2).toText(), true);
+        portraitRight = parseBoolean(call.argument(2).text(), true);
     }
-    const float posX = call.argument(3).toSingle();
-    const float posY = call.argument(4).toSingle();
-    const std::int32_t presetWidth = call.argument(5).toLong();
-    const std::int32_t textRows = call.argument(6).toLong();
-    const bool noFrame = parseBoolean(call.argument(7).toText(), true) != 0;
-    const bool noFill = parseBoolean(call.argument(8).toText(), true) != 0;
-    const std::int32_t columns = call.argument(11).toLong();
+    const float posX = call.argument(3).number(Quantity::Coordinate).toSingle();
+    const float posY = call.argument(4).number(Quantity::Coordinate).toSingle();
+    const std::int32_t presetWidth = call.argument(5).number(Quantity::Size).toLong();
+    const std::int32_t textRows = call.argument(6).number(Quantity::Count).toLong();
+    const bool noFrame = call.argument(7).flag();
+    const bool noFill = call.argument(8).flag();
+    const std::int32_t columns = call.argument(11).number(Quantity::Count).toLong();
     std::vector<std::u16string> choices;
-    for (std::size_t i = 12; i < call.arguments.size(); ++i) choices.push_back(call.argument(i).toText());
-    const std::u16string text = call.argument(0).toText();
-    const bool typed = parseBoolean(call.argument(9).toText(), true) != 0;
-    const std::u16string input = call.argument(10).toText();
+    for (std::size_t i = 12; i < call.argumentCount(); ++i) choices.push_back(call.argument(i).text());
+    const std::u16string text = call.argument(0).text();
+    const bool typed = call.argument(9).flag();
+    const std::u16string input = call.argument(10).text();
     state.messageBoxSpeaker = found.value.toLong();
     state.messageBoxSpeakerMap = found.owner.toLong();
     state.messageBoxPortraitRight = portraitRight;

@@ -12,8 +12,8 @@ namespace yeb {
 namespace {
 
 // A length in milliseconds; below 0 counts as 0.
-std::int32_t lengthOf(const Variant& value) {
-    return std::max(heldMilliseconds(value), 0);
+std::int32_t lengthOf(GivenValue value) {
+    return std::max(heldMilliseconds(value.number(Quantity::Time)), 0);
 }
 
 std::int32_t whole(double value) {
@@ -26,8 +26,8 @@ std::int32_t whole(double value) {
 
 // The free camera's distance from the point it looks at: the eye must stay in front of that point, and as
 // far from it as anything may be placed at most.
-float cameraDistanceOf(const Variant& value) {
-    const float distance = value.toSingle();
+float cameraDistanceOf(GivenValue value) {
+    const float distance = value.number(Quantity::Size).toSingle();
     if (!(distance > 0.0f && distance <= FarthestPosition)) raise(err::InvalidArgument);
     return distance;
 }
@@ -73,8 +73,8 @@ struct ScreenMembers {
     // A fade's arguments are all converted, and its elapsed time rescaled, before any of it is stored.
     void hide(MemberCall& call) const {
         GameState& s = state();
-        const std::int32_t kind = parseScreenTransition(call.argument(0).toText(), true);
-        const std::int32_t colour = call.argument(1).toLong() & 0xFFFFFF;
+        const std::int32_t kind = parseScreenTransition(call.argument(0).text(), true);
+        const std::int32_t colour = call.argument(1).bits() & 0xFFFFFF;
         const std::int32_t length = lengthOf(call.argument(2));
         if (s.fadeDuration > 0) s.fadeElapsed = rescaled(s.fadeElapsed, s.fadeDuration, length, s.fadeMode == 1);
         s.fadeKind = kind;
@@ -85,7 +85,7 @@ struct ScreenMembers {
 
     void show(MemberCall& call) const {
         GameState& s = state();
-        const std::int32_t kind = parseScreenTransition(call.argument(0).toText(), true);
+        const std::int32_t kind = parseScreenTransition(call.argument(0).text(), true);
         const std::int32_t length = lengthOf(call.argument(1));
         if (s.fadeDuration > 0 && s.fadeMode != 0) {
             s.fadeElapsed = rescaled(s.fadeElapsed, s.fadeDuration, length, s.fadeMode == 2);
@@ -102,9 +102,9 @@ struct ScreenMembers {
             const auto local = static_cast<std::size_t>(s.localPlayer);
             current = local < s.players.size() ? s.players[local].mapIndex : -1;
         }
-        const std::int32_t panMap = names.resolveMap(call.argument(0).toText()).value.toLong();
-        const std::int32_t targetX = checkedPosition(call.argument(1).toLong());
-        const std::int32_t targetY = checkedPosition(call.argument(2).toLong());
+        const std::int32_t panMap = names.resolveMap(call.argument(0).text()).value.toLong();
+        const std::int32_t targetX = checkedPosition(call.argument(1).number(Quantity::Coordinate).toLong());
+        const std::int32_t targetY = checkedPosition(call.argument(2).number(Quantity::Coordinate).toLong());
         const std::int32_t length = lengthOf(call.argument(3));
         if (panMap != current) {
             s.cameraFollowKind = FollowPlayer;
@@ -120,7 +120,7 @@ struct ScreenMembers {
             call.pending = Variant::fromString(focusName(kind));
             return;
         }
-        const std::u16string text = call.value.toText();
+        const std::u16string text = call.assigned().text();
         if (kind == FollowPlayer) {
             s.cameraFollowKind = FollowPlayer;
             s.cameraFollowIndex = -1;
@@ -156,13 +156,13 @@ struct ScreenMembers {
             call.binding.field = FlagByte{&s.freeCamera};
         } else if (word == u"Distance") {
             if (call.assign) {
-                s.cameraDistance = cameraDistanceOf(call.value);
+                s.cameraDistance = cameraDistanceOf(call.assigned());
                 call.finished = true;
             } else {
                 call.binding.field = &s.cameraDistance;
             }
         } else if (word == u"Angle") {
-            call.binding.field = &s.cameraAngle;
+            call.binding = {&s.cameraAngle, Quantity::Angle, std::nullopt, std::nullopt};
         } else if (word == u"Disable") {
             call.binding.field = FlagByte{&s.cameraPanActive};
         } else if (word == u"HUD") {
@@ -170,7 +170,7 @@ struct ScreenMembers {
         } else if (word == u"X" || word == u"Y") {
             std::int32_t& offset = word == u"X" ? view.cameraOffsetX : view.cameraOffsetY;
             if (call.assign) {
-                offset = checkedPosition(call.value.toLong());
+                offset = checkedPosition(call.assigned().number(Quantity::Coordinate).toLong());
                 call.finished = true;
             } else {
                 call.binding.field = &offset;

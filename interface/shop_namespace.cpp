@@ -45,15 +45,15 @@ ShopOffer readOffer(const InterfaceContext& context, const ObjectNames& names, c
                     bool withFactors) {
     const GameData& data = context.data();
     ShopOffer offer;
-    for (std::size_t i = 0; i < TextCount; ++i) offer.texts[i] = call.argument(i).toText();
+    for (std::size_t i = 0; i < TextCount; ++i) offer.texts[i] = call.argument(i).text();
     const std::size_t flag = withFactors ? 13 : 11;
     if (withFactors) {
-        offer.buyFactor = call.argument(11).toSingle();
-        offer.sellFactor = call.argument(12).toSingle();
+        offer.buyFactor = call.argument(11).number(Quantity::Amount).toSingle();
+        offer.sellFactor = call.argument(12).number(Quantity::Amount).toSingle();
     }
-    offer.noSelling = parseBoolean(call.argument(flag).toText(), true) != 0;
-    for (std::size_t i = flag + 1; i < call.arguments.size(); ++i) {
-        const std::int32_t item = names.resolveItem(call.argument(i).toText(), false).value.toLong();
+    offer.noSelling = call.argument(flag).flag();
+    for (std::size_t i = flag + 1; i < call.argumentCount(); ++i) {
+        const std::int32_t item = names.resolveItem(call.argument(i).text(), false).value.toLong();
         const ItemType* type = knownItemType(data, item);
         if (type == nullptr) continue;
         ListItem& entry = offer.goods.emplace_back();

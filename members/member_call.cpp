@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/variant_ops.h"
 #include "script/script_records.h"
+#include "script/value_words.h"
 
 namespace yeb {
 
@@ -15,9 +16,13 @@ std::u16string_view NameParts::operator[](std::size_t i) const {
     return name_.substr(start, name_.find(u'.', start) - start);
 }
 
-const Variant& MemberCall::argument(std::size_t i) const {
-    if (i >= arguments.size()) raise(err::Subscript);
-    return arguments[i].value;
+bool GivenValue::flag() const {
+    return parseBoolean(value_.toText(), true) != 0;
+}
+
+GivenValue MemberCall::argument(std::size_t i) const {
+    if (i >= arguments_.size()) raise(err::Subscript);
+    return GivenValue(arguments_[i].value);
 }
 
 std::u16string_view MemberCall::part(std::size_t i) const {

@@ -88,9 +88,9 @@ float toSingleOf(const Variant& v) {
     return v.toSingle();
 }
 
-void assignField(const MemberCall& call) {
+void assignField(const MemberCall& call, const Variant& value) {
     const FieldBinding& binding = call.binding;
-    const Variant& value = call.value;
+    if (binding.kind) checkQuantity(*binding.kind, value);
     std::visit(
         [&](auto field) {
             using Field = decltype(field);
@@ -130,17 +130,6 @@ Variant readField(const BoundField& bound) {
 
 }  // namespace
 
-void checkInputs(std::span<const NumericInput> inputs, std::span<const ScriptValue> arguments, bool assign,
-                 const Variant& value) {
-    for (const NumericInput& input : inputs) {
-        if (input.input == AssignedValue) {
-            if (assign) checkQuantity(input.kind, value);
-        } else if (static_cast<std::size_t>(input.input) < arguments.size()) {
-            checkQuantity(input.kind, arguments[static_cast<std::size_t>(input.input)].value);
-        }
-    }
-}
-
 bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
                        std::span<const ScriptValue> arguments) {
     return record.property == property && sameObject(record.object, object) &&
@@ -150,7 +139,7 @@ bool sameInterpolation(const LerpRecord& record, std::u16string_view property, c
 void finishMember(MemberCall& call) {
     const bool bound = !std::holds_alternative<std::monostate>(call.binding.field);
     if (call.assign) {
-        if (bound) assignField(call);
+        if (bound) assignField(call, call.value_);
         return;
     }
     if (bound) call.pending = readField(call.binding.field);
@@ -181,10 +170,7 @@ const void* MemberLibrary::findMember(ScriptValueKind kind, std::u16string_view 
     std::pair<std::size_t, std::u16string> key{index, std::u16string(parts.front())};
     auto found = foundMembers_.find(key);
     if (found == foundMembers_.end()) {
-        FoundMember member = memberFinders_[index](parts.front());
-        const auto inputs = objectInputs_[index].find(parts.front());
-        if (inputs != objectInputs_[index].end()) member.inputs = &inputs->second;
-        found = foundMembers_.emplace(std::move(key), std::move(member)).first;
+        found = foundMembers_.emplace(std::move(key), memberFinders_[index](parts.front())).first;
     }
     return found->second.handler ? &found->second : nullptr;
 }
@@ -197,10 +183,9 @@ ScriptValue MemberLibrary::invokeFoundMember(const void* found, std::u16string_v
     const FoundMember& member = *static_cast<const FoundMember*>(found);
     // One result, made where the caller takes it, whichever way serves the call.
     ScriptValue result;
-    if (assign && member.inputs != nullptr) checkInputs(*member.inputs, {}, assign, value);
     if (member.direct.serve != nullptr &&
         (!assign || (!runtime_.applyingLerp && runtime_.lerpDuration == 0 && runtime_.lerpRecords.empty())) &&
-        member.direct.serve(member.direct.context, object, assign, value, result)) {
+        member.direct.serve(member.direct.context, object, assign, GivenValue(value), result)) {
         chargeGrowth();
         return result;
     }
@@ -256,9 +241,8 @@ std::vector<MemberLibrary::DeclaredInputs> MemberLibrary::declaredInputs() const
     return all;
 }
 
-// Most calls are reads of a member with no arguments, which give no input: they are not looked up.
 const std::vector<NumericInput>* MemberLibrary::inputsOf(const MemberCall& call) const {
-    if ((!call.assign && call.arguments.empty()) || call.parts.empty()) return nullptr;
+    if (call.parts.empty()) return nullptr;
     const InputTable* table = nullptr;
     std::u16string_view word = call.parts.front();
     if (call.object.isObject()) {
@@ -291,15 +275,7 @@ ScriptValue MemberLibrary::makeCall(std::u16string_view name, const ScriptValue&
     const NameParts parts(name);
     // The result is made in the caller's place (every return below is this one).
     ScriptValue result;
-    MemberCall call{.name = name,
-                    .parts = parts,
-                    .object = object,
-                    .arguments = viewArguments(arguments, cleaned),
-                    .assign = assign,
-                    .value = value,
-                    .result = result};
-    // Before an interpolation takes the assignment: its every step is a value between the two ends.
-    if (const std::vector<NumericInput>* inputs = inputsOf(call)) checkInputs(*inputs, call.arguments, assign, value);
+    MemberCall call(name, parts, object, viewArguments(arguments, cleaned), assign, value, result);
     if (!(assign && interpolate(call))) dispatchCall(call);
     // Maps come in by many members (LoadMap, a name that loads its map, a nested run); one count sees them all.
     chargeGrowth();
@@ -364,8 +340,15 @@ bool MemberLibrary::interpolate(MemberCall& call) {
     // With nothing running to cancel and nothing to set up, there is no need to list the objects.
     if (runtime_.lerpRecords.empty() && runtime_.lerpDuration == 0) return false;
     const std::vector<ScriptValue> objects = interpolatedObjects(call.object);
-    for (const ScriptValue& object : objects) cancelInterpolation(call.name, object, call.arguments);
+    for (const ScriptValue& object : objects) cancelInterpolation(call.name, object, call.arguments_);
     if (runtime_.lerpDuration == 0) return false;
+    // The member reads the value only at each step: the two ends are checked against its declared kind now, so
+    // that every step lies between two values of the kind.
+    if (const std::vector<NumericInput>* inputs = inputsOf(call)) {
+        for (const NumericInput& input : *inputs) {
+            if (input.input == AssignedValue) checkQuantity(input.kind, call.value_);
+        }
+    }
     for (const ScriptValue& object : objects) registerInterpolation(call, object);
     return true;
 }
@@ -386,19 +369,13 @@ void MemberLibrary::registerInterpolation(const MemberCall& call, const ScriptVa
     LerpRecord record;
     record.property = std::u16string(call.name);
     record.object = object;
-    record.arguments.assign(call.arguments.begin(), call.arguments.end());
+    record.arguments.assign(call.arguments_.begin(), call.arguments_.end());
     const Variant none;
     ScriptValue start;
-    MemberCall read{.name = call.name,
-                    .parts = call.parts,
-                    .object = object,
-                    .arguments = record.arguments,
-                    .assign = false,
-                    .value = none,
-                    .result = start};
+    MemberCall read(call.name, call.parts, object, record.arguments, false, none, start);
     dispatch(read);
     record.startValue = std::move(start.value);
-    record.targetValue = call.value;
+    record.targetValue = call.value_;
     record.durationMs = runtime_.lerpDuration;
     if (object.isObject() && !call.parts.empty()) {
         const std::u16string_view word = call.parts.front();
@@ -450,13 +427,7 @@ void MemberLibrary::dispatchList(MemberCall& call) {
     // One call serves every character: what a member leaves in it is cleared before the next.
     ScriptValue character{ScriptValueKind::character, Variant(), call.object.owner};
     state_.workDone += static_cast<std::int64_t>(call.object.value.elements().size()) * ListedCharacterUnits;
-    MemberCall one{.name = call.name,
-                   .parts = call.parts,
-                   .object = character,
-                   .arguments = call.arguments,
-                   .assign = call.assign,
-                   .value = call.value,
-                   .result = call.result};
+    MemberCall one(call.name, call.parts, character, call.arguments_, call.assign, call.value_, call.result);
     for (const Variant& index : call.object.value.elements()) {
         character.value = index;
         one.pending = Variant();
@@ -569,7 +540,7 @@ bool MemberLibrary::useVariable(MemberCall& call) {
     const VariableSlot slot = findVariable(call.name);
     if (!slot.found()) return false;
     if (call.assign) {
-        writeVariable(slot, call.value);
+        writeVariable(slot, call.value_);
     } else {
         call.result.value = variableValue(slot);
     }
@@ -585,11 +556,12 @@ void MemberLibrary::runGlobal(MemberCall& call) {
         // The draw comes before the arguments are read, so a missing argument still uses up one number.
         if (call.name == u"Random" && !call.assign) {
             const float r = draw();
-            call.pending = randomBetween(call.argument(0), call.argument(1), r);
+            call.pending = randomBetween(call.argument(0).operand(), call.argument(1).operand(), r);
         } else if (call.name == u"DeviateP" && !call.assign) {
             const Variant d = Variant::fromDouble(2.0 * static_cast<double>(draw()) - 1.0);
-            const Variant& base = call.argument(0);
-            call.pending = add(base, multiply(multiply(base, divide(call.argument(1), Variant::fromLong(100))), d));
+            const Variant& base = call.argument(0).operand();
+            const Variant& percent = call.argument(1).operand();
+            call.pending = add(base, multiply(multiply(base, divide(percent, Variant::fromLong(100))), d));
         }
     }
     if (call.parts.empty()) return;

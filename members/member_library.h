@@ -49,7 +49,7 @@ using GlobalPreparer = std::function<std::unique_ptr<PreparedRead>(std::span<con
 // in the same order). It is never asked while an interpolation could take the assignment over. False, with
 // nothing done, when the call must take the handler instead.
 struct DirectMember {
-    bool (*serve)(const void* context, const ScriptValue& object, bool assign, const Variant& value,
+    bool (*serve)(const void* context, const ScriptValue& object, bool assign, GivenValue value,
                   ScriptValue& result) = nullptr;
     const void* context = nullptr;  // what serve is handed
 };
@@ -59,7 +59,6 @@ struct DirectMember {
 struct FoundMember {
     MemberHandler handler;
     DirectMember direct;
-    const std::vector<NumericInput>* inputs = nullptr;  // the member's declared inputs (the library's), if any
 };
 // An object table's search for a member word (the first word of a member's name): what serves it, or an
 // empty handler when only the table may serve it.
@@ -80,8 +79,9 @@ class MemberLibrary final : public MemberInvoker {
     // prepare, when given with read, serves prepareGlobal (see GlobalPreparer).
     void addNamespace(std::u16string word, MemberHandler handler, GlobalReader read = {}, GlobalPreparer prepare = {});
     // The numeric inputs of the members of a kind's table, or of a namespace's (see NumericInput), declared
-    // with the table: every call of such a member has each of them checked before the member runs. A word
-    // that is a call by itself (Wait, Pause) declares its inputs under an empty member word.
+    // with the table for whoever walks the members, and for an interpolation, which takes an assignment over
+    // before the member reads it. A word that is a call by itself (Wait, Pause) declares its inputs under an
+    // empty member word.
     void declareInputs(ScriptValueKind kind, std::span<const NumericInput> inputs);
     void declareInputs(std::u16string_view word, std::span<const NumericInput> inputs);
     // Every declared input, for whoever walks the tables: by object kind, then by namespace word.
@@ -122,7 +122,7 @@ class MemberLibrary final : public MemberInvoker {
     // A table's declared inputs by member word.
     using InputTable = std::unordered_map<std::u16string, std::vector<NumericInput>, ShortTextHash, std::equal_to<>>;
 
-    // The inputs declared for the call's member; null when it has none or the call gives none.
+    // The inputs declared for the call's member; null when it has none.
     const std::vector<NumericInput>* inputsOf(const MemberCall& call) const;
 
     // Registers or cancels interpolations; true when the assignment is taken over by one.
@@ -172,11 +172,6 @@ class MemberLibrary final : public MemberInvoker {
 // object and the same arguments, arrays compared element by element.
 bool sameInterpolation(const LerpRecord& record, std::u16string_view property, const ScriptValue& object,
                        std::span<const ScriptValue> arguments);
-
-// Checks each of the inputs the call gives against its kind (see checkQuantity): the value for an assignment,
-// the arguments there are. A refused input leaves nothing done.
-void checkInputs(std::span<const NumericInput> inputs, std::span<const ScriptValue> arguments, bool assign,
-                 const Variant& value);
 
 // The shared tail: assigns or reads the bound field and moves the pending value into the result.
 void finishMember(MemberCall& call);

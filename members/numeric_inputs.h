@@ -1,8 +1,9 @@
 #pragma once
-// The numeric inputs of members, each declared with its kind of quantity beside the member's table: the value
-// an assignment gives, or one of the call's arguments. The member library checks every declared input of a
-// call against its kind before the member runs, so that a number no frame could work with is refused (the
-// overflow fault) before anything is stored, on every member alike, and the tables can be walked to try each.
+// The kinds of the numeric inputs of members. A member reads every number a script gives it through
+// GivenValue::number with the number's kind (members/member_call.h), which refuses, before anything is stored,
+// a number no frame could work with (the overflow fault). Each table also declares its members' numeric inputs
+// here, word, input and kind, for whoever walks the members (the tests, the fuzzer) and for an interpolation,
+// which takes an assignment over before the member reads it.
 #include <cstdint>
 #include <string_view>
 

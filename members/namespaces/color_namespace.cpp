@@ -9,21 +9,23 @@ namespace yeb {
 namespace {
 
 // A component as a 16-bit whole number, held to 0..255 so it cannot spill into its neighbour.
-std::uint32_t component(const Variant& value) {
-    return static_cast<std::uint32_t>(std::clamp<std::int32_t>(value.toInteger(), 0, 255));
+std::uint32_t component(GivenValue value) {
+    return static_cast<std::uint32_t>(std::clamp<std::int32_t>(value.number(Quantity::Amount).toInteger(), 0, 255));
 }
 
 Variant colour(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     return Variant::fromLong(static_cast<std::int32_t>(alpha << 24 | red << 16 | green << 8 | blue));
 }
 
-Variant channel(const Variant& value, int shift) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(value.toLong());
+Variant channel(GivenValue value, int shift) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(value.bits());
     return Variant::fromLong(static_cast<std::int32_t>(bits >> shift & 0xFFu));
 }
 
 constexpr NumericInput ColorInputs[] = {
-    {u"Lerp", 2, Quantity::Amount},
+    {u"RGB", 0, Quantity::Amount},  {u"RGB", 1, Quantity::Amount},  {u"RGB", 2, Quantity::Amount},
+    {u"ARGB", 0, Quantity::Amount}, {u"ARGB", 1, Quantity::Amount}, {u"ARGB", 2, Quantity::Amount},
+    {u"ARGB", 3, Quantity::Amount}, {u"Lerp", 2, Quantity::Amount},
 };
 
 }  // namespace
@@ -49,13 +51,14 @@ void registerColorNamespace(ScriptEngine& engine) {
         } else if (word == u"Alpha") {
             call.pending = channel(call.argument(0), 24);
         } else if (word == u"Modulate") {
-            call.pending = Variant::fromLong(math.colorModulate(call.argument(0).toLong(), call.argument(1).toLong()));
+            call.pending = Variant::fromLong(math.colorModulate(call.argument(0).bits(), call.argument(1).bits()));
         } else if (word == u"Average") {
-            call.pending = Variant::fromLong(math.colorAverage(call.argument(0).toLong(), call.argument(1).toLong()));
+            call.pending = Variant::fromLong(math.colorAverage(call.argument(0).bits(), call.argument(1).bits()));
         } else if (word == u"Lerp") {
-            const std::int32_t a = call.argument(0).toLong();
-            const std::int32_t b = call.argument(1).toLong();
-            call.pending = Variant::fromLong(math.colorLerp(a, b, call.argument(2).toSingle()));
+            const std::int32_t a = call.argument(0).bits();
+            const std::int32_t b = call.argument(1).bits();
+            call.pending =
+                Variant::fromLong(math.colorLerp(a, b, call.argument(2).number(Quantity::Amount).toSingle()));
         }
     });
 }

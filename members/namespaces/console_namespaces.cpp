@@ -94,7 +94,7 @@ void registerConsoleNamespaces(ScriptEngine& engine) {
     // The text is made before the clipboard is touched: an argument that fails leaves the clipboard as it was.
     members.addNamespace(u"Console", [&services](MemberCall& call) {
         if (call.part(1) != u"Clipboard") return;
-        const std::u16string text = call.argument(0).toText();
+        const std::u16string text = call.argument(0).text();
         services.setClipboardText(text);
     });
     members.addNamespace(u"Controls", [&services](MemberCall& call) {

@@ -23,7 +23,7 @@ constexpr NumericInput PauseInputs[] = {
 void chooseScriptMusic(const MemberCall& call, ScriptServices& services, const GameData& data, bool raiseError) {
     const std::u16string_view word = call.part(1);
     if (word == u"Play") {
-        const std::int32_t sound = findSound(data, call.argument(0).toText(), raiseError);
+        const std::int32_t sound = findSound(data, call.argument(0).text(), raiseError);
         if (sound >= 0) services.playMusic(sound);
     } else if (word == u"Stop") {
         services.playMusic(-1);
@@ -38,13 +38,17 @@ void registerFlowWords(ScriptEngine& engine) {
     const GameData& data = engine.context().data;
 
     members.addNamespace(u"Wait", [](MemberCall& call) {
-        call.finish(waitResult({.mode = call.argument(0), .waitMs = call.argument(1), .inputBits = call.argument(2)}));
+        call.finish(waitResult({.mode = call.argument(0).passOn(),
+                                .waitMs = call.argument(1).number(Quantity::Time),
+                                .inputBits = call.argument(2).passOn()}));
     });
-    members.addNamespace(u"Pause", [](MemberCall& call) { call.finish(waitResult({.waitMs = call.argument(0)})); });
+    members.addNamespace(u"Pause", [](MemberCall& call) {
+        call.finish(waitResult({.waitMs = call.argument(0).number(Quantity::Time)}));
+    });
     members.declareInputs(u"Wait", WaitInputs);
     members.declareInputs(u"Pause", PauseInputs);
     members.addNamespace(u"Return", [](MemberCall& call) {
-        call.finish(keywordResult({text(u"RETURN"), call.argument(0)}));
+        call.finish(keywordResult({text(u"RETURN"), call.argument(0).passOn()}));
     });
     members.addNamespace(u"Exit", [](MemberCall& call) { call.finish(keywordResult({text(u"EXIT")})); });
     members.addNamespace(u"Quit", [&services](MemberCall& call) {
@@ -53,12 +57,12 @@ void registerFlowWords(ScriptEngine& engine) {
     });
     members.addNamespace(u"Structure", [](MemberCall& call) {
         if (call.assign || call.part(1) != u"IfSwitch") return;
-        const bool chosen = parseBoolean(call.argument(0).toText(), true) != 0;
-        call.pending = chosen ? call.argument(1) : call.argument(2);
+        const bool chosen = call.argument(0).flag();
+        call.pending = chosen ? call.argument(1).passOn() : call.argument(2).passOn();
     });
     members.addNamespace(u"Text", [](MemberCall& call) {
         if (call.assign || call.part(1) != u"Combine") return;
-        call.pending = concat(call.argument(0), call.argument(1));
+        call.pending = concat(call.argument(0).passOn(), call.argument(1).passOn());
     });
     // With sound off nothing is heard and nothing raises, not even a name that is no sound; the music a script
     // chooses still becomes the game's, since a save keeps it for a game played with sound on.
@@ -75,7 +79,7 @@ void registerFlowWords(ScriptEngine& engine) {
     });
     members.addNamespace(u"Sound", [&services, &data](MemberCall& call) {
         if (!services.soundEnabled() || call.part(1) != u"Play") return;
-        const std::int32_t sound = findSound(data, call.argument(0).toText(), true);
+        const std::int32_t sound = findSound(data, call.argument(0).text(), true);
         services.playSample(sound);
     });
 }

@@ -1,12 +1,11 @@
 // Math: arithmetic with a type check, rounding, trigonometry and random numbers. Geography: distances and
 // directions between points. Both only read: an assignment to one of their members does nothing.
 #include <cmath>
-#include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "base/error.h"
 #include "base/variant_ops.h"
+#include "base/variant_text.h"
 #include "data/numeric.h"
 #include "members/namespaces/namespaces.h"
 #include "members/value_math.h"
@@ -14,44 +13,16 @@
 namespace yeb {
 namespace {
 
-// The longest number at the start of a text (blanks skipped), 0 when there is none.
-double leadingNumber(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
-    std::string digits;
-    auto take = [&](auto accept) {
-        std::size_t taken = 0;
-        while (i < text.size() && accept(text[i])) {
-            digits += static_cast<char>(text[i++]);
-            ++taken;
-        }
-        return taken;
-    };
-    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    take([first = true](char16_t c) mutable { return std::exchange(first, false) && (c == u'+' || c == u'-'); });
-    std::size_t mantissa = take(isDigit);
-    if (i < text.size() && text[i] == u'.') {
-        digits += '.';
-        ++i;
-        mantissa += take(isDigit);
+// Numbers, dates and Booleans as they are; a text by the number it starts with, read as every text is read as a
+// number (0 when it starts with none, the type-mismatch fault for one too large for any number); anything else,
+// Empty too, refused.
+Variant arithmeticOperand(const Variant& value, const char16_t* side) {
+    if (value.type() == VarType::String) {
+        const LeadingNumber number = readLeadingNumber(value.stringValue());
+        if (number.length == 0) return Variant::fromDouble(0.0);
+        if (!number.value) raise(err::TypeMismatch);
+        return Variant::fromDouble(*number.value);
     }
-    if (mantissa == 0) return 0.0;
-    if (i + 1 < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        std::size_t after = i + 1;
-        if (text[after] == u'+' || text[after] == u'-') ++after;
-        if (after < text.size() && isDigit(text[after])) {
-            digits += 'e';
-            for (std::size_t k = i + 1; k < after; ++k) digits += static_cast<char>(text[k]);
-            i = after;
-            take(isDigit);
-        }
-    }
-    return std::strtod(digits.c_str(), nullptr);
-}
-
-// Numbers, dates and Booleans as they are; a text by its leading number; anything else, Empty too, refused.
-Variant operand(const Variant& value, const char16_t* side) {
-    if (value.type() == VarType::String) return Variant::fromDouble(leadingNumber(value.stringValue()));
     if (value.type() == VarType::Empty || !isNumberType(value.type())) {
         raise(err::Custom, std::u16string(u"Unsupported data-type on ") + side + u" side of operator.");
     }
@@ -84,9 +55,14 @@ Variant roundTo(const Variant& value, std::int32_t decimals) {
             if (decimals >= 4) return value;
             std::int64_t step = 1;
             for (std::int32_t d = decimals; d < 4; ++d) step *= 10;
-            const double scaled = static_cast<double>(value.toCurrency().scaled) / static_cast<double>(step);
+            // In whole ten-thousandths: a sum near the ends has more digits than a 64-bit float keeps.
+            const std::int64_t scaled = value.toCurrency().scaled;
+            std::int64_t steps = scaled / step;
+            const std::int64_t twiceLeft = 2 * (scaled % step);
+            if (twiceLeft > step || twiceLeft < -step || ((twiceLeft == step || twiceLeft == -step) && steps % 2 != 0))
+                steps += scaled < 0 ? -1 : 1;
             // A purse filled to its last cent rounds up past what 64 bits hold.
-            return Variant::fromCurrency(checkedCurrency(static_cast<__int128>(std::nearbyint(scaled)) * step));
+            return Variant::fromCurrency(checkedCurrency(static_cast<__int128>(steps) * step));
         }
         default: {
             const double x = value.toDouble();
@@ -113,36 +89,38 @@ void checkFinite(const Variant& result) {
 void runMath(MemberCall& call, ScriptServices& services) {
     const std::u16string_view word = call.part(1);
     if (const Operation operation = twoOperandOperation(word)) {
-        const Variant a = operand(call.argument(0), u"left");
-        const Variant b = operand(call.argument(1), u"right");
+        const Variant a = arithmeticOperand(call.argument(0).operand(), u"left");
+        const Variant b = arithmeticOperand(call.argument(1).operand(), u"right");
         call.pending = operation(a, b);
     } else if (word == u"Sqr") {
-        const double x = call.argument(0).toDouble();
+        const double x = call.argument(0).operand().toDouble();
         if (x < 0.0) raise(err::InvalidArgument);
         call.pending = Variant::fromDouble(std::sqrt(x));
     } else if (word == u"Abs") {
-        call.pending = absValue(call.argument(0));
+        call.pending = absValue(call.argument(0).operand());
     } else if (word == u"Int") {
-        call.pending = intPart(call.argument(0));
+        call.pending = intPart(call.argument(0).operand());
     } else if (word == u"IntUp") {
-        call.pending = Variant::fromLong(ceilingInt(call.argument(0).toDouble()));
+        call.pending = Variant::fromLong(ceilingInt(call.argument(0).operand().toDouble()));
     } else if (word == u"Round") {
-        call.pending = call.arguments.size() < 2 ? Variant::fromLong(call.argument(0).toLong())
-                                                 : roundTo(call.argument(0), call.argument(1).toLong());
+        call.pending = call.argumentCount() < 2
+                           ? Variant::fromLong(call.argument(0).operand().toLong())
+                           : roundTo(call.argument(0).operand(), call.argument(1).operand().toLong());
     } else if (word == u"Random") {
         const float r = services.randomDraw();  // drawn before the arguments are read
-        call.pending = randomBetween(call.argument(0), call.argument(1), r);
+        call.pending = randomBetween(call.argument(0).operand(), call.argument(1).operand(), r);
     } else if (word == u"DeviateP") {
         const float r = services.randomDraw();
         const Variant d = Variant::fromDouble(2.0 * static_cast<double>(r) - 1.0);
-        const Variant& base = call.argument(0);
-        call.pending = add(base, multiply(base, multiply(d, divide(call.argument(1), Variant::fromLong(100)))));
+        const Variant& base = call.argument(0).operand();
+        call.pending =
+            add(base, multiply(base, multiply(d, divide(call.argument(1).operand(), Variant::fromLong(100)))));
     } else if (word == u"Cos") {
-        call.pending = Variant::fromDouble(std::cos(call.argument(0).toDouble()));
+        call.pending = Variant::fromDouble(std::cos(call.argument(0).operand().toDouble()));
     } else if (word == u"Sin") {
-        call.pending = Variant::fromDouble(std::sin(call.argument(0).toDouble()));
+        call.pending = Variant::fromDouble(std::sin(call.argument(0).operand().toDouble()));
     } else if (word == u"Tan") {
-        call.pending = Variant::fromDouble(std::tan(call.argument(0).toDouble()));
+        call.pending = Variant::fromDouble(std::tan(call.argument(0).operand().toDouble()));
     }
     checkFinite(call.pending);
 }
@@ -153,12 +131,13 @@ void runGeography(MemberCall& call) {
         const Variant two = Variant::fromLong(2);
         Variant sum = Variant::fromDouble(0.0);
         for (std::size_t axis = 0; axis < 3; ++axis) {
-            sum = add(sum, power(subtract(call.argument(axis), call.argument(axis + 3)), two));
+            sum = add(sum, power(subtract(call.argument(axis).operand(), call.argument(axis + 3).operand()), two));
         }
         call.pending = Variant::fromDouble(std::sqrt(sum.toDouble()));
     } else if (word == u"Direction") {
-        call.pending = Variant::fromSingle(angleBetween(call.argument(0).toLong(), call.argument(1).toLong(),
-                                                        call.argument(2).toLong(), call.argument(3).toLong()));
+        call.pending =
+            Variant::fromSingle(angleBetween(call.argument(0).operand().toLong(), call.argument(1).operand().toLong(),
+                                             call.argument(2).operand().toLong(), call.argument(3).operand().toLong()));
     }
     checkFinite(call.pending);
 }

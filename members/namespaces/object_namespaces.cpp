@@ -49,7 +49,7 @@ void addObjectWord(MemberLibrary& members, std::u16string word, ObjectNames name
         const Variant& name = arguments[0].value;
         return name.isString() ? resolve(names, name.stringValue()) : resolve(names, name.toText());
     };
-    MemberHandler handler = [read](MemberCall& call) { call.finish(read(call.arguments)); };
+    MemberHandler handler = [read](MemberCall& call) { call.finish(read(call.passOnArguments())); };
     members.addNamespace(std::move(word), std::move(handler), std::move(read), std::move(prepare));
 }
 
@@ -95,12 +95,12 @@ void registerObjectNamespaces(ScriptEngine& engine) {
                   [](const ObjectNames& n, std::u16string_view text) { return n.resolveInterfaceMap(text); });
 
     // A map already loaded is loaded once more into a further slot.
-    members.addNamespace(
-        u"LoadMap", [&context](MemberCall& call) { loadMapByName(context.maps, call.argument(0).toText(), false); });
+    members.addNamespace(u"LoadMap",
+                         [&context](MemberCall& call) { loadMapByName(context.maps, call.argument(0).text(), false); });
     // Scripts refresh a map's path grid after moving obstacles, before the next path request.
     members.addNamespace(u"AI", [names, &context](MemberCall& call) {
         if (call.part(1) != u"Scan") return;
-        const std::int32_t map = names.resolveMap(call.argument(0).toText()).value.toLong();
+        const std::int32_t map = names.resolveMap(call.argument(0).text()).value.toLong();
         if (map >= 0) buildPathGrid(context.world, map, -1, -1, -1, -1, false);
     });
 }

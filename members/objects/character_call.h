@@ -36,8 +36,8 @@ using CharacterMember = void (*)(CharacterCall&);
 
 // A member served without a call record (see DirectMember), handed the running context: false, with
 // nothing done, when it must take serve.
-using DirectCharacterMember = bool (*)(const void* context, const ScriptValue& object, bool assign,
-                                       const Variant& value, ScriptValue& result);
+using DirectCharacterMember = bool (*)(const void* context, const ScriptValue& object, bool assign, GivenValue value,
+                                       ScriptValue& result);
 
 // The index of "relate" when the frame relates no character: it reads 0 and ignores assignments.
 inline constexpr std::int32_t NoRelatedCharacter = -2;

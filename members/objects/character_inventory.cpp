@@ -25,19 +25,19 @@ constexpr std::int32_t StatisticsHook = 2;
 std::int32_t itemArgument(const CharacterCall& c, std::size_t n) {
     const ScriptContext& context = c.context;
     const ObjectNames names(context.data, context.state, context.runtime, context.maps);
-    return names.resolveItem(c.call.argument(n).toText(), true).value.toLong();
+    return names.resolveItem(c.call.argument(n).text(), true).value.toLong();
 }
 
 bool flagArgument(const CharacterCall& c, std::size_t n) {
-    return parseBoolean(c.call.argument(n).toText(), true) != 0;
+    return c.call.argument(n).flag();
 }
 
 bool optionalFlag(const CharacterCall& c, std::size_t n) {
-    return c.call.arguments.size() > n && flagArgument(c, n);
+    return c.call.argumentCount() > n && flagArgument(c, n);
 }
 
 std::int32_t statisticArgument(const CharacterCall& c) {
-    const std::int32_t s = findStatistic(c.context.data, c.call.argument(0).toText(), true);
+    const std::int32_t s = findStatistic(c.context.data, c.call.argument(0).text(), true);
     if (static_cast<std::size_t>(s) >= c.record().stats.size()) raise(err::Subscript);
     return s;
 }
@@ -100,7 +100,7 @@ void showHurt(CharacterCall& c, std::int64_t change) {
 // The assigned value as a new maximum of statistic s. Hit points and the second statistic are held within
 // 0 .. maximum, so theirs is never below 0: a character held to less than nothing would live on at it.
 std::int32_t newMaximum(const CharacterCall& c, std::int32_t s) {
-    const std::int32_t value = c.call.value.toLong();
+    const std::int32_t value = c.call.assigned().number(Quantity::Amount).toLong();
     if (s <= 1 && value < 0) raise(err::InvalidArgument);
     return value;
 }
@@ -114,7 +114,7 @@ void holdWithinMaximum(StatValue& value) {
 // Stores the assigned value as the current value of statistic s, held within 0 .. maximum when held; gives
 // the change the assignment made before it was held. The value is converted before the statistic is found.
 std::int64_t storeCurrent(CharacterCall& c, std::int32_t s, bool held) {
-    const std::int32_t value = c.call.value.toLong();
+    const std::int32_t value = c.call.assigned().number(Quantity::Amount).toLong();
     StatValue& stat = statistic(c, s);
     const std::int64_t change = static_cast<std::int64_t>(value) - stat.current;
     stat.current = value;
@@ -180,7 +180,7 @@ void ammunition(CharacterCall& c) {
 }
 
 void fire(CharacterCall& c) {
-    const float angle = c.call.argument(0).toSingle();
+    const float angle = c.call.argument(0).number(Quantity::Angle).toSingle();
     const float interval = flagArgument(c, 1) ? 1.0f : 0.0f;
     fireCharacterWeapon(c.world(), c.map, c.index, angle, false, interval);
 }
@@ -189,7 +189,7 @@ constexpr CharacterMemberEntry Members[] = {
     {u"AddItem",
      [](CharacterCall& c) {
          const std::int32_t item = itemArgument(c, 0);
-         giveItem(c.world(), c.map, c.index, item, c.call.argument(1).toLong());
+         giveItem(c.world(), c.map, c.index, item, c.call.argument(1).number(Quantity::Count).toLong());
      }},
     {u"ItemCount",
      [](CharacterCall& c) {
@@ -204,7 +204,7 @@ constexpr CharacterMemberEntry Members[] = {
     {u"Equipment",
      [](CharacterCall& c) {
          refuseAssignment(c.call, u"You cannot directly access equipment this way. Use Equip/Unequip.");
-         const std::int32_t area = findEquipmentArea(c.context.data, c.call.argument(0).toText(), true);
+         const std::int32_t area = findEquipmentArea(c.context.data, c.call.argument(0).text(), true);
          const auto& equipment = c.record().equipment;
          if (area < 0 || static_cast<std::size_t>(area) >= equipment.size()) raise(err::Subscript);
          const std::int32_t item = equipment[static_cast<std::size_t>(area)].itemType;
@@ -215,14 +215,14 @@ constexpr CharacterMemberEntry Members[] = {
      }},
     {u"Equip",
      [](CharacterCall& c) {
-         const std::int32_t area = findEquipmentArea(c.context.data, c.call.argument(0).toText(), true);
+         const std::int32_t area = findEquipmentArea(c.context.data, c.call.argument(0).text(), true);
          const std::int32_t item = itemArgument(c, 1);
          if (optionalFlag(c, 2)) giveItem(c.world(), c.map, c.index, item, 1);
          equipItem(c.world(), c.map, c.index, area, item, false);
      }},
     {u"Unequip",
      [](CharacterCall& c) {
-         const std::int32_t area = findEquipmentArea(c.context.data, c.call.argument(0).toText(), true);
+         const std::int32_t area = findEquipmentArea(c.context.data, c.call.argument(0).text(), true);
          const std::int32_t old = equipItem(c.world(), c.map, c.index, area, -1, false);
          if (old >= 0 && optionalFlag(c, 1)) giveItem(c.world(), c.map, c.index, old, -1);
      }},

@@ -20,12 +20,12 @@ ObjectNames namesOf(const CharacterCall& c) {
 }
 
 // Pixels to a cell: rounded to a whole pixel, then divided with truncation toward zero.
-std::int32_t cellOfPixel(const Variant& pixels) {
-    return pixels.toLong() / CellSize;
+std::int32_t cellOfPixel(GivenValue pixels) {
+    return pixels.number(Quantity::Coordinate).toLong() / CellSize;
 }
 
 void walkTo(CharacterCall& c) {
-    const std::int32_t to = namesOf(c).resolveMap(c.call.argument(0).toText()).value.toLong();
+    const std::int32_t to = namesOf(c).resolveMap(c.call.argument(0).text()).value.toLong();
     if (to != c.map) {
         placeCharacter(c);
         return;
@@ -33,9 +33,9 @@ void walkTo(CharacterCall& c) {
     const MemberCall& call = c.call;
     const std::int32_t cellX = cellOfPixel(call.argument(1));
     const std::int32_t cellY = cellOfPixel(call.argument(2));
-    call.argument(3);  // the height is required, though a walk does not use it
-    const std::int32_t facing = parseDirection(call.argument(4).toText(), true);
-    const bool passAllies = call.arguments.size() > 5 && parseBoolean(call.argument(5).toText(), true) != 0;
+    call.argument(3).number(Quantity::Coordinate);  // the height is required, though a walk does not use it
+    const std::int32_t facing = parseDirection(call.argument(4).number(Quantity::Angle).toText(), true);
+    const bool passAllies = call.argumentCount() > 5 && call.argument(5).flag();
     walkCharacterTo(c.world(), c.map, c.index, false, cellX, cellY, facing, passAllies);
 }
 
@@ -55,7 +55,7 @@ void boardVehicle(CharacterCall& c) {
         c.call.pending = Variant::fromString(inside ? map.vehicles[static_cast<std::size_t>(vehicle)].name : u"");
         return;
     }
-    const std::u16string text = call.value.toText();
+    const std::u16string text = call.assigned().text();
     if (text.empty()) {
         exitVehicle(c.world(), c.map, c.index, -1, false);
         return;
@@ -73,7 +73,7 @@ void manTurret(CharacterCall& c) {
         c.call.pending = Variant::fromString(manning ? map.turrets[static_cast<std::size_t>(turret)].name : u"");
         return;
     }
-    const std::u16string text = call.value.toText();
+    const std::u16string text = call.assigned().text();
     if (text.empty()) {
         exitTurret(c.world(), c.map, c.index, -1);
         return;
@@ -85,14 +85,13 @@ void manTurret(CharacterCall& c) {
 constexpr CharacterMemberEntry Members[] = {
     {u"Move",
      [](CharacterCall& c) {
-         const auto& arguments = c.call.arguments;
-         if (arguments.empty()) raise(err::Subscript);
-         std::vector<std::int32_t> queue(arguments.size());
-         for (std::size_t k = 0; k < arguments.size(); ++k)
-             queue[arguments.size() - 1 - k] = arguments[k].value.toLong();
+         const std::size_t count = c.call.argumentCount();
+         if (count == 0) raise(err::Subscript);
+         std::vector<std::int32_t> queue(count);
+         for (std::size_t k = 0; k < count; ++k) queue[count - 1 - k] = c.call.argument(k).bits();
          Character& character = c.record();
          character.commandQueue = std::move(queue);
-         character.commandQueueTop = static_cast<std::int32_t>(arguments.size()) - 1;
+         character.commandQueueTop = static_cast<std::int32_t>(count) - 1;
      }},
     {u"Goto", walkTo},
     {u"WaitMove", waitForMove},
@@ -107,7 +106,7 @@ constexpr CharacterMemberEntry Members[] = {
              return;
          }
          character.aiState = 0;
-         if (parseBoolean(c.call.value.toText(), true) != 0) {
+         if (c.call.assigned().flag()) {
              character.aiEnabled |= AiDrivenBit;
              character.attackTarget = -1;
          } else {
@@ -115,8 +114,8 @@ constexpr CharacterMemberEntry Members[] = {
          }
          character.aiBehaviour = 0;
      }},
-    {u"AIState", [](CharacterCall& c) { bindLong(c.call, c.record().aiState); }},
-    {u"AutoMoveStyle", [](CharacterCall& c) { bindLong(c.call, c.record().autoMoveStyle); }},
+    {u"AIState", [](CharacterCall& c) { bindBits(c.call, c.record().aiState); }},
+    {u"AutoMoveStyle", [](CharacterCall& c) { bindBits(c.call, c.record().autoMoveStyle); }},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "world/map_moves.h"
 #include "world/spatial_index.h"
 #include "world/update/local_character.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -51,7 +52,7 @@ struct Placement {
 // map found (a refused call leaves the character where it was); then the character is written and moved to
 // that map.
 void place(CharacterCall& c, const Placement& placement) {
-    const std::int32_t to = destinationMap(c.context, c.call.argument(0));
+    const std::int32_t to = destinationMap(c.context, c.call.argument(0).passOn());
     Character& record = c.record();
     record.x = placement.x;
     record.y = placement.y;
@@ -64,7 +65,7 @@ void place(CharacterCall& c, const Placement& placement) {
 // A coordinate read into read, or set from value with the footing renewed; the table's member and the way
 // without a call record both come here.
 void coordinateOf(const ScriptContext& context, std::int32_t map, std::int32_t index, float Character::*field,
-                  bool assign, const Variant& value, Variant& read) {
+                  bool assign, GivenValue value, Variant& read) {
     Character& record = characterRecord(context, map, index);
     if (!assign) {
         read = Variant::fromSingle(record.*field);
@@ -77,12 +78,12 @@ void coordinateOf(const ScriptContext& context, std::int32_t map, std::int32_t i
 }
 
 void coordinate(CharacterCall& c, float Character::*field) {
-    coordinateOf(c.context, c.map, c.index, field, c.call.assign, c.call.value, c.call.pending);
+    coordinateOf(c.context, c.map, c.index, field, c.call.assign, c.call.assigned(), c.call.pending);
 }
 
 // coordinate without the call record: the read's whole result is the field's value.
 template <float Character::*Field>
-bool directCoordinate(const void* running, const ScriptValue& object, bool assign, const Variant& value,
+bool directCoordinate(const void* running, const ScriptValue& object, bool assign, GivenValue value,
                       ScriptValue& result) {
     std::int32_t map = 0;
     std::int32_t index = 0;
@@ -92,7 +93,7 @@ bool directCoordinate(const void* running, const ScriptValue& object, bool assig
 }
 
 std::int32_t pieceType(const CharacterCall& c) {
-    return parseTexturePieceType(c.call.argument(0).toText(), true);
+    return parseTexturePieceType(c.call.argument(0).text(), true);
 }
 
 void flag(CharacterCall& c, std::uint8_t Character::*field) {
@@ -123,16 +124,16 @@ constexpr CharacterMemberEntry Members[] = {
          const MemberCall& call = c.call;
          Placement placement{
              .x = positionOf(call.argument(1)), .y = positionOf(call.argument(2)), .z = {}, .direction = {}};
-         if (parseBoolean(call.argument(3).toText(), true) != 0) {
+         if (call.argument(3).flag()) {
              placement.z = positionOf(call.argument(4));
-             placement.direction = parseDirection(call.argument(5).toText(), true);
+             placement.direction = parseDirection(call.argument(5).number(Quantity::Angle).toText(), true);
          }
          place(c, placement);
      }},
     {u"Direction",
      [](CharacterCall& c) {
          if (c.call.assign) {
-             c.record().direction = parseDirection(c.call.value.toText(), true);
+             c.record().direction = parseDirection(c.call.assigned().number(Quantity::Angle).toText(), true);
              return;
          }
          static constexpr std::u16string_view Words[] = {u"Left", u"Up", u"Right", u"Down"};
@@ -164,8 +165,8 @@ constexpr CharacterMemberEntry Members[] = {
          notePlaced(c.world(), c.map, IndexedKind::Character, c.index);
      }},
     {u"CanMove", [](CharacterCall& c) { flag(c, &Character::canMove); }},
-    {u"Specular", [](CharacterCall& c) { bindLong(c.call, c.record().specular); }},
-    {u"ShadowColor", [](CharacterCall& c) { bindLong(c.call, c.record().shadowColor); }},
+    {u"Specular", [](CharacterCall& c) { bindBits(c.call, c.record().specular); }},
+    {u"ShadowColor", [](CharacterCall& c) { bindBits(c.call, c.record().shadowColor); }},
     {u"Color",
      [](CharacterCall& c) {
          const std::int32_t type = pieceType(c);
@@ -174,7 +175,7 @@ constexpr CharacterMemberEntry Members[] = {
              c.call.pending = Variant::fromLong(colours[static_cast<std::size_t>(type)]);
              return;
          }
-         const std::int32_t colour = c.call.value.toLong();
+         const std::int32_t colour = c.call.assigned().bits();
          colours[static_cast<std::size_t>(type)] = colour;
          for (const std::int32_t coupled : ColourCoupling[static_cast<std::size_t>(type)]) {
              if (coupled >= 0) colours[static_cast<std::size_t>(coupled)] = colour;
@@ -191,7 +192,7 @@ constexpr CharacterMemberEntry Members[] = {
              c.call.pending = Variant::fromString(pieces[static_cast<std::size_t>(worn)].name);
              return;
          }
-         const std::int32_t piece = findTexturePiece(c.context.data, c.call.value.toText(), type, true);
+         const std::int32_t piece = findTexturePiece(c.context.data, c.call.assigned().text(), type, true);
          Character& record = c.record();
          record.pieces[slot] = piece;
          const std::int32_t coupled = TextureCoupling[slot];
@@ -210,7 +211,7 @@ constexpr CharacterMemberEntry Members[] = {
      [](CharacterCall& c) {
          const auto& teams = c.context.state.teams;
          if (c.call.assign) {
-             c.record().team = findTeam(c.context.state, c.call.value.toText(), true);
+             c.record().team = findTeam(c.context.state, c.call.assigned().text(), true);
              return;
          }
          const std::int32_t team = c.record().team;
@@ -224,10 +225,10 @@ constexpr CharacterMemberEntry Members[] = {
 void placeCharacter(CharacterCall& c) {
     const MemberCall& call = c.call;
     const Variant offset = Variant::fromSingle(PlacementOffset);
-    place(c, {.x = positionOf(add(call.argument(1), offset)),
-              .y = positionOf(add(call.argument(2), offset)),
+    place(c, {.x = checkedPosition(add(call.argument(1).number(Quantity::Coordinate), offset).toSingle()),
+              .y = checkedPosition(add(call.argument(2).number(Quantity::Coordinate), offset).toSingle()),
               .z = positionOf(call.argument(3)),
-              .direction = parseDirection(call.argument(4).toText(), true)});
+              .direction = parseDirection(call.argument(4).number(Quantity::Angle).toText(), true)});
 }
 
 std::span<const CharacterMemberEntry> placementMembers() {

@@ -28,17 +28,17 @@ void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<D
             call.pending = Variant::fromSingle(door.openAmount);
             return;
         }
-        door.openAmount = heldOpening(door, call.value.toSingle());
+        door.openAmount = heldOpening(door, call.assigned().number(Quantity::Amount).toSingle());
         objectPlaced(world, map, IndexedKind::Door, index);
     } else if (word == u"OpenFuture") {
         const OpeningRange range = openingRange(door.openStyle);
-        bindSingle(call, door.openFuture, range.lowest, range.highest);
+        bindSingle(call, door.openFuture, Quantity::Amount, range.lowest, range.highest);
     } else if (word == u"OpenStyle") {
         if (!call.assign) {
             call.pending = Variant::fromByte(door.openStyle);
             return;
         }
-        door.openStyle = static_cast<std::uint8_t>(parseDoorOpenStyle(call.value.toText(), true));
+        door.openStyle = static_cast<std::uint8_t>(parseDoorOpenStyle(call.assigned().text(), true));
         if (door.openStyle == 0) {
             door.openAmount = 0;
             door.openFuture = 0;
@@ -48,7 +48,7 @@ void serveDoor(const WorldContext& world, MemberCall& call, const ObjectMember<D
         door.openFuture = heldOpening(door, door.openFuture);
         objectPlaced(world, map, IndexedKind::Door, index);
     } else if (word == u"TileX") {
-        bindByte(call, door.tileX, 0, LastTileColumn);
+        bindByte(call, door.tileX, Quantity::Count, 0, LastTileColumn);
     } else {
         unknownMember(call);
     }

@@ -9,7 +9,7 @@ namespace {
 void serveDynamicObject(MemberCall& call, const ObjectMember<DynamicObject>& member) {
     DynamicObject& object = member.record;
     if (member.word == u"Rotation") {
-        bindSingle(call, object.rotation);
+        bindSingle(call, object.rotation, Quantity::Angle);
     } else if (member.word == u"Position") {
         placeAt(call, object.x, object.y, object.z);
     } else {

@@ -10,12 +10,12 @@ void serveField(MemberCall& call, const ObjectMember<Field>& member) {
     Field& field = member.record;
     const std::u16string_view word = member.word;
     if (word == u"Color1") {
-        bindLong(call, field.color1);
+        bindBits(call, field.color1);
     } else if (word == u"Color2") {
-        bindLong(call, field.color2);
+        bindBits(call, field.color2);
     } else if (word == u"Value") {
         if (call.assign) {
-            field.value = call.value;
+            field.value = call.assigned().passOn();
         } else {
             call.pending = field.value;
         }

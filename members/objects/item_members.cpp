@@ -53,13 +53,13 @@ void serveItem(ScriptEngine& engine, MemberCall& call) {
     } else if (word == u"Description") {
         textMember(call, item.description);
     } else if (word == u"Price") {
-        call.binding = {&item.price, std::nullopt, std::nullopt};
+        call.binding = {&item.price, Quantity::Money, std::nullopt, std::nullopt};
     } else if (word == u"AmmoType") {
         refuseAssignment(call, u"You cannot set ammo that an item refers to. " + attempted);
         call.pending = Variant::fromString(ammunitionWord(item));
     } else if (word == u"CurrentStat" || word == u"Stat") {
         refuseAssignment(call, u"You cannot set statistics that an item is at. " + attempted);
-        const std::int32_t statistic = findStatistic(data, call.argument(0).toText(), true);
+        const std::int32_t statistic = findStatistic(data, call.argument(0).text(), true);
         if (static_cast<std::size_t>(statistic) >= item.statModifiers.size()) raise(err::Subscript);
         call.pending = Variant::fromLong(item.statModifiers[static_cast<std::size_t>(statistic)]);
     } else if (word == u"Damage") {

@@ -40,7 +40,7 @@ void serveLight(const ScriptContext& context, MemberCall& call) {
     const std::u16string_view word = call.parts.front();
     if (word == u"Color") {
         if (call.assign) {
-            setColour(world, map, light, call.value.toLong());
+            setColour(world, map, light, call.assigned().bits());
         } else {
             call.pending = Variant::fromLong(colourOf(light));
         }
@@ -50,13 +50,13 @@ void serveLight(const ScriptContext& context, MemberCall& call) {
             return;
         }
         const std::uint8_t was = light.on;
-        light.on = call.value.toByte();
+        light.on = call.assigned().number(Quantity::Count).toByte();
         if (light.on != was) relight(world, map, light);
     } else if (word == u"Position") {
         const float x = positionOf(call.argument(1));
         const float y = positionOf(call.argument(2));
         const float z = positionOf(call.argument(3));
-        const std::int32_t to = destinationMap(context, call.argument(0));
+        const std::int32_t to = destinationMap(context, call.argument(0).passOn());
         moveLight(world, call.object.value.toLong(), map, to, x, y, z);
     } else {
         unknownMember(call);
@@ -64,6 +64,7 @@ void serveLight(const ScriptContext& context, MemberCall& call) {
 }
 
 constexpr NumericInput LightInputs[] = {
+    {u"On", AssignedValue, Quantity::Count},
     {u"Position", 1, Quantity::Coordinate},
     {u"Position", 2, Quantity::Coordinate},
     {u"Position", 3, Quantity::Coordinate},

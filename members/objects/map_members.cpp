@@ -36,8 +36,8 @@ Projectile effectEntry(std::int32_t look, const GameData& data, std::int32_t dam
 void addExplosion(const ScriptContext& context, const MemberCall& call, Map& map) {
     const float x = positionOf(call.argument(0));
     const float y = positionOf(call.argument(1));
-    const float scale = static_cast<float>(call.argument(2).toDouble() / LookSizePixels);
-    const std::int32_t damage = call.argument(3).toLong();
+    const float scale = static_cast<float>(call.argument(2).number(Quantity::Size).toDouble() / LookSizePixels);
+    const std::int32_t damage = call.argument(3).number(Quantity::Amount).toLong();
     const std::int32_t look = findById(context.data.dynamicObjectTypes, ExplosionLookId);
     if (look < 0) return;
     Projectile entry = effectEntry(look, context.data, damage);
@@ -49,17 +49,17 @@ void addExplosion(const ScriptContext& context, const MemberCall& call, Map& map
 }
 
 void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) {
-    const std::int32_t look = resolveEffect(context.data, call.argument(0).toText(), true).value.toLong();
-    Projectile entry = effectEntry(look, context.data, call.argument(9).toLong());
-    entry.angle = call.argument(8).toSingle();
-    entry.holdLastFrame = parseBoolean(call.argument(10).toText(), true) != 0 ? 1 : 0;
+    const std::int32_t look = resolveEffect(context.data, call.argument(0).text(), true).value.toLong();
+    Projectile entry = effectEntry(look, context.data, call.argument(9).number(Quantity::Amount).toLong());
+    entry.angle = call.argument(8).number(Quantity::Angle).toSingle();
+    entry.holdLastFrame = call.argument(10).flag() ? 1 : 0;
     entry.x = positionOf(call.argument(1));
     entry.y = positionOf(call.argument(2));
     entry.z = positionOf(call.argument(3));
-    entry.scaleX = call.argument(4).toSingle();
-    entry.scaleY = call.argument(5).toSingle();
-    entry.scaleZ = call.argument(6).toSingle();
-    entry.speed = call.argument(7).toSingle();
+    entry.scaleX = call.argument(4).number(Quantity::Size).toSingle();
+    entry.scaleY = call.argument(5).number(Quantity::Size).toSingle();
+    entry.scaleZ = call.argument(6).number(Quantity::Size).toSingle();
+    entry.speed = call.argument(7).number(Quantity::Speed).toSingle();
     map.projectiles.push_back(entry);
     context.state.workDone += DrawnRecordUnits;
 }
@@ -69,7 +69,7 @@ void setDensity(const ScriptContext& context, MemberCall& call, std::int32_t ind
         call.pending = Variant::fromSingle(density);
         return;
     }
-    density = call.value.toSingle();
+    density = call.assigned().number(Quantity::Amount).toSingle();
     context.world.services.placeWeather(index);
 }
 
@@ -91,11 +91,11 @@ void serveMap(const ScriptContext& context, MemberCall& call) {
     } else if (word == u"Fog") {
         bindFlag(call, map.fogOn);
     } else if (word == u"FogColor") {
-        bindLong(call, map.fogColour);
+        bindBits(call, map.fogColour);
     } else if (word == u"FogStart") {
-        bindSingle(call, map.fogStart);
+        bindSingle(call, map.fogStart, Quantity::Size);
     } else if (word == u"FogEnd") {
-        bindSingle(call, map.fogEnd);
+        bindSingle(call, map.fogEnd, Quantity::Size);
     } else if (word == u"Clouds") {
         setDensity(context, call, index, map.cloudDensity);
     } else if (word == u"Rain") {

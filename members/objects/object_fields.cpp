@@ -8,31 +8,39 @@
 namespace yeb {
 namespace {
 
-void bindField(MemberCall& call, BoundField field, std::optional<double> minimum, std::optional<double> maximum) {
-    call.binding = {field, minimum, maximum};
+void bindField(MemberCall& call, BoundField field, std::optional<Quantity> kind, std::optional<double> minimum,
+               std::optional<double> maximum) {
+    call.binding = {field, kind, minimum, maximum};
 }
 
 }  // namespace
 
-void bindLong(MemberCall& call, std::int32_t& field, std::optional<double> minimum, std::optional<double> maximum) {
-    bindField(call, &field, minimum, maximum);
+void bindLong(MemberCall& call, std::int32_t& field, Quantity kind, std::optional<double> minimum,
+              std::optional<double> maximum) {
+    bindField(call, &field, kind, minimum, maximum);
 }
 
-void bindByte(MemberCall& call, std::uint8_t& field, std::optional<double> minimum, std::optional<double> maximum) {
-    bindField(call, ByteField{&field}, minimum, maximum);
+void bindByte(MemberCall& call, std::uint8_t& field, Quantity kind, std::optional<double> minimum,
+              std::optional<double> maximum) {
+    bindField(call, ByteField{&field}, kind, minimum, maximum);
 }
 
-void bindSingle(MemberCall& call, float& field, std::optional<double> minimum, std::optional<double> maximum) {
-    bindField(call, &field, minimum, maximum);
+void bindSingle(MemberCall& call, float& field, Quantity kind, std::optional<double> minimum,
+                std::optional<double> maximum) {
+    bindField(call, &field, kind, minimum, maximum);
+}
+
+void bindBits(MemberCall& call, std::int32_t& field) {
+    bindField(call, &field, std::nullopt, std::nullopt, std::nullopt);
 }
 
 void bindFlag(MemberCall& call, std::uint8_t& field) {
-    bindField(call, FlagByte{&field}, {}, {});
+    bindField(call, FlagByte{&field}, std::nullopt, std::nullopt, std::nullopt);
 }
 
 void textMember(MemberCall& call, std::u16string& field) {
     if (call.assign) {
-        field = call.value.toText();
+        field = call.assigned().text();
     } else {
         call.pending = Variant::fromString(field);
     }
@@ -82,7 +90,7 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, CommonChange& cha
                                  Colour{u"ShadowColor", fields.shadowColor}}) {
         if (word != colour.word) continue;
         if (!colour.field) return false;
-        bindLong(call, *colour.field);
+        bindBits(call, *colour.field);
         return true;
     }
     if (word == u"Name") {
@@ -97,13 +105,13 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, CommonChange& cha
                                                   : nullptr;
     if (!coordinate || std::holds_alternative<std::monostate>(*coordinate)) return false;
     if (!call.assign) {
-        call.binding = {*coordinate, std::nullopt, std::nullopt};
+        call.binding = {*coordinate, Quantity::Coordinate, std::nullopt, std::nullopt};
         return true;
     }
     // Whole pixels on turrets, floats elsewhere.
     changed.to = std::holds_alternative<std::int32_t*>(*coordinate)
-                     ? static_cast<double>(checkedPosition(call.value.toLong()))
-                     : static_cast<double>(positionOf(call.value));
+                     ? static_cast<double>(checkedPosition(call.assigned().number(Quantity::Coordinate).toLong()))
+                     : static_cast<double>(positionOf(call.assigned()));
     changed.coordinate = *coordinate;
     call.finished = true;
     return true;
@@ -126,8 +134,8 @@ void checkPlacement(const WorldContext& world, const Turret& turret, const Commo
     turretRect(world, turret, x, y);
 }
 
-float positionOf(const Variant& value) {
-    return checkedPosition(value.toSingle());
+float positionOf(GivenValue value) {
+    return checkedPosition(value.number(Quantity::Coordinate).toSingle());
 }
 
 void placeAt(const MemberCall& call, float& x, float& y, float& z) {

@@ -27,12 +27,15 @@ Record& objectRecord(std::vector<Record>& list, const ScriptValue& object) {
     return list[static_cast<std::size_t>(index)];
 }
 
-// Binds the field for the shared tail, with the bounds an assignment is clamped to.
-void bindLong(MemberCall& call, std::int32_t& field, std::optional<double> minimum = {},
+// Binds the field for the shared tail: a quantity of its kind, with the bounds an assignment is clamped to.
+void bindLong(MemberCall& call, std::int32_t& field, Quantity kind, std::optional<double> minimum = {},
               std::optional<double> maximum = {});
-void bindByte(MemberCall& call, std::uint8_t& field, std::optional<double> minimum = {},
+void bindSingle(MemberCall& call, float& field, Quantity kind, std::optional<double> minimum = {},
+                std::optional<double> maximum = {});
+void bindByte(MemberCall& call, std::uint8_t& field, Quantity kind, std::optional<double> minimum = {},
               std::optional<double> maximum = {});
-void bindSingle(MemberCall& call, float& field, std::optional<double> minimum = {}, std::optional<double> maximum = {});
+// A colour or a code: any 32-bit whole number.
+void bindBits(MemberCall& call, std::int32_t& field);
 void bindFlag(MemberCall& call, std::uint8_t& field);
 
 // A text member: an assignment stores the value's text, a read gives the stored text.
@@ -151,8 +154,8 @@ void serveObject(const WorldContext& world, MemberCall& call, std::vector<Record
     own(ObjectMember<Record>{record, map, index, call.parts.front()});
 }
 
-// A position along one axis that a script gives: converted, and refused beyond FarthestPosition.
-float positionOf(const Variant& value);
+// A position along one axis that a script gives: a coordinate, converted, and refused beyond FarthestPosition.
+float positionOf(GivenValue value);
 
 // Sets x, y and z from arguments 0 to 2 as floats, in either mode, once all three are converted and checked.
 void placeAt(const MemberCall& call, float& x, float& y, float& z);

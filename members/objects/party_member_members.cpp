@@ -64,7 +64,7 @@ void servePartyMember(const WorldContext& world, MemberCall& call) {
             call.pending = Variant::fromLong(member.experience);
             return;
         }
-        member.experience = call.value.toLong();
+        member.experience = call.assigned().number(Quantity::Amount).toLong();
         addExperience(world, playerIndex, static_cast<std::int32_t>(index), 0);
     } else if (word == u"ExperienceNextLevel") {
         refuseAssignment(call, u"You cannot alter the experience for next level.");
@@ -84,7 +84,7 @@ void servePartyMember(const WorldContext& world, MemberCall& call) {
             call.pending = Variant::fromInteger(character->nonExistent == 0 ? 1 : 0);
             return;
         }
-        if (parseBoolean(call.value.toText(), true) != 0) {
+        if (call.assigned().flag()) {
             join(state, player, index);
             return;
         }

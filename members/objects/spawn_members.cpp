@@ -24,10 +24,10 @@ void serveSpawn(const WorldContext& world, MemberCall& call, const ObjectMember<
           Counter{u"Time", &spawn.time, true}}) {
         if (word != counter.word) continue;
         if (counter.time && call.assign) {
-            *counter.field = std::max(heldMilliseconds(call.value), 0);
+            *counter.field = std::max(heldMilliseconds(call.assigned().number(Quantity::Time)), 0);
             call.finished = true;
         } else {
-            bindLong(call, *counter.field, 0);
+            bindLong(call, *counter.field, Quantity::Count, 0);
         }
         return;
     }

@@ -29,13 +29,13 @@ void serveTurret(const ScriptContext& context, MemberCall& call, const ObjectMem
     const std::u16string_view word = member.word;
     if (word == u"Direction") {
         if (call.assign) {
-            turret.direction = parseRotation(call.value.toText(), true);
+            turret.direction = parseRotation(call.assigned().number(Quantity::Angle).toText(), true);
         } else {
             call.pending = Variant::fromSingle(turret.direction);
         }
     } else if (word == u"Team") {
         if (call.assign) {
-            turret.team = findTeam(context.state, call.value.toText(), true);
+            turret.team = findTeam(context.state, call.assigned().text(), true);
             return;
         }
         const auto& teams = context.state.teams;
@@ -43,7 +43,7 @@ void serveTurret(const ScriptContext& context, MemberCall& call, const ObjectMem
         call.pending = Variant::fromString(teams[static_cast<std::size_t>(turret.team)].name);
     } else if (word == u"Child") {
         if (call.assign) {
-            setGunner(context, map, index, call.value);
+            setGunner(context, map, index, call.assigned().passOn());
             return;
         }
         const std::int32_t gunner = turret.mannedBy;

@@ -20,7 +20,7 @@ namespace {
 constexpr double ExtensionFullSpin = 1.0;
 
 bool argumentTrue(const MemberCall& call, std::size_t i) {
-    return parseBoolean(call.argument(i).toText(), true) != 0;
+    return call.argument(i).flag();
 }
 
 void setDriver(const ScriptContext& context, std::int32_t map, std::int32_t vehicle, const Variant& value) {
@@ -36,8 +36,8 @@ void setDriver(const ScriptContext& context, std::int32_t map, std::int32_t vehi
 
 // The new hit points go through a zero-point hit, which floors them, runs the hurt script and wrecks a
 // vehicle left without any, just as a hit in play would. A maximum below 0 is refused: nothing could hold it.
-void setHitPoints(const WorldContext& world, std::int32_t map, std::int32_t index, bool maximum, const Variant& value) {
-    const std::int32_t points = value.toLong();
+void setHitPoints(const WorldContext& world, std::int32_t map, std::int32_t index, bool maximum, GivenValue value) {
+    const std::int32_t points = value.number(Quantity::Amount).toLong();
     if (maximum && points < 0) raise(err::InvalidArgument);
     Vehicle& vehicle = world.state.maps[map].vehicles[static_cast<std::size_t>(index)];
     (maximum ? vehicle.maxHp : vehicle.hp) = points;
@@ -47,10 +47,11 @@ void setHitPoints(const WorldContext& world, std::int32_t map, std::int32_t inde
 
 // Every given input is converted before any is held.
 void changeKeyMove(const MemberCall& call, Vehicle& vehicle) {
-    const std::int16_t throttle = call.argument(0).toInteger();
-    const std::size_t given = call.arguments.size();
-    const std::int16_t steer = given >= 2 ? call.argument(1).toInteger() : std::int16_t{0};
-    const std::int16_t climb = given >= 3 ? call.argument(2).toInteger() : given >= 2 ? vehicle.climb : std::int16_t{0};
+    const auto key = [&call](std::size_t i) { return call.argument(i).number(Quantity::Amount).toInteger(); };
+    const std::int16_t throttle = key(0);
+    const std::size_t given = call.argumentCount();
+    const std::int16_t steer = given >= 2 ? key(1) : std::int16_t{0};
+    const std::int16_t climb = given >= 3 ? key(2) : given >= 2 ? vehicle.climb : std::int16_t{0};
     vehicle.throttle = throttle;
     vehicle.steer = steer;
     vehicle.climb = climb;
@@ -66,12 +67,12 @@ void placeVehicle(const ScriptContext& context, const MemberCall& call, std::int
     std::optional<float> z;
     std::optional<float> angle;
     if (!second) {
-        angle = call.argument(3).toSingle();
+        angle = call.argument(3).number(Quantity::Angle).toSingle();
     } else if (argumentTrue(call, 3)) {
         z = positionOf(call.argument(4));
-        angle = call.argument(5).toSingle();
+        angle = call.argument(5).number(Quantity::Angle).toSingle();
     }
-    const std::int32_t to = destinationMap(context, call.argument(0));
+    const std::int32_t to = destinationMap(context, call.argument(0).passOn());
     // Looked up again: finding the map may have loaded one.
     Vehicle& vehicle = context.state.maps[map].vehicles[static_cast<std::size_t>(index)];
     vehicle.x = x;
@@ -91,21 +92,21 @@ void serveVehicle(const ScriptContext& context, MemberCall& call, const ObjectMe
     if (word == u"NonExistent") {
         bindFlag(call, vehicle.nonExistent);
     } else if (word == u"Gas") {
-        bindSingle(call, vehicle.gas, 0, vehicle.maxGas);
+        bindSingle(call, vehicle.gas, Quantity::Amount, 0, vehicle.maxGas);
     } else if (word == u"MaxGas") {
-        bindSingle(call, vehicle.maxGas, 0);
+        bindSingle(call, vehicle.maxGas, Quantity::Amount, 0);
     } else if (word == u"Velocity") {
-        bindSingle(call, vehicle.velocity);
+        bindSingle(call, vehicle.velocity, Quantity::Speed);
     } else if (word == u"HP" || word == u"MaxHP") {
         const bool maximum = word == u"MaxHP";
         if (call.assign) {
-            setHitPoints(context.world, map, index, maximum, call.value);
+            setHitPoints(context.world, map, index, maximum, call.assigned());
         } else {
             call.pending = Variant::fromLong(maximum ? vehicle.maxHp : vehicle.hp);
         }
     } else if (word == u"Direction") {
         if (call.assign) {
-            vehicle.angle = parseRotation(call.value.toText(), true);
+            vehicle.angle = parseRotation(call.assigned().number(Quantity::Angle).toText(), true);
         } else {
             call.pending = Variant::fromSingle(vehicle.angle);
         }
@@ -114,7 +115,7 @@ void serveVehicle(const ScriptContext& context, MemberCall& call, const ObjectMe
         call.pending = Variant::fromString(onMap.name);
     } else if (word == u"Child") {
         if (call.assign) {
-            setDriver(context, map, index, call.value);
+            setDriver(context, map, index, call.assigned().passOn());
             return;
         }
         const std::int32_t driver = vehicle.driver;
@@ -150,6 +151,9 @@ constexpr NumericInput VehicleInputs[] = {
     {u"Position2", 2, Quantity::Coordinate},
     {u"Position2", 4, Quantity::Coordinate},
     {u"Position2", 5, Quantity::Angle},
+    {u"ChangeKeyMove", 0, Quantity::Amount},
+    {u"ChangeKeyMove", 1, Quantity::Amount},
+    {u"ChangeKeyMove", 2, Quantity::Amount},
 };
 
 }  // namespace

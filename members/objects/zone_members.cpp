@@ -18,7 +18,8 @@ void serveZone(const WorldContext& world, MemberCall& call, const ObjectMember<Z
         // Every edge is converted and checked before the rectangle is written: a refused one leaves the zone
         // where it was, and an inverted one, which the world's tests would never find anything in, is refused.
         std::int32_t edges[4];
-        for (std::size_t i = 0; i < 4; ++i) edges[i] = checkedPosition(call.argument(i).toLong());
+        for (std::size_t i = 0; i < 4; ++i)
+            edges[i] = checkedPosition(call.argument(i).number(Quantity::Coordinate).toLong());
         const Rect rect = makeRect(edges[0], edges[1], edges[2], edges[3]);
         if (rect.right < rect.left || rect.bottom < rect.top) {
             raise(err::Custom, u"Zone \"" + zone.name +

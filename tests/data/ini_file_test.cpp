@@ -242,13 +242,29 @@ TEST_F(IniFileTest, TwoCopiesSettingKeysAtOnceEachKeepTheirs) {
 }
 
 // A holder that never lets the folder's lock go (a copy the player stopped, another program) stalls no writer for
-// good: the writer waits a while, then writes its key as it would without the lock.
+// good: the writer tries the lock for its patience's worth of retries at most, then writes its key as it would
+// without the lock. A writer that tries on past them is stopped there (its try is refused), and the test fails
+// at once instead of waiting with it.
 TEST_F(IniFileTest, AFolderLockNobodyLetsGoStallsNoWriter) {
     write("[Save]\r\nSlot0=Before the bridge\r\n");
     const int held = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    EXPECT_EQ(writeIniKeys(file, {{u"Save", u"Slot1", u"Over the bridge"}}), std::nullopt);
+    // "A few seconds at most": a patience of minutes would stall the game as much as no bound at all.
+    EXPECT_LE(FolderLockPatience, std::chrono::seconds{10});
+    const long mostTries = FolderLockPatience / FolderLockRetry + 1;
+    long tries = 0;
+    FileCalls calls = systemFileCalls();
+    const auto lock = calls.lock;
+    calls.lock = [&](int fd, int operation) {
+        if (++tries > mostTries) {
+            errno = ENOLCK;
+            return -1;
+        }
+        return lock(fd, operation);
+    };
+    EXPECT_EQ(writeIniKeys(file, {{u"Save", u"Slot1", u"Over the bridge"}}, calls), std::nullopt);
+    EXPECT_LE(tries, mostTries) << "the writer would have waited on past the lock's patience";
     close(held);
     EXPECT_EQ(contents(), "[Save]\r\nSlot0=Before the bridge\r\nSlot1=Over the bridge\r\n");
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -50,7 +51,7 @@ LinePlayed playWithLine(const std::string& placement, const std::string& line, s
 struct Case {
     const std::string& placement;  // NewGamePlacement or InTheWoods
     std::string line;
-    bool refused;
+    const char* fault;  // the error the log tells of a refused line; null for a line taken
     const char* entry;  // the digest path prefix of the entry ("map[0].vehicle[") or a whole path ("game")
     const char* name;   // the entry's name, or "" for a whole path
     const char* field;
@@ -63,11 +64,13 @@ std::optional<std::string> fieldOf(const std::string& state, const Case& c) {
     return digestValue(state, *path, c.field);
 }
 
-// NaN and an infinity as a script once made them. The rounding of a number too large to have decimals is now
-// that number, so the first is the cosine of 1E+300 (a finite number any angle or amount takes) and the second
-// 1E+300, which is within no kind's range.
-const std::string NaN = "Math.Cos(Math.Round(1E+300, 22))";
-const std::string Infinity = "Math.Round(1E+300, 22)";
+// The first whole number past the kind's bound, as a script writes it: no line can make NaN or an infinity (the
+// operators and the math members refuse what would give one), so these are the numbers at the edge a line can
+// reach. Huge is within no kind's range.
+std::string justPast(Quantity kind) {
+    return std::to_string(static_cast<std::int64_t>(std::floor(quantityBound(kind))) + 1);
+}
+const std::string Huge = "1E+300";
 
 // The entries of the map's list of shots and effects in the digest.
 int projectilesOn(const std::string& state, const std::string& map) {
@@ -79,28 +82,37 @@ int projectilesOn(const std::string& state, const std::string& map) {
 
 TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
     const std::string effect = "Map(\"woods\").PlayEffect(\"Sling stone\", 300, 300, 0, 1, 1, 1, ";
+    const std::string speed = justPast(Quantity::Speed), angle = justPast(Quantity::Angle);
+    const std::string size = justPast(Quantity::Size), amount = justPast(Quantity::Amount);
     const Case cases[] = {
-        {InTheWoods, "SET Vehicle(\"Hand cart\").Velocity = " + NaN, false, "map[0].vehicle[", "Hand cart", "y"},
-        {InTheWoods, "Vehicle(\"Hand cart\").Position(\"woods\", 344, 120, " + NaN + ")", false, "map[0].vehicle[",
-         "Hand cart", "angle"},
-        {InTheWoods, "Vehicle(\"Hand cart\").Position2(\"woods\", 344, 120, \"yes\", 0, " + Infinity + ")", true,
+        {InTheWoods, "SET Vehicle(\"Hand cart\").Velocity = " + speed, "Overflow", "map[0].vehicle[", "Hand cart", "y"},
+        {InTheWoods, "SET Vehicle(\"Hand cart\").Velocity = -" + speed, "Overflow", "map[0].vehicle[", "Hand cart",
+         "y"},
+        {InTheWoods, "Vehicle(\"Hand cart\").Position(\"woods\", 344, 120, " + angle + ")", "Overflow",
          "map[0].vehicle[", "Hand cart", "angle"},
-        {InTheWoods, "SET Vehicle(\"Hand cart\").Gas = " + NaN, false, "map[0].vehicle[", "Hand cart", "gas"},
-        {InTheWoods, "SET Turret(\"Crossbow post\").Direction = 1E+30", true, "map[0].turret[", "Crossbow post",
+        {InTheWoods, "Vehicle(\"Hand cart\").Position2(\"woods\", 344, 120, \"yes\", 0, " + Huge + ")", "Overflow",
+         "map[0].vehicle[", "Hand cart", "angle"},
+        {InTheWoods, "SET Vehicle(\"Hand cart\").Gas = " + amount, "Overflow", "map[0].vehicle[", "Hand cart", "gas"},
+        {InTheWoods, "SET Turret(\"Crossbow post\").Direction = 1E+30", "Overflow", "map[0].turret[", "Crossbow post",
          "direction"},
-        {InTheWoods, "SET Map(\"woods\").FogStart = " + NaN, false, "map[0]", "", "fogStart"},
-        {InTheWoods, "SET Map(\"woods\").FogEnd = " + Infinity, true, "map[0]", "", "fogEnd"},
-        {InTheWoods, "Char(\"P0\").UseWeapon(" + NaN + ")", false, "player[0]", "", "inventory"},
-        {InTheWoods, "Char(\"P0\").UseItem(" + Infinity + ")", true, "player[0]", "", "inventory"},
-        {InTheWoods, effect + "2147483647, 0, 0, \"no\")", true, "game", "", "gameClockMs"},
-        {InTheWoods, effect + "1E+30, 0, 0, \"no\")", true, "game", "", "gameClockMs"},
-        {InTheWoods, effect + "0.1, " + Infinity + ", 0, \"no\")", true, "game", "", "gameClockMs"},
-        {NewGamePlacement, "SET Door(\"Gate west\").OpenAmount = " + NaN, false, "map[0].door[", "Gate west",
+        {InTheWoods, "SET Map(\"woods\").FogStart = " + size, "Overflow", "map[0]", "", "fogStart"},
+        {InTheWoods, "SET Map(\"woods\").FogEnd = " + Huge, "Overflow", "map[0]", "", "fogEnd"},
+        {InTheWoods, "Char(\"P0\").UseWeapon(" + angle + ")", "Overflow", "player[0]", "", "inventory"},
+        {InTheWoods, "Char(\"P0\").UseItem(" + Huge + ")", "Overflow", "player[0]", "", "inventory"},
+        {InTheWoods, effect + "2147483647, 0, 0, \"no\")", "Overflow", "game", "", "gameClockMs"},
+        {InTheWoods, effect + "1E+30, 0, 0, \"no\")", "Overflow", "game", "", "gameClockMs"},
+        {InTheWoods, effect + "0.1, " + Huge + ", 0, \"no\")", "Overflow", "game", "", "gameClockMs"},
+        {NewGamePlacement, "SET Door(\"Gate west\").OpenAmount = " + amount, "Overflow", "map[0].door[", "Gate west",
          "openAmount"},
-        {NewGamePlacement, "SET Door(\"Gate west\").OpenFuture = " + NaN, false, "map[0].door[", "Gate west",
+        {NewGamePlacement, "SET Door(\"Gate west\").OpenFuture = -" + amount, "Overflow", "map[0].door[", "Gate west",
          "openFuture"},
-        {NewGamePlacement, "SET Screen.Angle = " + NaN, false, "game", "", "cameraAngle"},
-        {NewGamePlacement, "SET Main.Member(0).Experience = -2147483648", true, "player[0].party[0]", "", "experience"},
+        {NewGamePlacement, "SET Screen.Angle = " + angle, "Overflow", "game", "", "cameraAngle"},
+        {NewGamePlacement, "SET Main.Member(0).Experience = -2147483648", "Overflow", "player[0].party[0]", "",
+         "experience"},
+        // A text too large for any number is refused by the math members as by the operators.
+        {NewGamePlacement, "SET Char(\"P0\").X = Math.PowerOf(\"1e999\", 0)", "Type mismatch", "map[0].character[",
+         "P0", "x"},
+        {NewGamePlacement, "SET Char(\"P0\").X = \"1e999\" ^ 0", "Type mismatch", "map[0].character[", "P0", "x"},
     };
     const std::vector<std::int64_t> passes{90};
     const LinePlayed inTheWoods = playWithLine(InTheWoods, "", passes);
@@ -115,11 +127,10 @@ TEST(DemoQuantities, NumbersBeyondTheirKindAreRefusedAtTheLineAndPlayGoesOn) {
         const std::optional<std::string> field = fieldOf(state, c);
         ASSERT_TRUE(field.has_value()) << c.entry << c.name << " " << c.field;
         EXPECT_EQ(field->find_first_of("ni"), std::string::npos) << "not a finite number: " << *field;
-        if (!c.refused) continue;
+        if (c.fault == nullptr) continue;
         const LinePlayed& plain = &c.placement == &InTheWoods ? inTheWoods : inTheVillage;
         EXPECT_EQ(field, fieldOf(plain.run.snapshots[0].state, c));
-        EXPECT_NE(played.errorLog.find("Overflow"), std::string::npos) << "the script was not told:\n"
-                                                                       << played.errorLog;
+        EXPECT_NE(played.errorLog.find(c.fault), std::string::npos) << "the script was not told:\n" << played.errorLog;
     }
 }
 
@@ -189,56 +200,259 @@ TEST(DemoQuantities, TwoBillionArrowsDropWholeForTheDrawsOfOneEntry) {
     EXPECT_LE((many.randomState - few.randomState) * inverse, 1000u);
 }
 
-// Every numeric input the program's member tables declare, tried from a line of the new game's script with
-// each value its kind cannot hold (a time holds all but NaN): each is refused with the overflow fault, and the
-// game goes on exactly as the same game whose line tries nothing.
-TEST(DemoQuantities, EveryDeclaredNumericInputRefusesWhatItsKindCannotHold) {
-    const double Values[] = {
-        std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL, 1e30, -2147483648.0, 2147483648.0, 2147483647.0};
-    std::vector<std::string> taken;
+// A call of a member that takes the arguments: "@map" stands for the name of the object's map (the party's for a
+// namespace), "@item", "@stat" and "@effect" for the game's first item, statistic and effect. Each numeric input
+// is tried in its place, the other arguments as here.
+struct Sample {
+    ScriptValueKind kind;  // an object table's; value for a namespace
+    std::u16string_view space;
+    std::u16string_view word;
+    std::vector<Variant> arguments;
+};
+
+Variant given(double number) {
+    return Variant::fromDouble(number);
+}
+Variant given(const char16_t* text) {
+    return Variant::fromString(text);
+}
+
+std::vector<Sample> samples() {
+    using K = ScriptValueKind;
+    const Variant map = given(u"@map"), no = given(u"no"), yes = given(u"yes"), north = given(u"north");
+    const Variant zero = given(0.0), some = given(100.0), text = given(u"a");
+    return {
+        {K::character, u"", u"Position", {map, some, some, zero, north}},
+        {K::character, u"", u"Position2", {map, some, some, yes, zero, north}},
+        {K::character, u"", u"Goto", {map, some, some, zero, north}},
+        {K::character, u"", u"AddItem", {given(u"@item"), given(1.0)}},
+        {K::character, u"", u"UseItem", {zero, no}},
+        {K::character, u"", u"UseWeapon", {zero, no}},
+        {K::character, u"", u"Stat", {given(u"@stat")}},
+        {K::character, u"", u"CurrentStat", {given(u"@stat")}},
+        {K::vehicle, u"", u"Position", {map, some, some, zero}},
+        {K::vehicle, u"", u"Position2", {map, some, some, yes, zero, zero}},
+        {K::vehicle, u"", u"ChangeKeyMove", {zero, zero, zero}},
+        {K::dynamicObject, u"", u"Position", {some, some, zero}},
+        {K::field, u"", u"Position", {some, some, zero}},
+        {K::zone, u"", u"Position", {zero, zero, some, some}},
+        {K::light, u"", u"Position", {map, some, some, zero}},
+        {K::map, u"", u"AddExplosion", {some, some, given(32.0), zero}},
+        {K::map,
+         u"",
+         u"PlayEffect",
+         {given(u"@effect"), some, some, zero, given(1.0), given(1.0), given(1.0), given(0.1), zero, zero, no}},
+        {K::value, u"Wait", u"", {zero, zero, zero}},
+        {K::value, u"Pause", u"", {zero}},
+        {K::value, u"Color", u"RGB", {zero, zero, zero}},
+        {K::value, u"Color", u"ARGB", {zero, zero, zero, zero}},
+        {K::value, u"Color", u"Lerp", {zero, zero, zero}},
+        {K::value,
+         u"Shop",
+         u"Show2",
+         {text, text, text, text, text, text, text, text, text, text, text, given(1.0), given(1.0), no}},
+        {K::value, u"Inn", u"Show", {text, given(1.0), text, text, text, text}},
+        {K::value,
+         u"MsgBox",
+         u"Show2",
+         {text, given(u""), no, some, some, some, given(2.0), no, no, no, given(u""), given(1.0)}},
+        {K::value, u"Screen", u"Hide", {given(u"normal"), zero, zero}},
+        {K::value, u"Screen", u"Show", {given(u"normal"), zero}},
+        {K::value, u"Screen", u"Pan", {map, some, some, zero}},
+        {K::value, u"Screen", u"PanReturn", {zero}},
+    };
+}
+
+// What each input is tried with: the ends of its kind's range, which a member takes or refuses for a reason of
+// its own (leaving the game as it was), and the numbers just past them and the texts that read as no number,
+// as numbers and as texts, which it refuses. A time holds every number (it is held, not refused).
+struct EdgeValues {
+    std::vector<Variant> inside;
+    std::vector<Variant> past;
+};
+EdgeValues edgeValues(Quantity kind) {
+    EdgeValues values;
+    for (const char16_t* text : {u"1e999", u"-1e999", u"nan", u"1.#QNAN", u"1.#INF", u"-1.#INF"})
+        values.past.push_back(given(text));
+    if (kind == Quantity::Time) {
+        values.inside = {given(1E+300), given(-1E+300)};
+        return values;
+    }
+    const double bound = quantityBound(kind);
+    for (const double end : {bound, -bound}) values.inside.push_back(given(end));
+    for (const double past : {bound + 1, -bound - 1}) {
+        values.past.push_back(given(past));
+        values.past.push_back(Variant::fromString(Variant::fromDouble(past).toText()));
+    }
+    return values;
+}
+
+// A reference to the first object of the kind in the game (on the party's map where it has one), and its map.
+std::optional<ScriptValue> firstOf(const GameState& state, ScriptValueKind kind, std::int32_t partyMap) {
+    using K = ScriptValueKind;
+    if (kind == K::map) return ScriptValue{K::map, Variant::fromLong(partyMap), Variant()};
+    if (kind == K::item) return ScriptValue{K::item, Variant::fromLong(0), Variant()};
+    if (kind == K::partyMember) return ScriptValue{K::partyMember, Variant::fromLong(0), Variant::fromLong(0)};
+    const auto sizeOn = [&](const Map& map) -> std::size_t {
+        switch (kind) {
+            case K::character:
+                return map.characters.size();
+            case K::vehicle:
+                return map.vehicles.size();
+            case K::door:
+                return map.doors.size();
+            case K::turret:
+                return map.turrets.size();
+            case K::dynamicObject:
+                return map.dynamicObjects.size();
+            case K::light:
+                return map.lights.size();
+            case K::zone:
+                return map.zones.size();
+            case K::spawn:
+                return map.spawns.size();
+            case K::field:
+                return map.fields.size();
+            default:
+                return 0;
+        }
+    };
+    std::vector<std::int32_t> order{partyMap};
+    for (std::int32_t m = 0; m <= state.maps.upper(); ++m) order.push_back(m);
+    for (const std::int32_t m : order) {
+        if (sizeOn(state.maps[m]) > 0) return ScriptValue{kind, Variant::fromLong(0), Variant::fromLong(m)};
+    }
+    return std::nullopt;
+}
+
+// Every member input the program's tables list, tried in a played demo with the values at the edges of its kind:
+// one the member refuses leaves the game a save keeps exactly as it was, one just past the range or a text that
+// reads as no number is refused, and what the members stored of the ends of the ranges is saved and loads back as
+// it was stored.
+TEST(DemoQuantities, EveryMemberInputTakesWhatItsKindHoldsAndRefusesWhatItCannot) {
+    DemoGame game;
+    game.pack();
+    const std::filesystem::path file = game.folder / "walked.YSV";
+    ConsoleMessageBoxes console;
+    GameSession* session = nullptr;
+    std::vector<std::string> failures;
     std::size_t tried = 0;
-    const auto walk = [&](GameSession& session) {
-        MemberLibrary& members = session.members();
-        members.addNamespace(u"Walk", [&members, &taken, &tried, &Values](MemberCall&) {
+    const auto walk = [&](PlayedGame& played) {
+        MemberLibrary& members = session->members();
+        const GameData& data = session->data();
+        // Every map of the container loaded, so that every kind of object is there to be tried.
+        for (const ResourceEntry& entry : game.resources.entries()) {
+            if (!entry.name.ends_with(u".ymp")) continue;
+            const std::vector<ScriptValue> map{
+                ScriptValue::plain(Variant::fromString(entry.name.substr(0, entry.name.size() - 4)))};
+            members.invokeMember(u"Map", ScriptValue{}, map, false, Variant());
+        }
+        const std::map<std::u16string, std::u16string> names{
+            {u"@item", data.itemTypes.at(0).name},
+            {u"@stat", data.statDefinitions.at(0).name},
+            {u"@effect", data.dynamicObjectTypes.at(0).name},
+        };
+        const std::vector<Sample> calls = samples();
+        // inside[0] of every input, then inside[1], each round saved and loaded.
+        for (std::size_t round = 0; round < 2; ++round) {
+            // A load swaps a new state in.
+            const GameState& state = session->state();
+            const std::int32_t partyMap = state.players.at(0).mapIndex;
             for (const MemberLibrary::DeclaredInputs& declared : members.declaredInputs()) {
                 const NumericInput& input = declared.input;
+                const Sample* sample = nullptr;
+                for (const Sample& c : calls) {
+                    if (c.kind == declared.kind && c.space == declared.space && c.word == input.word) sample = &c;
+                }
                 std::u16string name = declared.space;
                 if (!input.word.empty()) name += (name.empty() ? u"" : u".") + std::u16string(input.word);
-                const ScriptValue object = declared.space.empty()
-                                               ? ScriptValue{declared.kind, Variant::fromLong(0), Variant::fromLong(0)}
-                                               : ScriptValue{};
-                for (const double value : Values) {
-                    if (withinQuantity(input.kind, value)) continue;
-                    const Variant given = Variant::fromDouble(value);
-                    std::vector<ScriptValue> arguments;
-                    if (input.input != AssignedValue) {
-                        arguments.resize(static_cast<std::size_t>(input.input) + 1);
-                        arguments.back() = ScriptValue::plain(given);
+                const std::string what = toUtf8(name) + " (kind " + std::to_string(static_cast<int>(declared.kind)) +
+                                         ") input " + std::to_string(input.input);
+                if (input.input != AssignedValue && sample == nullptr) {
+                    if (round == 0) failures.push_back(what + ": no sample call to try it in");
+                    continue;
+                }
+                const std::optional<ScriptValue> object =
+                    declared.space.empty() ? firstOf(state, declared.kind, partyMap) : ScriptValue{};
+                if (!object) {
+                    // The demo places no dynamic object and no spawn; any other kind is there to be tried.
+                    const bool known =
+                        declared.kind == ScriptValueKind::dynamicObject || declared.kind == ScriptValueKind::spawn;
+                    if (round == 0 && !known) failures.push_back(what + ": no object of the kind in the demo");
+                    continue;
+                }
+                const std::int32_t onMap =
+                    declared.space.empty() && object->owner.isNumeric() ? object->owner.toLong() : partyMap;
+                std::vector<ScriptValue> arguments;
+                if (sample != nullptr) {
+                    for (const Variant& argument : sample->arguments) {
+                        const auto named = names.find(argument.isString() ? argument.stringValue() : u"");
+                        arguments.push_back(ScriptValue::plain(argument.isString() && argument.stringValue() == u"@map"
+                                                                   ? Variant::fromString(state.maps[onMap].name)
+                                                               : named != names.end()
+                                                                   ? Variant::fromString(named->second)
+                                                                   : argument));
                     }
-                    const std::string what = toUtf8(name) + " input " + std::to_string(input.input) + " = " +
-                                             std::to_string(value) + " (kind " +
-                                             std::to_string(static_cast<int>(declared.kind)) + ")";
-                    ++tried;
+                }
+                const auto attempt = [&](const Variant& value) -> std::optional<int> {
+                    std::vector<ScriptValue> withValue = arguments;
+                    if (input.input != AssignedValue) withValue.at(static_cast<std::size_t>(input.input)).value = value;
                     try {
-                        members.invokeMember(name, object, arguments, input.input == AssignedValue, given);
-                        taken.push_back(what + ": taken");
+                        const ScriptValue result =
+                            members.invokeMember(name, *object, withValue, input.input == AssignedValue, value);
+                        // A wait keeps what it is given until its run waits on it, and reads it then.
+                        if (result.kind == ScriptValueKind::keywordResult &&
+                            result.value.element(0).toText() == WaitWord) {
+                            waitRecordOf(result.value);
+                        }
                     } catch (const Error& e) {
-                        if (e.number() != err::Overflow)
-                            taken.push_back(what + ": fault " + std::to_string(e.number()));
+                        return e.number();
+                    }
+                    return std::nullopt;
+                };
+                const EdgeValues values = edgeValues(input.kind);
+                for (const Variant& value : values.past) {
+                    if (round > 0) break;  // refused: tried once
+                    ++tried;
+                    const std::string before = played.describeStoredState();
+                    const std::optional<int> refused = attempt(value);
+                    const std::string with = what + " = " + toUtf8(value.toText());
+                    if (!refused) {
+                        failures.push_back(with + ": taken");
+                    } else if (played.describeStoredState() != before) {
+                        failures.push_back(with + ": refused (" + std::to_string(*refused) + ") after storing");
+                    }
+                }
+                if (round >= values.inside.size()) continue;
+                ++tried;
+                const std::string before = played.describeStoredState();
+                if (const std::optional<int> refused = attempt(values.inside[round])) {
+                    if (played.describeStoredState() != before) {
+                        failures.push_back(what + " = " + toUtf8(values.inside[round].toText()) + ": refused (" +
+                                           std::to_string(*refused) + ") after storing");
                     }
                 }
             }
-        });
+            try {
+                played.save(file);
+            } catch (const std::exception& refused) {
+                failures.push_back("round " + std::to_string(round) + ": the save was refused: " + refused.what());
+                continue;
+            }
+            const std::string saved = played.describeStoredState();
+            if (session->load(file).number != 0) {
+                failures.push_back("round " + std::to_string(round) + ": the save does not load");
+            } else if (played.describeStoredState() != saved) {
+                failures.push_back("round " + std::to_string(round) + ": the game loads as another");
+            }
+        }
     };
-    const auto idle = [](GameSession& session) { session.members().addNamespace(u"Walk", [](MemberCall&) {}); };
-    const std::vector<std::int64_t> passes{30};
-    const DemoRun walked = playWithLine(InTheWoods, "Walk.Inputs", passes, walk).run;
-    const DemoRun plain = playWithLine(InTheWoods, "Walk.Inputs", passes, idle).run;
-    EXPECT_GT(tried, 100u) << "the tables declare too few inputs to be the program's";
-    EXPECT_TRUE(taken.empty()) << taken.size() << " not refused, the first: " << taken.front();
-    ASSERT_EQ(walked.snapshots.size(), 1u) << walked.lastDigest;
-    ASSERT_EQ(plain.snapshots.size(), 1u) << plain.lastDigest;
-    EXPECT_EQ(walked.snapshots[0].state, plain.snapshots[0].state);
+    CallingPlatform calling(console, {.frames = 4}, [&](std::uint32_t pass, PlayedGame& played) {
+        if (pass == 2) walk(played);
+    });
+    game.playOn(calling, [&session](GameSession& running) { session = &running; });
+    EXPECT_GT(tried, 500u) << "the tables list too few inputs to be the program's";
+    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 // A shot that turns back from what it meets, stuck against it, turns back every frame: an hour and a half of
@@ -323,8 +537,9 @@ TEST(DemoQuantities, AGameSavedWithAHeadingWoundPastTheBoundLoads) {
 // line is saved, and the game loads with it (its save, which reads its file back as a load does, was once
 // refused, and so was every later one).
 TEST(DemoQuantities, AGameSavedWithTheLargestAmountInAFloatLoads) {
-    const Case tank{InTheWoods, "SET Vehicle(\"Hand cart\").MaxGas = 2147483647", false, "map[0].vehicle[", "Hand cart",
-                    "maxGas"};
+    const Case tank{InTheWoods,  "SET Vehicle(\"Hand cart\").MaxGas = 2147483647",
+                    nullptr,     "map[0].vehicle[",
+                    "Hand cart", "maxGas"};
     const LinePlayed played = playWithLine(tank.placement, tank.line, {30});
     ASSERT_EQ(played.run.snapshots.size(), 1u) << played.run.lastDigest;
     const float largest = std::stof(fieldOf(played.run.snapshots[0].state, tank).value_or("nan"));

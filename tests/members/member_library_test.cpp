@@ -46,7 +46,7 @@ struct MemberLibraryTest : ScriptFixture {
         });
         engine.members().addNamespace(u"Args", [this](MemberCall& call) {
             std::vector<Variant> values;
-            for (const ScriptValue& a : call.arguments) {
+            for (const ScriptValue& a : call.passOnArguments()) {
                 values.push_back(a.kind == ScriptValueKind::argumentSeparator ? Variant::fromString(u"|") : a.value);
             }
             argumentsSeen.push_back(values);
@@ -58,13 +58,13 @@ struct MemberLibraryTest : ScriptFixture {
             call.finish(ScriptValue::plain(Variant::fromString(joined)));
         });
         engine.members().addNamespace(u"Who", [](MemberCall& call) {
-            if (call.arguments.empty()) {
+            if (call.passOnArguments().empty()) {
                 call.finish({ScriptValueKind::characterList,
                              Variant::fromArray(VarType::Long,
                                                 {Variant::fromLong(0), Variant::fromLong(1), Variant::fromLong(2)}),
                              Variant::fromLong(0)});
             } else {
-                call.finish({ScriptValueKind::character, call.argument(0), Variant::fromLong(0)});
+                call.finish({ScriptValueKind::character, call.argument(0).passOn(), Variant::fromLong(0)});
             }
         });
     }

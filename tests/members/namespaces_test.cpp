@@ -58,6 +58,12 @@ TEST_F(NamespacesTest, Math) {
                          {"Math.Add(\"12abc\", 3)", "Double 15"},
                          {"Math.Add(\" -1.5e1x\", 3)", "Double -12"},
                          {"Math.Add(\"abc\", 3)", "Double 3"},
+                         // A text is read as every text is read as a number, up to where its number ends.
+                         {"Math.Add(\"\t2D2x\", 0)", "Double 200"},
+                         {"Math.Add(\"1e\", 0)", "Double 1"},
+                         {"Math.PowerOf(\"1e999\", 0)", "fault 13: Type mismatch"},
+                         {"Math.Add(3, \"-1e999x\")", "fault 13: Type mismatch"},
+                         {"Math.Add(\"1e-999\", 3)", "Double 3"},
                          {"Math.Add(unset, 3)", "fault -1: Unsupported data-type on left side of operator."},
                          {"Math.Subtract(3, unset)", "fault -1: Unsupported data-type on right side of operator."},
                          {"Math.Multiply(4, Math.Round(3))", "Double 12"},
@@ -124,27 +130,53 @@ TEST_F(NamespacesTest, MathGivesOnlyFiniteNumbers) {
     }
 }
 
-// A purse a sale filled to its last cent, either way: each word gives a sum or the overflow fault, never one
-// that wrapped past 64 bits.
+// A purse a sale filled to its last cent, either way: each word gives the sum it makes where that sum is one a
+// currency holds, and the overflow fault where it is not, never one that wrapped past 64 bits.
 TEST_F(NamespacesTest, MathAtTheEndsOfASumGivesASumOrTheOverflowFault) {
-    const Currency ends[] = {Currency{std::numeric_limits<std::int64_t>::max()},
-                             Currency{std::numeric_limits<std::int64_t>::min()}};
-    for (const char16_t* word :
-         {u"Math.Cos", u"Math.Sin", u"Math.Tan", u"Math.Abs", u"Math.Int", u"Math.Sqr", u"Math.Round", u"Math.Add"}) {
-        for (const Currency sum : ends) {
-            for (const std::int32_t second : {0, 2}) {
-                const std::vector<ScriptValue> arguments{ScriptValue::plain(Variant::fromCurrency(sum)),
-                                                         ScriptValue::plain(Variant::fromLong(second))};
-                try {
-                    engine.members().invokeMember(word, ScriptValue{}, arguments, false, Variant());
-                } catch (const Error& e) {
-                    const int expected = sum.scaled < 0 && word == std::u16string_view(u"Math.Sqr")
-                                             ? err::InvalidArgument
-                                             : err::Overflow;
-                    EXPECT_EQ(e.number(), expected) << toUtf8(word) << "(" << sum.scaled << ", " << second << ")";
-                }
-            }
+    const Variant most = Variant::fromCurrency(Currency{std::numeric_limits<std::int64_t>::max()});
+    const Variant least = Variant::fromCurrency(Currency{std::numeric_limits<std::int64_t>::min()});
+    const auto number = [](double x) { return describe(Variant::fromDouble(x)); };
+    struct End {
+        const char16_t* word;
+        const Variant& sum;
+        std::int32_t second;
+        std::string outcome;
+    };
+    const End ends[] = {
+        {u"Math.Cos", most, 0, number(std::cos(most.toDouble()))},
+        {u"Math.Cos", least, 0, number(std::cos(least.toDouble()))},
+        {u"Math.Sin", most, 0, number(std::sin(most.toDouble()))},
+        {u"Math.Sin", least, 0, number(std::sin(least.toDouble()))},
+        {u"Math.Tan", most, 0, number(std::tan(most.toDouble()))},
+        {u"Math.Tan", least, 0, number(std::tan(least.toDouble()))},
+        {u"Math.Abs", most, 0, "Currency 922337203685477.5807"},
+        {u"Math.Abs", least, 0, "fault 6"},
+        {u"Math.Int", most, 0, "Currency 922337203685477"},
+        {u"Math.Int", least, 0, "fault 6"},
+        {u"Math.Sqr", most, 0, number(std::sqrt(most.toDouble()))},
+        {u"Math.Sqr", least, 0, "fault 5"},
+        {u"Math.Round", most, 0, "fault 6"},
+        {u"Math.Round", most, 2, "Currency 922337203685477.58"},
+        {u"Math.Round", most, 3, "fault 6"},
+        {u"Math.Round", least, 0, "fault 6"},
+        {u"Math.Round", least, 2, "Currency -922337203685477.58"},
+        {u"Math.Add", most, 0, "Currency 922337203685477.5807"},
+        {u"Math.Add", most, 2, "fault 6"},
+        {u"Math.Add", least, 0, "Currency -922337203685477.5808"},
+        {u"Math.Add", least, 2, "Currency -922337203685475.5808"},
+    };
+    for (const End& end : ends) {
+        const std::vector<ScriptValue> arguments{ScriptValue::plain(end.sum),
+                                                 ScriptValue::plain(Variant::fromLong(end.second))};
+        std::string outcome;
+        try {
+            outcome =
+                describe(engine.members().invokeMember(end.word, ScriptValue{}, arguments, false, Variant()).value);
+        } catch (const Error& e) {
+            outcome = "fault " + std::to_string(e.number());
         }
+        EXPECT_EQ(outcome, end.outcome) << toUtf8(end.word) << "(" << toUtf8(end.sum.toText()) << ", " << end.second
+                                        << ")";
     }
 }
 

@@ -527,9 +527,9 @@ TEST_F(ScriptEngineTest, GlobalCallsFoundOncePerRunAnswerAsEachCallWould) {
     std::vector<std::string> echoes;
     engine.members().addNamespace(u"Echo", [&](MemberCall& call) {
         std::string entry = toUtf8(call.name);
-        if (call.assign) entry.append("=").append(toUtf8(call.value.toText()));
+        if (call.assign) entry.append("=").append(toUtf8(call.assigned().text()));
         echoes.push_back(entry);
-        if (!call.assign) call.pending = call.argument(0);
+        if (!call.assign) call.pending = call.argument(0).passOn();
     });
     EXPECT_EQ(describe(runSystem("LOCAL n\r\n:top\r\nSET n = n + Echo(2, \"x\")\r\nIF n < 6\r\nGOTO top\r\n"
                                  "ENDIF\r\nReturn(n)")),
@@ -557,8 +557,8 @@ TEST_F(ScriptEngineTest, GlobalCallsFoundOncePerRunAnswerAsEachCallWould) {
 TEST_F(ScriptEngineTest, MembersOfPlainValuesInASetLineGoAsOnTheFirstRound) {
     std::vector<std::string> echoes;
     engine.members().addNamespace(u"Echo", [&](MemberCall& call) {
-        echoes.push_back(toUtf8(call.argument(0).toText()));
-        call.pending = call.argument(0);
+        echoes.push_back(toUtf8(call.argument(0).text()));
+        call.pending = call.argument(0).passOn();
     });
     EXPECT_EQ(describe(runSystem("LOCAL n\r\nLOCAL X\r\nLOCAL r\r\nLOCAL s\r\n:top\r\nSET n = n + 1\r\n"
                                  "SET Echo(3).X = n * 10\r\nSET r = Echo(2).X + 1\r\nSET s = s & r & \",\"\r\n"
