@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/geometry.h"
+#include "data/held_sums.h"
 #include "script/run_budget.h"
 #include "world/combat_access.h"
 #include "world/experience.h"
@@ -34,7 +35,7 @@ void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t characte
         const std::int32_t y = roundPixel(victim.y + radius * std::sin(turn));
         std::int32_t dropped = 0;
         for (std::int32_t unit = 0; unit < entry.count; ++unit) {
-            if (static_cast<float>(entry.dropChance) >= drawRandom(world) * 100.0f) dropped = addWhole(dropped, 1);
+            if (static_cast<float>(entry.dropChance) >= drawRandom(world) * 100.0f) dropped = wholeSum(dropped, 1);
         }
         if (dropped == 0 || entry.itemType < 0) continue;
         MapItem item;
@@ -73,7 +74,7 @@ void payKiller(const WorldContext& world, std::int32_t map, std::int32_t charact
     if (killer < 0 || killer == victim.playerIndex) return;
     const std::int32_t experience = victim.experienceValue;
     Player& paid = playerOf(world, killer);
-    paid.money = addMoney(paid.money, victim.moneyValue);
+    paid.money = moneySum(paid.money, victim.moneyValue);
     const std::size_t members = paid.party.size();
     for (std::size_t m = 0; m < members; ++m) {
         const std::int32_t member = static_cast<std::int32_t>(m);
@@ -155,7 +156,7 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
     const std::int32_t spawnIndex = characterOf(world, map, character).spawnIndex;
     if (spawnIndex < 0) return;
     Spawn& spawn = element(world.state.maps[map].spawns, spawnIndex);
-    spawn.died = addWhole(spawn.died, 1);
+    spawn.died = wholeSum(spawn.died, 1);
     if (spawn.died == spawn.count) {
         raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::spawn,
                                        .ownerIndex = spawnIndex,
