@@ -15,14 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/check_frame.sh"
 
 check() {
-  local root=$1
-  local dirs=() dir
-  for dir in world interface members; do
-    [ -d "$root/$dir" ] && dirs+=("$dir")
-  done
-  [ ${#dirs[@]} -gt 0 ] || return 0
-  (cd "$root" && find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -print | sort |
-     xargs -r grep -HnE '__builtin_[a-z_]*_overflow|err::Overflow' || true) |
+  grep_sources "$1" '__builtin_[a-z_]*_overflow|err::Overflow' world interface members |
   awk '
     function readsAValue(file) {
       return file ~ /^members\// || file ~ /^interface\/[a-z_]*_namespace\.cpp$/ ||
