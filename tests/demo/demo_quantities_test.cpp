@@ -303,9 +303,9 @@ TEST(DemoQuantities, AGameSavedWithTheLargestAmountInAFloatLoads) {
     EXPECT_EQ(std::stof(fieldOf(state, tank).value_or("nan")), largest);
 }
 
-// Money a script may give the party stops at the largest whole sum; a sale or a bounty adds to it up to the very
-// end of what the party's purse holds, cents past that sum. The game saved then loads with the purse it had (its
-// save, which reads its file back as a load does, was once refused, and so was every later one).
+// Money a script may give the party stops at the largest whole sum; an earlier build's sale or bounty added to it
+// up to the very end of what the party's purse holds, cents past that sum. The game saved then loads with the
+// purse it had (its save, which reads its file back as a load does, was once refused, and so was every later one).
 TEST(DemoQuantities, AGameSavedWithAFullPurseLoads) {
     const std::string state = loadedFromTheWoods([](GameState& state, std::int32_t) {
         ASSERT_FALSE(state.players.empty());
