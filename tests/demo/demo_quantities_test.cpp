@@ -321,8 +321,8 @@ TEST(DemoQuantities, AGameSavedWithAFullPurseLoads) {
 
 // The demo as every row plays it: the elder's welcome skipped, so that a row's lines run from the first passes;
 // Ayla held at level 1, so that her experience stays where a line puts it; the bandit's scout in the woods worth
-// -1 experience; and a damage script that heals a target whose guard is 777
-// by the most a hit may (the bandits' guard is 0).
+// -1 experience; and a damage script that heals a target whose guard is 777 by the most a hit may (the bandits'
+// guard is 0).
 struct HeldSumsDemo {
     DemoSourcesCopy copy;
     DemoGame game;
@@ -388,8 +388,8 @@ std::string sumLineOf(const std::string& state, const std::string& path) {
     return digestPathNamed(state, "map[" + map + "].character[", path).value_or("no " + path);
 }
 
-// The state at SumCheckPass after the row's lines and keys; the boxes the program showed and why the game saved
-// then does not load back as it was, "" when it does.
+// The state at SumCheckPass after the row's lines and keys, and what went wrong: a box the program showed, a save
+// refused, or one that does not load back as the game it was made from.
 struct SumPlayed {
     std::string state;
     std::vector<std::string> faults;
@@ -439,11 +439,11 @@ TEST(DemoQuantities, TheGamesOwnSumsAreHeldAtTheirBoundsAndTheGameSavesAndLoads)
         {"the village's coin picked up into a full purse",
          Purse + "Char(\"P0\").Position(\"village\", 736, 1152, 0, \"east\")\n",
          "10 key Right down\n40 key Right up\n",
-         {{"player[0]", "money", FullPurse}}},
+         {{"player[0]", "money", FullPurse}, {"map[0].mapItem[2]", "respawnCounter", "2147483135"}}},  // taken
         {"a night at an inn whose price is below zero",
-         Purse + "Inn.Show(\"Rest?\", 0 - 214748, \"Stay\", \"Go\", \"Rested.\", \"Poor.\")\n",
+         Purse + "SET Char(\"P0\").HP = 9\nInn.Show(\"Rest?\", 0 - 214748, \"Stay\", \"Go\", \"Rested.\", \"Poor.\")\n",
          returnsAt({70}),
-         {{"player[0]", "money", FullPurse}}},
+         {{"player[0]", "money", FullPurse}, {"P0", "stat[0].current", "30"}}},
         {"a stone bought at the lowest price: refused, the purse being unable to take what it pays",
          "SET Item(\"Stone\").Price = 0 - 922337203685477\nShop.Show(" + ShopTexts + ", \"False\", \"Stone\")\n",
          returnsAt({50, 100, 150}),
@@ -480,8 +480,8 @@ TEST(DemoQuantities, TheGamesOwnSumsAreHeldAtTheirBoundsAndTheGameSavesAndLoads)
          SlingThrown,
          {{"Bandit", "stat[0].current", LargestText}}},
         {"a worn +2 taken off a guard at the lowest amount but 2",
-         "Char(\"P0\").Equip(\"Body\", \"Leather jerkin\", 1)\nSET Char(\"P0\").CurrentStat(\"Guard\") = 0 - "
-         "2147483646\n"
+         "Char(\"P0\").Equip(\"Body\", \"Leather jerkin\", 1)\n"
+         "SET Char(\"P0\").CurrentStat(\"Guard\") = 0 - 2147483646\n"
          "Char(\"P0\").Unequip(\"Body\")\n",
          "",
          {{"P0", "stat[2].current", "-" + LargestText}, {"P0", "equipment[1]", "-1"}}},
