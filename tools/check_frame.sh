@@ -3,6 +3,20 @@
 # offenders and fails when there is one, and a self_test that builds deliberately bad files in a temporary
 # folder; then it hands its arguments to run_check.
 
+# grep_sources ROOT PATTERN DIR...: every line of the C++ sources and headers under those of the folders that
+# exist in ROOT that matches the extended PATTERN, as path:line:text with the path relative to ROOT; none is no
+# failure.
+grep_sources() {
+  local root=$1 pattern=$2 dirs=() dir
+  shift 2
+  for dir in "$@"; do
+    [ -d "$root/$dir" ] && dirs+=("$dir")
+  done
+  [ ${#dirs[@]} -gt 0 ] || return 0
+  (cd "$root" && find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -print | sort |
+     xargs -r grep -HnE "$pattern" || true)
+}
+
 # expect_caught NAME STATUS OUTPUT EXPECTED: a self-test passes when the check failed and listed exactly EXPECTED.
 expect_caught() {
   local name=$1 status=$2 out=$3 expected=$4

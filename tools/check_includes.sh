@@ -14,14 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/check_frame.sh"
 
 check() {
-  local root=$1
-  local dirs=() dir
-  for dir in base platform data script game world members save render interface app mathlib setup; do
-    [ -d "$root/$dir" ] && dirs+=("$dir")
-  done
-  [ ${#dirs[@]} -gt 0 ] || return 0
-  (cd "$root" && find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -print | sort |
-     xargs -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' || true) |
+  grep_sources "$1" '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' \
+    base platform data script game world members save render interface app mathlib setup |
   awk '
     function library(path,    first) {
       if (path ~ /^mathlib\/binding\//) return "mathlib/binding"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "data/held_sums.h"
 #include "mathlib/binding/poly_rect_meeting.h"
 #include "world/collision_queries.h"
 #include "world/object_filters.h"
@@ -137,8 +138,7 @@ StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t chara
 Rect characterBox(float x, float y) {
     const std::int32_t px = floorPixel(x);
     const std::int32_t py = floorPixel(y);
-    if (px < INT32_MIN + 12 || px > INT32_MAX - 12 || py < INT32_MIN + 8 || py > INT32_MAX - 16) raise(err::Overflow);
-    return makeRect(px - 12, py - 8, px + 12, py + 16);
+    return makeRect(wholeDifference(px, 12), wholeDifference(py, 8), wholeSum(px, 12), wholeSum(py, 16));
 }
 
 QueryHit findStepCollision(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& from,

@@ -1,7 +1,7 @@
 #pragma once
 // What the combat and item operations share. Objects are fetched afresh by index at every use: an event
 // script may grow any list (maps included), so no reference is held across a call that can run one. Sums
-// of hit points, counts, experience and money that leave their width are error 6, never a wrapped value.
+// of hit points, counts, experience and money are held at their kind's bound (data/held_sums.h).
 #include <cstdint>
 #include <string_view>
 
@@ -36,11 +36,5 @@ Variant raiseEvent(const WorldContext& world, const ScriptRun& run);
 // The next draw of the program's one random source, [0, 1).
 float drawRandom(const WorldContext& world);
 void logWorldError(const WorldContext& world, std::u16string_view text);
-
-std::int32_t addWhole(std::int32_t a, std::int32_t b);
-std::int32_t subtractWhole(std::int32_t a, std::int32_t b);
-std::int32_t multiplyWhole(std::int32_t a, std::int32_t b);
-std::int32_t wholeOf(std::int64_t value);  // error 6 beyond 32 bits
-Currency addMoney(Currency a, Currency b);
 
 }  // namespace yeb

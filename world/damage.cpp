@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/held_sums.h"
 #include "world/combat_access.h"
 #include "world/death.h"
 #include "world/projectiles.h"
@@ -48,7 +49,7 @@ void damageCharacter(const WorldContext& world, std::int32_t map, std::int32_t c
 
     {
         StatValue& hp = element(characterOf(world, map, character).stats, 0);
-        const std::int32_t left = subtractWhole(hp.current, amount);
+        const std::int32_t left = wholeDifference(hp.current, amount);
         hp.current = left <= 0 ? 0 : left;
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/geometry.h"
+#include "data/held_sums.h"
 #include "script/run_budget.h"
 #include "world/combat_access.h"
 #include "world/experience.h"
@@ -90,7 +91,7 @@ void payKiller(const WorldContext& world, std::int32_t map, std::int32_t charact
     if (killer < 0 || killer == victim.playerIndex) return;
     const std::int32_t experience = victim.experienceValue;
     Player& paid = playerOf(world, killer);
-    paid.money = addMoney(paid.money, victim.moneyValue);
+    paid.money = moneySum(paid.money, victim.moneyValue);
     const std::size_t members = paid.party.size();
     for (std::size_t m = 0; m < members; ++m) {
         const std::int32_t member = static_cast<std::int32_t>(m);
@@ -172,7 +173,7 @@ void handleCharacterDeath(const WorldContext& world, std::int32_t map, std::int3
     const std::int32_t spawnIndex = characterOf(world, map, character).spawnIndex;
     if (spawnIndex < 0) return;
     Spawn& spawn = element(world.state.maps[map].spawns, spawnIndex);
-    spawn.died = addWhole(spawn.died, 1);
+    spawn.died = wholeSum(spawn.died, 1);
     if (spawn.died == spawn.count) {
         raiseEvent(world, aboutAttack({.ownerKind = ScriptOwnerKind::spawn,
                                        .ownerIndex = spawnIndex,

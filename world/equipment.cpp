@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "data/held_sums.h"
 #include "world/combat_access.h"
 #include "world/death.h"
 #include "world/inventories.h"
@@ -19,10 +20,10 @@ void applyModifiers(const WorldContext& world, std::int32_t map, std::int32_t ch
     if (item.kind == UsableItem) return;
     Character& c = characterOf(world, map, character);
     for (std::int32_t i = 0; i < statCount(world); ++i) {
-        const std::int32_t change = multiplyWhole(element(item.statModifiers, i), sign);
+        const std::int32_t change = wholeProduct(element(item.statModifiers, i), sign);
         StatValue& stat = element(c.stats, i);
-        const std::int32_t maximum = addWhole(stat.maximum, change);
-        const std::int32_t current = addWhole(stat.current, change);
+        const std::int32_t maximum = wholeSum(stat.maximum, change);
+        const std::int32_t current = wholeSum(stat.current, change);
         stat.maximum = maximum;
         stat.current = current;
     }

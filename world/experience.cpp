@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "data/held_sums.h"
 #include "world/combat_access.h"
 #include "world/death.h"
 
@@ -11,11 +12,6 @@ namespace yeb {
 namespace {
 
 constexpr std::int32_t LevelReachedScript = 7;
-
-// The experience that must be exceeded to leave level upward.
-std::int32_t threshold(const PartyMember& m, std::int32_t level) {
-    return addWhole(m.experienceBase, multiplyWhole(m.experienceStep, level));
-}
 
 bool tableHas(const PartyMember& m, std::int32_t level) {
     return level >= m.statTable.firstLevel() && level <= m.statTable.lastLevel();
@@ -29,12 +25,12 @@ std::int32_t stepLevel(PartyMember& m) {
     if (m.experience < 0) {
         if (from <= m.minimumLevel || !tableHas(m, from - 1)) return from;
         m.level = from - 1;
-        m.experience = addWhole(m.experience, threshold(m, m.level));
+        m.experience = wholeSum(m.experience, experienceThreshold(m, m.level));
         return m.level;
     }
-    const std::int32_t t = threshold(m, from);
+    const std::int32_t t = experienceThreshold(m, from);
     if (m.experience <= t || from >= m.maximumLevel || !tableHas(m, from + 1)) return from;
-    m.experience = subtractWhole(m.experience, t);
+    m.experience = wholeDifference(m.experience, t);
     m.level = from + 1;
     return m.level;
 }
@@ -59,17 +55,21 @@ void showStatChange(const WorldContext& world, const PartyMember& m, const std::
     window.waitingForAction = 0;
     // The frame is sized first, so the text wraps at the width it is shown in.
     window.cols = world.view.viewLastCellX - 2;
-    LaidOutText laid = world.services.layoutText(0, text, multiplyWhole(window.cols, CellSize));
+    LaidOutText laid = world.services.layoutText(0, text, wholeProduct(window.cols, CellSize));
     window.glyphs = std::move(laid.glyphs);
     window.lineCount = laid.lineCount;
 }
 
 }  // namespace
 
+std::int32_t experienceThreshold(const PartyMember& m, std::int32_t level) {
+    return wholeSum(m.experienceBase, wholeProduct(m.experienceStep, level));
+}
+
 void addExperience(const WorldContext& world, std::int32_t player, std::int32_t member, std::int32_t amount) {
     {
         PartyMember& m = element(playerOf(world, player).party, member);
-        m.experience = addWhole(m.experience, amount);
+        m.experience = wholeSum(m.experience, amount);
     }
     for (;;) {
         PartyMember& m = element(playerOf(world, player).party, member);
@@ -83,9 +83,9 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
         std::vector<std::int32_t> changes(static_cast<std::size_t>(statCount(world)));
         for (std::int32_t i = 0; i < statCount(world); ++i) {
             StatValue& stat = element(c.stats, i);
-            const std::int32_t difference = subtractWhole(m.statTable.at(to, i), m.statTable.at(from, i));
-            const std::int32_t maximum = addWhole(stat.maximum, difference);
-            changes[static_cast<std::size_t>(i)] = subtractWhole(maximum, stat.maximum);
+            const std::int32_t difference = wholeDifference(m.statTable.at(to, i), m.statTable.at(from, i));
+            const std::int32_t maximum = wholeSum(stat.maximum, difference);
+            changes[static_cast<std::size_t>(i)] = wholeDifference(maximum, stat.maximum);
             stat.maximum = maximum;
         }
         for (std::int32_t i = 0; i < statCount(world); ++i)

@@ -9,6 +9,10 @@ namespace yeb {
 
 inline constexpr std::int32_t StatChangeScreen = 7;
 
+// The experience that must be exceeded to leave level upward: the member's base and a step for each level,
+// held within the amounts' bound.
+std::int32_t experienceThreshold(const PartyMember& m, std::int32_t level);
+
 // Adds amount (negative takes away) to the member's experience and steps its level up or down while the
 // experience lies beyond the level's threshold or below 0, within its level range and the rows of its table.
 void addExperience(const WorldContext& world, std::int32_t player, std::int32_t member, std::int32_t amount);

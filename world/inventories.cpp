@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/held_sums.h"
 #include "world/combat_access.h"
 
 namespace yeb {
@@ -33,7 +34,7 @@ void giveItem(const WorldContext& world, std::int32_t map, std::int32_t characte
         c.inventory.push_back(added);
         return;
     }
-    entry->count = addWhole(entry->count, delta);
+    entry->count = wholeSum(entry->count, delta);
 }
 
 const std::vector<InventoryEntry>& inventoryOf(const WorldContext& world, std::int32_t map, std::int32_t character) {
@@ -53,12 +54,12 @@ std::int32_t changeInventoryCount(const WorldContext& world, std::int32_t player
         inventory.insert(insertFirst ? inventory.begin() : inventory.end(), added);
         return delta;
     }
-    const std::int32_t count = addWhole(entry->count, delta);
+    const std::int32_t count = wholeSum(entry->count, delta);
     if (count > 0) {
         entry->count = count;
         return delta;
     }
-    const std::int32_t result = addWhole(delta, count);
+    const std::int32_t result = wholeSum(delta, count);
     inventory.erase(entry);
     return result;
 }

@@ -18,8 +18,8 @@ const std::vector<InventoryEntry>& inventoryOf(const WorldContext& world, std::i
 
 // Changes the count of an item in a Player's inventory. A new item (delta above 0) is appended, or put
 // first with insertFirst; an entry left at 0 or below is removed. Returns 0 when nothing was taken or
-// added, delta when the entry stays, delta plus the new count when it went. A count beyond 32 bits is
-// error 6 and changes nothing.
+// added, delta when the entry stays, delta plus the new count when it went. A count is held within the
+// largest a count holds, either way (data/held_sums.h).
 std::int32_t changeInventoryCount(const WorldContext& world, std::int32_t player, std::int32_t itemType,
                                   std::int32_t delta, bool insertFirst);
 

@@ -1,5 +1,6 @@
 #include "world/item_use.h"
 
+#include "data/held_sums.h"
 #include "world/combat_access.h"
 #include "world/death.h"
 
@@ -31,8 +32,8 @@ void useItem(const WorldContext& world, std::int32_t itemType, std::int32_t map,
     for (std::int32_t i = 0; i < statCount(world); ++i) {
         const std::int32_t modifier = element(item.statModifiers, i);
         StatValue& stat = element(user.stats, i);
-        if ((item.useFlags & RaiseCurrent) != 0) stat.current = addWhole(stat.current, modifier);
-        if ((item.useFlags & RaiseMaximum) != 0) stat.maximum = addWhole(stat.maximum, modifier);
+        if ((item.useFlags & RaiseCurrent) != 0) stat.current = wholeSum(stat.current, modifier);
+        if ((item.useFlags & RaiseMaximum) != 0) stat.maximum = wholeSum(stat.maximum, modifier);
         // Hit points and the second statistic never stay above their maximum; the others may.
         if (i <= 1 && stat.current > stat.maximum) stat.current = stat.maximum;
     }

@@ -1,6 +1,7 @@
 #include "world/pickup.h"
 
 #include "base/text.h"
+#include "data/held_sums.h"
 #include "data/numeric.h"
 #include "game/map_objects.h"
 #include "world/combat_access.h"
@@ -80,7 +81,7 @@ void pickUpMapItem(const WorldContext& world, std::int32_t map, std::int32_t cha
     }
     if (item.money.scaled > 0) {
         Player& p = playerOf(world, payee(world, map, character));
-        p.money = addMoney(p.money, item.money);
+        p.money = moneySum(p.money, item.money);
         handedOut = true;
         append(found, formatMoney(item.money.scaled));
     }

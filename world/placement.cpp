@@ -20,7 +20,8 @@ void objectPlaced(const WorldContext& world, std::int32_t map, IndexedKind kind,
         }
         case IndexedKind::Turret: {
             Turret& turret = element(m.turrets, index);
-            // A turret of no type keeps the empty rectangle the load gave it.
+            // A turret of no type keeps the empty rectangle the load gave it (and one whose box would leave the
+            // 32-bit plane the one it had: the script's member refuses such a place before it stores it).
             if (const std::optional<Rect> rect = turretRect(world, turret, turret.x, turret.y)) turret.rect = *rect;
             break;
         }
@@ -33,9 +34,7 @@ void objectPlaced(const WorldContext& world, std::int32_t map, IndexedKind kind,
 std::optional<Rect> turretRect(const WorldContext& world, const Turret& turret, std::int32_t x, std::int32_t y) {
     if (turret.turretType < 0) return std::nullopt;
     const TurretType& type = element(world.data.turretTypes, turret.turretType);
-    const std::optional<Rect> rect = shiftedRect(type.rect, x, y);
-    if (!rect) raise(err::Overflow);
-    return rect;
+    return shiftedRect(type.rect, x, y);
 }
 
 }  // namespace yeb

@@ -19,7 +19,7 @@ namespace yeb {
 void objectPlaced(const WorldContext& world, std::int32_t map, IndexedKind kind, std::int32_t index);
 
 // The rectangle the turret's type covers about (x, y), where a script would place it; none for a turret of no
-// type. Error 6 for an edge with no 32-bit value, error 9 for a type outside the table.
+// type or when an edge would have no 32-bit value; error 9 for a type outside the table.
 std::optional<Rect> turretRect(const WorldContext& world, const Turret& turret, std::int32_t x, std::int32_t y);
 
 }  // namespace yeb

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/geometry.h"
+#include "data/held_sums.h"
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
 #include "world/damage.h"
@@ -68,7 +69,7 @@ void damageVehicle(const WorldContext& world, std::int32_t map, std::int32_t veh
     {
         Vehicle& v = vehicleOf(world, map, vehicle);
         if (v.maxHp <= 0) return;
-        const std::int32_t left = subtractWhole(v.hp, amount);
+        const std::int32_t left = wholeDifference(v.hp, amount);
         v.hp = left <= 0 ? 0 : left;
     }
     raiseEvent(

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "data/held_sums.h"
 #include "world/combat_access.h"
 #include "world/equipment.h"
 #include "world/inventories.h"
@@ -63,7 +64,7 @@ bool spend(const WorldContext& world, std::int32_t map, std::int32_t character, 
     const bool firesAmmunition =
         w.kind == WeaponItem && (w.weaponKind == SingleShotWeapon || w.weaponKind == AutomaticWeapon);
     if (firesAmmunition && w.ammunition >= 0) {
-        return changeInventoryCount(world, player, w.ammunition, subtractWhole(0, w.shots), false) != 0;
+        return changeInventoryCount(world, player, w.ammunition, wholeDifference(0, w.shots), false) != 0;
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #include "interface/menu_screens/inn_screens.h"
 
+#include "data/held_sums.h"
 #include "interface/menu_screens/menu_support.h"
-#include "interface/menu_screens/shop_money.h"
 #include "interface/screens.h"
 #include "interface/window_update.h"
 #include "world/death.h"
@@ -13,7 +13,7 @@ using Id = InterfaceWindowId;
 
 // The money box goes on showing the amount from the inn's opening until it closes.
 void stayAtInn(const InterfaceContext& context, Player& player, Currency price) {
-    player.money = moneyPlus(player.money, Currency{-price.scaled});
+    player.money = moneyDifference(player.money, price);
     context.windows.innStayMade = -1;
     // Each member is looked up afresh: a fall runs scripts, which may change the party and the map's lists.
     GameState& state = context.state();

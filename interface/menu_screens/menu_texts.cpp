@@ -1,8 +1,10 @@
 #include "interface/menu_screens/menu_texts.h"
 
 #include "base/text.h"
+#include "data/held_sums.h"
 #include "interface/menu_screens/menu_lookup.h"
 #include "interface/window_text.h"
+#include "world/experience.h"
 
 namespace yeb {
 namespace {
@@ -22,21 +24,8 @@ const std::u16string& statName(const GameData& data, std::int32_t statistic) {
 
 }  // namespace
 
-std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t wrapSubtract(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-std::int32_t wrapMultiply(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
 std::u16string statusText(const PartyMember& member) {
-    const std::int32_t next = wrapSubtract(
-        wrapAdd(wrapMultiply(member.experienceStep, member.level), member.experienceBase), member.experience);
+    const std::int32_t next = wholeDifference(experienceThreshold(member, member.level), member.experience);
     return u"Name: " + member.name + u"\u00B6Level: " + toText(member.level) + u"\u00B6\u00B6Experience: " +
            toText(member.experience) + u"\u00B6Next Level: " + toText(next);
 }
@@ -63,8 +52,8 @@ std::u16string slotLine(const GameData& data, const Character& character, std::i
 std::u16string comparisonLine(const GameData& data, const Character& character, std::int32_t statistic,
                               std::int32_t bonus, std::int32_t wornBonus) {
     const std::int32_t maximum = statOf(character, statistic).maximum;
-    const std::int32_t changed = wrapSubtract(wrapAdd(maximum, bonus), wornBonus);
-    const std::int32_t difference = wrapSubtract(changed, maximum);
+    const std::int32_t changed = wholeDifference(wholeSum(maximum, bonus), wornBonus);
+    const std::int32_t difference = wholeDifference(changed, maximum);
     std::u16string line = writtenStatLine(data, character, statistic);
     if (difference > 0) line += u"  >>  " + toText(changed) + u"    +" + toText(difference);
     if (difference < 0) line += u"  <<  " + toText(changed) + u"    " + toText(difference);

@@ -33,9 +33,4 @@ void fillSlotLines(const InterfaceContext& context, InterfaceWindow& window, con
 // (n mod 4) \ 2) of its 2 x 2 grid; no picture when the texture is missing.
 void fillItemEntry(const InterfaceContext& context, ListItem& entry, std::int32_t itemType, std::int32_t count);
 
-// Wrapping 32-bit sums and products, as the screens show them.
-std::int32_t wrapAdd(std::int32_t a, std::int32_t b);
-std::int32_t wrapSubtract(std::int32_t a, std::int32_t b);
-std::int32_t wrapMultiply(std::int32_t a, std::int32_t b);
-
 }  // namespace yeb

@@ -9,6 +9,7 @@
 #include "interface/portrait.h"
 #include "interface/window_update.h"
 #include "render/text/glyph_layout.h"
+#include "world/experience.h"
 
 namespace yeb {
 namespace {
@@ -76,7 +77,7 @@ void PartyPanel::draw(const InterfaceContext& context, WindowPainter& painter) {
         text(u"Level: ").number(member.level).drawLine(painter, FirstColumn, top + Rows[1], colours.text);
         number(member.experience)
             .text(u" / ")
-            .number(wrapAdd(member.experienceBase, wrapMultiply(member.experienceStep, member.level)))
+            .number(experienceThreshold(member, member.level))
             .drawLine(painter, FirstColumn, top + Rows[2], colours.text);
         for (std::int32_t i = 0; i <= 1; ++i) {
             if (!shows(data, *character, i)) continue;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "base/stored_flag.h"
 #include "base/text.h"
+#include "data/held_sums.h"
 #include "data/numeric.h"
 #include "game/map_objects.h"
 #include "interface/menu_screens/menu_support.h"
@@ -22,6 +22,9 @@ using Id = InterfaceWindowId;
 
 enum MenuChoice : std::int32_t { Buy = 0, Sell = 1, Leave = 2 };
 
+// Shown in the item's line when a deal would pay the purse more than it holds: the deal is not made.
+constexpr std::u16string_view PurseFull = u"Your purse can hold no more.";
+
 const ListItem* selectedEntry(const InterfaceWindow& list) {
     const std::int32_t s = list.selectedItem;
     if (s < 0 || s > list.itemsUpper || static_cast<std::size_t>(s) >= list.items.size()) return nullptr;
@@ -35,8 +38,7 @@ std::int64_t carried(const Player& player, std::int32_t itemType) {
     return 0;
 }
 
-// The most units one deal may move: what the money buys, within what one inventory entry may hold; for a sale
-// what is carried, within what the money may still grow by.
+// The most units one purchase may move: what the money buys, within what one inventory entry may hold.
 std::int32_t buyLimit(const Player& player, std::int32_t itemType, Currency unit) {
     std::int64_t units = Unlimited;
     if (unit.scaled > 0) {
@@ -46,12 +48,17 @@ std::int32_t buyLimit(const Player& player, std::int32_t itemType, Currency unit
     return static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min(units, Unlimited - carried(player, itemType))));
 }
 
-std::int32_t sellLimit(const Player& player, std::int32_t count, Currency unit) {
-    std::int64_t units = count;
-    if (unit.scaled > 0) {
-        units = std::min(units, (std::numeric_limits<std::int64_t>::max() - player.money.scaled) / unit.scaled);
-    }
-    return static_cast<std::int32_t>(std::max<std::int64_t>(0, units));
+// What one unit of a deal pays into the purse: its price for a sale, the price's negation for a purchase (a
+// price below zero pays the buyer).
+Currency paidPerUnit(bool buying, Currency unit) {
+    return buying ? moneyDifference(Currency{}, unit) : unit;
+}
+
+// The units of a deal whose payment the purse can still take: it holds no more than the largest sum of money.
+std::int64_t purseRoom(const Player& player, Currency paid) {
+    if (paid.scaled <= 0) return Unlimited;
+    return std::min<std::int64_t>(Unlimited,
+                                  moneyDifference(Currency{LargestScaledMoney}, player.money).scaled / paid.scaled);
 }
 
 void refreshBuyList(const InterfaceContext& context, const Player& player) {
@@ -113,11 +120,9 @@ void showMoney(const InterfaceContext& context, const Player& player) {
     context.window(Id::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
 }
 
-void openQuantity(const InterfaceContext& context, Player& player, bool buying, const ListItem& entry,
-                  const ItemType& type) {
+void openQuantity(const InterfaceContext& context, Player& player, bool buying, const ListItem& entry, Currency unit) {
     InterfaceWindows& windows = context.windows;
     const Id id = buying ? Id::buyQuantity : Id::sellQuantity;
-    const Currency unit = priceTimes(type.price, buying ? player.buyPriceFactor : player.sellPriceFactor);
     windows.unitPrice = unit;
     context.state().currentScreen = windowNumber(id);
     InterfaceWindow& quantity = context.window(id);
@@ -125,12 +130,14 @@ void openQuantity(const InterfaceContext& context, Player& player, bool buying, 
     quantity.glyphs = layoutLine(context.data(), quantity.text + formatMoney(unit.scaled));
     quantity.inputText = u"1";
     quantity.inputGlyphs = layoutLine(context.data(), quantity.inputText);
+    std::int64_t most = 0;
     if (buying) {
-        quantity.maxValue = buyLimit(player, entry.value, unit);
+        most = buyLimit(player, entry.value, unit);
     } else {
-        const std::size_t index = static_cast<std::size_t>(context.window(Id::sellList).selectedItem);
-        quantity.maxValue = sellLimit(player, player.inventory.at(index).count, unit);
+        most = player.inventory.at(static_cast<std::size_t>(context.window(Id::sellList).selectedItem)).count;
     }
+    quantity.maxValue = static_cast<std::int32_t>(
+        std::max<std::int64_t>(0, std::min(most, purseRoom(player, paidPerUnit(buying, unit)))));
 }
 
 std::int32_t quantityOf(const InterfaceWindow& window) {
@@ -150,8 +157,7 @@ void makeDeal(const InterfaceContext& context, Player& player, bool buying, cons
     const std::int32_t n = std::min(quantityOf(quantity), quantity.maxValue);
     if (entry == nullptr || n < 1) return;
     const std::int32_t itemType = entry->value;
-    const Currency total = unitsCost(n, windows.unitPrice);
-    const Currency money = moneyPlus(player.money, buying ? Currency{-total.scaled} : total);
+    const Currency money = moneySum(player.money, moneyTimes(n, paidPerUnit(buying, windows.unitPrice)));
     changeInventoryCount(context.world, context.state().localPlayer, itemType, buying ? n : -n, false);
     player.money = money;
     windows.shopDealMade = -1;
@@ -220,7 +226,14 @@ void runShopList(const InterfaceContext& context) {
     if (!cursorSettled(list) || !actionPressed(player)) return;
     const ListItem* entry = selectedEntry(list);
     const ItemType* type = entry != nullptr ? knownItemType(context.data(), entry->value) : nullptr;
-    if (type != nullptr && entry->disabled == 0) openQuantity(context, player, buying, *entry, *type);
+    if (type != nullptr && entry->disabled == 0) {
+        const Currency unit = priceTimes(type->price, buying ? player.buyPriceFactor : player.sellPriceFactor);
+        if (purseRoom(player, paidPerUnit(buying, unit)) < 1) {
+            context.window(Id::shopItemText).glyphs = layoutLine(context.data(), PurseFull);
+        } else {
+            openQuantity(context, player, buying, *entry, unit);
+        }
+    }
     player.actionLatch = -1;
 }
 
@@ -230,7 +243,7 @@ void runShopQuantity(const InterfaceContext& context) {
     const bool buying = screen == windowNumber(Id::buyQuantity);
     InterfaceWindow& quantity = context.window(screen);
     if (updateInterfaceWindow(context, screen)) {
-        const Currency total = unitsCost(quantityOf(quantity), context.windows.unitPrice);
+        const Currency total = moneyTimes(quantityOf(quantity), context.windows.unitPrice);
         quantity.glyphs = layoutLine(context.data(), quantity.text + formatMoney(total.scaled));
     }
     if (menuPressed(player)) {

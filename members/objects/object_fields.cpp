@@ -131,7 +131,7 @@ void checkPlacement(const WorldContext& world, const Turret& turret, const Commo
     const auto to = static_cast<std::int32_t>(changed.to);
     const std::int32_t x = *whole == &turret.x ? to : turret.x;
     const std::int32_t y = *whole == &turret.y ? to : turret.y;
-    turretRect(world, turret, x, y);
+    if (turret.turretType >= 0 && !turretRect(world, turret, x, y)) raise(err::Overflow);
 }
 
 float positionOf(GivenValue value) {

@@ -1,7 +1,6 @@
 // Party members: experience (settled into levels by the world), the next level's threshold, the member's
 // name, and whether it is in the active party: a member that joins falls in behind the last of the follow
 // chain, one that leaves is released from the chain and leaves the world with its entry kept.
-#include <limits>
 
 #include "members/objects/object_fields.h"
 #include "members/objects/object_members.h"
@@ -68,13 +67,7 @@ void servePartyMember(const WorldContext& world, MemberCall& call) {
         addExperience(world, playerIndex, static_cast<std::int32_t>(index), 0);
     } else if (word == u"ExperienceNextLevel") {
         refuseAssignment(call, u"You cannot alter the experience for next level.");
-        // Whole 32-bit arithmetic: a threshold past that range is the overflow fault, not a larger number.
-        const std::int64_t threshold =
-            static_cast<std::int64_t>(member.level) * member.experienceStep + member.experienceBase;
-        if (threshold < std::numeric_limits<std::int32_t>::min() ||
-            threshold > std::numeric_limits<std::int32_t>::max())
-            raise(err::Overflow);
-        call.pending = Variant::fromLong(static_cast<std::int32_t>(threshold));
+        call.pending = Variant::fromLong(experienceThreshold(member, member.level));
     } else if (word == u"Name") {
         textMember(call, member.name);
     } else if (word == u"InParty") {

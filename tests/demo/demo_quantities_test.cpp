@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -553,15 +556,207 @@ TEST(DemoQuantities, AGameSavedWithTheLargestAmountInAFloatLoads) {
     EXPECT_EQ(std::stof(fieldOf(state, tank).value_or("nan")), largest);
 }
 
-// Money a script may give the party stops at the largest whole sum; a sale or a bounty adds to it up to the very
-// end of what the party's purse holds, cents past that sum. The game saved then loads with the purse it had (its
-// save, which reads its file back as a load does, was once refused, and so was every later one).
+// Money a script may give the party stops at the largest whole sum; an earlier build's sale or bounty added to it
+// up to the very end of what the party's purse holds, cents past that sum. The game saved then loads with the
+// purse it had (its save, which reads its file back as a load does, was once refused, and so was every later one).
 TEST(DemoQuantities, AGameSavedWithAFullPurseLoads) {
     const std::string state = loadedFromTheWoods([](GameState& state, std::int32_t) {
         ASSERT_FALSE(state.players.empty());
         state.players[0].money.scaled = std::numeric_limits<std::int64_t>::max();
     });
     EXPECT_EQ(digestValue(state, "player[0]", "money"), std::to_string(std::numeric_limits<std::int64_t>::max()));
+}
+
+// The game's own sums of the quantities it holds, as a player meets them in the demo: a bounty, a coin, a night
+// at the inn, a deal at the shop, experience and a level, a draught, a worn item and a hit, each made with values
+// at their kind's ends. Each is held at the kind's bound or refused where the player sees why, never the overflow
+// fault that would end play, and the game saved right after it loads back as it was.
+
+// The demo as every row plays it: the elder's welcome skipped, so that a row's lines run from the first passes;
+// Ayla held at level 1, so that her experience stays where a line puts it; the bandit's scout in the woods worth
+// -1 experience; and a damage script that heals a target whose guard is 777 by the most a hit may (the bandits'
+// guard is 0).
+struct HeldSumsDemo {
+    DemoSourcesCopy copy;
+    DemoGame game;
+
+    HeldSumsDemo() {
+        EXPECT_TRUE(copy.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
+        EXPECT_TRUE(copy.replace("game.json", "\"name\": \"Ayla\", \"levels\": [1, 10]",
+                                 "\"name\": \"Ayla\", \"levels\": [1, 1]"));
+        EXPECT_TRUE(copy.replace("maps/woods.json", "\"speed\": 0.1,\n      \"experience\": 20",
+                                 "\"speed\": 0.1,\n      \"experience\": -1"));
+        EXPECT_TRUE(
+            copy.replace("scripts/damage.txt", "LOCAL hit\n",
+                         "LOCAL hit\nIF Char(\"This\").Stat(\"Guard\") = 777\nReturn(0 - 2147483647)\nENDIF\n"));
+        game.pack(copy.path);
+    }
+};
+
+// What a line of the state must hold: the pair name=value on the line whose path is given (a bare name stands
+// for the character of that name on the map played), or with no name, value anywhere in the state.
+struct SumCheck {
+    std::string path;
+    std::string name;
+    std::string value;
+};
+
+struct SumRow {
+    const char* what;
+    std::string lines;  // run as the new game's script at the head of pass 2
+    std::string keys;   // an input script
+    std::vector<SumCheck> checks;
+};
+
+constexpr std::uint32_t SumLinesPass = 2;
+constexpr std::uint32_t SumCheckPass = 260;
+
+// The largest sum of money, in ten-thousandths, and the largest amount.
+const std::string FullPurse = "9223372036854770000";
+const std::string LargestText = "2147483647";
+const std::string Purse = "SET Main.Money = 922337203685477\n";
+const std::string PurseFullText = "shows=\"Your purse can hold no more.\"";
+// Ayla before the bandit (or his scout, further south) beyond the stream, the other out of the world, so that
+// the one the sling, thrown once, fells is the only one to fall.
+const std::string ByTheBandit =
+    "Char(\"P0\").Position(\"woods\", 608, 208, 0, \"east\")\nSET Char(\"Bandit scout\").NonExistent = 1\n";
+const std::string ByTheScout =
+    "Char(\"P0\").Position(\"woods\", 608, 320, 0, \"east\")\nSET Char(\"Bandit\").NonExistent = 1\n";
+const std::string SlingThrown = "10 key Left Ctrl down\n14 key Left Ctrl up\n";
+const std::string ShopTexts =
+    R"("Goods?", "More?", "Buy", "Sell", "Leave", "Buy what?", "How many? ", "Done.", "Sell what?", "How many? ", "Done.")";
+// Return presses at each pass given.
+std::string returnsAt(std::initializer_list<int> passes) {
+    std::string keys;
+    for (const int pass : passes) {
+        keys += std::to_string(pass) + " key Return down\n" + std::to_string(pass + 2) + " key Return up\n";
+    }
+    return keys;
+}
+
+// The line of the path given, or of the character named so on the map the party plays.
+std::string sumLineOf(const std::string& state, const std::string& path) {
+    if (path.find('[') != std::string::npos) return path;
+    const std::string map = digestValue(state, "player[0]", "mapIndex").value_or("0");
+    return digestPathNamed(state, "map[" + map + "].character[", path).value_or("no " + path);
+}
+
+// The state at SumCheckPass after the row's lines and keys, and what went wrong: a box the program showed, a save
+// refused, or one that does not load back as the game it was made from.
+struct SumPlayed {
+    std::string state;
+    std::vector<std::string> faults;
+};
+
+SumPlayed playSum(HeldSumsDemo& demo, const SumRow& row) {
+    SumPlayed played;
+    RecordingMessageBoxes boxes;
+    GameSession* session = nullptr;
+    const std::filesystem::path file = demo.game.folder / "held.YSV";
+    std::istringstream keys(row.keys);
+    CallingPlatform platform(
+        boxes, {.input = readInputScript(keys), .frames = SumCheckPass + 1}, [&](std::uint32_t pass, PlayedGame& game) {
+            if (pass == SumLinesPass) {
+                std::string lines = row.lines;
+                for (std::size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 2)) {
+                    lines.replace(at, 1, "\r\n");
+                }
+                if (!session->runScript(fromUtf8(lines))) played.faults.push_back("the lines did not run");
+            }
+            if (pass != SumCheckPass) return;
+            played.state = game.describeState();
+            try {
+                game.save(file);
+                const std::string stored = game.describeStoredState();
+                const LoadResult back = session->load(file);
+                if (back.number != 0) played.faults.push_back("the save does not load: " + toUtf8(back.description));
+                if (game.describeStoredState() != stored) played.faults.push_back("the save loads as another game");
+            } catch (const Error& e) {
+                played.faults.push_back("the game does not save: " + toUtf8(e.description()));
+            }
+            game.requestQuit();
+        });
+    demo.game.playOn(platform, [&session](GameSession& running) { session = &running; });
+    for (const MessageBoxRequest& box : boxes.shown) {
+        played.faults.push_back("a box: " + toUtf8(box.caption) + ": " + toUtf8(box.text));
+    }
+    return played;
+}
+
+TEST(DemoQuantities, TheGamesOwnSumsAreHeldAtTheirBoundsAndTheGameSavesAndLoads) {
+    const SumRow rows[] = {
+        {"a bounty into a full purse",
+         Purse + ByTheBandit + "SET Char(\"Bandit\").HP = 1\n",
+         SlingThrown,
+         {{"player[0]", "money", FullPurse}, {"Bandit", "stat[0].current", "0"}}},
+        {"the village's coin picked up into a full purse",
+         Purse + "Char(\"P0\").Position(\"village\", 736, 1152, 0, \"east\")\n",
+         "10 key Right down\n40 key Right up\n",
+         {{"player[0]", "money", FullPurse}, {"map[0].mapItem[2]", "respawnCounter", "2147483135"}}},  // taken
+        {"a night at an inn whose price is below zero",
+         Purse + "SET Char(\"P0\").HP = 9\nInn.Show(\"Rest?\", 0 - 214748, \"Stay\", \"Go\", \"Rested.\", \"Poor.\")\n",
+         returnsAt({70}),
+         {{"player[0]", "money", FullPurse}, {"P0", "stat[0].current", "30"}}},
+        {"a stone bought at the lowest price: refused, the purse being unable to take what it pays",
+         "SET Item(\"Stone\").Price = 0 - 922337203685477\nShop.Show(" + ShopTexts + ", \"False\", \"Stone\")\n",
+         returnsAt({50, 100, 150}),
+         {{"player[0]", "money", "250000"}, {"player[0]", "inventory", "1x2/0;4x12/0;"}, {"", "", PurseFullText}}},
+        {"a stone the shop buys back for more than the largest sum: refused",
+         "SET Item(\"Stone\").Price = 500000000000000\nShop.Show2(" + ShopTexts + ", 1, 2, \"False\", \"Stone\")\n",
+         "50 key Down down\n52 key Down up\n" + returnsAt({80}) + "120 key Down down\n122 key Down up\n" +
+             returnsAt({150}),
+         {{"player[0]", "money", "250000"}, {"player[0]", "inventory", "1x2/0;4x12/0;"}, {"", "", PurseFullText}}},
+        {"the largest experience and a kill",
+         "SET Main.Member(0).Experience = 2147483647\n" + ByTheBandit + "SET Char(\"Bandit\").HP = 1\n",
+         SlingThrown,
+         {{"player[0].party[0]", "experience", LargestText}, {"Bandit", "stat[0].current", "0"}}},
+        {"the lowest experience and a kill worth -1",
+         "SET Main.Member(0).Experience = 0 - 2147483647\n" + ByTheScout + "SET Char(\"Bandit scout\").HP = 1\n",
+         SlingThrown,
+         {{"player[0].party[0]", "experience", "-" + LargestText}, {"Bandit scout", "stat[0].current", "0"}}},
+        {"the largest statistic and a level gained by a kill",
+         "SET Char(\"P1\").Stat(\"Power\") = 2147483647\nSET Main.Member(1).Experience = 30\n" + ByTheBandit +
+             "SET Char(\"Bandit\").HP = 1\n",
+         SlingThrown,
+         {{"P1", "stat[1].maximum", LargestText}, {"player[0].party[1]", "level", "2"}}},
+        {"a draught from the Items screen at the largest hit points",
+         "SET Char(\"P0\").MaxHP = 2147483647\nSET Char(\"P0\").HP = 2147483647\n",
+         "20 key Escape down\n22 key Escape up\n" + returnsAt({50, 80, 110}),
+         {{"P0", "stat[0].current", LargestText}, {"player[0]", "inventory", "1x1/0;4x12/0;"}}},
+        {"a jerkin put on from the Equipment screen at the largest guard",
+         "Char(\"P0\").AddItem(\"Leather jerkin\", 1)\nSET Char(\"P0\").Stat(\"Guard\") = 2147483647\n",
+         "20 key Escape down\n22 key Escape up\n40 key Down down\n42 key Down up\n" + returnsAt({70, 100}) +
+             "130 key Down down\n132 key Down up\n" + returnsAt({160, 190}),
+         {{"P0", "stat[2].maximum", LargestText}, {"P0", "equipment[1]", "5"}}},
+        {"a hit the damage script turns into the largest heal",
+         ByTheBandit + "SET Char(\"Bandit\").Stat(\"Guard\") = 777\n",
+         SlingThrown,
+         {{"Bandit", "stat[0].current", LargestText}}},
+        {"a worn +2 taken off a guard at the lowest amount but 2",
+         "Char(\"P0\").Equip(\"Body\", \"Leather jerkin\", 1)\n"
+         "SET Char(\"P0\").CurrentStat(\"Guard\") = 0 - 2147483646\n"
+         "Char(\"P0\").Unequip(\"Body\")\n",
+         "",
+         {{"P0", "stat[2].current", "-" + LargestText}, {"P0", "equipment[1]", "-1"}}},
+    };
+    HeldSumsDemo demo;
+    for (const SumRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const SumPlayed played = playSum(demo, row);
+        for (const std::string& fault : played.faults) ADD_FAILURE() << fault;
+        if (played.state.empty()) {
+            ADD_FAILURE() << "play ended early";
+            continue;
+        }
+        for (const SumCheck& check : row.checks) {
+            if (check.name.empty()) {
+                EXPECT_NE(played.state.find(check.value), std::string::npos) << "the state holds no " << check.value;
+                continue;
+            }
+            const std::string path = sumLineOf(played.state, check.path);
+            EXPECT_EQ(digestValue(played.state, path, check.name), check.value) << path << ' ' << check.name;
+        }
+    }
 }
 
 }  // namespace

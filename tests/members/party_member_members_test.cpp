@@ -57,7 +57,7 @@ TEST_F(PartyMemberMembersTest, ExperienceAndName) {
     EXPECT_EQ(call(0, u"Experience", true, Variant::fromDouble(3e10)), "fault 6");
     member(1).experienceStep = 1 << 30;
     member(1).level = 4;
-    EXPECT_EQ(call(1, u"ExperienceNextLevel"), "fault 6");
+    EXPECT_EQ(call(1, u"ExperienceNextLevel"), "Long 2147483647");  // the threshold the world holds
     call(1, u"Name", true, Variant::fromLong(7));
     EXPECT_EQ(call(1, u"Name"), "String 7");
     EXPECT_EQ(cave().characters[1].name, u"Bob");  // the character keeps its own name

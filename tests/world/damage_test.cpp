@@ -156,15 +156,15 @@ TEST_F(DamageTest, ResponsibleCharacterAlertsHostilesAroundTheVictim) {
     EXPECT_EQ(character(map, guard).attackTarget, driver);
 }
 
-TEST_F(DamageTest, HealThatOverflowsIsAnErrorAndChangesNothing) {
+// A heal or a blow past what an amount holds stops at its bound: hit points a save keeps, never the overflow fault.
+TEST_F(DamageTest, HealsAndBlowsPastTheLargestAmountAreHeldThere) {
     stat(victim, 0).current = 2147483000;
-    try {
-        damageCharacter(world, map, victim, -1000, NoAttacker);
-        FAIL() << "no overflow raised";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), err::Overflow);
-    }
-    EXPECT_EQ(stat(victim, 0).current, 2147483000);
+    damageCharacter(world, map, victim, -1000, NoAttacker);
+    EXPECT_EQ(stat(victim, 0).current, 2147483647);
+    damageCharacter(world, map, victim, -2147483647, NoAttacker);
+    EXPECT_EQ(stat(victim, 0).current, 2147483647);
+    damageCharacter(world, map, victim, 2147483647, NoAttacker);
+    EXPECT_EQ(stat(victim, 0).current, 0);
 }
 
 TEST_F(DamageTest, RammingTakesTwentyTimesTheSpeedHalvesToEven) {

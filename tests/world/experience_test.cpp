@@ -102,10 +102,20 @@ TEST_F(ExperienceTest, TopLevelAndTheTablesLastRowBoundTheLevel) {
     EXPECT_EQ(member().level, 1);
 }
 
-TEST_F(ExperienceTest, ExperienceBeyondThirtyTwoBitsIsAnError) {
-    member().maximumLevel = 2;
+// Experience a gain or a loss would take past what an amount holds stops at its bound (never the 32-bit low end,
+// which a save does not hold); so does a threshold whose step is past it.
+TEST_F(ExperienceTest, ExperiencePastTheLargestAmountIsHeldThere) {
+    member().maximumLevel = 1;
     member().experience = 2147483000;
-    EXPECT_THROW(addExperience(world, player, 0, 1000), Error);
+    addExperience(world, player, 0, 1000);
+    EXPECT_EQ(member().experience, 2147483647);
+    member().level = 1;  // the lowest of its range: no step down
+    member().experience = -2147483647;
+    addExperience(world, player, 0, -1);
+    EXPECT_EQ(member().experience, -2147483647);
+    member().experienceStep = 1 << 30;
+    member().level = 4;
+    EXPECT_EQ(experienceThreshold(member(), member().level), 2147483647);
 }
 
 TEST_F(ExperienceTest, ScriptSeesTheNewLevelAndStatisticsBeforeTheText) {

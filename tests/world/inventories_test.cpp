@@ -64,12 +64,24 @@ TEST_F(InventoryTest, ChangeInventoryCountAddsChangesAndRemovesEntries) {
     }
 }
 
-TEST_F(InventoryTest, CountBeyondThirtyTwoBitsIsAnErrorAndChangesNothing) {
-    for (auto [count, delta] :
-         {std::pair{2147483000, 1000}, std::pair{-2147483000, -1000}, std::pair{1, -2147483647}}) {
-        state.players[player].inventory = inventoryOf({{1, count}});
-        EXPECT_THROW(changeInventoryCount(world, player, 1, delta, false), Error) << count << " " << delta;
-        EXPECT_EQ(countsOf(state.players[player].inventory), (Counts{{1, count}}));
+// A count a change would take past what a count holds stops at its bound; one taken to nothing or below goes.
+TEST_F(InventoryTest, CountsPastTheLargestAreHeldThere) {
+    struct Case {
+        std::int32_t count;
+        std::int32_t delta;
+        std::int32_t result;
+        Counts after;
+    };
+    const Case cases[] = {
+        {2147483000, 1000, 1000, {{1, 2147483647}}},
+        {-2147483000, -1000, -2147483647, {}},
+        {1, -2147483647, -2147483647, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.count) + " " + std::to_string(k.delta));
+        state.players[player].inventory = inventoryOf({{1, k.count}});
+        EXPECT_EQ(changeInventoryCount(world, player, 1, k.delta, false), k.result);
+        EXPECT_EQ(countsOf(state.players[player].inventory), k.after);
     }
 }
 

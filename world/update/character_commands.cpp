@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/door_open_style.h"
+#include "data/held_sums.h"
 #include "data/numeric.h"
 #include "world/character_steps.h"
 #include "world/combat_access.h"
@@ -139,7 +140,7 @@ void queueBackOff(Character& c, std::int32_t direction, std::int32_t openStyle) 
     if (!pressedNorth && !pressedSouth) return;
     const std::int32_t away = pressedSouth ? NorthOnly : SouthOnly;
     const std::int32_t back = pressedSouth ? SouthOnly : NorthOnly;
-    const std::int32_t top = addWhole(c.commandQueueTop, 2 * BackOffCells);
+    const std::int32_t top = wholeSum(c.commandQueueTop, 2 * BackOffCells);
     c.commandQueue.resize(static_cast<std::size_t>(top) + 1);
     for (std::int32_t i = 0; i < BackOffCells; ++i) {
         c.commandQueue[static_cast<std::size_t>(top - i)] = away;
@@ -245,7 +246,7 @@ std::int32_t faceDirection(const WorldContext& world, std::int32_t map, const Ch
     }
     if ((word & command::Home) != 0) {
         return angleToFacing(angleBetween(wholePixel(c.x - 16.0f), wholePixel(c.y - 16.0f),
-                                          multiplyWhole(c.homeCellX, CellSize), multiplyWhole(c.homeCellY, CellSize)));
+                                          wholeProduct(c.homeCellX, CellSize), wholeProduct(c.homeCellY, CellSize)));
     }
     return c.direction;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/held_sums.h"
 #include "data/numeric.h"
 #include "game/map_objects.h"
 #include "world/area_strikes.h"
@@ -35,8 +36,8 @@ Rect swingRect(const Rect& box, std::int32_t direction) {
     } else {
         by = makeRect(-32, -4, 32, 48);
     }
-    return makeRect(addWhole(box.left, by.left), addWhole(box.top, by.top), addWhole(box.right, by.right),
-                    addWhole(box.bottom, by.bottom));
+    return makeRect(wholeSum(box.left, by.left), wholeSum(box.top, by.top), wholeSum(box.right, by.right),
+                    wholeSum(box.bottom, by.bottom));
 }
 
 const ItemType* meleeWeaponOf(const WorldContext& world, const Character& c) {
@@ -120,7 +121,7 @@ MeleeSwing coolCharacterWeapon(const WorldContext& world, std::int32_t map, std:
     Character& c = characterOf(world, map, character);
     if (c.weaponCooldown <= 0) return {};
     const std::int32_t old = c.weaponCooldown;
-    c.weaponCooldown = subtractWhole(old, frameElapsedMs);
+    c.weaponCooldown = wholeDifference(old, frameElapsedMs);
     const ItemType* weapon = meleeWeaponOf(world, c);
     if (weapon == nullptr || !swingStrikes(weapon->interval, old, c.weaponCooldown)) return {};
     return {true, swingRect(c.collisionBox, c.direction)};
@@ -163,7 +164,7 @@ void fallAndLandCharacter(const WorldContext& world, std::int32_t map, std::int3
         }
         if (met >= 0) raiseLandedOn(world, map, character, met);
         Character& c = characterOf(world, map, character);
-        c.z = static_cast<float>(multiplyWhole(LiftStep, ceilingInt((std::floor(c.z) + 1.0) / LiftStep)));
+        c.z = static_cast<float>(wholeProduct(LiftStep, ceilingInt((std::floor(c.z) + 1.0) / LiftStep)));
         if (!landed) {
             landed = true;
             land(world, map, character, landingSpeed);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data/held_sums.h"
 #include "game/players.h"
 #include "world/character_steps.h"
 #include "world/collision_queries.h"
-#include "world/combat_access.h"
 #include "world/pickup.h"
 
 namespace yeb {
@@ -120,7 +120,7 @@ void stepAlong(float& coordinate, float to, GameState& state) {
     coordinate = to;
     const std::int32_t after = roundPixel(to);
     if (after != before) {
-        state.stepsWalked = addWhole(state.stepsWalked, wholeOf(std::llabs(static_cast<long long>(after) - before)));
+        state.stepsWalked = wholeSum(state.stepsWalked, heldWhole(std::llabs(static_cast<long long>(after) - before)));
     }
 }
 
