@@ -85,14 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     saveSlotNames(settings);
     config.readString(u"Caption Title", u"Title");
     ActionBindings bindings = readInputSettings(settings.gameFolder, report);
-    // A dialog's OK writes its keys into whatever the file holds; the next showing reads them back.
+    // A dialog's OK writes the keys changed from the defaults into whatever the file holds; the next showing
+    // reads them back.
     if (mode & 1) {
-        writeVideoSettings(settings);
-        writeDetailSettings(settings);
+        writeVideoSettings(settings, Settings{});
+        writeDetailSettings(settings, Settings{});
         refreshScreenSettings(settings, config, report);
     }
     if (mode & 2) {
-        writeInputSettings(settings.gameFolder, bindings);
+        writeInputSettings(settings.gameFolder, bindings, defaultBindings());
         bindings = readInputSettings(settings.gameFolder, report);
     }
     return 0;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/ini_file.h"
 #include "interface/menu_screens/save_load_screens.h"
 #include "interface/window_text.h"
 
@@ -165,13 +164,7 @@ void layoutMenuWindows(const Layout& layout, bool fill) {
 }
 
 void layoutSaveWindows(const Layout& layout) {
-    const std::filesystem::path settings = layout.context.gameFolder / "SETTINGS.INI";
-    std::array<std::u16string, 4> names;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::u16string key = u"Slot" + std::u16string(1, static_cast<char16_t>(u'0' + i));
-        const std::u16string fallback = u"Slot " + std::u16string(1, static_cast<char16_t>(u'1' + i));
-        names[i] = iniReadString(settings, u"Save", key, fallback);
-    }
+    const std::array<std::u16string, SlotCount> names = slotNames(layout.context.gameFolder);
     for (const auto& [id, title] : {std::pair{Id::saveSlots, u"Save Game"}, std::pair{Id::loadSlots, u"Load Game"}}) {
         InterfaceWindow& window = layout.at(id);
         layout.place(id, 0, 1.0f, 1.0f, 6, 5);

@@ -1,5 +1,7 @@
 #include "interface/interface_digest.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "interface/window_drawing.h"
 #include "render/text/glyph_layout.h"
@@ -43,6 +45,19 @@ std::string number(const char* name, long long value) {
     return std::string(" ") + name + '=' + std::to_string(value);
 }
 
+// A list's entries as they read, one line each; nothing for a window without entries.
+std::string listedText(const InterfaceWindow& window) {
+    const std::size_t count =
+        std::min(window.items.size(), static_cast<std::size_t>(std::max(window.itemsUpper + 1, 0)));
+    if (count == 0) return {};
+    std::u16string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += u'\n';
+        text += shownText(window.items[i].glyphs);
+    }
+    return " items=" + quotedText(text);
+}
+
 }  // namespace
 
 std::string describeInterface(const InterfaceContext& context) {
@@ -68,7 +83,8 @@ std::string describeInterface(const InterfaceContext& context) {
                 std::to_string(windowTop(window, context.view)) + " cells=" + std::to_string(window.cols + 1) + 'x' +
                 std::to_string(window.rows + 1) + " shows=" + quotedText(shownText(window.glyphs)) +
                 " input=" + quotedText(window.inputText) + number("inputOffered", window.inputOffered) +
-                number("reveal", window.revealClock) + number("selectedItem", window.selectedItem) + '\n';
+                number("reveal", window.revealClock) + number("selectedItem", window.selectedItem) +
+                listedText(window) + '\n';
     }
     return text;
 }

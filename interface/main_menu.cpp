@@ -5,6 +5,7 @@
 #include "base/stored_flag.h"
 #include "data/numeric.h"
 #include "interface/builtin_windows.h"
+#include "interface/menu_screens/save_load_screens.h"
 #include "interface/screens.h"
 #include "interface/window_text.h"
 #include "interface/window_update.h"
@@ -111,9 +112,11 @@ void runEntry(const InterfaceContext& context, Player& player, std::int32_t entr
             askBeforeLeaving(context, true);
             break;
         case SaveGame:
+            showSlotNames(context);
             openSlotScreen(context, Id::saveSlots);
             break;
         case LoadGame:
+            showSlotNames(context);
             openSlotScreen(context, Id::loadSlots);
             break;
         case QuitGame:

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "interface/interface_namespaces.h"
 #include "interface/menu_screens/menu_support.h"
+#include "interface/menu_screens/save_load_screens.h"
 #include "interface/screen_wait.h"
 #include "interface/window_update.h"
 #include "members/object_names.h"
@@ -35,6 +36,7 @@ std::u16string playTime(std::int32_t gameClockMs, bool slashes) {
 }
 
 void openSlots(const InterfaceContext& context, InterfaceWindowId id, MemberCall& call) {
+    showSlotNames(context);
     context.windows.screenOpenedByScript = -1;
     context.state().currentScreen = windowNumber(id);
     openAtDefault(context.window(id));

@@ -13,7 +13,6 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "base/progress.h"
 
@@ -36,14 +35,19 @@ clockid_t gameThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
 // The signals whose default action ends the program, those of its own faults aside (a bad address, an abort,
 // a trap: what they report is the program's error, and the state they leave is no state to release). SIGPIPE
-// and SIGXFSZ only say that a write failed; main ignores them, so that the write fails as any other does.
-std::vector<int> signalsAskingToEnd() {
-    std::vector<int> signals{SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                             SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU};
+// and SIGXFSZ only say that a write failed; the program ignores them, so that the write fails as any other does.
+// Into a set, with nothing allocated: the program takes them before the libraries have started.
+sigset_t signalsAskingToEnd() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int each :
+         {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
+        sigaddset(&signals, each);
+    }
 #ifdef SIGSTKFLT
-    signals.push_back(SIGSTKFLT);
+    sigaddset(&signals, SIGSTKFLT);
 #endif
-    for (int each = SIGRTMIN; each <= SIGRTMAX; ++each) signals.push_back(each);
+    for (int each = SIGRTMIN; each <= SIGRTMAX; ++each) sigaddset(&signals, each);
     return signals;
 }
 
@@ -158,22 +162,26 @@ constexpr std::chrono::milliseconds SignalCheck(50), CloseCheck(250);
 
 }  // namespace
 
-void watchTerminationSignals() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const std::vector<int> signals = signalsAskingToEnd();
+void takeTerminationSignals() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    const sigset_t asking = signalsAskingToEnd();
     struct sigaction action {};
     action.sa_handler = noteTermination;
     sigemptyset(&action.sa_mask);
     // No restart: a call that waits (an open, a read) ends with EINTR, so that no wait outlasts the signal.
     action.sa_flags = 0;
-    sigset_t asking;
-    sigemptyset(&asking);
-    for (const int each : signals) {
-        sigaction(each, &action, nullptr);
-        sigaddset(&asking, each);
+    for (int each = 1; each < NSIG; ++each) {
+        if (sigismember(&asking, each) == 1) sigaction(each, &action, nullptr);
     }
+}
+
+void watchTerminationSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     pthread_getcpuclockid(pthread_self(), &gameThreadClock);
-    // The watchdog never takes a signal itself, so that it is the game's thread whose wait the signal ends.
+    // The watchdog never takes a signal itself, so that it is the game's thread whose wait the signal ends. A
+    // signal taken before it starts is found noted: it does not wait for the wake-up.
+    const sigset_t asking = signalsAskingToEnd();
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &asking, &before);
     try {

@@ -27,9 +27,13 @@ namespace yeb {
 // to end, before the watchdog takes it for stuck.
 inline constexpr std::chrono::milliseconds StuckWork(1000);
 
-// Installs the handlers in place of SDL's own (which would only post a quit event) and starts the watchdog; call
-// before SDL starts or any other thread. Every wait for events must then wake now and then to look at
-// terminationSignal.
+// Installs the handlers, and passes over SIGPIPE and SIGXFSZ (the write they report fails as on a full disk).
+// Only calls safe before the libraries have started: the program calls it before any library's own start-up
+// code runs, so that a signal in its first moments, while the system loads it, is taken as any later one.
+void takeTerminationSignals();
+// Keeps SDL from installing handlers of its own (which would only post a quit event) and starts the watchdog;
+// call after takeTerminationSignals, before SDL starts or any other thread. Every wait for events must then wake
+// now and then to look at terminationSignal.
 void watchTerminationSignals();
 
 // The signal that asked the program to end, or 0 while none has. Each call is a look, and moves the heartbeat:

@@ -12,7 +12,8 @@ InputOptions::InputOptions(std::filesystem::path gameFolder, bool edit, const Va
     : gameFolder_(std::move(gameFolder)),
       edit_(edit),
       failures_(failures),
-      configuration_(readInputSettings(gameFolder_, report), edit) {}
+      configuration_(readInputSettings(gameFolder_, report), edit),
+      shown_(configuration_.bindings()) {}
 
 std::u16string InputOptions::actionName(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= InputActionCount) return {};
@@ -52,7 +53,7 @@ void InputOptions::restoreDefaults() {
 bool InputOptions::ok() {
     if (!edit_) return true;
     try {
-        const std::optional<std::u16string> notice = writeInputSettings(gameFolder_, bindings());
+        const std::optional<std::u16string> notice = writeInputSettings(gameFolder_, bindings(), shown_);
         if (notice && failures_ != nullptr) failures_->reportUnsynced(gameFolder_ / InputSettingsName, *notice);
         return true;
     } catch (const Error& e) {

@@ -42,13 +42,18 @@ ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const 
 }
 
 std::optional<std::u16string> writeInputSettings(const std::filesystem::path& gameFolder,
-                                                 const ActionBindings& bindings) {
+                                                 const ActionBindings& bindings, const ActionBindings& shown) {
     std::vector<IniKey> keys;
-    keys.reserve(2 * InputActionCount);
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
-        keys.push_back({Section, keyName(u"Key", slot), toText(static_cast<long long>(bindings.keys[slot]))});
-        keys.push_back({Section, keyName(u"Control", slot), toText(static_cast<long long>(bindings.controls[slot]))});
+        if (bindings.keys[slot] != shown.keys[slot]) {
+            keys.push_back({Section, keyName(u"Key", slot), toText(static_cast<long long>(bindings.keys[slot]))});
+        }
+        if (bindings.controls[slot] != shown.controls[slot]) {
+            keys.push_back(
+                {Section, keyName(u"Control", slot), toText(static_cast<long long>(bindings.controls[slot]))});
+        }
     }
+    if (keys.empty()) return std::nullopt;
     return writeIniKeys(gameFolder / InputSettingsName, keys);
 }
 

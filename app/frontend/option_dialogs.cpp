@@ -23,7 +23,8 @@ DetailOptions::DetailOptions(const FrontEndContext& context)
       shade(context.settings.detailShade != 0),
       specular(context.settings.detailSpecular != 0),
       gamma(context.settings.detailGamma != 0),
-      context_(context) {
+      context_(context),
+      shown_(context.settings) {
     textInterval.set(context.settings.textInterval);
     speakName(context, u"Deetail Options");
 }
@@ -39,11 +40,11 @@ void DetailOptions::ok() {
     settings.detailSpecular = boolean(specular);
     settings.detailGamma = boolean(gamma);
     settings.textInterval = textInterval.position;
-    writeDetailSettings(settings);
+    writeDetailSettings(settings, shown_);
 }
 
 SoundOptions::SoundOptions(const FrontEndContext& context)
-    : enabled(context.settings.soundEnabled != 0), context_(context) {
+    : enabled(context.settings.soundEnabled != 0), context_(context), shown_(context.settings) {
     const float stored = context.settings.soundTempo;
     tempo.set(std::isfinite(stored) && std::fabs(stored) < 1e6f ? static_cast<int>(std::lround(stored)) : 0);
     volume.set(context.settings.soundVolume);
@@ -55,11 +56,11 @@ void SoundOptions::ok() {
     settings.soundEnabled = boolean(enabled);
     settings.soundTempo = static_cast<float>(tempo.position);
     settings.soundVolume = volume.position;
-    writeSoundSettings(settings);
+    writeSoundSettings(settings, shown_);
 }
 
 VoiceOptions::VoiceOptions(const FrontEndContext& context)
-    : enabled(context.settings.voiceEnabled != 0), context_(context) {
+    : enabled(context.settings.voiceEnabled != 0), context_(context), shown_(context.settings) {
     const std::int32_t count = context.host.voiceExists() ? context.host.getVoices() : 0;
     for (std::int32_t i = 0; i < count; ++i) voices.push_back(context.host.voiceDescription(i));
     const std::int32_t index = context.settings.voiceIndex;
@@ -75,7 +76,7 @@ void VoiceOptions::ok() {
     settings.voiceIndex = selected;
     settings.voiceRate = rate.position;
     settings.voiceVolume = volume.position;
-    writeVoiceSettings(settings);
+    writeVoiceSettings(settings, shown_);
 }
 
 }  // namespace yeb

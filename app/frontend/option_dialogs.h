@@ -1,6 +1,6 @@
 #pragma once
 // The Detail, Sound and Voice Options dialogs: each copies its fields of the settings into its controls when it
-// opens and, on OK, back into the settings and into its section of SETTINGS.INI. Slider positions are kept
+// opens and, on OK, back into the settings and the keys the player changed into SETTINGS.INI. Slider positions are kept
 // within their ranges, so a stored value outside one opens clamped and OK stores the clamped position.
 #include <cstdint>
 #include <string>
@@ -27,6 +27,7 @@ class DetailOptions {
 
   private:
     FrontEndContext context_;
+    const Settings shown_;  // as the dialog opened: OK writes only what the player changed from it
 };
 
 class SoundOptions {
@@ -40,6 +41,7 @@ class SoundOptions {
 
   private:
     FrontEndContext context_;
+    const Settings shown_;  // as the dialog opened: OK writes only what the player changed from it
 };
 
 class VoiceOptions {
@@ -55,6 +57,7 @@ class VoiceOptions {
 
   private:
     FrontEndContext context_;
+    const Settings shown_;  // as the dialog opened: OK writes only what the player changed from it
 };
 
 }  // namespace yeb

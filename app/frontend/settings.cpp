@@ -1,5 +1,6 @@
 #include "app/frontend/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <tuple>
@@ -245,35 +246,69 @@ GameRunSettings gameRunSettings(const Settings& settings) {
                       .voiceVolume = settings.voiceVolume}};
 }
 
-bool writeVideoSettings(const Settings& settings) {
-    return writeKeys(settings, {{u"Render", u"Adapter", toText(settings.renderAdapter)},
-                                {u"Render", u"Device", toText(settings.renderDeviceType)},
-                                {u"Render", u"Width", toText(settings.screenWidth)},
-                                {u"Render", u"Height", toText(settings.screenHeight)},
-                                {u"Render", u"Format", toText(settings.screenFormat)},
-                                {u"Render", u"Refresh", toText(settings.screenRefresh)},
-                                {u"Render", u"Windowed", toText(toBoolean(settings.windowed))}});
+namespace {
+
+std::vector<IniKey> videoKeys(const Settings& settings) {
+    return {{u"Render", u"Adapter", toText(settings.renderAdapter)},
+            {u"Render", u"Device", toText(settings.renderDeviceType)},
+            {u"Render", u"Width", toText(settings.screenWidth)},
+            {u"Render", u"Height", toText(settings.screenHeight)},
+            {u"Render", u"Format", toText(settings.screenFormat)},
+            {u"Render", u"Refresh", toText(settings.screenRefresh)},
+            {u"Render", u"Windowed", toText(toBoolean(settings.windowed))}};
 }
 
-bool writeDetailSettings(const Settings& settings) {
-    return writeKeys(settings, {{u"Detail", u"Translucent", toText(toBoolean(settings.detailTranslucent))},
-                                {u"Detail", u"Shade", toText(toBoolean(settings.detailShade))},
-                                {u"Detail", u"Specular", toText(toBoolean(settings.detailSpecular))},
-                                {u"Detail", u"Gamma", toText(toBoolean(settings.detailGamma))},
-                                {u"Detail", u"TextInterval", toText(settings.textInterval)}});
+std::vector<IniKey> detailKeys(const Settings& settings) {
+    return {{u"Detail", u"Translucent", toText(toBoolean(settings.detailTranslucent))},
+            {u"Detail", u"Shade", toText(toBoolean(settings.detailShade))},
+            {u"Detail", u"Specular", toText(toBoolean(settings.detailSpecular))},
+            {u"Detail", u"Gamma", toText(toBoolean(settings.detailGamma))},
+            {u"Detail", u"TextInterval", toText(settings.textInterval)}};
 }
 
-bool writeSoundSettings(const Settings& settings) {
-    return writeKeys(settings, {{u"Sound2", u"Enable", toText(toBoolean(settings.soundEnabled))},
-                                {u"Sound", u"Tempo", shortestDecimal(settings.soundTempo)},
-                                {u"Sound2", u"Volume", toText(settings.soundVolume)}});
+std::vector<IniKey> soundKeys(const Settings& settings) {
+    return {{u"Sound2", u"Enable", toText(toBoolean(settings.soundEnabled))},
+            {u"Sound", u"Tempo", shortestDecimal(settings.soundTempo)},
+            {u"Sound2", u"Volume", toText(settings.soundVolume)}};
 }
 
-bool writeVoiceSettings(const Settings& settings) {
-    return writeKeys(settings, {{u"Voice", u"Enable", toText(toBoolean(settings.voiceEnabled))},
-                                {u"Voice", u"Index", toText(settings.voiceIndex)},
-                                {u"Voice", u"Rate", toText(settings.voiceRate)},
-                                {u"Voice", u"Volume", toText(settings.voiceVolume)}});
+std::vector<IniKey> voiceKeys(const Settings& settings) {
+    return {{u"Voice", u"Enable", toText(toBoolean(settings.voiceEnabled))},
+            {u"Voice", u"Index", toText(settings.voiceIndex)},
+            {u"Voice", u"Rate", toText(settings.voiceRate)},
+            {u"Voice", u"Volume", toText(settings.voiceVolume)}};
+}
+
+// The keys of a section (keysOf) whose text the player changed from shown; a key left as shown is not written,
+// so that what another copy of the program wrote there since stays. Nothing changed writes nothing.
+bool writeChangedKeys(const Settings& settings, const Settings& shown, std::vector<IniKey> (*keysOf)(const Settings&)) {
+    const std::vector<IniKey> before = keysOf(shown);
+    std::vector<IniKey> changed;
+    for (IniKey& key : keysOf(settings)) {
+        const bool same = std::any_of(before.begin(), before.end(), [&](const IniKey& old) {
+            return old.section == key.section && old.key == key.key && old.value == key.value;
+        });
+        if (!same) changed.push_back(std::move(key));
+    }
+    return changed.empty() || writeKeys(settings, changed);
+}
+
+}  // namespace
+
+bool writeVideoSettings(const Settings& settings, const Settings& shown) {
+    return writeChangedKeys(settings, shown, videoKeys);
+}
+
+bool writeDetailSettings(const Settings& settings, const Settings& shown) {
+    return writeChangedKeys(settings, shown, detailKeys);
+}
+
+bool writeSoundSettings(const Settings& settings, const Settings& shown) {
+    return writeChangedKeys(settings, shown, soundKeys);
+}
+
+bool writeVoiceSettings(const Settings& settings, const Settings& shown) {
+    return writeChangedKeys(settings, shown, voiceKeys);
 }
 
 std::array<std::u16string, SaveSlotCount> saveSlotNames(const Settings& settings) {

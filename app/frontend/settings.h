@@ -116,12 +116,14 @@ GameRunSettings fitToDisplay(GameRunSettings settings, const DisplayLimits& limi
 // The settings as one line of text, "options name=value ...", for a headless run's digest.
 std::string describeGameRunSettings(const GameRunSettings& settings);
 
-// Each dialog's OK, after the fields are set: its whole section in a fixed key order. False when the file
-// could not be written (the fields keep their values).
-bool writeVideoSettings(const Settings& settings);
-bool writeDetailSettings(const Settings& settings);
-bool writeSoundSettings(const Settings& settings);
-bool writeVoiceSettings(const Settings& settings);
+// Each dialog's OK, after the fields are set: the keys of its section that the player changed from shown (the
+// settings as the dialog opened), in a fixed key order, set into the file as it stands; a key left alone keeps
+// whatever the file holds, another copy's choice among it. False when the file could not be written (the
+// fields keep their values).
+bool writeVideoSettings(const Settings& settings, const Settings& shown);
+bool writeDetailSettings(const Settings& settings, const Settings& shown);
+bool writeSoundSettings(const Settings& settings, const Settings& shown);
+bool writeVoiceSettings(const Settings& settings, const Settings& shown);
 
 inline constexpr int SaveSlotCount = 4;
 

@@ -128,7 +128,7 @@ bool VideoOptions::ok() {
         settings.screenFormat = sizeBoxValue(label.substr(label.size() - 2));
         settings.windowed = 0;
     }
-    writeVideoSettings(settings);
+    writeVideoSettings(settings, shown_);
     return true;
 }
 

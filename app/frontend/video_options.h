@@ -24,13 +24,13 @@ inline constexpr int MinimumWindowWidth = 320, MinimumWindowHeight = 240;
 
 class VideoOptions {
   public:
-    explicit VideoOptions(const FrontEndContext& context) : context_(context) {}
+    explicit VideoOptions(const FrontEndContext& context) : context_(context), shown_(context.settings) {}
 
     // False when no adapter is found (after its box): the dialog closes at once.
     bool load();
     void selectAdapter(int index);
     void setWindowed(bool windowed) { windowed_ = windowed; }
-    // Settings and SETTINGS.INI [Render], when okEnabled().
+    // Settings, and the [Render] keys the player changed into SETTINGS.INI, when okEnabled().
     bool ok();
 
     bool okEnabled() const;
@@ -47,6 +47,7 @@ class VideoOptions {
 
   private:
     FrontEndContext context_;
+    const Settings shown_;  // as the dialog opened: OK writes only what the player changed from it
     bool windowed_ = false;
 };
 

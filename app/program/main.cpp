@@ -1,7 +1,6 @@
 // RunTimeYeb: plays the game in the resource container it is given (DATA.YRC beside the program without one),
 // or runs it headless for tests: offscreen, silent, on a stepped clock with scripted input, leaving the game's
 // state as text.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -234,16 +233,17 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
     return terminationSignal() != 0 ? EndedBySignal + terminationSignal() : 0;
 }
 
+// The signals are taken before any library's own start-up code runs (an executable's pre-initialisers come
+// first): the libraries' start takes a good part of a second on a busy machine, and a signal then would end the
+// program at once, without its digest. Past a file-size limit a write fails (EFBIG) as on a full disk, and each
+// writer says so and goes on; the signal's default would end the program, the running game unsaved. So does a
+// write to a pipe nobody reads any more (EPIPE), standard error's among them.
+[[gnu::used, gnu::section(".preinit_array")]] void (*const takeSignalsFirst)() = takeTerminationSignals;
+
 }  // namespace
 
 int main(int argc, char** argv) {
     keepFreedMemoryInHeap();
-    // Past a file-size limit a write fails (EFBIG) as on a full disk, and each writer says so and goes on; the
-    // signal's default would end the program, the running game unsaved. So does a write to a pipe nobody reads
-    // any more (EPIPE), standard error's among them. Both before the handlers, so that no signal that a caller
-    // sends once the program takes them finds their default still in place.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
     watchTerminationSignals();
     CommandLine line;
     try {

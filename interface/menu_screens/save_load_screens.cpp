@@ -18,8 +18,8 @@ std::u16string digit(std::int32_t n) {
     return std::u16string(1, static_cast<char16_t>(u'0' + n));
 }
 
-std::filesystem::path settingsFile(const InterfaceContext& context) {
-    return context.gameFolder / "SETTINGS.INI";
+std::filesystem::path settingsFile(const std::filesystem::path& gameFolder) {
+    return gameFolder / "SETTINGS.INI";
 }
 
 std::int32_t chosenSlot(const InterfaceWindow& slots) {
@@ -46,6 +46,16 @@ void openOutcome(const InterfaceContext& context, Id id) {
     showWindow(context.window(id));
 }
 
+// Slot's entry on both slot lists.
+void showSlotName(const InterfaceContext& context, std::int32_t slot, std::u16string_view name) {
+    for (const Id id : {Id::saveSlots, Id::loadSlots}) {
+        InterfaceWindow& slots = context.window(id);
+        if (static_cast<std::size_t>(slot) < slots.items.size()) {
+            slots.items[static_cast<std::size_t>(slot)].glyphs = layoutLine(context.data(), name);
+        }
+    }
+}
+
 void latchBoth(Player& player) {
     player.actionLatch = -1;
     player.menuLatch = -1;
@@ -56,19 +66,15 @@ void latchBoth(Player& player) {
 bool nameSlot(const InterfaceContext& context, SaveLoadCalls& calls, std::int32_t slot, const std::u16string& name) {
     try {
         // The name is stored even when it may not last: the player hears why, and the save goes on.
-        if (const auto notice = writeIniKeys(settingsFile(context), {{u"Save", u"Slot" + digit(slot), name}})) {
+        if (const auto notice =
+                writeIniKeys(settingsFile(context.gameFolder), {{u"Save", u"Slot" + digit(slot), name}})) {
             calls.reportFailure(*notice);
         }
     } catch (const Error& e) {
         calls.reportFailure(e.description());
         return false;
     }
-    for (const Id id : {Id::saveSlots, Id::loadSlots}) {
-        InterfaceWindow& slots = context.window(id);
-        if (static_cast<std::size_t>(slot) < slots.items.size()) {
-            slots.items[static_cast<std::size_t>(slot)].glyphs = layoutLine(context.data(), name);
-        }
-    }
+    showSlotName(context, slot, name);
     return true;
 }
 
@@ -104,13 +110,30 @@ std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slo
     return context.gameFolder / ("SAVE" + std::to_string(slot) + ".YSV");
 }
 
+std::array<std::u16string, SlotCount> slotNames(const std::filesystem::path& gameFolder) {
+    const IniFile file = IniFile::read(settingsFile(gameFolder));
+    std::array<std::u16string, SlotCount> names;
+    for (std::int32_t slot = 0; slot < SlotCount; ++slot) {
+        names[static_cast<std::size_t>(slot)] =
+            file.readString(u"Save", u"Slot" + digit(slot), u"Slot " + digit(slot + 1));
+    }
+    return names;
+}
+
+void showSlotNames(const InterfaceContext& context) {
+    const std::array<std::u16string, SlotCount> names = slotNames(context.gameFolder);
+    for (std::int32_t slot = 0; slot < SlotCount; ++slot)
+        showSlotName(context, slot, names[static_cast<std::size_t>(slot)]);
+}
+
 void runSaveSlots(const InterfaceContext& context) {
     const std::int32_t slot = slotChosenOn(context, Id::saveSlots);
     if (slot < 0) return;
     openOutcome(context, Id::slotName);
     InterfaceWindow& name = context.window(Id::slotName);
     name.glyphs = layoutLine(context.data(), u"New name for slot " + digit(slot + 1) + u":");
-    name.inputText = iniReadString(settingsFile(context), u"Save", u"Slot" + digit(slot), u"Slot " + digit(slot + 1));
+    name.inputText =
+        iniReadString(settingsFile(context.gameFolder), u"Save", u"Slot" + digit(slot), u"Slot " + digit(slot + 1));
     name.inputGlyphs = layoutLine(context.data(), name.inputText);
     // The slot's name is offered, selected: typing a new name replaces it rather than running on from it.
     name.inputOffered = -1;

@@ -2,6 +2,9 @@
 // The slot screens behind the main menu and Main.Save / Main.Load: choose one of four slots, name it and
 // save into it; choose one and load it; confirm the end of the game. A save or load that fails leaves the
 // slot file, its name and the running game as they were and says so.
+#include <array>
+#include <string>
+
 #include "interface/interface_context.h"
 #include "interface/menu_screens/save_load_calls.h"
 
@@ -19,6 +22,12 @@ inline constexpr std::int32_t NameNotStoredCols = 15;
 
 // gameFolder/SAVE<slot>.YSV
 std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slot);
+
+// The slots' names as the game folder's SETTINGS.INI holds them now, "Slot <n + 1>" for a slot it does not name.
+std::array<std::u16string, SlotCount> slotNames(const std::filesystem::path& gameFolder);
+// The Save and Load slot lists show the names as the file holds them as either opens: another copy of the game,
+// playing from the same folder, may have saved into a slot and named it since this game started.
+void showSlotNames(const InterfaceContext& context);
 
 // One frame of the screen: 16 and 17 choose and name a slot, 18 says saved, 19 says the save failed; 20
 // chooses a slot to load, 21 says loaded, 22 says the load failed; 23 asks whether to quit.

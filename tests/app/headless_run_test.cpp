@@ -1337,6 +1337,20 @@ TEST_F(HeadlessRun, ATerminationSignalEndsTheGameAndTheProgramCleanly) {
     }
 }
 
+// A signal in the program's first moments, while its libraries start and before any code of its own has run (a
+// good part of a second on a busy machine): the program has taken the signals already, and the run ends as any
+// signalled run does, its game released and its digest written.
+TEST_F(HeadlessRun, ASignalWhileTheLibrariesStartEndsTheRunWithItsDigest) {
+    const std::string digest = (folder / "early.digest").string();
+    setenv("LD_PRELOAD", YEB_SIGNAL_AT_START, 1);
+    const int code = runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "100000000", "--digest",
+                                 digest, container.string()});
+    unsetenv("LD_PRELOAD");
+    EXPECT_EQ(code, 128 + SIGTERM) << "-1: the signal's default ended the program";
+    const std::string text = readText(digest);
+    EXPECT_EQ(test::digestValue(text, "game", "quitRequested"), "-1") << text.substr(0, 300);
+}
+
 // A player's start on a machine whose sound library finds no device (forced here with a device name no machine
 // has): the menu opens, says in one line of the program's own that the game plays without sound, and nothing of
 // the sound library's own reaches the terminal.

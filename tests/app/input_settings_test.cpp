@@ -53,7 +53,7 @@ TEST(InputSettings, BindingsGoThroughTheFileAndAMissingOneKeepsItsDefault) {
     InputConfiguration dialog(defaultBindings(), true);
     dialog.chooseAction(ActionKeySlot);
     dialog.keyPressed(0x39);
-    writeInputSettings(folder.path(), dialog.bindings());
+    writeInputSettings(folder.path(), dialog.bindings(), defaultBindings());
     EXPECT_EQ(readInputSettings(folder.path(), [](std::u16string_view) {}), dialog.bindings());
     // Values no device has keep their defaults, each with one line in the report.
     writeIniKeys(folder / "INPUT.INI", {{u"DIActionMapYeb-09", u"Key29", u"999"}});

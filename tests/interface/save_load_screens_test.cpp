@@ -55,9 +55,9 @@ TEST_F(SlotFixture, ASaveNamesTheSlotOnlyOnceTheGameIsInIt) {
         failures.clear();
         if (c.fails) saveFails = Error(err::PathFileAccess, u"SAVE2.YSV: disk full");
         const std::int32_t count = state.saveCount;
-        const GlyphCodes before = window(Id::saveSlots).items[2].glyphs;
         openFromMenu(SaveEntry);
         ASSERT_EQ(state.currentScreen, windowNumber(Id::saveSlots));
+        const GlyphCodes before = window(Id::saveSlots).items[2].glyphs;  // as the file named the slot at opening
         EXPECT_EQ(window(Id::partyList).shown, 0);
         choose(Id::saveSlots, 2);
         ASSERT_EQ(state.currentScreen, windowNumber(Id::slotName));

@@ -45,6 +45,7 @@ TEST(Termination, ASignalEndsTheCallTheProgramWaitsIn) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            takeTerminationSignals();
             watchTerminationSignals();
             // No writer ever comes: the open waits until something ends it.
             const int fd = ::open(pipe.c_str(), O_RDONLY);
@@ -152,6 +153,7 @@ TEST(Termination, OnlyWorkWithoutProgressIsEndedAfterASignal) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            takeTerminationSignals();
             watchTerminationSignals();
             ::kill(::getpid(), SIGTERM);
             c.run();

@@ -16,6 +16,9 @@
 namespace yeb {
 namespace {
 
+// Two actions of the controls table: their key slots.
+constexpr int UseItemSlot = 31, JumpSlot = 38;
+
 struct DialogFixture {
     explicit DialogFixture(std::string dataIni = "[Main Menu]\n") : config(std::move(dataIni)) {
         settings.gameFolder = folder.path();
@@ -38,6 +41,43 @@ struct DialogFixture {
     std::vector<std::u16string> logTold;  // what the error log told the player
     ErrorLog errorLog{folder.path(), [this](std::u16string_view text) { logTold.emplace_back(text); }};
 };
+
+// Two copies of the program on one game folder, each with the same dialog open: each OK writes what its player
+// changed over what the other copy wrote meanwhile, and a key its player left alone keeps the other's choice.
+TEST(OptionDialogsTest, TwoCopiesOnOneFolderKeepEachOthersChanges) {
+    const std::string dataIni = "[Main Menu]\nDetail Options=Detail\nInput Options=Input\n";
+    DialogFixture first(dataIni), second(dataIni);
+    second.settings.gameFolder = first.folder.path();
+    FrontEnd one(first.context());
+    FrontEnd other(second.context());
+    ASSERT_TRUE(one.open());
+    ASSERT_TRUE(other.open());
+    constexpr std::uint32_t J = KeyboardKey | 0x24, K = KeyboardKey | 0x25;
+
+    one.pressMenuButton(InputOptionsButton);
+    other.pressMenuButton(InputOptionsButton);
+    one.inputOptions()->choose(JumpSlot);
+    ASSERT_TRUE(one.inputOptions()->pressed(J));
+    other.inputOptions()->choose(UseItemSlot);
+    ASSERT_TRUE(other.inputOptions()->pressed(K));
+    one.closeDialog(true);
+    other.closeDialog(true);
+    const InputOptions controls(first.folder.path(), false, [](std::u16string_view) {});
+    EXPECT_EQ(controls.controlOf(JumpSlot), u"J");
+    EXPECT_EQ(controls.controlOf(UseItemSlot), u"K");
+
+    one.pressMenuButton(DetailOptionsButton);
+    other.pressMenuButton(DetailOptionsButton);
+    one.detail()->shade = false;
+    other.detail()->textInterval.set(40);
+    one.closeDialog(true);
+    other.closeDialog(true);
+    Settings stored;
+    stored.gameFolder = first.folder.path();
+    readFirstSettings(stored, first.config, [](std::u16string_view) {});
+    EXPECT_EQ(stored.detailShade, 0);
+    EXPECT_EQ(stored.textInterval, 40);
+}
 
 TEST(VideoOptionsTest, ModesAreFilteredByRangeFormatAndTheGamesSize) {
     struct FilterCase {
@@ -87,7 +127,7 @@ TEST(VideoOptionsTest, TheStoredModeIsPreselectedOnlyByItsExactLabel) {
     }
 }
 
-TEST(VideoOptionsTest, OkReadsTheModeBackFromItsLabelAndWritesTheSevenKeys) {
+TEST(VideoOptionsTest, OkReadsTheModeBackFromItsLabelAndWritesTheKeysChanged) {
     DialogFixture f("[Main Menu]\nFullscreen Change=0\n");
     f.host.referenceAvailable = true;
     f.host.adapterNames = {"First", "Second"};
@@ -108,9 +148,8 @@ TEST(VideoOptionsTest, OkReadsTheModeBackFromItsLabelAndWritesTheSevenKeys) {
     EXPECT_EQ(f.settings.screenRefresh, 60);
     EXPECT_EQ(f.settings.screenFormat, 22);
     EXPECT_EQ(f.settings.windowed, 0);
-    EXPECT_EQ(f.settingsText(),
-              "[Render]\r\nAdapter=1\r\nDevice=2\r\nWidth=1024\r\nHeight=768\r\nFormat=22\r\nRefresh=60\r\n"
-              "Windowed=0\r\n");
+    // The adapter, the device and the window mode stay as they were: only the mode's keys are written.
+    EXPECT_EQ(f.settingsText(), "[Render]\r\nWidth=1024\r\nHeight=768\r\nFormat=22\r\nRefresh=60\r\n");
 }
 
 TEST(VideoOptionsTest, WindowedOkNeedsWholeSizesWithinTheDesktopAndKeepsFormatAndRefresh) {
@@ -188,7 +227,7 @@ TEST(VideoOptionsTest, NothingToChooseKeepsOkDisabledAndNoAdapterClosesWithABox)
     EXPECT_EQ(none.boxes.shown[0].icon, MessageIcon::Information);
 }
 
-TEST(OptionDialogsTest, DetailShowsTheIntervalAndOkWritesItsSection) {
+TEST(OptionDialogsTest, DetailShowsTheIntervalAndOkWritesTheKeysChanged) {
     DialogFixture f;
     f.settings.voiceEnabled = -1;
     DetailOptions detail(f.context());
@@ -200,8 +239,7 @@ TEST(OptionDialogsTest, DetailShowsTheIntervalAndOkWritesItsSection) {
     detail.ok();
     EXPECT_EQ(f.settings.detailGamma, 0);
     EXPECT_EQ(f.settings.textInterval, 50);
-    EXPECT_EQ(f.settingsText(),
-              "[Detail]\r\nTranslucent=-1\r\nShade=-1\r\nSpecular=-1\r\nGamma=0\r\nTextInterval=50\r\n");
+    EXPECT_EQ(f.settingsText(), "[Detail]\r\nGamma=0\r\nTextInterval=50\r\n");
 }
 
 TEST(OptionDialogsTest, SlidersOpenClampedAndOkStoresTheClampedPositions) {
@@ -221,7 +259,7 @@ TEST(OptionDialogsTest, SlidersOpenClampedAndOkStoresTheClampedPositions) {
     EXPECT_EQ(voice.volume.position, 100);
     sound.ok();
     EXPECT_EQ(f.settings.soundTempo, 1.0f);
-    EXPECT_EQ(f.settingsText(), "[Sound2]\r\nEnable=-1\r\nVolume=0\r\n[Sound]\r\nTempo=1\r\n");
+    EXPECT_EQ(f.settingsText(), "[Sound]\r\nTempo=1\r\n[Sound2]\r\nVolume=0\r\n");
 }
 
 TEST(OptionDialogsTest, VoiceListsTheVoicesAndFallsBackToTheFirst) {
@@ -242,7 +280,9 @@ TEST(OptionDialogsTest, VoiceListsTheVoicesAndFallsBackToTheFirst) {
         EXPECT_EQ(voice.selected, c.selected);
         voice.ok();
         EXPECT_EQ(f.settings.voiceIndex, c.selected);
-        EXPECT_NE(f.settingsText().find("Index=" + std::to_string(c.selected)), std::string::npos);
+        // Written only when the fallback changed it.
+        EXPECT_EQ(f.settingsText().find("Index=" + std::to_string(c.selected)) != std::string::npos,
+                  c.selected != c.stored);
     }
 }
 
@@ -292,6 +332,13 @@ TEST(OptionDialogsTest, OkWritesThroughNoLinkPlantedInTheGameFolder) {
         ASSERT_TRUE(frontEnd.open());
         frontEnd.pressMenuButton(c.button);
         ASSERT_NE(frontEnd.form(), FrontEndForm::Menu);
+        // A change, without which OK writes nothing.
+        if (c.button == DetailOptionsButton) {
+            frontEnd.detail()->gamma = false;
+        } else {
+            frontEnd.inputOptions()->choose(JumpSlot);
+            frontEnd.inputOptions()->pressed(KeyboardKey | 0x24);
+        }
         frontEnd.closeDialog(true);
         if (c.targetExists) {
             std::ifstream in(target, std::ios::binary);

@@ -216,8 +216,10 @@ TEST(SettingsTest, ConfigurationTextsKeepAtMost254Characters) {
     EXPECT_EQ(config.readString(u"Footer", u"#"), std::u16string(254, u'f'));
 }
 
-TEST(SettingsTest, EachOkWritesItsSectionInItsKeyOrder) {
+// Only the keys changed from what the dialog showed are written, each section's in its key order.
+TEST(SettingsTest, EachOkWritesItsChangedKeysInItsKeyOrder) {
     test::TempFolder folder;
+    const Settings shown;
     Settings settings;
     settings.gameFolder = folder.path();
     settings.renderAdapter = 1;
@@ -230,15 +232,14 @@ TEST(SettingsTest, EachOkWritesItsSectionInItsKeyOrder) {
     settings.soundTempo = 6.0f;
     settings.soundVolume = 40;
     settings.voiceRate = -3;
-    ASSERT_TRUE(writeVideoSettings(settings));
-    ASSERT_TRUE(writeDetailSettings(settings));
-    ASSERT_TRUE(writeSoundSettings(settings));
-    ASSERT_TRUE(writeVoiceSettings(settings));
+    ASSERT_TRUE(writeVideoSettings(settings, shown));
+    ASSERT_TRUE(writeDetailSettings(settings, shown));
+    ASSERT_TRUE(writeSoundSettings(settings, shown));
+    ASSERT_TRUE(writeVoiceSettings(settings, shown));
     EXPECT_EQ(readText(folder / "SETTINGS.INI"),
-              "[Render]\r\nAdapter=1\r\nDevice=1\r\nWidth=1024\r\nHeight=768\r\nFormat=23\r\nRefresh=75\r\n"
-              "Windowed=-1\r\n[Detail]\r\nTranslucent=-1\r\nShade=-1\r\nSpecular=-1\r\nGamma=0\r\n"
-              "TextInterval=50\r\n[Sound2]\r\nEnable=-1\r\nVolume=40\r\n[Sound]\r\nTempo=6\r\n"
-              "[Voice]\r\nEnable=0\r\nIndex=0\r\nRate=-3\r\nVolume=100\r\n");
+              "[Render]\r\nAdapter=1\r\nWidth=1024\r\nHeight=768\r\nRefresh=75\r\nWindowed=-1\r\n"
+              "[Detail]\r\nGamma=0\r\nTextInterval=50\r\n[Sound]\r\nTempo=6\r\n[Sound2]\r\nVolume=40\r\n"
+              "[Voice]\r\nRate=-3\r\n");
     // Tempo is never read back.
     Settings again;
     again.gameFolder = folder.path();
@@ -253,7 +254,7 @@ TEST(SettingsTest, AWriteThatFailsIsQuietAndMemoryKeepsTheValue) {
     Settings settings;
     settings.gameFolder = folder / "game";
     settings.textInterval = 33;
-    EXPECT_FALSE(writeDetailSettings(settings));
+    EXPECT_FALSE(writeDetailSettings(settings, Settings{}));
     EXPECT_EQ(settings.textInterval, 33);
     EXPECT_EQ(readText(folder / "game"), "a file where the game folder should be");
 }
@@ -266,8 +267,10 @@ TEST(SettingsTest, AFileThatCannotBeWrittenIsToldOnceWithItsNameAndReason) {
     Settings settings;
     settings.gameFolder = folder.path();
     settings.writeFailures = &failures;
-    EXPECT_FALSE(writeDetailSettings(settings));
-    EXPECT_FALSE(writeVideoSettings(settings));
+    settings.textInterval = 33;
+    settings.screenWidth = 1024;
+    EXPECT_FALSE(writeDetailSettings(settings, Settings{}));
+    EXPECT_FALSE(writeVideoSettings(settings, Settings{}));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(fromPath(folder / "SETTINGS.INI")), std::u16string::npos) << toUtf8(told[0]);
     EXPECT_NE(told[0].find(u"("), std::u16string::npos) << "the reason is given: " << toUtf8(told[0]);

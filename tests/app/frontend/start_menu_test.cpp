@@ -312,8 +312,8 @@ class FolderWatch {
     int fd_;
 };
 
-// A large settings file is read once for each of the menu's reads, and each dialog's OK writes its file once
-// (reading what it holds once first), however many keys it sets.
+// A large settings file is read once for each of the menu's reads, and each dialog's OK that changed something
+// writes its file once (reading what it holds once first), however many keys it sets.
 TEST(StartMenuTest, EachReadAndEachOkTouchesItsSettingsFileOnce) {
     MenuFixture f("[Main Menu]\nVideo Options=Video\nInput Options=Input\n");
     f.host.modes = {{1024, 768, 60, 22}};
@@ -334,6 +334,8 @@ TEST(StartMenuTest, EachReadAndEachOkTouchesItsSettingsFileOnce) {
     frontEnd.pressMenuButton(InputOptionsButton);
     ASSERT_EQ(frontEnd.form(), FrontEndForm::InputOptions);
     EXPECT_EQ(watch.since(InputSettingsName), (Touches{.opened = 1}));
+    frontEnd.inputOptions()->choose(38);                   // Jump
+    frontEnd.inputOptions()->pressed(KeyboardKey | 0x24);  // J
     frontEnd.closeDialog(true);
     EXPECT_EQ(watch.since(InputSettingsName), (Touches{.opened = 1, .replaced = 1}));
     EXPECT_EQ(readInputSettings(f.settings.gameFolder, [](std::u16string_view) {}).keys[0], 200);
