@@ -86,6 +86,8 @@ class RunBudget {
     // A new outermost run: the whole budget, and the maps in the table and the world's work done now as
     // already counted.
     void refill(std::int32_t mapCount, std::int64_t workDone = 0);
+    // Whether the run in progress (outermost or nested) has passed its budget: every charge from now on faults.
+    bool spent() const { return left_ < 0 && !ended_; }
 
     // Inline: every line of every run passes here.
     void spendLine() {
