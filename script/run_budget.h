@@ -40,6 +40,10 @@ inline constexpr std::int64_t AppendUnits = 100;
 // charged that for each, so that what a stopped run leaves on screen holds every later frame about as long as the
 // run held its own (some 2,400 records).
 inline constexpr std::int64_t DrawnRecordUnits = 4'096;
+// As many such records as a whole run's budget pays for. Runs that each leave a few (a field's script playing a
+// held effect every 40 ms) would pile them up without end, run after run: a run that adds one to a map that
+// already holds more is charged every record standing there, as if it had made them all, and so stops.
+inline constexpr std::int64_t StandingDrawnRecords = DefaultRunBudget / DrawnRecordUnits;
 // A path search may open every cell of its map's planning grid, and in a maze it does, at about two lines' time
 // a cell; the path library tells no count of the cells a search opened, so every search is charged as if it
 // opened them all, PathCellUnits a cell (bench_runaway_loops).

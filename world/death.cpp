@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/geometry.h"
-#include "script/run_budget.h"
 #include "world/combat_access.h"
 #include "world/experience.h"
 #include "world/party_leadership.h"
@@ -51,7 +50,7 @@ void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t characte
         item.dropped = 1;
         std::vector<MapItem>& items = world.state.maps[map].mapItems;
         items.push_back(item);
-        world.state.workDone += DrawnRecordUnits;
+        chargeDrawnRecord(world.state, map);
         notePlaced(world, map, IndexedKind::MapItem, static_cast<std::int32_t>(items.size()) - 1);
     }
 }
