@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "script/run_budget.h"
 
 namespace yeb {
 
@@ -57,6 +58,12 @@ void checkMapTableMayGrow(const GameState& state) {
 
 void checkListMayGrow(const GameState& state, std::int32_t map, HeldList list) {
     if (state.listHold.list == list && state.listHold.map == map) raiseListInUse();
+}
+
+void chargeDrawnRecord(GameState& state, std::int32_t map) {
+    const Map& holder = state.maps[map];
+    const auto standing = static_cast<std::int64_t>(holder.mapItems.size() + holder.projectiles.size());
+    state.workDone += standing > StandingDrawnRecords ? standing * DrawnRecordUnits : DrawnRecordUnits;
 }
 
 }  // namespace yeb

@@ -133,6 +133,11 @@ inline constexpr std::int32_t MaxMaps = 1000;
 void checkMapTableMayGrow(const GameState& state);
 void checkListMayGrow(const GameState& state, std::int32_t map, HeldList list);
 
+// Charges the run in progress, through workDone, for the record just appended to map's loot or projectiles (a
+// projectile, an effect, an explosion), which the drawing shows every frame while it stands: DrawnRecordUnits,
+// or, once the map holds more than StandingDrawnRecords such records, all of them (script/run_budget.h).
+void chargeDrawnRecord(GameState& state, std::int32_t map);
+
 // Holds a map's list for the life of the scope (a stage's pass over one object).
 class ListHoldScope {
   public:

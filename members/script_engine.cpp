@@ -150,7 +150,6 @@ std::u16string ScriptEngine::ownerName(const ScriptRun& event) const {
     try {
         switch (event.ownerKind) {
             case ScriptOwnerKind::system:
-            case ScriptOwnerKind::field:
                 return {};
             case ScriptOwnerKind::map:
                 return maps[event.map].name;
@@ -168,6 +167,8 @@ std::u16string ScriptEngine::ownerName(const ScriptRun& event) const {
                 return checkedAt(maps[event.map].turrets, event.ownerIndex).name;
             case ScriptOwnerKind::spawn:
                 return checkedAt(maps[event.map].spawns, event.ownerIndex).name;
+            case ScriptOwnerKind::field:
+                return checkedAt(maps[event.map].fields, event.ownerIndex).name;
         }
     } catch (const Error&) {
     }
@@ -176,7 +177,8 @@ std::u16string ScriptEngine::ownerName(const ScriptRun& event) const {
 
 void ScriptEngine::report(const ScriptRun& event, std::int32_t line, const CompiledLine* text, const Error& fault) {
     const std::u16string name = ownerName(event);
-    ScriptFault details{event.ownerKind, name, event.ownerIndex, event.event, line, text, fault.description()};
+    ScriptFault details{event.ownerKind,     name,           event.ownerIndex, event.event, line, text,
+                        fault.description(), budget_.spent()};
     if (const auto report = scriptErrorReport(details)) context_.log.write(*report, ErrorShown::OnScreen);
 }
 
@@ -192,6 +194,14 @@ const CompiledLine* ScriptEngine::ownerLine(const ScriptRun& event, std::int32_t
 
 void ScriptEngine::endRun(const ScriptRun& event, RunState& run) {
     ScriptRuntime& runtime = context_.runtime;
+    // The budget is the outermost run's: a nested run that spent it is one step of the run that is stopped.
+    if (runtime.callFrames.size() == 1 && budget_.spent()) {
+        try {
+            ownerScript(event)->stoppedByBudget = true;
+        } catch (const Error&) {
+            // The owner is gone; nothing is left to run again.
+        }
+    }
     if (run.found && event.ownerKind != ScriptOwnerKind::map) {
         try {
             Script& script = *ownerScript(event);
@@ -245,7 +255,8 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             raise(err::OutOfStackSpace);
         }
         Script& script = *findScript(event, runtime.callFrames.back());
-        if (hasRunningFlag(event.ownerKind) && event.startLine == 0 && script.running != 0) {
+        const bool refused = hasRunningFlag(event.ownerKind) && event.startLine == 0 && script.running != 0;
+        if (refused || script.stoppedByBudget) {
             runtime.callFrames.pop_back();
             runtime.lerpDuration = enclosingLerp;
             return {};

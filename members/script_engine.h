@@ -1,7 +1,8 @@
 #pragma once
 // Runs the compiled script of one owner for one event: finds the script, refuses a second start of a script
-// that runs or waits, gives the run a call frame, walks its lines, suspends it into a wait record, writes its
-// STATIC variables back and reports a fault. Also applies one interpolation step for the world update.
+// that runs or waits, and every run of a script once its budget stopped it, gives the run a call frame, walks its
+// lines, suspends it into a wait record, writes its STATIC variables back and reports a fault. Also applies one
+// interpolation step for the world update.
 //
 // Nothing here raises to the caller: a fault ends the run with a report in the error log and on screen, and
 // runScript returns the fault's number as an error value. Once the program is to end (the services' watch, see

@@ -28,7 +28,7 @@ std::u16string_view headerOf(ScriptOwnerKind kind) {
         case ScriptOwnerKind::spawn:
             return u"Script Error in Spawn: ";
         case ScriptOwnerKind::field:
-            break;
+            return u"Script Error in Field: ";
     }
     return {};
 }
@@ -108,7 +108,7 @@ std::u16string describeLine(const CompiledLine& line) {
 }
 
 std::optional<std::u16string> scriptErrorReport(const ScriptFault& fault) {
-    if (fault.ownerKind == ScriptOwnerKind::field) return std::nullopt;
+    if (fault.ownerKind == ScriptOwnerKind::field && !fault.stoppedByBudget) return std::nullopt;
     std::u16string report(headerOf(fault.ownerKind));
     if (fault.ownerKind != ScriptOwnerKind::system) report += fault.ownerName;
     // The system and map scripts are told apart by their owner index, not by an event.

@@ -23,9 +23,12 @@ struct ScriptFault {
     std::int32_t lineIndex = 0;
     const CompiledLine* line = nullptr;  // the line at lineIndex; none when the run failed outside its lines
     std::u16string_view description;
+    bool stoppedByBudget = false;  // the run's budget was spent (see RunBudget)
 };
 
-// The four lines of the report, joined by CR LF. Faults of field scripts are not reported: nullopt.
+// The four lines of the report, joined by CR LF. A field's script runs every 40 ms, and a fault there may only
+// mean that what it shows is not there yet (a character not on the map): its faults are not reported (nullopt),
+// but for a stop by the budget, which its engine reports once, as the script then runs no more.
 std::optional<std::u16string> scriptErrorReport(const ScriptFault& fault);
 
 }  // namespace yeb

@@ -42,6 +42,10 @@ inline constexpr std::int64_t AppendUnits = 100;
 // charged that for each, so that what a stopped run leaves on screen holds every later frame about as long as the
 // run held its own (some 2,400 records).
 inline constexpr std::int64_t DrawnRecordUnits = 4'096;
+// As many such records as a whole run's budget pays for. Runs that each leave a few (a field's script playing a
+// held effect every 40 ms) would pile them up without end, run after run: a run that adds one to a map that
+// already holds more is charged every record standing there, as if it had made them all, and so stops.
+inline constexpr std::int64_t StandingDrawnRecords = DefaultRunBudget / DrawnRecordUnits;
 // A path search may open every cell of its map's planning grid, and in a maze it does, at about two lines' time
 // a cell; the path library tells no count of the cells a search opened, so every search is charged as if it
 // opened them all, PathCellUnits a cell (bench_runaway_loops).
@@ -88,6 +92,8 @@ class RunBudget {
     // A new outermost run: the whole budget, and the maps in the table and the world's work done now as
     // already counted.
     void refill(std::int32_t mapCount, std::int64_t workDone = 0);
+    // Whether the run in progress (outermost or nested) has passed its budget: every charge from now on faults.
+    bool spent() const { return left_ < 0 && !ended_; }
 
     // Inline: every line of every run passes here.
     void spendLine() {

@@ -93,6 +93,10 @@ struct Script {
     std::vector<ScriptBlock> blocks;             // empty: never edited; one block: an empty chart
     std::uint8_t running = 0;
     std::optional<CompileFault> compileFault;  // never stored
+    // Set when a run of this script, outermost, was stopped by its budget (script/run_budget.h): every later run
+    // of it is refused, reporting nothing, so that a script run again and again (a field's, every 40 ms) is told
+    // once and costs no later frame its budget. Never stored: a loaded game runs it afresh.
+    bool stoppedByBudget = false;
 
     friend bool operator==(const Script&, const Script&) = default;
 };

@@ -69,7 +69,7 @@ void dropLoot(const WorldContext& world, std::int32_t map, std::int32_t characte
         item.dropped = 1;
         std::vector<MapItem>& items = world.state.maps[map].mapItems;
         items.push_back(item);
-        world.state.workDone += DrawnRecordUnits;
+        chargeDrawnRecord(world.state, map);
         notePlaced(world, map, IndexedKind::MapItem, static_cast<std::int32_t>(items.size()) - 1);
     }
 }

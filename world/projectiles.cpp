@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/geometry.h"
-#include "script/run_budget.h"
 #include "world/combat_access.h"
 #include "world/command_word.h"
 #include "world/death.h"
@@ -135,7 +134,7 @@ void spawnProjectiles(const WorldContext& world, std::int32_t itemType, float an
         p.x += h * std::cos(p.angle);
         p.y += h * std::sin(p.angle);
         world.state.maps[map].projectiles.push_back(p);
-        world.state.workDone += DrawnRecordUnits;
+        chargeDrawnRecord(world.state, map);
     }
 }
 

@@ -86,8 +86,10 @@ struct RunawayGame : EngineGame {
         for (int i = 0; i < Crowd; ++i) map.characters[static_cast<std::size_t>(i)].team = i % 2;
     }
 
-    // Runs the script until it stops; false when it ended otherwise.
+    // Runs the script until it stops; false when it ended otherwise. A stopped script runs no more: each time
+    // is its first.
     bool runUntilStopped(std::int32_t script) {
+        data.globalScripts[static_cast<std::size_t>(script)].stoppedByBudget = false;
         return engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = script}).type() == VarType::Error;
     }
     // Whether the error log's last report ends in message.

@@ -207,6 +207,7 @@ void BM_JoinLongTextUntilStoppedAgainstJoins(benchmark::State& state) {
     bench::timeAgainstBaseline(
         state, "script",
         [&] {
+            game.data.globalScripts[1].stoppedByBudget = false;  // a stopped script runs no more: each run is its first
             const Variant result = game.engine.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 1});
             stopped = stopped && result.type() == VarType::Error;
         },

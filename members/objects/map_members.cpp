@@ -4,7 +4,6 @@
 #include "members/objects/object_fields.h"
 #include "members/objects/object_members.h"
 #include "members/table_names.h"
-#include "script/run_budget.h"
 #include "script/value_words.h"
 
 namespace yeb {
@@ -33,7 +32,7 @@ Projectile effectEntry(std::int32_t look, const GameData& data, std::int32_t dam
 
 // Every argument is read before the entry is appended, so a missing one leaves no half-made entry behind.
 // Without the explosion look in the game data nothing is added: an entry needs a look to end by.
-void addExplosion(const ScriptContext& context, const MemberCall& call, Map& map) {
+void addExplosion(const ScriptContext& context, const MemberCall& call, std::int32_t map) {
     const float x = positionOf(call.argument(0));
     const float y = positionOf(call.argument(1));
     const float scale = static_cast<float>(call.argument(2).number(Quantity::Size).toDouble() / LookSizePixels);
@@ -44,11 +43,11 @@ void addExplosion(const ScriptContext& context, const MemberCall& call, Map& map
     entry.x = x;
     entry.y = y;
     entry.scaleX = entry.scaleY = entry.scaleZ = scale;
-    map.projectiles.push_back(entry);
-    context.state.workDone += DrawnRecordUnits;
+    context.state.maps[map].projectiles.push_back(entry);
+    chargeDrawnRecord(context.state, map);
 }
 
-void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) {
+void playEffect(const ScriptContext& context, const MemberCall& call, std::int32_t map) {
     const std::int32_t look = resolveEffect(context.data, call.argument(0).text(), true).value.toLong();
     Projectile entry = effectEntry(look, context.data, call.argument(9).number(Quantity::Amount).toLong());
     entry.angle = call.argument(8).number(Quantity::Angle).toSingle();
@@ -60,8 +59,8 @@ void playEffect(const ScriptContext& context, const MemberCall& call, Map& map) 
     entry.scaleY = call.argument(5).number(Quantity::Size).toSingle();
     entry.scaleZ = call.argument(6).number(Quantity::Size).toSingle();
     entry.speed = call.argument(7).number(Quantity::Speed).toSingle();
-    map.projectiles.push_back(entry);
-    context.state.workDone += DrawnRecordUnits;
+    context.state.maps[map].projectiles.push_back(entry);
+    chargeDrawnRecord(context.state, map);
 }
 
 void setDensity(const ScriptContext& context, MemberCall& call, std::int32_t index, float& density) {
@@ -101,9 +100,9 @@ void serveMap(const ScriptContext& context, MemberCall& call) {
     } else if (word == u"Rain") {
         setDensity(context, call, index, map.rainDensity);
     } else if (word == u"AddExplosion") {
-        addExplosion(context, call, map);
+        addExplosion(context, call, index);
     } else if (word == u"PlayEffect") {
-        playEffect(context, call, map);
+        playEffect(context, call, index);
     } else {
         unknownMember(call);
     }

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "demo_testing.h"
 #include "script/run_budget.h"
 #include "support/program_run.h"
+#include "world/update/dynamic_objects_and_fields.h"
 
 namespace yeb::test {
 namespace {
@@ -99,6 +101,80 @@ TEST(DemoRunaway, LootALoopLeavesBehindIsChargedWhatEveryLaterFrameDrawsOfIt) {
     const int loot = std::stoi(digestValue(state, "map[0]", "mapItems").value_or("0"));
     EXPECT_GT(loot, 0);
     EXPECT_LE(loot, DefaultRunBudget / DrawnRecordUnits) << "the loot left in the village";
+}
+
+// What a played game shows of a loop in the hud's money field, whose script runs every 40 ms.
+struct FieldLoopSeen {
+    std::int64_t effects = 0;  // the village's projectiles: the effects the loop played
+    bool stopped = false;      // the field's script is marked as its budget's to run no more
+    std::size_t told = 0;      // the reports of the field's stop in the error log
+};
+
+// The field's script is a loop without a wait: each of its runs is stopped by its budget. Whatever it leaves
+// standing is bounded across its runs as within one, its stop is told once and the field runs it no more; a
+// save made after it loads, and the loaded game, which runs the script afresh, tells the stop once more and
+// leaves no more standing.
+TEST(DemoRunaway, AFieldsLoopIsToldOnceAndRunsNoMoreAndItsLeftoversStayBounded) {
+    struct Case {
+        const char* name;
+        std::string loop;
+        std::int64_t mostEffects;
+    };
+    const Case cases[] = {
+        {"held effects",
+         ":top\nMap(\"village\").PlayEffect(\"Sling stone\", 656, 1008, 0, 1, 1, 1, 0, 0, 0, \"True\")\nGOTO top\n",
+         StandingDrawnRecords + 1},
+        {"lines alone", ":top\nGOTO top\n", 0},
+    };
+    constexpr std::uint32_t Stopped = 8, Saved = 12, Loaded = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoSourcesCopy copy;
+        ASSERT_TRUE(copy.replace("scripts/hud_money.txt", "LOCAL purse", c.loop + "LOCAL purse"));
+        DemoGame game;
+        game.pack(copy.path);
+        const std::filesystem::path file = game.folder / "after.YSV";
+        GameSession* session = nullptr;
+        std::map<std::uint32_t, FieldLoopSeen> seen;
+        const auto look = [&] {
+            FieldLoopSeen now;
+            const GameState& state = session->state();
+            for (std::int32_t m = 0; m <= state.maps.upper(); ++m) {
+                const Map& map = state.maps[m];
+                if (map.name == u"village") now.effects = static_cast<std::int64_t>(map.projectiles.size());
+                for (const Field& field : map.fields) {
+                    if (field.name == u"Money") now.stopped = field.scripts[FieldValueEvent].stoppedByBudget;
+                }
+            }
+            std::ifstream in(game.folder / ErrorLogName, std::ios::binary);
+            const std::string log{std::istreambuf_iterator<char>(in), {}};
+            const std::string report = "Script Error in Field: Money\r\n";
+            for (std::size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + 1)) ++now.told;
+            return now;
+        };
+        ConsoleMessageBoxes console;
+        CallingPlatform calling(console, {.frames = Loaded + 1}, [&](std::uint32_t pass, PlayedGame& played) {
+            if (pass == Saved) {
+                seen[pass] = look();
+                played.save(file);
+                ASSERT_EQ(session->load(file).number, 0);
+            } else if (pass == Stopped || pass == Loaded) {
+                seen[pass] = look();
+            }
+        });
+        game.playOn(calling, [&session](GameSession& running) { session = &running; });
+        ASSERT_EQ(seen.size(), 3u) << "play ended early";
+        EXPECT_TRUE(seen[Stopped].stopped);
+        EXPECT_EQ(seen[Stopped].told, 1u);
+        EXPECT_LE(seen[Stopped].effects, c.mostEffects);
+        // Later frames run it no more.
+        EXPECT_EQ(seen[Saved].told, 1u);
+        EXPECT_EQ(seen[Saved].effects, seen[Stopped].effects);
+        // The loaded game runs it once, and it stops at once on what stands already.
+        EXPECT_TRUE(seen[Loaded].stopped);
+        EXPECT_EQ(seen[Loaded].told, 2u);
+        EXPECT_LE(seen[Loaded].effects, std::max(seen[Saved].effects + 1, c.mostEffects));
+    }
 }
 
 // A loop that moves an object to the other map and back, waiting a frame after each move, is no runaway: it plays

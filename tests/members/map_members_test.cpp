@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "object_fixture.h"
+#include "script/run_budget.h"
 
 namespace yeb::test {
 namespace {
@@ -144,6 +146,20 @@ TEST_F(MapMembersTest, Effects) {
     for (const Case& c : refused) {
         EXPECT_EQ(run(c.line), c.outcome) << c.line;
         EXPECT_EQ(town().projectiles.size(), 1u) << c.line;
+    }
+}
+
+// Regression: runs that each played a held effect (a field's script, every 40 ms) piled them up without end. A
+// run that adds a record to a map already holding as many as a whole budget pays for is charged all of them.
+TEST_F(MapMembersTest, ARecordAddedWhereTooManyStandIsChargedThemAll) {
+    addLooks(true);
+    const std::string effect = "Map(\"town\").PlayEffect(\"Spark\", 1, 2, 3, 1, 1, 1, 0, 0, 0, \"true\")";
+    const std::string explosion = "Map(\"town\").AddExplosion(100, 50, 128, 20)";
+    for (const std::string& line : {effect, explosion}) {
+        town().projectiles.resize(StandingDrawnRecords - 1);
+        EXPECT_EQ(run(line), "ok") << line;
+        EXPECT_EQ(run(line), "fault -1: " + toUtf8(WorkBudgetMessage)) << line;
+        EXPECT_EQ(town().projectiles.size(), static_cast<std::size_t>(StandingDrawnRecords + 1)) << line;
     }
 }
 

@@ -262,6 +262,48 @@ TEST_F(ScriptEngineTest, EndlessLoopStopsAtTheLineBudget) {
     EXPECT_EQ(describe(runSystem("Return(1)")), "Double 1");
 }
 
+// Regression: a script run again and again (a field's every 40 ms) that its budget stopped was stopped again at
+// every run, costing every frame its whole budget, and a field's stop was never told. Every owner's script is told
+// once and runs no more; the script given anew runs again.
+TEST_F(ScriptEngineTest, AScriptItsBudgetStoppedIsToldOnceAndRunsNoMore) {
+    engine.setRunBudget(1000);
+    const ScriptOwnerKind kinds[] = {ScriptOwnerKind::system,    ScriptOwnerKind::map,     ScriptOwnerKind::zone,
+                                     ScriptOwnerKind::character, ScriptOwnerKind::vehicle, ScriptOwnerKind::door,
+                                     ScriptOwnerKind::item,      ScriptOwnerKind::turret,  ScriptOwnerKind::spawn,
+                                     ScriptOwnerKind::field};
+    state.variables = {{u"n", Variant::fromLong(0)}};
+    for (const ScriptOwnerKind kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::size_t shown = screen.size();
+        scriptOf(kind) = compiled(":top\r\nSET n = n + 1\r\nGOTO top");
+        EXPECT_EQ(describe(run(kind)), "Error -1");
+        EXPECT_EQ(screen.size(), shown + 1);
+        EXPECT_EQ(lastError(), toUtf8(LineBudgetMessage));
+        const std::int32_t counted = state.variables[0].value.toLong();
+        EXPECT_EQ(describe(run(kind)), "Empty");
+        EXPECT_EQ(state.variables[0].value.toLong(), counted) << "the stopped script ran again";
+        EXPECT_EQ(screen.size(), shown + 1) << "the stop was told again";
+        EXPECT_EQ(scriptOf(kind).running, 0);
+        EXPECT_TRUE(runtime.callFrames.empty());
+        scriptOf(kind) = compiled("SET n = 0");
+        run(kind);
+        EXPECT_EQ(state.variables[0].value.toLong(), 0) << "the script given anew";
+    }
+    EXPECT_NE(errorLog().find("Script Error in Field: score\r\nEvent: 1 Compiled Line: "), std::string::npos)
+        << errorLog();
+}
+
+// A run nested in another spends the outer run's budget: the outer run is the one stopped, not the script it ran.
+TEST_F(ScriptEngineTest, ABudgetStopsTheOutermostRunsScriptForGood) {
+    engine.setRunBudget(1000);
+    scriptOf(ScriptOwnerKind::character) = compiled("SET n = 1");
+    state.variables = {{u"n", Variant::fromLong(0)}};
+    engine.members().addNamespace(u"Nested", [&](MemberCall&) { run(ScriptOwnerKind::character); });
+    EXPECT_EQ(describe(runSystem(":top\r\nNested()\r\nGOTO top")), "Error -1");
+    EXPECT_TRUE(data.globalScripts[1].stoppedByBudget);
+    EXPECT_FALSE(scriptOf(ScriptOwnerKind::character).stoppedByBudget);
+}
+
 // Regression: work inside lines was not counted; these ran for hours or took gigabytes within one frame.
 TEST_F(ScriptEngineTest, HostileLoopsEndWithAReportAndPlayGoesOn) {
     storeMap(u"woods");

@@ -60,8 +60,14 @@ TEST(ScriptErrorReport, NamesTheOwnerEventLineAndFault) {
     EXPECT_EQ(toUtf8(*scriptErrorReport(fault)),
               "Script Error in Map: Gate zone\r\nEvent: 0 Compiled Line: 7\r\n\r\nError: Door \"gate\" is not loaded.");
 
+    // A field's faults are not told, but for its stop by the budget.
     fault.ownerKind = ScriptOwnerKind::field;
     EXPECT_FALSE(scriptErrorReport(fault).has_value());
+    fault.stoppedByBudget = true;
+    fault.description = u"Script stopped: too many lines without a wait.";
+    EXPECT_EQ(toUtf8(*scriptErrorReport(fault)),
+              "Script Error in Field: Gate zone\r\nEvent: 3 Compiled Line: 7\r\n\r\n"
+              "Error: Script stopped: too many lines without a wait.");
 }
 
 }  // namespace
