@@ -182,6 +182,8 @@ class ByteBuffer {
     [[noreturn]] void failAt(int number, std::u16string what, std::size_t at) const;
     // The open scopes, outermost first ("characters[2].inventory[0]"); empty when none is open.
     std::u16string scopeText() const;
+    // The text failAt raises: what, naming the buffer's source, the given offset and the open scopes.
+    std::u16string located(std::size_t offset, std::u16string what) const;
 
     // An array read element by element: readElement(buffer) -> T.
     template <class T, class ReadElement>
@@ -262,7 +264,6 @@ class ByteBuffer {
     // Asks the supply to make bytes more bytes behind the offset: false without a supply, or when it holds
     // fewer; the supply's error when it cannot make them.
     bool fetch(std::size_t bytes);
-    std::u16string located(std::size_t offset, std::u16string what) const;
     [[noreturn]] void failPastEnd(std::size_t wanted) const;
     // Names the offset of the count just read.
     [[noreturn]] void failBadCount(const char16_t* what, std::int64_t count) const;

@@ -9,8 +9,10 @@
 // type changed between versions (a branch on stores()). A describer is told only values the record holds,
 // never a value made for the stored form, so that whoever it tells may keep the field's address. Each number
 // says what it is where the routine names it (data/quantities.h), and the reader checks it against that as it
-// reads it: a map file or a saved game holding a number no frame could work with is refused where it is read,
-// naming the field, and a number added to a routine without saying what it is does not compile.
+// reads it: a saved game holding a number no frame could work with is refused where it is read, naming the
+// field; a file an author made (a map file, the game information) has a finite number beyond its kind held at
+// the kind's bound and noted, and only NaN and the infinities refused. A number added to a routine without
+// saying what it is does not compile.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -29,11 +31,24 @@
 
 namespace yeb {
 
+// The numbers of a file an author made that its reader held at their kind's bound: how many, and the first as
+// "village.ymp: range 2147483647 is out of range, held at 1073741824, at offset 1234 in turrets[0].".
+struct HeldNumbers {
+    std::int32_t count = 0;
+    std::u16string first;
+};
+// The one line of the error log that tells of the numbers held (none when count is 0).
+std::u16string heldNumbersNotice(const HeldNumbers& held);
+
 // The form a record is stored in: the version of its file, and whether it is the saved-game form (the
 // run-time state follows the stored fields, scripts keep their running flag).
 struct StoredForm {
     std::int32_t version = 0;
     bool saved = false;
+    // Where the reader of a file an author made (a map file, the game information) notes each finite number
+    // beyond its kind, which it holds at the kind's bound: an author's "no limit" plays. None: such a number is
+    // refused, as in a saved game, which is ours.
+    HeldNumbers* held = nullptr;
 };
 
 class FieldReader {
@@ -57,8 +72,9 @@ class FieldReader {
         buffer_.readBytes(bytes);
     }
     // A number, with what it is (data/quantities.h), checked as it is read: error 6 naming the field where the
-    // file holds it for a number out of its range; a heading wound past the angle's range becomes its
-    // remainder of a turn.
+    // file holds it for a number out of its range, unless the form notes held numbers and the number is finite:
+    // it is then held at its kind's bound. A heading wound past the angle's range becomes its remainder of a
+    // turn.
     void field(const char* name, std::int16_t& value, StoredNumber is) {
         const std::size_t at = buffer_.offset();
         value = buffer_.readInt16();
@@ -78,7 +94,8 @@ class FieldReader {
         const std::size_t at = buffer_.offset();
         value = buffer_.readCurrency();
         // Its whole units: sales and bounties fill a purse to its last cent, past the largest whole sum.
-        check(name, static_cast<double>(value.scaled / Currency::Scale), is, at);
+        const double whole = static_cast<double>(value.scaled / Currency::Scale);
+        if (!is.holds(whole)) value.scaled = static_cast<std::int64_t>(held(name, whole, is, at)) * Currency::Scale;
     }
     void field(const char* name, Rect& rect, StoredNumber is) {
         for (std::int32_t* edge : {&rect.left, &rect.top, &rect.right, &rect.bottom}) field(name, *edge, is);
@@ -122,15 +139,21 @@ class FieldReader {
     void unused(std::span<const std::uint8_t> bytes) { buffer_.readRun(bytes.size()); }
 
   private:
-    // The number read from offset at.
-    void check(const char* name, double value, StoredNumber is, std::size_t at) const {
-        if (!is.holds(value)) refuse(name, at);
+    // The number read from offset at. The bounds of the kinds a whole number may be out of lie within its type.
+    template <class Whole>
+    void check(const char* name, Whole& value, StoredNumber is, std::size_t at) const {
+        if (!is.holds(value)) value = static_cast<Whole>(held(name, value, is, at));
     }
     void keep(const char* name, float& value, StoredNumber is, std::size_t at) const {
         if (is.holdsFloat(value)) return;
-        if (is.check != StoredNumber::Check::Heading || !std::isfinite(value)) refuse(name, at);
-        value = reduceHeading(value);
+        if (is.check == StoredNumber::Check::Heading && std::isfinite(value)) {
+            value = reduceHeading(value);
+            return;
+        }
+        value = static_cast<float>(held(name, value, is, at));
     }
+    // The bound of its kind, on the side of value, for a finite value the form notes as held; error 6 otherwise.
+    double held(const char* name, double value, StoredNumber is, std::size_t at) const;
     // Error 6 naming the field where the file holds it. A saved game's: "Saved game: maps[0].turrets[1].
     // rotationSpeed is out of range"; a map file's as its other faults are named: "woods.ymp: rotationSpeed is
     // out of range at offset 1234 in turrets[1].".

@@ -193,8 +193,8 @@ void resolveNewGameReferences(GameData& data, GameState& state) {
 
 }  // namespace
 
-void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data, GameState& state,
-                         const DataFileLoading& files) {
+HeldNumbers loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data,
+                                GameState& state, const DataFileLoading& files) {
     if (!fromSave) {
         state.variables.clear();
         state.switches.clear();
@@ -213,7 +213,10 @@ void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData,
     }
     readSystemScripts(buffer, LaterSystemScripts, data, fromSave);
     if (version > MoreSystemScriptsAfter) readSystemScripts(buffer, NewerSystemScripts, data, fromSave);
-    readPlayers(buffer, version, fromSave, data, state);
+    // The game information a new game starts from is the author's; a saved game's block is ours.
+    HeldNumbers held;
+    readPlayers(buffer, StoredForm{.version = version, .saved = fromSave, .held = fromSave ? nullptr : &held}, data,
+                state);
     if (fromSave && version < UnusedTableBefore) buffer.readInt32();
     readVariables(buffer, version, fromSave, state.variables);
     readSwitches(buffer, state.switches);
@@ -223,6 +226,7 @@ void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData,
         resolveNewGameReferences(data, state);
     }
     for (Player& player : state.players) resolvePlayerReferences(data, player);
+    return held;
 }
 
 void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameState& state) {

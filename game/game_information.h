@@ -27,9 +27,11 @@ inline constexpr std::int32_t SavedGameInformationVersion = 100445;  // before t
 // refused save leaves the running music. Either way the players' inventories are resolved last.
 // Errors of the buffer and of every reader end the load, naming the file and offset; a version below
 // 100396 raises -1 once system script 0 is read; a party member whose level range is reversed or does not
-// fit the file, or a game without statistics, cannot be given a level table.
-void loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data, GameState& state,
-                         const DataFileLoading& files);
+// fit the file, or a game without statistics, cannot be given a level table. A new game's numbers beyond their
+// kinds are held at their bounds (NaN and the infinities refused), and returned for the error log; a saved
+// game's are refused.
+HeldNumbers loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data,
+                                GameState& state, const DataFileLoading& files);
 
 // Appends the global block of a saved game in the current version: the running game's clocks, camera, fade
 // and music, then the tables of the game information in their saved form. The block carries the save count

@@ -201,7 +201,8 @@ void syncSavedPlayers(Sync& sync, const GameData& data, const std::vector<Player
 
 }  // namespace
 
-void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const GameData& data, GameState& state) {
+void readPlayers(ByteBuffer& buffer, StoredForm form, const GameData& data, GameState& state) {
+    const bool fromSave = form.saved;
     // Party characters stand on no map yet, so the readers ask no service of the world for them; their
     // references are identifiers, so no old index is noted.
     const NoMapServices noServices;
@@ -211,7 +212,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
     std::vector<Player> players(static_cast<std::size_t>(upper + 1));
     std::vector<Character>& partyCharacters = state.maps[-1].characters;
     if (upper >= 0) partyCharacters.clear();
-    FieldReader sync(buffer, StoredForm{version, fromSave});
+    FieldReader sync(buffer, form);
     for (std::int32_t p = 0; p <= upper; ++p) {
         const BufferScope playerScope(buffer, u"players", p);
         Player& player = players[static_cast<std::size_t>(p)];
@@ -231,7 +232,7 @@ void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const 
             player.party.push_back(readMember(sync, data));
             partyCharacters.emplace_back();
             if (fromSave) continue;
-            readNewCharacter(buffer, StoredForm{version, false}, partyCharacters.back(), context);
+            readNewCharacter(buffer, form, partyCharacters.back(), context);
             joinParty(player, p, i, characterBase, prev, partyCharacters.back());
         }
         player.mapIndex = NoRecord;

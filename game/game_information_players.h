@@ -16,8 +16,9 @@ namespace yeb {
 // one following the nearest earlier member whose character exists, its first equipment area emptied and its
 // statistics those of its lowest level. A saved game reads each player's map instead. Each number is read as
 // what it is (data/quantities.h): money, counts, levels, experience and level tables out of their kinds'
-// ranges are refused with error 6 naming the field.
-void readPlayers(ByteBuffer& buffer, std::int32_t version, bool fromSave, const GameData& data, GameState& state);
+// ranges are refused with error 6 naming the field, or, in a form that notes held numbers, held at their bounds.
+// form.saved: a saved game's players.
+void readPlayers(ByteBuffer& buffer, StoredForm form, const GameData& data, GameState& state);
 
 // The references of every party member's character, equipment bonuses included.
 void resolvePartyReferences(const GameData& data, GameState& state, const Player& player);

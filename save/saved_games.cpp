@@ -88,7 +88,11 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
         if (version < OldestMapVersion || version > CurrentMapVersion) {
             file.failAt(err::Custom, u"Map version " + toText(version) + u" cannot be read", 0);
         }
-        readHeaderOnFlatGround(file, version, staged.maps, k, context);
+        // The file is the author's, as when the map was first loaded: its numbers are held as they were then,
+        // and that load told of them.
+        HeldNumbers held;
+        readHeaderOnFlatGround(file, StoredForm{.version = version, .saved = false, .held = &held}, staged.maps, k,
+                               context);
         games.services.prepareTiles(staged.maps, k);
     });
 }

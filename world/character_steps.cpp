@@ -8,6 +8,7 @@
 #include "mathlib/binding/poly_rect_meeting.h"
 #include "world/collision_queries.h"
 #include "world/object_filters.h"
+#include "world/path_reach.h"
 #include "world/query_reach.h"
 #include "world/spatial_index.h"
 #include "world/tile_grid.h"
@@ -99,6 +100,30 @@ bool alongShift(const StepShift& shift, const Rect& from, const Rect& to) {
     return (shift.y == 0 && dy == 0 && within(dx, shift.x)) || (shift.x == 0 && dx == 0 && within(dy, shift.y));
 }
 
+// How much ground a way out of solids leads to: the open region of the cell under the box at its end, where
+// its side toward the way lies (a door's leaves are thinner than a cell: the middle of a box stepped out from
+// between them may still lie in their cell), on the map's collision grid with every door's leaves shut where
+// they stand (across the opening of a shut door, locked or not), counted up to SealedGoalBudget, which open
+// ground reaches; 0 off the grid or on a cell the grid blocks. A shut room, or a yard behind a shut gate, is a
+// small region: a walker stepped out into it could not go on with the party.
+std::int32_t groundReached(const WorldContext& world, std::int32_t map, const Rect& box, const StepShift& way) {
+    Map& m = world.state.maps[map];
+    const auto toward = [](std::int32_t low, std::int32_t high, std::int32_t shift) {
+        return shift < 0 ? low : (shift > 0 ? high - 1 : low + (high - low) / 2);
+    };
+    const std::int32_t x = toward(box.left, box.right, way.x);
+    const std::int32_t y = toward(box.top, box.bottom, way.y);
+    if (x < 0 || y < 0) return 0;
+    const auto leafOver = [&](std::int32_t col, std::int32_t row) {
+        const Rect cell = makeRect(col * CellSize, row * CellSize, (col + 1) * CellSize, (row + 1) * CellSize);
+        for (const Door& d : m.doors) {
+            if (doorCounts(world.data, d) && rectsMeet(d.rect, cell)) return true;
+        }
+        return false;
+    };
+    return openRegionSize(m.collisionGrid, x / CellSize, y / CellSize, leafOver);
+}
+
 }  // namespace
 
 StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z) {
@@ -109,30 +134,54 @@ StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t chara
         return {};
     }
     if (!inSolid(world, map, character, box, z)) return {};
-    const auto freeAt = [&](std::int32_t d, StepShift& found) {
-        const StepShift ways[] = {{-d, 0}, {0, -d}, {d, 0}, {0, d}};
-        for (const StepShift& way : ways) {
-            const Rect shifted = makeRect(box.left + way.x, box.top + way.y, box.right + way.x, box.bottom + way.y);
-            if (!inSolid(world, map, character, shifted, z)) {
-                found = way;
-                return true;
+    const auto shifted = [&box](const StepShift& way) {
+        return makeRect(box.left + way.x, box.top + way.y, box.right + way.x, box.bottom + way.y);
+    };
+    const auto freeAt = [&](const StepShift& way) { return !inSolid(world, map, character, shifted(way), z); };
+    // West, north, east, south: the order among ways as long.
+    constexpr StepShift Sides[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    const auto along = [](const StepShift& side, std::int32_t d) { return StepShift{side.x * d, side.y * d}; };
+    // Each side's way is its nearest free shift, looked for a stride at a time, then each distance of the stride
+    // where it first opened: a walker buried in solids asks a few dozen queries a step, not hundreds. A gap
+    // narrower than the stride may be passed over for a farther way. The first way found onto open ground is
+    // taken; one into a shut room only when no side leads to more ground.
+    constexpr std::int32_t Stride = 4;
+    bool sideFound[std::size(Sides)] = {};
+    StepShift best;
+    std::int32_t bestGround = -1;
+    for (std::int32_t far = Stride; far <= WayOutReach; far += Stride) {
+        std::int32_t nearest = far + 1;
+        std::size_t opened[std::size(Sides)];
+        std::size_t openedCount = 0;
+        for (std::size_t side = 0; side < std::size(Sides); ++side) {
+            if (sideFound[side] || !freeAt(along(Sides[side], far))) continue;
+            sideFound[side] = true;
+            opened[openedCount++] = side;
+        }
+        if (openedCount == 0) continue;
+        // The ways of this stride, nearest first, each side's at the first distance it is free.
+        std::int32_t distance[std::size(Sides)] = {};
+        for (std::size_t k = 0; k < openedCount; ++k) {
+            const StepShift side = Sides[opened[k]];
+            std::int32_t d = far - Stride + 1;
+            while (d < far && !freeAt(along(side, d))) ++d;
+            distance[opened[k]] = d;
+            nearest = std::min(nearest, d);
+        }
+        for (std::int32_t d = nearest; d <= far; ++d) {
+            for (std::size_t k = 0; k < openedCount; ++k) {
+                if (distance[opened[k]] != d) continue;
+                const StepShift way = along(Sides[opened[k]], d);
+                const std::int32_t ground = groundReached(world, map, shifted(way), way);
+                if (ground == SealedGoalBudget) return way;
+                if (ground > bestGround) {
+                    best = way;
+                    bestGround = ground;
+                }
             }
         }
-        return false;
-    };
-    // A stride at a time, then each distance of the stride where a way first opened: a walker buried in solids
-    // asks a few dozen queries a step, not hundreds. A gap narrower than the stride may be passed over for a
-    // farther way.
-    constexpr std::int32_t Stride = 4;
-    StepShift found;
-    for (std::int32_t far = Stride; far <= WayOutReach; far += Stride) {
-        if (!freeAt(far, found)) continue;
-        for (std::int32_t d = far - Stride + 1; d < far; ++d) {
-            if (freeAt(d, found)) return found;
-        }
-        return found;
     }
-    return {};
+    return best;
 }
 
 Rect characterBox(float x, float y) {

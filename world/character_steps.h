@@ -64,8 +64,11 @@ struct StepShift {
 
 // Where a walker (character) whose box meets solids at height z (a post, scenery, a wall, a vehicle's outline
 // holding it whole; other characters move on and are none) steps out: the shortest shift along x or y, up to
-// WayOutReach, after which its box meets nothing (west, north, east, then south among shifts as long); none when its
-// box meets nothing or no such place lies within reach.
+// WayOutReach, after which its box meets nothing and stands on open ground (west, north, east, then south among
+// shifts as long). A way into a small closed region (a shut room, a yard behind a shut gate: its cell joined to
+// fewer than SealedGoalBudget others on the collision grid, doors' leaves shut) is taken only when no side leads
+// onto more ground, and then the one onto the most. None when its box meets nothing or no such place lies within
+// reach.
 StepShift wayOut(const WorldContext& world, std::int32_t map, std::int32_t character, const Rect& box, float z);
 
 // Puts the character on the centre of its cell (the box's floor and rectangles follow), unless its step could

@@ -141,10 +141,13 @@ void readAndFinish(const MapLoader& loader, ByteBuffer& buffer, std::int32_t ver
     const std::int32_t map = maps.upper();
     UnknownIndices unknown;
     const MapContext context{world.data, loader.readers, unknown, &maps[map]};
-    readHeaderOnFlatGround(buffer, version, maps, map, context);
+    HeldNumbers held;
+    const StoredForm form{.version = version, .saved = false, .held = &held};
+    readHeaderOnFlatGround(buffer, form, maps, map, context);
     services.prepareTiles(maps, map);
-    readSections(Load{maps, map, buffer, StoredForm{version, false}, context});
+    readSections(Load{maps, map, buffer, form, context});
     if (unknown.count > 0) services.postMessage(unknownIndicesNotice(buffer, unknown));
+    if (held.count > 0) world.services.logError(heldNumbersNotice(held));
 
     Map& m = maps[map];
     linkSpawns(m);
@@ -176,16 +179,17 @@ void loadMapFile(const MapLoader& loader, std::vector<std::uint8_t> bytes, std::
     show(services, name, u"Loading map...");
     ByteBuffer buffer(std::move(bytes), std::move(source));
     const std::int32_t version = buffer.readInt32();
-    if (version > CurrentMapVersion) {
-        services.postMessage(u"Newer version of EngineYeb required to play this map.\u00B6  Current: " +
-                             versionText(CurrentMapVersion) + u"\u00B6  Required: " + versionText(version));
-        return;
-    }
+    // The notice of a file of another version, with its lines broken by breaker.
+    const auto otherVersion = [version](std::u16string_view breaker) {
+        const bool newer = version > CurrentMapVersion;
+        return (newer ? u"Newer" : u"Older") + std::u16string(u" version of EngineYeb required to play this map.") +
+               std::u16string(breaker) + u"  Current: " + versionText(CurrentMapVersion) + std::u16string(breaker) +
+               u"  Required: " + versionText(newer ? version : OldestMapVersion - 1);
+    };
     if (version == 0) raise(err::Custom, u"Currupt/empty map.");
-    if (version < OldestMapVersion) {
-        services.postMessage(u"Older version of EngineYeb required to play this map.\u00B6  Current: " +
-                             versionText(CurrentMapVersion) + u"\u00B6  Required: " +
-                             versionText(OldestMapVersion - 1));
+    if (version > CurrentMapVersion || version < OldestMapVersion) {
+        services.postMessage(otherVersion(u"\u00B6"));
+        services.refused(otherVersion(u"\r\n"));
         return;
     }
     Maps& maps = loader.world.state.maps;
@@ -200,31 +204,45 @@ void loadMapFile(const MapLoader& loader, std::vector<std::uint8_t> bytes, std::
     }
 }
 
+// Runs load; an error that ends it is told to the services' refused on its way to the caller.
+template <class Load>
+void toldIfRefused(MapLoadServices& services, Load load) {
+    try {
+        load();
+    } catch (const Error& fault) {
+        services.refused(fault.description());
+        throw;
+    }
+}
+
 }  // namespace
 
-void readHeaderOnFlatGround(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
+void readHeaderOnFlatGround(ByteBuffer& buffer, StoredForm form, Maps& maps, std::int32_t map,
                             const MapContext& context) {
     Map& m = maps[map];
-    readMapHeader(buffer, StoredForm{version, false}, m, context);
+    readMapHeader(buffer, form, m, context);
     // Flat ground until the renderer's preparation shapes it, so floors can be sampled from the start.
     if (m.gridWidth >= 0 && m.gridHeight >= 0) m.cornerHeights.resize(m.gridWidth + 1, m.gridHeight + 1);
 }
 
 void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface) {
-    const std::u16string entry = std::u16string(name) + (isInterface ? u".yui" : u".ymp");
-    const int index = loader.resources.findResource(entry);
-    if (index < 0) {
-        raise(err::Custom,
-              (isInterface ? u"Interface" : u"Map") + std::u16string(u" file \"") + entry + u"\" cannot be found.");
-    }
-    Maps& maps = loader.world.state.maps;
-    const std::int32_t upperBefore = maps.upper();
-    loadMapFile(loader, loader.resources[index].data, name, entry);
-    if (maps.upper() != upperBefore) maps[maps.upper()].isInterface = storedFlag(isInterface);
+    toldIfRefused(loader.services, [&] {
+        const std::u16string entry = std::u16string(name) + (isInterface ? u".yui" : u".ymp");
+        const int index = loader.resources.findResource(entry);
+        if (index < 0) {
+            raise(err::Custom,
+                  (isInterface ? u"Interface" : u"Map") + std::u16string(u" file \"") + entry + u"\" cannot be found.");
+        }
+        Maps& maps = loader.world.state.maps;
+        const std::int32_t upperBefore = maps.upper();
+        loadMapFile(loader, loader.resources[index].data, name, entry);
+        if (maps.upper() != upperBefore) maps[maps.upper()].isInterface = storedFlag(isInterface);
+    });
 }
 
 void loadMap(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name) {
-    loadMapFile(loader, readRegularFile(path), name, fromUtf8(path.filename().string()));
+    toldIfRefused(loader.services,
+                  [&] { loadMapFile(loader, readRegularFile(path), name, fromUtf8(path.filename().string())); });
 }
 
 }  // namespace yeb

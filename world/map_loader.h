@@ -22,6 +22,9 @@ class MapLoadServices {
     virtual float randomDraw() = 0;  // the program's random generator: [0, 1)
     virtual LoadingScreenCalls& loadingScreen() = 0;
     virtual void postMessage(std::u16string_view text) = 0;  // a line in the message log
+    // A load that ends without its map, and why: the description of the error it raises next, or the notice of a
+    // file of another version. A game's start that needed the map ends with it.
+    virtual void refused(std::u16string_view reason) = 0;
     // The renderer's preparation of the tiles read with the header (sunken ground, corner heights); it runs
     // before the collision grid is built.
     virtual void prepareTiles(Maps& maps, std::int32_t map) = 0;
@@ -39,19 +42,21 @@ struct MapLoader {
     std::int32_t waitScreenCount = -1;  // the last loading picture; -1 none
 };
 
-// Reads the header of a map file of the given version (buffer after the version) into slot map with its
+// Reads the header of a map file in the map-file form given (buffer after the version) into slot map with its
 // corner heights flat. The caller runs the renderer's tile preparation next, before the lists' readers set
 // characters on that ground.
-void readHeaderOnFlatGround(ByteBuffer& buffer, std::int32_t version, Maps& maps, std::int32_t map,
+void readHeaderOnFlatGround(ByteBuffer& buffer, StoredForm form, Maps& maps, std::int32_t map,
                             const MapContext& context);
 // Loads the container entry name + ".ymp" (or ".yui" for an interface) as a new last map named name and
 // marks it an interface or not. A file of another version is refused with a message and appends nothing.
-// Error -1 when there is no such entry.
+// Error -1 when there is no such entry. Every load that ends without its map is told to the services' refused.
 void loadMapByName(const MapLoader& loader, std::u16string_view name, bool isInterface);
 
 // Reads the map file at path as the map called name into a new slot. Error 53 when there is no file, -1 for
 // an empty one; any error ends the load with the slot removed again. Old plain indices outside their table
-// are read as none, with one message-log line for the map naming the first.
+// are read as none, with one message-log line for the map naming the first; finite numbers beyond their kind
+// are held at its bound, with one error-log line for the map naming the first (NaN and the infinities are
+// refused).
 void loadMap(const MapLoader& loader, const std::filesystem::path& path, std::u16string_view name);
 
 }  // namespace yeb

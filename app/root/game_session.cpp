@@ -217,6 +217,7 @@ struct GameSession::Parts {
                                     .cursor = cursor,
                                     .windows = windows,
                                     .notices = worldServices,
+                                    .mapLoads = mapLoads,
                                     .host = host,
                                     .window = window}};
 

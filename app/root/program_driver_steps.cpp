@@ -19,7 +19,8 @@ void ProgramDriverSteps::readGameInformation(bool keepLoadedData) {
     }
     const DataFileLoading files = parts_.files.loading();
     ByteBuffer buffer = copyEntry(files.readEntry, u"INTRO.yst");
-    loadGameInformation(buffer, false, keepLoadedData, parts_.data, parts_.state, files);
+    const HeldNumbers held = loadGameInformation(buffer, false, keepLoadedData, parts_.data, parts_.state, files);
+    if (held.count > 0) parts_.notices.logError(heldNumbersNotice(held));
     // The data files' notices wait for the fonts they are laid out in.
     for (const std::u16string& notice : parts_.files.notices) parts_.notices.postMessage(notice);
     parts_.files.notices.clear();

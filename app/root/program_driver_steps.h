@@ -3,12 +3,14 @@
 // information read from the container (its notices posted once the fonts are there), the game's resources, the
 // frames on the session's window, and the release of the data, the devices and the window.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/audio/audio_release.h"
 #include "app/platforms/sdl_frame_host.h"
 #include "app/platforms/session_platform.h"
+#include "app/root/program_map_load_services.h"
 #include "app/root/program_resources.h"
 #include "app/root/program_saved_games.h"
 #include "app/shell/device_startup.h"
@@ -40,7 +42,8 @@ struct ProgramDriverParts {
     InputDevices& inputDevices;
     SdlCursor& cursor;
     InterfaceWindows& windows;
-    WorldServices& notices;  // the message log the data files' notices go to
+    WorldServices& notices;            // the message log the data files' notices go to, the error log the held numbers
+    ProgramMapLoadServices& mapLoads;  // the refusals of the maps the new game asks for
     std::unique_ptr<SdlFrameHost>& host;
     std::unique_ptr<Window>& window;
 };
@@ -52,6 +55,7 @@ class ProgramDriverSteps final : public DriverSteps {
     std::uint32_t tickCount() override { return parts_.platform.clock().tickCount(); }
     bool initDevices() override;
     void readGameInformation(bool keepLoadedData) override;
+    std::optional<std::u16string> takeMapRefusal() override { return parts_.mapLoads.takeRefusal(); }
     std::int32_t initResources(bool reloadOnly) override { return parts_.resources.init(reloadOnly); }
     bool mainLoop() override;
     void releaseGameData() override;

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "world/world_numbers.h"
 
 namespace yeb {
 namespace {
@@ -39,6 +40,14 @@ void givePartyDefaults(GameState& state) {
     }
 }
 
+// The box of a game that cannot start for want of what (its game information, a map): the player knows the game
+// file, not how its entries are stored, so it is named, with what it lacks.
+void showStateError(const GameDriver& driver, std::u16string_view what, std::u16string_view reason) {
+    driver.boxes.show({u"Cannot load " + std::u16string(what) + u" from file:\r\n" + fromPath(driver.container) +
+                           u"\r\n(" + std::u16string(reason) + u")",
+                       u"State Error", MessageIcon::Error, MessageButtons::Ok});
+}
+
 // The saved game the run was started with, loaded in place of a new game; false when it could not be.
 bool loadAtStart(const GameDriver& driver, const std::filesystem::path& saveFile) {
     if (driver.services.loadGame(saveFile) != 0) return false;
@@ -59,15 +68,15 @@ PlayEnd runGame(const GameDriver& driver, std::filesystem::path& saveFile, bool&
             const std::filesystem::path save = std::exchange(saveFile, {});
             // The game's first scripts run under the frames' error boundary: an error there ends play with its box
             // before the first frame, and the game is released as after one.
-            bool loaded = true;
+            bool began = true;
             started = runInsideErrorBoundary(driver.boxes,
                                              [&] {
-                                                 if (save.empty()) startNewGame(driver.services);
+                                                 if (save.empty()) began = startNewGame(driver);
                                                  if (!driver.windowed) driver.steps.showCursor(false);
-                                                 if (!save.empty()) loaded = loadAtStart(driver, save);
+                                                 if (!save.empty()) began = loadAtStart(driver, save);
                                              }) &&
-                      loaded;
-            if (!loaded) loadFailed = true;
+                      began;
+            if (!began && !save.empty()) loadFailed = true;
             // Play that could not begin ends before its first frame.
             if (!started) driver.state.quitRequested = -1;
             framesEnded = driver.steps.mainLoop();
@@ -88,10 +97,7 @@ bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
     try {
         driver.steps.readGameInformation(keepLoadedData);
     } catch (const Error& e) {
-        // The player knows the game file, not how its entries are stored: name it, and say what it lacks.
-        driver.boxes.show({u"Cannot load game information from file:\r\n" + fromPath(driver.container) + u"\r\n(" +
-                               e.description() + u")",
-                           u"State Error", MessageIcon::Error, MessageButtons::Ok});
+        showStateError(driver, u"game information", e.description());
         return false;
     }
     recalcView(driver.state, driver.view, driver.services, true, true);
@@ -99,8 +105,15 @@ bool loadIntro(const GameDriver& driver, bool keepLoadedData) {
     return true;
 }
 
-void startNewGame(ShellServices& services) {
-    services.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0});
+bool startNewGame(const GameDriver& driver) {
+    // A refusal of an earlier game run is no part of this start.
+    driver.steps.takeMapRefusal();
+    driver.services.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = 0, .event = 0});
+    const std::optional<std::u16string> refusal = driver.steps.takeMapRefusal();
+    const Player* local = entryOrNull(driver.state.players, driver.state.localPlayer);
+    if (!refusal || (local != nullptr && local->mapIndex >= 0)) return true;
+    showStateError(driver, u"map", *refusal);
+    return false;
 }
 
 PlayEnd start(const GameDriver& driver, std::filesystem::path& saveFile) {

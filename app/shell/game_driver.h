@@ -3,6 +3,7 @@
 // resources, a new or a loaded game, the frames, and the release of everything; again on a restart.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/shell/shell_services.h"
@@ -24,6 +25,9 @@ class DriverSteps {
     virtual bool initDevices() = 0;
     // Reads the game information into the state (and, unless keepLoadedData, every data file); raises on failure.
     virtual void readGameInformation(bool keepLoadedData) = 0;
+    // The reason of the last map load refused since the last call (a file that cannot be read, or of another
+    // version), if one was.
+    virtual std::optional<std::u16string> takeMapRefusal() = 0;
     // 0, or the number of the error that stopped it.
     virtual std::int32_t initResources(bool reloadOnly) = 0;
     // The frames, until a quit, a lost device for good or an error ends play; false when an error did.
@@ -68,7 +72,9 @@ PlayEnd start(const GameDriver& driver, std::filesystem::path& saveFile);
 // "State Error" box.
 bool loadIntro(const GameDriver& driver, bool keepLoadedData);
 
-// Runs the game's new-game script (system script 0).
-void startNewGame(ShellServices& services);
+// Runs the game's new-game script (system script 0). A script that asked for a map that was refused and left
+// the party on no map cannot be played (its screen would stay black): the start shows the refusal in the
+// "State Error" box, as for game information that cannot be read, and returns false.
+bool startNewGame(const GameDriver& driver);
 
 }  // namespace yeb

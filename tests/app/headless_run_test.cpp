@@ -973,7 +973,7 @@ TEST_F(HeadlessRun, WhatScriptsChangeOfMembersItemsAndSystemScriptsReachesTheDig
 // and the field: a turret that turns by itself at NaN radians a millisecond, which ended play with a "Critical
 // Error" box on the frames after the party arrived beside it, and a character facing none of the eight ways,
 // which drew nothing and, taken home as its home facing, made every later save fail. The script that entered the
-// map is told, and play goes on.
+// map from the camp the party started on is told, and play goes on there.
 TEST_F(HeadlessRun, AMapFileHoldingANumberBeyondItsKindIsRefusedAsItIsRead) {
     TurretSpec turret;
     turret.rotationSpeed = std::numeric_limits<float>::quiet_NaN();
@@ -997,12 +997,15 @@ TEST_F(HeadlessRun, AMapFileHoldingANumberBeyondItsKindIsRefusedAsItIsRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MapFileSpec arena;
-        arena.header.width = arena.header.height = 9;
+        MapFileSpec camp;
+        camp.header.width = camp.header.height = 9;
+        MapFileSpec arena = camp;
         c.spoil(arena);
         std::filesystem::remove(program / "ERROR.LOG");
-        writeScriptedGame(container, u"Char(\"P0\").Position(\"arena\", 96, 96, 0, \"south\")", u"", {partyMember()},
-                          {{"arena.ymp", writeMapFile(arena)}});
+        writeScriptedGame(container,
+                          u"Char(\"P0\").Position(\"camp\", 96, 96, 0, \"south\")\r\nPause(40)\r\n"
+                          u"Char(\"P0\").Position(\"arena\", 96, 96, 0, \"south\")",
+                          u"", {partyMember()}, {{"camp.ymp", writeMapFile(camp)}, {"arena.ymp", writeMapFile(arena)}});
         RecordingMessageBoxes boxes;
         const PlayedInProcess run = playInProcess(container, program, 20, boxes);
         EXPECT_EQ(run.end, PlayEnd::Played);

@@ -118,6 +118,48 @@ TEST(StoredNumbers, EachIsReadAsWhatItIs) {
     }
 }
 
+// A file an author made holds a finite number beyond its kind at the kind's bound, on its side, and notes it;
+// only NaN and the infinities are refused. A heading wound round is its remainder of a turn, as everywhere, and
+// nothing to note.
+TEST(StoredNumbers, AnAuthorsFileHoldsAFiniteNumberAtItsKindsBound) {
+    const struct {
+        const char* what;
+        std::function<void(test::BufferWriter&)> store;
+        std::function<double(FieldReader&)> read;
+        bool taken;
+        double kept;
+        bool noted;
+    } cases[] = {
+        {"a range of no limit", storedWhole(Largest), readWhole(Quantity::Size), true, FarthestPosition, true},
+        {"an amount whose negation does not fit", storedWhole(Smallest), readWhole(Quantity::Amount), true,
+         -LargestAmount, true},
+        {"a coordinate past the world's other side", storedFloat(-1.5e9f), readFloat(Quantity::Coordinate), true,
+         -FarthestPosition, true},
+        {"a heading wound round", storedFloat(1e7f), readFloat(Heading), true, reduceHeading(1e7), false},
+        {"a coordinate of NaN", storedFloat(NaN), readFloat(Quantity::Coordinate), false, 0.0, false},
+        {"a speed of an infinity", storedFloat(-Infinity), readFloat(Quantity::Speed), false, 0.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::BufferWriter out;
+        c.store(out);
+        ByteBuffer buffer(out.data(), u"town.ymp");
+        HeldNumbers held;
+        FieldReader sync(buffer, StoredForm{.version = 100445, .saved = false, .held = &held});
+        if (c.taken) {
+            EXPECT_EQ(c.read(sync), c.kept);
+            EXPECT_EQ(held.count, c.noted ? 1 : 0);
+            continue;
+        }
+        try {
+            c.read(sync);
+            ADD_FAILURE() << "taken";
+        } catch (const Error& e) {
+            EXPECT_EQ(toUtf8(e.description()), "town.ymp: x is out of range at offset 0.");
+        }
+    }
+}
+
 // A saved game names the field by the lists it stands in, as a load of the game reports it; a map file as its
 // other faults are named, with the offset and the entry.
 TEST(StoredNumbers, ARefusedNumberIsNamedWhereTheFileHoldsIt) {

@@ -801,5 +801,55 @@ TEST(DemoPlaythrough, AFollowerOpensTheLockedGateOnlyWithTheKey) {
     }
 }
 
+// A traveller put inside a solid steps out onto ground from which the party can go on: never into a shut room,
+// never past a shut gate. The village's cottage is shut (its door wants a code); the gate in the southern wall is
+// locked. Each case starts a new game with the welcome already given and puts a traveller inside a solid: the
+// leader in the cottage's west wall (cell 14), with open ground 30 pixels west and the cottage's inside 26 pixels
+// east, walking either way; the follower there; and the leader between the gate's shut leaves, walking on south,
+// which lies nearer than north but leads only to the yard behind the gate.
+TEST(DemoPlaythrough, ATravellerInsideASolidStepsOutWhereThePartyGoesOn) {
+    struct Stuck {
+        const char* what;
+        std::string placement;  // replaces the new game's placement of the party
+        const char* key;        // held for a walk of a cell and a half, "" none
+        const char* who;        // the traveller put inside the solid
+        bool byTheCottage;      // to end outside the cottage, else north of the gate
+    };
+    const std::string byTheCottage = R"(Position("village", 416, 800, 0, "east"))";
+    const std::string leaderInTheWall = "\nSET Char(\"P0\").X = 466\nSET Char(\"P0\").Y = 816";
+    const std::string followerInTheWall = "\nSET Char(\"P1\").X = 466\nSET Char(\"P1\").Y = 816";
+    const Stuck cases[] = {
+        {"the leader in the cottage's west wall, Left", byTheCottage + leaderInTheWall, "Left", "P0", true},
+        {"the leader in the cottage's west wall, Right", byTheCottage + leaderInTheWall, "Right", "P0", true},
+        {"the follower in the cottage's west wall", NewGamePlacement + followerInTheWall, "", "P1", true},
+        {"the leader between the locked gate's shut leaves, Down", R"(Position("village", 656, 1088, 0, "south"))",
+         "Down", "P0", false},
+    };
+    // The cottage's walls and its inside: cells 14 to 17 across, 24 to 27 down.
+    constexpr Rect Cottage{14 * CellSize, 24 * CellSize, 18 * CellSize, 28 * CellSize};
+    constexpr int FenceMiddle = 34 * CellSize + CellSize / 2;
+    for (const Stuck& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemoSourcesCopy sources;
+        ASSERT_TRUE(sources.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
+        ASSERT_TRUE(sources.replace("scripts/new_game.txt", NewGamePlacement, c.placement));
+        StoryKeys keys = partyKeys().wait(10);
+        if (*c.key != '\0') keys.walk(c.key, cells(1.5f));
+        const PlayedSteps played = playSteps(sources.path, {{"out of the solid", keys.wait(200), {}, {}}});
+        ASSERT_EQ(played.run.snapshots.size(), 1u) << played.run.lastDigest;
+        const std::optional<Rect> box = boxOf(played.run.snapshots.back().state, c.who);
+        ASSERT_TRUE(box) << c.who;
+        const std::string where = std::to_string(box->left) + "," + std::to_string(box->top) + " to " +
+                                  std::to_string(box->right) + "," + std::to_string(box->bottom);
+        if (c.byTheCottage) {
+            EXPECT_FALSE(rectsMeet(*box, Cottage)) << c.who << " is in the cottage: its box is " << where;
+        } else {
+            // The leaves shut across the middle of the gate's row.
+            EXPECT_LT((box->top + box->bottom) / 2, FenceMiddle)
+                << c.who << " is not north of the gate's leaves: its box is " << where;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yeb::test

@@ -1,6 +1,7 @@
 // The farthest a script may place anything, with a reach as long as the world's bound, as a game author can
 // write them into the demo: a turret's sight at the edge, a follower at one end of the world and the one it
-// follows at the other. Each reach is cut where nothing lies, and play goes on.
+// follows at the other. Each reach is cut where nothing lies, and play goes on. A map's numbers beyond the bound
+// are held at it; one that means nothing a bound can hold refuses the map.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -57,6 +58,41 @@ TEST(DemoWorldEdge, AReachAsLongAsTheWorldFromItsEdgeEndsNoGame) {
         ASSERT_TRUE(turret.has_value());
         EXPECT_EQ(digestValue(state, *turret, "range"), "1073741824") << "the post is not the far-sighted one";
     }
+}
+
+// What the editor can write into a map must play: a range an author types to mean "no limit" is beyond the sizes
+// the world works with, and is held at their bound, with a line in the error log naming the file and the field.
+TEST(DemoWorldEdge, ARangeOfNoLimitPlaysHeldAtTheWorldsBound) {
+    const DemoSourcesCopy copy;
+    ASSERT_TRUE(copy.replace("maps/woods.json", PostAsDrawn, R"("facing": 90, "range": 2147483647,)"));
+    ASSERT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, PartyByThePost));
+    DemoGame game;
+    game.pack(copy.path);
+    const std::vector<std::int64_t> passes{40};
+    const DemoRun run = game.play("", passes);
+    ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+    const std::string& state = run.snapshots[0].state;
+    const std::optional<std::string> turret = digestPathNamed(state, "map[0].turret[", "Crossbow post");
+    ASSERT_TRUE(turret.has_value());
+    EXPECT_EQ(digestValue(state, *turret, "range"), "1073741824");
+    EXPECT_TRUE(errorLogSays(game.folder / "ERROR.LOG",
+                             "woods.ymp: range 2147483647 is out of range, held at 1073741824, at offset "));
+}
+
+// A map whose number means nothing a bound can hold (a fog start of 1E+39, packed as an infinity) cannot be read,
+// and a new game that starts on it ends its start with the reason, as one whose game information cannot be read
+// does, instead of playing on a black screen with the party on no map.
+TEST(DemoWorldEdge, ANewGameOnAMapThatCannotBeReadEndsItsStartWithTheReason) {
+    const DemoSourcesCopy copy;
+    ASSERT_TRUE(copy.replace("maps/village.json", R"("start": 1100,)", R"("start": 1e39,)"));
+    DemoGame game;
+    game.pack(copy.path);
+    const DemoRun run = game.play("", {5});
+    EXPECT_TRUE(run.snapshots.empty()) << "a frame was played";
+    const std::string box = "box caption=\"State Error\" text=\"Cannot load map from file:\r\n" +
+                            (game.folder / "DATA.YRC").string() +
+                            "\r\n(village.ymp: fogStart is out of range at offset ";
+    EXPECT_NE(run.lastDigest.find(box), std::string::npos) << run.lastDigest;
 }
 
 }  // namespace

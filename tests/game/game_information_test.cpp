@@ -102,11 +102,11 @@ class GameInformation : public ::testing::Test {
         resources.assign(std::move(table));
     }
 
-    void load(const Bytes& bytes, bool fromSave, bool keepLoadedData = false) {
+    HeldNumbers load(const Bytes& bytes, bool fromSave, bool keepLoadedData = false) {
         const DataFileLoading files{resources, entriesFromMemory(resources, u"GAME.YRC"), gameFolder,
                                     colourLerpOf(math), messages};
         ByteBuffer buffer(bytes, fromSave ? u"SAVE" : u"INTRO.yst");
-        loadGameInformation(buffer, fromSave, keepLoadedData, data, state, files);
+        return loadGameInformation(buffer, fromSave, keepLoadedData, data, state, files);
     }
     const Character& partyCharacter(std::size_t i) const { return state.maps[-1].characters.at(i); }
 
@@ -365,27 +365,39 @@ TEST_F(GameInformation, ErrorsNameThePlayerAndThePartyMember) {
     expectError([&] { load(writeGameInformation(plan), false); }, err::InputPastEnd, u" in players[0].party[0].");
 }
 
-// Every number of a player the world works with is read as what it is: one no frame could work with is refused
-// where the file holds it, naming the field and the player or member it belongs to.
-TEST_F(GameInformation, APlayersNumberBeyondItsKindIsRefusedAsRead) {
+// Every number of a player the world works with is read as what it is. One no frame could work with is refused
+// where a saved game holds it, naming the field and the player or member it belongs to; the game information an
+// author made holds it at its kind's bound instead, and tells of it.
+TEST_F(GameInformation, APlayersNumberBeyondItsKindIsRefusedInASaveAndHeldInTheGameInformation) {
     constexpr std::int32_t Smallest = -2147483647 - 1;
     const struct {
         void (*spoil)(PlayerSpec&);
-        const char16_t* named;
+        const char* named;
     } cases[] = {
-        {[](PlayerSpec& p) { p.inventory[1].count = Smallest; }, u"count is out of range"},
-        {[](PlayerSpec& p) { p.party[0].level = Smallest; }, u"level is out of range"},
-        {[](PlayerSpec& p) { p.party[0].experience = Smallest; }, u"experience is out of range"},
-        {[](PlayerSpec& p) { p.party[0].experienceBase = Smallest; }, u"experienceBase is out of range"},
-        {[](PlayerSpec& p) { p.party[0].experienceStep = Smallest; }, u"experienceStep is out of range"},
-        {[](PlayerSpec& p) { p.party[0].stats[0].values[0] = Smallest; }, u"statTable is out of range"},
+        {[](PlayerSpec& p) { p.inventory[1].count = Smallest; }, "count"},
+        {[](PlayerSpec& p) { p.party[0].level = Smallest; }, "level"},
+        {[](PlayerSpec& p) { p.party[0].experience = Smallest; }, "experience"},
+        {[](PlayerSpec& p) { p.party[0].experienceBase = Smallest; }, "experienceBase"},
+        {[](PlayerSpec& p) { p.party[0].experienceStep = Smallest; }, "experienceStep"},
+        {[](PlayerSpec& p) { p.party[0].stats[0].values[0] = Smallest; }, "statTable"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(toUtf8(c.named));
+        SCOPED_TRACE(c.named);
         GameInformationSpec plan = game(100445);
         c.spoil(plan.players[0]);
-        expectError([&] { load(writeGameInformation(plan), false); }, err::Overflow, c.named);
-        expectError([&] { load(writeGameInformation(plan), false); }, err::Overflow, u" in players[0]");
+        const std::u16string named = fromUtf8(c.named);
+        expectError([&] { load(writeSavedGlobalBlock(plan, running()), true); }, err::Overflow,
+                    u"." + named + u" is out of range");
+        expectError([&] { load(writeSavedGlobalBlock(plan, running()), true); }, err::Overflow, u"players[0]");
+        state = GameState{};
+        const HeldNumbers held = load(writeGameInformation(plan), false);
+        EXPECT_EQ(held.count, 1);
+        const std::string first = toUtf8(held.first);
+        EXPECT_EQ(
+            first.rfind("INTRO.yst: " + std::string(c.named) + " -2147483648 is out of range, held at -2147483647", 0),
+            0u)
+            << first;
+        EXPECT_NE(first.find(" in players[0]"), std::string::npos) << first;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "world/map_loader.h"
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,41 @@ TEST_F(MapLoaderTest, OldIndicesOutsideTheirTablesReadAsNoneWithOneLineForTheMap
     EXPECT_EQ(m.doors[2].doorType, -1);
     EXPECT_EQ(messages, std::vector<std::u16string>{
                             u"old.ymp: doors[1]: Door type 5 is out of range, read as none (and 1 more)."});
+}
+
+// A number an author may type to mean "no limit" is finite and beyond its kind: the map plays with it held at the
+// kind's bound, and the error log says so once for the map, naming the file, the field and where it lies. NaN and
+// the infinities mean nothing a bound can hold and refuse the map, as before.
+TEST_F(MapLoaderTest, AFiniteNumberBeyondItsKindIsHeldAtTheBoundAndNaNIsRefused) {
+    MapFileSpec plan = smallMap();
+    plan.turrets.resize(2);
+    plan.turrets[1].range = 2147483647;
+    plan.turrets[1].trackTolerance = -3e7f;
+    store(u"far.ymp", writeMapFile(plan));
+    ASSERT_EQ(loadError(u"far"), u"");
+    const Map& m = state.maps[0];
+    ASSERT_EQ(m.turrets.size(), 2u);
+    EXPECT_EQ(m.turrets[1].range, 1073741824);
+    EXPECT_EQ(m.turrets[1].trackTolerance, -static_cast<float>(FarthestAngle));
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    const std::string line = toUtf8(recorder.errors[0]);
+    EXPECT_EQ(line.substr(0, line.find(" at offset")),
+              "far.ymp: trackTolerance -30000000 is out of range, held at -1048576,");
+    EXPECT_NE(line.find(" in turrets[1]; 1 more number held likewise."), std::string::npos) << line;
+
+    const struct {
+        const char* what;
+        float tolerance;
+    } refused[] = {{"NaN", std::numeric_limits<float>::quiet_NaN()},
+                   {"an infinity", -std::numeric_limits<float>::infinity()}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        plan.turrets[1].trackTolerance = r.tolerance;
+        store(u"nan.ymp", writeMapFile(plan));
+        const std::string error = toUtf8(loadError(u"nan"));
+        EXPECT_EQ(error.substr(0, error.find(" at offset")), "nan.ymp: trackTolerance is out of range");
+        EXPECT_EQ(state.maps.upper(), 0) << "the refused map is not kept";
+    }
 }
 
 TEST_F(MapLoaderTest, HostileCountsFailCleanly) {

@@ -215,8 +215,8 @@ StepStart startStep(const WorldContext& world, std::int32_t map, std::int32_t ch
     return {direction, true};
 }
 
-// A walker inside solids whose word found it no step (a path cannot start inside a post) steps out the nearest
-// way first, the word's own step still to come.
+// A walker inside solids steps out its way (wayOut) before the word's own step, which is still to come (a path
+// cannot start inside a post).
 StepStart stepOutOfSolid(const WorldContext& world, std::int32_t map, std::int32_t character) {
     const Character& c = characterOf(world, map, character);
     const StepShift out = wayOut(world, map, character, characterBox(c.x, c.y), 0.0f);
@@ -276,8 +276,10 @@ void runCharacterCommand(const WorldContext& world, std::int32_t map, std::int32
     }
     if ((word & command::Walk) != 0 && chosen == NoStep) {
         const std::int32_t wanted = walkDirection(world, map, character, word);
-        StepStart start = wanted != NoStep ? startStep(world, map, character, word, wanted) : StepStart{};
-        if (start.direction == NoStep) start = stepOutOfSolid(world, map, character);
+        // A walker inside solids steps out first: the word's step, tested only where it ends, could begin across
+        // a wall into free ground that the walk there cannot cross, and the walker would stand against it for good.
+        StepStart start = stepOutOfSolid(world, map, character);
+        if (start.direction == NoStep && wanted != NoStep) start = startStep(world, map, character, word, wanted);
         chosen = start.direction;
         // A step aside leaves the word to be used when its own step is taken.
         if (start.aside) command.source = Source::None;

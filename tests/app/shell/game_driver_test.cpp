@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/device_startup.h"
@@ -35,7 +36,8 @@ struct Driver : ::testing::Test, DriverSteps {
     std::int32_t loadResult = 0;
     int partySize = 1;
     std::function<void()> duringLoop;
-    bool framesEnd = true;  // false: an error ends the frames
+    bool framesEnd = true;                     // false: an error ends the frames
+    std::optional<std::u16string> mapRefusal;  // the last map load refused, as the program keeps it
 
     std::uint32_t tickCount() override { return 5u; }
     bool initDevices() override {
@@ -60,6 +62,7 @@ struct Driver : ::testing::Test, DriverSteps {
             character.movePath = {1, 2};
         }
     }
+    std::optional<std::u16string> takeMapRefusal() override { return std::exchange(mapRefusal, std::nullopt); }
     std::int32_t initResources(bool reloadOnly) override {
         EXPECT_FALSE(reloadOnly);
         calls.push_back("resources");
@@ -132,6 +135,49 @@ TEST_F(Driver, UnreadableInformationShowsTheStateErrorAndEnds) {
     EXPECT_EQ(boxes.shown[0].caption, u"State Error");
     EXPECT_EQ(boxes.shown[0].text,
               u"Cannot load game information from file:\r\n/games/GAME.YRC\r\n(Input past end of file)");
+}
+
+// A new game's script that asked for a map that was refused and left the party on no map cannot be played: the
+// start ends with the refusal in the "State Error" box, before any frame, as for game information that cannot be
+// read. A refusal that leaves the party on a map (one it did not go on to), and one of an earlier run, end nothing.
+TEST_F(Driver, ANewGameLeftOnNoMapByARefusedMapEndsWithTheStateError) {
+    const struct {
+        const char* what;
+        bool refusedBefore;
+        bool refusedDuring;
+        std::int32_t partyMap;
+        bool ends;
+    } cases[] = {
+        {"refused, on no map", false, true, -1, true},
+        {"refused, on a map", false, true, 0, false},
+        {"refused in an earlier run", true, false, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        boxes.shown.clear();
+        mapRefusal.reset();
+        if (c.refusedBefore) mapRefusal = u"An earlier refusal";
+        GameDriver run = driver();
+        services.onScript = [&](const ScriptRun&) {
+            calls.push_back("new game");
+            state.players[0].mapIndex = c.partyMap;
+            if (c.refusedDuring) mapRefusal = u"town.ymp: fogStart is out of range at offset 5.";
+        };
+        std::filesystem::path save;
+        EXPECT_EQ(start(run, save), c.ends ? PlayEnd::NeverBegan : PlayEnd::Played);
+        if (!c.ends) {
+            EXPECT_TRUE(boxes.shown.empty());
+            continue;
+        }
+        EXPECT_EQ(calls, (std::vector<std::string>{"devices", "information", "windows filled", "resources", "new game",
+                                                   "loop0", "release data", "release graphics", "close"}));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, u"State Error");
+        EXPECT_EQ(boxes.shown[0].text,
+                  u"Cannot load map from file:\r\n/games/GAME.YRC\r\n(town.ymp: fogStart is out "
+                  u"of range at offset 5.)");
+    }
 }
 
 TEST_F(Driver, FailedDevicesOrResourcesEndWithoutAFrame) {
