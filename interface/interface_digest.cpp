@@ -1,5 +1,7 @@
 #include "interface/interface_digest.h"
 
+#include <cstdio>
+
 #include "base/text.h"
 #include "interface/window_drawing.h"
 #include "render/text/glyph_layout.h"
@@ -43,6 +45,13 @@ std::string number(const char* name, long long value) {
     return std::string(" ") + name + '=' + std::to_string(value);
 }
 
+// A whole number of pixels as its digits, however far past 64 bits (and 0 for -0).
+std::string wholePixels(double value) {
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.0f", value + 0.0);
+    return digits;
+}
+
 }  // namespace
 
 std::string describeInterface(const InterfaceContext& context) {
@@ -64,11 +73,13 @@ std::string describeInterface(const InterfaceContext& context) {
         if (window.shown == 0) continue;
         // The frame's place on the screen in pixels, its size in whole cells.
         text += "window[" + std::to_string(n) + ']' + number("shown", window.shown) +
-                " place=" + std::to_string(windowLeft(window, context.view)) + ',' +
-                std::to_string(windowTop(window, context.view)) + " cells=" + std::to_string(window.cols + 1) + 'x' +
-                std::to_string(window.rows + 1) + " shows=" + quotedText(shownText(window.glyphs)) +
-                " input=" + quotedText(window.inputText) + number("inputOffered", window.inputOffered) +
-                number("reveal", window.revealClock) + number("selectedItem", window.selectedItem) + '\n';
+                " place=" + wholePixels(windowLeft(window, context.view)) + ',' +
+                wholePixels(windowTop(window, context.view)) +
+                " cells=" + std::to_string(static_cast<std::int64_t>(window.cols) + 1) + 'x' +
+                std::to_string(static_cast<std::int64_t>(window.rows) + 1) +
+                " shows=" + quotedText(shownText(window.glyphs)) + " input=" + quotedText(window.inputText) +
+                number("inputOffered", window.inputOffered) + number("reveal", window.revealClock) +
+                number("selectedItem", window.selectedItem) + '\n';
     }
     return text;
 }
