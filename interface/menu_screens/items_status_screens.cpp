@@ -42,7 +42,7 @@ void describeSelection(const InterfaceContext& context, const Player& player) {
         itemText.glyphs = layoutLine(context.data(), u" ");
         return;
     }
-    itemText.glyphs = layoutLine(context.data(), descriptionOf(*item));
+    itemText.glyphs = layoutShownLine(context.data(), descriptionOf(*item), context.view);
     itemText.revealClock = Unlimited;
 }
 
@@ -109,7 +109,8 @@ void openStatusScreen(const InterfaceContext& context, const Player& player) {
     if (!chosen) return;
     const Character& character = characterOf(context, *chosen);
     InterfaceWindow& status = context.window(Id::status);
-    status.glyphs = layoutLine(context.data(), statusText(player.party[static_cast<std::size_t>(chosen->member)]));
+    status.glyphs = layoutShownLine(context.data(), statusText(player.party[static_cast<std::size_t>(chosen->member)]),
+                                    context.view);
     status.shown = -1;
     status.revealClock = Unlimited;
 

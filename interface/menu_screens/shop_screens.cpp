@@ -81,7 +81,7 @@ void fillSellList(const InterfaceContext& context, const Player& player) {
         const ItemType* type = knownItemType(context.data(), carriedEntry.itemType);
         entry.disabled = storedFlag(type == nullptr || priceTimes(type->price, player.sellPriceFactor).scaled <= 0);
         if (type == nullptr) continue;
-        entry.glyphs = layoutLine(context.data(), type->name);
+        entry.glyphs = layoutShownLine(context.data(), type->name, context.view);
         entry.secondGlyphs = layoutLine(context.data(), fromUtf8(std::to_string(carriedEntry.count)));
         setItemIcon(context.data(), entry, carriedEntry.itemType);
     }
@@ -205,7 +205,8 @@ void runShopList(const InterfaceContext& context) {
         const ListItem* entry = selectedEntry(list);
         const ItemType* type = entry != nullptr ? knownItemType(context.data(), entry->value) : nullptr;
         const std::u16string description = type != nullptr ? type->description : u"";
-        context.window(Id::shopItemText).glyphs = layoutLine(context.data(), description.empty() ? u" " : description);
+        context.window(Id::shopItemText).glyphs =
+            layoutShownLine(context.data(), description.empty() ? u" " : description, context.view);
     }
     if (menuPressed(player)) {
         list.shown = 0;
