@@ -52,6 +52,17 @@ std::string wholePixels(double value) {
     return digits;
 }
 
+// The indices of the entries shown greyed, in quotes.
+std::string greyedEntries(const InterfaceWindow& window) {
+    std::string list;
+    for (std::size_t i = 0; i < window.items.size(); ++i) {
+        if (window.items[i].disabled == 0) continue;
+        if (!list.empty()) list += ',';
+        list += std::to_string(i);
+    }
+    return '"' + list + '"';
+}
+
 }  // namespace
 
 std::string describeInterface(const InterfaceContext& context) {
@@ -79,7 +90,7 @@ std::string describeInterface(const InterfaceContext& context) {
                 std::to_string(static_cast<std::int64_t>(window.rows) + 1) +
                 " shows=" + quotedText(shownText(window.glyphs)) + " input=" + quotedText(window.inputText) +
                 number("inputOffered", window.inputOffered) + number("reveal", window.revealClock) +
-                number("selectedItem", window.selectedItem) + '\n';
+                number("selectedItem", window.selectedItem) + " greyed=" + greyedEntries(window) + '\n';
     }
     return text;
 }

@@ -3,6 +3,7 @@
 #include "game/map_objects.h"
 #include "interface/menu_screens/menu_lookup.h"
 #include "interface/menu_screens/menu_steps.h"
+#include "interface/menu_screens/menu_support.h"
 #include "interface/menu_screens/menu_texts.h"
 #include "interface/window_text.h"
 #include "interface/window_update.h"
@@ -29,7 +30,7 @@ void closeItemsScreen(const InterfaceContext& context, Player& player) {
     context.window(Id::itemText).shown = 0;
     context.state().currentScreen = windowNumber(Id::mainMenu);
     showMenuWindows(context);
-    context.window(Id::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
+    showMoney(context, player);
     player.menuLatch = -1;
 }
 

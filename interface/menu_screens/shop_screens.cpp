@@ -109,10 +109,6 @@ void closeShop(const InterfaceContext& context, Player& player, InterfaceWindow&
     releaseControlledMember(context.state(), player);
 }
 
-void showMoney(const InterfaceContext& context, const Player& player) {
-    context.window(Id::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
-}
-
 void openQuantity(const InterfaceContext& context, Player& player, bool buying, const ListItem& entry,
                   const ItemType& type) {
     InterfaceWindows& windows = context.windows;

@@ -1,0 +1,64 @@
+// What the menu windows show right after the game changed under them, played by the program on copies of the
+// demo: the menu behind a load.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "demo_digest.h"
+#include "demo_testing.h"
+#include "story_keys.h"
+
+namespace yeb::test {
+namespace {
+
+// The window numbers the digest names.
+const std::string MainMenuWindow = "window[8]";
+const std::string MoneyWindow = "window[40]";
+
+// A copy of the demo whose new game, the elder already met, ends in lines.
+DemoRun playEndingIn(const std::string& lines, const Story& story) {
+    const DemoSourcesCopy copy;
+    const std::string placement = "Char(\"P0\")." + NewGamePlacement;
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", placement, "SET TalkedToElder = 1\n" + placement + "\n" + lines));
+    const DemoRun run = playDemo(copy.path, story.script, story.ends);
+    EXPECT_EQ(run.snapshots.size(), story.ends.size()) << "play ended early:\n" << run.lastDigest;
+    return run;
+}
+
+TEST(DemoFreshWindows, BehindGameLoadedTheMenuShowsTheLoadedGame) {
+    // Saved with 40 in the purse, loaded with 7: the menu behind the outcome greys Magic and shows the 40.
+    Story story;
+    // Save Game, three entries up from the first (the menu's list runs round), into slot 1; the menu closes.
+    story.add(partyKeys()
+                  .press("Escape")
+                  .wait(20)
+                  .press("Up", 3)
+                  .wait(30)
+                  .press("Return")
+                  .wait(20)
+                  .press("Return")
+                  .wait(20)
+                  .press("Return")
+                  .wait(20)
+                  .press("Return")
+                  .wait(10)
+                  .press("Escape")
+                  .wait(10));
+    // The purse drops to 7 while the game runs again.
+    story.add(partyKeys().wait(120));
+    // Load Game, two entries up from the first, and slot 1.
+    story.add(
+        partyKeys().press("Escape").wait(20).press("Up", 2).wait(30).press("Return").wait(20).press("Return").wait(10));
+    const DemoRun run = playEndingIn("SET Main.Money = 40\nPause(1500)\nSET Main.Money = 7", story);
+    ASSERT_EQ(run.snapshots.size(), 3u);
+    EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "saveCount"), "1");
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "player[0]", "money"), "70000");
+    const std::string& loaded = run.snapshots[2].state;
+    EXPECT_EQ(digestValue(loaded, "game", "currentScreen"), "21") << loaded;
+    EXPECT_EQ(digestValue(loaded, MainMenuWindow, "shown"), "-1");
+    EXPECT_EQ(digestValue(loaded, MainMenuWindow, "greyed"), "1");
+    EXPECT_EQ(digestValue(loaded, MoneyWindow, "shows"), "$40.00");
+}
+
+}  // namespace
+}  // namespace yeb::test
