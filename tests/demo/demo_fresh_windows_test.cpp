@@ -1,5 +1,5 @@
 // What the menu windows show right after the game changed under them, played by the program on copies of the
-// demo: the menu behind a load.
+// demo: the menu behind a load, the purse behind a night at the inn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +58,20 @@ TEST(DemoFreshWindows, BehindGameLoadedTheMenuShowsTheLoadedGame) {
     EXPECT_EQ(digestValue(loaded, MainMenuWindow, "shown"), "-1");
     EXPECT_EQ(digestValue(loaded, MainMenuWindow, "greyed"), "1");
     EXPECT_EQ(digestValue(loaded, MoneyWindow, "shows"), "$40.00");
+}
+
+TEST(DemoFreshWindows, AfterTheNightIsPaidTheMoneyBoxShowsWhatIsLeft) {
+    Story story;
+    story.add(partyKeys().wait(60));
+    story.add(partyKeys().press("Return").wait(20));
+    const DemoRun run = playEndingIn(
+        "SET Main.Money = 12\nInn.Show(\"A bed?\", 5, \"Stay the night\", \"Not now\", \"Rested.\", \"Too poor.\")",
+        story);
+    ASSERT_EQ(run.snapshots.size(), 2u);
+    EXPECT_EQ(digestValue(run.snapshots[0].state, MoneyWindow, "shows"), "$12.00") << run.snapshots[0].state;
+    const std::string& paid = run.snapshots[1].state;
+    EXPECT_EQ(digestValue(paid, "player[0]", "money"), "70000") << paid;
+    EXPECT_EQ(digestValue(paid, MoneyWindow, "shows"), "$7.00");
 }
 
 }  // namespace
