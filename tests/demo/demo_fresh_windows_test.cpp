@@ -1,5 +1,5 @@
 // What the menu windows show right after the game changed under them, played by the program on copies of the
-// demo: the menu behind a load, the purse behind a night at the inn.
+// demo: the menu behind a load, the purse behind a night at the inn, the description of the item just bought.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@ namespace {
 // The window numbers the digest names.
 const std::string MainMenuWindow = "window[8]";
 const std::string MoneyWindow = "window[40]";
+const std::string ShopItemWindow = "window[29]";
 
 // A copy of the demo whose new game, the elder already met, ends in lines.
 DemoRun playEndingIn(const std::string& lines, const Story& story) {
@@ -72,6 +73,24 @@ TEST(DemoFreshWindows, AfterTheNightIsPaidTheMoneyBoxShowsWhatIsLeft) {
     const std::string& paid = run.snapshots[1].state;
     EXPECT_EQ(digestValue(paid, "player[0]", "money"), "70000") << paid;
     EXPECT_EQ(digestValue(paid, MoneyWindow, "shows"), "$7.00");
+}
+
+TEST(DemoFreshWindows, AfterAPurchaseTheItemStillSelectedIsStillDescribed) {
+    Story story;
+    // Buy, the first ware (a healing draught), one of it.
+    story.add(partyKeys().wait(60).press("Return").wait(30).press("Return").wait(30));
+    story.add(partyKeys().press("Return").wait(10));
+    const DemoRun run = playEndingIn(
+        "SET Main.Money = 100\nShop.Show(\"What will it be?\", \"Anything else?\", \"Buy\", \"Sell\", \"Leave\", "
+        "\"My wares.\", \"How many? \", \"A fine choice!\", \"What will you part with?\", \"How many? \", "
+        "\"Done.\", \"False\", \"Healing draught\", \"Stone\")",
+        story);
+    ASSERT_EQ(run.snapshots.size(), 2u);
+    const std::string description = "Heals 20 hit points, not the fallen.";
+    EXPECT_EQ(digestValue(run.snapshots[0].state, ShopItemWindow, "shows"), description) << run.snapshots[0].state;
+    // Back on the list, the draught bought and still selected.
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "27");
+    EXPECT_EQ(digestValue(run.snapshots[1].state, ShopItemWindow, "shows"), description) << run.snapshots[1].state;
 }
 
 }  // namespace
