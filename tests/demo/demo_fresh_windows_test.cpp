@@ -29,27 +29,11 @@ DemoRun playEndingIn(const std::string& lines, const Story& story) {
 TEST(DemoFreshWindows, BehindGameLoadedTheMenuShowsTheLoadedGame) {
     // Saved with 40 in the purse, loaded with 7: the menu behind the outcome greys Magic and shows the 40.
     Story story;
-    // Save Game, three entries up from the first (the menu's list runs round), into slot 1; the menu closes.
-    story.add(partyKeys()
-                  .press("Escape")
-                  .wait(20)
-                  .press("Up", 3)
-                  .wait(30)
-                  .press("Return")
-                  .wait(20)
-                  .press("Return")
-                  .wait(20)
-                  .press("Return")
-                  .wait(20)
-                  .press("Return")
-                  .wait(10)
-                  .press("Escape")
-                  .wait(10));
+    // Saved; the outcome and the menu close.
+    story.add(partyKeys().press("Escape").wait(20).saveInFirstSlot().press("Return").wait(10).press("Escape").wait(10));
     // The purse drops to 7 while the game runs again.
     story.add(partyKeys().wait(120));
-    // Load Game, two entries up from the first, and slot 1.
-    story.add(
-        partyKeys().press("Escape").wait(20).press("Up", 2).wait(30).press("Return").wait(20).press("Return").wait(10));
+    story.add(partyKeys().press("Escape").wait(20).loadFirstSlot());
     const DemoRun run = playEndingIn("SET Main.Money = 40\nPause(1500)\nSET Main.Money = 7", story);
     ASSERT_EQ(run.snapshots.size(), 3u);
     EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "saveCount"), "1");
