@@ -1,5 +1,6 @@
 // What the menu windows show right after the game changed under them, played by the program on copies of the
-// demo: the menu behind a load, the purse behind a night at the inn, the description of the item just bought.
+// demo: the menu behind a load, the purse behind a night at the inn, the description of the item just bought,
+// and a tap of Return shorter than a frame on the level-up message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +76,18 @@ TEST(DemoFreshWindows, AfterAPurchaseTheItemStillSelectedIsStillDescribed) {
     // Back on the list, the draught bought and still selected.
     EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "27");
     EXPECT_EQ(digestValue(run.snapshots[1].state, ShopItemWindow, "shows"), description) << run.snapshots[1].state;
+}
+
+// Ayla reaches level 2: six lines in four rows, so the first tap moves the text on by a line and the second
+// closes it.
+TEST(DemoFreshWindows, ReturnTappedBetweenTwoFramesMovesOnAndClosesTheLevelUpMessage) {
+    Story story;
+    story.add(partyKeys().wait(200));
+    story.add(partyKeys().press("Return", 1, 0, 100).press("Return", 1, 0, 10));
+    const DemoRun run = playEndingIn("SET Main.Member(0).Experience = 40", story);
+    ASSERT_EQ(run.snapshots.size(), 2u);
+    EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "currentScreen"), "7") << run.snapshots[0].state;
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "0") << run.snapshots[1].state;
 }
 
 }  // namespace
