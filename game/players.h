@@ -91,6 +91,9 @@ struct Player {
     std::int16_t partySwitchLatch = 0;
     std::int16_t useItemLatch = 0;
     std::int16_t remoteMineLatch = 0;  // set and cleared by its consumer alone
+    // The buttons pressed and released between two frames, one bit each in the order of the buttons above: they
+    // read held for one frame, and their release comes with the next frame's input.
+    std::int16_t tappedButtons = 0;
 
     // The door whose access code the keypad asks for; -1 none.
     std::int32_t keypadMap = -1;
@@ -126,6 +129,7 @@ void visitControls(Visit&& visit) {
     visit("partySwitchLatch", &Player::partySwitchLatch);
     visit("useItemLatch", &Player::useItemLatch);
     visit("remoteMineLatch", &Player::remoteMineLatch);
+    visit("tappedButtons", &Player::tappedButtons);
 }
 
 }  // namespace yeb

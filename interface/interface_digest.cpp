@@ -1,6 +1,7 @@
 #include "interface/interface_digest.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/text.h"
 #include "interface/window_drawing.h"
@@ -56,6 +57,23 @@ std::string listedText(const InterfaceWindow& window) {
         text += shownText(window.items[i].glyphs);
     }
     return " items=" + quotedText(text);
+
+// A whole number of pixels as its digits, however far past 64 bits (and 0 for -0).
+std::string wholePixels(double value) {
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.0f", value + 0.0);
+    return digits;
+}
+
+// The indices of the entries shown greyed, in quotes.
+std::string greyedEntries(const InterfaceWindow& window) {
+    std::string list;
+    for (std::size_t i = 0; i < window.items.size(); ++i) {
+        if (window.items[i].disabled == 0) continue;
+        if (!list.empty()) list += ',';
+        list += std::to_string(i);
+    }
+    return '"' + list + '"';
 }
 
 }  // namespace
@@ -79,11 +97,13 @@ std::string describeInterface(const InterfaceContext& context) {
         if (window.shown == 0) continue;
         // The frame's place on the screen in pixels, its size in whole cells.
         text += "window[" + std::to_string(n) + ']' + number("shown", window.shown) +
-                " place=" + std::to_string(windowLeft(window, context.view)) + ',' +
-                std::to_string(windowTop(window, context.view)) + " cells=" + std::to_string(window.cols + 1) + 'x' +
-                std::to_string(window.rows + 1) + " shows=" + quotedText(shownText(window.glyphs)) +
-                " input=" + quotedText(window.inputText) + number("inputOffered", window.inputOffered) +
-                number("reveal", window.revealClock) + number("selectedItem", window.selectedItem) +
+                " place=" + wholePixels(windowLeft(window, context.view)) + ',' +
+                wholePixels(windowTop(window, context.view)) +
+                " cells=" + std::to_string(static_cast<std::int64_t>(window.cols) + 1) + 'x' +
+                std::to_string(static_cast<std::int64_t>(window.rows) + 1) +
+                " shows=" + quotedText(shownText(window.glyphs)) + " input=" + quotedText(window.inputText) +
+                number("inputOffered", window.inputOffered) + number("reveal", window.revealClock) +
+                number("selectedItem", window.selectedItem) + " greyed=" + greyedEntries(window) +
                 listedText(window) + '\n';
     }
     return text;

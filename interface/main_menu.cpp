@@ -6,6 +6,7 @@
 #include "data/numeric.h"
 #include "interface/builtin_windows.h"
 #include "interface/menu_screens/save_load_screens.h"
+#include "interface/menu_screens/menu_support.h"
 #include "interface/screens.h"
 #include "interface/window_text.h"
 #include "interface/window_update.h"
@@ -146,17 +147,20 @@ void openItemsScreen(const InterfaceContext& context, Player& player) {
     context.screens.openItemsScreen(context, player);
 }
 
+void markMainMenu(const InterfaceContext& context, const Player& player) {
+    markEntries(context, player);
+    showMoney(context, player);
+}
+
 void openMainMenu(const InterfaceContext& context, Player& player) {
     if (player.menuLatch != 0 || player.menuButton == 0) return;
     context.state().currentScreen = windowNumber(Id::mainMenu);
     InterfaceWindow& menu = context.window(Id::mainMenu);
     showWindow(menu);
-    markEntries(context, player);
+    markMainMenu(context, player);
     menu.selectedItem = firstFocusableEntry(menu, menu.defaultItem);
     menu.cursorRow = static_cast<float>(menu.selectedItem);
-    InterfaceWindow& money = context.window(Id::moneyBox);
-    money.shown = -1;
-    money.glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
+    context.window(Id::moneyBox).shown = -1;
     fillPartyList(context, player);
     player.menuLatch = -1;
     // A Return held with the Escape that opened the menu is spent on the opening: it chooses no entry.

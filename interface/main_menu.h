@@ -7,6 +7,9 @@ namespace yeb {
 
 // Menu pressed with no screen open and no window shown.
 void openMainMenu(const InterfaceContext& context, Player& player);
+// The entries marked and the purse written as the player's game now stands: on opening, and after a load has
+// put another game behind the open menu.
+void markMainMenu(const InterfaceContext& context, const Player& player);
 // One frame of screen 8.
 void runMainMenu(const InterfaceContext& context, Player& player);
 // The item screen takes the focus from the main menu or the party screen: the menu's windows hide, the item

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/stored_flag.h"
 #include "base/text.h"
@@ -47,8 +48,10 @@ void showMessageBox(const InterfaceContext& context, std::u16string_view text,
     WorldServices& services = context.world.services;
     if (services.voiceEnabled()) services.speak(text, SpeakAsyncPurge);
     box.text = text.empty() ? std::u16string(u" ") : std::u16string(text);
-    const std::int32_t wrap = (speakerShown(context.state()) ? box.cols - 4 : box.cols) * 32;
-    LaidOutText laidOut = layoutWrapped(context.data(), box.text, std::max(wrap, 0));
+    // A frame wider than 32 bits of pixels wraps at the widest the layout measures.
+    const std::int64_t wrap = (speakerShown(context.state()) ? box.cols - 4LL : box.cols) * 32;
+    LaidOutText laidOut = layoutWrapped(context.data(), box.text,
+                                        static_cast<std::int32_t>(std::clamp<std::int64_t>(wrap, 0, INT32_MAX)));
     box.glyphs = std::move(laidOut.glyphs);
 
     box.items.clear();

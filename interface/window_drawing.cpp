@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/stored_flag.h"
 #include "interface/interface_palette.h"
@@ -35,6 +36,14 @@ std::int32_t rounded(double value) {
     return static_cast<std::int32_t>(std::nearbyint(value));
 }
 
+// A window's sizes and places reach 2^30 and their products and sums far more, so its geometry is kept in
+// doubles and made whole pixels only where the painter takes them. Nothing that starts a billion pixels off
+// the screen reaches it, so a place beyond that is held there.
+constexpr double FarPixel = 1073741824.0;
+std::int32_t screenPixel(double value) {
+    return static_cast<std::int32_t>(std::clamp(std::nearbyint(value), -FarPixel, FarPixel));
+}
+
 // Whether the span from a to b (either first) comes within one screen's length of the screen's span from 0 to
 // length. The margin is wide: only a text that ran a whole screen past its entry could show from further out.
 bool nearScreen(double a, double b, std::int32_t length) {
@@ -48,7 +57,7 @@ struct PieceSpan {
     std::int32_t first;
     std::int32_t last;
 };
-PieceSpan piecesNearScreen(float start, float cell, std::int32_t last, std::int32_t length) {
+PieceSpan piecesNearScreen(double start, float cell, std::int32_t last, std::int32_t length) {
     const double from = std::floor((-static_cast<double>(length) - start) / cell) - 1;
     const double to = std::ceil((2.0 * length - start) / cell) + 1;
     const double first = std::min(std::max(1.0, from), last + 1.0);
@@ -62,15 +71,17 @@ struct WindowPass {
     InterfacePalette palette;
     InterfaceWindow& w;
     std::int32_t number;
-    std::int32_t x;
-    std::int32_t y;
-    std::int32_t left;    // text left edge
+    double x;
+    double y;
+    double left;          // text left edge
     std::int32_t offset;  // centres the font's lines in 32-pixel rows
 };
 
-// The box first, then the typed text over it: the box's middle is opaque.
-void drawInputLine(WindowPass& pass, std::int32_t& below) {
+// The box first, then the typed text over it: the box's middle is opaque. The box is as wide as the window, so
+// its middle pieces far off the screen are left out.
+void drawInputLine(WindowPass& pass, double& below) {
     InterfaceWindow& w = pass.w;
+    const View& view = pass.context.view;
     if (w.noCursor == 0) {
         const std::int32_t middle = w.inputKind == TypedText                                     ? w.cols - 2
                                     : pass.number == windowNumber(InterfaceWindowId::codeKeypad) ? KeypadBoxMiddle
@@ -78,19 +89,24 @@ void drawInputLine(WindowPass& pass, std::int32_t& below) {
         pass.painter.setSkin();
         const auto top = static_cast<float>(below);
         const auto piece = [&](std::int32_t at, float u) {
-            pass.painter.quad(static_cast<float>(pass.left + Row * at), top, Row, Row, u, InputBoxRow, u + SkinCell,
+            const double px = pass.left + static_cast<double>(Row) * at;
+            if (!nearScreen(px, px + Row, view.screenWidth) || !nearScreen(below, below + Row, view.screenHeight))
+                return;
+            pass.painter.quad(static_cast<float>(px), top, Row, Row, u, InputBoxRow, u + SkinCell,
                               InputBoxRow + SkinCell, OpaqueWhite);
         };
         piece(0, InputBoxLeft);
-        for (std::int32_t j = 1; j <= middle; ++j) piece(j, InputBoxLeft + SkinCell);
+        const PieceSpan middles = piecesNearScreen(pass.left, Row, middle, view.screenWidth);
+        for (std::int32_t j = middles.first; j <= middles.last; ++j) piece(j, InputBoxLeft + SkinCell);
         piece(middle + 1, InputBoxLeft + 2 * SkinCell);
     }
     if (!w.inputText.empty()) {
         // An offered text shows in the selected entry's colours until a key replaces it.
         const TextColours colours = w.inputOffered != 0 ? pass.palette.text(SelectedEntryTop, SelectedEntryBottom)
                                                         : pass.palette.text(TextTop, TextTop);
-        pass.painter.textTail(w.inputGlyphs, pass.left + EntryIndent, below + pass.offset, colours,
-                              w.cols * Row - 2 * EntryIndent);
+        const std::int64_t width = static_cast<std::int64_t>(w.cols) * Row - 2 * EntryIndent;
+        pass.painter.textTail(w.inputGlyphs, screenPixel(pass.left + EntryIndent), screenPixel(below + pass.offset),
+                              colours, static_cast<std::int32_t>(std::min<std::int64_t>(width, INT32_MAX)));
     }
     below += Row;
 }
@@ -110,7 +126,10 @@ void drawEntryContent(WindowPass& pass, const ListItem& item, std::int32_t index
     const InterfaceWindow& w = pass.w;
     const auto [colours, tint] = entryColours(pass, item, index);
     const bool icon = w.hasIcons != 0 && item.icon != nullptr;
-    const std::int32_t textX = pass.left + column + (icon ? IconTextIndent : w.noCursor != 0 ? 0 : EntryIndent);
+    const std::int32_t textX = screenPixel(pass.left + column +
+                                           (icon              ? IconTextIndent
+                                            : w.noCursor != 0 ? 0
+                                                              : EntryIndent));
     if (!item.glyphs.empty()) {
         pass.painter.text(TextRun{&item.glyphs, 0, static_cast<std::int32_t>(item.glyphs.size()) - 1, textX,
                                   rowTop + pass.offset, colours, 0, 0});
@@ -122,19 +141,19 @@ void drawEntryContent(WindowPass& pass, const ListItem& item, std::int32_t index
         pass.painter.smoothIcons(false);
     }
     if (w.hasSecondColumn != 0) {
-        pass.painter.textRight(item.secondGlyphs, rounded(pass.left + column + pitchX - EntryIndent),
+        pass.painter.textRight(item.secondGlyphs, screenPixel(pass.left + column + pitchX - EntryIndent),
                                rowTop + pass.offset, colours);
     }
 }
 
-void drawList(WindowPass& pass, std::int32_t top) {
+void drawList(WindowPass& pass, double top) {
     InterfaceWindow& w = pass.w;
     if (w.columns == 0) w.columns = 1;
     const float pitchY = (w.entryExtraHeight + 1.0f) * Row;
     const float pitchX = (w.entryWidth + 2.0f) * Row;
     const float s = w.scrollRow;
     const double whole = std::floor(s);
-    std::int32_t rowTop = rounded((whole - s - 1.0) * pitchY + top);
+    std::int32_t rowTop = screenPixel((whole - s - 1.0) * pitchY + top);
     const float frameAcross = w.entryWidth * 2.0f + 3.0f;
     const float frameDown = w.entryExtraHeight * 2.0f + 1.0f;
     const auto upper = std::min<std::int64_t>(w.itemsUpper, static_cast<std::int64_t>(w.items.size()) - 1);
@@ -144,8 +163,8 @@ void drawList(WindowPass& pass, std::int32_t top) {
         const std::int64_t row = e / w.columns;
         // Rows past the page never come back: a box of many answers costs a frame only what its page shows.
         if (w.rowsPerPage != 0 && row - static_cast<std::int64_t>(std::ceil(s)) > w.rowsPerPage) break;
-        const std::int32_t column = rounded(pitchX * static_cast<float>(e % w.columns));
-        if (column == 0) rowTop = rounded(pitchY + static_cast<float>(rowTop));
+        const std::int32_t column = screenPixel(pitchX * static_cast<float>(e % w.columns));
+        if (column == 0) rowTop = screenPixel(pitchY + static_cast<float>(rowTop));
         const double entryLeft = pass.left + column;
         if (!nearScreen(rowTop, rowTop + pitchY, view.screenHeight) ||
             !nearScreen(entryLeft, entryLeft + pitchX, view.screenWidth)) {
@@ -164,8 +183,8 @@ void drawList(WindowPass& pass, std::int32_t top) {
     }
     if (w.noCursor == 0 && w.itemsUpper >= 0) {
         pass.painter.setSkin();
-        drawWindowFrame(pass.painter, static_cast<float>(rounded(pitchX * w.cursorCol + pass.left)),
-                        static_cast<float>(rounded((w.cursorRow - s) * pitchY + top)), frameAcross, frameDown,
+        drawWindowFrame(pass.painter, static_cast<float>(std::nearbyint(pitchX * w.cursorCol + pass.left)),
+                        static_cast<float>(std::nearbyint((w.cursorRow - s) * pitchY + top)), frameAcross, frameDown,
                         EntryFramePiece, FramePieces, 0, SkinCell, pass.palette[SelectedEntryTint], view);
     }
 }
@@ -176,7 +195,7 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
     const GameState& state = context.state();
     const InterfacePalette palette{context.data().display};
     painter.setSkin();
-    const std::int32_t x = windowLeft(w, view), y = windowTop(w, view);
+    const double x = windowLeft(w, view), y = windowTop(w, view);
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
     const auto across = static_cast<float>(w.cols), down = static_cast<float>(w.rows);
     drawWindowFrame(painter, fx, fy, across, down, Row, FillPieces, 0, SkinCell,
@@ -185,31 +204,31 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
                     static_cast<std::uint32_t>(w.frameColour), view);
 
     const bool speaker = number == windowNumber(InterfaceWindowId::messageBox) && speakerShown(state);
-    const std::int32_t left = speaker && state.messageBoxPortraitRight == 0 ? x + SpeakerTextLeft : x + Margin;
+    const double left = speaker && state.messageBoxPortraitRight == 0 ? x + SpeakerTextLeft : x + Margin;
     const std::int32_t lineHeight = context.data().fonts.empty() ? 0 : context.data().fonts.front().lineHeight;
     const std::int32_t offset = rounded(Row / 2.0 - lineHeight / 2.0);
     WindowPass pass{context, painter, palette, w, number, x, y, left, offset};
 
-    std::int32_t below = y + Margin;
+    double below = y + Margin;
     if (w.noText != 0) {
         w.textComplete = w.waitingForAction = StoredTrue;
     } else {
         const RevealStep step = advanceReveal(w, context.textInterval, view.frameElapsedMs);
-        const std::int32_t textY = rounded(static_cast<double>(y + Margin + offset) - w.scrollPx);
+        const double textY = std::nearbyint(y + Margin + offset - w.scrollPx);
         if (step.last >= 0) {
-            painter.text(TextRun{&w.glyphs, 0, step.last, left, textY, palette.text(TextTop, TextBottom), w.firstLine,
-                                 w.textRows});
+            painter.text(TextRun{&w.glyphs, 0, step.last, screenPixel(left), screenPixel(textY),
+                                 palette.text(TextTop, TextBottom), w.firstLine, w.textRows});
         }
-        below = textY + Row * step.breaks - offset + Row;
+        below = textY + static_cast<double>(Row) * step.breaks - offset + Row;
     }
     if (w.textComplete != 0) {
         if (w.inputKind != 0) drawInputLine(pass, below);
         drawList(pass, below);
     }
     if (speaker) {
-        const std::int32_t px = state.messageBoxPortraitRight != 0 ? x + (w.cols - 3) * Row : x + Row;
-        drawCharacterPortrait(context, painter, state.messageBoxSpeakerMap, state.messageBoxSpeaker, px, y + Row,
-                              PortraitSize, PortraitSize, static_cast<std::int32_t>(OpaqueWhite));
+        const double px = state.messageBoxPortraitRight != 0 ? x + (w.cols - 3.0) * Row : x + Row;
+        drawCharacterPortrait(context, painter, state.messageBoxSpeakerMap, state.messageBoxSpeaker, screenPixel(px),
+                              screenPixel(y + Row), PortraitSize, PortraitSize, static_cast<std::int32_t>(OpaqueWhite));
     }
     if (number == windowNumber(InterfaceWindowId::partyList)) context.screens.drawPartyPanel(context, painter);
 }
@@ -243,14 +262,14 @@ void drawWindowFrame(WindowPainter& painter, float x, float y, float across, flo
     }
 }
 
-std::int32_t windowLeft(const InterfaceWindow& w, const View& view) {
-    if (w.placement == 1) return rounded(w.posX);
-    return rounded((view.screenWidth / 2.0 - (w.cols + 1) * Row / 2.0) * w.posX);
+double windowLeft(const InterfaceWindow& w, const View& view) {
+    if (w.placement == 1) return std::nearbyint(w.posX);
+    return std::nearbyint((view.screenWidth / 2.0 - (w.cols + 1.0) * Row / 2.0) * w.posX);
 }
 
-std::int32_t windowTop(const InterfaceWindow& w, const View& view) {
-    if (w.placement == 1) return rounded(w.posY);
-    return rounded((view.screenHeight / 2.0 - (w.rows + 1) * Row / 2.0) * w.posY);
+double windowTop(const InterfaceWindow& w, const View& view) {
+    if (w.placement == 1) return std::nearbyint(w.posY);
+    return std::nearbyint((view.screenHeight / 2.0 - (w.rows + 1.0) * Row / 2.0) * w.posY);
 }
 
 void drawInterfaceWindows(const InterfaceContext& context, WindowPainter& painter) {

@@ -2,8 +2,8 @@
 // Every shown window drawn in number order, a higher number over a lower one: its two-layer nine-slice frame,
 // its text revealed glyph by glyph, and once the text is complete its input line and its list with entry
 // frames and the gliding cursor; the message box adds the speaker's portrait, the party list its panel. Rows,
-// columns and entries that lie more than a screen's height or width off the screen are not queued, so that a
-// window of any size queues about as much as the screen shows.
+// columns, entries and input-box pieces that lie more than a screen's height or width off the screen are not
+// queued, so that a window of any size queues about as much as the screen shows.
 #include <cstdint>
 
 #include "interface/interface_context.h"
@@ -20,8 +20,8 @@ void drawWindowFrame(WindowPainter& painter, float x, float y, float across, flo
 
 void drawInterfaceWindows(const InterfaceContext& context, WindowPainter& painter);
 
-// The top-left pixel of a window's frame on the current screen.
-std::int32_t windowLeft(const InterfaceWindow& window, const View& view);
-std::int32_t windowTop(const InterfaceWindow& window, const View& view);
+// The top-left pixel of a window's frame on the current screen, a whole number that may lie far past 32 bits.
+double windowLeft(const InterfaceWindow& window, const View& view);
+double windowTop(const InterfaceWindow& window, const View& view);
 
 }  // namespace yeb

@@ -13,6 +13,10 @@ GlyphCodes layoutLine(const GameData& data, std::u16string_view text) {
     return layoutText(windowFont(data), text, 0).glyphs;
 }
 
+GlyphCodes layoutShownLine(const GameData& data, std::u16string_view text, const View& view) {
+    return layoutWithin(windowFont(data), text, view.screenWidth, view.screenHeight / CellSize + 1);
+}
+
 LaidOutText layoutWrapped(const GameData& data, std::u16string_view text, std::int32_t wrapWidth) {
     return layoutText(windowFont(data), text, wrapWidth);
 }

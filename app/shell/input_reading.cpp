@@ -3,6 +3,7 @@
 #include "base/stored_flag.h"
 #include "game/players.h"
 
+#include <iterator>
 #include <vector>
 
 namespace yeb {
@@ -61,6 +62,24 @@ void axisPair(std::int32_t value, std::int16_t& below, std::int16_t& above) {
         below = 0;
         above = 0;
     }
+}
+
+// The buttons a tap may be held for, in the order of their bits in Player::tappedButtons, and the latch each
+// one's press sets, when one does.
+constexpr std::int16_t Player::*Buttons[] = {
+    &Player::actionButton,    &Player::menuButton,      &Player::itemPrevButton, &Player::itemNextButton,
+    &Player::partyPrevButton, &Player::partyNextButton, &Player::useItemButton,  &Player::remoteMineButton};
+constexpr std::int16_t Player::*Latches[] = {
+    &Player::actionLatch,      &Player::menuLatch,        &Player::itemSwitchLatch, &Player::itemSwitchLatch,
+    &Player::partySwitchLatch, &Player::partySwitchLatch, &Player::useItemLatch,    nullptr};
+
+// One bit per button that is up.
+int buttonsUp(const Player& player) {
+    int up = 0;
+    for (std::size_t b = 0; b < std::size(Buttons); ++b) {
+        if (player.*Buttons[b] == 0) up |= 1 << b;
+    }
+    return up;
 }
 
 }  // namespace
@@ -132,13 +151,33 @@ void applyInputEntry(Player& player, const InputEntry& entry) {
 }
 
 void readInput(Player& player, InputDevices& devices) {
+    // A tap held for the frame before is released now, before this frame's changes.
+    for (std::size_t b = 0; b < std::size(Buttons); ++b) {
+        if ((player.tappedButtons & (1 << b)) != 0) player.*Buttons[b] = 0;
+    }
+    player.tappedButtons = 0;
+    // A press and its release read together would leave the button as it was, and the press unseen: a button
+    // pressed while this frame's changes are read counts as held for this frame.
+    int pressed = 0;
     std::vector<InputEntry> entries;
     entries.reserve(InputBufferSize);
     for (auto& device : devices) {
         entries.clear();
         if (!device || !device->read(entries, InputBufferSize)) continue;
-        for (const InputEntry& entry : entries) applyInputEntry(player, entry);
+        for (const InputEntry& entry : entries) {
+            const int upBefore = buttonsUp(player);
+            applyInputEntry(player, entry);
+            pressed |= upBefore & ~buttonsUp(player);
+        }
     }
+    const int tapped = pressed & buttonsUp(player);
+    for (std::size_t b = 0; b < std::size(Buttons); ++b) {
+        if ((tapped & (1 << b)) == 0) continue;
+        player.*Buttons[b] = -1;
+        // The release ended whatever press the latch had used: the tap is a fresh one.
+        if (Latches[b] != nullptr) player.*Latches[b] = 0;
+    }
+    player.tappedButtons = static_cast<std::int16_t>(tapped);
     if (player.useItemButton == 0) player.useItemLatch = 0;
     player.itemSwitchAny = storedFlag(player.itemNextButton != 0 || player.itemPrevButton != 0);
     player.partySwitchAny = storedFlag(player.partyNextButton != 0 || player.partyPrevButton != 0);

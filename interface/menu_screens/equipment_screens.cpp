@@ -61,7 +61,7 @@ void describeWorn(const InterfaceContext& context, const Character& character, s
         itemText.glyphs = layoutLine(context.data(), u" ");
         return;
     }
-    itemText.glyphs = layoutLine(context.data(), descriptionOf(*worn));
+    itemText.glyphs = layoutShownLine(context.data(), descriptionOf(*worn), context.view);
     itemText.revealClock = Unlimited;
 }
 
@@ -82,7 +82,7 @@ void compareCandidate(const InterfaceContext& context, const Character& characte
     const ItemType* item = itemTypeAt(data, candidate);
     const ItemType* worn = itemTypeAt(data, wornItem(data, character, area));
     InterfaceWindow& itemText = context.window(Id::itemText);
-    itemText.glyphs = layoutLine(data, item != nullptr ? descriptionOf(*item) : u" ");
+    itemText.glyphs = layoutShownLine(data, item != nullptr ? descriptionOf(*item) : u" ", context.view);
     itemText.revealClock = Unlimited;
     InterfaceWindow& stats = context.window(Id::statLines);
     for (std::int32_t i = 0; i <= upperOf(data.statDefinitions.size()); ++i) {

@@ -11,9 +11,10 @@ namespace {
 
 using Id = InterfaceWindowId;
 
-// The money box goes on showing the amount from the inn's opening until it closes.
+// The money box shows the purse the night was paid from.
 void stayAtInn(const InterfaceContext& context, Player& player, Currency price) {
     player.money = moneyDifference(player.money, price);
+    showMoney(context, player);
     context.windows.innStayMade = -1;
     // Each member is looked up afresh: a fall runs scripts, which may change the party and the map's lists.
     GameState& state = context.state();

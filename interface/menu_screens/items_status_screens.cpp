@@ -3,6 +3,7 @@
 #include "game/map_objects.h"
 #include "interface/menu_screens/menu_lookup.h"
 #include "interface/menu_screens/menu_steps.h"
+#include "interface/menu_screens/menu_support.h"
 #include "interface/menu_screens/menu_texts.h"
 #include "interface/window_text.h"
 #include "interface/window_update.h"
@@ -29,7 +30,7 @@ void closeItemsScreen(const InterfaceContext& context, Player& player) {
     context.window(Id::itemText).shown = 0;
     context.state().currentScreen = windowNumber(Id::mainMenu);
     showMenuWindows(context);
-    context.window(Id::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
+    showMoney(context, player);
     player.menuLatch = -1;
 }
 
@@ -42,7 +43,7 @@ void describeSelection(const InterfaceContext& context, const Player& player) {
         itemText.glyphs = layoutLine(context.data(), u" ");
         return;
     }
-    itemText.glyphs = layoutLine(context.data(), descriptionOf(*item));
+    itemText.glyphs = layoutShownLine(context.data(), descriptionOf(*item), context.view);
     itemText.revealClock = Unlimited;
 }
 
@@ -109,7 +110,8 @@ void openStatusScreen(const InterfaceContext& context, const Player& player) {
     if (!chosen) return;
     const Character& character = characterOf(context, *chosen);
     InterfaceWindow& status = context.window(Id::status);
-    status.glyphs = layoutLine(context.data(), statusText(player.party[static_cast<std::size_t>(chosen->member)]));
+    status.glyphs = layoutShownLine(context.data(), statusText(player.party[static_cast<std::size_t>(chosen->member)]),
+                                    context.view);
     status.shown = -1;
     status.revealClock = Unlimited;
 

@@ -1,10 +1,17 @@
 #include "interface/menu_screens/menu_support.h"
 
+#include "data/numeric.h"
+#include "interface/window_text.h"
+
 namespace yeb {
 
 const ItemType* knownItemType(const GameData& data, std::int32_t itemType) {
     if (itemType < 0 || static_cast<std::size_t>(itemType) >= data.itemTypes.size()) return nullptr;
     return &data.itemTypes[static_cast<std::size_t>(itemType)];
+}
+
+void showMoney(const InterfaceContext& context, const Player& player) {
+    context.window(InterfaceWindowId::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
 }
 
 void setItemIcon(const GameData& data, ListItem& entry, std::int32_t itemType) {

@@ -1,5 +1,6 @@
 #include "interface/menu_screens/party_panel.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/text.h"
@@ -7,6 +8,7 @@
 #include "interface/menu_screens/menu_lookup.h"
 #include "interface/menu_screens/menu_texts.h"
 #include "interface/portrait.h"
+#include "interface/window_text.h"
 #include "interface/window_update.h"
 #include "render/text/glyph_layout.h"
 #include "world/experience.h"
@@ -38,15 +40,26 @@ bool shows(const GameData& data, const Character& character, std::int32_t statis
 
 }  // namespace
 
+bool PartyPanel::add(std::uint8_t code) {
+    if (pen_ >= width_) return false;
+    line_.push_back(code);
+    pen_ = std::max(advancePen(*font_, pen_, code), pen_ + 1);
+    return true;
+}
+
 PartyPanel& PartyPanel::text(std::u16string_view text) {
-    for (const char16_t c : text) line_.push_back(glyphOfByte(unicodeToAnsi(c)));
+    for (const char16_t c : text) {
+        if (!add(glyphOfByte(unicodeToAnsi(c)))) break;
+    }
     return *this;
 }
 
 PartyPanel& PartyPanel::number(std::int64_t value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (const char* d = digits; d != end; ++d) line_.push_back(glyphOfByte(static_cast<std::uint8_t>(*d)));
+    for (const char* d = digits; d != end; ++d) {
+        if (!add(glyphOfByte(static_cast<std::uint8_t>(*d)))) break;
+    }
     return *this;
 }
 
@@ -55,6 +68,7 @@ void PartyPanel::drawLine(WindowPainter& painter, std::int32_t x, std::int32_t y
         painter.text(TextRun{&line_, 0, static_cast<std::int32_t>(line_.size()) - 1, x, y, colours, 0, 0});
     }
     line_.clear();
+    pen_ = 0;
 }
 
 void PartyPanel::draw(const InterfaceContext& context, WindowPainter& painter) {
@@ -62,6 +76,9 @@ void PartyPanel::draw(const InterfaceContext& context, WindowPainter& painter) {
     const Player* player = localPlayer(context.state());
     if (player == nullptr) return;
     line_.clear();
+    pen_ = 0;
+    font_ = &windowFont(data);
+    width_ = context.view.screenWidth;
     std::int32_t band = -1;
     for (std::int32_t m = 0; m <= upperOf(player->party.size()); ++m) {
         const Character* character = characterOfMember(context.state(), *player, m);

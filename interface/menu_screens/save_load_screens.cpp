@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "data/ini_file.h"
+#include "interface/main_menu.h"
 #include "interface/menu_screens/menu_support.h"
 #include "interface/screens.h"
 #include "interface/window_text.h"
@@ -191,7 +192,11 @@ void runLoadSlots(const InterfaceContext& context, SaveLoadCalls& calls) {
             WorldServices& services = context.world.services;
             services.recalcView(false, false);
             openOutcome(context, Id::loaded);
-            if (Player* loaded = localPlayer(context.state())) loaded->actionLatch = -1;
+            if (Player* loaded = localPlayer(context.state())) {
+                loaded->actionLatch = -1;
+                // The menu stays open behind the outcome, over the loaded game.
+                markMainMenu(context, *loaded);
+            }
             return;
         }
         calls.reportFailure(result.description);

@@ -88,23 +88,35 @@ void fillSellList(const InterfaceContext& context, const Player& player) {
         const ItemType* type = knownItemType(context.data(), carriedEntry.itemType);
         entry.disabled = storedFlag(type == nullptr || priceTimes(type->price, player.sellPriceFactor).scaled <= 0);
         if (type == nullptr) continue;
-        entry.glyphs = layoutLine(context.data(), type->name);
+        entry.glyphs = layoutShownLine(context.data(), type->name, context.view);
         entry.secondGlyphs = layoutLine(context.data(), fromUtf8(std::to_string(carriedEntry.count)));
         setItemIcon(context.data(), entry, carriedEntry.itemType);
     }
 }
 
+// The selected entry's description; blank for an entry that names no item, or an item that has none.
+void describeSelection(const InterfaceContext& context, const InterfaceWindow& list) {
+    const ListItem* entry = selectedEntry(list);
+    const ItemType* type = entry != nullptr ? knownItemType(context.data(), entry->value) : nullptr;
+    context.window(Id::shopItemText).glyphs =
+        layoutShownLine(context.data(), type != nullptr ? std::u16string_view(type->description) : u"", context.view);
+}
+
 void showShopList(const InterfaceContext& context, Player& player, InterfaceWindow& list) {
     list.shown = -1;
+    InterfaceWindow& itemText = context.window(Id::shopItemText);
+    itemText.shown = -1;
     if (context.window(Id::boughtPanel).shown == 0) {
         list.seen = 0;
         list.selectedItem = list.defaultItem;
         list.cursorRow = static_cast<float>(list.defaultItem);
         list.scrollRow = 0.0f;
+        // Blank until the list's first update describes the entry it starts at.
+        itemText.glyphs = layoutLine(context.data(), u" ");
+    } else {
+        // A purchase keeps the selection, and what it describes with it.
+        describeSelection(context, list);
     }
-    InterfaceWindow& itemText = context.window(Id::shopItemText);
-    itemText.shown = -1;
-    itemText.glyphs = layoutLine(context.data(), u" ");
     player.actionLatch = -1;
 }
 
@@ -114,10 +126,6 @@ void closeShop(const InterfaceContext& context, Player& player, InterfaceWindow&
     context.state().currentScreen = 0;
     (byCancel ? player.menuLatch : player.actionLatch) = -1;
     releaseControlledMember(context.state(), player);
-}
-
-void showMoney(const InterfaceContext& context, const Player& player) {
-    context.window(Id::moneyBox).glyphs = layoutLine(context.data(), formatMoney(player.money.scaled));
 }
 
 void openQuantity(const InterfaceContext& context, Player& player, bool buying, const ListItem& entry, Currency unit) {
@@ -207,12 +215,7 @@ void runShopList(const InterfaceContext& context) {
     const std::int32_t screen = context.state().currentScreen;
     const bool buying = screen == windowNumber(Id::buyList);
     InterfaceWindow& list = context.window(screen);
-    if (updateInterfaceWindow(context, screen)) {
-        const ListItem* entry = selectedEntry(list);
-        const ItemType* type = entry != nullptr ? knownItemType(context.data(), entry->value) : nullptr;
-        const std::u16string description = type != nullptr ? type->description : u"";
-        context.window(Id::shopItemText).glyphs = layoutLine(context.data(), description.empty() ? u" " : description);
-    }
+    if (updateInterfaceWindow(context, screen)) describeSelection(context, list);
     if (menuPressed(player)) {
         list.shown = 0;
         context.state().currentScreen = windowNumber(Id::shopMenuAgain);

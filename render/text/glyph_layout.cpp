@@ -1,5 +1,6 @@
 #include "render/text/glyph_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,6 +68,30 @@ LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::in
         start = wordEnd;
     }
     return out;
+}
+
+GlyphCodes layoutWithin(const GlyphTable& font, std::u16string_view text, std::int32_t width, std::int32_t lineLimit) {
+    if (text.empty()) text = u" ";
+    GlyphCodes glyphs;
+    std::int32_t lines = 1;
+    std::int32_t pen = 0;
+    for (const char16_t c : text) {
+        if (lines > lineLimit) break;
+        const std::uint8_t byte = unicodeToAnsi(c);
+        if (byte == ParagraphByte) {
+            glyphs.push_back(LineBreakCode);
+            ++lines;
+            pen = 0;
+            continue;
+        }
+        if (pen >= width) continue;
+        const std::uint8_t code = glyphOfByte(byte);
+        glyphs.push_back(code);
+        pen = std::max(advancePen(font, pen, code), pen + 1);
+    }
+    // The break that opened a line past the limit ends the text.
+    if (lines > lineLimit && !glyphs.empty()) glyphs.pop_back();
+    return glyphs;
 }
 
 }  // namespace yeb

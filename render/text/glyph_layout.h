@@ -28,4 +28,10 @@ std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t c
 // line count is 1 + the number of line breaks.
 LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::int32_t wrapWidth);
 
+// Laid out as layoutText does without wrapping, and kept to a box of width pixels and lineLimit lines from the
+// text's start: of each line the glyphs that start within the width, of the lines the first lineLimit. A glyph
+// that moves the pen by no whole pixel counts as one, so a line never holds more glyphs than the width has
+// pixels. The work done and the glyphs kept grow with the box, whatever the text's length.
+GlyphCodes layoutWithin(const GlyphTable& font, std::u16string_view text, std::int32_t width, std::int32_t lineLimit);
+
 }  // namespace yeb

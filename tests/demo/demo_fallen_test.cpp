@@ -170,27 +170,14 @@ TEST(DemoFallen, AfterADefeatEscapeOpensTheMenuAndTheSavedGameLoads) {
                                      "SET Char(\"P1\").HP = 0\nSET Char(\"P0\").HP = 0\n' Inn.Show("));
     playFallen(sources,
                {
-                   // Save Game, three entries up from the first (the menu's list runs round), into slot 1.
-                   {partyKeys()
-                        .press("Escape")
-                        .wait(20)
-                        .press("Up", 3)
-                        .wait(30)
-                        .press("Return")
-                        .wait(20)
-                        .press("Return")
-                        .wait(20)
-                        .press("Return")
-                        .wait(20),
-                    {{"game", "saveCount", "1"}}},
+                   {partyKeys().press("Escape").wait(20).saveInFirstSlot(), {{"game", "saveCount", "1"}}},
                    {partyKeys().press("Return").wait(10).press("Escape").wait(10), {{"game", "currentScreen", "0"}}},
                    {partyKeys().press("Return").wait(20),
                     {{"P0", "stat[0].current", "0"}, {"P1", "stat[0].current", "0"}, {"window[0]", "shown", "-1"}}},
                    // The defeat read, its box goes; Escape then opens the menu.
                    {partyKeys().wait(80).press("Return").wait(10), {{"window[0]", "shown", "none"}}},
                    {partyKeys().press("Escape").wait(20), {{"game", "currentScreen", "8"}}},
-                   // Load Game, two entries up from the first, and slot 1.
-                   {partyKeys().press("Up", 2).wait(30).press("Return").wait(20).press("Return").wait(20),
+                   {partyKeys().loadFirstSlot(),
                     {{"game", "currentScreen", "21"},
                      {"P0", "state", "0"},
                      {"P0", "stat[0].current", "30"},

@@ -44,6 +44,14 @@ StoryKeys& StoryKeys::wait(std::int64_t passes) {
     return *this;
 }
 
+StoryKeys& StoryKeys::saveInFirstSlot() {
+    return press("Up", 3).wait(30).press("Return").wait(20).press("Return").wait(20).press("Return").wait(20);
+}
+
+StoryKeys& StoryKeys::loadFirstSlot() {
+    return press("Up", 2).wait(30).press("Return").wait(20).press("Return").wait(20);
+}
+
 std::string StoryKeys::scriptFrom(std::int64_t start) const {
     std::string script;
     for (const Event& e : events_) script += std::to_string(start + e.pass) + ' ' + e.what + '\n';

@@ -24,6 +24,11 @@ class StoryKeys {
     // Typed text, given a pass of its own.
     StoryKeys& type(const std::string& text);
     StoryKeys& wait(std::int64_t passes);
+    // From the open main menu: Save Game (three entries up from the first: the menu's list runs round), the
+    // first slot and the name it offers; the outcome shows.
+    StoryKeys& saveInFirstSlot();
+    // From the open main menu: Load Game (two entries up from the first) and the first slot; the outcome shows.
+    StoryKeys& loadFirstSlot();
 
     std::int64_t length() const { return length_; }
     // The input script's lines with every pass moved on by start.

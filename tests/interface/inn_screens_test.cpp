@@ -55,8 +55,8 @@ TEST_F(InnFixture, AStayPaysAndRestoresThePresentMembers) {
         EXPECT_EQ(member(1).stats[0].current, c.stayed ? 10 : 4);
         EXPECT_EQ(member(2).stats[0].current, 3);
         EXPECT_EQ(member(1).stats[1].current, 2);
-        // The money box still shows what the party had when the inn opened.
-        EXPECT_EQ(window(Id::moneyBox).glyphs, layoutLine(data, formatMoney(c.money)));
+        // The money box shows what the party has left.
+        EXPECT_EQ(window(Id::moneyBox).glyphs, layoutLine(data, formatMoney(c.moneyAfter)));
         if (c.message != 0) {
             press(Menu);  // Cancel alone does nothing here
             EXPECT_EQ(state.currentScreen, c.message);

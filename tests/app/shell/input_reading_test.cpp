@@ -88,12 +88,29 @@ TEST(InputReading, LatchesHoldWhileTheButtonIsHeldExceptRemoteMine) {
     EXPECT_EQ(player.remoteMineLatch, -1);
 }
 
-TEST(InputReading, APressAndReleaseInOneReadIsLost) {
+TEST(InputReading, APressAndReleaseInOneReadReadsHeldForThatFrameOnly) {
     Player player;
     InputDevices devices;
-    addDevice(devices).queued = {{A::Action, 0x80}, {A::Action, 0}};
+    auto& device = addDevice(devices);
+    // Held and used, then released and tapped again before the next frame: a fresh press.
+    device.queued = {{A::Action, 0x80}};
+    readInput(player, devices);
+    player.actionLatch = -1;
+    device.queued = {{A::Action, 0}, {A::Action, 0x80}, {A::Action, 0}, {A::Menu, 0x80}, {A::Menu, 0}};
+    readInput(player, devices);
+    EXPECT_EQ(player.actionButton, -1);
+    EXPECT_EQ(player.actionLatch, 0);
+    EXPECT_EQ(player.menuButton, -1);
     readInput(player, devices);
     EXPECT_EQ(player.actionButton, 0);
+    EXPECT_EQ(player.menuButton, 0);
+    // A button held from an earlier frame and released now is simply up.
+    device.queued = {{A::UseItem, 0x80}};
+    readInput(player, devices);
+    device.queued = {{A::Action, 0x80}, {A::UseItem, 0}};
+    readInput(player, devices);
+    EXPECT_EQ(player.useItemButton, 0);
+    EXPECT_EQ(player.actionButton, -1);
 }
 
 TEST(InputReading, ALaterDevicesReleaseWinsAndUnreadableDevicesGiveNothing) {

@@ -1,0 +1,94 @@
+// What the menu windows show right after the game changed under them, played by the program on copies of the
+// demo: the menu behind a load, the purse behind a night at the inn, the description of the item just bought,
+// and a tap of Return shorter than a frame on the level-up message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "demo_digest.h"
+#include "demo_testing.h"
+#include "story_keys.h"
+
+namespace yeb::test {
+namespace {
+
+// The window numbers the digest names.
+const std::string MainMenuWindow = "window[8]";
+const std::string MoneyWindow = "window[40]";
+const std::string ShopItemWindow = "window[29]";
+
+// A copy of the demo whose new game, the elder already met, ends in lines.
+DemoRun playEndingIn(const std::string& lines, const Story& story) {
+    const DemoSourcesCopy copy;
+    const std::string placement = "Char(\"P0\")." + NewGamePlacement;
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", placement, "SET TalkedToElder = 1\n" + placement + "\n" + lines));
+    const DemoRun run = playDemo(copy.path, story.script, story.ends);
+    EXPECT_EQ(run.snapshots.size(), story.ends.size()) << "play ended early:\n" << run.lastDigest;
+    return run;
+}
+
+TEST(DemoFreshWindows, BehindGameLoadedTheMenuShowsTheLoadedGame) {
+    // Saved with 40 in the purse, loaded with 7: the menu behind the outcome greys Magic and shows the 40.
+    Story story;
+    // Saved; the outcome and the menu close.
+    story.add(partyKeys().press("Escape").wait(20).saveInFirstSlot().press("Return").wait(10).press("Escape").wait(10));
+    // The purse drops to 7 while the game runs again.
+    story.add(partyKeys().wait(120));
+    story.add(partyKeys().press("Escape").wait(20).loadFirstSlot());
+    const DemoRun run = playEndingIn("SET Main.Money = 40\nPause(1500)\nSET Main.Money = 7", story);
+    ASSERT_EQ(run.snapshots.size(), 3u);
+    EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "saveCount"), "1");
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "player[0]", "money"), "70000");
+    const std::string& loaded = run.snapshots[2].state;
+    EXPECT_EQ(digestValue(loaded, "game", "currentScreen"), "21") << loaded;
+    EXPECT_EQ(digestValue(loaded, MainMenuWindow, "shown"), "-1");
+    EXPECT_EQ(digestValue(loaded, MainMenuWindow, "greyed"), "1");
+    EXPECT_EQ(digestValue(loaded, MoneyWindow, "shows"), "$40.00");
+}
+
+TEST(DemoFreshWindows, AfterTheNightIsPaidTheMoneyBoxShowsWhatIsLeft) {
+    Story story;
+    story.add(partyKeys().wait(60));
+    story.add(partyKeys().press("Return").wait(20));
+    const DemoRun run = playEndingIn(
+        "SET Main.Money = 12\nInn.Show(\"A bed?\", 5, \"Stay the night\", \"Not now\", \"Rested.\", \"Too poor.\")",
+        story);
+    ASSERT_EQ(run.snapshots.size(), 2u);
+    EXPECT_EQ(digestValue(run.snapshots[0].state, MoneyWindow, "shows"), "$12.00") << run.snapshots[0].state;
+    const std::string& paid = run.snapshots[1].state;
+    EXPECT_EQ(digestValue(paid, "player[0]", "money"), "70000") << paid;
+    EXPECT_EQ(digestValue(paid, MoneyWindow, "shows"), "$7.00");
+}
+
+TEST(DemoFreshWindows, AfterAPurchaseTheItemStillSelectedIsStillDescribed) {
+    Story story;
+    // Buy, the first ware (a healing draught), one of it.
+    story.add(partyKeys().wait(60).press("Return").wait(30).press("Return").wait(30));
+    story.add(partyKeys().press("Return").wait(10));
+    const DemoRun run = playEndingIn(
+        "SET Main.Money = 100\nShop.Show(\"What will it be?\", \"Anything else?\", \"Buy\", \"Sell\", \"Leave\", "
+        "\"My wares.\", \"How many? \", \"A fine choice!\", \"What will you part with?\", \"How many? \", "
+        "\"Done.\", \"False\", \"Healing draught\", \"Stone\")",
+        story);
+    ASSERT_EQ(run.snapshots.size(), 2u);
+    const std::string description = "Heals 20 hit points, not the fallen.";
+    EXPECT_EQ(digestValue(run.snapshots[0].state, ShopItemWindow, "shows"), description) << run.snapshots[0].state;
+    // Back on the list, the draught bought and still selected.
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "27");
+    EXPECT_EQ(digestValue(run.snapshots[1].state, ShopItemWindow, "shows"), description) << run.snapshots[1].state;
+}
+
+// Ayla reaches level 2: six lines in four rows, so the first tap moves the text on by a line and the second
+// closes it.
+TEST(DemoFreshWindows, ReturnTappedBetweenTwoFramesMovesOnAndClosesTheLevelUpMessage) {
+    Story story;
+    story.add(partyKeys().wait(200));
+    story.add(partyKeys().press("Return", 1, 0, 100).press("Return", 1, 0, 10));
+    const DemoRun run = playEndingIn("SET Main.Member(0).Experience = 40", story);
+    ASSERT_EQ(run.snapshots.size(), 2u);
+    EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "currentScreen"), "7") << run.snapshots[0].state;
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "0") << run.snapshots[1].state;
+}
+
+}  // namespace
+}  // namespace yeb::test
