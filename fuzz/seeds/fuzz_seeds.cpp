@@ -310,8 +310,9 @@ int main(int argc, char** argv) {
         writeMapSeeds(SeedFolder(root, "map_file"), SeedFolder(root, "map_sections"));
         writeScripts(SeedFolder(root, "script"));
 
-        // The played steps are made of the bytes alone: any bytes make lines, these some steps of each length.
-        // An input that starts with a quote mark is a step's source as it stands: play off the main path.
+        // The played steps are made of the bytes, then of a hash of them: any bytes make steps, these some inputs
+        // of each length. An input that starts with a quote mark has a step's source as it stands first: play off
+        // the main path.
         const SeedFolder frames(root, "frames");
         for (unsigned seed = 1; seed <= 6; ++seed)
             frames.add("steps-" + std::to_string(seed), patternBytes(20 * seed, seed));
