@@ -176,11 +176,16 @@ struct Press {
     std::size_t hold;
 };
 
-struct Step {
+// A script run of its own: a line that raises ends its run, and must not keep the next from running.
+struct Run {
     std::u16string source;
+    std::string outcome;  // empty until it was tried
+};
+
+struct Step {
+    std::vector<Run> runs;
     std::size_t frames = 1;
     std::vector<Press> presses;
-    std::string outcome;  // what became of the lines
 };
 
 // The first line that differs between two state texts.
@@ -325,9 +330,12 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             for (const Press& press : step.presses) {
                 keys += std::string(keys.empty() ? "; keys: " : ", ") + pressText(press);
             }
-            std::fprintf(stderr, "%s step %zu (%zu frames%s): %s\n%s\n", i + 1 == steps_.size() ? ">>" : "  ", i + 1,
-                         step.frames, keys.c_str(), step.outcome.empty() ? "not yet run" : step.outcome.c_str(),
-                         toUtf8(step.source).c_str());
+            std::fprintf(stderr, "%s step %zu (%zu frames%s):\n", i + 1 == steps_.size() ? ">>" : "  ", i + 1,
+                         step.frames, keys.c_str());
+            for (const Run& run : step.runs) {
+                std::fprintf(stderr, "   [%s]\n%s\n", run.outcome.empty() ? "not yet run" : run.outcome.c_str(),
+                             toUtf8(run.source).c_str());
+            }
         }
     }
     std::string pressText(const Press& press) const {
@@ -659,10 +667,11 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 
     Step literalStep() const {
         Step step;
+        std::u16string& source = step.runs.emplace_back().source;
         for (const char16_t unit :
              fromUtf8(std::string_view(reinterpret_cast<const char*>(input_.data()), input_.size()))) {
-            if (unit == u'\n' && (step.source.empty() || step.source.back() != u'\r')) step.source += u'\r';
-            step.source += unit;
+            if (unit == u'\n' && (source.empty() || source.back() != u'\r')) source += u'\r';
+            source += unit;
         }
         step.frames = MaxFramesPerStep;
         return step;
@@ -748,12 +757,14 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         meetNames();
         FrameChoices& c = *choices_;
         Step step;
-        step.source = u"LOCAL kept\r\n";
-        const bool loop = c.oneIn(8);
-        if (loop) step.source += u":again\r\n";
         const std::size_t lines = 1 + c.below(MaxLinesPerStep);
-        for (std::size_t l = 0; l < lines; ++l) step.source += line() + u"\r\n";
-        if (loop) step.source += u"GOTO again\r\n";
+        for (std::size_t l = 0; l < lines; ++l) {
+            if (c.oneIn(12)) {
+                step.runs.push_back({u"LOCAL kept\r\n:again\r\n" + line() + u"\r\nGOTO again\r\n", {}});
+            } else {
+                step.runs.push_back({u"LOCAL kept\r\n" + line() + u"\r\n", {}});
+            }
+        }
         step.frames = 1 + c.below(MaxFramesPerStep);
         const std::size_t presses = c.below(MaxPressesPerStep + 1);
         for (std::size_t p = 0; p < presses; ++p) {
@@ -776,34 +787,41 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         return 0;
     }
 
-    // Makes the next step (unless it was given as it stands) and tries its lines.
+    // Makes the next step (unless it was given as it stands) and tries its runs.
     void beginStep(std::uint32_t pass) {
-        if (steps_.size() == 0 || !steps_.back().outcome.empty()) steps_.push_back(makeStep());
+        if (steps_.empty() || !steps_.back().runs.back().outcome.empty()) steps_.push_back(makeStep());
+        nextRun_ = 0;
         answered_ = 0;
         phase_ = Phase::Answering;
         tryLines(pass);
     }
 
-    // Runs the step's lines once the script no longer waits; while it waits, presses Action and Menu in turn.
+    // Runs the step's runs in turn, each once the script no longer waits; while it waits, presses Action and Menu
+    // in turn. Once every run is tried, the keys and frames play.
     void tryLines(std::uint32_t pass) {
         Step& step = steps_.back();
-        bool ran = true;
-        try {
-            ran = session_->runScript(step.source);
-            if (ran) step.outcome = "ran";
-        } catch (const Error& error) {
-            // A line the compiler refuses runs nothing: the keys and frames still play.
-            step.outcome = "refused: " + toUtf8(error.description());
-        }
-        if (!ran && answered_ < MaxAnsweringPasses) {
-            if (answered_ % 2 == 0) {
-                press(pass, keyOf(answered_ % 4 == 0 ? ActionNumber::Action : ActionNumber::Menu), 1);
+        for (; nextRun_ < step.runs.size(); ++nextRun_) {
+            Run& run = step.runs[nextRun_];
+            bool ran = true;
+            try {
+                ran = session_->runScript(run.source);
+                if (ran) run.outcome = "ran";
+            } catch (const Error& error) {
+                // A line the compiler refuses runs nothing.
+                run.outcome = "refused: " + toUtf8(error.description());
             }
-            ++answered_;
-            return;
+            if (!ran && answered_ < MaxAnsweringPasses) {
+                if (answered_ % 2 == 0) {
+                    press(pass, keyOf(answered_ % 4 == 0 ? ActionNumber::Action : ActionNumber::Menu), 1);
+                }
+                ++answered_;
+                return;
+            }
+            if (!ran) run.outcome = "not run: the script still waited after " + std::to_string(answered_) + " passes";
+            if (ran && answered_ > 0)
+                run.outcome += " after " + std::to_string(answered_) + " passes of Action and Menu";
+            answered_ = 0;
         }
-        if (!ran) step.outcome = "not run: the script still waited after " + std::to_string(answered_) + " passes";
-        if (ran && answered_ > 0) step.outcome += " after " + std::to_string(answered_) + " passes of Action and Menu";
         for (const Press& each : step.presses)
             press(pass + 1 + static_cast<std::uint32_t>(each.at), each.key, each.hold);
         framesLeft_ = step.frames;
@@ -886,6 +904,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     std::vector<std::u16string> names_;
     std::set<std::u16string> known_;
     Phase phase_ = Phase::Frames;
+    std::size_t nextRun_ = 0;
     std::uint32_t answered_ = 0;
     std::size_t framesLeft_ = 0;
     std::int64_t workMark_ = 0;
