@@ -1,6 +1,6 @@
 // Plays the demo game in the program's own session on the headless platform, through the real world update:
-// each input is a few steps, each step one to three script lines run as the new game's script, the player's own
-// keys pressed while its frames play, then a save and a load. What the lines are made of comes from the
+// each input is a few steps, each step one to six script lines, each run by itself as the new game's script, the
+// player's own keys pressed while its frames play, then a save and a load. What the lines are made of comes from the
 // program's own tables: the words every member source compares a name against (gathered by the build), the
 // namespace words the member library serves, the object kinds those words turn the game's names into, the
 // words each kind's table serves and how many arguments each member reads, and the kinds of quantity the
@@ -73,7 +73,7 @@ constexpr const char* WelcomeAnswers =
     "10 key Return down\n12 key Return up\n25 key Return down\n27 key Return up\n"
     "40 key Return down\n42 key Return up\n55 key Return down\n57 key Return up\n";
 constexpr std::size_t MaxSteps = 6;
-constexpr std::size_t MaxLinesPerStep = 3;
+constexpr std::size_t MaxLinesPerStep = 6;
 constexpr std::size_t MaxFramesPerStep = 12;
 constexpr std::size_t MaxPressesPerStep = 4;
 constexpr std::size_t MaxHoldPasses = 6;
