@@ -14,6 +14,7 @@
 // input and waits, and the session makes and plays the steps at the head of its passes. Every input starts
 // from the same game, loaded from a save made once the welcome was answered and every map of the container
 // loaded.
+#include <sanitizer/common_interface_defs.h>
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -271,6 +272,28 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         changed_.wait(lock, [this] { return !hasWork_; });
     }
 
+    // The steps made so far, for a person to play again: each step's keys (passes counted from its lines' run),
+    // what became of its lines, and its lines; the current one marked.
+    void showSteps() const {
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const Step& step = steps_[i];
+            std::string keys;
+            for (const Press& press : step.presses) {
+                keys += std::string(keys.empty() ? "; keys: " : ", ") + pressText(press);
+            }
+            std::fprintf(stderr, "%s step %zu (%zu frames%s):\n", i + 1 == steps_.size() ? ">>" : "  ", i + 1,
+                         step.frames, keys.c_str());
+            for (const Run& run : step.runs) {
+                std::fprintf(stderr, "   [%s]\n%s\n", run.outcome.empty() ? "not yet run" : run.outcome.c_str(),
+                             toUtf8(run.source).c_str());
+            }
+        }
+    }
+    std::string pressText(const Press& press) const {
+        return std::string(playerKeys_[press.key].action) + " at " + std::to_string(press.at) + " for " +
+               std::to_string(press.hold);
+    }
+
     Clock& clock() override { return headless_->clock(); }
     MessageBoxes& boxes() override { return headless_->boxes(); }
     PassObserver& open(Window& window, PlayedGame& game) override {
@@ -319,28 +342,6 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::filesystem::remove_all(made, ignored);
         });
         return name;
-    }
-
-    // The steps made so far, for a person to play again: each step's keys (passes counted from its lines' run),
-    // what became of its lines, and its lines; the current one marked.
-    void showSteps() const {
-        for (std::size_t i = 0; i < steps_.size(); ++i) {
-            const Step& step = steps_[i];
-            std::string keys;
-            for (const Press& press : step.presses) {
-                keys += std::string(keys.empty() ? "; keys: " : ", ") + pressText(press);
-            }
-            std::fprintf(stderr, "%s step %zu (%zu frames%s):\n", i + 1 == steps_.size() ? ">>" : "  ", i + 1,
-                         step.frames, keys.c_str());
-            for (const Run& run : step.runs) {
-                std::fprintf(stderr, "   [%s]\n%s\n", run.outcome.empty() ? "not yet run" : run.outcome.c_str(),
-                             toUtf8(run.source).c_str());
-            }
-        }
-    }
-    std::string pressText(const Press& press) const {
-        return std::string(playerKeys_[press.key].action) + " at " + std::to_string(press.at) + " for " +
-               std::to_string(press.hold);
     }
 
     [[noreturn]] void finding(const std::string& what) const {
@@ -925,9 +926,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
+namespace {
+// The player whose steps a sanitizer's report shows.
+const FramePlayer* reported = nullptr;
+}  // namespace
+
+// A sanitizer's report ends the process too: its summary line is followed by the steps that led to it, as a
+// finding's are (libFuzzer keeps the death callback for itself).
+extern "C" void __sanitizer_report_error_summary(const char* summary) {
+    std::fprintf(stderr, "%s\n", summary);
+    if (reported != nullptr) reported->showSteps();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Never destroyed: the session's thread plays on until the process ends.
     static FramePlayer* player = new FramePlayer;
+    reported = player;
     player->play(std::span(data, size));
     return 0;
 }
