@@ -338,6 +338,13 @@ int main(int argc, char** argv) {
                                            "STATIC portrait\nSET portrait = Char(\"Elder\").Portrait\n"));
         frames.add("top-direction-bits", textOf("' a standing word whose direction bits round past the last direction\n"
                                                 "SET Char(\"Elder\").AutoMoveStyle = 770\n"));
+        // A finding not yet mended: a message box placed at the edge of what a position may be, with the most rows
+        // a count holds, is drawn at a place past 32 bits (undefined behaviour in the window drawing's rounding).
+        frames.add(
+            "box-rows-past-the-screen",
+            textOf("' a message box far below the screen with the most rows a count holds\n"
+                   "MsgBox.Show2(\"Geography\", \"\", \"Save\", -536870913, 1073741824, 2, 2147483647, 3, 100, 2, "
+                   "\"Direction\", -2147483647)\n"));
 
         const SeedFolder saves(root, "saved_game");
         saves.add("party-stream", 0, partySlotSave());
