@@ -1,40 +1,53 @@
 // Plays the demo game in the program's own session on the headless platform, through the real world update:
-// each input is a few steps, each step one to three script lines run as the new game's script, then frames, a
-// save and a load. The lines are made of the member tables' own words (every word the member sources compare a
-// name against, gathered by the build), put to the demo's own objects by their names, and of values at the
-// edges of what a number or a text can be; loops without a wait are among them. A finding ends the process, so
-// that libFuzzer keeps its input: a "Critical Error" box, a frame whose world work passes what one script run
-// may do, a save that fails or does not load back, or a load whose stored state is not the saved one.
+// each input is a few steps, each step one to six script lines, each run by itself as the new game's script, the
+// player's own keys pressed while its frames play, then a save and a load. What the lines are made of comes from the
+// program's own tables: the words every member source compares a name against (gathered by the build), the
+// namespace words the member library serves, the object kinds those words turn the game's names into, the
+// words each kind's table serves and how many arguments each member reads, and the kinds of quantity the
+// members declare with the bounds of each. Values sit just inside those bounds, on them and past them; names
+// met during play (party members, objects created) are put to use by the later steps of the same input.
+// A finding ends the process, so that libFuzzer keeps its input: a "Critical Error" box, a frame whose world
+// work passes what one script run may do, a save that fails or does not load back, a load whose stored state
+// is not the saved one, or any sanitizer report.
 //
 // The session is built once per process and plays on a thread of its own: the fuzzer's thread hands it the
-// steps and waits, and the session does them at the head of its passes. Every input starts from the same
-// game, loaded from a save made once the welcome was answered and every map of the container loaded.
-#include <fuzzer/FuzzedDataProvider.h>
-
+// input and waits, and the session makes and plays the steps at the head of its passes. Every input starts
+// from the same game, loaded from a save made once the welcome was answered and every map of the container
+// loaded.
+#include <sanitizer/common_interface_defs.h>
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "app/platforms/headless_input.h"
 #include "app/platforms/headless_platform.h"
 #include "app/root/game_session.h"
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/random_source.h"
 #include "base/text.h"
+#include "data/quantities.h"
 #include "data/resources.h"
+#include "frame_choices.h"
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/action_map.h"
+#include "platform/input/key_codes.h"
 #include "script/run_budget.h"
 
 namespace {
@@ -46,57 +59,13 @@ const std::vector<std::vector<std::u16string_view>> SourceWords = {
 #include "member_words.inc"
 };
 
-// The namespace words that name an object, each with the lists of the game its names come from.
-enum class Names {
-    Characters,
-    Vehicles,
-    Turrets,
-    Doors,
-    Lights,
-    Zones,
-    DynamicObjects,
-    Spawns,
-    Fields,
-    Maps,
-    InterfaceMaps,
-    Items,
-    Teams
-};
-struct ObjectWord {
-    std::u16string_view word;
-    Names names;
-};
-constexpr ObjectWord ObjectWords[] = {
-    {u"Char", Names::Characters},
-    {u"Vehicle", Names::Vehicles},
-    {u"Turret", Names::Turrets},
-    {u"Door", Names::Doors},
-    {u"Light", Names::Lights},
-    {u"Zone", Names::Zones},
-    {u"Object", Names::DynamicObjects},
-    {u"Spawn", Names::Spawns},
-    {u"Field", Names::Fields},
-    {u"Map", Names::Maps},
-    {u"Interface", Names::InterfaceMaps},
-    {u"Item", Names::Items},
-    {u"CharTeam", Names::Teams},
-};
+// The word a line never says nor the set-up tries: the end of play.
+constexpr std::u16string_view UnplayedWord = u"Quit";
 
-// Words a line does not call: the end of play, and the probe below.
-constexpr std::u16string_view UnplayedWords[] = {u"Quit", u"FuzzProbe"};
-
-// Numbers a script gives every day, numbers at and past the edges of what the members take, and what is no
-// finite number at all (as the math members make it, and as texts).
-constexpr std::u16string_view SmallValues[] = {u"0",   u"1",  u"2",   u"3",    u"-1",      u"-5",
-                                               u"0.5", u"10", u"100", u"\"\"", u"\"yes\"", u"\"north\""};
-constexpr std::u16string_view LargeValues[] = {u"1000000",     u"2147483647", u"2147483648",
-                                               u"-2147483648", u"1E+30",      u"-1E+30"};
-constexpr std::u16string_view NonFiniteValues[] = {u"Math.Round(1E+300, 22)",
-                                                   u"-Math.Round(1E+300, 22)",
-                                                   u"Math.Cos(Math.Round(1E+300, 22))",
-                                                   u"\"NaN\"",
-                                                   u"\"Infinity\"",
-                                                   u"\"-Infinity\""};
+// Numbers and texts a script gives every day, and numbers past the bound of every kind of quantity.
+constexpr std::u16string_view SmallValues[] = {u"0", u"1", u"2", u"3", u"-1", u"-5", u"0.5", u"10", u"100"};
+constexpr std::u16string_view TextValues[] = {u"\"\"", u"\"yes\"", u"\"north\"", u"\"NaN\"", u"\"Infinity\""};
+constexpr std::u16string_view PastEveryBound[] = {u"2147483648", u"-2147483648", u"4294967296", u"1E+30", u"-1E+30"};
 
 // The passes before the first step: the elder's welcome is answered by Return presses, its boxes' texts shown
 // at the fastest pace the settings allow.
@@ -104,37 +73,121 @@ constexpr std::uint32_t SetUpPass = 70;
 constexpr const char* WelcomeAnswers =
     "10 key Return down\n12 key Return up\n25 key Return down\n27 key Return up\n"
     "40 key Return down\n42 key Return up\n55 key Return down\n57 key Return up\n";
-constexpr int MaxSteps = 6;
-constexpr int MaxLinesPerStep = 3;
-constexpr int MaxFramesPerStep = 12;
-constexpr int MaxArguments = 6;
+constexpr std::size_t MaxSteps = 6;
+constexpr std::size_t MaxLinesPerStep = 6;
+constexpr std::size_t MaxFramesPerStep = 12;
+constexpr std::size_t MaxPressesPerStep = 4;
+constexpr std::size_t MaxHoldPasses = 6;
+// A step whose lines find the script still waiting presses what a waiting window needs (Action, then Menu, in
+// turn) for up to this many passes before its lines are given up, saying so.
+constexpr std::uint32_t MaxAnsweringPasses = 24;
+// How many arguments the set-up offers a member at most, to learn how many it reads.
+constexpr std::size_t MaxProbedArguments = 16;
 // A loop without a wait runs until the budget stops it, and its lines, member calls on a sanitized build, take
 // tens of microseconds each: from the first step on, a thousandth of the program's budget keeps a loop within a
 // few tenths of a second. The new game and the set-up, which load maps, run with the program's.
 constexpr std::int64_t StepRunBudget = DefaultRunBudget / 1000;
 
-struct Step {
-    std::u16string source;
-    int frames = 1;
-};
-
-// The steps as lines for a person to play again; step (from 1) marked.
-void showSteps(const std::vector<Step>& steps, std::size_t step) {
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        std::fprintf(stderr, "%s step %zu (%d frames):\n%s\n", i + 1 == step ? ">>" : "  ", i + 1, steps[i].frames,
-                     toUtf8(steps[i].source).c_str());
-    }
-}
-
-[[noreturn]] void finding(const std::string& what, const std::vector<Step>& steps, std::size_t step) {
-    std::fprintf(stderr, "fuzz_frames: %s\n", what.c_str());
-    showSteps(steps, step);
-    std::abort();
-}
-
 std::u16string inQuotes(std::u16string_view text) {
     return u"\"" + std::u16string(text) + u"\"";
 }
+
+// A number as a script writes it: whole numbers without a point.
+std::u16string numberText(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return fromUtf8(text);
+}
+
+// The values at the edges of a kind's bound: on it, just inside it, half of it and past it, either way. A time
+// holds any number: the 32-bit ends are its edges.
+std::vector<std::u16string> edgesOf(Quantity kind) {
+    const double bound = kind == Quantity::Time ? LargestAmount : quantityBound(kind);
+    std::vector<std::u16string> edges;
+    for (const double edge : {bound, bound - 1, std::floor(bound / 2) + 1, bound + 1, 2 * bound}) {
+        edges.push_back(numberText(edge));
+        edges.push_back(numberText(-edge));
+    }
+    return edges;
+}
+
+// A member as its table serves it: its word, how many arguments it reads, and the kinds of quantity it declares
+// for its value and arguments.
+struct Member {
+    std::u16string word;  // empty: the namespace word called by itself
+    std::size_t arity = 0;
+    std::optional<Quantity> assigned;
+    std::map<std::size_t, Quantity> arguments;
+};
+
+// What the lines are made of.
+struct LineParts {
+    std::vector<std::vector<Member>> tables;
+    // An object kind's objects, as expressions that name them, and its table.
+    struct Objects {
+        ScriptValueKind kind;
+        std::size_t table;
+        std::vector<std::u16string> expressions;
+    };
+    std::vector<Objects> kinds;
+    struct Namespace {
+        std::u16string word;
+        std::size_t table;
+    };
+    std::vector<Namespace> namespaces;
+    // The namespace words (with a member word, maybe) that turn a name into an object.
+    std::vector<std::u16string> makers;
+    // The table of every object kind: probed on an object of the starting game, or, for a kind it has none of,
+    // the words the kind declares inputs for.
+    std::map<ScriptValueKind, std::size_t> kindTables;
+    std::vector<std::u16string> names;               // of the starting game, in quotes
+    std::set<std::u16string> known;                  // the same, as they are
+    std::vector<std::u16string> words;               // of the member sources, in quotes
+    std::vector<std::vector<std::u16string>> edges;  // by Quantity
+};
+
+// A key of the action table a player presses while a step's frames play.
+struct PlayerKey {
+    const char* action;
+    int scancode;
+    ActionNumber number;
+};
+
+// The action table's keyboard keys, one per action, as the SDL scancodes that give their key codes.
+std::vector<PlayerKey> playerKeys() {
+    std::vector<PlayerKey> keys;
+    for (const InputAction& action : InputActions) {
+        const std::uint8_t code = defaultKey(action);
+        if (code == 0 || std::any_of(keys.begin(), keys.end(),
+                                     [&](const PlayerKey& key) { return key.number == action.application; })) {
+            continue;
+        }
+        for (int scancode = 0; scancode < 512; ++scancode) {
+            if (keyCodeOfScancode(scancode) != code) continue;
+            keys.push_back({action.name, scancode, action.application});
+            break;
+        }
+    }
+    return keys;
+}
+
+struct Press {
+    std::size_t key;  // into the player's keys
+    std::size_t at;   // passes after the lines ran
+    std::size_t hold;
+};
+
+// A script run of its own: a line that raises ends its run, and must not keep the next from running.
+struct Run {
+    std::u16string source;
+    std::string outcome;  // empty until it was tried
+};
+
+struct Step {
+    std::vector<Run> runs;
+    std::size_t frames = 1;
+    std::vector<Press> presses;
+};
 
 // The first line that differs between two state texts.
 std::string firstDifference(const std::string& a, const std::string& b) {
@@ -150,23 +203,54 @@ std::string firstDifference(const std::string& a, const std::string& b) {
     }
 }
 
-// What the lines are made of: the objects of the game by name with the words each kind's table serves, the
-// namespaces with the words of the sources that register them, and the values.
-struct LineParts {
-    struct Object {
-        std::u16string expression;
-        std::size_t kind;  // into kindWords
+// Whether a member call gave an object of the game that is there.
+bool isPresent(const ScriptValue& value) {
+    if (!value.isObject()) return false;
+    if (value.kind == ScriptValueKind::characterList) return value.value.isArray() && !value.value.elements().empty();
+    return !value.value.isArray() && isNumberType(value.value.type()) && value.value.toLong() >= 0;
+}
+
+// The names a script can give: of the objects on every map, the maps, the party (and its places) and every
+// table of the game's data that members look names up in. One list per table; a name a script could not
+// write in quotes is left out.
+std::vector<std::vector<std::u16string>> gatherNames(const GameData& data, const GameState& state) {
+    std::vector<std::vector<std::u16string>> lists;
+    auto add = [&](const auto& records) {
+        std::vector<std::u16string>& list = lists.emplace_back();
+        for (const auto& record : records) {
+            const std::u16string& name = record.name;
+            if (!name.empty() && name.find_first_of(u"\"\r\n") == std::u16string::npos) list.push_back(name);
+        }
     };
-    std::vector<Object> objects;
-    std::vector<std::vector<std::u16string>> kindWords;
-    struct Namespace {
-        std::u16string word;
-        std::vector<std::u16string> words;
-    };
-    std::vector<Namespace> namespaces;
-    std::vector<std::u16string> names;  // of the objects, in quotes
-    std::vector<std::u16string> words;  // of the member sources, in quotes
-};
+    std::vector<std::u16string> maps;
+    for (std::int32_t m = 0; m <= state.maps.upper(); ++m) {
+        const Map& map = state.maps[m];
+        maps.push_back(map.name);
+        add(map.characters);
+        add(map.vehicles);
+        add(map.turrets);
+        add(map.doors);
+        add(map.lights);
+        add(map.zones);
+        add(map.dynamicObjects);
+        add(map.spawns);
+        add(map.fields);
+    }
+    lists.push_back(std::move(maps));
+    for (const Player& player : state.players) {
+        add(player.party);
+        // A party member is named by its place in the party.
+        std::vector<std::u16string>& places = lists.emplace_back();
+        for (std::size_t n = 0; n < player.party.size(); ++n) places.push_back(toText(static_cast<long long>(n)));
+    }
+    add(state.teams);
+    add(data.itemTypes);
+    add(data.dynamicObjectTypes);
+    add(data.statDefinitions);
+    add(data.soundResources);
+    add(data.equipmentAreas);
+    return lists;
+}
 
 class FramePlayer final : public SessionPlatform, private PassObserver {
   public:
@@ -179,22 +263,44 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         changed_.wait(lock, [this] { return ready_; });
     }
 
-    // Plays the steps from the starting game; returns once the last one's load is checked.
-    void play(std::vector<Step> steps) {
+    // Plays the input from the starting game; returns once its last step's load is checked.
+    void play(std::span<const std::uint8_t> input) {
         std::unique_lock lock(mutex_);
-        steps_ = std::move(steps);
+        input_.assign(input.begin(), input.end());
         hasWork_ = true;
         changed_.notify_all();
         changed_.wait(lock, [this] { return !hasWork_; });
     }
 
-    const LineParts& parts() const { return parts_; }
+    // The steps made so far, for a person to play again: each step's keys (passes counted from its lines' run),
+    // what became of its lines, and its lines; the current one marked.
+    void showSteps() const {
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const Step& step = steps_[i];
+            std::string keys;
+            for (const Press& press : step.presses) {
+                keys += std::string(keys.empty() ? "; keys: " : ", ") + pressText(press);
+            }
+            std::fprintf(stderr, "%s step %zu (%zu frames%s):\n", i + 1 == steps_.size() ? ">>" : "  ", i + 1,
+                         step.frames, keys.c_str());
+            for (const Run& run : step.runs) {
+                std::fprintf(stderr, "   [%s]\n%s\n", run.outcome.empty() ? "not yet run" : run.outcome.c_str(),
+                             toUtf8(run.source).c_str());
+            }
+        }
+    }
+    std::string pressText(const Press& press) const {
+        return std::string(playerKeys_[press.key].action) + " at " + std::to_string(press.at) + " for " +
+               std::to_string(press.hold);
+    }
 
     Clock& clock() override { return headless_->clock(); }
     MessageBoxes& boxes() override { return headless_->boxes(); }
     PassObserver& open(Window& window, PlayedGame& game) override {
         inner_ = &headless_->open(window, game);
         game_ = &game;
+        keyInput_ = std::make_unique<HeadlessInput>(keys_, window, static_cast<SteppedClock&>(headless_->clock()),
+                                                    SteppedClock::DefaultStep);
         return *this;
     }
     void framesEnded(const PlayedGame& game) override { headless_->framesEnded(game); }
@@ -208,7 +314,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         MessageAnswer show(const MessageBoxRequest& request) override {
             const std::string caption = toUtf8(request.caption);
             if (caption.starts_with("Critical Error") || caption.starts_with("DLL Error")) {
-                finding("a \"" + caption + "\" box: " + toUtf8(request.text), player_.steps_, player_.next_);
+                player_.finding("a \"" + caption + "\" box: " + toUtf8(request.text));
             }
             std::fprintf(stderr, "fuzz_frames: a box: %s: %s\n", caption.c_str(), toUtf8(request.text).c_str());
             return MessageAnswer::Ok;
@@ -217,6 +323,8 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
       private:
         FramePlayer& player_;
     };
+
+    enum class Phase { Answering, Frames };
 
     static std::filesystem::path scratchFolder() {
         const std::filesystem::path shm = "/dev/shm";
@@ -234,6 +342,12 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::filesystem::remove_all(made, ignored);
         });
         return name;
+    }
+
+    [[noreturn]] void finding(const std::string& what) const {
+        std::fprintf(stderr, "fuzz_frames: %s\n", what.c_str());
+        showSteps();
+        std::abort();
     }
 
     void playSession() {
@@ -258,90 +372,198 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         RandomSource random(2026);
         GameSession session(resources_, std::move(options), *this, audio, random, nullptr);
         session_ = &session;
-        session.members().addNamespace(u"FuzzProbe", [this](MemberCall& call) { probe(call); });
         session.run();
-        finding("play ended", steps_, next_);
+        finding("play ended");
     }
 
-    // The words the table of the object's kind serves: those whose assignment it does not refuse as no member.
-    void probe(MemberCall& call) {
-        MemberLibrary& members = session_->members();
-        const ScriptValue object = call.passOnArguments()[0];
-        std::vector<std::u16string>& served = parts_.kindWords.back();
+    // A member call made as a line makes it; what it raised is kept in raised.
+    ScriptValue call(std::u16string_view name, const ScriptValue& object, std::span<const ScriptValue> arguments,
+                     bool assign, std::optional<Error>& raised) {
+        raised.reset();
+        try {
+            return session_->members().invokeMember(name, object, arguments, assign, Variant::fromLong(0));
+        } catch (const Error& error) {
+            raised = error;
+        }
+        return {};
+    }
+
+    // How many arguments the member reads: one past the most it was offered and still found one missing (the
+    // subscript fault), offered zeros and empty texts alike; once several more offered raise no such fault, no
+    // more are tried. A member that finds one missing whatever it is offered tells nothing so.
+    std::size_t probeArity(std::u16string_view name, const ScriptValue& object) {
+        std::size_t arity = 0;
+        for (const Variant& filler : {Variant::fromLong(0), Variant::fromString(u"")}) {
+            std::optional<std::size_t> lastMissing;
+            std::optional<Error> raised;
+            for (std::size_t count = 0; count <= MaxProbedArguments; ++count) {
+                if (count > (lastMissing ? *lastMissing + 4 : 3)) break;
+                const std::vector<ScriptValue> arguments(count, ScriptValue::plain(filler));
+                call(name, object, arguments, false, raised);
+                if (!raised || raised->number() != err::Subscript) continue;
+                lastMissing = count;
+                if (count == MaxProbedArguments) lastMissing.reset();
+            }
+            if (lastMissing) arity = std::max(arity, *lastMissing + 1);
+        }
+        return arity;
+    }
+
+    // A namespace's table: its member words, each with how many arguments it reads.
+    std::size_t namespaceTable(std::u16string_view space, const std::vector<std::u16string>& words) {
+        std::vector<Member>& table = parts_.tables.emplace_back();
+        for (const std::u16string& word : words) {
+            const std::u16string name = word.empty() ? std::u16string(space) : std::u16string(space) + u"." + word;
+            table.push_back({word, probeArity(name, {}), {}, {}});
+        }
+        return parts_.tables.size() - 1;
+    }
+
+    // An object kind's table: the words whose assignment it does not refuse as no member of it on one of the
+    // samples (an object of each maker that gives the kind: a map and an interface map differ), each with how
+    // many arguments it reads there.
+    std::size_t objectTable(const std::vector<ScriptValue>& samples) {
+        std::vector<Member>& table = parts_.tables.emplace_back();
+        std::optional<Error> raised;
         for (const std::u16string_view word : allWords_) {
-            try {
-                members.invokeMember(word, object, {}, true, Variant::fromLong(0));
-            } catch (const Error& error) {
-                if (error.description().find(u"does not exist") != std::u16string::npos) continue;
+            const std::u16string refusal = u"Member \"" + std::u16string(word) + u"\" does not exist.";
+            for (const ScriptValue& sample : samples) {
+                call(word, sample, {}, true, raised);
+                if (raised && raised->description() == refusal) continue;
+                table.push_back({std::u16string(word), probeArity(word, sample), {}, {}});
+                break;
             }
-            served.emplace_back(word);
+        }
+        return parts_.tables.size() - 1;
+    }
+
+    // Every name in quotes given to every maker: the objects found, by kind. Set up, the first object each
+    // maker gives of a kind is kept among the kind's samples; in play, an object of a kind without a table is
+    // left out.
+    void addObjects(const std::vector<std::u16string>& names, std::vector<LineParts::Objects>& kinds,
+                    std::map<ScriptValueKind, std::vector<ScriptValue>>* samples) {
+        std::optional<Error> raised;
+        for (const std::u16string& maker : parts_.makers) {
+            std::set<ScriptValueKind> sampled;
+            for (const std::u16string& name : names) {
+                const ScriptValue argument = ScriptValue::plain(Variant::fromString(name));
+                const ScriptValue found = call(maker, {}, std::span(&argument, 1), false, raised);
+                if (!isPresent(found)) continue;
+                if (samples != nullptr && sampled.insert(found.kind).second) (*samples)[found.kind].push_back(found);
+                auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                         [&](const LineParts::Objects& each) { return each.kind == found.kind; });
+                if (kind == kinds.end()) {
+                    const auto table = parts_.kindTables.find(found.kind);
+                    if (samples == nullptr &&
+                        (table == parts_.kindTables.end() || parts_.tables[table->second].empty()))
+                        continue;
+                    kinds.push_back({found.kind, table == parts_.kindTables.end() ? 0 : table->second, {}});
+                    kind = std::prev(kinds.end());
+                }
+                kind->expressions.push_back(maker + u"(" + inQuotes(name) + u")");
+            }
         }
     }
 
-    bool unplayed(std::u16string_view word) const {
-        return std::find(std::begin(UnplayedWords), std::end(UnplayedWords), word) != std::end(UnplayedWords);
+    // Whether the namespace word alone turns a name into an object: given a name no object has, it gives an
+    // object reference all the same (one that is not there), or it refuses the name, quoting it (or the file
+    // it would load a map from).
+    bool makesObjects(std::u16string_view word) {
+        const std::u16string unknown = u"no such name";
+        const ScriptValue argument = ScriptValue::plain(Variant::fromString(unknown));
+        std::optional<Error> raised;
+        const ScriptValue found = call(word, {}, std::span(&argument, 1), false, raised);
+        if (raised) return raised->description().find(u"\"" + unknown) != std::u16string::npos;
+        return found.isObject();
     }
 
-    std::vector<std::u16string> namesOf(Names names) const {
-        const GameState& state = session_->state();
-        const GameData& data = session_->data();
-        std::vector<std::u16string> found;
-        auto add = [&](const auto& list) {
-            for (const auto& record : list) {
-                if (!record.name.empty()) found.push_back(record.name);
+    // The namespace words the member library serves, each a namespace of the lines. A word that turns a name
+    // into an object by itself is a maker, and is called alone (what follows it is no member of its own); any
+    // other has the words of the sources that name it and itself called alone, and those of its members that
+    // give an object for a name of some list (or a number) are makers too.
+    void findNamespaces(const std::vector<std::vector<std::u16string>>& lists) {
+        MemberLibrary& members = session_->members();
+        std::vector<ScriptValue> samples{ScriptValue::plain(Variant::fromString(u"0"))};
+        for (const auto& list : lists) {
+            if (!list.empty()) samples.push_back(ScriptValue::plain(Variant::fromString(list.front())));
+        }
+        std::optional<Error> raised;
+        for (const std::u16string_view word : allWords_) {
+            if (word == UnplayedWord || members.findGlobal(std::u16string(word) + u".X") == nullptr) continue;
+            if (makesObjects(word)) {
+                parts_.makers.emplace_back(word);
+                parts_.namespaces.push_back({std::u16string(word), namespaceTable(word, {u""})});
+                continue;
             }
-        };
-        for (std::int32_t m = 0; m <= state.maps.upper(); ++m) {
-            const Map& map = state.maps[m];
-            switch (names) {
-                case Names::Characters:
-                    add(map.characters);
+            std::set<std::u16string> served{u""};
+            for (const auto& list : SourceWords) {
+                if (std::find(list.begin(), list.end(), word) == list.end()) continue;
+                for (const std::u16string_view each : list) {
+                    if (each != UnplayedWord) served.emplace(each);
+                }
+            }
+            const std::vector<std::u16string> words(served.begin(), served.end());
+            parts_.namespaces.push_back({std::u16string(word), namespaceTable(word, words)});
+            for (const std::u16string& each : words) {
+                if (each.empty()) continue;
+                const std::u16string name = std::u16string(word) + u"." + each;
+                for (const ScriptValue& sample : samples) {
+                    if (!isPresent(call(name, {}, std::span(&sample, 1), false, raised))) continue;
+                    parts_.makers.push_back(name);
                     break;
-                case Names::Vehicles:
-                    add(map.vehicles);
-                    break;
-                case Names::Turrets:
-                    add(map.turrets);
-                    break;
-                case Names::Doors:
-                    add(map.doors);
-                    break;
-                case Names::Lights:
-                    add(map.lights);
-                    break;
-                case Names::Zones:
-                    add(map.zones);
-                    break;
-                case Names::DynamicObjects:
-                    add(map.dynamicObjects);
-                    break;
-                case Names::Spawns:
-                    add(map.spawns);
-                    break;
-                case Names::Fields:
-                    add(map.fields);
-                    break;
-                case Names::Maps:
-                    if (map.isInterface == 0) found.push_back(map.name);
-                    break;
-                case Names::InterfaceMaps:
-                    if (map.isInterface != 0) found.push_back(map.name);
-                    break;
-                default:
-                    break;
+                }
             }
         }
-        if (names == Names::Items) add(data.itemTypes);
-        if (names == Names::Teams) add(state.teams);
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        return found;
+    }
+
+    // A table for each kind the starting game has no object of: the words it declares inputs for.
+    void declaredTables() {
+        for (const MemberLibrary::DeclaredInputs& declared : session_->members().declaredInputs()) {
+            if (!declared.space.empty()) continue;
+            auto table = parts_.kindTables.find(declared.kind);
+            if (table == parts_.kindTables.end()) {
+                table = parts_.kindTables.emplace(declared.kind, parts_.tables.size()).first;
+                parts_.tables.emplace_back();
+            }
+            std::vector<Member>& members = parts_.tables[table->second];
+            const std::u16string word(declared.input.word);
+            if (std::none_of(members.begin(), members.end(), [&](const Member& m) { return m.word == word; })) {
+                members.push_back({word, 0, {}, {}});
+            }
+        }
+    }
+
+    // The kinds of quantity the tables declare, put to their members.
+    void declareKinds() {
+        for (const MemberLibrary::DeclaredInputs& declared : session_->members().declaredInputs()) {
+            std::optional<std::size_t> table;
+            if (declared.space.empty()) {
+                const auto found = parts_.kindTables.find(declared.kind);
+                if (found != parts_.kindTables.end()) table = found->second;
+            } else {
+                for (const LineParts::Namespace& space : parts_.namespaces) {
+                    if (space.word == declared.space) table = space.table;
+                }
+            }
+            if (!table) continue;
+            for (Member& member : parts_.tables[*table]) {
+                if (member.word != declared.input.word) continue;
+                if (declared.input.input == AssignedValue) {
+                    member.assigned = declared.input.kind;
+                } else {
+                    const auto index = static_cast<std::size_t>(declared.input.input);
+                    member.arguments[index] = declared.input.kind;
+                    member.arity = std::max(member.arity, index + 1);
+                }
+            }
+        }
     }
 
     // Every map of the container loaded, the starting game saved, the tables probed, the game loaded again.
     void setUp() {
         std::set<std::u16string_view> words;
         for (const auto& list : SourceWords) words.insert(list.begin(), list.end());
+        words.erase(UnplayedWord);
         allWords_.assign(words.begin(), words.end());
         std::u16string loads;
         for (std::int32_t entry = 0; entry < static_cast<std::int32_t>(resources_.size()); ++entry) {
@@ -350,80 +572,261 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                 loads += u"Map(" + inQuotes(name.substr(0, name.size() - 4)) + u")\r\n";
             }
         }
-        runLines(loads);
-        base_ = scratch_ / "start.sav";
-        game_->save(base_);
-
-        std::set<std::u16string> quotedNames;
-        for (const ObjectWord& kind : ObjectWords) {
-            const std::vector<std::u16string> names = namesOf(kind.names);
-            if (names.empty()) continue;
-            parts_.kindWords.emplace_back();
-            runLines(u"FuzzProbe(" + std::u16string(kind.word) + u"(" + inQuotes(names.front()) + u"))");
-            for (const std::u16string& name : names) {
-                parts_.objects.push_back(
-                    {std::u16string(kind.word) + u"(" + inQuotes(name) + u")", parts_.kindWords.size() - 1});
-                quotedNames.insert(inQuotes(name));
-            }
-        }
-        MemberLibrary& members = session_->members();
-        for (const std::u16string_view word : allWords_) {
-            const bool names = std::any_of(std::begin(ObjectWords), std::end(ObjectWords),
-                                           [&](const ObjectWord& kind) { return kind.word == word; });
-            if (names || unplayed(word) || members.findGlobal(std::u16string(word) + u".X") == nullptr) continue;
-            // A namespace's words are those of the sources that name it.
-            std::set<std::u16string> served;
-            for (const auto& list : SourceWords) {
-                if (std::find(list.begin(), list.end(), word) == list.end()) continue;
-                for (const std::u16string_view each : list) {
-                    if (!unplayed(each)) served.emplace(each);
-                }
-            }
-            parts_.namespaces.push_back({std::u16string(word), {served.begin(), served.end()}});
-        }
-        parts_.names.assign(quotedNames.begin(), quotedNames.end());
-        for (const std::u16string_view word : allWords_) parts_.words.push_back(inQuotes(word));
-        reset();
-        session_->setRunBudget(StepRunBudget);
-        std::fprintf(stderr, "fuzz_frames: %zu objects of %zu kinds, %zu namespaces, %zu words; %zu waits\n",
-                     parts_.objects.size(), parts_.kindWords.size(), parts_.namespaces.size(), parts_.words.size(),
-                     session_->state().scripts.waitRecords.size());
-    }
-
-    void runLines(const std::u16string& source) {
         try {
-            if (!session_->runScript(source)) std::fprintf(stderr, "fuzz_frames: the new game's script is busy\n");
+            if (!session_->runScript(loads)) std::fprintf(stderr, "fuzz_frames: the new game's script is busy\n");
         } catch (const Error& error) {
             std::fprintf(stderr, "fuzz_frames: %s\n", toUtf8(error.description()).c_str());
         }
+        base_ = scratch_ / "start.sav";
+        game_->save(base_);
+
+        // Each search may change the game (a maker is found by calling every namespace member): it is loaded
+        // again before the next.
+        const auto lists = gatherNames(session_->data(), session_->state());
+        findNamespaces(lists);
+        reset();
+        std::vector<std::u16string> names;
+        for (const auto& list : lists) {
+            for (const std::u16string& name : list) {
+                if (parts_.known.insert(name).second) names.push_back(name);
+            }
+        }
+        std::map<ScriptValueKind, std::vector<ScriptValue>> samples;
+        addObjects(names, parts_.kinds, &samples);
+        for (LineParts::Objects& kind : parts_.kinds) {
+            kind.table = objectTable(samples[kind.kind]);
+            parts_.kindTables[kind.kind] = kind.table;
+        }
+        declaredTables();
+        declareKinds();
+        std::erase_if(parts_.kinds, [&](const LineParts::Objects& kind) { return parts_.tables[kind.table].empty(); });
+        for (const std::u16string& name : names) parts_.names.push_back(inQuotes(name));
+        for (const std::u16string_view word : allWords_) parts_.words.push_back(inQuotes(word));
+        for (const Quantity kind : Quantities) parts_.edges.push_back(edgesOf(kind));
+        reset();
+        session_->setRunBudget(StepRunBudget);
+        std::size_t objects = 0;
+        for (const LineParts::Objects& kind : parts_.kinds) objects += kind.expressions.size();
+        std::fprintf(stderr, "fuzz_frames: %zu objects of %zu kinds, %zu namespaces, %zu makers, %zu words, %zu keys\n",
+                     objects, parts_.kinds.size(), parts_.namespaces.size(), parts_.makers.size(), parts_.words.size(),
+                     playerKeys_.size());
+        if (show_) showTables();
+    }
+
+    void showTables() const {
+        auto showTable = [&](const std::string& what, std::size_t table) {
+            std::string text;
+            for (const Member& member : parts_.tables[table]) {
+                text += " " + (member.word.empty() ? std::string("()") : toUtf8(member.word)) + "/" +
+                        std::to_string(member.arity);
+            }
+            std::fprintf(stderr, "fuzz_frames: %s:%s\n", what.c_str(), text.c_str());
+        };
+        for (const LineParts::Objects& kind : parts_.kinds) {
+            showTable("kind " + std::to_string(static_cast<int>(kind.kind)) + " (" +
+                          std::to_string(kind.expressions.size()) + " objects, " + toUtf8(kind.expressions.front()) +
+                          ")",
+                      kind.table);
+        }
+        for (const LineParts::Namespace& space : parts_.namespaces) showTable(toUtf8(space.word), space.table);
+        for (const std::u16string& maker : parts_.makers)
+            std::fprintf(stderr, "fuzz_frames: maker %s\n", toUtf8(maker).c_str());
     }
 
     void reset() {
         const LoadResult loaded = session_->load(base_);
-        if (loaded.number != 0) finding("the starting game does not load: " + toUtf8(loaded.description), steps_, 0);
+        if (loaded.number != 0) finding("the starting game does not load: " + toUtf8(loaded.description));
     }
 
-    // Tells the fuzzer's thread the input is played and waits for the next; the game is then the starting one.
-    void awaitSteps() {
-        std::unique_lock lock(mutex_);
-        ready_ = true;
-        hasWork_ = false;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return hasWork_; });
-        lock.unlock();
-        next_ = 0;
-        reset();
-    }
-
-    void startStep() {
-        const Step& step = steps_[next_++];
-        try {
-            session_->runScript(step.source);
-        } catch (const Error&) {
-            // A line the compiler refuses runs nothing: the frames still play.
+    // Tells the fuzzer's thread the input is played and waits for the next; the game is then the starting one,
+    // every key up.
+    void awaitInput(std::uint32_t pass) {
+        {
+            std::unique_lock lock(mutex_);
+            ready_ = true;
+            hasWork_ = false;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return hasWork_; });
         }
+        keys_.byPass.clear();
+        for (const PlayerKey& key : playerKeys_) {
+            keys_.byPass[pass].push_back({.kind = ScriptedInput::Kind::Key, .code = key.scancode, .value = 0});
+        }
+        reset();
+        steps_.clear();
+        kinds_ = parts_.kinds;
+        names_ = parts_.names;
+        known_ = parts_.known;
+        // An input that starts with a quote mark (a script comment) has its first step's source as it stands, in
+        // UTF-8, its lines ended by LF or CR LF: so the seeds keep the lines of a finding, whatever words the
+        // tables hold later. The steps after it are made from the hash of the input.
+        const bool literal = !input_.empty() && input_.front() == '\'';
+        choices_.emplace(input_, literal ? input_.size() : 0);
+        stepCount_ = 1 + choices_->below(MaxSteps);
+        if (literal) steps_.push_back(literalStep());
+    }
+
+    Step literalStep() const {
+        Step step;
+        std::u16string& source = step.runs.emplace_back().source;
+        for (const char16_t unit :
+             fromUtf8(std::string_view(reinterpret_cast<const char*>(input_.data()), input_.size()))) {
+            if (unit == u'\n' && (source.empty() || source.back() != u'\r')) source += u'\r';
+            source += unit;
+        }
+        step.frames = MaxFramesPerStep;
+        return step;
+    }
+
+    // Names the game holds now and did not at the start (a party member who joined, an object made) become
+    // values and, where a maker turns one into an object, objects of the steps to come.
+    void meetNames() {
+        std::vector<std::u16string> met;
+        for (const auto& list : gatherNames(session_->data(), session_->state())) {
+            for (const std::u16string& name : list) {
+                if (known_.insert(name).second) met.push_back(name);
+            }
+        }
+        for (const std::u16string& name : met) names_.push_back(inQuotes(name));
+        addObjects(met, kinds_, nullptr);
+    }
+
+    std::u16string value(std::optional<Quantity> kind) {
+        FrameChoices& c = *choices_;
+        if (kind && c.oneIn(2)) return c.pick(parts_.edges[static_cast<std::size_t>(*kind)]);
+        switch (c.below(6)) {
+            case 0:
+                return std::u16string(c.pick(SmallValues));
+            case 1:
+                return std::u16string(c.pick(TextValues));
+            case 2:
+                return c.pick(names_);
+            case 3:
+                return c.pick(parts_.words);
+            case 4:
+                return c.pick(c.pick(parts_.edges));
+            default:
+                return std::u16string(c.pick(PastEveryBound));
+        }
+    }
+
+    // Mostly as many arguments as the member reads; else any number up to two past them.
+    std::u16string arguments(const Member& member) {
+        FrameChoices& c = *choices_;
+        const std::size_t count = c.oneIn(4) ? c.below(member.arity + 3) : member.arity;
+        if (count == 0) return {};
+        std::u16string text = u"(";
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto declared = member.arguments.find(i);
+            text += (i > 0 ? u", " : u"") +
+                    value(declared == member.arguments.end() ? std::nullopt : std::optional(declared->second));
+        }
+        return text + u")";
+    }
+
+    // One line: a member of an object (its kind chosen first) or of a namespace, set, interpolated, called or
+    // read.
+    std::u16string line() {
+        FrameChoices& c = *choices_;
+        std::u16string name;
+        const std::vector<Member>* table = nullptr;
+        if (c.oneIn(4)) {
+            const LineParts::Namespace& space = c.pick(parts_.namespaces);
+            name = space.word;
+            table = &parts_.tables[space.table];
+        } else {
+            const LineParts::Objects& kind = c.pick(kinds_);
+            name = c.pick(kind.expressions);
+            table = &parts_.tables[kind.table];
+        }
+        const Member& member = c.pick(*table);
+        if (!member.word.empty()) name += u"." + member.word;
+        switch (c.below(4)) {
+            case 0:
+                return u"SET " + name + arguments(member) + u" = " + value(member.assigned);
+            case 1:
+                return u"LERP " + std::u16string(c.pick(SmallValues)) + u"\r\nSET " + name + arguments(member) +
+                       u" = " + value(member.assigned);
+            case 2:
+                return u"SET kept = " + name + arguments(member);
+            default:
+                return name + arguments(member);
+        }
+    }
+
+    Step makeStep() {
+        meetNames();
+        FrameChoices& c = *choices_;
+        Step step;
+        const std::size_t lines = 1 + c.below(MaxLinesPerStep);
+        for (std::size_t l = 0; l < lines; ++l) {
+            if (c.oneIn(12)) {
+                step.runs.push_back({u"LOCAL kept\r\n:again\r\n" + line() + u"\r\nGOTO again\r\n", {}});
+            } else {
+                step.runs.push_back({u"LOCAL kept\r\n" + line() + u"\r\n", {}});
+            }
+        }
+        step.frames = 1 + c.below(MaxFramesPerStep);
+        const std::size_t presses = c.below(MaxPressesPerStep + 1);
+        for (std::size_t p = 0; p < presses; ++p) {
+            step.presses.push_back({c.below(playerKeys_.size()), c.below(step.frames), 1 + c.below(MaxHoldPasses)});
+        }
+        return step;
+    }
+
+    void press(std::uint32_t pass, std::size_t key, std::size_t hold) {
+        const int scancode = playerKeys_[key].scancode;
+        keys_.byPass[pass].push_back({.kind = ScriptedInput::Kind::Key, .code = scancode, .value = 1});
+        keys_.byPass[pass + static_cast<std::uint32_t>(hold)].push_back(
+            {.kind = ScriptedInput::Kind::Key, .code = scancode, .value = 0});
+    }
+
+    std::size_t keyOf(ActionNumber number) const {
+        for (std::size_t k = 0; k < playerKeys_.size(); ++k) {
+            if (playerKeys_[k].number == number) return k;
+        }
+        return 0;
+    }
+
+    // Makes the next step (unless it was given as it stands) and tries its runs.
+    void beginStep(std::uint32_t pass) {
+        if (steps_.empty() || !steps_.back().runs.back().outcome.empty()) steps_.push_back(makeStep());
+        nextRun_ = 0;
+        answered_ = 0;
+        phase_ = Phase::Answering;
+        tryLines(pass);
+    }
+
+    // Runs the step's runs in turn, each once the script no longer waits; while it waits, presses Action and Menu
+    // in turn. Once every run is tried, the keys and frames play.
+    void tryLines(std::uint32_t pass) {
+        Step& step = steps_.back();
+        for (; nextRun_ < step.runs.size(); ++nextRun_) {
+            Run& run = step.runs[nextRun_];
+            bool ran = true;
+            try {
+                ran = session_->runScript(run.source);
+                if (ran) run.outcome = "ran";
+            } catch (const Error& error) {
+                // A line the compiler refuses runs nothing.
+                run.outcome = "refused: " + toUtf8(error.description());
+            }
+            if (!ran && answered_ < MaxAnsweringPasses) {
+                if (answered_ % 2 == 0) {
+                    press(pass, keyOf(answered_ % 4 == 0 ? ActionNumber::Action : ActionNumber::Menu), 1);
+                }
+                ++answered_;
+                return;
+            }
+            if (!ran) run.outcome = "not run: the script still waited after " + std::to_string(answered_) + " passes";
+            if (ran && answered_ > 0)
+                run.outcome += " after " + std::to_string(answered_) + " passes of Action and Menu";
+            answered_ = 0;
+        }
+        for (const Press& each : step.presses)
+            press(pass + 1 + static_cast<std::uint32_t>(each.at), each.key, each.hold);
         framesLeft_ = step.frames;
-        workMark_ = session_->state().workDone;
+        phase_ = Phase::Frames;
     }
 
     void checkLoadBack() {
@@ -431,34 +834,46 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         try {
             game_->save(file);
         } catch (const Error& error) {
-            finding("the save failed: " + toUtf8(error.description()), steps_, next_);
+            finding("the save failed: " + toUtf8(error.description()));
         }
         const std::string saved = game_->describeStoredState();
         const LoadResult loaded = session_->load(file);
-        if (loaded.number != 0) finding("the save does not load back: " + toUtf8(loaded.description), steps_, next_);
+        if (loaded.number != 0) finding("the save does not load back: " + toUtf8(loaded.description));
         const std::string again = game_->describeStoredState();
-        if (again != saved) finding("the loaded game differs:\n" + firstDifference(saved, again), steps_, next_);
+        if (again != saved) finding("the loaded game differs:\n" + firstDifference(saved, again));
     }
 
     void beforePass(std::uint32_t pass) override {
         inner_->beforePass(pass);
-        if (pass < SetUpPass) return;
         if (pass == SetUpPass) {
             setUp();
-            awaitSteps();
-            startStep();
-            return;
+            awaitInput(pass);
+            beginStep(pass);
+        } else if (pass > SetUpPass) {
+            playPass(pass);
         }
+        keyInput_->pushPass(pass);
+        keys_.byPass.erase(pass);
+    }
+
+    void playPass(std::uint32_t pass) {
         const std::int64_t work = session_->state().workDone - workMark_;
         // Judged by what the program lets one run do, not by the fuzzer's smaller budget.
-        if (work > DefaultRunBudget) {
-            finding("a frame did " + std::to_string(work) + " units of work", steps_, next_);
-        }
+        if (work > DefaultRunBudget) finding("a frame did " + std::to_string(work) + " units of work");
         workMark_ = session_->state().workDone;
+        if (phase_ == Phase::Answering) {
+            tryLines(pass);
+            return;
+        }
         if (--framesLeft_ > 0) return;
         checkLoadBack();
-        if (next_ == steps_.size()) awaitSteps();
-        startStep();
+        if (steps_.size() == stepCount_) {
+            // YEB_FUZZ_SHOW=1 shows every input's steps, to play again by hand one that ran long.
+            if (show_) showSteps();
+            awaitInput(pass);
+        }
+        beginStep(pass);
+        workMark_ = session_->state().workDone;
     }
 
     std::filesystem::path scratch_;
@@ -471,89 +886,30 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     GameSession* session_ = nullptr;
     std::vector<std::u16string_view> allWords_;
     LineParts parts_;
+    const std::vector<PlayerKey> playerKeys_ = playerKeys();
+    const bool show_ = std::getenv("YEB_FUZZ_SHOW") != nullptr;
+    InputScript keys_;
+    std::unique_ptr<HeadlessInput> keyInput_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     bool ready_ = false;
     bool hasWork_ = false;
+    std::vector<std::uint8_t> input_;
+
+    // The input in play: its choices, its steps so far, and what it met.
+    std::optional<FrameChoices> choices_;
+    std::size_t stepCount_ = 0;
     std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    int framesLeft_ = 0;
+    std::vector<LineParts::Objects> kinds_;
+    std::vector<std::u16string> names_;
+    std::set<std::u16string> known_;
+    Phase phase_ = Phase::Frames;
+    std::size_t nextRun_ = 0;
+    std::uint32_t answered_ = 0;
+    std::size_t framesLeft_ = 0;
     std::int64_t workMark_ = 0;
 };
-
-template <class List>
-const auto& pick(FuzzedDataProvider& input, const List& list) {
-    return list[input.ConsumeIntegralInRange<std::size_t>(0, std::size(list) - 1)];
-}
-
-// A third of the values names of the game's objects or words of the member sources, the rest numbers: small,
-// large and not finite alike.
-std::u16string value(FuzzedDataProvider& input, const LineParts& parts) {
-    switch (input.ConsumeIntegralInRange(0, 5)) {
-        case 0:
-            return pick(input, parts.names);
-        case 1:
-            return pick(input, parts.words);
-        case 2:
-            return std::u16string(pick(input, LargeValues));
-        case 3:
-            return std::u16string(pick(input, NonFiniteValues));
-        default:
-            return std::u16string(pick(input, SmallValues));
-    }
-}
-
-std::u16string arguments(FuzzedDataProvider& input, const LineParts& parts) {
-    const int count = input.ConsumeIntegralInRange(0, MaxArguments);
-    if (count == 0) return {};
-    std::u16string text = u"(";
-    for (int i = 0; i < count; ++i) text += (i > 0 ? u", " : u"") + value(input, parts);
-    return text + u")";
-}
-
-// One line: an object's member or a namespace's word, set, called or read.
-std::u16string line(FuzzedDataProvider& input, const LineParts& parts) {
-    std::u16string name;
-    if (!parts.namespaces.empty() && input.ConsumeIntegralInRange(0, 3) == 0) {
-        const LineParts::Namespace& space = pick(input, parts.namespaces);
-        name = space.word;
-        if (!space.words.empty()) name += u"." + pick(input, space.words);
-    } else {
-        const LineParts::Object& object = pick(input, parts.objects);
-        const std::vector<std::u16string>& words = parts.kindWords[object.kind];
-        name = object.expression;
-        if (!words.empty()) name += u"." + pick(input, words);
-    }
-    switch (input.ConsumeIntegralInRange(0, 3)) {
-        case 0:
-            return u"SET " + name + u" = " + value(input, parts);
-        case 1:
-            return u"LERP " + std::u16string(pick(input, SmallValues)) + u"\r\nSET " + name + u" = " +
-                   value(input, parts);
-        case 2:
-            return u"SET kept = " + name + arguments(input, parts);
-        default:
-            return name + arguments(input, parts);
-    }
-}
-
-std::vector<Step> steps(FuzzedDataProvider& input, const LineParts& parts) {
-    std::vector<Step> made;
-    const int count = input.ConsumeIntegralInRange(1, MaxSteps);
-    for (int s = 0; s < count && input.remaining_bytes() > 0; ++s) {
-        Step step;
-        step.source = u"LOCAL kept\r\n";
-        const bool loop = input.ConsumeIntegralInRange(0, 7) == 0;
-        if (loop) step.source += u":again\r\n";
-        const int lines = input.ConsumeIntegralInRange(1, MaxLinesPerStep);
-        for (int l = 0; l < lines; ++l) step.source += line(input, parts) + u"\r\n";
-        if (loop) step.source += u"GOTO again\r\n";
-        step.frames = input.ConsumeIntegralInRange(1, MaxFramesPerStep);
-        made.push_back(std::move(step));
-    }
-    return made;
-}
 
 }  // namespace
 
@@ -570,25 +926,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-// An input that starts with a quote mark (a script comment) is one step's source as it stands, in UTF-8, its
-// lines ended by LF or CR LF: so the seeds keep the lines of a finding, whatever words the tables hold later.
-std::vector<Step> literalStep(const std::uint8_t* data, size_t size) {
-    std::u16string source;
-    for (const char16_t unit : fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size))) {
-        if (unit == u'\n' && (source.empty() || source.back() != u'\r')) source += u'\r';
-        source += unit;
-    }
-    return {{std::move(source), MaxFramesPerStep}};
+namespace {
+// The player whose steps a sanitizer's report shows.
+const FramePlayer* reported = nullptr;
+}  // namespace
+
+// A sanitizer's report ends the process too: its summary line is followed by the steps that led to it, as a
+// finding's are (libFuzzer keeps the death callback for itself).
+extern "C" void __sanitizer_report_error_summary(const char* summary) {
+    std::fprintf(stderr, "%s\n", summary);
+    if (reported != nullptr) reported->showSteps();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Never destroyed: the session's thread plays on until the process ends.
     static FramePlayer* player = new FramePlayer;
-    FuzzedDataProvider input(data, size);
-    std::vector<Step> made = size > 0 && data[0] == '\'' ? literalStep(data, size) : steps(input, player->parts());
-    // YEB_FUZZ_SHOW=1 shows every input's steps, to play again by hand one that ran long.
-    static const bool show = std::getenv("YEB_FUZZ_SHOW") != nullptr;
-    if (show) showSteps(made, 0);
-    if (!made.empty()) player->play(std::move(made));
+    reported = player;
+    player->play(std::span(data, size));
     return 0;
 }

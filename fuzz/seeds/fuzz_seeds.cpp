@@ -310,8 +310,9 @@ int main(int argc, char** argv) {
         writeMapSeeds(SeedFolder(root, "map_file"), SeedFolder(root, "map_sections"));
         writeScripts(SeedFolder(root, "script"));
 
-        // The played steps are made of the bytes alone: any bytes make lines, these some steps of each length.
-        // An input that starts with a quote mark is a step's source as it stands: play off the main path.
+        // The played steps are made of the bytes, then of a hash of them: any bytes make steps, these some inputs
+        // of each length. An input that starts with a quote mark has a step's source as it stands first: play off
+        // the main path.
         const SeedFolder frames(root, "frames");
         for (unsigned seed = 1; seed <= 6; ++seed)
             frames.add("steps-" + std::to_string(seed), patternBytes(20 * seed, seed));
@@ -337,6 +338,13 @@ int main(int argc, char** argv) {
                                            "STATIC portrait\nSET portrait = Char(\"Elder\").Portrait\n"));
         frames.add("top-direction-bits", textOf("' a standing word whose direction bits round past the last direction\n"
                                                 "SET Char(\"Elder\").AutoMoveStyle = 770\n"));
+        // A finding not yet mended: a message box placed at the edge of what a position may be, with the most rows
+        // a count holds, is drawn at a place past 32 bits (undefined behaviour in the window drawing's rounding).
+        frames.add(
+            "box-rows-past-the-screen",
+            textOf("' a message box far below the screen with the most rows a count holds\n"
+                   "MsgBox.Show2(\"Geography\", \"\", \"Save\", -536870913, 1073741824, 2, 2147483647, 3, 100, 2, "
+                   "\"Direction\", -2147483647)\n"));
 
         const SeedFolder saves(root, "saved_game");
         saves.add("party-stream", 0, partySlotSave());
