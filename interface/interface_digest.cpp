@@ -57,6 +57,7 @@ std::string listedText(const InterfaceWindow& window) {
         text += shownText(window.items[i].glyphs);
     }
     return " items=" + quotedText(text);
+}
 
 // A whole number of pixels as its digits, however far past 64 bits (and 0 for -0).
 std::string wholePixels(double value) {
