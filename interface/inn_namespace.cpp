@@ -33,9 +33,8 @@ void show(const InterfaceContext& context, MemberCall& call) {
     inn.items[1].glyphs = layoutLine(data, texts[3]);
     context.window(Id::innStayed).glyphs = layoutLine(data, texts[4]);
     context.window(Id::innPoor).glyphs = layoutLine(data, texts[5]);
-    InterfaceWindow& money = context.window(Id::moneyBox);
-    money.shown = -1;
-    money.glyphs = layoutLine(data, formatMoney(player->money.scaled));
+    context.window(Id::moneyBox).shown = -1;
+    showMoney(context, *player);
     context.window(Id::innStayed).revealClock = 0;
     context.windows.innStayMade = 0;
     call.finish(untilScreensClose());

@@ -113,9 +113,8 @@ void show(const InterfaceContext& context, const ObjectNames& names, MemberCall&
     again.glyphs = layoutLine(data, offer.texts[MenuAgain]);
     fillMenu(context, again, offer, hasGoods);
 
-    InterfaceWindow& money = context.window(Id::moneyBox);
-    money.shown = -1;
-    money.glyphs = layoutLine(data, formatMoney(player->money.scaled));
+    context.window(Id::moneyBox).shown = -1;
+    showMoney(context, *player);
     context.window(Id::boughtPanel).revealClock = 0;
     context.window(Id::soldPanel).revealClock = 0;
     context.windows.shopDealMade = 0;
