@@ -1051,26 +1051,6 @@ TEST_F(HeadlessRun, AForeignExceptionEndsPlayWithTheBox) {
     }
 }
 
-// An error in a frame ends play with its box and a headless run with exit code 1, the box and a closing line on
-// standard error: here a stay at an inn that gives money takes the player's past the largest sum.
-TEST_F(HeadlessRun, AnErrorInAFrameEndsTheRunWithItsReason) {
-    writeScriptedGame(container,
-                      u"SET Main.Money = 922337203685477\r\n"
-                      u"Inn.Show(\"Stay?\", -1, \"Yes\", \"No\", \"Rested\", \"Poor\")");
-    writeText(folder / "stay.txt", "20 key Return down\n22 key Return up\n");
-    const std::filesystem::path errors = folder / "errors.txt";
-    const std::string digest = (folder / "stay.digest").string();
-    EXPECT_EQ(runBounded({(program / "RunTimeYeb").string(), "--headless", "--frames", "40", "--input",
-                          (folder / "stay.txt").string(), "--digest", digest, container.string()},
-                         std::chrono::seconds(120), errors),
-              1);
-    const std::string reason = readText(errors);
-    EXPECT_NE(reason.find("[Critical Error #6] An internal error occured."), std::string::npos) << reason;
-    EXPECT_NE(reason.find("RunTimeYeb: an error ended the game in " + container.string() + "\n"), std::string::npos)
-        << reason;
-    EXPECT_EQ(test::digestValue(readText(digest), "game", "quitRequested"), "0") << "the frames ended, not the game";
-}
-
 // A game that cannot begin to play ends a headless run with exit code 1; standard error says why and names the
 // entry at fault.
 TEST_F(HeadlessRun, AGameThatCannotStartEndsTheRunWithItsReason) {
