@@ -43,9 +43,9 @@ class FrontEndHost {
     virtual std::uint32_t audioInitFlags() = 0;
     // Tells the player outside the menu that no audio device opened and the game plays without sound.
     virtual void tellWithoutSound() = 0;
-    virtual std::int32_t midiFontInit(const std::filesystem::path& file) = 0;
-    // Makes font the default of every MIDI stream.
-    virtual void midiSetDefaultFont(std::int32_t font) = 0;
+    // Loads the sound font of the game in folder as every run finds it (the game's own, else the General MIDI
+    // one) and makes it the default of every MIDI stream; its handle, or 0.
+    virtual std::int32_t loadMidiFont(const std::filesystem::path& folder) = 0;
     virtual void midiFontFree(std::int32_t font) = 0;
     virtual void audioFree() = 0;
 

@@ -7,6 +7,7 @@
 #include "app/frontend/front_end_host.h"
 #include "base/message_box.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/midi_font.h"
 #include "platform/speech/voice.h"
 #include "render/device/graphics.h"
 
@@ -44,8 +45,9 @@ class ProgramHost final : public FrontEndHost {
     std::uint32_t audioInitFlags() override { return audio_.info().initFlags; }
     // One line on stderr with SDL's reason.
     void tellWithoutSound() override;
-    std::int32_t midiFontInit(const std::filesystem::path& file) override { return audio_.midiFontInit(file, 0); }
-    void midiSetDefaultFont(std::int32_t font) override { audio_.midiStreamSetFonts(0, font, -1, 0); }
+    std::int32_t loadMidiFont(const std::filesystem::path& folder) override {
+        return audio::loadMidiFont(audio_, folder);
+    }
     void midiFontFree(std::int32_t font) override { audio_.midiFontFree(font); }
     void audioFree() override { audio_.free(); }
 

@@ -150,8 +150,7 @@ void StartMenu::openAudio() {
     // to give a font to.
     if (host.audioCurrentDevice() == -1) return;
     audioInitFlags_ = host.audioInitFlags();
-    midiSoundFont_ = host.midiFontInit(context_.programFolder / "CT2MGM.SF2");
-    host.midiSetDefaultFont(midiSoundFont_);
+    midiSoundFont_ = host.loadMidiFont(context_.programFolder);
 }
 
 void StartMenu::setUpVoice() {

@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/frontend/front_end.h"
 #include "app/frontend/front_end_window.h"
 #include "app/frontend/game_config.h"
@@ -15,6 +17,7 @@
 #include "demo_testing.h"
 #include "support/mute_speech.h"
 #include "support/screenshot.h"
+#include "support/sound_writer.h"
 
 namespace yeb::test {
 namespace {
@@ -66,25 +69,37 @@ class HeadlessMenuGame final : public MenuGame {
     Parts parts_;
 };
 
-TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
-    DemoGame game;
-    game.pack();
+// The demo packed into a folder of its own.
+struct PackedDemo : DemoGame {
+    PackedDemo() { pack(); }
+};
+
+// The demo's start menu as the program makes it, with the program's own host over a mixer of its own.
+struct DemoMenu {
+    PackedDemo game;
     VideoSession video;
     Settings settings;
-    settings.gameFolder = game.folder.path();
     const GameConfig config = GameConfig::fromResources(game.resources);
     audio::AudioSystem audio;
-    Voice voice(audio, test::MuteSpeech::make);  // the menu stays silent
+    Voice voice{audio, test::MuteSpeech::make};  // the menu stays silent
     ConsoleMessageBoxes boxes;
     FrontEndUi ui;
-    FrontEndWindow window(ui);
-    RandomSource random(2026);  // the program's, seeded once as it starts
-    HeadlessMenuGame started(
-        {.window = window, .demo = game, .boxes = boxes, .audio = audio, .random = random, .voice = voice});
-    ProgramHost host(audio, voice, started);
+    FrontEndWindow window{ui};
+    RandomSource random{2026};  // the program's, seeded once as it starts
+    HeadlessMenuGame started{
+        {.window = window, .demo = game, .boxes = boxes, .audio = audio, .random = random, .voice = voice}};
+    ProgramHost host{audio, voice, started};
     ErrorLog errorLog{game.folder.path(), settingsNotice(boxes)};
-    FrontEnd frontEnd({settings, config, host, boxes, game.folder.path(), errorLog});
-    const std::vector<SessionSnapshot>& played = started.played;
+    FrontEnd frontEnd{{settings, config, host, boxes, game.folder.path(), errorLog}};
+
+    DemoMenu() { settings.gameFolder = game.folder.path(); }
+};
+
+TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
+    DemoMenu menu;
+    FrontEndWindow& window = menu.window;
+    FrontEnd& frontEnd = menu.frontEnd;
+    const std::vector<SessionSnapshot>& played = menu.started.played;
 
     ASSERT_TRUE(frontEnd.open());
     window.drawFrame(frontEnd);
@@ -114,6 +129,21 @@ TEST(DemoStartMenu, ReturnOnTheDemosMenuStartsANewJourney) {
     window.handleEvent(key(window, SDL_SCANCODE_ESCAPE, true), frontEnd);
     window.drawFrame(frontEnd);
     EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+}
+
+// The menu gives MIDI the font a headless run finds: with no CT2MGM.SF2 beside the program, the General MIDI font,
+// so that the games it starts play their MIDI music aloud rather than in silence.
+TEST(DemoStartMenu, MidiPlaysAloudWithoutAFontBesideTheProgram) {
+    DemoMenu menu;
+    ASSERT_FALSE(std::filesystem::exists(menu.game.folder / "CT2MGM.SF2"));
+    ASSERT_TRUE(menu.frontEnd.open());
+    const std::int32_t tune = menu.audio.midiStreamCreateFile(writeMidi(), 0, audio::OutputRate);
+    ASSERT_NE(tune, 0);
+    menu.audio.channelPlay(tune, false);
+    std::vector<std::int16_t> mixed(2 * audio::OutputRate / 2);
+    menu.audio.render(mixed.data(), mixed.size() / 2);
+    EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](std::int16_t level) { return level != 0; }))
+        << "the MIDI tune played silent";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class RecordingHost final : public FrontEndHost {
     std::vector<DisplayMode> modes;
     bool referenceAvailable = false;
     std::pair<int, int> desktop{1920, 1080};
+    std::filesystem::path fontFolder;  // where the last loadMidiFont looked
 
     int startVideo() override { return note("startVideo"), startVideoResult; }
     int openInputSystem() override { return note("openInputSystem"), directInputResult; }
@@ -46,11 +47,11 @@ class RecordingHost final : public FrontEndHost {
     }
     std::uint32_t audioInitFlags() override { return flags_; }
     void tellWithoutSound() override { note("tellWithoutSound"); }
-    std::int32_t midiFontInit(const std::filesystem::path& file) override {
-        note("midiFontInit " + file.filename().string());
+    std::int32_t loadMidiFont(const std::filesystem::path& folder) override {
+        note("loadMidiFont");
+        fontFolder = folder;
         return 7;
     }
-    void midiSetDefaultFont(std::int32_t font) override { note("midiSetDefaultFont " + std::to_string(font)); }
     void midiFontFree(std::int32_t font) override { note("midiFontFree " + std::to_string(font)); }
     void audioFree() override {
         note("audioFree");

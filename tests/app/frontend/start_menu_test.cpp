@@ -49,10 +49,10 @@ TEST(StartMenuTest, FirstShowingSetsUpDevicesThenAudioThenVoice) {
     MenuFixture f(StartMenuCaptions);
     FrontEnd frontEnd(f.context());
     ASSERT_TRUE(frontEnd.open());
-    EXPECT_EQ(f.host.log,
-              (Log{"startVideo", "openInputSystem", "buildActionMap", "openGraphicsSystem", "audioInit -1 44100 4",
-                   "midiFontInit CT2MGM.SF2", "midiSetDefaultFont 7", "createVoice", "getVoices", "selectVoice 0",
-                   "setVoiceRate 0", "setVoiceVolume 100", "speak \"Main Menu\" 3"}));
+    EXPECT_EQ(f.host.log, (Log{"startVideo", "openInputSystem", "buildActionMap", "openGraphicsSystem",
+                               "audioInit -1 44100 4", "loadMidiFont", "createVoice", "getVoices", "selectVoice 0",
+                               "setVoiceRate 0", "setVoiceVolume 100", "speak \"Main Menu\" 3"}));
+    EXPECT_EQ(f.host.fontFolder, f.folder.path()) << "the font is looked for beside the program";
     EXPECT_EQ(frontEnd.menu().audioInitFlags(), AudioDeviceThreeD);
     EXPECT_EQ(frontEnd.menu().title(), u"The Brass Key");
     EXPECT_EQ(frontEnd.menu().footer(), u"");
@@ -109,7 +109,7 @@ TEST(StartMenuTest, AudioTriesPositionalThenPlainAndWithoutADeviceDisablesSoundO
     };
     const Log none = {"audioInit -1 44100 4", "audioInit -1 44100 0"};
     const AudioCase cases[] = {
-        {2, {"audioInit -1 44100 4", "audioInit -1 44100 0", "midiFontInit CT2MGM.SF2", "midiSetDefaultFont 7"}, true},
+        {2, {"audioInit -1 44100 4", "audioInit -1 44100 0", "loadMidiFont"}, true},
         {0, {none[0], none[1], "tellWithoutSound", none[0], none[1]}, false},
     };
     for (const AudioCase& c : cases) {
@@ -122,7 +122,8 @@ TEST(StartMenuTest, AudioTriesPositionalThenPlainAndWithoutADeviceDisablesSoundO
         frontEnd.closeDialog(false);  // the menu shows again
         Log audio;
         for (const std::string& entry : f.host.log) {
-            if (entry.rfind("audio", 0) == 0 || entry.rfind("midi", 0) == 0 || entry.rfind("tell", 0) == 0) {
+            if (entry.rfind("audio", 0) == 0 || entry.rfind("midi", 0) == 0 || entry.rfind("loadMidi", 0) == 0 ||
+                entry.rfind("tell", 0) == 0) {
                 audio.push_back(entry);
             }
         }
