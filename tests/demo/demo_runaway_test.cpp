@@ -105,6 +105,15 @@ TEST(DemoRunaway, LootALoopLeavesBehindIsChargedWhatEveryLaterFrameDrawsOfIt) {
     EXPECT_LE(loot, DefaultRunBudget / DrawnRecordUnits) << "the loot left in the village";
 }
 
+// How many times the error log at path tells report.
+std::size_t timesTold(const std::filesystem::path& path, const std::string& report) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    std::size_t count = 0;
+    for (std::size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + 1)) ++count;
+    return count;
+}
+
 // An item type's script comes with the game's data, which a saved game does not hold: the sling's, run as each
 // stone leaves it, is here a loop, stopped by its budget at the first throw and run no more. A game loaded after
 // that runs it afresh, as it runs the scripts a save holds, so the next throw stops it and tells it once more.
@@ -119,12 +128,7 @@ TEST(DemoRunaway, ALoadedGameRunsAnItemsScriptItsBudgetStoppedAfresh) {
     game.pack(copy.path);
     const std::filesystem::path file = game.folder / "thrown.YSV";
     const auto told = [&] {
-        std::ifstream in(game.folder / ErrorLogName, std::ios::binary);
-        const std::string log{std::istreambuf_iterator<char>(in), {}};
-        const std::string report = "Script stopped: too many lines without a wait.";
-        std::size_t count = 0;
-        for (std::size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + 1)) ++count;
-        return count;
+        return timesTold(game.folder / ErrorLogName, "Script stopped: too many lines without a wait.");
     };
     // Ayla throws a stone every second.
     std::string throws;
@@ -193,10 +197,7 @@ TEST(DemoRunaway, AFieldsLoopIsToldOnceAndRunsNoMoreAndItsLeftoversStayBounded) 
                     if (field.name == u"Money") now.stopped = field.scripts[FieldValueEvent].stoppedByBudget;
                 }
             }
-            std::ifstream in(game.folder / ErrorLogName, std::ios::binary);
-            const std::string log{std::istreambuf_iterator<char>(in), {}};
-            const std::string report = "Script Error in Field: Money\r\n";
-            for (std::size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + 1)) ++now.told;
+            now.told = timesTold(game.folder / ErrorLogName, "Script Error in Field: Money\r\n");
             return now;
         };
         ConsoleMessageBoxes console;
