@@ -11,10 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "demo_digest.h"
 #include "demo_testing.h"
+#include "game/error_log.h"
 #include "script/run_budget.h"
 #include "support/program_run.h"
 #include "world/update/dynamic_objects_and_fields.h"
@@ -103,6 +105,55 @@ TEST(DemoRunaway, LootALoopLeavesBehindIsChargedWhatEveryLaterFrameDrawsOfIt) {
     EXPECT_LE(loot, DefaultRunBudget / DrawnRecordUnits) << "the loot left in the village";
 }
 
+// How many times the error log at path tells report.
+std::size_t timesTold(const std::filesystem::path& path, const std::string& report) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    std::size_t count = 0;
+    for (std::size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + 1)) ++count;
+    return count;
+}
+
+// An item type's script comes with the game's data, which a saved game does not hold: the sling's, run as each
+// stone leaves it, is here a loop, stopped by its budget at the first throw and run no more. A game loaded after
+// that runs it afresh, as it runs the scripts a save holds, so the next throw stops it and tells it once more.
+TEST(DemoRunaway, ALoadedGameRunsAnItemsScriptItsBudgetStoppedAfresh) {
+    DemoSourcesCopy copy;
+    // The woods road, where no one greets the party.
+    ASSERT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, R"(Position("woods", 224, 32, 0, "south"))"));
+    const std::string sling = R"("projectileSpeed": 0.4, "accuracy": 0.97)";
+    ASSERT_TRUE(copy.replace("data/items.json", sling, sling + R"(, "scripts": {"used": "scripts/sling_used.txt"})"));
+    std::ofstream(copy.path / "scripts" / "sling_used.txt", std::ios::binary) << ":top\nGOTO top\n";
+    DemoGame game;
+    game.pack(copy.path);
+    const std::filesystem::path file = game.folder / "thrown.YSV";
+    const auto told = [&] {
+        return timesTold(game.folder / ErrorLogName, "Script stopped: too many lines without a wait.");
+    };
+    // Ayla throws a stone every second.
+    std::string throws;
+    for (int pass = 20; pass < 300; pass += 60) {
+        throws += std::to_string(pass) + " key Left Ctrl down\n" + std::to_string(pass + 4) + " key Left Ctrl up\n";
+    }
+    std::istringstream input(throws);
+    GameSession* session = nullptr;
+    bool loaded = false;
+    ConsoleMessageBoxes console;
+    CallingPlatform calling(console, {.input = readInputScript(input), .frames = 300},
+                            [&](std::uint32_t, PlayedGame& played) {
+                                if (loaded || told() == 0) return;
+                                played.save(file);
+                                ASSERT_EQ(session->load(file).number, 0);
+                                loaded = true;
+                            });
+    game.playOn(calling, [&session](GameSession& running) {
+        session = &running;
+        running.setRunBudget(100'000);
+    });
+    ASSERT_TRUE(loaded) << "no stone thrown";
+    EXPECT_EQ(told(), 2u);
+}
+
 // What a played game shows of a loop in the hud's money field, whose script runs every 40 ms.
 struct FieldLoopSeen {
     std::int64_t effects = 0;  // the village's projectiles: the effects the loop played
@@ -146,10 +197,7 @@ TEST(DemoRunaway, AFieldsLoopIsToldOnceAndRunsNoMoreAndItsLeftoversStayBounded) 
                     if (field.name == u"Money") now.stopped = field.scripts[FieldValueEvent].stoppedByBudget;
                 }
             }
-            std::ifstream in(game.folder / ErrorLogName, std::ios::binary);
-            const std::string log{std::istreambuf_iterator<char>(in), {}};
-            const std::string report = "Script Error in Field: Money\r\n";
-            for (std::size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + 1)) ++now.told;
+            now.told = timesTold(game.folder / ErrorLogName, "Script Error in Field: Money\r\n");
             return now;
         };
         ConsoleMessageBoxes console;
