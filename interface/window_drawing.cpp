@@ -60,8 +60,10 @@ struct PieceSpan {
 PieceSpan piecesNearScreen(double start, float cell, std::int32_t last, std::int32_t length) {
     const double from = std::floor((-static_cast<double>(length) - start) / cell) - 1;
     const double to = std::ceil((2.0 * length - start) / cell) + 1;
-    const double first = std::min(std::max(1.0, from), last + 1.0);
-    const double end = std::max(first - 1, std::min(static_cast<double>(last), to));
+    // The last piece stops one short of the 32-bit end, so that a loop up to it can step past it.
+    const double first = std::max(1.0, from);
+    const double end = std::min({static_cast<double>(last), to, 2147483646.0});
+    if (first > end) return {1, 0};
     return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(end)};
 }
 
@@ -246,7 +248,10 @@ void drawWindowFrame(WindowPainter& painter, float x, float y, float across, flo
     piece(right, y, u + 2 * t, v);
     piece(x, bottom, u, v + 2 * t);
     piece(right, bottom, u + 2 * t, v + 2 * t);
-    const auto inner = [](float cells) { return static_cast<std::int32_t>(std::nearbyint(cells)) - 1; };
+    // A frame as many cells tall as a count holds has one piece fewer inside than 32 bits can count.
+    const auto inner = [](float cells) {
+        return static_cast<std::int32_t>(std::clamp(std::nearbyint(double{cells}) - 1, -2147483648.0, 2147483647.0));
+    };
     const PieceSpan rows = piecesNearScreen(y, cell, inner(down), view.screenHeight);
     const PieceSpan columns = piecesNearScreen(x, cell, inner(across), view.screenWidth);
     for (std::int32_t i = rows.first; i <= rows.last; ++i) {
