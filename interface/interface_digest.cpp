@@ -104,8 +104,8 @@ std::string describeInterface(const InterfaceContext& context) {
                 std::to_string(static_cast<std::int64_t>(window.rows) + 1) +
                 " shows=" + quotedText(shownText(window.glyphs)) + " input=" + quotedText(window.inputText) +
                 number("inputOffered", window.inputOffered) + number("reveal", window.revealClock) +
-                number("selectedItem", window.selectedItem) + " greyed=" + greyedEntries(window) +
-                listedText(window) + '\n';
+                number("selectedItem", window.selectedItem) + " greyed=" + greyedEntries(window) + listedText(window) +
+                '\n';
     }
     return text;
 }
