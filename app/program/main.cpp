@@ -238,7 +238,7 @@ int playFromMenu(const CommandLine& line, const std::u16string& programName, Mes
 // program at once, without its digest. Past a file-size limit a write fails (EFBIG) as on a full disk, and each
 // writer says so and goes on; the signal's default would end the program, the running game unsaved. So does a
 // write to a pipe nobody reads any more (EPIPE), standard error's among them.
-[[gnu::used, gnu::section(".preinit_array")]] void (*const takeSignalsFirst)() = takeTerminationSignals;
+[[gnu::used, gnu::section(".preinit_array")]] void (*const TakeSignalsFirst)() = takeTerminationSignals;
 
 }  // namespace
 
