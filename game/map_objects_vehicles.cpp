@@ -237,8 +237,12 @@ void readVehicle(ByteBuffer& buffer, StoredForm form, Vehicle& v, const MapConte
     if (usesFuel == 0) v.gas = v.maxGas = 0.0f;
     if (!sync.stores(SharedFuelUntil)) v.gas = v.maxGas = std::max(v.gas, v.maxGas);
     if (!sync.stores(FuelPercentUntil)) {
-        v.gas *= FuelScale;
-        v.maxGas *= FuelScale;
+        // Held as the amount it is: an old tank of more than a hundredth of the largest amount (no limit, to its
+        // author) would otherwise hold a number no save of the game loads back.
+        const double bound = quantityBound(Quantity::Amount);
+        for (float* fuel : {&v.gas, &v.maxGas}) {
+            *fuel = static_cast<float>(std::clamp(double{*fuel} * FuelScale, -bound, bound));
+        }
     }
     if (!form.saved) {
         v.driver = -1;

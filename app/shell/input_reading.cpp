@@ -172,9 +172,10 @@ void readInput(Player& player, InputDevices& devices) {
     }
     const int tapped = pressed & buttonsUp(player);
     for (std::size_t b = 0; b < std::size(Buttons); ++b) {
-        if ((tapped & (1 << b)) == 0) continue;
-        player.*Buttons[b] = -1;
-        // The release ended whatever press the latch had used: the tap is a fresh one.
+        if ((pressed & (1 << b)) == 0) continue;
+        if ((tapped & (1 << b)) != 0) player.*Buttons[b] = -1;
+        // A press follows a release (the tap's, held for the frame before, or one read with it): whatever press
+        // the latch had used has ended, and this one is fresh, whether it is a tap or held on.
         if (Latches[b] != nullptr) player.*Latches[b] = 0;
     }
     player.tappedButtons = static_cast<std::int16_t>(tapped);

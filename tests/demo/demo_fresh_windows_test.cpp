@@ -90,5 +90,28 @@ TEST(DemoFreshWindows, ReturnTappedBetweenTwoFramesMovesOnAndClosesTheLevelUpMes
     EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "0") << run.snapshots[1].state;
 }
 
+// The press that follows a tap, or a press released and pressed again between two frames, is as fresh as any:
+// the first moves the text on by a line, the second closes the message. Each second press is held a while.
+TEST(DemoFreshWindows, APressAfterAReleaseBetweenTwoFramesIsAFreshPress) {
+    const struct {
+        const char* what;
+        StoryKeys keys;
+    } cases[] = {
+        {"a tap, then a press the frame after", partyKeys().press("Return", 1, 0, 1).press("Return", 1, 3, 10)},
+        {"a press released and pressed again between two frames",
+         partyKeys().press("Return", 1, 3, 0).press("Return", 1, 3, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Story story;
+        story.add(partyKeys().wait(200));
+        story.add(c.keys);
+        const DemoRun run = playEndingIn("SET Main.Member(0).Experience = 40", story);
+        ASSERT_EQ(run.snapshots.size(), 2u);
+        EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "currentScreen"), "7") << run.snapshots[0].state;
+        EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "0") << run.snapshots[1].state;
+    }
+}
+
 }  // namespace
 }  // namespace yeb::test

@@ -1,11 +1,14 @@
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "game/game_state_digest.h"
 #include "save/saved_game_frame.h"
 #include "saved_game_testing.h"
+#include "support/map_file_writer.h"
 #include "world/map_loader.h"
 #include "world/map_moves.h"
 
@@ -181,6 +184,34 @@ TEST_F(SavedGameRoundTrip, ASlotLeftBehindByAMoveToAnotherMapLoadsBack) {
                                  copy, -1, 0, true),
               0);
     EXPECT_EQ(loaded.state.maps[0].characters.size(), characters);
+}
+
+// An old map counts a vehicle's fuel in hundredths, which its reader makes whole units. A tank its author filled
+// beyond the largest amount (held at it) or beyond a hundredth of it must still hold an amount, or every save of
+// the game would be refused as the save reads its file back.
+TEST_F(SavedGameRoundTrip, AnOldMapsFuelOfNoLimitSavesAndLoads) {
+    for (const float tank : {1e12f, 3e7f, -1e12f}) {
+        SCOPED_TRACE(tank);
+        MapFileSpec plan;
+        plan.version = 100376;
+        plan.header.width = plan.header.height = 7;
+        plan.vehicles.resize(1);
+        plan.vehicles[0].gas = plan.vehicles[0].maxGas = tank;
+        store(u"Town.ymp", writeMapFile(plan));
+        Game running;
+        startGame(running);
+        EXPECT_EQ(running.state.maps[0].vehicles[0].gas, std::copysign(2147483648.0f, tank));
+        try {
+            saveGame(games(running), slot(0));
+        } catch (const Error& e) {
+            ADD_FAILURE() << "the save was refused: " << toUtf8(e.description());
+            continue;
+        }
+        Game loaded;
+        startGame(loaded);
+        const LoadResult result = loadGame(games(loaded), slot(0));
+        EXPECT_EQ(result.number, 0) << toUtf8(result.description);
+    }
 }
 
 }  // namespace
