@@ -145,11 +145,11 @@ class FieldReader {
         if (!is.holds(value)) value = static_cast<Whole>(held(name, value, is, at));
     }
     void keep(const char* name, float& value, StoredNumber is, std::size_t at) const {
-        if (is.holdsFloat(value)) return;
         if (is.check == StoredNumber::Check::Heading && std::isfinite(value)) {
-            value = reduceHeading(value);
+            value = keptHeading(value);
             return;
         }
+        if (is.holdsFloat(value)) return;
         value = static_cast<float>(held(name, value, is, at));
     }
     // The bound of its kind, on the side of value, for a finite value the form notes as held; error 6 otherwise.

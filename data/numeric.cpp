@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/text.h"
+#include "data/quantities.h"
 
 namespace yeb {
 
@@ -89,6 +90,10 @@ float reduceHeading(double a) {
     const auto single = static_cast<float>(reduced);
     // Just below a whole turn the double may round up to it in single precision.
     return single >= FullTurn ? 0.0f : single;
+}
+
+float keptHeading(double a) {
+    return withinQuantity(Quantity::Angle, a) ? static_cast<float>(a) : reduceHeading(a);
 }
 
 std::u16string formatMoney(std::int64_t amount) {

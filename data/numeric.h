@@ -32,6 +32,10 @@ float normaliseAngle(float a);
 // are taken off exactly in double so a heading that has gone round for hours keeps the precision of one turn.
 float reduceHeading(double a);
 
+// A heading as the world keeps it: as it is within the angle's range, else its remainder of a turn, as a load
+// takes a stored one wound past that range. Within it, a heading keeps the turns a script gave it.
+float keptHeading(double a);
+
 // An amount of currency (1/10000 units) as "$" + whole + "." + two digits; cents are rounded half to even and
 // a negative amount reads "$-1.25".
 std::u16string formatMoney(std::int64_t amount);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/geometry.h"
+#include "data/numeric.h"
 #include "world/combat_access.h"
 #include "world/command_word.h"
 #include "world/death.h"
@@ -128,7 +129,8 @@ void spawnProjectiles(const WorldContext& world, std::int32_t itemType, float an
         }
         p.scaleX = p.scaleY = p.scaleZ = 1.0f;
         const float spread = exact ? 0.0f : (1.0f - w.accuracy) * (drawRandom(world) * SpreadWidth - SpreadHalf);
-        p.angle = exact ? angle : angle + spread;
+        // A spread carries a heading at the end of the angle's range past it.
+        p.angle = keptHeading(exact ? angle : angle + spread);
         p.lastZone = -1;
         const float h = (look->boundsRight - look->boundsLeft) / 2.0f;
         p.x += h * std::cos(p.angle);

@@ -568,9 +568,10 @@ TEST(DemoQuantities, AGameSavedWithAFullPurseLoads) {
 }
 
 // The game's own sums of the quantities it holds, as a player meets them in the demo: a bounty, a coin, a night
-// at the inn, a deal at the shop, experience and a level, a draught, a worn item and a hit, each made with values
-// at their kind's ends. Each is held at the kind's bound or refused where the player sees why, never the overflow
-// fault that would end play, and the game saved right after it loads back as it was.
+// at the inn, a deal at the shop, experience and a level, a draught, a worn item, a hit and a shot's spread, each
+// made with values at their kind's ends. Each is held at the kind's bound (a heading wound past its range becomes
+// its remainder of a turn) or refused where the player sees why, never the overflow fault that would end play,
+// and the game saved right after it loads back as it was.
 
 // The demo as every row plays it: the elder's welcome skipped, so that a row's lines run from the first passes;
 // Ayla held at level 1, so that her experience stays where a line puts it; the bandit's scout in the woods worth
@@ -738,6 +739,16 @@ TEST(DemoQuantities, TheGamesOwnSumsAreHeldAtTheirBoundsAndTheGameSavesAndLoads)
          "Char(\"P0\").Unequip(\"Body\")\n",
          "",
          {{"P0", "stat[2].current", "-" + LargestText}, {"P0", "equipment[1]", "-1"}}},
+        {"arrows shot at the end of the heading's range, their spread carrying some past it",
+         "LOCAL n\n" + ByTheScout +
+             "Char(\"Bandit scout\").AddItem(\"Arrow\", 40)\n"
+             "Pause(3900)\n"
+             ":again\n"
+             "Char(\"Bandit scout\").UseItem(0 - 1048576, \"False\")\n"
+             "SET n = n + 1\n"
+             "IF n < 40\nGOTO again\nENDIF\n",
+         "",
+         {{"", "", "projectile[39]"}}},
     };
     HeldSumsDemo demo;
     for (const SumRow& row : rows) {
