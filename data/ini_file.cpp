@@ -208,12 +208,16 @@ std::u16string iniReadString(const std::filesystem::path& file, std::u16string_v
     return IniFile::read(file).readString(section, key, defaultValue);
 }
 
-std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys,
-                                           const FileCalls& calls) {
+namespace {
+
+std::optional<std::u16string> writeChosenKeys(const std::filesystem::path& file, const IniKeyChoice& choose,
+                                              const FileCalls& calls) {
     // The whole text goes to a temporary file of its own beside the old one, reaches the disk, and only then
     // takes the old one's name: a full disk, a crash or a kill leaves the old file whole.
     const FolderLock lock(calls, file);
     IniFile ini = currentFile(file);
+    const std::vector<IniKey> keys = choose(ini);
+    if (keys.empty()) return std::nullopt;
     for (const IniKey& entry : keys) ini.set(entry.section, entry.key, entry.value);
     const std::string text = ini.text();
     const Replacement result = replaceFileAtomically(
@@ -223,8 +227,20 @@ std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, co
     cannotWrite(file, result.error);
 }
 
+}  // namespace
+
+std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys,
+                                           const FileCalls& calls) {
+    return writeChosenKeys(
+        file, [&keys](const IniFile&) { return keys; }, calls);
+}
+
 std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys) {
     return writeIniKeys(file, keys, systemFileCalls());
+}
+
+std::optional<std::u16string> writeChosenIniKeys(const std::filesystem::path& file, const IniKeyChoice& choose) {
+    return writeChosenKeys(file, choose, systemFileCalls());
 }
 
 }  // namespace yeb

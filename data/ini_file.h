@@ -4,6 +4,7 @@
 // 8-bit code page on disk.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,9 +86,17 @@ struct IniKey {
 // empty; one there that cannot be read (a folder in its place, one past MaxBytes, one the player may not read)
 // is left alone, since replacing it would lose its keys. Raises error 75 naming the file and the reason when
 // the file stays as it was. Returns what the player is to be told when the new file is in place but its folder
-// could not be synced (unsyncedNotice), else nothing.
+// could not be synced (unsyncedNotice), else nothing. No key to set writes nothing.
 std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys,
                                            const FileCalls& calls);
 std::optional<std::u16string> writeIniKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys);
+
+// The keys a writer sets, chosen from the file as it stands.
+using IniKeyChoice = std::function<std::vector<IniKey>(const IniFile& current)>;
+
+// writeIniKeys with the keys chosen from the file as it stands: choose is asked of the file read under the lock,
+// and its answer is what is set, so that a writer whose keys depend on what the file holds decides on what no
+// other copy changes before the rename.
+std::optional<std::u16string> writeChosenIniKeys(const std::filesystem::path& file, const IniKeyChoice& choose);
 
 }  // namespace yeb

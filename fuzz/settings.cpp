@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     saveSlotNames(settings);
     config.readString(u"Caption Title", u"Title");
     ActionBindings bindings = readInputSettings(settings.gameFolder, report);
-    // A dialog's OK writes the keys changed from the defaults into whatever the file holds; the next showing
-    // reads them back.
+    // A dialog's OK writes the keys changed from the defaults, and mends those the file holds unreadably, into
+    // whatever the file holds; the next showing reads them back.
     if (mode & 1) {
         writeVideoSettings(settings, Settings{});
         writeDetailSettings(settings, Settings{});

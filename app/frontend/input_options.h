@@ -2,8 +2,8 @@
 // The Input Options dialog: the game's 39 actions with the key or controller control bound to each, as the
 // game folder's INPUT.INI keeps them. With changes allowed, the player chooses an action and the next key or
 // control pressed moves to it (taken from any action that had it); Defaults brings back the default controls;
-// OK writes the controls the player changed into the file as it stands, Cancel forgets the changes. Otherwise the
-// dialog only shows the controls.
+// OK writes the controls the player changed, and those the file holds in a value it refuses, into the file as it
+// stands; Cancel forgets the changes. Otherwise the dialog only shows the controls.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -37,8 +37,8 @@ class InputOptions {
     // Leaves the action waiting as it was.
     void stopWaiting() { configuration_.chooseAction(-1); }
     void restoreDefaults();
-    // Writes the changed controls into INPUT.INI; false when it could not be written (the choices then last until the
-    // menu closes).
+    // Writes the changed controls, and those INPUT.INI holds unreadably, into it; false when it could not be
+    // written (the choices then last until the menu closes).
     bool ok();
 
     const ActionBindings& bindings() const { return configuration_.bindings(); }
@@ -48,7 +48,7 @@ class InputOptions {
     bool edit_;
     WriteFailures* failures_;
     InputConfiguration configuration_;
-    ActionBindings shown_;  // as the dialog opened: OK writes only what the player changed from it
+    ActionBindings shown_;  // as the dialog opened: of what the file reads well, OK writes only what the player changed
 };
 
 }  // namespace yeb

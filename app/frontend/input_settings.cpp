@@ -1,5 +1,7 @@
 #include "app/frontend/input_settings.h"
 
+#include <vector>
+
 #include "base/text.h"
 #include "data/ini_file.h"
 
@@ -19,10 +21,7 @@ bool knownControl(std::uint32_t control) {
            kind == ControllerHat;
 }
 
-}  // namespace
-
-ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const ValueReport& report) {
-    const SettingsFile file = readSettingsFile(gameFolder / InputSettingsName, report);
+ActionBindings readBindings(SettingsFile& file, const ValueReport& report) {
     ActionBindings bindings = defaultBindings();
     for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
         bindings.keys[slot] = static_cast<std::uint8_t>(
@@ -34,27 +33,37 @@ ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const 
         if (knownControl(static_cast<std::uint32_t>(control))) {
             bindings.controls[slot] = static_cast<std::uint32_t>(control);
         } else {
-            report(u"INPUT.INI [" + Section + u"] " + name + u"=" + toText(control) + u" is no control a device has; " +
-                   toText(defaultControl) + u" is used instead.");
+            refuseValue(file, Section, name,
+                        u"INPUT.INI [" + Section + u"] " + name + u"=" + toText(control) +
+                            u" is no control a device has; " + toText(defaultControl) + u" is used instead.",
+                        report);
         }
     }
     return bindings;
 }
 
+// Every slot's key and control, as the file keeps them.
+std::vector<IniKey> bindingKeys(const ActionBindings& bindings) {
+    std::vector<IniKey> keys;
+    keys.reserve(2 * InputActionCount);
+    for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
+        keys.push_back({Section, keyName(u"Key", slot), toText(static_cast<long long>(bindings.keys[slot]))});
+        keys.push_back({Section, keyName(u"Control", slot), toText(static_cast<long long>(bindings.controls[slot]))});
+    }
+    return keys;
+}
+
+}  // namespace
+
+ActionBindings readInputSettings(const std::filesystem::path& gameFolder, const ValueReport& report) {
+    SettingsFile file = readSettingsFile(gameFolder / InputSettingsName, report);
+    return readBindings(file, report);
+}
+
 std::optional<std::u16string> writeInputSettings(const std::filesystem::path& gameFolder,
                                                  const ActionBindings& bindings, const ActionBindings& shown) {
-    std::vector<IniKey> keys;
-    for (std::size_t slot = 0; slot < InputActionCount; ++slot) {
-        if (bindings.keys[slot] != shown.keys[slot]) {
-            keys.push_back({Section, keyName(u"Key", slot), toText(static_cast<long long>(bindings.keys[slot]))});
-        }
-        if (bindings.controls[slot] != shown.controls[slot]) {
-            keys.push_back(
-                {Section, keyName(u"Control", slot), toText(static_cast<long long>(bindings.controls[slot]))});
-        }
-    }
-    if (keys.empty()) return std::nullopt;
-    return writeIniKeys(gameFolder / InputSettingsName, keys);
+    const SettingsReader read = [](SettingsFile& file) { readBindings(file, [](std::u16string_view) {}); };
+    return writeDialogKeys(gameFolder / InputSettingsName, bindingKeys(bindings), bindingKeys(shown), read);
 }
 
 }  // namespace yeb

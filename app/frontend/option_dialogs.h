@@ -1,7 +1,8 @@
 #pragma once
 // The Detail, Sound and Voice Options dialogs: each copies its fields of the settings into its controls when it
-// opens and, on OK, back into the settings and the keys the player changed into SETTINGS.INI. Slider positions are kept
-// within their ranges, so a stored value outside one opens clamped and OK stores the clamped position.
+// opens and, on OK, back into the settings and the keys the player changed (and those SETTINGS.INI holds in a value
+// the menu refuses) into SETTINGS.INI. Slider positions are kept within their ranges, so a stored value outside one
+// opens clamped and OK stores the clamped position.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ class DetailOptions {
 
   private:
     FrontEndContext context_;
-    const Settings shown_;  // as the dialog opened: OK writes only what the player changed from it
+    const Settings shown_;  // as the dialog opened: of what the file reads well, OK writes only what the player changed
 };
 
 class SoundOptions {
@@ -41,7 +42,7 @@ class SoundOptions {
 
   private:
     FrontEndContext context_;
-    const Settings shown_;  // as the dialog opened: OK writes only what the player changed from it
+    const Settings shown_;  // as the dialog opened: of what the file reads well, OK writes only what the player changed
 };
 
 class VoiceOptions {
@@ -57,7 +58,7 @@ class VoiceOptions {
 
   private:
     FrontEndContext context_;
-    const Settings shown_;  // as the dialog opened: OK writes only what the player changed from it
+    const Settings shown_;  // as the dialog opened: of what the file reads well, OK writes only what the player changed
 };
 
 }  // namespace yeb

@@ -1,6 +1,5 @@
 #include "app/frontend/settings.h"
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <tuple>
@@ -13,20 +12,6 @@
 namespace yeb {
 
 namespace {
-
-// Sets the keys in order into the file as it stands and writes it once; a write that fails, or one in place
-// that may not last, is told to the settings' failures, and the run keeps the values in memory.
-bool writeKeys(const Settings& settings, const std::vector<IniKey>& keys) {
-    const std::filesystem::path file = settings.settingsFile();
-    try {
-        const std::optional<std::u16string> notice = writeIniKeys(file, keys);
-        if (notice && settings.writeFailures != nullptr) settings.writeFailures->reportUnsynced(file, *notice);
-        return true;
-    } catch (const Error& e) {
-        if (settings.writeFailures != nullptr) settings.writeFailures->report(file, e.description());
-        return false;
-    }
-}
 
 std::u16string shortestDecimal(float value) {
     char text[32];
@@ -69,8 +54,9 @@ std::filesystem::path chooseGameFolder(const std::filesystem::path& container, c
     return (container.is_absolute() ? container : startFolder / container).parent_path();
 }
 
-void readFirstSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
-    const SettingsFile file = readSettingsFile(settings.settingsFile(), report);
+namespace {
+
+void readFirstSettings(Settings& settings, SettingsFile& file, const GameConfig& config, const ValueReport& report) {
     const auto read = [&](std::u16string_view section, std::u16string_view key, std::int32_t defaultValue,
                           ValueRange range) { return readChecked(file, section, key, defaultValue, range, report); };
     settings.renderAdapter = read(u"Render", u"Adapter", 0, {0, MaximumAdapter});
@@ -90,17 +76,18 @@ void readFirstSettings(Settings& settings, const GameConfig& config, const Value
     settings.textInterval = read(u"Detail", u"TextInterval", 15, {1, 50});
 }
 
-void refreshScreenSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
-    // A file that cannot be read was told by the first read.
+void refreshScreenSettings(Settings& settings, SettingsFile& file, const GameConfig& config,
+                           const ValueReport& report) {
     const ValueReport quiet = [](std::u16string_view) {};
-    const SettingsFile file = readSettingsFile(settings.settingsFile(), quiet);
     const auto read = [&](std::u16string_view key, std::int32_t defaultValue, ValueRange range, const ValueReport& to) {
         return readChecked(file, u"Render", key, defaultValue, range, to);
     };
     settings.screenFormat = read(u"Format", 23, {20, 30}, report);
     if (!offeredFormat(settings.screenFormat)) {
-        report(u"SETTINGS.INI [Render] Format=" + toText(settings.screenFormat) +
-               u" is no format a screen is offered in; 23 is used instead.");
+        refuseValue(file, u"Render", u"Format",
+                    u"SETTINGS.INI [Render] Format=" + toText(settings.screenFormat) +
+                        u" is no format a screen is offered in; 23 is used instead.",
+                    report);
         settings.screenFormat = 23;
     }
     settings.screenRefresh = read(u"Refresh", 0, {0, MaximumRefresh}, report);
@@ -112,6 +99,19 @@ void refreshScreenSettings(Settings& settings, const GameConfig& config, const V
     // The same keys once more, with the full-screen switch's own defaults; a bad value was reported above.
     settings.fullScreenWidth = read(u"Width", 800, WidthRange, quiet);
     settings.fullScreenHeight = read(u"Height", 600, HeightRange, quiet);
+}
+
+}  // namespace
+
+void readFirstSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
+    SettingsFile file = readSettingsFile(settings.settingsFile(), report);
+    readFirstSettings(settings, file, config, report);
+}
+
+void refreshScreenSettings(Settings& settings, const GameConfig& config, const ValueReport& report) {
+    // A file that cannot be read was told by the first read.
+    SettingsFile file = readSettingsFile(settings.settingsFile(), [](std::u16string_view) {});
+    refreshScreenSettings(settings, file, config, report);
 }
 
 GameRunSettings headlessRunSettings(const std::filesystem::path& folder, const GameConfig& config,
@@ -279,36 +279,47 @@ std::vector<IniKey> voiceKeys(const Settings& settings) {
             {u"Voice", u"Volume", toText(settings.voiceVolume)}};
 }
 
-// The keys of a section (keysOf) whose text the player changed from shown; a key left as shown is not written,
-// so that what another copy of the program wrote there since stays. Nothing changed writes nothing.
-bool writeChangedKeys(const Settings& settings, const Settings& shown, std::vector<IniKey> (*keysOf)(const Settings&)) {
-    const std::vector<IniKey> before = keysOf(shown);
-    std::vector<IniKey> changed;
-    for (IniKey& key : keysOf(settings)) {
-        const bool same = std::any_of(before.begin(), before.end(), [&](const IniKey& old) {
-            return old.section == key.section && old.key == key.key && old.value == key.value;
-        });
-        if (!same) changed.push_back(std::move(key));
+// SETTINGS.INI as both of the menu's reads take it, so that OK mends exactly the values the start reports. The
+// game's DATA.INI is left out: it only gives defaults, and a value is refused whatever its default.
+void readEverySetting(SettingsFile& file) {
+    const ValueReport quiet = [](std::u16string_view) {};
+    Settings scratch;
+    readFirstSettings(scratch, file, GameConfig(), quiet);
+    refreshScreenSettings(scratch, file, GameConfig(), quiet);
+}
+
+// A dialog's OK over the keys of its section (keysOf), as writeDialogKeys sets them; a write that fails, or one
+// in place that may not last, is told to the settings' failures, and the run keeps the values in memory.
+bool writeSettingsKeys(const Settings& settings, const Settings& shown,
+                       std::vector<IniKey> (*keysOf)(const Settings&)) {
+    const std::filesystem::path file = settings.settingsFile();
+    try {
+        const std::optional<std::u16string> notice =
+            writeDialogKeys(file, keysOf(settings), keysOf(shown), readEverySetting);
+        if (notice && settings.writeFailures != nullptr) settings.writeFailures->reportUnsynced(file, *notice);
+        return true;
+    } catch (const Error& e) {
+        if (settings.writeFailures != nullptr) settings.writeFailures->report(file, e.description());
+        return false;
     }
-    return changed.empty() || writeKeys(settings, changed);
 }
 
 }  // namespace
 
 bool writeVideoSettings(const Settings& settings, const Settings& shown) {
-    return writeChangedKeys(settings, shown, videoKeys);
+    return writeSettingsKeys(settings, shown, videoKeys);
 }
 
 bool writeDetailSettings(const Settings& settings, const Settings& shown) {
-    return writeChangedKeys(settings, shown, detailKeys);
+    return writeSettingsKeys(settings, shown, detailKeys);
 }
 
 bool writeSoundSettings(const Settings& settings, const Settings& shown) {
-    return writeChangedKeys(settings, shown, soundKeys);
+    return writeSettingsKeys(settings, shown, soundKeys);
 }
 
 bool writeVoiceSettings(const Settings& settings, const Settings& shown) {
-    return writeChangedKeys(settings, shown, voiceKeys);
+    return writeSettingsKeys(settings, shown, voiceKeys);
 }
 
 std::array<std::u16string, SaveSlotCount> saveSlotNames(const Settings& settings) {

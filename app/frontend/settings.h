@@ -117,9 +117,10 @@ GameRunSettings fitToDisplay(GameRunSettings settings, const DisplayLimits& limi
 std::string describeGameRunSettings(const GameRunSettings& settings);
 
 // Each dialog's OK, after the fields are set: the keys of its section that the player changed from shown (the
-// settings as the dialog opened), in a fixed key order, set into the file as it stands; a key left alone keeps
-// whatever the file holds, another copy's choice among it. False when the file could not be written (the
-// fields keep their values).
+// settings as the dialog opened), and those the file holds in a value the menu's reads refuse, in a fixed key
+// order, set into the file as it stands (writeDialogKeys); a key left alone that the file holds readably keeps
+// whatever the file says, another copy's choice among it. False when the file could not be written (the fields
+// keep their values).
 bool writeVideoSettings(const Settings& settings, const Settings& shown);
 bool writeDetailSettings(const Settings& settings, const Settings& shown);
 bool writeSoundSettings(const Settings& settings, const Settings& shown);

@@ -1,5 +1,7 @@
 #include "app/frontend/settings_values.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
@@ -53,7 +55,7 @@ std::int32_t checkedValue(const std::optional<std::u16string>& text, std::int32_
 }
 
 SettingsFile readSettingsFile(const std::filesystem::path& file, const ValueReport& report) {
-    SettingsFile settings{.name = fromPath(file.filename()), .keys = IniFile(), .read = false};
+    SettingsFile settings{.name = fromPath(file.filename()), .keys = IniFile(), .read = false, .refused = {}};
     try {
         settings.keys = IniFile::load(file);
         settings.read = true;
@@ -63,16 +65,51 @@ SettingsFile readSettingsFile(const std::filesystem::path& file, const ValueRepo
     return settings;
 }
 
-std::int32_t readChecked(const SettingsFile& file, std::u16string_view section, std::u16string_view key,
+bool SettingsFile::refuses(std::u16string_view section, std::u16string_view key) const {
+    return std::any_of(refused.begin(), refused.end(),
+                       [&](const auto& entry) { return entry.first == section && entry.second == key; });
+}
+
+std::int32_t readChecked(SettingsFile& file, std::u16string_view section, std::u16string_view key,
                          std::int32_t defaultValue, ValueRange range, const ValueReport& report) {
     const std::u16string where = file.name + u" [" + std::u16string(section) + u"] " + std::u16string(key);
-    return checkedValue(present(file.keys.readString(section, key, Absent)), defaultValue, range, where, report);
+    const ValueReport refuse = [&](std::u16string_view line) { refuseValue(file, section, key, line, report); };
+    return checkedValue(present(file.keys.readString(section, key, Absent)), defaultValue, range, where, refuse);
 }
 
 std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std::int32_t defaultValue, ValueRange range,
                          const ValueReport& report) {
     const std::u16string where = u"DATA.INI [Main Menu] " + std::u16string(key);
     return checkedValue(present(config.readString(key, Absent)), defaultValue, range, where, report);
+}
+
+void refuseValue(SettingsFile& file, std::u16string_view section, std::u16string_view key, std::u16string_view line,
+                 const ValueReport& report) {
+    file.refused.emplace_back(section, key);
+    report(line);
+}
+
+std::optional<std::u16string> writeDialogKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys,
+                                              const std::vector<IniKey>& shown, const SettingsReader& read) {
+    const auto changed = [&shown](const IniKey& key) {
+        return std::none_of(shown.begin(), shown.end(), [&](const IniKey& old) {
+            return old.section == key.section && old.key == key.key && old.value == key.value;
+        });
+    };
+    const IniKeyChoice choose = [&](const IniFile& current) {
+        SettingsFile standing{.name = fromPath(file.filename()), .keys = current, .read = true, .refused = {}};
+        read(standing);
+        std::vector<IniKey> chosen;
+        for (const IniKey& key : keys) {
+            if (changed(key) || standing.refuses(key.section, key.key)) chosen.push_back(key);
+        }
+        return chosen;
+    };
+    // An OK that changed nothing looks at the file without the lock first: with nothing to mend there, it neither
+    // waits for another copy's lock nor fails on a file it would leave alone. One that changed something writes in
+    // any case, and reads the file once, under the lock.
+    if (std::none_of(keys.begin(), keys.end(), changed) && choose(IniFile::read(file)).empty()) return std::nullopt;
+    return writeChosenIniKeys(file, choose);
 }
 
 PostMessage settingsNotice(MessageBoxes& boxes) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/frontend/game_config.h"
 #include "base/message_box.h"
@@ -42,15 +44,33 @@ struct SettingsFile {
     std::u16string name;
     IniFile keys;
     bool read = false;
+    // The keys (section, key) whose values the readers refused so far, each then taking its default.
+    std::vector<std::pair<std::u16string, std::u16string>> refused;
+
+    bool refuses(std::u16string_view section, std::u16string_view key) const;
 };
 SettingsFile readSettingsFile(const std::filesystem::path& file, const ValueReport& report);
 
-// The key of a settings file, checked.
-std::int32_t readChecked(const SettingsFile& file, std::u16string_view section, std::u16string_view key,
+// The key of a settings file, checked; a value refused is noted in file.refused.
+std::int32_t readChecked(SettingsFile& file, std::u16string_view section, std::u16string_view key,
                          std::int32_t defaultValue, ValueRange range, const ValueReport& report);
+// A value of the file's key that a reader refuses on grounds of its own: noted in file.refused, and line reported.
+void refuseValue(SettingsFile& file, std::u16string_view section, std::u16string_view key, std::u16string_view line,
+                 const ValueReport& report);
 // The key of the game's DATA.INI ("Main Menu"), checked.
 std::int32_t readChecked(const GameConfig& config, std::u16string_view key, std::int32_t defaultValue, ValueRange range,
                          const ValueReport& report);
+
+// A file's reader, run over the file as read: it notes the values it refuses (readChecked, refuseValue).
+using SettingsReader = std::function<void(SettingsFile& file)>;
+
+// A dialog's OK over its keys (as OK leaves them; shown: the same keys as the dialog opened): sets into the file
+// as it stands (writeChosenIniKeys) those whose text the player changed, and those the file holds in a value read
+// refuses, so that OK mends what the start would report at every run. A key left alone that the file holds
+// readably is not written: whatever the file says there, another copy's choice among it, stays. Nothing to set
+// writes nothing. Raises and returns as writeIniKeys does.
+std::optional<std::u16string> writeDialogKeys(const std::filesystem::path& file, const std::vector<IniKey>& keys,
+                                              const std::vector<IniKey>& shown, const SettingsReader& read);
 
 // Where a settings file, or the error log that notes refused values, that cannot be written is told where no
 // message log is at hand (the start menu, the start of a run): in a box ("Settings", a warning).

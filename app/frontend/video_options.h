@@ -30,7 +30,8 @@ class VideoOptions {
     bool load();
     void selectAdapter(int index);
     void setWindowed(bool windowed) { windowed_ = windowed; }
-    // Settings, and the [Render] keys the player changed into SETTINGS.INI, when okEnabled().
+    // Settings, and the [Render] keys the player changed (or the file holds unreadably) into SETTINGS.INI, when
+    // okEnabled().
     bool ok();
 
     bool okEnabled() const;
@@ -47,7 +48,7 @@ class VideoOptions {
 
   private:
     FrontEndContext context_;
-    const Settings shown_;  // as the dialog opened: OK writes only what the player changed from it
+    const Settings shown_;  // as the dialog opened: of what the file reads well, OK writes only what the player changed
     bool windowed_ = false;
 };
 

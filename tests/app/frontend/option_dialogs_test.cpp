@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/frontend/front_end.h"
+#include "app/frontend/input_settings.h"
 #include "recording_host.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
@@ -77,6 +78,61 @@ TEST(OptionDialogsTest, TwoCopiesOnOneFolderKeepEachOthersChanges) {
     readFirstSettings(stored, first.config, [](std::u16string_view) {});
     EXPECT_EQ(stored.detailShade, 0);
     EXPECT_EQ(stored.textInterval, 40);
+}
+
+// A file holding a value its reader refuses (the dialog shows the default in its place): OK, with Defaults or
+// without, writes the value shown over it, so the file reads cleanly at the next start; a key left alone that
+// the file holds readably, however it is spelt, stays as it is.
+TEST(OptionDialogsTest, OkMendsAValueItsFileHoldsUnreadably) {
+    struct MendCase {
+        int button;
+        bool defaults;  // Defaults pressed before OK
+        const char* file;
+        const char* before;
+        const char* after;
+    };
+    const MendCase cases[] = {
+        {InputOptionsButton, true, "INPUT.INI", "[DIActionMapYeb-09]\nKey1=00\nKey0=999\n",
+         "[DIActionMapYeb-09]\r\nKey1=00\r\nKey0=0\r\n"},
+        {InputOptionsButton, false, "INPUT.INI", "[DIActionMapYeb-09]\nControl8=20480\n",  // 0x5000: no such kind
+         "[DIActionMapYeb-09]\r\nControl8=0\r\n"},
+        {DetailOptionsButton, false, "SETTINGS.INI", "[Detail]\nShade=1\nTextInterval=99\n",
+         "[Detail]\r\nShade=1\r\nTextInterval=15\r\n"},
+        {SoundOptionsButton, false, "SETTINGS.INI", "[Sound2]\nEnable=1\nVolume=loud\n",
+         "[Sound2]\r\nEnable=1\r\nVolume=100\r\n[Sound]\r\nTempo=1\r\n"},  // the tempo's first OK
+        {VoiceOptionsButton, false, "SETTINGS.INI", "[Voice]\nVolume=070\nRate=-11\n",
+         "[Voice]\r\nVolume=070\r\nRate=0\r\n"},
+        {VideoOptionsButton, false, "SETTINGS.INI", "[Render]\nWindowed=1\nFormat=27\n",  // no format offered
+         "[Render]\r\nWindowed=1\r\nFormat=23\r\n"},
+    };
+    for (const MendCase& c : cases) {
+        SCOPED_TRACE(c.before);
+        DialogFixture f(
+            "[Main Menu]\nVideo Options=Video\nDetail Options=Detail\nInput Options=Input\nSound Options=Sound\n"
+            "Voice Options=Voice\n");
+        std::ofstream(f.folder / c.file) << c.before;
+        const auto refusals = [&f] {
+            std::vector<std::u16string> lines;
+            const ValueReport report = [&](std::u16string_view line) { lines.emplace_back(line); };
+            Settings read;
+            read.gameFolder = f.folder.path();
+            readFirstSettings(read, f.config, report);
+            refreshScreenSettings(read, f.config, report);
+            readInputSettings(f.folder.path(), report);
+            return lines;
+        };
+        ASSERT_EQ(refusals().size(), 1u);
+        FrontEnd frontEnd(f.context());
+        ASSERT_TRUE(frontEnd.open());
+        frontEnd.pressMenuButton(c.button);
+        ASSERT_NE(frontEnd.form(), FrontEndForm::Menu);
+        if (c.defaults) frontEnd.inputOptions()->restoreDefaults();
+        frontEnd.closeDialog(true);
+        EXPECT_EQ(frontEnd.form(), FrontEndForm::Menu);
+        std::ifstream in(f.folder / c.file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.after);
+        for (const std::u16string& line : refusals()) ADD_FAILURE() << toUtf8(line);
+    }
 }
 
 TEST(VideoOptionsTest, ModesAreFilteredByRangeFormatAndTheGamesSize) {
