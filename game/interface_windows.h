@@ -4,6 +4,7 @@
 // The table lives beside the running game: not saved, not replaced by a load, erased when a game run ends.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,19 @@
 
 namespace yeb {
 
+// What glyphs laid out only as far as the screen shows them were laid out from, and the screen's size then:
+// they are laid out again from it when the screen's size changes (interface/window_text.h). Glyphs laid out
+// whole keep no text.
+struct ScreenBoundText {
+    std::optional<std::u16string> text;
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
+};
+
 struct ListItem {
     std::u16string text;  // kept for the message box's choices
     GlyphCodes glyphs;
+    ScreenBoundText glyphsFrom;
     GlyphCodes secondGlyphs;  // right-aligned second column: quantity, price
     TextureRef icon;          // none: no icon
     float iconU0 = 0.0f;
@@ -45,6 +56,7 @@ struct InterfaceWindow {
     std::int16_t waitingForAction = 0;  // written by the drawing
     std::int16_t noCursor = 0;
     GlyphCodes glyphs;
+    ScreenBoundText glyphsFrom;
     std::u16string text;
     std::int32_t lineCount = 0;  // only the stat-change message stores it
     std::int32_t firstLine = 0;

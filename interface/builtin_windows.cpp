@@ -254,6 +254,7 @@ void initBuiltinWindows(const InterfaceContext& context, bool fillContents) {
     layoutMenuWindows(layout, fillContents);
     layoutSaveWindows(layout);
     layoutShopWindows(layout, fillContents);
+    relayoutShownLines(context.data(), context.view, context.windows);
 }
 
 }  // namespace yeb

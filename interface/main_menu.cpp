@@ -133,7 +133,7 @@ void runEntry(const InterfaceContext& context, Player& player, std::int32_t entr
 void openItemsScreen(const InterfaceContext& context, Player& player) {
     closeMenuWindows(context);
     InterfaceWindow& itemText = context.window(Id::itemText);
-    itemText.glyphs = layoutLine(context.data(), u"");
+    showLine(context.data(), context.view, itemText, u"");
     showWindow(itemText);
     context.state().currentScreen = windowNumber(Id::itemList);
     InterfaceWindow& list = context.window(Id::itemList);

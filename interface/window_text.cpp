@@ -1,5 +1,7 @@
 #include "interface/window_text.h"
 
+#include <utility>
+
 #include "render/text/glyph_layout.h"
 
 namespace yeb {
@@ -13,8 +15,39 @@ GlyphCodes layoutLine(const GameData& data, std::u16string_view text) {
     return layoutText(windowFont(data), text, 0).glyphs;
 }
 
-GlyphCodes layoutShownLine(const GameData& data, std::u16string_view text, const View& view) {
-    return layoutWithin(windowFont(data), text, view.screenWidth, view.screenHeight / CellSize + 1);
+namespace {
+
+void layoutForView(const GameData& data, const View& view, GlyphCodes& glyphs, ScreenBoundText& from) {
+    from.screenWidth = view.screenWidth;
+    from.screenHeight = view.screenHeight;
+    glyphs = layoutWithin(windowFont(data), *from.text, view.screenWidth, view.screenHeight / CellSize + 1);
+}
+
+void show(const GameData& data, const View& view, GlyphCodes& glyphs, ScreenBoundText& from, std::u16string text) {
+    from.text = std::move(text);
+    layoutForView(data, view, glyphs, from);
+}
+
+void relayout(const GameData& data, const View& view, GlyphCodes& glyphs, ScreenBoundText& from) {
+    if (!from.text || (from.screenWidth == view.screenWidth && from.screenHeight == view.screenHeight)) return;
+    layoutForView(data, view, glyphs, from);
+}
+
+}  // namespace
+
+void showLine(const GameData& data, const View& view, InterfaceWindow& window, std::u16string text) {
+    show(data, view, window.glyphs, window.glyphsFrom, std::move(text));
+}
+
+void showLine(const GameData& data, const View& view, ListItem& entry, std::u16string text) {
+    show(data, view, entry.glyphs, entry.glyphsFrom, std::move(text));
+}
+
+void relayoutShownLines(const GameData& data, const View& view, InterfaceWindows& windows) {
+    for (InterfaceWindow& window : windows.windows) {
+        relayout(data, view, window.glyphs, window.glyphsFrom);
+        for (ListItem& entry : window.items) relayout(data, view, entry.glyphs, entry.glyphsFrom);
+    }
 }
 
 LaidOutText layoutWrapped(const GameData& data, std::u16string_view text, std::int32_t wrapWidth) {

@@ -58,10 +58,10 @@ void describeWorn(const InterfaceContext& context, const Character& character, s
     InterfaceWindow& itemText = context.window(Id::itemText);
     const ItemType* worn = itemTypeAt(context.data(), wornItem(context.data(), character, area));
     if (worn == nullptr) {
-        itemText.glyphs = layoutLine(context.data(), u" ");
+        showLine(context.data(), context.view, itemText, u" ");
         return;
     }
-    itemText.glyphs = layoutShownLine(context.data(), descriptionOf(*worn), context.view);
+    showLine(context.data(), context.view, itemText, descriptionOf(*worn));
     itemText.revealClock = Unlimited;
 }
 
@@ -82,7 +82,7 @@ void compareCandidate(const InterfaceContext& context, const Character& characte
     const ItemType* item = itemTypeAt(data, candidate);
     const ItemType* worn = itemTypeAt(data, wornItem(data, character, area));
     InterfaceWindow& itemText = context.window(Id::itemText);
-    itemText.glyphs = layoutShownLine(data, item != nullptr ? descriptionOf(*item) : u" ", context.view);
+    showLine(data, context.view, itemText, item != nullptr ? descriptionOf(*item) : u" ");
     itemText.revealClock = Unlimited;
     InterfaceWindow& stats = context.window(Id::statLines);
     for (std::int32_t i = 0; i <= upperOf(data.statDefinitions.size()); ++i) {
@@ -127,7 +127,7 @@ void openEquipmentScreen(const InterfaceContext& context, Player& player) {
 
     InterfaceWindow& itemText = context.window(Id::itemText);
     itemText.shown = -1;
-    itemText.glyphs = layoutLine(data, u" ");
+    showLine(data, context.view, itemText, u" ");
 
     context.state().currentScreen = windowNumber(Id::equipSlots);
     player.actionLatch = -1;

@@ -40,10 +40,10 @@ void describeSelection(const InterfaceContext& context, const Player& player) {
     const InventoryEntry* entry = inventoryAt(player, context.window(Id::itemList).selectedItem);
     const ItemType* item = entry != nullptr ? itemTypeAt(context.data(), entry->itemType) : nullptr;
     if (item == nullptr) {
-        itemText.glyphs = layoutLine(context.data(), u" ");
+        showLine(context.data(), context.view, itemText, u" ");
         return;
     }
-    itemText.glyphs = layoutShownLine(context.data(), descriptionOf(*item), context.view);
+    showLine(context.data(), context.view, itemText, descriptionOf(*item));
     itemText.revealClock = Unlimited;
 }
 
@@ -110,8 +110,7 @@ void openStatusScreen(const InterfaceContext& context, const Player& player) {
     if (!chosen) return;
     const Character& character = characterOf(context, *chosen);
     InterfaceWindow& status = context.window(Id::status);
-    status.glyphs = layoutShownLine(context.data(), statusText(player.party[static_cast<std::size_t>(chosen->member)]),
-                                    context.view);
+    showLine(context.data(), context.view, status, statusText(player.party[static_cast<std::size_t>(chosen->member)]));
     status.shown = -1;
     status.revealClock = Unlimited;
 

@@ -78,14 +78,14 @@ void fillSlotLines(const InterfaceContext& context, InterfaceWindow& window, con
     const GameData& data = context.data();
     for (std::int32_t i = 0; i <= upperOf(data.equipmentAreas.size()); ++i) {
         ListItem& entry = entryOf(window, i);
-        entry.glyphs = layoutShownLine(data, slotLine(data, character, i), context.view);
+        showLine(data, context.view, entry, slotLine(data, character, i));
         entry.icon = data.equipmentAreas[static_cast<std::size_t>(i)].iconTexture;
     }
 }
 
 void fillItemEntry(const InterfaceContext& context, ListItem& entry, std::int32_t itemType, std::int32_t count) {
     const GameData& data = context.data();
-    entry.glyphs = layoutShownLine(data, data.itemTypes.at(static_cast<std::size_t>(itemType)).name, context.view);
+    showLine(data, context.view, entry, data.itemTypes.at(static_cast<std::size_t>(itemType)).name);
     entry.secondGlyphs = layoutLine(data, toText(count));
     const auto& textures = data.textures.largeItemTextures;
     const auto texture = static_cast<std::size_t>(itemType / 4);

@@ -88,7 +88,7 @@ void fillSellList(const InterfaceContext& context, const Player& player) {
         const ItemType* type = knownItemType(context.data(), carriedEntry.itemType);
         entry.disabled = storedFlag(type == nullptr || priceTimes(type->price, player.sellPriceFactor).scaled <= 0);
         if (type == nullptr) continue;
-        entry.glyphs = layoutShownLine(context.data(), type->name, context.view);
+        showLine(context.data(), context.view, entry, type->name);
         entry.secondGlyphs = layoutLine(context.data(), fromUtf8(std::to_string(carriedEntry.count)));
         setItemIcon(context.data(), entry, carriedEntry.itemType);
     }
@@ -98,8 +98,8 @@ void fillSellList(const InterfaceContext& context, const Player& player) {
 void describeSelection(const InterfaceContext& context, const InterfaceWindow& list) {
     const ListItem* entry = selectedEntry(list);
     const ItemType* type = entry != nullptr ? knownItemType(context.data(), entry->value) : nullptr;
-    context.window(Id::shopItemText).glyphs =
-        layoutShownLine(context.data(), type != nullptr ? std::u16string_view(type->description) : u"", context.view);
+    showLine(context.data(), context.view, context.window(Id::shopItemText),
+             type != nullptr ? type->description : std::u16string());
 }
 
 void showShopList(const InterfaceContext& context, Player& player, InterfaceWindow& list) {
@@ -112,7 +112,7 @@ void showShopList(const InterfaceContext& context, Player& player, InterfaceWind
         list.cursorRow = static_cast<float>(list.defaultItem);
         list.scrollRow = 0.0f;
         // Blank until the list's first update describes the entry it starts at.
-        itemText.glyphs = layoutLine(context.data(), u" ");
+        showLine(context.data(), context.view, itemText, u" ");
     } else {
         // A purchase keeps the selection, and what it describes with it.
         describeSelection(context, list);
@@ -232,7 +232,7 @@ void runShopList(const InterfaceContext& context) {
     if (type != nullptr && entry->disabled == 0) {
         const Currency unit = priceTimes(type->price, buying ? player.buyPriceFactor : player.sellPriceFactor);
         if (purseRoom(player, paidPerUnit(buying, unit)) < 1) {
-            context.window(Id::shopItemText).glyphs = layoutLine(context.data(), PurseFull);
+            showLine(context.data(), context.view, context.window(Id::shopItemText), std::u16string(PurseFull));
         } else {
             openQuantity(context, player, buying, *entry, unit);
         }

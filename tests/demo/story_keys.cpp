@@ -44,6 +44,12 @@ StoryKeys& StoryKeys::wait(std::int64_t passes) {
     return *this;
 }
 
+StoryKeys& StoryKeys::resize(int width, int height) {
+    events_.push_back({length_, "resize " + std::to_string(width) + ' ' + std::to_string(height)});
+    ++length_;
+    return *this;
+}
+
 StoryKeys& StoryKeys::saveInFirstSlot() {
     return press("Up", 3).wait(30).press("Return").wait(20).press("Return").wait(20).press("Return").wait(20);
 }

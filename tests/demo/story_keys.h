@@ -24,6 +24,8 @@ class StoryKeys {
     // Typed text, given a pass of its own.
     StoryKeys& type(const std::string& text);
     StoryKeys& wait(std::int64_t passes);
+    // The window's client size changed to width x height, given a pass of its own.
+    StoryKeys& resize(int width, int height);
     // From the open main menu: Save Game (three entries up from the first: the menu's list runs round), the
     // first slot and the name it offers; the outcome shows.
     StoryKeys& saveInFirstSlot();
