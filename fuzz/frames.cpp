@@ -774,6 +774,17 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         return text + u")";
     }
 
+    // Half the time one of the members that declare the kind of a number they read, where the table has any: the
+    // numbers a script hands the world go in through them.
+    const Member& pickMember(const std::vector<Member>& table) {
+        FrameChoices& c = *choices_;
+        std::vector<const Member*> declaring;
+        for (const Member& each : table) {
+            if (each.assigned || !each.arguments.empty()) declaring.push_back(&each);
+        }
+        return declaring.empty() || c.oneIn(2) ? c.pick(table) : *c.pick(declaring);
+    }
+
     // One line: a member of an object (its kind chosen first) or of a namespace, set, interpolated, called or
     // read.
     std::u16string line() {
@@ -789,9 +800,10 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             name = c.pick(kind.expressions);
             table = &parts_.tables[kind.table];
         }
-        const Member& member = c.pick(*table);
+        const Member& member = pickMember(*table);
         if (!member.word.empty()) name += u"." + member.word;
-        switch (c.below(4)) {
+        // A member that declares the kind of the value it is given is set half the time.
+        switch (member.assigned && c.oneIn(2) ? 0 : c.below(4)) {
             case 0:
                 return u"SET " + name + arguments(member) + u" = " + value(member.assigned);
             case 1:
