@@ -99,8 +99,9 @@ std::u16string numberText(double value) {
     return fromUtf8(text);
 }
 
-// The values at the edges of a kind's bound: on it, just inside it, half of it and past it, either way. A time
-// holds any number: the 32-bit ends are its edges.
+// The values at the edges of a kind's bound: on it, just inside it, half of it and past it, either way, the ones
+// within the bound first. A time holds any number: the 32-bit ends are its edges.
+constexpr std::size_t EdgesWithin = 6;
 std::vector<std::u16string> edgesOf(Quantity kind) {
     const double bound = kind == Quantity::Time ? LargestAmount : quantityBound(kind);
     std::vector<std::u16string> edges;
@@ -735,8 +736,15 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         addObjects(met, kinds_, nullptr);
     }
 
-    std::u16string value(std::optional<Quantity> kind) {
+    // A value for an input of the kind given, if declared. The input a line pushes gets an edge of its kind's bound
+    // half the time, else any value; the member's other declared inputs get values of their kinds (a small number
+    // or an edge within the bound), so that the one pushed is the one the member meets.
+    std::u16string value(std::optional<Quantity> kind, bool pushed = true) {
         FrameChoices& c = *choices_;
+        if (kind && !pushed) {
+            if (c.oneIn(2)) return std::u16string(c.pick(SmallValues));
+            return parts_.edges[static_cast<std::size_t>(*kind)][c.below(EdgesWithin)];
+        }
         if (kind && c.oneIn(2)) return c.pick(parts_.edges[static_cast<std::size_t>(*kind)]);
         switch (c.below(6)) {
             case 0:
@@ -754,9 +762,15 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         }
     }
 
+    // Which of the member's declared inputs a line pushes: an argument's place among the declared ones, or, past
+    // them, the value an assignment gives.
+    std::size_t pushedInput(const Member& member) {
+        return choices_->below(member.arguments.size() + (member.assigned ? 1 : 0));
+    }
+
     // Mostly as many arguments as the member reads; else any number up to two past them. An argument that looks
     // names up is given a name of a list it takes half the time.
-    std::u16string arguments(const Member& member) {
+    std::u16string arguments(const Member& member, std::size_t pushed) {
         FrameChoices& c = *choices_;
         const std::size_t count = c.oneIn(4) ? c.below(member.arity + 3) : member.arity;
         if (count == 0) return {};
@@ -769,7 +783,12 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                 continue;
             }
             const auto declared = member.arguments.find(i);
-            text += value(declared == member.arguments.end() ? std::nullopt : std::optional(declared->second));
+            if (declared == member.arguments.end()) {
+                text += value(std::nullopt);
+            } else {
+                const auto place = static_cast<std::size_t>(std::distance(member.arguments.begin(), declared));
+                text += value(declared->second, place == pushed);
+            }
         }
         return text + u")";
     }
@@ -802,17 +821,19 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         }
         const Member& member = pickMember(*table);
         if (!member.word.empty()) name += u"." + member.word;
+        const std::size_t pushed = pushedInput(member);
+        const bool valuePushed = pushed == member.arguments.size();
         // A member that declares the kind of the value it is given is set half the time.
         switch (member.assigned && c.oneIn(2) ? 0 : c.below(4)) {
             case 0:
-                return u"SET " + name + arguments(member) + u" = " + value(member.assigned);
+                return u"SET " + name + arguments(member, pushed) + u" = " + value(member.assigned, valuePushed);
             case 1:
-                return u"LERP " + std::u16string(c.pick(SmallValues)) + u"\r\nSET " + name + arguments(member) +
-                       u" = " + value(member.assigned);
+                return u"LERP " + std::u16string(c.pick(SmallValues)) + u"\r\nSET " + name + arguments(member, pushed) +
+                       u" = " + value(member.assigned, valuePushed);
             case 2:
-                return u"SET kept = " + name + arguments(member);
+                return u"SET kept = " + name + arguments(member, pushed);
             default:
-                return name + arguments(member);
+                return name + arguments(member, pushed);
         }
     }
 
