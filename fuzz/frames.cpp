@@ -99,8 +99,9 @@ std::u16string numberText(double value) {
     return fromUtf8(text);
 }
 
-// The values at the edges of a kind's bound: on it, just inside it, half of it and past it, either way. A time
-// holds any number: the 32-bit ends are its edges.
+// The values at the edges of a kind's bound: on it, just inside it, half of it and past it, either way, the ones
+// within the bound first. A time holds any number: the 32-bit ends are its edges.
+constexpr std::size_t EdgesWithin = 6;
 std::vector<std::u16string> edgesOf(Quantity kind) {
     const double bound = kind == Quantity::Time ? LargestAmount : quantityBound(kind);
     std::vector<std::u16string> edges;
@@ -111,13 +112,14 @@ std::vector<std::u16string> edgesOf(Quantity kind) {
     return edges;
 }
 
-// A member as its table serves it: its word, how many arguments it reads, and the kinds of quantity it declares
-// for its value and arguments.
+// A member as its table serves it: its word, how many arguments it reads, the kinds of quantity it declares
+// for its value and arguments, and the lists of the game's names its arguments look names up in.
 struct Member {
     std::u16string word;  // empty: the namespace word called by itself
     std::size_t arity = 0;
     std::optional<Quantity> assigned;
     std::map<std::size_t, Quantity> arguments;
+    std::map<std::size_t, std::vector<std::size_t>> named;  // into LineParts::nameLists
 };
 
 // What the lines are made of.
@@ -140,10 +142,11 @@ struct LineParts {
     // The table of every object kind: probed on an object of the starting game, or, for a kind it has none of,
     // the words the kind declares inputs for.
     std::map<ScriptValueKind, std::size_t> kindTables;
-    std::vector<std::u16string> names;               // of the starting game, in quotes
-    std::set<std::u16string> known;                  // the same, as they are
-    std::vector<std::u16string> words;               // of the member sources, in quotes
-    std::vector<std::vector<std::u16string>> edges;  // by Quantity
+    std::vector<std::u16string> names;                   // of the starting game, in quotes
+    std::set<std::u16string> known;                      // the same, as they are
+    std::vector<std::vector<std::u16string>> nameLists;  // the same by list, but the party's places (numbers)
+    std::vector<std::u16string> words;                   // of the member sources, in quotes
+    std::vector<std::vector<std::u16string>> edges;      // by Quantity
 };
 
 // A key of the action table a player presses while a step's frames play.
@@ -409,12 +412,47 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         return arity;
     }
 
+    // The lists of names each argument looks names up in: given the first name of a list, the member does
+    // otherwise than given a name no list has (the name itself aside, where a fault quotes it). The arguments
+    // before it are given a name they take, the others zeros.
+    std::map<std::size_t, std::vector<std::size_t>> probeNames(std::u16string_view name, const ScriptValue& object,
+                                                               std::size_t arity) {
+        std::map<std::size_t, std::vector<std::size_t>> named;
+        std::vector<ScriptValue> arguments(arity, ScriptValue::plain(Variant::fromLong(0)));
+        std::optional<Error> raised;
+        const auto outcome = [&](std::size_t i, const std::u16string& given) {
+            arguments[i] = ScriptValue::plain(Variant::fromString(given));
+            call(name, object, arguments, false, raised);
+            if (!raised) return std::u16string();
+            std::u16string told = toText(static_cast<long long>(raised->number())) + u" " + raised->description();
+            for (std::size_t at = told.find(given); at != std::u16string::npos; at = told.find(given, at + 1))
+                told.replace(at, given.size(), u"?");
+            return told;
+        };
+        for (std::size_t i = 0; i < arity; ++i) {
+            const std::u16string unknown = outcome(i, u"no such name");
+            for (std::size_t list = 0; list < parts_.nameLists.size(); ++list) {
+                if (outcome(i, parts_.nameLists[list].front()) != unknown) named[i].push_back(list);
+            }
+            arguments[i] = named.contains(i)
+                               ? ScriptValue::plain(Variant::fromString(parts_.nameLists[named[i].front()].front()))
+                               : ScriptValue::plain(Variant::fromLong(0));
+        }
+        return named;
+    }
+
+    // The member of the word as the calls of name on the object find it.
+    Member probed(std::u16string_view word, std::u16string_view name, const ScriptValue& object) {
+        const std::size_t arity = probeArity(name, object);
+        return {std::u16string(word), arity, {}, {}, probeNames(name, object, arity)};
+    }
+
     // A namespace's table: its member words, each with how many arguments it reads.
     std::size_t namespaceTable(std::u16string_view space, const std::vector<std::u16string>& words) {
         std::vector<Member>& table = parts_.tables.emplace_back();
         for (const std::u16string& word : words) {
             const std::u16string name = word.empty() ? std::u16string(space) : std::u16string(space) + u"." + word;
-            table.push_back({word, probeArity(name, {}), {}, {}});
+            table.push_back(probed(word, name, {}));
         }
         return parts_.tables.size() - 1;
     }
@@ -430,7 +468,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             for (const ScriptValue& sample : samples) {
                 call(word, sample, {}, true, raised);
                 if (raised && raised->description() == refusal) continue;
-                table.push_back({std::u16string(word), probeArity(word, sample), {}, {}});
+                table.push_back(probed(word, word, sample));
                 break;
             }
         }
@@ -528,7 +566,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::vector<Member>& members = parts_.tables[table->second];
             const std::u16string word(declared.input.word);
             if (std::none_of(members.begin(), members.end(), [&](const Member& m) { return m.word == word; })) {
-                members.push_back({word, 0, {}, {}});
+                members.push_back({word, 0, {}, {}, {}});
             }
         }
     }
@@ -583,6 +621,10 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         // Each search may change the game (a maker is found by calling every namespace member): it is loaded
         // again before the next.
         const auto lists = gatherNames(session_->data(), session_->state());
+        for (const auto& list : lists) {
+            // The party's places are numbers, which every argument that reads a number takes.
+            if (!list.empty() && !Variant::fromString(list.front()).isNumeric()) parts_.nameLists.push_back(list);
+        }
         findNamespaces(lists);
         reset();
         std::vector<std::u16string> names;
@@ -619,6 +661,9 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             for (const Member& member : parts_.tables[table]) {
                 text += " " + (member.word.empty() ? std::string("()") : toUtf8(member.word)) + "/" +
                         std::to_string(member.arity);
+                // The arguments that take names, with how many lists each takes them from.
+                for (const auto& [argument, lists] : member.named)
+                    text += " " + std::to_string(argument) + ":" + std::to_string(lists.size());
             }
             std::fprintf(stderr, "fuzz_frames: %s:%s\n", what.c_str(), text.c_str());
         };
@@ -691,8 +736,15 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         addObjects(met, kinds_, nullptr);
     }
 
-    std::u16string value(std::optional<Quantity> kind) {
+    // A value for an input of the kind given, if declared. The input a line pushes gets an edge of its kind's bound
+    // half the time, else any value; the member's other declared inputs get values of their kinds (a small number
+    // or an edge within the bound), so that the one pushed is the one the member meets.
+    std::u16string value(std::optional<Quantity> kind, bool pushed = true) {
         FrameChoices& c = *choices_;
+        if (kind && !pushed) {
+            if (c.oneIn(2)) return std::u16string(c.pick(SmallValues));
+            return parts_.edges[static_cast<std::size_t>(*kind)][c.below(EdgesWithin)];
+        }
         if (kind && c.oneIn(2)) return c.pick(parts_.edges[static_cast<std::size_t>(*kind)]);
         switch (c.below(6)) {
             case 0:
@@ -710,18 +762,46 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         }
     }
 
-    // Mostly as many arguments as the member reads; else any number up to two past them.
-    std::u16string arguments(const Member& member) {
+    // Which of the member's declared inputs a line pushes: an argument's place among the declared ones, or, past
+    // them, the value an assignment gives.
+    std::size_t pushedInput(const Member& member) {
+        return choices_->below(member.arguments.size() + (member.assigned ? 1 : 0));
+    }
+
+    // Mostly as many arguments as the member reads; else any number up to two past them. An argument that looks
+    // names up is given a name of a list it takes half the time.
+    std::u16string arguments(const Member& member, std::size_t pushed) {
         FrameChoices& c = *choices_;
         const std::size_t count = c.oneIn(4) ? c.below(member.arity + 3) : member.arity;
         if (count == 0) return {};
         std::u16string text = u"(";
         for (std::size_t i = 0; i < count; ++i) {
+            text += i > 0 ? u", " : u"";
+            const auto named = member.named.find(i);
+            if (named != member.named.end() && c.oneIn(2)) {
+                text += inQuotes(c.pick(parts_.nameLists[c.pick(named->second)]));
+                continue;
+            }
             const auto declared = member.arguments.find(i);
-            text += (i > 0 ? u", " : u"") +
-                    value(declared == member.arguments.end() ? std::nullopt : std::optional(declared->second));
+            if (declared == member.arguments.end()) {
+                text += value(std::nullopt);
+            } else {
+                const auto place = static_cast<std::size_t>(std::distance(member.arguments.begin(), declared));
+                text += value(declared->second, place == pushed);
+            }
         }
         return text + u")";
+    }
+
+    // Half the time one of the members that declare the kind of a number they read, where the table has any: the
+    // numbers a script hands the world go in through them.
+    const Member& pickMember(const std::vector<Member>& table) {
+        FrameChoices& c = *choices_;
+        std::vector<const Member*> declaring;
+        for (const Member& each : table) {
+            if (each.assigned || !each.arguments.empty()) declaring.push_back(&each);
+        }
+        return declaring.empty() || c.oneIn(2) ? c.pick(table) : *c.pick(declaring);
     }
 
     // One line: a member of an object (its kind chosen first) or of a namespace, set, interpolated, called or
@@ -739,18 +819,21 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             name = c.pick(kind.expressions);
             table = &parts_.tables[kind.table];
         }
-        const Member& member = c.pick(*table);
+        const Member& member = pickMember(*table);
         if (!member.word.empty()) name += u"." + member.word;
-        switch (c.below(4)) {
+        const std::size_t pushed = pushedInput(member);
+        const bool valuePushed = pushed == member.arguments.size();
+        // A member that declares the kind of the value it is given is set half the time.
+        switch (member.assigned && c.oneIn(2) ? 0 : c.below(4)) {
             case 0:
-                return u"SET " + name + arguments(member) + u" = " + value(member.assigned);
+                return u"SET " + name + arguments(member, pushed) + u" = " + value(member.assigned, valuePushed);
             case 1:
-                return u"LERP " + std::u16string(c.pick(SmallValues)) + u"\r\nSET " + name + arguments(member) +
-                       u" = " + value(member.assigned);
+                return u"LERP " + std::u16string(c.pick(SmallValues)) + u"\r\nSET " + name + arguments(member, pushed) +
+                       u" = " + value(member.assigned, valuePushed);
             case 2:
-                return u"SET kept = " + name + arguments(member);
+                return u"SET kept = " + name + arguments(member, pushed);
             default:
-                return name + arguments(member);
+                return name + arguments(member, pushed);
         }
     }
 
