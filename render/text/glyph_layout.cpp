@@ -15,10 +15,14 @@ constexpr std::uint8_t SpaceByte = 32;
 
 }  // namespace
 
+std::int32_t heldPen(double x) {
+    return static_cast<std::int32_t>(std::clamp(std::nearbyint(x), -FarthestPen, FarthestPen));
+}
+
 std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t code) {
     if (code >= GlyphCount) return pen;
     const float width = font.glyphWidth[code] * 256.0f;
-    return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(pen) + width));
+    return heldPen(static_cast<float>(pen) + width);
 }
 
 LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::int32_t wrapWidth) {

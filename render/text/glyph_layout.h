@@ -18,8 +18,15 @@ inline std::uint8_t glyphOfByte(std::uint8_t byte) {
     return byte < 32 ? 0 : static_cast<std::uint8_t>(byte - 32);
 }
 
-// The pen after a glyph: round(pen + width in pixels), halves to even. Codes without a glyph (the line break
-// and anything from 224 up) have no width.
+// The farthest from the origin a pen goes, in pixels. A text placed or run past it lies far off any screen, and
+// what the drawing adds to a pen (a shadow's offset, a line's height, half a line's width) stays inside 32 bits.
+inline constexpr double FarthestPen = 1073741824.0;
+
+// A pen position, rounded halves to even and held within FarthestPen.
+std::int32_t heldPen(double x);
+
+// The pen after a glyph: round(pen + width in pixels), halves to even, held within FarthestPen. Codes without a
+// glyph (the line break and anything from 224 up) have no width.
 std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t code);
 
 // Words end at a space or "¶", which belong to them. A word that does not fit moves to a new line only when

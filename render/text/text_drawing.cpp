@@ -29,10 +29,6 @@ void drawGlyph(Graphics& g, const GlyphTable& font, std::uint8_t code, std::int3
     }
 }
 
-std::int32_t roundHalf(float value) {
-    return static_cast<std::int32_t>(std::nearbyint(value));
-}
-
 std::int32_t stringWidth(const GlyphTable& font, const std::string& bytes) {
     std::int32_t total = 0;
     for (char b : bytes) total = advancePen(font, total, glyphOfByte(static_cast<std::uint8_t>(b)));
@@ -55,10 +51,11 @@ void drawString(Graphics& g, const GlyphTable& font, std::u16string_view text, s
     for (int pass = 0; pass < passes; ++pass) {
         const bool shadow = passes == 2 && pass == 0;
         const std::int32_t offset = shadow ? ShadowOffset : 0;
-        std::int32_t pen = x + offset;
+        std::int32_t pen = heldPen(x) + offset;
+        const std::int32_t top = heldPen(y) + offset;
         for (char b : bytes) {
             const std::uint8_t code = glyphOfByte(static_cast<std::uint8_t>(b));
-            drawGlyph(g, font, code, pen, y + offset, colours, shadow);
+            drawGlyph(g, font, code, pen, top, colours, shadow);
             pen = advancePen(font, pen, code);
         }
     }
@@ -67,7 +64,7 @@ void drawString(Graphics& g, const GlyphTable& font, std::u16string_view text, s
 void drawStringCentred(Graphics& g, const GlyphTable& font, std::u16string_view text, std::int32_t x, std::int32_t y,
                        const TextColours& colours) {
     const std::int32_t total = stringWidth(font, toAnsi(text));
-    drawString(g, font, text, roundHalf(static_cast<float>(x) - static_cast<float>(total) / 2.0f), y, colours);
+    drawString(g, font, text, heldPen(static_cast<float>(x) - static_cast<float>(total) / 2.0f), y, colours);
 }
 
 namespace {
@@ -77,7 +74,7 @@ std::int32_t drawBlock(Graphics& g, const GlyphTable& font, const GlyphCodes& gl
                        std::int32_t x, std::int32_t y, const TextColours& colours, const TextBlockLines& lines,
                        bool breakLines) {
     g.device->setTexture(0, font.texture);
-    const std::int32_t lineHeight = lines.lineHeight == -1 ? roundHalf(font.glyphHeight[0] * 256.0f) : lines.lineHeight;
+    const std::int32_t lineHeight = lines.lineHeight == -1 ? heldPen(font.glyphHeight[0] * 256.0f) : lines.lineHeight;
     const std::int32_t first = std::max(range.first, 0);
     const std::int32_t last = std::min(range.last, static_cast<std::int32_t>(glyphs.size()) - 1);
     const auto visible = [&](std::int64_t line) {
@@ -88,13 +85,13 @@ std::int32_t drawBlock(Graphics& g, const GlyphTable& font, const GlyphCodes& gl
     // The shadow pass draws only; the main pass also reports the range it reached.
     const auto walk = [&](bool shadow) {
         const std::int32_t offset = shadow ? ShadowOffset : 0;
-        std::int32_t penX = x + offset, penY = y + offset;
+        std::int32_t penX = heldPen(x) + offset, penY = heldPen(y) + offset;
         std::int64_t line = 1;
         for (std::int32_t i = first; i <= last; ++i) {
             const std::uint8_t code = glyphs[static_cast<std::size_t>(i)];
             if (code == LineBreakCode && breakLines) {
-                penX = x + offset;
-                penY += lineHeight;
+                penX = heldPen(x) + offset;
+                penY = heldPen(static_cast<double>(penY) + lineHeight);
                 ++line;
                 if (!shadow) range.last = i;
                 continue;
@@ -145,13 +142,13 @@ void drawGlyphsTail(Graphics& g, const GlyphTable& font, const GlyphCodes& glyph
 
 void drawGlyphsRight(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, std::int32_t x, std::int32_t y,
                      const TextColours& colours, std::int32_t lineHeight) {
-    drawLine(g, font, glyphs, 0, x - glyphsWidth(font, glyphs), y, colours, lineHeight);
+    drawLine(g, font, glyphs, 0, heldPen(static_cast<double>(x) - glyphsWidth(font, glyphs)), y, colours, lineHeight);
 }
 
 void drawGlyphsCentred(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, std::int32_t x, std::int32_t y,
                        const TextColours& colours, std::int32_t lineHeight) {
     const std::int32_t total = glyphsWidth(font, glyphs);
-    drawLine(g, font, glyphs, 0, roundHalf(static_cast<float>(x) - static_cast<float>(total) / 2.0f), y, colours,
+    drawLine(g, font, glyphs, 0, heldPen(static_cast<float>(x) - static_cast<float>(total) / 2.0f), y, colours,
              lineHeight);
 }
 

@@ -2,6 +2,12 @@
 // its gradient, and the ranges a block reports back.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <utility>
+
 #include "font_fixture.h"
 #include "render/device/standing_states.h"
 #include "render/text/glyph_layout.h"
@@ -118,6 +124,46 @@ TEST_F(TextDrawing, SingleLinesEndAtTheirPointCentreOnItOrKeepTheirTail) {
     paintGlyph(expected, 'c', 0, 48);
     paintGlyph(expected, 'd', 8, 48);
     EXPECT_TRUE(imagesMatch(device().readBackBuffer(), expected, 0, "text-single-lines"));
+}
+
+// A text placed at either end of 32 bits (a field or a number over a character at the world's edge) is drawn far
+// off the screen on that side: its shadow's offset, its lines' heights and its centring never wrap it round.
+TEST_F(TextDrawing, ATextPlacedAtTheEndsOf32BitsIsDrawnFarOffTheScreenOnItsSide) {
+    const GlyphCodes glyphs = layoutText(font.glyphs, u"ab\u00B6c", 0).glyphs;
+    const TextColours shadowed{White, White, Blue};
+    using Draw = std::function<void(std::int32_t, std::int32_t)>;
+    const std::pair<const char*, Draw> draws[] = {
+        {"a string", [&](std::int32_t x, std::int32_t y) { drawString(graphics, font.glyphs, u"ab", x, y, shadowed); }},
+        {"a centred string",
+         [&](std::int32_t x, std::int32_t y) { drawStringCentred(graphics, font.glyphs, u"ab", x, y, shadowed); }},
+        {"a block",
+         [&](std::int32_t x, std::int32_t y) {
+             TextBlockRange range{0, 3};
+             drawTextBlock(graphics, font.glyphs, glyphs, range, x, y, shadowed, TextBlockLines{20, 0, 0});
+         }},
+        {"a line ending at its point",
+         [&](std::int32_t x, std::int32_t y) { drawGlyphsRight(graphics, font.glyphs, glyphs, x, y, shadowed, 16); }},
+        {"a centred line",
+         [&](std::int32_t x, std::int32_t y) { drawGlyphsCentred(graphics, font.glyphs, glyphs, x, y, shadowed, 16); }},
+        {"a tail",
+         [&](std::int32_t x, std::int32_t y) { drawGlyphsTail(graphics, font.glyphs, glyphs, x, y, shadowed, 20); }},
+    };
+    constexpr std::int32_t Ends[] = {std::numeric_limits<std::int32_t>::max(),
+                                     std::numeric_limits<std::int32_t>::min()};
+    for (const auto& [what, draw] : draws) {
+        for (const std::int32_t x : Ends) {
+            for (const std::int32_t y : Ends) {
+                SCOPED_TRACE(testing::Message() << what << " at " << x << ", " << y);
+                graphics.screenVertices = {};
+                draw(x, y);
+                for (std::size_t corner = 0; corner < 4; ++corner) {  // the last quad drawn
+                    EXPECT_EQ(graphics.screenVertices[corner].x > 0.0f, x > 0);
+                    EXPECT_EQ(graphics.screenVertices[corner].y > 0.0f, y > 0);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(imagesMatch(device().readBackBuffer(), Image(ScreenWidth, ScreenHeight, Black), 0, "text-far-off"));
 }
 
 TEST_F(TextDrawing, StringsDrawEveryCharacterAsItsGlyph) {
