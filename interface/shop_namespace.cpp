@@ -58,7 +58,7 @@ ShopOffer readOffer(const InterfaceContext& context, const ObjectNames& names, c
         if (type == nullptr) continue;
         ListItem& entry = offer.goods.emplace_back();
         entry.value = item;
-        entry.glyphs = layoutLine(data, type->name);
+        showLine(data, context.view, entry, type->name);
         entry.secondGlyphs = layoutLine(data, formatMoney(priceTimes(type->price, offer.buyFactor).scaled));
         setItemIcon(data, entry, item);
     }
