@@ -1,8 +1,8 @@
 // Texts as long as a script can make them, shown by the menus of the program on copies of the demo: a frame
-// with a party member's name of three million characters over the main menu or on the Equipment screen, or an
-// item's description or name as long on the Items screen, the item-in-use window or the shop's buy list, draws
-// no more than a frame with the short text does, give or take a screen's width of glyphs (one quad a draw call,
-// two with the shadow).
+// with a party member's name of three million characters over the main menu or on the Equipment screen, an
+// item's description or name as long on the Items screen, the item-in-use window or the shop's buy list, or a
+// shop's or an inn's words as long, draws no more than a frame with the short text does, give or take a screen's
+// width of glyphs (one quad a draw call, two with the shadow), and holds less than the whole text.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -57,11 +57,12 @@ TEST(DemoLongTexts, AMenuShowingATextAsLongAsAScriptMakesCostsAFrameWhatAShortOn
     const StoryKeys menu = partyKeys().wait(30).press("Escape").wait(30);
     const StoryKeys items = StoryKeys(menu).press("Return").wait(30);
     const std::string itemName = "SET Item(\"Healing draught\").Name = t\n";
-    // The demo's shop selling the draught under the name t.
-    const std::string shop = itemName +
-                             "Shop.Show(\"What will it be?\", \"Anything else?\", \"Buy\", \"Sell\", \"Leave\", "
-                             "\"My wares.\", \"How many? \", \"A fine choice!\", \"What will you part with?\", "
-                             "\"How many? \", \"Done.\", \"False\", t)";
+    // The demo's shop greeting with t, asking how many with t and selling the draught under the name t.
+    const std::string shop =
+        itemName +
+        "Shop.Show(t, \"Anything else?\", \"Buy\", \"Sell\", \"Leave\", \"My wares.\", t, "
+        "\"A fine choice!\", \"What will you part with?\", \"How many? \", \"Done.\", \"False\", t)";
+    const StoryKeys buying = partyKeys().wait(30).press("Return").wait(30);
     const Case cases[] = {
         {"a member's name over the main menu", "SET Main.Member(0).Name = t", menu, "8", nullptr, nullptr},
         {"a member's name on the Equipment screen", "SET Main.Member(0).Name = t",
@@ -71,8 +72,13 @@ TEST(DemoLongTexts, AMenuShowingATextAsLongAsAScriptMakesCostsAFrameWhatAShortOn
          "window[24]", "shows"},
         {"an item's name in the item-in-use window", itemName, StoryKeys(items).press("Return").wait(30), "9",
          "window[11]", "shows"},
-        {"an item's name in the shop's buy list", shop, partyKeys().wait(30).press("Return").wait(30), "27",
-         "window[27]", "items"},
+        {"the shop's greeting", shop, partyKeys().wait(30), "25", "window[25]", "shows"},
+        {"an item's name in the shop's buy list", shop, buying, "27", "window[27]", "items"},
+        {"the shop's question of how many", shop, StoryKeys(buying).press("Return").wait(30), "30", "window[30]",
+         "shows"},
+        {"the inn's greeting",
+         "SET Main.Money = 12\nInn.Show(t, 5, \"Stay the night\", \"Not now\", \"Rested.\", \"Too poor.\")",
+         partyKeys().wait(30), "37", "window[37]", "shows"},
     };
     constexpr std::uint64_t ScreenOfGlyphs = 2 * 800;
     constexpr std::size_t WholeText = 3 << 20;
