@@ -58,7 +58,7 @@ ShopOffer readOffer(const InterfaceContext& context, const ObjectNames& names, c
         if (type == nullptr) continue;
         ListItem& entry = offer.goods.emplace_back();
         entry.value = item;
-        entry.glyphs = layoutLine(data, type->name);
+        showLine(data, context.view, entry, type->name);
         entry.secondGlyphs = layoutLine(data, formatMoney(priceTimes(type->price, offer.buyFactor).scaled));
         setItemIcon(data, entry, item);
     }
@@ -71,7 +71,7 @@ void fillMenu(const InterfaceContext& context, InterfaceWindow& menu, const Shop
     if (menu.items.size() < 3) menu.items.resize(3);
     std::size_t n = 0;
     const auto entry = [&](ShopText text, std::int32_t value) {
-        menu.items[n].glyphs = layoutLine(data, offer.texts[text]);
+        showLine(data, context.view, menu.items[n], offer.texts[text]);
         menu.items[n].value = value;
         menu.items[n].disabled = 0;
         ++n;
@@ -93,12 +93,12 @@ void show(const InterfaceContext& context, const ObjectNames& names, MemberCall&
     context.state().currentScreen = windowNumber(Id::shopMenu);
     player->buyPriceFactor = offer.buyFactor;
     player->sellPriceFactor = offer.sellFactor;
-    context.window(Id::buyPanel).glyphs = layoutLine(data, offer.texts[BuyPanelText]);
+    showLine(data, context.view, context.window(Id::buyPanel), offer.texts[BuyPanelText]);
     context.window(Id::buyQuantity).text = offer.texts[BuyQuestion] + u"\u00B6";
-    context.window(Id::boughtPanel).glyphs = layoutLine(data, offer.texts[BoughtText]);
-    context.window(Id::sellPanel).glyphs = layoutLine(data, offer.texts[SellPanelText]);
+    showLine(data, context.view, context.window(Id::boughtPanel), offer.texts[BoughtText]);
+    showLine(data, context.view, context.window(Id::sellPanel), offer.texts[SellPanelText]);
     context.window(Id::sellQuantity).text = offer.texts[SellQuestion] + u"\u00B6";
-    context.window(Id::soldPanel).glyphs = layoutLine(data, offer.texts[SoldText]);
+    showLine(data, context.view, context.window(Id::soldPanel), offer.texts[SoldText]);
     const bool hasGoods = !offer.goods.empty();
     InterfaceWindow& buyList = context.window(Id::buyList);
     buyList.itemsUpper = static_cast<std::int32_t>(offer.goods.size()) - 1;
@@ -107,10 +107,10 @@ void show(const InterfaceContext& context, const ObjectNames& names, MemberCall&
     InterfaceWindow& menu = context.window(Id::shopMenu);
     menu.shown = -1;
     menu.revealClock = 0;
-    menu.glyphs = layoutLine(data, offer.texts[Greeting]);
+    showLine(data, context.view, menu, offer.texts[Greeting]);
     fillMenu(context, menu, offer, hasGoods);
     InterfaceWindow& again = context.window(Id::shopMenuAgain);
-    again.glyphs = layoutLine(data, offer.texts[MenuAgain]);
+    showLine(data, context.view, again, offer.texts[MenuAgain]);
     fillMenu(context, again, offer, hasGoods);
 
     context.window(Id::moneyBox).shown = -1;

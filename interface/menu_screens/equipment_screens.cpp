@@ -107,7 +107,7 @@ void openEquipmentScreen(const InterfaceContext& context, Player& player) {
 
     InterfaceWindow& stats = context.window(Id::statLines);
     fillStatLines(context, stats, character);
-    stats.glyphs = layoutLine(data, player.party[static_cast<std::size_t>(chosen->member)].name);
+    showLine(data, context.view, stats, player.party[static_cast<std::size_t>(chosen->member)].name);
     stats.noText = 0;
     stats.shown = -1;
     stats.revealClock = Unlimited;

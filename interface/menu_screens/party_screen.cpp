@@ -95,7 +95,7 @@ void openItemUseScreen(const InterfaceContext& context, Player& player) {
     inUse.shown = -1;
     if (type != nullptr) {
         const InventoryEntry& entry = *inventoryAt(player, context.window(Id::itemList).selectedItem);
-        inUse.glyphs = layoutLine(context.data(), type->name + u"\u00B6Quantity: " + toText(entry.count));
+        showLine(context.data(), context.view, inUse, type->name + u"\u00B6Quantity: " + toText(entry.count));
     }
     player.actionLatch = -1;
 }

@@ -135,7 +135,7 @@ void openQuantity(const InterfaceContext& context, Player& player, bool buying, 
     context.state().currentScreen = windowNumber(id);
     InterfaceWindow& quantity = context.window(id);
     showWindow(quantity);
-    quantity.glyphs = layoutLine(context.data(), quantity.text + formatMoney(unit.scaled));
+    showLine(context.data(), context.view, quantity, quantity.text + formatMoney(unit.scaled));
     quantity.inputText = u"1";
     quantity.inputGlyphs = layoutLine(context.data(), quantity.inputText);
     std::int64_t most = 0;
@@ -247,7 +247,7 @@ void runShopQuantity(const InterfaceContext& context) {
     InterfaceWindow& quantity = context.window(screen);
     if (updateInterfaceWindow(context, screen)) {
         const Currency total = moneyTimes(quantityOf(quantity), context.windows.unitPrice);
-        quantity.glyphs = layoutLine(context.data(), quantity.text + formatMoney(total.scaled));
+        showLine(context.data(), context.view, quantity, quantity.text + formatMoney(total.scaled));
     }
     if (menuPressed(player)) {
         quantity.shown = 0;

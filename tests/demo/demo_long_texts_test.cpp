@@ -1,9 +1,11 @@
 // Texts as long as a script can make them, shown by the menus of the program on copies of the demo: a frame
-// with a party member's name of three million characters over the main menu, or an item's description as long
-// on the Items screen, draws no more than a frame with the short text does, give or take a screen's width of
-// glyphs (one quad a draw call, two with the shadow).
+// with a party member's name of three million characters over the main menu or on the Equipment screen, an
+// item's description or name as long on the Items screen, the item-in-use window or the shop's buy list, or a
+// shop's or an inn's words as long, draws no more than a frame with the short text does, give or take a screen's
+// width of glyphs (one quad a draw call, two with the shadow), and holds less than the whole text.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "demo_digest.h"
@@ -13,15 +15,21 @@
 namespace yeb::test {
 namespace {
 
-// "ab " doubled twenty times: 3,145,728 characters.
-std::string longText() {
+// Lines that set t to "ab " doubled as many times: 3,145,728 characters after twenty.
+std::string textOf(int doublings) {
     std::string lines = "LOCAL t\nSET t = \"ab \"\n";
-    for (int i = 0; i < 20; ++i) lines += "SET t = t & t\n";
+    for (int i = 0; i < doublings; ++i) lines += "SET t = t & t\n";
     return lines;
 }
 
-// The draw calls of a frame with the screen keys opened, the new game ending in lines (the elder already met).
-std::uint64_t callsPerFrame(const std::string& lines, const StoryKeys& keys, const std::string& screen) {
+// A frame with the screen keys opened, the new game ending in lines (the elder already met): its draw calls and
+// the digest of the session's state.
+struct Frame {
+    std::uint64_t drawCalls = 0;
+    std::string state;
+};
+
+Frame frameOf(const std::string& lines, const StoryKeys& keys, const std::string& screen) {
     const DemoSourcesCopy copy;
     const std::string placement = "Char(\"P0\")." + NewGamePlacement;
     EXPECT_TRUE(copy.replace("scripts/new_game.txt", placement, "SET TalkedToElder = 1\n" + placement + "\n" + lines));
@@ -31,32 +39,59 @@ std::uint64_t callsPerFrame(const std::string& lines, const StoryKeys& keys, con
     const DemoRun run = playDemo(copy.path, story.script, story.ends);
     if (run.snapshots.size() != 2) {
         ADD_FAILURE() << "play ended early:\n" << run.lastDigest;
-        return 0;
+        return {};
     }
     EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), screen);
-    return (run.snapshots[1].drawCalls - run.snapshots[0].drawCalls) / 10;
+    return {(run.snapshots[1].drawCalls - run.snapshots[0].drawCalls) / 10, run.snapshots[1].state};
 }
 
 TEST(DemoLongTexts, AMenuShowingATextAsLongAsAScriptMakesCostsAFrameWhatAShortOneDoes) {
     struct Case {
         const char* name;
-        std::string shortText;
-        std::string longText;
+        std::string shows;  // lines that show t
         StoryKeys keys;
         const char* screen;
+        const char* window;  // the digest's line of the window that shows t (none for the party panel)
+        const char* field;   // "shows" for the window's text, "items" for its entries
     };
     const StoryKeys menu = partyKeys().wait(30).press("Escape").wait(30);
+    const StoryKeys items = StoryKeys(menu).press("Return").wait(30);
+    const std::string itemName = "SET Item(\"Healing draught\").Name = t\n";
+    // The demo's shop greeting with t, asking how many with t and selling the draught under the name t.
+    const std::string shop =
+        itemName +
+        "Shop.Show(t, \"Anything else?\", \"Buy\", \"Sell\", \"Leave\", \"My wares.\", t, "
+        "\"A fine choice!\", \"What will you part with?\", \"How many? \", \"Done.\", \"False\", t)";
+    const StoryKeys buying = partyKeys().wait(30).press("Return").wait(30);
     const Case cases[] = {
-        {"a member's name over the main menu", "SET Main.Member(0).Name = \"ab \"",
-         longText() + "SET Main.Member(0).Name = t", menu, "8"},
-        {"an item's description on the Items screen", "SET Item(\"Healing draught\").Description = \"ab \"",
-         longText() + "SET Item(\"Healing draught\").Description = t", StoryKeys(menu).press("Return").wait(30), "10"},
+        {"a member's name over the main menu", "SET Main.Member(0).Name = t", menu, "8", nullptr, nullptr},
+        {"a member's name on the Equipment screen", "SET Main.Member(0).Name = t",
+         StoryKeys(menu).press("Down").wait(30).press("Return").wait(30).press("Return").wait(30), "14", "window[13]",
+         "shows"},
+        {"an item's description on the Items screen", "SET Item(\"Healing draught\").Description = t", items, "10",
+         "window[24]", "shows"},
+        {"an item's name in the item-in-use window", itemName, StoryKeys(items).press("Return").wait(30), "9",
+         "window[11]", "shows"},
+        {"the shop's greeting", shop, partyKeys().wait(30), "25", "window[25]", "shows"},
+        {"an item's name in the shop's buy list", shop, buying, "27", "window[27]", "items"},
+        {"the shop's question of how many", shop, StoryKeys(buying).press("Return").wait(30), "30", "window[30]",
+         "shows"},
+        {"the inn's greeting",
+         "SET Main.Money = 12\nInn.Show(t, 5, \"Stay the night\", \"Not now\", \"Rested.\", \"Too poor.\")",
+         partyKeys().wait(30), "37", "window[37]", "shows"},
     };
     constexpr std::uint64_t ScreenOfGlyphs = 2 * 800;
+    constexpr std::size_t WholeText = 3 << 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::uint64_t usual = callsPerFrame(c.shortText, c.keys, c.screen);
-        EXPECT_LE(callsPerFrame(c.longText, c.keys, c.screen), usual + ScreenOfGlyphs);
+        const std::uint64_t usual = frameOf(textOf(0) + c.shows, c.keys, c.screen).drawCalls;
+        const Frame frame = frameOf(textOf(20) + c.shows, c.keys, c.screen);
+        EXPECT_LE(frame.drawCalls, usual + ScreenOfGlyphs);
+        // A window that draws only what fits its frame may still have laid the whole text out.
+        if (c.window == nullptr) continue;
+        const std::optional<std::string> shown = digestValue(frame.state, c.window, c.field);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_LT(shown->size(), WholeText) << "laid out whole";
     }
 }
 
