@@ -22,6 +22,8 @@ std::int32_t heldPen(double x) {
 std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t code) {
     if (code >= GlyphCount) return pen;
     const float width = font.glyphWidth[code] * 256.0f;
+    // A font's width that is no number moves the pen no more than a code without a glyph does.
+    if (std::isnan(width)) return pen;
     return heldPen(static_cast<float>(pen) + width);
 }
 

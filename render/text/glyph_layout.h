@@ -26,7 +26,7 @@ inline constexpr double FarthestPen = 1073741824.0;
 std::int32_t heldPen(double x);
 
 // The pen after a glyph: round(pen + width in pixels), halves to even, held within FarthestPen. Codes without a
-// glyph (the line break and anything from 224 up) have no width.
+// glyph (the line break and anything from 224 up), and glyphs whose width is no number, have no width.
 std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t code);
 
 // Words end at a space or "¶", which belong to them. A word that does not fit moves to a new line only when

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "font_fixture.h"
@@ -62,6 +63,13 @@ TEST(LayoutText, MeasuresWithThePenRoundedAfterEveryGlyph) {
     EXPECT_EQ(layoutText(font.glyphs, u"aaaa aaaa", 35).lineCount, 2);
     EXPECT_EQ(advancePen(font.glyphs, 7, 33), 12);  // 7 + 4.5 = 11.5: halves to even
     EXPECT_EQ(advancePen(font.glyphs, 7, LineBreakCode), 7);
+}
+
+TEST(LayoutText, AGlyphWhoseWidthIsNoNumberHasNoWidth) {
+    FontFile font = test::numberedFont(nullptr);
+    font.glyphs.glyphWidth.fill(std::numeric_limits<float>::quiet_NaN());  // as a font file may store them
+    EXPECT_EQ(advancePen(font.glyphs, 7, 33), 7);
+    EXPECT_EQ(layoutText(font.glyphs, u"aaaa aaaa", 8).lineCount, 1);
 }
 
 TEST(LayoutText, EveryLineBreakCountsOneLine) {
