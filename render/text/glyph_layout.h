@@ -38,7 +38,8 @@ LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::in
 // Laid out as layoutText does without wrapping, and kept to a box of width pixels and lineLimit lines from the
 // text's start: of each line the glyphs that start within the width, of the lines the first lineLimit. A glyph
 // that moves the pen by no whole pixel counts as one, so a line never holds more glyphs than the width has
-// pixels. The work done and the glyphs kept grow with the box, whatever the text's length.
+// pixels. The glyphs kept grow with the box, whatever the text's length; the work, with the characters of the
+// lines kept (a line's characters past the width are walked over, not laid out).
 GlyphCodes layoutWithin(const GlyphTable& font, std::u16string_view text, std::int32_t width, std::int32_t lineLimit);
 
 }  // namespace yeb
