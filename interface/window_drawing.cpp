@@ -9,6 +9,7 @@
 #include "interface/message_box.h"
 #include "interface/portrait.h"
 #include "interface/window_reveal.h"
+#include "render/text/glyph_layout.h"
 
 namespace yeb {
 namespace {
@@ -37,12 +38,8 @@ std::int32_t rounded(double value) {
 }
 
 // A window's sizes and places reach 2^30 and their products and sums far more, so its geometry is kept in
-// doubles and made whole pixels only where the painter takes them. Nothing that starts a billion pixels off
-// the screen reaches it, so a place beyond that is held there.
-constexpr double FarPixel = 1073741824.0;
-std::int32_t screenPixel(double value) {
-    return static_cast<std::int32_t>(std::clamp(std::nearbyint(value), -FarPixel, FarPixel));
-}
+// doubles and made whole pixels only where the painter takes them, held as a text's pen is (heldPen): nothing
+// that starts a billion pixels off the screen reaches it.
 
 // Whether the span from a to b (either first) comes within one screen's length of the screen's span from 0 to
 // length. The margin is wide: only a text that ran a whole screen past its entry could show from further out.
@@ -107,8 +104,8 @@ void drawInputLine(WindowPass& pass, double& below) {
         const TextColours colours = w.inputOffered != 0 ? pass.palette.text(SelectedEntryTop, SelectedEntryBottom)
                                                         : pass.palette.text(TextTop, TextTop);
         const std::int64_t width = static_cast<std::int64_t>(w.cols) * Row - 2 * EntryIndent;
-        pass.painter.textTail(w.inputGlyphs, screenPixel(pass.left + EntryIndent), screenPixel(below + pass.offset),
-                              colours, static_cast<std::int32_t>(std::min<std::int64_t>(width, INT32_MAX)));
+        pass.painter.textTail(w.inputGlyphs, heldPen(pass.left + EntryIndent), heldPen(below + pass.offset), colours,
+                              static_cast<std::int32_t>(std::min<std::int64_t>(width, INT32_MAX)));
     }
     below += Row;
 }
@@ -128,10 +125,10 @@ void drawEntryContent(WindowPass& pass, const ListItem& item, std::int32_t index
     const InterfaceWindow& w = pass.w;
     const auto [colours, tint] = entryColours(pass, item, index);
     const bool icon = w.hasIcons != 0 && item.icon != nullptr;
-    const std::int32_t textX = screenPixel(pass.left + column +
-                                           (icon              ? IconTextIndent
-                                            : w.noCursor != 0 ? 0
-                                                              : EntryIndent));
+    const std::int32_t textX = heldPen(pass.left + column +
+                                       (icon              ? IconTextIndent
+                                        : w.noCursor != 0 ? 0
+                                                          : EntryIndent));
     if (!item.glyphs.empty()) {
         pass.painter.text(TextRun{&item.glyphs, 0, static_cast<std::int32_t>(item.glyphs.size()) - 1, textX,
                                   rowTop + pass.offset, colours, 0, 0});
@@ -143,7 +140,7 @@ void drawEntryContent(WindowPass& pass, const ListItem& item, std::int32_t index
         pass.painter.smoothIcons(false);
     }
     if (w.hasSecondColumn != 0) {
-        pass.painter.textRight(item.secondGlyphs, screenPixel(pass.left + column + pitchX - EntryIndent),
+        pass.painter.textRight(item.secondGlyphs, heldPen(pass.left + column + pitchX - EntryIndent),
                                rowTop + pass.offset, colours);
     }
 }
@@ -155,7 +152,7 @@ void drawList(WindowPass& pass, double top) {
     const float pitchX = (w.entryWidth + 2.0f) * Row;
     const float s = w.scrollRow;
     const double whole = std::floor(s);
-    std::int32_t rowTop = screenPixel((whole - s - 1.0) * pitchY + top);
+    std::int32_t rowTop = heldPen((whole - s - 1.0) * pitchY + top);
     const float frameAcross = w.entryWidth * 2.0f + 3.0f;
     const float frameDown = w.entryExtraHeight * 2.0f + 1.0f;
     const auto upper = std::min<std::int64_t>(w.itemsUpper, static_cast<std::int64_t>(w.items.size()) - 1);
@@ -165,8 +162,8 @@ void drawList(WindowPass& pass, double top) {
         const std::int64_t row = e / w.columns;
         // Rows past the page never come back: a box of many answers costs a frame only what its page shows.
         if (w.rowsPerPage != 0 && row - static_cast<std::int64_t>(std::ceil(s)) > w.rowsPerPage) break;
-        const std::int32_t column = screenPixel(pitchX * static_cast<float>(e % w.columns));
-        if (column == 0) rowTop = screenPixel(pitchY + static_cast<float>(rowTop));
+        const std::int32_t column = heldPen(pitchX * static_cast<float>(e % w.columns));
+        if (column == 0) rowTop = heldPen(pitchY + static_cast<float>(rowTop));
         const double entryLeft = pass.left + column;
         if (!nearScreen(rowTop, rowTop + pitchY, view.screenHeight) ||
             !nearScreen(entryLeft, entryLeft + pitchX, view.screenWidth)) {
@@ -218,7 +215,7 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
         const RevealStep step = advanceReveal(w, context.textInterval, view.frameElapsedMs);
         const double textY = std::nearbyint(y + Margin + offset - w.scrollPx);
         if (step.last >= 0) {
-            painter.text(TextRun{&w.glyphs, 0, step.last, screenPixel(left), screenPixel(textY),
+            painter.text(TextRun{&w.glyphs, 0, step.last, heldPen(left), heldPen(textY),
                                  palette.text(TextTop, TextBottom), w.firstLine, w.textRows});
         }
         below = textY + static_cast<double>(Row) * step.breaks - offset + Row;
@@ -229,8 +226,8 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
     }
     if (speaker) {
         const double px = state.messageBoxPortraitRight != 0 ? x + (w.cols - 3.0) * Row : x + Row;
-        drawCharacterPortrait(context, painter, state.messageBoxSpeakerMap, state.messageBoxSpeaker, screenPixel(px),
-                              screenPixel(y + Row), PortraitSize, PortraitSize, static_cast<std::int32_t>(OpaqueWhite));
+        drawCharacterPortrait(context, painter, state.messageBoxSpeakerMap, state.messageBoxSpeaker, heldPen(px),
+                              heldPen(y + Row), PortraitSize, PortraitSize, static_cast<std::int32_t>(OpaqueWhite));
     }
     if (number == windowNumber(InterfaceWindowId::partyList)) context.screens.drawPartyPanel(context, painter);
 }

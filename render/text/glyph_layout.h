@@ -18,8 +18,9 @@ inline std::uint8_t glyphOfByte(std::uint8_t byte) {
     return byte < 32 ? 0 : static_cast<std::uint8_t>(byte - 32);
 }
 
-// The farthest from the origin a pen goes, in pixels. A text placed or run past it lies far off any screen, and
-// what the drawing adds to a pen (a shadow's offset, a line's height, half a line's width) stays inside 32 bits.
+// The farthest from the origin a pen goes, in pixels, and a window's place with it. A text placed or run past it
+// lies far off any screen, and what the drawing adds to a pen (a shadow's offset, a line's height, half a line's
+// width) stays inside 32 bits.
 inline constexpr double FarthestPen = 1073741824.0;
 
 // A pen position, rounded halves to even and held within FarthestPen.
