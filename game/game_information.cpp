@@ -222,7 +222,7 @@ HeldNumbers loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoad
     readSwitches(buffer, state.switches);
     readTeams(buffer, state.teams);
     if (!fromSave && !keepLoadedData) {
-        loadDataFiles(data, files, buffer, version);
+        loadDataFiles(data, files, buffer, version, held);
         resolveNewGameReferences(data, state);
     }
     for (Player& player : state.players) resolvePlayerReferences(data, player);
