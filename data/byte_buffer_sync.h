@@ -12,7 +12,8 @@
 // reads it: a saved game holding a number no frame could work with is refused where it is read, naming the
 // field; a file an author made (a map file, the game information, a data file) has a finite number beyond its
 // kind held at the kind's bound and noted, and only NaN and the infinities refused. A number added to a routine
-// without saying what it is does not compile.
+// without saying what it is does not compile, and the byte buffer's reads of numbers are the field reader's
+// alone: a reader that is no such routine (a data file's) reads its numbers through a field reader too.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -110,6 +112,13 @@ class FieldReader {
         T value{};
         field(name, value, is);
         return value;
+    }
+    // An array of numbers (upper bound, then the values), copied in one piece and then checked one by one.
+    template <class T>
+    void values(const char* name, std::vector<T>& values, StoredNumber is) {
+        const std::size_t at = buffer_.offset() + 4;
+        buffer_.readValues(values);
+        for (std::size_t k = 0; k < values.size(); ++k) taken(name, values[k], is, at + k * sizeof(T));
     }
     // A number a reader took itself from the bytes of a run (ByteBuffer::readRun or unread), stored at offset
     // at: checked as field checks the number it reads.
