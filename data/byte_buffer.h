@@ -11,6 +11,10 @@
 // offset, before anything is allocated. A reader of lists opens a BufferScope for each entry, so that the
 // error also names the entry ("doors[3]"); a scope costs two pointer writes and is only spelt out when an
 // error is raised.
+//
+// A number (int16, int32, float32, currency) is read only through a FieldReader (data/byte_buffer_sync.h),
+// which says what the number is and checks it as it reads it: the buffer's reads of numbers are private to it,
+// so that no file reader can take a number that no frame could work with.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -122,12 +126,9 @@ class ByteBuffer {
     // Whether bytes more bytes can be read; a supply makes them first when they are not at hand.
     bool holds(std::size_t bytes) { return remaining() >= bytes || fetch(bytes); }
 
-    // Reads.
+    // Reads. A number is read only through a FieldReader (data/byte_buffer_sync.h), which says what it is and
+    // checks it: the reads of numbers below are its alone.
     std::uint8_t readByte() { return readRaw<std::uint8_t>(); }
-    std::int16_t readInt16() { return readRaw<std::int16_t>(); }
-    std::int32_t readInt32() { return readRaw<std::int32_t>(); }
-    float readFloat32() { return readRaw<float>(); }
-    Currency readCurrency() { return Currency{readRaw<std::int64_t>()}; }
     RecordId readIdentifier() { return readRaw<RecordId>(); }
     // An odd byte length keeps its last byte unread as text but still consumed.
     std::u16string readString();
@@ -203,17 +204,6 @@ class ByteBuffer {
         for (T& element : elements) readElement(*this, element);
     }
 
-    // An array of plain numbers (int16, int32, float32...) into values, which keeps its storage: the values
-    // lie in the file as in memory, so the bound's check covers them all and they are copied in one piece.
-    template <class T>
-    void readValues(std::vector<T>& values) {
-        static_assert(std::is_arithmetic_v<T>, "only numbers lie in the file as in memory");
-        const auto count = static_cast<std::size_t>(readUpperBound(sizeof(T)) + 1);
-        values.resize(count);
-        if (count > 0) std::memcpy(values.data(), view_.data() + offset_, count * sizeof(T));
-        offset_ += count * sizeof(T);
-    }
-
     // Appends: each writes at the offset, growing the array as needed, and moves the offset behind it.
     void appendByte(std::uint8_t value) { appendRaw(value); }
     void appendInt16(std::int16_t value) { appendRaw(value); }
@@ -234,6 +224,21 @@ class ByteBuffer {
     }
 
   private:
+    std::int16_t readInt16() { return readRaw<std::int16_t>(); }
+    std::int32_t readInt32() { return readRaw<std::int32_t>(); }
+    float readFloat32() { return readRaw<float>(); }
+    Currency readCurrency() { return Currency{readRaw<std::int64_t>()}; }
+    // An array of plain numbers (int16, int32, float32...) into values, which keeps its storage: the values
+    // lie in the file as in memory, so the bound's check covers them all and they are copied in one piece.
+    template <class T>
+    void readValues(std::vector<T>& values) {
+        static_assert(std::is_arithmetic_v<T>, "only numbers lie in the file as in memory");
+        const auto count = static_cast<std::size_t>(readUpperBound(sizeof(T)) + 1);
+        values.resize(count);
+        if (count > 0) std::memcpy(values.data(), view_.data() + offset_, count * sizeof(T));
+        offset_ += count * sizeof(T);
+    }
+
     struct Borrowed {
         explicit Borrowed() = default;
     };
@@ -285,6 +290,7 @@ class ByteBuffer {
     } scope_;
 
     friend class BufferScope;
+    friend class FieldReader;
 };
 
 // Names the part of the buffer being read while it lives: a section, and the entry index within it (-1 for

@@ -10,9 +10,10 @@
 // never a value made for the stored form, so that whoever it tells may keep the field's address. Each number
 // says what it is where the routine names it (data/quantities.h), and the reader checks it against that as it
 // reads it: a saved game holding a number no frame could work with is refused where it is read, naming the
-// field; a file an author made (a map file, the game information) has a finite number beyond its kind held at
-// the kind's bound and noted, and only NaN and the infinities refused. A number added to a routine without
-// saying what it is does not compile.
+// field; a file an author made (a map file, the game information, a data file) has a finite number beyond its
+// kind held at the kind's bound and noted, and only NaN and the infinities refused. A number added to a routine
+// without saying what it is does not compile, and the byte buffer's reads of numbers are the field reader's
+// alone: a reader that is no such routine (a data file's) reads its numbers through a field reader too.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -45,9 +47,9 @@ std::u16string heldNumbersNotice(const HeldNumbers& held);
 struct StoredForm {
     std::int32_t version = 0;
     bool saved = false;
-    // Where the reader of a file an author made (a map file, the game information) notes each finite number
-    // beyond its kind, which it holds at the kind's bound: an author's "no limit" plays. None: such a number is
-    // refused, as in a saved game, which is ours.
+    // Where the reader of a file an author made (a map file, the game information, a data file) notes each
+    // finite number beyond its kind, which it holds at the kind's bound: an author's "no limit" plays. None: such
+    // a number is refused, as in a saved game, which is ours.
     HeldNumbers* held = nullptr;
 };
 
@@ -104,6 +106,25 @@ class FieldReader {
     void field(const char* name, std::array<T, N>& values, StoredNumber is) {
         for (T& value : values) field(name, value, is);
     }
+    // The same, returned: for a number a reader only looks at (a version, a count) before it keeps anything.
+    template <class T>
+    T number(const char* name, StoredNumber is) {
+        T value{};
+        field(name, value, is);
+        return value;
+    }
+    // An array of numbers (upper bound, then the values), copied in one piece and then checked one by one.
+    template <class T>
+    void values(const char* name, std::vector<T>& values, StoredNumber is) {
+        const std::size_t at = buffer_.offset() + 4;
+        buffer_.readValues(values);
+        for (std::size_t k = 0; k < values.size(); ++k) taken(name, values[k], is, at + k * sizeof(T));
+    }
+    // A number a reader took itself from the bytes of a run (ByteBuffer::readRun or unread), stored at offset
+    // at: checked as field checks the number it reads.
+    void taken(const char* name, std::int16_t& value, StoredNumber is, std::size_t at) { check(name, value, is, at); }
+    void taken(const char* name, std::int32_t& value, StoredNumber is, std::size_t at) { check(name, value, is, at); }
+    void taken(const char* name, float& value, StoredNumber is, std::size_t at) { keep(name, value, is, at); }
     // A number that does not say what it is reads nothing: every stored number is checked.
     void field(const char*, std::int16_t&) = delete;
     void field(const char*, std::int32_t&) = delete;

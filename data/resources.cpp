@@ -12,6 +12,7 @@
 #include "base/regular_file.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/inflated_stream.h"
 
 namespace yeb {
@@ -34,7 +35,7 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
                                                   int legacyNameLength, std::uint64_t memoryLimit) {
     ByteBuffer in(std::move(bytes), std::u16string(fileName));
     // Legacy containers have no version: their first number is already the last index.
-    const bool legacy = in.readInt32() < 100000;
+    const bool legacy = FieldReader(in, {}).number<std::int32_t>("version", AnyValue) < 100000;
     if (legacy) in = ByteBuffer(in.takeBytes(), std::u16string(fileName));
     const size_t countOffset = in.offset();
     const std::int32_t lastIndex = in.readUpperBound(legacy ? static_cast<size_t>(legacyNameLength) + 8 : 12);
@@ -66,7 +67,7 @@ std::vector<ResourceEntry> parseResourceContainer(std::vector<std::uint8_t> byte
             const std::vector<std::uint8_t> name = in.readBlob();
             entry.name = fromAnsi(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
         }
-        stored[i] = {in.readInt32(), in.offset() - 4};
+        stored[i] = {FieldReader(in, {}).number<std::int32_t>("rawSize", AnyValue), in.offset() - 4};
         entry.data = in.readBlob();
         try {
             checkRawSize(stored[i].rawSize, entry.data.size());

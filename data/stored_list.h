@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 
 namespace yeb {
 
@@ -65,7 +66,7 @@ void readCountedList(ByteBuffer& buffer, std::vector<Record>& list, std::u16stri
     std::int32_t upper = 0;
     {
         const BufferScope scope(buffer, section);
-        upper = buffer.readInt32();
+        upper = FieldReader(buffer, {}).number<std::int32_t>("upper", AnyValue);
     }
     readStoredEntries(buffer, list, {.section = section, .upper = upper, .pastEnd = pastEnd}, read);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "data/byte_buffer_sync.h"
 
 namespace yeb {
 
@@ -93,7 +94,7 @@ Variant readScalar(ByteBuffer& buffer) {
     } else {
         // Field by field, so that a cut value is told at the field it runs out in.
         std::uint8_t reserved[ReservedBytes];
-        code = static_cast<std::uint16_t>(buffer.readInt16());
+        code = static_cast<std::uint16_t>(FieldReader(buffer, {}).number<std::int16_t>("code", AnyValue));
         buffer.readBytes(reserved);
         buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(&bits), sizeof(bits)));
     }
@@ -116,6 +117,7 @@ Variant readElement(ByteBuffer& buffer, int depth) {
 // that hostile bytes cannot nest the reader deeper than a saved value.
 Variant readArray(ByteBuffer& buffer, std::uint8_t tag, int depth) {
     if (depth > MaxArrayDepth) unsupportedToRead();
+    FieldReader in(buffer, {});  // a long is any value a script may hold
     if (tag == TagValueArray) {
         // An element takes at least its tag and a string's length field, or an array's bound.
         const std::int32_t upper = buffer.readUpperBound(5);
@@ -127,7 +129,7 @@ Variant readArray(ByteBuffer& buffer, std::uint8_t tag, int depth) {
     if (tag != TagStringArray && tag != TagLongArray) {
         // An unknown element type is refused for what it is, before its count is weighed against the bytes
         // left: nothing after it could be read anyway. Only an empty array of it is harmless.
-        if (buffer.readInt32() != -1) unsupportedToRead();
+        if (in.number<std::int32_t>("upper", AnyValue) != -1) unsupportedToRead();
         return Variant::fromArray(VarType::Variant, {});
     }
     // A string takes at least its length field, an int32 its four bytes.
@@ -136,7 +138,7 @@ Variant readArray(ByteBuffer& buffer, std::uint8_t tag, int depth) {
     elements.reserve(static_cast<std::size_t>(upper + 1));
     for (std::int32_t i = 0; i <= upper; ++i) {
         elements.push_back(tag == TagStringArray ? Variant::fromString(buffer.readString())
-                                                 : Variant::fromLong(buffer.readInt32()));
+                                                 : Variant::fromLong(in.number<std::int32_t>("element", AnyValue)));
     }
     return Variant::fromArray(VarType::Variant, std::move(elements));
 }

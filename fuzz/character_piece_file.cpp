@@ -11,9 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     bodies[1].id.bytes.fill(0x41);
     for (int kind : {yeb::BodyPiece, yeb::HatPiece, yeb::ShirtPiece}) {
         try {
-            yeb::ByteBuffer::readBorrowed(
-                std::span<const std::uint8_t>(data, size), u"0.yc",
-                [&](yeb::ByteBuffer& file) { yeb::readCharacterPieceFile(file, kind, bodies); });
+            yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.yc",
+                                          [&](yeb::ByteBuffer& file) {
+                                              yeb::CharacterPiece piece;
+                                              yeb::CharacterPiece trailing;
+                                              yeb::HeldNumbers held;
+                                              yeb::readCharacterPieceFile(file, kind, bodies, piece, &trailing, &held);
+                                          });
         } catch (const yeb::Error&) {
         }
     }

@@ -12,8 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static yeb::MathLibrary math(yeb::MathLibrary::besideProgram());
     static const yeb::ColourLerp colourLerp = yeb::colourLerpOf(math);
     try {
-        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.ydy",
-                                      [&](yeb::ByteBuffer& file) { yeb::readDynamicObjectTypeFile(file, colourLerp); });
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.ydy", [&](yeb::ByteBuffer& file) {
+            yeb::DynamicObjectType type;
+            yeb::HeldNumbers held;
+            yeb::readDynamicObjectTypeFile(file, colourLerp, type, &held);
+        });
     } catch (const yeb::Error&) {
     }
     return 0;

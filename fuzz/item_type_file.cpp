@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const std::vector<yeb::CharacterPiece> bodies(2);
     try {
         yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.yit", [&](yeb::ByteBuffer& file) {
-            yeb::readItemTypeFile(file, {sounds, stats, bodies});
+            yeb::ItemType item;
+            yeb::HeldNumbers held;
+            yeb::readItemTypeFile(file, {sounds, stats, bodies}, item, &held);
         });
     } catch (const yeb::Error&) {
     }

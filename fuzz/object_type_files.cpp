@@ -8,11 +8,13 @@
 
 namespace {
 
-// The readers read the bytes in place, as the game's load does.
+// The readers read the bytes in place, as the game's load does, holding numbers past their kinds.
 template <class Read>
 void attempt(const std::uint8_t* data, size_t size, Read read) {
+    yeb::HeldNumbers held;
     try {
-        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.type", read);
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.type",
+                                      [&](yeb::ByteBuffer& file) { read(file, &held); });
     } catch (const yeb::Error&) {
     }
 }
@@ -20,9 +22,9 @@ void attempt(const std::uint8_t* data, size_t size, Read read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    attempt(data, size, [](yeb::ByteBuffer& file) { yeb::readDoorTypeFile(file); });
-    attempt(data, size, [](yeb::ByteBuffer& file) { yeb::readVehicleTypeFile(file); });
-    attempt(data, size, [](yeb::ByteBuffer& file) { yeb::readSceneryTypeFile(file); });
-    attempt(data, size, [](yeb::ByteBuffer& file) { yeb::readTurretTypeFile(file); });
+    attempt(data, size, [](yeb::ByteBuffer& file, yeb::HeldNumbers* held) { yeb::readDoorTypeFile(file, held); });
+    attempt(data, size, [](yeb::ByteBuffer& file, yeb::HeldNumbers* held) { yeb::readVehicleTypeFile(file, held); });
+    attempt(data, size, [](yeb::ByteBuffer& file, yeb::HeldNumbers* held) { yeb::readSceneryTypeFile(file, held); });
+    attempt(data, size, [](yeb::ByteBuffer& file, yeb::HeldNumbers* held) { yeb::readTurretTypeFile(file, held); });
     return 0;
 }

@@ -8,8 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     try {
-        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.yt0",
-                                      [&](yeb::ByteBuffer& file) { yeb::readTilesetFile(file); });
+        yeb::ByteBuffer::readBorrowed(std::span<const std::uint8_t>(data, size), u"0.yt0", [&](yeb::ByteBuffer& file) {
+            yeb::Tileset tileset;
+            yeb::HeldNumbers held;
+            yeb::readTilesetFile(file, tileset, &held);
+        });
     } catch (const yeb::Error&) {
     }
     return 0;

@@ -42,40 +42,56 @@ void readWearables(ByteBuffer& buffer, std::int32_t version, std::span<const Cha
     }
 }
 
-void readBodyHeader(ByteBuffer& buffer, std::int32_t version, CharacterPiece& piece) {
-    if (version == BodyFlagsPadding) buffer.readInt32();
+void readBodyHeader(FieldReader& in, CharacterPiece& piece) {
+    ByteBuffer& buffer = in.buffer();
+    const std::int32_t version = in.form().version;
+    if (version == BodyFlagsPadding) in.number<std::int32_t>("padding", AnyValue);
     if (version >= BodyFlagsFrom) piece.bodyFlags = buffer.readByte();
     if (version < ShadowOffsetByte) {
         piece.shadowOffset = OldShadowOffset;
     } else if (version < ShadowOffsetInt) {
         piece.shadowOffset = buffer.readByte();
     } else {
-        piece.shadowOffset = buffer.readInt32();
+        in.field("shadowOffset", piece.shadowOffset, Quantity::Coordinate);
     }
 }
 
-void readFrame(ByteBuffer& buffer, PieceFrame& frame) {
+// What a point's numbers are: where in the picture something is placed, and turned.
+constexpr StoredNumber PointPlace{Quantity::Coordinate};
+constexpr StoredNumber PointTurn{Quantity::Angle};
+
+void readFrame(FieldReader& in, PieceFrame& frame) {
+    ByteBuffer& buffer = in.buffer();
     readBlobInto(buffer, frame.image);
     constexpr std::size_t PointBytes = 12;
     if (buffer.remaining() >= PointBytes * frame.points.size()) {
         // The points checked at once; a file that ends among them is read point by point below, so that its
         // error names the field it lacks.
-        // A point lies in the file as in memory, so the eight are taken in one copy.
+        // A point lies in the file as in memory, so the eight are taken in one copy, then checked.
         static_assert(sizeof(FramePoint) == PointBytes && std::is_trivially_copyable_v<FramePoint>);
+        std::size_t at = buffer.offset();
         std::memcpy(frame.points.data(), buffer.readRun(PointBytes * frame.points.size()).data(),
                     PointBytes * frame.points.size());
+        for (FramePoint& point : frame.points) {
+            in.taken("x", point.x, PointPlace, at);
+            in.taken("y", point.y, PointPlace, at + 4);
+            in.taken("angle", point.angle, PointTurn, at + 8);
+            at += PointBytes;
+        }
         return;
     }
     for (FramePoint& point : frame.points) {
-        point.x = buffer.readInt32();
-        point.y = buffer.readInt32();
-        point.angle = buffer.readFloat32();
+        in.field("x", point.x, PointPlace);
+        in.field("y", point.y, PointPlace);
+        in.field("angle", point.angle, PointTurn);
     }
 }
 
 // The pictures: the two portrait pictures, then each facing's poses. Poses past the third are read and
 // dropped.
-void readPictures(ByteBuffer& buffer, std::int32_t version, CharacterPiece& piece) {
+void readPictures(FieldReader& in, CharacterPiece& piece) {
+    ByteBuffer& buffer = in.buffer();
+    const std::int32_t version = in.form().version;
     if (version >= PortraitFrom) readBlobInto(buffer, piece.portrait.image);
     if (version >= PortraitOverlayFrom) readBlobInto(buffer, piece.portraitOverlay.image);
     constexpr std::size_t FrameBytes = 4 + 8 * 12;
@@ -83,10 +99,10 @@ void readPictures(ByteBuffer& buffer, std::int32_t version, CharacterPiece& piec
         const std::int32_t upper = version <= NoFrameCounts ? 1 : buffer.readUpperBound(FrameBytes);
         for (std::int32_t f = 0; f <= upper; ++f) {
             if (f < PiecePoseCount) {
-                readFrame(buffer, direction.frames[static_cast<std::size_t>(f)]);
+                readFrame(in, direction.frames[static_cast<std::size_t>(f)]);
             } else {
                 PieceFrame dropped;
-                readFrame(buffer, dropped);
+                readFrame(in, dropped);
             }
         }
     }
@@ -97,37 +113,35 @@ void readPictures(ByteBuffer& buffer, std::int32_t version, CharacterPiece& piec
 CharacterPieceFile readCharacterPieceFile(std::vector<std::uint8_t> file, std::u16string name, int kind,
                                           std::span<const CharacterPiece> bodies) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readCharacterPieceFile(buffer, kind, bodies);
-}
-
-CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies) {
     CharacterPieceFile result;
     CharacterPiece trailing;
-    if (readCharacterPieceFile(file, kind, bodies, result.piece, &trailing)) result.trailing = std::move(trailing);
+    if (readCharacterPieceFile(buffer, kind, bodies, result.piece, &trailing, nullptr)) {
+        result.trailing = std::move(trailing);
+    }
     return result;
 }
 
 bool readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies, CharacterPiece& piece,
-                            CharacterPiece* trailing) {
+                            CharacterPiece* trailing, HeldNumbers* held) {
     if (kind < 0 || kind >= PieceKindCount || kind == ArmsPiece || kind == SleevesPiece) {
         raise(err::InvalidArgument, u"Character pieces of kind " + toText(kind) + u" have no files.");
     }
-    DataFile data = openDataFile(file);
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
     piece.id = buffer.readIdentifier();
     buffer.readString(piece.name);
     if (kind == BodyPiece) {
-        readBodyHeader(buffer, data.version, piece);
+        readBodyHeader(data.in, piece);
     } else {
         readWearables(buffer, data.version, bodies, piece);
     }
-    readPictures(buffer, data.version, piece);
+    readPictures(data.in, piece);
     if ((kind != BodyPiece && kind != ShirtPiece) || data.version < TrailingRecords) return false;
     if (trailing != nullptr) {
-        readPictures(buffer, data.version, *trailing);
+        readPictures(data.in, *trailing);
     } else {
         CharacterPiece dropped;
-        readPictures(buffer, data.version, dropped);
+        readPictures(data.in, dropped);
     }
     return true;
 }

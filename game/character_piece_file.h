@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/record_id.h"
 #include "game/type_common.h"
 
@@ -77,14 +78,14 @@ struct CharacterPieceFile {
 };
 
 // One piece file of the given kind (0 to 8 or 11; entry "<index>.yc<kind>"). bodies are the loaded body
-// records, against whose identifiers the wearable list is matched.
+// records, against whose identifiers the wearable list is matched. The file's numbers are read as
+// game/data_file.h says.
 CharacterPieceFile readCharacterPieceFile(std::vector<std::uint8_t> file, std::u16string name, int kind,
                                           std::span<const CharacterPiece> bodies);
-CharacterPieceFile readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies);
 // The same into fresh records, in place: a piece holds twelve frames, which a move into a table would move
 // one by one. The trailing record goes into trailing (read and dropped when null); returns whether the file
 // carries one. After an error the records hold part of the file.
 bool readCharacterPieceFile(ByteBuffer& file, int kind, std::span<const CharacterPiece> bodies, CharacterPiece& piece,
-                            CharacterPiece* trailing);
+                            CharacterPiece* trailing, HeldNumbers* held);
 
 }  // namespace yeb

@@ -8,24 +8,15 @@
 
 namespace yeb {
 
-DataFile openDataFile(ByteBuffer& file) {
-    const std::int32_t version = file.readInt32();
+DataFile openDataFile(ByteBuffer& file, HeldNumbers* held) {
+    const auto version = FieldReader(file, {}).number<std::int32_t>("version", AnyValue);
     if (version > CurrentFileVersion) raise(err::Custom, u"Resource is too new for this version of MapYeb.");
-    return DataFile{version, file};
+    return DataFile{version, file, FieldReader(file, StoredForm{.version = version, .saved = false, .held = held})};
 }
 
 void readBlobReplacing(ByteBuffer& buffer, ImageBytes& target) {
     ImageBytes blob = buffer.readBlob();
     if (!blob.empty()) target = std::move(blob);
-}
-
-Rect readRect(ByteBuffer& buffer) {
-    Rect rect;
-    rect.left = buffer.readInt32();
-    rect.top = buffer.readInt32();
-    rect.right = buffer.readInt32();
-    rect.bottom = buffer.readInt32();
-    return rect;
 }
 
 void failIndex(const ByteBuffer& buffer, std::u16string_view what, std::int64_t value) {

@@ -210,7 +210,8 @@ void loadKindInPlace(std::vector<Record>& table, const DataFileLoading& loading,
     }
 }
 
-void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const NumberedEntries& numbered) {
+void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const NumberedEntries& numbered,
+                         HeldNumbers& held) {
     auto& pieces = data.characterPieces;
     for (int kind = 0; kind < PieceKindCount; ++kind) {
         if (kind == ArmsPiece || kind == SleevesPiece) continue;
@@ -236,7 +237,7 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const N
                     trailingKind >= 0 ? &pieces[static_cast<std::size_t>(trailingKind)][static_cast<std::size_t>(i)]
                                       : nullptr;
                 try {
-                    readCharacterPieceFile(entry, kind, bodies, piece, trailing);
+                    readCharacterPieceFile(entry, kind, bodies, piece, trailing, &held);
                 } catch (...) {
                     table.pop_back();
                     if (trailing != nullptr) *trailing = CharacterPiece{};
@@ -247,7 +248,7 @@ void loadCharacterPieces(GameData& data, const DataFileLoading& loading, const N
     }
 }
 
-void loadFonts(GameData& data, const DataFileLoading& loading, const NumberedEntries& numbered) {
+void loadFonts(GameData& data, const DataFileLoading& loading, const NumberedEntries& numbered, HeldNumbers& held) {
     NumberedKind kind = numbered.kind(u"yfo");
     const std::int32_t upper = countKind(data.fonts, kind);
     data.glyphTables.clear();
@@ -258,7 +259,7 @@ void loadFonts(GameData& data, const DataFileLoading& loading, const NumberedEnt
             Font& font = data.fonts.emplace_back();
             GlyphTable& glyphs = data.glyphTables.emplace_back();
             try {
-                readFontFile(entry, font, glyphs);
+                readFontFile(entry, font, glyphs, &held);
             } catch (...) {
                 data.fonts.pop_back();
                 data.glyphTables.pop_back();
@@ -339,30 +340,33 @@ ColourLerp colourLerpOf(MathLibrary& math) {
 }
 
 void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& gameInformation,
-                   std::int32_t gameInformationVersion) {
+                   std::int32_t gameInformationVersion, HeldNumbers& held) {
     const NumberedEntries numbered(loading.resources);
-    loadKind(data.soundResources, loading, numbered, u"yso", [](ByteBuffer& entry) { return readSoundFile(entry); });
+    loadKind(data.soundResources, loading, numbered, u"yso",
+             [&held](ByteBuffer& entry) { return readSoundFile(entry, &held); });
     for (int kind = 0; kind < TilesetKindCount; ++kind) {
         loadKindInPlace(data.tilesets[static_cast<std::size_t>(kind)], loading, numbered, u"yt" + toText(kind),
-                        [](ByteBuffer& entry, Tileset& tileset) { readTilesetFile(entry, tileset); });
+                        [&held](ByteBuffer& entry, Tileset& tileset) { readTilesetFile(entry, tileset, &held); });
     }
-    loadCharacterPieces(data, loading, numbered);
-    loadKind(data.doorTypes, loading, numbered, u"ydo", [](ByteBuffer& entry) { return readDoorTypeFile(entry); });
+    loadCharacterPieces(data, loading, numbered, held);
+    loadKind(data.doorTypes, loading, numbered, u"ydo",
+             [&held](ByteBuffer& entry) { return readDoorTypeFile(entry, &held); });
     loadKind(data.vehicleTypes, loading, numbered, u"yve",
-             [](ByteBuffer& entry) { return readVehicleTypeFile(entry); });
+             [&held](ByteBuffer& entry) { return readVehicleTypeFile(entry, &held); });
     const ItemTypeTables itemTables{data.soundResources, data.statDefinitions, data.characterPieces[BodyPiece]};
     loadKindInPlace(data.itemTypes, loading, numbered, u"yit",
-                    [&](ByteBuffer& entry, ItemType& item) { readItemTypeFile(entry, itemTables, item); });
+                    [&](ByteBuffer& entry, ItemType& item) { readItemTypeFile(entry, itemTables, item, &held); });
     loadKindInPlace(data.dynamicObjectTypes, loading, numbered, u"ydy",
                     [&](ByteBuffer& entry, DynamicObjectType& type) {
-                        readDynamicObjectTypeFile(entry, loading.colourLerp, type);
+                        readDynamicObjectTypeFile(entry, loading.colourLerp, type, &held);
                     });
     loadKind(data.sceneryTypes, loading, numbered, u"yro",
-             [](ByteBuffer& entry) { return readSceneryTypeFile(entry); });
+             [&held](ByteBuffer& entry) { return readSceneryTypeFile(entry, &held); });
     if (gameInformationVersion < UnusedTableBefore) skipUnusedTable(gameInformation);
-    loadKind(data.turretTypes, loading, numbered, u"ytu", [](ByteBuffer& entry) { return readTurretTypeFile(entry); });
+    loadKind(data.turretTypes, loading, numbered, u"ytu",
+             [&held](ByteBuffer& entry) { return readTurretTypeFile(entry, &held); });
     if (!fileExists(loading.gameFolder / "0.yfo")) copyFromSystemFolder(loading.gameFolder, {"0.yfo", "1.yfo"});
-    loadFonts(data, loading, numbered);
+    loadFonts(data, loading, numbered, held);
     checkStoredIndices(data, loading.messageLog);
 }
 

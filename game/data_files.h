@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/resources.h"
 #include "game/game_data.h"
 
@@ -50,9 +51,10 @@ struct DataFileLoading {
 // without entries ends empty. Between the scenery and the turret types, game information older than 100423
 // has its unused table (an int32 n, then n + 1 records of 32 bytes) skipped in gameInformation. Old files'
 // plain indices that point outside their table become -1 (none), with one message-log line per file.
-// Errors of a loader end the loop; tables loaded before keep their records.
+// Errors of a loader end the loop; tables loaded before keep their records. The numbers the files hold past
+// their kinds are held at their bounds and noted in held (game/data_file.h).
 void loadDataFiles(GameData& data, const DataFileLoading& loading, ByteBuffer& gameInformation,
-                   std::int32_t gameInformationVersion);
+                   std::int32_t gameInformationVersion, HeldNumbers& held);
 
 // The statistics of a game, read for a new game and a saved one alike: the system-folder copy of
 // "STATS.ydt" when its condition holds, then the container's "STATS.ydt" into the statistic definitions and

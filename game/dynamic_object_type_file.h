@@ -10,6 +10,7 @@
 
 #include "base/quaternion.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/record_id.h"
 #include "game/type_common.h"
 
@@ -111,12 +112,13 @@ class ColourLerp {
     mutable Function function_ = nullptr;
 };
 
-// One file (entry "<index>.ydy"), its animation expanded; errors name the entry.
+// One file (entry "<index>.ydy"), its animation expanded; errors name the entry. The file's numbers are read as
+// game/data_file.h says.
 DynamicObjectType readDynamicObjectTypeFile(std::vector<std::uint8_t> file, std::u16string name,
                                             const ColourLerp& colourLerp);
-DynamicObjectType readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp);
 // The same into a fresh record, in place, for a table that is being filled. After an error the record holds
 // part of the file.
-void readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp, DynamicObjectType& type);
+void readDynamicObjectTypeFile(ByteBuffer& file, const ColourLerp& colourLerp, DynamicObjectType& type,
+                               HeldNumbers* held);
 
 }  // namespace yeb

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "base/error.h"
 #include "base/stored_flag.h"
@@ -23,19 +24,32 @@ static_assert(offsetof(GlyphTable, glyphV) == offsetof(GlyphTable, glyphU) + Col
                   offsetof(GlyphTable, glyphHeight) == offsetof(GlyphTable, glyphU) + 3 * ColumnBytes,
               "the glyph columns lie together");
 
-// The floats lie in the file as in memory: read straight into the columns. The copy goes through the
-// buffer's own reader, out of line: a copy of a size known here would be made in line, at twice the cost
-// per byte. A file that ends among the columns is read column by column, so that the error names the
-// column it stops in.
-void readGlyphColumns(ByteBuffer& buffer, GlyphTable& glyphs) {
+// The floats lie in the file as in memory: read straight into the columns, then checked, each a share of the
+// picture. The copy goes through the buffer's own reader, out of line: a copy of a size known here would be
+// made in line, at twice the cost per byte. A file that ends among the columns is read column by column, so
+// that the error names the column it stops in.
+void readGlyphColumns(FieldReader& in, GlyphTable& glyphs) {
+    ByteBuffer& buffer = in.buffer();
+    const std::size_t first = buffer.offset();
+    const std::array<std::pair<const char*, std::array<float, GlyphCount>*>, 4> columns{
+        {{"glyphU", &glyphs.glyphU},
+         {"glyphV", &glyphs.glyphV},
+         {"glyphWidth", &glyphs.glyphWidth},
+         {"glyphHeight", &glyphs.glyphHeight}}};
     if (buffer.remaining() >= GlyphBytes) {
-        std::uint8_t* const columns = reinterpret_cast<std::uint8_t*>(&glyphs) + offsetof(GlyphTable, glyphU);
-        buffer.readBytes(std::span<std::uint8_t>(columns, GlyphBytes));
-        return;
+        std::uint8_t* const bytes = reinterpret_cast<std::uint8_t*>(&glyphs) + offsetof(GlyphTable, glyphU);
+        buffer.readBytes(std::span<std::uint8_t>(bytes, GlyphBytes));
+    } else {
+        for (const auto& [name, column] : columns) {
+            buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(column->data()), ColumnBytes));
+        }
     }
-    for (std::array<float, GlyphCount>* column :
-         {&glyphs.glyphU, &glyphs.glyphV, &glyphs.glyphWidth, &glyphs.glyphHeight}) {
-        buffer.readBytes(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(column->data()), ColumnBytes));
+    std::size_t at = first;
+    for (const auto& [name, column] : columns) {
+        for (float& value : *column) {
+            in.taken(name, value, Quantity::Amount, at);
+            at += sizeof(float);
+        }
     }
 }
 
@@ -43,28 +57,24 @@ void readGlyphColumns(ByteBuffer& buffer, GlyphTable& glyphs) {
 
 FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readFontFile(buffer);
-}
-
-FontFile readFontFile(ByteBuffer& file) {
     FontFile result;
-    readFontFile(file, result.font, result.glyphs);
+    readFontFile(buffer, result.font, result.glyphs, nullptr);
     return result;
 }
 
-void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs) {
-    DataFile data = openDataFile(file);
+void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs, HeldNumbers* held) {
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
     font.id = buffer.readIdentifier();
     readBlobInto(buffer, font.image);
     buffer.readString(font.name);
     buffer.readString(font.face);
-    font.size = buffer.readInt32();
+    data.in.field("size", font.size, Quantity::Size);
     // Five stored style fields share the record's bytes; the four-byte field comes last and covers three of
     // the single bytes.
     for (int index : {3, 4, 1, 2}) font.styleBytes[static_cast<std::size_t>(index)] = buffer.readByte();
     buffer.readBytes(std::span<std::uint8_t>(font.styleBytes.data(), 4));
-    readGlyphColumns(buffer, glyphs);
+    readGlyphColumns(data.in, glyphs);
     const float lineHeight = glyphs.glyphHeight[0] * 256.0f;  // the space character
     if (!(lineHeight >= -2147483648.0f && lineHeight < 2147483648.0f)) raise(err::Overflow);
     font.lineHeight = static_cast<std::int32_t>(std::lrint(lineHeight));
@@ -72,11 +82,11 @@ void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs) {
 
 SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readSoundFile(buffer);
+    return readSoundFile(buffer, nullptr);
 }
 
-SoundResource readSoundFile(ByteBuffer& file) {
-    DataFile data = openDataFile(file);
+SoundResource readSoundFile(ByteBuffer& file, HeldNumbers* held) {
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
     SoundResource sound;
     sound.id = buffer.readIdentifier();
@@ -84,7 +94,7 @@ SoundResource readSoundFile(ByteBuffer& file) {
     sound.noData = storedFlag(sound.data.empty());
     buffer.readString(sound.name);
     sound.kind = buffer.readByte();
-    sound.maxPlaybacks = buffer.readInt32();
+    data.in.field("maxPlaybacks", sound.maxPlaybacks, Quantity::Count);
     sound.loop = buffer.readByte();
     sound.positional = buffer.readByte();
     if (data.version < SoundFlagsFrom) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/record_id.h"
 #include "game/type_common.h"
 
@@ -52,13 +53,13 @@ struct SoundResource {
     std::uint8_t positional = 0;
 };
 
-// Entries "<index>.yfo" and "<index>.yso"; errors name the entry.
+// Entries "<index>.yfo" and "<index>.yso"; errors name the entry. The file's numbers are read as
+// game/data_file.h says.
 FontFile readFontFile(std::vector<std::uint8_t> file, std::u16string name);
-FontFile readFontFile(ByteBuffer& file);
 // The same into a fresh font and glyph table, in place: a glyph table holds four columns of floats, which a
 // move copies. After an error they hold part of the file.
-void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs);
+void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs, HeldNumbers* held);
 SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name);
-SoundResource readSoundFile(ByteBuffer& file);
+SoundResource readSoundFile(ByteBuffer& file, HeldNumbers* held);
 
 }  // namespace yeb

@@ -30,12 +30,14 @@ constexpr std::array<int, 3> NewerSystemScripts{5, 6, 7};
 // writer and the digest.
 constexpr std::array<StoredScript, 7> SavedSystemScripts{{{0}, {8}, {9}, {10}, {5}, {6}, {7}}};
 
+// Flags and colours: any value is one.
 void readDisplayOptions(ByteBuffer& buffer, DisplayOptions& display) {
-    display.showMarkers = buffer.readInt16();
-    display.showDials = buffer.readInt16();
-    display.showNumbers = buffer.readInt16();
-    display.showShadows = buffer.readInt16();
-    for (std::int32_t& colour : display.interfaceColours) colour = buffer.readInt32();
+    FieldReader in(buffer, {});
+    in.field("showMarkers", display.showMarkers, AnyValue);
+    in.field("showDials", display.showDials, AnyValue);
+    in.field("showNumbers", display.showNumbers, AnyValue);
+    in.field("showShadows", display.showShadows, AnyValue);
+    in.field("interfaceColours", display.interfaceColours, AnyValue);
 }
 
 // The sound playing as music: by identifier, or by name in older saves (the last sound of that name wins).
@@ -135,10 +137,11 @@ void readVariables(ByteBuffer& buffer, std::int32_t version, bool fromSave, std:
 }
 
 void readSwitches(ByteBuffer& buffer, std::vector<Switch>& switches) {
-    switches = buffer.readArray<Switch>(6, [](ByteBuffer& b) {
+    FieldReader in(buffer, {});
+    switches = buffer.readArray<Switch>(6, [&in](ByteBuffer& b) {
         Switch flag;
         b.readString(flag.name);
-        flag.value = b.readInt16();
+        in.field("value", flag.value, AnyValue);
         return flag;
     });
 }
@@ -146,13 +149,16 @@ void readSwitches(ByteBuffer& buffer, std::vector<Switch>& switches) {
 // Each team's relations to every team, its own included.
 void readTeams(ByteBuffer& buffer, std::vector<Team>& teams) {
     const std::int32_t upper = buffer.readUpperBound(4);
+    FieldReader in(buffer, {});
     std::vector<Team> read;
     read.reserve(static_cast<std::size_t>(upper + 1));
     for (std::int32_t t = 0; t <= upper; ++t) {
         Team& team = read.emplace_back();
         buffer.readString(team.name);
         // Read one by one: the count is only as good as the bytes that follow.
-        for (std::int32_t other = 0; other <= upper; ++other) team.relations.push_back(buffer.readInt32());
+        for (std::int32_t other = 0; other <= upper; ++other) {
+            team.relations.push_back(in.number<std::int32_t>("relations", AnyValue));
+        }
     }
     teams = std::move(read);
 }
@@ -199,7 +205,7 @@ HeldNumbers loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoad
         state.variables.clear();
         state.switches.clear();
     }
-    const std::int32_t version = buffer.readInt32();
+    const auto version = FieldReader(buffer, {}).number<std::int32_t>("version", AnyValue);
     if (fromSave) {
         readRunningGame(buffer, version, data.soundResources, state);
     } else {
@@ -217,12 +223,12 @@ HeldNumbers loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoad
     HeldNumbers held;
     readPlayers(buffer, StoredForm{.version = version, .saved = fromSave, .held = fromSave ? nullptr : &held}, data,
                 state);
-    if (fromSave && version < UnusedTableBefore) buffer.readInt32();
+    if (fromSave && version < UnusedTableBefore) FieldReader(buffer, {}).number<std::int32_t>("unused", AnyValue);
     readVariables(buffer, version, fromSave, state.variables);
     readSwitches(buffer, state.switches);
     readTeams(buffer, state.teams);
     if (!fromSave && !keepLoadedData) {
-        loadDataFiles(data, files, buffer, version);
+        loadDataFiles(data, files, buffer, version, held);
         resolveNewGameReferences(data, state);
     }
     for (Player& player : state.players) resolvePlayerReferences(data, player);

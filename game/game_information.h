@@ -28,8 +28,8 @@ inline constexpr std::int32_t SavedGameInformationVersion = 100445;  // before t
 // Errors of the buffer and of every reader end the load, naming the file and offset; a version below
 // 100396 raises -1 once system script 0 is read; a party member whose level range is reversed or does not
 // fit the file, or a game without statistics, cannot be given a level table. A new game's numbers beyond their
-// kinds are held at their bounds (NaN and the infinities refused), and returned for the error log; a saved
-// game's are refused.
+// kinds, and those of the data files it loads, are held at their bounds (NaN and the infinities refused), and
+// returned for the error log; a saved game's are refused.
 HeldNumbers loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data,
                                 GameState& state, const DataFileLoading& files);
 

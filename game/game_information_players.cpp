@@ -96,7 +96,7 @@ PartyMember readMember(FieldReader& sync, const GameData& data) {
     PartyMember member;
     syncMemberHead(sync, member);
     member.statTable = readLevelTable(sync, member, data.statDefinitions);
-    sync.buffer().readValues(member.valueList);  // kept for the next save alone: nothing reads them
+    sync.values("valueList", member.valueList, AnyValue);  // kept for the next save alone: nothing reads them
     return member;
 }
 

@@ -60,11 +60,11 @@ void readSound(ByteBuffer& buffer, std::int32_t version, std::span<const SoundRe
 }
 
 // Old files store table indices; newer ones identifiers resolved once every table is loaded.
-void readLook(ByteBuffer& buffer, std::int32_t version, std::int32_t& index, RecordId& id) {
-    if (version < IdentifiedLooksFrom) {
-        index = buffer.readInt32();
+void readLook(FieldReader& in, const char* name, std::int32_t& index, RecordId& id) {
+    if (in.form().version < IdentifiedLooksFrom) {
+        in.field(name, index, AnyValue);  // checked against its table once every table is loaded
     } else {
-        id = buffer.readIdentifier();
+        id = in.buffer().readIdentifier();
         index = UnresolvedRecord;
     }
 }
@@ -97,8 +97,8 @@ void upgradeOldPassMode(ItemType& item) {
     if (w != MeleeWeapon && item.hitInterval == 0 && !item.explosionLookId.isZero()) item.hitInterval = 100;
 }
 
-void readOldStatModifier(ByteBuffer& buffer, ItemType& item) {
-    const std::int32_t stored = buffer.readInt32();
+void readOldStatModifier(FieldReader& in, ItemType& item) {
+    const auto stored = in.number<std::int32_t>("statModifier", Quantity::Amount);
     if (item.statModifiers.size() < 3) return;
     const std::int64_t tripled = std::int64_t{stored} * 3;
     if (tripled < INT32_MIN || tripled > INT32_MAX) raise(err::Overflow);
@@ -114,16 +114,17 @@ bool hasOwnFiles(int kind) {
     return kind != ArmsPiece && kind != SleevesPiece;
 }
 
-void readPieceColours(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
+void readPieceColours(FieldReader& in, ItemType& item) {
+    const std::int32_t version = in.form().version;
     if (version < PieceColoursFrom) {
         item.pieceColours.fill(-1);
         return;
     }
     for (int k = 0; k < PieceKindCount; ++k) {
-        item.pieceColours[static_cast<std::size_t>(k)] = buffer.readInt32();
+        in.field("pieceColours", item.pieceColours[static_cast<std::size_t>(k)], AnyValue);
         // Before pieces were chosen per body, one piece of each kind served every body.
         if (version < PiecesPerBodyFrom && hasOwnFiles(k)) {
-            const RecordId piece = buffer.readIdentifier();
+            const RecordId piece = in.buffer().readIdentifier();
             for (BodyPieceSet& set : item.bodyPieces) setPiece(set, k, piece);
         }
     }
@@ -142,11 +143,12 @@ void readPiecesPerBody(ByteBuffer& buffer, std::span<const CharacterPiece> bodie
     }
 }
 
-void readStatList(ByteBuffer& buffer, std::span<const StatDefinition> statDefinitions, ItemType& item) {
+void readStatList(FieldReader& in, std::span<const StatDefinition> statDefinitions, ItemType& item) {
+    ByteBuffer& buffer = in.buffer();
     const std::int32_t upper = buffer.readUpperBound(16 + 4);
     for (std::int32_t i = 0; i <= upper; ++i) {
         const std::int32_t stat = findById(statDefinitions, buffer.readIdentifier());
-        const std::int32_t value = buffer.readInt32();
+        const auto value = in.number<std::int32_t>("statModifier", Quantity::Amount);
         if (stat >= 0) item.statModifiers[static_cast<std::size_t>(stat)] = value;
     }
 }
@@ -164,7 +166,9 @@ void readScripts(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
 }
 
 // Everything from the start of the record to the sound.
-void readHead(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
+void readHead(FieldReader& in, ItemType& item) {
+    ByteBuffer& buffer = in.buffer();
+    const std::int32_t version = in.form().version;
     item.id = buffer.readIdentifier();
     if (version <= LeadingBlobUntil) buffer.readBlob();
     readBlobInto(buffer, item.image);
@@ -174,14 +178,14 @@ void readHead(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
     if (version <= UseScriptInFrontUntil) {
         readScript(buffer, item.scripts[UsedScript], false, version < UseScriptWithoutSourceBefore);
     }
-    item.price = buffer.readCurrency();
-    item.itemValueA = buffer.readInt32();
+    in.field("price", item.price, Quantity::Money);
+    in.field("itemValueA", item.itemValueA, AnyValue);
     if (version < WideKindsFrom) {
         item.kind = buffer.readByte();
         item.weaponKind = buffer.readByte();
     } else {
-        item.kind = buffer.readInt32();
-        item.weaponKind = buffer.readInt32();
+        in.field("kind", item.kind, AnyValue);
+        in.field("weaponKind", item.weaponKind, AnyValue);
     }
     if (version <= LeadingBlobUntil && item.kind == WeaponItem && item.weaponKind == OldUsableWeaponKind) {
         item.kind = UsableItem;
@@ -189,13 +193,15 @@ void readHead(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
 }
 
 // The weapon's values, from the shots to the trigger byte and the hit interval.
-void readWeapon(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
-    item.shots = buffer.readInt32();
-    readLook(buffer, version, item.bulletLook, item.bulletLookId);
+void readWeapon(FieldReader& in, ItemType& item) {
+    ByteBuffer& buffer = in.buffer();
+    const std::int32_t version = in.form().version;
+    in.field("shots", item.shots, Quantity::Count);
+    readLook(in, "bulletLook", item.bulletLook, item.bulletLookId);
     buffer.readBytes(item.itemValueB);
-    item.projectileSpeed = buffer.readFloat32();
-    item.range = buffer.readInt32();
-    readLook(buffer, version, item.ammunition, item.ammunitionId);
+    in.field("projectileSpeed", item.projectileSpeed, Quantity::Speed);
+    in.field("range", item.range, Quantity::Size);
+    readLook(in, "ammunition", item.ammunition, item.ammunitionId);
     if (version <= OldAmmunitionIndexNone) item.ammunition = NoRecord;
     item.silenced = buffer.readByte();
     if (version >= PassModeFrom) {
@@ -203,7 +209,7 @@ void readWeapon(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
     } else if (item.kind == WeaponItem && item.weaponKind == UsedUpWeapon) {
         item.passMode = 1;
     }
-    item.verticalSpeed = buffer.readFloat32();
+    in.field("verticalSpeed", item.verticalSpeed, Quantity::Speed);
     if (version < VerticalSpeedForAllFrom && item.weaponKind != UsedUpWeapon) item.verticalSpeed = 0.0f;
     if (version < ExplosionLookFrom) {
         item.explosionLook = NoRecord;
@@ -211,8 +217,9 @@ void readWeapon(ByteBuffer& buffer, std::int32_t version, ItemType& item) {
         item.explosionLookId = buffer.readIdentifier();
         item.explosionLook = UnresolvedRecord;
     }
-    item.accuracy = buffer.readFloat32();
-    item.interval = buffer.readInt32();
+    // A share: 1 fires exact, 0 with the whole spread.
+    in.field("accuracy", item.accuracy, Quantity::Amount);
+    in.field("interval", item.interval, Quantity::Time);
 }
 
 }  // namespace
@@ -227,28 +234,25 @@ RecordId stockLookB() {
 
 ItemType readItemTypeFile(std::vector<std::uint8_t> file, std::u16string name, const ItemTypeTables& tables) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readItemTypeFile(buffer, tables);
-}
-
-ItemType readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables) {
     ItemType item;
-    readItemTypeFile(file, tables, item);
+    readItemTypeFile(buffer, tables, item, nullptr);
     return item;
 }
 
-void readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables, ItemType& item) {
-    DataFile data = openDataFile(file);
+void readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables, ItemType& item, HeldNumbers* held) {
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
+    FieldReader& in = data.in;
     const std::int32_t version = data.version;
-    readHead(buffer, version, item);
+    readHead(in, item);
     readSound(buffer, version, tables.sounds, item);
-    readWeapon(buffer, version, item);
+    readWeapon(in, item);
 
     item.statModifiers.assign(tables.statDefinitions.size(), 0);
-    if (version < WideKindsFrom) readOldStatModifier(buffer, item);
+    if (version < WideKindsFrom) readOldStatModifier(in, item);
     item.triggerMode = buffer.readByte();
     if (version >= HitIntervalFrom) {
-        item.hitInterval = buffer.readInt32();
+        in.field("hitInterval", item.hitInterval, Quantity::Time);
     } else if (item.kind == WeaponItem) {
         upgradeOldWeaponEffects(item);
     }
@@ -260,11 +264,11 @@ void readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables, ItemType& 
     }
 
     item.bodyPieces.assign(tables.bodies.size(), BodyPieceSet{});
-    readPieceColours(buffer, version, item);
+    readPieceColours(in, item);
     if (version >= PiecesPerBodyFrom) readPiecesPerBody(buffer, tables.bodies, item);
-    if (version >= WideKindsFrom) readStatList(buffer, tables.statDefinitions, item);
-    item.itemFlags = version < WideKindsFrom ? OldItemFlags : buffer.readInt32();
-    item.useFlags = version < UseFlagsFrom ? OldUseFlags : buffer.readInt32();
+    if (version >= WideKindsFrom) readStatList(in, tables.statDefinitions, item);
+    item.itemFlags = version < WideKindsFrom ? OldItemFlags : in.number<std::int32_t>("itemFlags", AnyValue);
+    item.useFlags = version < UseFlagsFrom ? OldUseFlags : in.number<std::int32_t>("useFlags", AnyValue);
     readScripts(buffer, version, item);
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/variant.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/record_id.h"
 #include "game/character_piece_file.h"
 #include "game/font_sound_files.h"
@@ -85,12 +86,12 @@ struct ItemTypeTables {
     std::span<const CharacterPiece> bodies;
 };
 
-// One item file (entry "<index>.yit"); errors name the entry.
+// One item file (entry "<index>.yit"); errors name the entry. The file's numbers are read as game/data_file.h
+// says.
 ItemType readItemTypeFile(std::vector<std::uint8_t> file, std::u16string name, const ItemTypeTables& tables);
-ItemType readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables);
 // The same into a fresh record, in place: an item holds three scripts and a piece set per body, which a move
 // into a table would move field by field. After an error the record holds part of the file.
-void readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables, ItemType& item);
+void readItemTypeFile(ByteBuffer& file, const ItemTypeTables& tables, ItemType& item, HeldNumbers* held);
 
 // The look old weapons' effects drew with, as identifiers the reference pass resolves.
 RecordId stockLookA();

@@ -189,7 +189,7 @@ void syncLegacyAmounts(FieldReader& sync, Character& c, const GameData& data) {
     ByteBuffer& buffer = sync.buffer();
     const std::int32_t upper = buffer.readUpperBound(4);
     for (std::int32_t position = 0; position <= upper; ++position) {
-        const std::int32_t amount = buffer.readInt32();
+        const auto amount = sync.number<std::int32_t>("amount", Quantity::Count);
         if (amount < 1 || position >= static_cast<std::int32_t>(LegacyItems.size())) continue;
         const LegacyItem& legacy = LegacyItems[static_cast<std::size_t>(position)];
         const RecordId id = identifierFromHex(legacy.id);
@@ -251,8 +251,9 @@ void wearFirstItem(Character& c, std::size_t areaCount) {
     }
 }
 
-void syncInt32List(FieldReader& sync, const char*, std::vector<std::int32_t>& list) {
-    sync.buffer().readValues(list);
+// Commands and the cells of a route, each checked where it is taken.
+void syncInt32List(FieldReader& sync, const char* name, std::vector<std::int32_t>& list) {
+    sync.values(name, list, AnyValue);
 }
 void syncInt32List(FieldWriter& sync, const char*, std::span<const std::int32_t> list) {
     sync.buffer().appendArray<std::int32_t>(list, [](ByteBuffer& b, std::int32_t v) { b.appendInt32(v); });

@@ -72,13 +72,12 @@ void readLayer(ByteBuffer& buffer, std::int32_t version, TileLayer& layer, std::
 // Weather density: particles per cell, an amount as a script's is; older files store the number of particles
 // less one, which any count makes a density of.
 float readDensity(FieldReader& sync, const char* name, std::int64_t cells) {
-    ByteBuffer& buffer = sync.buffer();
     if (sync.stores(DensityVersion)) {
         float density = 0.0f;
         sync.field(name, density, Quantity::Amount);
         return density;
     }
-    const std::int32_t last = buffer.readInt32();
+    const auto last = sync.number<std::int32_t>(name, Quantity::Count);
     // A map without cells (an interface) has no weather to spread.
     if (cells <= 0) return 0.0f;
     return static_cast<float>(static_cast<double>(static_cast<std::int64_t>(last) + 1) / static_cast<double>(cells));
@@ -210,8 +209,10 @@ void migrateLegacyTiles(Map& map, int layer, std::uint8_t oldTile, std::uint8_t 
 void readMapHeader(ByteBuffer& buffer, StoredForm form, Map& m, const MapContext& context) {
     const GameData& data = context.data;
     const std::int32_t version = form.version;
-    const std::int32_t w = buffer.readInt32();
-    const std::int32_t h = buffer.readInt32();
+    FieldReader sync(buffer, form);
+    // The grid's last column and row, weighed against the bytes left below.
+    const auto w = sync.number<std::int32_t>("gridWidth", AnyValue);
+    const auto h = sync.number<std::int32_t>("gridHeight", AnyValue);
     m.gridWidth = w;
     m.gridHeight = h;
     const std::int64_t cells = (static_cast<std::int64_t>(w) + 1) * (static_cast<std::int64_t>(h) + 1);
@@ -228,14 +229,13 @@ void readMapHeader(ByteBuffer& buffer, StoredForm form, Map& m, const MapContext
     m.isInterface = 0;
     if (version >= InterfaceFlagsVersion) {
         m.shown = buffer.readByte();
-        m.isInterface = buffer.readInt16();
+        sync.field("isInterface", m.isInterface, AnyValue);
     }
     const std::uint32_t red = buffer.readByte();
     const std::uint32_t green = buffer.readByte();
     const std::uint32_t blue = buffer.readByte();
     m.ambientColour = static_cast<std::int32_t>(0xFF000000u | red << 16 | green << 8 | blue);
     readMusic(buffer, version, m, data);
-    FieldReader sync(buffer, form);
     readClouds(sync, m, cells, data, context.unknownIndices);
     readRain(sync, m, cells, data);
     readFog(sync, m);

@@ -22,7 +22,7 @@ namespace {
 
 std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what, std::int32_t lowest) {
     const std::size_t at = buffer.offset();
-    const std::int32_t index = buffer.readInt32();
+    const auto index = FieldReader(buffer, {}).number<std::int32_t>("index", AnyValue);
     if (index < lowest || (index >= 0 && static_cast<std::size_t>(index) >= tableSize)) {
         buffer.failAt(err::Subscript, std::u16string(what) + u" " + toText(index) + u" is out of range", at);
     }
@@ -31,7 +31,7 @@ std::int32_t readStoredIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16
 
 std::int32_t readOldIndex(ByteBuffer& buffer, std::size_t tableSize, std::u16string_view what,
                           UnknownIndices& unknown) {
-    const std::int32_t index = buffer.readInt32();
+    const auto index = FieldReader(buffer, {}).number<std::int32_t>("index", AnyValue);
     if (index >= NoRecord && (index < 0 || static_cast<std::size_t>(index) < tableSize)) return index;
     if (unknown.count++ == 0) {
         const std::u16string where = buffer.scopeText();

@@ -115,7 +115,8 @@ void syncScenery(Sync& sync, S& s, const MapContext& context) {
 
 // The item's count, which two versions stored as currency.
 void syncCurrencyCount(FieldReader& sync, std::int32_t& count) {
-    const Currency stored = sync.buffer().readCurrency();
+    Currency stored;
+    sync.field("itemCount", stored, Quantity::Count);
     count = roundToInt32(sync.buffer(), static_cast<double>(stored.scaled) / Currency::Scale);
 }
 void syncCurrencyCount(FieldWriter& sync, std::int32_t count) {

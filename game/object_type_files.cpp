@@ -11,8 +11,9 @@ namespace yeb {
 namespace {
 
 // A stored rectangle may have its edges the wrong way round; the solid part is the same either way.
-Rect readNormalisedRect(ByteBuffer& buffer) {
-    Rect rect = readRect(buffer);
+Rect readNormalisedRect(FieldReader& in) {
+    Rect rect;
+    in.field("rect", rect, Quantity::Coordinate);
     if (rect.left > rect.right) std::swap(rect.left, rect.right);
     if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
     return rect;
@@ -20,22 +21,22 @@ Rect readNormalisedRect(ByteBuffer& buffer) {
 
 // The picture's size in pixels and the share of its texture it fills.
 template <class Type>
-void readPictureSize(ByteBuffer& buffer, Type& type) {
-    type.width = buffer.readInt32();
-    type.height = buffer.readInt32();
-    type.textureU = buffer.readFloat32();
-    type.textureV = buffer.readFloat32();
+void readPictureSize(FieldReader& in, Type& type) {
+    in.field("width", type.width, Quantity::Size);
+    in.field("height", type.height, Quantity::Size);
+    in.field("textureU", type.textureU, Quantity::Amount);
+    in.field("textureV", type.textureV, Quantity::Amount);
 }
 
 }  // namespace
 
 DoorType readDoorTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readDoorTypeFile(buffer);
+    return readDoorTypeFile(buffer, nullptr);
 }
 
-DoorType readDoorTypeFile(ByteBuffer& file) {
-    DataFile data = openDataFile(file);
+DoorType readDoorTypeFile(ByteBuffer& file, HeldNumbers* held) {
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
     DoorType door;
     door.id = buffer.readIdentifier();
@@ -62,11 +63,11 @@ DoorType readDoorTypeFile(ByteBuffer& file) {
 
 VehicleType readVehicleTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readVehicleTypeFile(buffer);
+    return readVehicleTypeFile(buffer, nullptr);
 }
 
-VehicleType readVehicleTypeFile(ByteBuffer& file) {
-    DataFile data = openDataFile(file);
+VehicleType readVehicleTypeFile(ByteBuffer& file, HeldNumbers* held) {
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
     VehicleType vehicle;
     vehicle.id = buffer.readIdentifier();
@@ -75,20 +76,21 @@ VehicleType readVehicleTypeFile(ByteBuffer& file) {
     readBlobInto(buffer, vehicle.overlayImage);
     readBlobInto(buffer, vehicle.extensionImage);
     buffer.readString(vehicle.name);
-    readPictureSize(buffer, vehicle);
-    vehicle.acceleration = buffer.readFloat32();
-    vehicle.reverseLimit = buffer.readFloat32();
-    vehicle.forwardLimit = buffer.readFloat32();
-    vehicle.turnRate = buffer.readFloat32();
-    vehicle.exitSides = buffer.readInt32();
-    vehicle.movementFlags = buffer.readInt32();
-    vehicle.extensionKind = buffer.readInt32();
-    vehicle.extensionPivotX = buffer.readInt32();
-    vehicle.extensionPivotY = buffer.readInt32();
-    vehicle.outline = buffer.readArray<PolyPoint>(8, [](ByteBuffer& b) {
+    FieldReader& in = data.in;
+    readPictureSize(in, vehicle);
+    in.field("acceleration", vehicle.acceleration, Quantity::Speed);
+    in.field("reverseLimit", vehicle.reverseLimit, Quantity::Speed);
+    in.field("forwardLimit", vehicle.forwardLimit, Quantity::Speed);
+    in.field("turnRate", vehicle.turnRate, Quantity::Angle);
+    in.field("exitSides", vehicle.exitSides, AnyValue);
+    in.field("movementFlags", vehicle.movementFlags, AnyValue);
+    in.field("extensionKind", vehicle.extensionKind, AnyValue);
+    in.field("extensionPivotX", vehicle.extensionPivotX, Quantity::Coordinate);
+    in.field("extensionPivotY", vehicle.extensionPivotY, Quantity::Coordinate);
+    vehicle.outline = buffer.readArray<PolyPoint>(8, [&in](ByteBuffer&) {
         PolyPoint point;
-        point.x = b.readInt32();
-        point.y = b.readInt32();
+        in.field("outline.x", point.x, Quantity::Coordinate);
+        in.field("outline.y", point.y, Quantity::Coordinate);
         return point;
     });
     return vehicle;
@@ -96,41 +98,42 @@ VehicleType readVehicleTypeFile(ByteBuffer& file) {
 
 SceneryType readSceneryTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readSceneryTypeFile(buffer);
+    return readSceneryTypeFile(buffer, nullptr);
 }
 
-SceneryType readSceneryTypeFile(ByteBuffer& file) {
-    DataFile data = openDataFile(file);
+SceneryType readSceneryTypeFile(ByteBuffer& file, HeldNumbers* held) {
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
     SceneryType scenery;
     scenery.id = buffer.readIdentifier();
     readBlobInto(buffer, scenery.image);
     buffer.readString(scenery.name);
-    readPictureSize(buffer, scenery);
-    scenery.rect = readNormalisedRect(buffer);
+    readPictureSize(data.in, scenery);
+    scenery.rect = readNormalisedRect(data.in);
     return scenery;
 }
 
 TurretType readTurretTypeFile(std::vector<std::uint8_t> file, std::u16string name) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readTurretTypeFile(buffer);
+    return readTurretTypeFile(buffer, nullptr);
 }
 
-TurretType readTurretTypeFile(ByteBuffer& file) {
-    DataFile data = openDataFile(file);
+TurretType readTurretTypeFile(ByteBuffer& file, HeldNumbers* held) {
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
     TurretType turret;
     turret.id = buffer.readIdentifier();
     readBlobInto(buffer, turret.topImage);
     readBlobInto(buffer, turret.baseImage);
     buffer.readString(turret.name);
-    readPictureSize(buffer, turret);
-    turret.pivotX = buffer.readInt32();
-    turret.pivotZ = buffer.readInt32();
-    turret.muzzleOffset = buffer.readInt32();
-    turret.topWidth = buffer.readInt32();
-    turret.topHeight = buffer.readInt32();
-    turret.rect = readNormalisedRect(buffer);
+    FieldReader& in = data.in;
+    readPictureSize(in, turret);
+    in.field("pivotX", turret.pivotX, Quantity::Coordinate);
+    in.field("pivotZ", turret.pivotZ, Quantity::Coordinate);
+    in.field("muzzleOffset", turret.muzzleOffset, Quantity::Coordinate);
+    in.field("topWidth", turret.topWidth, Quantity::Size);
+    in.field("topHeight", turret.topHeight, Quantity::Size);
+    turret.rect = readNormalisedRect(in);
     return turret;
 }
 

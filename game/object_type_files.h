@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/record_id.h"
 #include "game/type_common.h"
 
@@ -85,14 +86,15 @@ struct TurretType {
     Rect rect;
 };
 
-// One file each (entries "<index>.ydo", ".yve", ".yro", ".ytu"); errors name the entry.
+// One file each (entries "<index>.ydo", ".yve", ".yro", ".ytu"); errors name the entry. The file's numbers are
+// read as game/data_file.h says.
 DoorType readDoorTypeFile(std::vector<std::uint8_t> file, std::u16string name);
-DoorType readDoorTypeFile(ByteBuffer& file);
+DoorType readDoorTypeFile(ByteBuffer& file, HeldNumbers* held);
 VehicleType readVehicleTypeFile(std::vector<std::uint8_t> file, std::u16string name);
-VehicleType readVehicleTypeFile(ByteBuffer& file);
+VehicleType readVehicleTypeFile(ByteBuffer& file, HeldNumbers* held);
 SceneryType readSceneryTypeFile(std::vector<std::uint8_t> file, std::u16string name);
-SceneryType readSceneryTypeFile(ByteBuffer& file);
+SceneryType readSceneryTypeFile(ByteBuffer& file, HeldNumbers* held);
 TurretType readTurretTypeFile(std::vector<std::uint8_t> file, std::u16string name);
-TurretType readTurretTypeFile(ByteBuffer& file);
+TurretType readTurretTypeFile(ByteBuffer& file, HeldNumbers* held);
 
 }  // namespace yeb

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "game/data_file.h"
 #include "script/script_storage.h"
 
@@ -29,7 +30,7 @@ StatDefinition readStatDefinition(ByteBuffer& buffer) {
 void loadStatsFile(std::vector<std::uint8_t> file, std::vector<StatDefinition>& statDefinitions,
                    std::array<Script, GlobalScriptCount>& globalScripts) {
     ByteBuffer buffer(std::move(file), u"STATS.ydt");
-    const std::int32_t version = buffer.readInt32();
+    const auto version = FieldReader(buffer, {}).number<std::int32_t>("version", AnyValue);
     if (version > CurrentFileVersion) {
         raise(err::Custom, u"Data file is too new for this version of MapYeb.\r\nVersion Expected: " +
                                toText(CurrentFileVersion) + u"\r\nVersion Required: " + toText(version));

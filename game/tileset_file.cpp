@@ -22,33 +22,44 @@ void readTilePicture(ByteBuffer& buffer, Tileset& tileset, std::size_t tile) {
     if (!picture.empty()) tileset.pictureFor(tile).image = std::move(picture);
 }
 
+// What a tile's sink divisor is: a size that lowers its corners, any but a positive one meaning none.
+constexpr StoredNumber SinkDivisor{Quantity::Size};
+
 // A tile field by field, so that a file ending among its fields names the field it lacks.
-void readTileEntryByFields(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, std::size_t t) {
+void readTileEntryByFields(FieldReader& in, std::int32_t version, Tileset& tileset, std::size_t t) {
+    ByteBuffer& buffer = in.buffer();
     TileEntry& tile = tileset.tiles[t];
     buffer.readString(tile.name);
     tile.shape = buffer.readByte();
     tile.collision = buffer.readByte();
     tile.wallHeight = buffer.readByte();
-    tile.sinkDivisor = buffer.readFloat32();
+    in.field("sinkDivisor", tile.sinkDivisor, SinkDivisor);
     if (version >= TilePicturesInEntries) readTilePicture(buffer, tileset, t);
+}
+
+// A tile's sink divisor, taken from the bytes at, which lie at the given offset of the file.
+void takeSinkDivisor(FieldReader& in, TileEntry& tile, const std::uint8_t* at, std::size_t offset) {
+    std::memcpy(&tile.sinkDivisor, at, sizeof(float));
+    in.taken("sinkDivisor", tile.sinkDivisor, SinkDivisor, offset);
 }
 
 // A tile set holds 64 tiles, mostly a short name, the fixed fields and no picture of their own: those are
 // taken from the unread bytes in one walk, checked once. A tile that does not lie whole in them is read
 // again field by field (its name comes out the same), and a picture is read through the buffer.
-void readTileEntry(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, std::size_t t) {
+void readTileEntry(FieldReader& in, std::int32_t version, Tileset& tileset, std::size_t t) {
+    ByteBuffer& buffer = in.buffer();
     TileEntry& tile = tileset.tiles[t];
     const std::span<const std::uint8_t> unread = buffer.unread();
     const std::uint8_t* const end = unread.data() + unread.size();
     const std::uint8_t* at = readStringAt(unread.data(), end, tile.name);
     if (at == nullptr || end - at < FixedBytes) {
-        readTileEntryByFields(buffer, version, tileset, t);
+        readTileEntryByFields(in, version, tileset, t);
         return;
     }
     tile.shape = at[0];
     tile.collision = at[1];
     tile.wallHeight = at[2];
-    std::memcpy(&tile.sinkDivisor, at + 3, sizeof(float));
+    takeSinkDivisor(in, tile, at + 3, buffer.offset() + static_cast<std::size_t>(at + 3 - unread.data()));
     at += FixedBytes;
     // An empty picture leaves the tile without one, so its length alone is taken.
     bool pictureRead = version < TilePicturesInEntries;
@@ -66,7 +77,8 @@ void readTileEntry(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, s
 
 // The tiles from first on that lie whole in the unread bytes with no picture of their own, in one walk that
 // moves the offset once; returns the first tile it did not take (TilesPerTileset when it took them all).
-std::size_t walkPlainTiles(ByteBuffer& buffer, std::int32_t version, Tileset& tileset, std::size_t first) {
+std::size_t walkPlainTiles(FieldReader& in, std::int32_t version, Tileset& tileset, std::size_t first) {
+    ByteBuffer& buffer = in.buffer();
     const bool picturesInEntries = version >= TilePicturesInEntries;
     const std::ptrdiff_t afterName = FixedBytes + (picturesInEntries ? 4 : 0);
     const std::span<const std::uint8_t> unread = buffer.unread();
@@ -89,7 +101,7 @@ std::size_t walkPlainTiles(ByteBuffer& buffer, std::int32_t version, Tileset& ti
         tile.shape = fixed[0];
         tile.collision = fixed[1];
         tile.wallHeight = fixed[2];
-        std::memcpy(&tile.sinkDivisor, fixed + 3, sizeof(float));
+        takeSinkDivisor(in, tile, fixed + 3, buffer.offset() + static_cast<std::size_t>(fixed + 3 - unread.data()));
         at = fixed + afterName;
     }
     buffer.readRun(static_cast<std::size_t>(at - unread.data()));
@@ -97,31 +109,33 @@ std::size_t walkPlainTiles(ByteBuffer& buffer, std::int32_t version, Tileset& ti
 }
 
 // Tiles with a picture, and one that does not lie whole in the bytes left, are read one by one.
-void readTileEntries(ByteBuffer& buffer, std::int32_t version, Tileset& tileset) {
+void readTileEntries(FieldReader& in, std::int32_t version, Tileset& tileset) {
     std::size_t t = 0;
     while (t < TilesPerTileset) {
-        t = walkPlainTiles(buffer, version, tileset, t);
-        if (t < TilesPerTileset) readTileEntry(buffer, version, tileset, t++);
+        t = walkPlainTiles(in, version, tileset, t);
+        if (t < TilesPerTileset) readTileEntry(in, version, tileset, t++);
     }
 }
 
-TileAnimation readAnimation(ByteBuffer& buffer) {
+TileAnimation readAnimation(FieldReader& in) {
+    ByteBuffer& buffer = in.buffer();
     TileAnimation animation;
-    animation.frameMs = buffer.readInt32();
+    in.field("frameMs", animation.frameMs, Quantity::Time);
     animation.frames.resize(static_cast<std::size_t>(buffer.readUpperBound(1) + 1));
     buffer.readBytes(animation.frames);
     return animation;
 }
 
 // Entries of {picture, tile number, 5 bytes not kept}; a later entry for a tile replaces an earlier one.
-void readLegacyTilePictures(ByteBuffer& buffer, Tileset& tileset) {
+void readLegacyTilePictures(FieldReader& in, Tileset& tileset) {
+    ByteBuffer& buffer = in.buffer();
     constexpr std::size_t EntryBytes = 4 + 1 + 4 + 1;
     const std::int32_t upper = buffer.readUpperBound(EntryBytes);
     for (std::int32_t i = 0; i <= upper; ++i) {
         ImageBytes picture = buffer.readBlob();
         const std::uint8_t tile = buffer.readByte();
         if (tile >= TilesPerTileset) failIndex(buffer, u"Tile number", tile);
-        buffer.readInt32();
+        in.number<std::int32_t>("unused", AnyValue);
         buffer.readByte();
         if (!picture.empty()) tileset.pictureFor(tile).image = std::move(picture);
     }
@@ -131,30 +145,26 @@ void readLegacyTilePictures(ByteBuffer& buffer, Tileset& tileset) {
 
 Tileset readTilesetFile(std::vector<std::uint8_t> file, std::u16string name) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readTilesetFile(buffer);
-}
-
-Tileset readTilesetFile(ByteBuffer& file) {
     Tileset tileset;
-    readTilesetFile(file, tileset);
+    readTilesetFile(buffer, tileset, nullptr);
     return tileset;
 }
 
 void readTilesetFile(std::vector<std::uint8_t> file, std::u16string name, Tileset& tileset) {
     ByteBuffer buffer(std::move(file), std::move(name));
-    return readTilesetFile(buffer, tileset);
+    return readTilesetFile(buffer, tileset, nullptr);
 }
 
-void readTilesetFile(ByteBuffer& file, Tileset& tileset) {
-    DataFile data = openDataFile(file);
+void readTilesetFile(ByteBuffer& file, Tileset& tileset, HeldNumbers* held) {
+    DataFile data = openDataFile(file, held);
     ByteBuffer& buffer = data.buffer;
     tileset.id = buffer.readIdentifier();
     readBlobInto(buffer, tileset.image);
     buffer.readString(tileset.name);
     tileset.flags = buffer.readByte();
-    readTileEntries(buffer, data.version, tileset);
-    tileset.animations = buffer.readArray<TileAnimation>(8, readAnimation);
-    if (data.version < TilePicturesInEntries) readLegacyTilePictures(buffer, tileset);
+    readTileEntries(data.in, data.version, tileset);
+    tileset.animations = buffer.readArray<TileAnimation>(8, [&data](ByteBuffer&) { return readAnimation(data.in); });
+    if (data.version < TilePicturesInEntries) readLegacyTilePictures(data.in, tileset);
 }
 
 }  // namespace yeb

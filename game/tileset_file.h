@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/record_id.h"
 #include "game/type_common.h"
 
@@ -76,12 +77,12 @@ struct Tileset {
     std::uint64_t pictured_ = 0;  // bit t: tile t has an own picture
 };
 
-// One tile-set file (entry "<index>.yt<kind>"); errors name the entry.
+// One tile-set file (entry "<index>.yt<kind>"); errors name the entry. The file's numbers are read as
+// game/data_file.h says.
 Tileset readTilesetFile(std::vector<std::uint8_t> file, std::u16string name);
-Tileset readTilesetFile(ByteBuffer& file);
 // The same into a fresh tile set, in place: a tile set holds 64 tiles, which a move into a table would move
 // one by one. After an error the tile set holds part of the file.
 void readTilesetFile(std::vector<std::uint8_t> file, std::u16string name, Tileset& tileset);
-void readTilesetFile(ByteBuffer& file, Tileset& tileset);
+void readTilesetFile(ByteBuffer& file, Tileset& tileset, HeldNumbers* held);
 
 }  // namespace yeb

@@ -11,6 +11,7 @@
 #include "base/memory_limit.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/resources.h"
 
 namespace yeb {
@@ -113,7 +114,7 @@ std::vector<std::uint8_t> SavedGameFramer::finish() {
 
 InflatedStream savedGameStream(std::vector<std::uint8_t> file, const std::u16string& source, std::uint64_t rawLimit) {
     ByteBuffer frame(std::move(file), source);
-    const std::int32_t rawSize = frame.readInt32();
+    const auto rawSize = FieldReader(frame, {}).number<std::int32_t>("rawSize", AnyValue);
     std::vector<std::uint8_t> stream = frame.takeBytes();
     stream.erase(stream.begin(), stream.begin() + sizeof(std::int32_t));
     try {

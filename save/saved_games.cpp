@@ -11,6 +11,7 @@
 #include "base/regular_file.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "game/map_header.h"
 #include "game/name_index.h"
 #include "game/references.h"
@@ -84,7 +85,7 @@ void readHeader(const SavedGames& games, ByteBuffer& save, GameState& staged, st
     }
     // The header is read where the container keeps the file: a copy of the whole file is not needed.
     ByteBuffer::readBorrowed(resources[entry].data, resources[entry].name, [&](ByteBuffer& file) {
-        const std::int32_t version = file.readInt32();
+        const auto version = FieldReader(file, {}).number<std::int32_t>("version", AnyValue);
         if (version < OldestMapVersion || version > CurrentMapVersion) {
             file.failAt(err::Custom, u"Map version " + toText(version) + u" cannot be read", 0);
         }
@@ -105,7 +106,7 @@ void readMaps(const SavedGames& games, ByteBuffer& buffer, std::int32_t version,
     std::int32_t upper = 0;
     {
         const BufferScope scope(buffer, u"maps");
-        upper = buffer.readInt32();
+        upper = FieldReader(buffer, {}).number<std::int32_t>("upper", AnyValue);
         if (upper < -1 ||
             !buffer.holds(static_cast<std::uint64_t>((std::int64_t{upper} + 1) * smallestSavedSlot(version)))) {
             buffer.failAt(err::InputPastEnd, u"Map count " + toText(upper) + u" does not fit the save",
@@ -131,7 +132,7 @@ void readMaps(const SavedGames& games, ByteBuffer& buffer, std::int32_t version,
 }
 
 void readSavedGame(const SavedGames& games, ByteBuffer& buffer, GameState& staged) {
-    const std::int32_t version = buffer.readInt32();
+    const auto version = FieldReader(buffer, {}).number<std::int32_t>("version", AnyValue);
     {
         const BufferScope scope(buffer, u"globalBlock");
         loadGameInformation(buffer, true, false, games.data, staged, games.files);

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "data/byte_buffer_sync.h"
 #include "data/stored_variant.h"
 #include "script/script_storage.h"
 
@@ -32,7 +33,7 @@ void writeScriptValue(ByteBuffer& buffer, const ScriptValue& value) {
 
 ScriptValue readScriptValue(ByteBuffer& buffer) {
     ScriptValue value;
-    value.kind = static_cast<ScriptValueKind>(buffer.readInt32());
+    value.kind = static_cast<ScriptValueKind>(FieldReader(buffer, {}).number<std::int32_t>("kind", AnyValue));
     value.value = readVariant(buffer);
     value.owner = readVariant(buffer);
     return value;
@@ -58,28 +59,31 @@ void writeWaitRecord(ByteBuffer& buffer, const WaitRecord& wait) {
     buffer.appendInt32(wait.waitCharacterMap);
 }
 
+// The owner, the event, the line and the character are indices and codes, and the input and condition sets of
+// bits: each is checked where the wait is resumed.
 WaitRecord readWaitRecord(ByteBuffer& buffer, std::int32_t version) {
+    FieldReader in(buffer, StoredForm{.version = version, .saved = true});
     WaitRecord wait;
-    wait.ownerKind = static_cast<ScriptOwnerKind>(buffer.readInt32());
-    wait.ownerIndex = buffer.readInt32();
-    wait.event = buffer.readInt32();
-    wait.resumeLine = buffer.readInt32();
+    wait.ownerKind = static_cast<ScriptOwnerKind>(in.number<std::int32_t>("ownerKind", AnyValue));
+    in.field("ownerIndex", wait.ownerIndex, AnyValue);
+    in.field("event", wait.event, AnyValue);
+    in.field("resumeLine", wait.resumeLine, AnyValue);
     wait.mode = static_cast<WaitMode>(buffer.readByte());
-    wait.waitMs = buffer.readInt32();
-    wait.inputBits = buffer.readInt32();
-    wait.waitCharacter = buffer.readInt32();
-    wait.conditionBits = buffer.readInt32();
-    wait.resumeArgument = buffer.readInt32();
+    in.field("waitMs", wait.waitMs, Quantity::Time);
+    in.field("inputBits", wait.inputBits, AnyValue);
+    in.field("waitCharacter", wait.waitCharacter, AnyValue);
+    in.field("conditionBits", wait.conditionBits, AnyValue);
+    in.field("resumeArgument", wait.resumeArgument, AnyValue);
     CallFrame& frame = wait.frame;
     for (std::int32_t* index :
          {&frame.map, &frame.relateCharacter, &frame.relateVehicle, &frame.relateTurret, &frame.relateItem}) {
-        *index = buffer.readInt32();
+        in.field("frame", *index, AnyValue);
     }
     if (version >= SavedWaitVariablesFrom) {
         frame.localVariables = readVariables(buffer);
         frame.staticVariables = readVariables(buffer);
     }
-    if (version >= SavedWaitCharacterMapFrom) wait.waitCharacterMap = buffer.readInt32();
+    if (version >= SavedWaitCharacterMapFrom) in.field("waitCharacterMap", wait.waitCharacterMap, AnyValue);
     return wait;
 }
 
@@ -99,11 +103,12 @@ LerpRecord readLerpRecord(ByteBuffer& buffer) {
     lerp.property = buffer.readString();
     lerp.object = readScriptValue(buffer);
     lerp.arguments = buffer.readArray<ScriptValue>(ScriptValueMinimumBytes, readScriptValue);
-    lerp.isColour = buffer.readInt32();
+    FieldReader in(buffer, StoredForm{.saved = true});
+    in.field("isColour", lerp.isColour, AnyValue);
     lerp.startValue = readVariant(buffer);
     lerp.targetValue = readVariant(buffer);
-    lerp.elapsedMs = buffer.readInt32();
-    lerp.durationMs = buffer.readInt32();
+    in.field("elapsedMs", lerp.elapsedMs, Quantity::Time);
+    in.field("durationMs", lerp.durationMs, Quantity::Time);
     return lerp;
 }
 

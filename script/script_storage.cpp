@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "data/byte_buffer_sync.h"
 #include "data/stored_variant.h"
 #include "script/compiler.h"
 
@@ -37,12 +38,10 @@ void readScalar(ByteBuffer& buffer, Variant& value) {
     std::uint16_t code;
     std::uint64_t bits;
     if (buffer.remaining() >= ScalarBytes) {
-        // Four fields read in line: a call that copies the 16 bytes costs more than the value it reads.
-        code = static_cast<std::uint16_t>(static_cast<std::uint32_t>(buffer.readInt32()) & 0xFFFF);
-        buffer.readInt32();  // reserved
-        const std::uint64_t low = static_cast<std::uint32_t>(buffer.readInt32());
-        const std::uint64_t high = static_cast<std::uint32_t>(buffer.readInt32());
-        bits = high << 32 | low;
+        // Two fields taken in line from a run: a call that copies the 16 bytes costs more than the value.
+        const std::uint8_t* const run = buffer.readRun(ScalarBytes).data();
+        std::memcpy(&code, run, sizeof(code));
+        std::memcpy(&bits, run + 8, sizeof(bits));
     } else {
         std::uint8_t bytes[ScalarBytes];
         buffer.readBytes(bytes);  // raises the short read as the buffer words it
@@ -62,7 +61,7 @@ void appendScalar(ByteBuffer& buffer, const Variant& value) {
 }
 
 std::int32_t readCount(ByteBuffer& buffer, std::size_t elementBytes) {
-    const std::int32_t count = buffer.readInt32();
+    const auto count = FieldReader(buffer, {}).number<std::int32_t>("count", AnyValue);
     if (count < 0 || !buffer.holds(static_cast<std::size_t>(count) * elementBytes)) {
         raise(err::InputPastEnd, u"Input past end of file: a script block link count of " + toText(count) +
                                      u" does not fit the bytes left.");
@@ -125,9 +124,11 @@ std::optional<std::size_t> elementCountAt(const std::uint8_t* at, const std::uin
 
 // Each reader below fills a record in place, every field of it, so that a record read again over an old
 // one keeps the storage the old one held.
+// A block's place is where the editor drew it: nothing else reads it.
 void readBlock(ByteBuffer& buffer, ScriptBlock& block) {
-    block.x = buffer.readInt32();
-    block.y = buffer.readInt32();
+    FieldReader in(buffer, {});
+    in.field("x", block.x, AnyValue);
+    in.field("y", block.y, AnyValue);
     buffer.readString(block.command);
     buffer.readString(block.comment);
     buffer.readArrayInto(block.arguments, 4, [](ByteBuffer& b, std::u16string& text) { b.readString(text); });
@@ -317,7 +318,8 @@ Variant valueFromText(std::u16string text) {
 void readScript(ByteBuffer& buffer, Script& script, bool fromSave, bool noSource) {
     const bool hasSource = !fromSave && !noSource;
     if (hasSource) buffer.readString(script.source);
-    const std::int32_t version = buffer.readInt32();
+    FieldReader in(buffer, {});
+    const auto version = in.number<std::int32_t>("version", AnyValue);
     if (version > OldestScriptVersion) readArrayEach(buffer, script.blocks, MinBlockBytes, readBlockAt, readBlock);
     if (version < 100002) {
         script.localVariables.clear();
@@ -331,7 +333,7 @@ void readScript(ByteBuffer& buffer, Script& script, bool fromSave, bool noSource
     // the source is compiled instead. Without source the stored lines are all the script has.
     const bool storedLinesUsable = version == CurrentScriptVersion || version < 100002 || !hasSource;
     if (storedLinesUsable) {
-        buffer.readInt32();  // the section's length; the lines that follow say where it ends
+        in.number<std::int32_t>("length", AnyValue);  // the lines that follow say where the section ends
         readLines(buffer, script.lines);
         if (version < 100002 && hasSource) compileKeepingLoad(script);
     } else {

@@ -11,6 +11,7 @@
 #include "base/stored_flag.h"
 #include "base/text.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/stored_list.h"
 #include "game/map_character.h"
 #include "game/map_header.h"
@@ -55,7 +56,8 @@ template <class Read>
 void readBlockingRects(const Load& load, std::u16string_view section, Read read) {
     Map& m = load.maps[load.map];
     // A count below -1 would leave no room for the walls: it holds no rectangles, like -1.
-    const std::int32_t stored = std::max(load.buffer.readInt32(), -1);
+    const std::int32_t stored =
+        std::max(FieldReader(load.buffer, load.form).number<std::int32_t>("upper", AnyValue), -1);
     const std::int64_t w = m.gridWidth;
     const std::int64_t h = m.gridHeight;
     const std::int32_t east = pixels(load.buffer, w + 1);
@@ -91,7 +93,9 @@ void readSections(const Load& load) {
             readBlockingRects(load, list.name, read);
         } else {
             // Older maps keep a word between the wall blocks and the turrets.
-            if (std::is_same_v<Record, Turret> && load.form.version < FillerBeforeVersion) load.buffer.readInt32();
+            if (std::is_same_v<Record, Turret> && load.form.version < FillerBeforeVersion) {
+                FieldReader(load.buffer, load.form).number<std::int32_t>("unused", AnyValue);
+            }
             readCountedList(load.buffer, entries, list.name, PastEnd, read);
         }
     });
@@ -178,7 +182,7 @@ void loadMapFile(const MapLoader& loader, std::vector<std::uint8_t> bytes, std::
         std::nearbyint(static_cast<double>(draw) * static_cast<double>(loader.waitScreenCount))));
     show(services, name, u"Loading map...");
     ByteBuffer buffer(std::move(bytes), std::move(source));
-    const std::int32_t version = buffer.readInt32();
+    const auto version = FieldReader(buffer, {}).number<std::int32_t>("version", AnyValue);
     // The notice of a file of another version, with its lines broken by breaker.
     const auto otherVersion = [version](std::u16string_view breaker) {
         const bool newer = version > CurrentMapVersion;

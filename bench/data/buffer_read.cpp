@@ -7,6 +7,7 @@
 
 #include "bench/paired_timing.h"
 #include "data/byte_buffer.h"
+#include "data/byte_buffer_sync.h"
 #include "data/stored_variant.h"
 
 namespace yeb {
@@ -53,20 +54,22 @@ std::vector<std::uint8_t> makeRecords(std::size_t pictureBytes) {
     return buffer.takeBytes();
 }
 
-// Into the records' own storage, as a reader that fills the same records again does.
+// Into the records' own storage, as a reader that fills the same records again does, each number checked
+// against what it is as the game's readers check theirs.
 void readRecords(ByteBuffer& buffer, std::vector<Record>& records) {
+    FieldReader in(buffer, {});
     for (Record& r : records) {
         r.id = buffer.readIdentifier();
         buffer.readString(r.name);
-        r.kind = buffer.readInt32();
-        r.value = buffer.readInt32();
-        r.flags = buffer.readInt16();
+        in.field("kind", r.kind, AnyValue);
+        in.field("value", r.value, Quantity::Amount);
+        in.field("flags", r.flags, AnyValue);
         r.mode = buffer.readByte();
-        r.x = buffer.readFloat32();
-        r.y = buffer.readFloat32();
-        r.z = buffer.readFloat32();
-        r.price = buffer.readCurrency();
-        buffer.readValues(r.stats);
+        in.field("x", r.x, Quantity::Coordinate);
+        in.field("y", r.y, Quantity::Coordinate);
+        in.field("z", r.z, Quantity::Coordinate);
+        in.field("price", r.price, Quantity::Money);
+        in.values("stats", r.stats, Quantity::Amount);
         readVariant(buffer, r.variable);
         buffer.readBlob(r.picture);
     }

@@ -137,7 +137,8 @@ void BM_LoadDataFiles(benchmark::State& state) {
             GameData data;
             ByteBuffer gameInformation;
             loadStatistics(data, loading, 100445);
-            loadDataFiles(data, loading, gameInformation, 100445);
+            HeldNumbers held;
+            loadDataFiles(data, loading, gameInformation, 100445, held);
             types = typesLoaded(data);
             benchmark::DoNotOptimize(data.itemTypes.data());
         },

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "support/buffer_writer.h"
+#include "support/read_number.h"
 
 namespace yeb {
 namespace {
@@ -55,7 +56,7 @@ TEST(BorrowedByteBuffer, FailsAsAnOwningBufferDoes) {
     const std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 2);
     const std::function<void(ByteBuffer&)> reads[] = {
         [](ByteBuffer& b) {
-            b.readInt32();
+            test::readNumber<std::int32_t>(b);
             b.readString();
             b.readBlob();
         },
@@ -76,7 +77,7 @@ TEST(BorrowedByteBuffer, CopiesMovesAndAppendsHoldTheirOwnBytes) {
     std::vector<std::uint8_t> bytes = fields();
     ByteBuffer copied, moved, assigned, appended;
     ByteBuffer::readBorrowed(bytes, u"0.ydo", [&](ByteBuffer& buffer) {
-        buffer.readInt32();
+        test::readNumber<std::int32_t>(buffer);
         copied = ByteBuffer(buffer);
         assigned = buffer;
         ByteBuffer keep = buffer;

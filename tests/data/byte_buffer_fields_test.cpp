@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "data/byte_buffer.h"
 #include "support/buffer_writer.h"
+#include "support/read_number.h"
 
 namespace yeb {
 namespace {
@@ -36,16 +37,16 @@ std::vector<std::uint8_t> everyShape() {
 TEST(ByteBufferFields, ReadsEveryShapeInOrder) {
     ByteBuffer buffer(everyShape());
     EXPECT_EQ(buffer.readByte(), 200);
-    EXPECT_EQ(buffer.readInt16(), -2);
-    EXPECT_EQ(buffer.readInt32(), -123456);
-    EXPECT_EQ(buffer.readFloat32(), 2.5f);
-    EXPECT_EQ(buffer.readCurrency(), Currency{-15000});
+    EXPECT_EQ(test::readNumber<std::int16_t>(buffer), -2);
+    EXPECT_EQ(test::readNumber<std::int32_t>(buffer), -123456);
+    EXPECT_EQ(test::readNumber<float>(buffer), 2.5f);
+    EXPECT_EQ(test::readNumber<Currency>(buffer), Currency{-15000});
     EXPECT_EQ(buffer.readIdentifier(), toRecordId(test::makeIdentifier(7)));
     EXPECT_EQ(buffer.readString(), u"Weapon");
     EXPECT_EQ(buffer.readString(), u"");
     EXPECT_EQ(buffer.readBlob(), bytesOf({0x42, 0x4D, 0x00, 0xFF}));
     EXPECT_TRUE(buffer.readBlob().empty());
-    const auto readInt = [](ByteBuffer& b) { return b.readInt32(); };
+    const auto readInt = [](ByteBuffer& b) { return test::readNumber<std::int32_t>(b); };
     EXPECT_EQ(buffer.readArray<std::int32_t>(4, readInt), (std::vector<std::int32_t>{10, 20, 30}));
     EXPECT_TRUE(buffer.readArray<std::int32_t>(4, readInt).empty());
     EXPECT_EQ(buffer.remaining(), 0u);
@@ -84,7 +85,7 @@ TEST(ByteBufferFields, StringsAreLengthPrefixedUtf16) {
 TEST(ByteBufferFields, OddStringLengthConsumesItsLastByte) {
     ByteBuffer buffer(BufferWriter().int32(3).bytes({'a', 0, 'b'}).int32(9).data());
     EXPECT_EQ(buffer.readString(), u"a");
-    EXPECT_EQ(buffer.readInt32(), 9);
+    EXPECT_EQ(test::readNumber<std::int32_t>(buffer), 9);
 }
 
 // Stored text of every length up to past the short copies, into a string that was empty, shorter or longer:
@@ -121,17 +122,17 @@ TEST(ByteBufferFields, EveryTruncationIsAnErrorNotACrash) {
         ByteBuffer buffer(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
         const int number = errorNumberOf([&] {
             buffer.readByte();
-            buffer.readInt16();
-            buffer.readInt32();
-            buffer.readFloat32();
-            buffer.readCurrency();
+            test::readNumber<std::int16_t>(buffer);
+            test::readNumber<std::int32_t>(buffer);
+            test::readNumber<float>(buffer);
+            test::readNumber<Currency>(buffer);
             buffer.readIdentifier();
             buffer.readString();
             buffer.readString();
             buffer.readBlob();
             buffer.readBlob();
-            buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
-            buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return b.readInt32(); });
+            buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return test::readNumber<std::int32_t>(b); });
+            buffer.readArray<std::int32_t>(4, [](ByteBuffer& b) { return test::readNumber<std::int32_t>(b); });
         });
         EXPECT_EQ(number, err::InputPastEnd) << "cut at " << cut;
     }
@@ -144,7 +145,7 @@ TEST(ByteBufferFields, HostileCountsAreRefusedBeforeAllocating) {
         std::function<void(ByteBuffer&)> read;
     };
     const auto readInts = [](ByteBuffer& b) {
-        b.readArray<std::int32_t>(4, [](ByteBuffer& r) { return r.readInt32(); });
+        b.readArray<std::int32_t>(4, [](ByteBuffer& r) { return test::readNumber<std::int32_t>(r); });
     };
     const auto readStrings = [](ByteBuffer& b) {
         b.readArray<std::u16string>(4, [](ByteBuffer& r) { return r.readString(); });
@@ -169,7 +170,7 @@ TEST(ByteBufferFields, HostileCountsAreRefusedBeforeAllocating) {
 
 TEST(ByteBufferFields, ErrorsNameTheSourceAndTheOffset) {
     ByteBuffer buffer(BufferWriter().int32(1).int32(0x1000).data(), u"3.yit");
-    buffer.readInt32();
+    test::readNumber<std::int32_t>(buffer);
     try {
         buffer.readString();
         FAIL() << "no error";
@@ -209,10 +210,11 @@ TEST(ByteBufferFields, WholeArraysAndRunsReadAsFieldByField) {
         std::vector<std::int32_t> expected{7, 7, 7, 7, 7};
         std::vector<std::int32_t> read{7, 7, 7, 7, 7};
         const std::u16string expectedError = errorOf(oneByOne, [&](ByteBuffer& b) {
-            expected = b.readArray<std::int32_t>(4, [](ByteBuffer& r) { return r.readInt32(); });
+            expected = b.readArray<std::int32_t>(4, [](ByteBuffer& r) { return test::readNumber<std::int32_t>(r); });
         });
         const std::int32_t* storage = read.data();
-        const std::u16string error = errorOf(whole, [&](ByteBuffer& b) { b.readValues(read); });
+        const std::u16string error =
+            errorOf(whole, [&](ByteBuffer& b) { FieldReader(b, {}).values("values", read, AnyValue); });
         EXPECT_EQ(toUtf8(error), toUtf8(expectedError)) << input.size() << " bytes";
         if (!expectedError.empty()) continue;
         EXPECT_EQ(read, expected);
@@ -267,8 +269,8 @@ TEST(ByteBufferFields, ExpectedBytesAreReadOnlyWhenTheyAreNext) {
 TEST(ByteBufferFields, ErrorsNameTheOpenScopesOutermostFirst) {
     ByteBuffer buffer(BufferWriter().int32(7).data(), u"town.ymp");
     const auto readTwo = [](ByteBuffer& b) {
-        b.readInt32();
-        b.readInt32();
+        test::readNumber<std::int32_t>(b);
+        test::readNumber<std::int32_t>(b);
     };
     {
         const BufferScope section(buffer, u"characters", 2);

@@ -1,5 +1,6 @@
 #include "demo_testing.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -7,11 +8,13 @@
 #include "app/platforms/headless_platform.h"
 #include "art/assets.h"
 #include "base/message_box.h"
+#include "base/text.h"
 #include "data/byte_buffer.h"
 #include "game/game_information.h"
 #include "pack/packer.h"
 #include "render/device/image_decoding.h"
 #include "save/saved_games.h"
+#include "support/container_writer.h"
 #include "support/map_load_stand_ins.h"
 #include "support/recording_world.h"
 #include "support/saved_game_stand_ins.h"
@@ -46,6 +49,20 @@ bool errorLogSays(const std::filesystem::path& path, const std::string& text) {
 void DemoGame::pack(const std::filesystem::path& sources) {
     writeFileBytes(folder / "DATA.YRC", demo::packDemo(sources, assets));
     ASSERT_EQ(loadResourceFile(resources, folder / "DATA.YRC", 50, boxes), 0);
+}
+
+bool DemoGame::replaceInEntry(std::u16string_view entry, const std::vector<std::uint8_t>& from,
+                              const std::vector<std::uint8_t>& to) {
+    const int index = resources.findResource(entry);
+    if (index < 0 || from.size() != to.size()) return false;
+    ContainerSpec plan;
+    for (int i = 0; i < resources.size(); ++i) plan.entries.emplace_back(toAnsi(resources[i].name), resources[i].data);
+    std::vector<std::uint8_t>& bytes = plan.entries[static_cast<std::size_t>(index)].data;
+    const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    if (at == bytes.end() || std::search(at + 1, bytes.end(), from.begin(), from.end()) != bytes.end()) return false;
+    std::copy(to.begin(), to.end(), bytes.begin() + (at - bytes.begin()));
+    writeFileBytes(folder / "DATA.YRC", writeContainer(plan));
+    return loadResourceFile(resources, folder / "DATA.YRC", 50, boxes) == 0;
 }
 
 void DemoGame::startNewGame() {

@@ -75,6 +75,11 @@ struct DemoGame {
 
     // Packs the sources at sources into DATA.YRC in the folder and reads it back as the runtime does.
     void pack(const std::filesystem::path& sources = DemoSources);
+    // Replaces the one run of bytes from in the packed entry by to, of the same length, as an editor that stored
+    // another value there would have written the file, and writes and reads the container back; false when the
+    // entry is missing or holds from other than once.
+    bool replaceInEntry(std::u16string_view entry, const std::vector<std::uint8_t>& from,
+                        const std::vector<std::uint8_t>& to);
     // A new game from the container: the game information, the statistics and every data file.
     void startNewGame();
     // Loads the map or interface map by name into a new slot and returns its index.

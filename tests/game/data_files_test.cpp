@@ -33,7 +33,7 @@ class DataFiles : public ::testing::Test {
         unusedTable.int32(-1);
         gameInformation = ByteBuffer(unusedTable.data(), u"INTRO.yst");
         loadStatistics(data, loading(), gameInformationVersion);
-        loadDataFiles(data, loading(), gameInformation, gameInformationVersion);
+        loadDataFiles(data, loading(), gameInformation, gameInformationVersion, held);
     }
 
     TempFolder folder;
@@ -41,6 +41,7 @@ class DataFiles : public ::testing::Test {
     Resources resources;
     MathLibrary math{MathLibrary::besideProgram()};
     std::vector<std::u16string> messages;
+    HeldNumbers held;
     ByteBuffer gameInformation;
     GameData data;
 };
@@ -121,7 +122,7 @@ TEST_F(DataFiles, NumberedEntriesAreFoundByTheirExactNameInAnyLetterCase) {
         for (const std::string& name : c.names) entries.push_back({name, writeDoorTypeFile({})});
         useEntries(entries);
         data.doorTypes.clear();
-        loadDataFiles(data, loading(), gameInformation, 100445);
+        loadDataFiles(data, loading(), gameInformation, 100445, held);
         EXPECT_EQ(data.doorTypes.size(), c.doors) << c.names.front() << " .. " << c.names.back();
         EXPECT_EQ(data.doorTypes.size(), static_cast<std::size_t>(resources.countNumberedResources(u"*.ydo") + 1))
             << c.names.front() << " .. " << c.names.back();
@@ -133,7 +134,8 @@ TEST_F(DataFiles, NumberedEntriesAreFoundByTheirExactNameInAnyLetterCase) {
             own(name, read);
         };
         GameData again;
-        loadDataFiles(again, {resources, byName, gameFolder, colourLerpOf(math), messages}, gameInformation, 100445);
+        loadDataFiles(again, {resources, byName, gameFolder, colourLerpOf(math), messages}, gameInformation, 100445,
+                      held);
         EXPECT_EQ(again.doorTypes.size(), c.doors) << c.names.front() << " .. " << c.names.back();
         if (!asked.empty()) {
             EXPECT_EQ(asked.back(), toText(static_cast<long long>(c.doors) - 1) + u".ydo");
@@ -160,7 +162,8 @@ TEST_F(DataFiles, EveryReaderReadsTheFirstEntryOfANameUnderTheNameAsked) {
     };
     for (const EntryReader& reader : {own, passing}) {
         GameData loaded;
-        loadDataFiles(loaded, {resources, reader, gameFolder, colourLerpOf(math), messages}, gameInformation, 100445);
+        loadDataFiles(loaded, {resources, reader, gameFolder, colourLerpOf(math), messages}, gameInformation, 100445,
+                      held);
         ASSERT_EQ(loaded.doorTypes.size(), 2u);
         EXPECT_EQ(loaded.doorTypes[0].name, u"First");
         EXPECT_EQ(loaded.doorTypes[1].name, u"Third");
@@ -177,7 +180,7 @@ TEST_F(DataFiles, ArmsAndSleevesTablesFollowBodiesAndShirts) {
         entries.push_back({std::to_string(i) + ".yc0", writeCharacterPieceFile(body)});
     }
     useEntries(entries);
-    loadDataFiles(data, loading(), gameInformation, 100445);
+    loadDataFiles(data, loading(), gameInformation, 100445, held);
     const auto& arms = data.characterPieces[ArmsPiece];
     ASSERT_EQ(arms.size(), 3u);
     EXPECT_EQ(arms[0].portrait.image, pictureBytes(0));
@@ -190,7 +193,7 @@ TEST_F(DataFiles, AKindWithoutEntriesEndsEmpty) {
     data.turretTypes.resize(3);
     data.fonts.resize(2);
     useEntries({});
-    loadDataFiles(data, loading(), gameInformation, 100445);
+    loadDataFiles(data, loading(), gameInformation, 100445, held);
     EXPECT_TRUE(data.turretTypes.empty());
     EXPECT_TRUE(data.fonts.empty());
 }
@@ -201,13 +204,14 @@ TEST_F(DataFiles, OldGameInformationHasItsUnusedTableSkipped) {
         w.int32(1).bytes(Bytes(64, 0xAB)).int32(77);
         gameInformation = ByteBuffer(w.data(), u"INTRO.yst");
         useEntries({});
-        loadDataFiles(data, loading(), gameInformation, version);
+        loadDataFiles(data, loading(), gameInformation, version, held);
         EXPECT_EQ(gameInformation.offset(), version == 100422 ? 68u : 0u) << version;
     }
     BufferWriter damaged;
     damaged.int32(5).bytes(Bytes(64, 0));
     gameInformation = ByteBuffer(damaged.data(), u"INTRO.yst");
-    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100400); }, err::InputPastEnd, u"INTRO.yst");
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100400, held); }, err::InputPastEnd,
+                u"INTRO.yst");
 }
 
 TEST_F(DataFiles, AMissingStatisticsFileIsAnErrorNamingItAndTheGameFile) {
@@ -257,7 +261,7 @@ TEST_F(DataFiles, ALoaderErrorNamesTheEntryAndKeepsWhatWasLoaded) {
     Bytes broken = writeDoorTypeFile({});
     broken.resize(30);
     useEntries({{"0.yso", writeSoundFile({})}, {"0.ydo", writeDoorTypeFile({})}, {"1.ydo", broken}});
-    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.ydo");
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445, held); }, err::InputPastEnd, u"1.ydo");
     EXPECT_EQ(data.soundResources.size(), 1u);
     EXPECT_EQ(data.doorTypes[0].name, u"Door");
 }
@@ -272,7 +276,7 @@ TEST_F(DataFiles, ARecordReadInPlaceThatFailsLeavesItsTablesAsTheyWere) {
     Bytes cutFont = writeFontFile({});
     cutFont.resize(cutFont.size() - 10);
     useEntries({{"0.yc0", writeCharacterPieceFile(body)}, {"1.yc0", cutBody}});
-    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.yc0");
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445, held); }, err::InputPastEnd, u"1.yc0");
     EXPECT_EQ(data.characterPieces[BodyPiece].size(), 1u);
     const auto& arms = data.characterPieces[ArmsPiece];
     ASSERT_EQ(arms.size(), 2u);
@@ -280,7 +284,7 @@ TEST_F(DataFiles, ARecordReadInPlaceThatFailsLeavesItsTablesAsTheyWere) {
     EXPECT_TRUE(arms[1].portrait.image.empty());
 
     useEntries({{"0.yfo", writeFontFile({})}, {"1.yfo", cutFont}});
-    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, err::InputPastEnd, u"1.yfo");
+    expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445, held); }, err::InputPastEnd, u"1.yfo");
     EXPECT_EQ(data.fonts.size(), 1u);
     EXPECT_EQ(data.glyphTables.size(), 1u);
 }
@@ -313,7 +317,7 @@ TEST_F(DataFiles, ATileSetItemOrLookThatFailsIsTakenBackFromItsTable) {
     };
     for (const Case& c : cases) {
         useEntries({{"0." + c.extension, c.whole}, {"1." + c.extension, c.failing}});
-        expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445); }, c.error,
+        expectError([&] { loadDataFiles(data, loading(), gameInformation, 100445, held); }, c.error,
                     fromUtf8("1." + c.extension));
         EXPECT_EQ(c.tableSize(data), 1u) << c.extension << " " << c.error;
     }

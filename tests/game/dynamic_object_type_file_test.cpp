@@ -8,10 +8,6 @@ namespace {
 
 using namespace test;
 
-std::int32_t firstColour(std::int32_t a, std::int32_t, float) {
-    return a;
-}
-
 DynamicObjectType readLook(const DynamicObjectTypeSpec& plan) {
     return readDynamicObjectTypeFile(writeDynamicObjectTypeFile(plan), u"0.ydy", firstColour);
 }

@@ -10,10 +10,6 @@ namespace {
 
 using namespace test;
 
-std::int32_t stockLerp(std::int32_t a, std::int32_t, float) {
-    return a;
-}
-
 struct Kind {
     const char* entry;
     std::function<Bytes(std::int32_t version)> write;
@@ -98,7 +94,7 @@ std::vector<Kind> everyKind() {
              s.keyframes = {{{}}, {}};
              return writeDynamicObjectTypeFile(s);
          },
-         [](Bytes b, std::u16string n) { readDynamicObjectTypeFile(std::move(b), std::move(n), stockLerp); }},
+         [](Bytes b, std::u16string n) { readDynamicObjectTypeFile(std::move(b), std::move(n), firstColour); }},
         {"1.yit",
          [](std::int32_t v) {
              ItemTypeSpec s;

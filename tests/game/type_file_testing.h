@@ -19,6 +19,11 @@ inline RecordId recordId(const Identifier& id) {
     return RecordId{id};
 }
 
+// A colour interpolation that stands in for the math library's: the first colour, whatever the share.
+inline std::int32_t firstColour(std::int32_t a, std::int32_t, float) {
+    return a;
+}
+
 // A keyframe's steps of an expanded animation, as a list to compare; a keyframe past the last is an error.
 inline std::vector<AnimationStep> stepsOf(const ExpandedFrames& frames, std::size_t keyframe) {
     if (keyframe >= frames.size()) throw std::out_of_range("no such keyframe");

@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "describe_tokens.h"
 #include "script/compiler.h"
+#include "support/read_number.h"
 #include "support/script_writer.h"
 
 namespace yeb {
@@ -69,7 +70,7 @@ ReadResult readWithSentinel(std::vector<std::uint8_t> bytes, bool fromSave, bool
     bytes.insert(bytes.end(), sentinel.begin(), sentinel.end());
     ByteBuffer buffer(std::move(bytes), u"fixture");
     readScript(buffer, script, fromSave, noSource);
-    const bool ended = buffer.remaining() == 4 && buffer.readInt32() == Sentinel;
+    const bool ended = buffer.remaining() == 4 && test::readNumber<std::int32_t>(buffer) == Sentinel;
     return {std::move(script), ended};
 }
 
