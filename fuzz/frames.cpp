@@ -1,5 +1,5 @@
 // Plays the demo game in the program's own session on the headless platform, through the real world update:
-// each input is a few steps, each step one to six script lines, each run by itself as the new game's script, the
+// each input is a few steps, each step one to twelve script lines, each run by itself as the new game's script, the
 // player's own keys pressed while its frames play, then a save and a load. What the lines are made of comes from the
 // program's own tables: the words every member source compares a name against (gathered by the build), the
 // namespace words the member library serves, the object kinds those words turn the game's names into, the
@@ -74,7 +74,7 @@ constexpr const char* WelcomeAnswers =
     "10 key Return down\n12 key Return up\n25 key Return down\n27 key Return up\n"
     "40 key Return down\n42 key Return up\n55 key Return down\n57 key Return up\n";
 constexpr std::size_t MaxSteps = 6;
-constexpr std::size_t MaxLinesPerStep = 6;
+constexpr std::size_t MaxLinesPerStep = 12;
 constexpr std::size_t MaxFramesPerStep = 12;
 constexpr std::size_t MaxPressesPerStep = 4;
 constexpr std::size_t MaxHoldPasses = 6;
@@ -356,6 +356,9 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     void playSession() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // No frame drawn is looked at: the software driver takes every call the drawing makes, checks it and fills
+        // no pixel. Filling them took two thirds of the time an input played.
+        setenv("GALLIUM_NOOP", "1", 1);
         SessionOptions options;
         options.container = programFolder() / "DATA.YRC";
         // A folder never made: the game's error log, which every refused line would lengthen, is not kept.
@@ -999,6 +1002,11 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 // The session keeps the game from input to input, so an input often ends holding more memory than it began
 // with: libFuzzer would take each such input for a leak and play it again under the leak checker, which scans
 // the whole game's memory. Its leak detection is turned off (after any flag given).
+// The software driver that fills no pixel keeps some of the buffers the drawing gives it until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static std::vector<char*> arguments(*argv, *argv + *argc);
     static char noLeakDetection[] = "-detect_leaks=0";
