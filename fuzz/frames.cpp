@@ -688,26 +688,35 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     }
     void reset() { reset(base_); }
 
-    // The lines of the start at the bounds: every amount, count and sum the tables let a line set (on every
-    // object, each named argument given every name of its lists), set to its kind's bound.
+    // The lines of the start at the bounds: every amount, count and sum the tables let a line set, and every
+    // one a member is given after a name (things given to a character), on every object, each named argument
+    // given every name of its lists, at its kind's bound.
     std::vector<std::u16string> boundLines() const {
         const auto summed = [](std::optional<Quantity> kind) {
             return kind == Quantity::Amount || kind == Quantity::Count || kind == Quantity::Money;
         };
         std::vector<std::u16string> lines;
+        // The line for each name the member's first argument takes; for a member without arguments, the one.
+        const auto eachName = [&](const Member& member, const std::u16string& head, const std::u16string& tail) {
+            const auto named = member.named.find(0);
+            if (named == member.named.end()) {
+                lines.push_back(head + tail);
+                return;
+            }
+            for (const std::size_t list : named->second) {
+                for (const std::u16string& each : parts_.nameLists[list])
+                    lines.push_back(head + u"(" + inQuotes(each) + (member.arity == 2 ? u", " : u")") + tail);
+            }
+        };
         const auto add = [&](const std::u16string& name, const std::vector<Member>& table) {
             for (const Member& member : table) {
-                if (!summed(member.assigned) || member.arity > 1) continue;
                 const std::u16string head = member.word.empty() ? name : name + u"." + member.word;
-                const std::u16string value = u" = " + numberText(quantityBound(*member.assigned));
-                const auto named = member.named.find(0);
-                if (member.arity == 0) {
-                    lines.push_back(u"SET " + head + value);
-                } else if (named != member.named.end()) {
-                    for (const std::size_t list : named->second) {
-                        for (const std::u16string& each : parts_.nameLists[list])
-                            lines.push_back(u"SET " + head + u"(" + inQuotes(each) + u")" + value);
-                    }
+                const auto given = member.arguments.find(1);
+                if (summed(member.assigned) && (member.arity == 0 || member.named.contains(0)) && member.arity <= 1) {
+                    eachName(member, u"SET " + head, u" = " + numberText(quantityBound(*member.assigned)));
+                } else if (member.arity == 2 && member.named.contains(0) && given != member.arguments.end() &&
+                           summed(given->second)) {
+                    eachName(member, head, numberText(quantityBound(given->second)) + u")");
                 }
             }
         };
