@@ -1,5 +1,5 @@
 // Plays the demo game in the program's own session on the headless platform, through the real world update:
-// each input is a few steps, each step one to six script lines, each run by itself as the new game's script, the
+// each input is a few steps, each step one to twelve script lines, each run by itself as the new game's script, the
 // player's own keys pressed while its frames play, then a save and a load. What the lines are made of comes from the
 // program's own tables: the words every member source compares a name against (gathered by the build), the
 // namespace words the member library serves, the object kinds those words turn the game's names into, the
@@ -74,7 +74,7 @@ constexpr const char* WelcomeAnswers =
     "10 key Return down\n12 key Return up\n25 key Return down\n27 key Return up\n"
     "40 key Return down\n42 key Return up\n55 key Return down\n57 key Return up\n";
 constexpr std::size_t MaxSteps = 6;
-constexpr std::size_t MaxLinesPerStep = 6;
+constexpr std::size_t MaxLinesPerStep = 12;
 constexpr std::size_t MaxFramesPerStep = 12;
 constexpr std::size_t MaxPressesPerStep = 4;
 constexpr std::size_t MaxHoldPasses = 6;
@@ -278,6 +278,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     // The steps made so far, for a person to play again: each step's keys (passes counted from its lines' run),
     // what became of its lines, and its lines; the current one marked.
     void showSteps() const {
+        if (atBounds_) std::fprintf(stderr, "   (from the start at the bounds)\n");
         for (std::size_t i = 0; i < steps_.size(); ++i) {
             const Step& step = steps_[i];
             std::string keys;
@@ -356,6 +357,9 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     void playSession() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // No frame drawn is looked at: the software driver takes every call the drawing makes, checks it and fills
+        // no pixel. Filling them took two thirds of the time an input played.
+        setenv("GALLIUM_NOOP", "1", 1);
         SessionOptions options;
         options.container = programFolder() / "DATA.YRC";
         // A folder never made: the game's error log, which every refused line would lengthen, is not kept.
@@ -645,7 +649,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         for (const std::u16string& name : names) parts_.names.push_back(inQuotes(name));
         for (const std::u16string_view word : allWords_) parts_.words.push_back(inQuotes(word));
         for (const Quantity kind : Quantities) parts_.edges.push_back(edgesOf(kind));
-        reset();
+        makeStartAtBounds();
         session_->setRunBudget(StepRunBudget);
         std::size_t objects = 0;
         for (const LineParts::Objects& kind : parts_.kinds) objects += kind.expressions.size();
@@ -678,9 +682,75 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::fprintf(stderr, "fuzz_frames: maker %s\n", toUtf8(maker).c_str());
     }
 
-    void reset() {
-        const LoadResult loaded = session_->load(base_);
+    void reset(const std::filesystem::path& start) {
+        const LoadResult loaded = session_->load(start);
         if (loaded.number != 0) finding("the starting game does not load: " + toUtf8(loaded.description));
+    }
+    void reset() { reset(base_); }
+
+    // The lines of the start at the bounds: every amount, count and sum the tables let a line set, and every
+    // one a member is given after a name (things given to a character), on every object, each named argument
+    // given every name of its lists, at its kind's bound.
+    std::vector<std::u16string> boundLines() const {
+        const auto summed = [](std::optional<Quantity> kind) {
+            return kind == Quantity::Amount || kind == Quantity::Count || kind == Quantity::Money;
+        };
+        std::vector<std::u16string> lines;
+        // The line for each name the member's first argument takes; for a member without arguments, the one.
+        const auto eachName = [&](const Member& member, const std::u16string& head, const std::u16string& tail) {
+            const auto named = member.named.find(0);
+            if (named == member.named.end()) {
+                lines.push_back(head + tail);
+                return;
+            }
+            for (const std::size_t list : named->second) {
+                for (const std::u16string& each : parts_.nameLists[list])
+                    lines.push_back(head + u"(" + inQuotes(each) + (member.arity == 2 ? u", " : u")") + tail);
+            }
+        };
+        const auto add = [&](const std::u16string& name, const std::vector<Member>& table) {
+            for (const Member& member : table) {
+                const std::u16string head = member.word.empty() ? name : name + u"." + member.word;
+                const auto given = member.arguments.find(1);
+                if (summed(member.assigned) && (member.arity == 0 || member.named.contains(0)) && member.arity <= 1) {
+                    eachName(member, u"SET " + head, u" = " + numberText(quantityBound(*member.assigned)));
+                } else if (member.arity == 2 && member.named.contains(0) && given != member.arguments.end() &&
+                           summed(given->second)) {
+                    eachName(member, head, numberText(quantityBound(given->second)) + u")");
+                }
+            }
+        };
+        for (const LineParts::Namespace& space : parts_.namespaces) add(space.word, parts_.tables[space.table]);
+        for (const LineParts::Objects& kind : parts_.kinds) {
+            for (const std::u16string& expression : kind.expressions) add(expression, parts_.tables[kind.table]);
+        }
+        return lines;
+    }
+
+    // The game the sums of two allowed values start from: the starting game with every amount, count and sum at
+    // its bound, so that the player's first kill, pick-up, purchase, night at an inn or draught adds to a value
+    // that can take no more. Each line runs by itself, twice over (a value held within another, hit points within
+    // their maximum, is set again once the other is raised); lines refused are passed over.
+    void makeStartAtBounds() {
+        reset();
+        const std::vector<std::u16string> lines = boundLines();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::u16string& line : lines) {
+                std::string outcome = "ran";
+                try {
+                    session_->runScript(u"LOCAL kept\r\n" + line + u"\r\n");
+                } catch (const Error& error) {
+                    outcome = "refused: " + toUtf8(error.description());
+                }
+                if (show_ && pass == 0) std::fprintf(stderr, "   [%s] %s\n", outcome.c_str(), toUtf8(line).c_str());
+            }
+        }
+        atBounds_ = true;
+        boundBase_ = scratch_ / "bounds.sav";
+        checkLoadBack(boundBase_);
+        atBounds_ = false;
+        std::fprintf(stderr, "fuzz_frames: the start at the bounds set %zu values\n", lines.size());
+        reset();
     }
 
     // Tells the fuzzer's thread the input is played and waits for the next; the game is then the starting one,
@@ -697,7 +767,6 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         for (const PlayerKey& key : playerKeys_) {
             keys_.byPass[pass].push_back({.kind = ScriptedInput::Kind::Key, .code = key.scancode, .value = 0});
         }
-        reset();
         steps_.clear();
         kinds_ = parts_.kinds;
         names_ = parts_.names;
@@ -708,6 +777,9 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         const bool literal = !input_.empty() && input_.front() == '\'';
         choices_.emplace(input_, literal ? input_.size() : 0);
         stepCount_ = 1 + choices_->below(MaxSteps);
+        // A quarter of the inputs play from the start at the bounds.
+        atBounds_ = choices_->oneIn(4);
+        reset(atBounds_ ? boundBase_ : base_);
         if (literal) steps_.push_back(literalStep());
     }
 
@@ -912,8 +984,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         phase_ = Phase::Frames;
     }
 
-    void checkLoadBack() {
-        const std::filesystem::path file = scratch_ / "step.sav";
+    void checkLoadBack(const std::filesystem::path& file) {
         try {
             game_->save(file);
         } catch (const Error& error) {
@@ -949,7 +1020,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             return;
         }
         if (--framesLeft_ > 0) return;
-        checkLoadBack();
+        checkLoadBack(scratch_ / "step.sav");
         if (steps_.size() == stepCount_) {
             // YEB_FUZZ_SHOW=1 shows every input's steps, to play again by hand one that ran long.
             if (show_) showSteps();
@@ -961,6 +1032,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 
     std::filesystem::path scratch_;
     std::filesystem::path base_;
+    std::filesystem::path boundBase_;
     FindingBoxes boxes_{*this};
     std::unique_ptr<HeadlessPlatform> headless_;
     PassObserver* inner_ = nullptr;
@@ -983,6 +1055,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     // The input in play: its choices, its steps so far, and what it met.
     std::optional<FrameChoices> choices_;
     std::size_t stepCount_ = 0;
+    bool atBounds_ = false;
     std::vector<Step> steps_;
     std::vector<LineParts::Objects> kinds_;
     std::vector<std::u16string> names_;
@@ -999,6 +1072,11 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 // The session keeps the game from input to input, so an input often ends holding more memory than it began
 // with: libFuzzer would take each such input for a leak and play it again under the leak checker, which scans
 // the whole game's memory. Its leak detection is turned off (after any flag given).
+// The software driver that fills no pixel keeps some of the buffers the drawing gives it until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static std::vector<char*> arguments(*argv, *argv + *argc);
     static char noLeakDetection[] = "-detect_leaks=0";
