@@ -97,7 +97,8 @@ bool mayShow(std::int32_t pen, const GlyphReach& reach, std::int32_t length) {
 // the screen shows, so that a text of millions of glyphs costs a frame what its screenful does: it ends at the
 // first line past the line limit or, when lines go down, wholly below the screen; a line before the first shown
 // one or wholly above the screen, and the rest of a line past the screen's right edge when no glyph moves the
-// pen back, are passed by looking for their line break alone (a single line ends there).
+// pen back, are passed by looking for their line break alone (a single line ends there). A glyph left of the
+// screen moves the pen and draws nothing.
 void drawBlock(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, TextBlockRange& range, std::int32_t x,
                std::int32_t y, const TextColours& colours, const TextBlockLines& lines, bool breakLines) {
     g.device->setTexture(0, font.texture);
@@ -141,7 +142,7 @@ void drawBlock(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, Te
                 drawing = lineDrawn();
                 continue;
             }
-            if (code < GlyphCount) {
+            if (code < GlyphCount && mayShow(penX, across, screenWidth)) {
                 drawGlyph(g, font, code, penX, penY, colours, shadow);
                 if (!shadow) {
                     if (!drewAny) range.first = i;

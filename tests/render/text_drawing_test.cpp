@@ -109,11 +109,11 @@ TEST_F(TextDrawing, ABlockDrawsOnlyWhatTheScreenShowsOfIt) {
         std::uint64_t quads;
         Image shot;
     };
-    const auto draw = [&](const GlyphCodes& glyphs, std::int32_t y) {
+    const auto draw = [&](const GlyphCodes& glyphs, std::int32_t x, std::int32_t y) {
         device().clear(ClearTarget, Black, 1.0f, 0);
         const std::uint64_t before = device().primitiveCalls();
         TextBlockRange range{0, static_cast<std::int32_t>(glyphs.size()) - 1};
-        drawTextBlock(graphics, font.glyphs, glyphs, range, 0, y, TextColours{White, White, Blue},
+        drawTextBlock(graphics, font.glyphs, glyphs, range, x, y, TextColours{White, White, Blue},
                       TextBlockLines{16, 0, 0});
         return Drawn{device().primitiveCalls() - before, device().readBackBuffer()};
     };
@@ -121,19 +121,21 @@ TEST_F(TextDrawing, ABlockDrawsOnlyWhatTheScreenShowsOfIt) {
     struct Case {
         const char* name;
         GlyphCodes longText;
-        std::int32_t longY;
+        std::int32_t longX, longY;
         GlyphCodes shortText;  // the same lines as the screen shows them
-        std::int32_t shortY;
+        std::int32_t shortX, shortY;
     };
     const Case cases[] = {
-        {"lines running below the screen", lines(Many), 0, lines(8), 0},
-        {"lines running down from far above the screen", lines(Many), -16 * (Many - 6) - 8, lines(6), -8},
-        {"a line running past the right edge", GlyphCodes(Many, 'a' - 32), 0, GlyphCodes(17, 'a' - 32), 0},
+        {"lines running below the screen", lines(Many), 0, 0, lines(8), 0, 0},
+        {"lines running down from far above the screen", lines(Many), 0, -16 * (Many - 6) - 8, lines(6), 0, -8},
+        {"a line running past the right edge", GlyphCodes(Many, 'a' - 32), 0, 0, GlyphCodes(17, 'a' - 32), 0, 0},
+        {"a line running in from far left of the screen", GlyphCodes(Many, 'a' - 32), -8 * (Many - 3), 0,
+         GlyphCodes(4, 'a' - 32), -8, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Drawn whole = draw(c.longText, c.longY);
-        const Drawn cut = draw(c.shortText, c.shortY);
+        const Drawn whole = draw(c.longText, c.longX, c.longY);
+        const Drawn cut = draw(c.shortText, c.shortX, c.shortY);
         EXPECT_EQ(whole.quads, cut.quads);
         EXPECT_TRUE(imagesMatch(whole.shot, cut.shot, 0, "text-block-screenful"));
     }
