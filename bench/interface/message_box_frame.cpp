@@ -7,15 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "bench/offscreen_graphics.h"
+#include "bench/interface/window_scene.h"
 #include "bench/paired_timing.h"
 #include "bench/proof_of_work.h"
-#include "bench/quiet_world.h"
 #include "bench/run_length.h"
 #include "game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
-#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/message_box.h"
 #include "interface/screens.h"
 #include "interface/window_drawing.h"
@@ -23,53 +21,16 @@
 namespace yeb {
 namespace {
 
-constexpr int Width = 800, Height = 600;
-
-// The box saves and loads nothing.
-class NoSaves final : public SaveLoadCalls {
-  public:
-    void save(const std::filesystem::path&) override {}
-    LoadResult load(const std::filesystem::path&) override { return {}; }
-    void reportFailure(std::u16string_view) override {}
-};
-
 std::u16string doubled(std::u16string text, int times) {
     for (int i = 0; i < times; ++i) text += text;
     return text;
 }
 
-struct Scene {
-    std::unique_ptr<Window> window;
-    Graphics graphics;
-    GameData data;
-    GameState state;
-    MathLibrary math{MathLibrary::besideProgram()};
-    QuietWorld worldServices;
-    View view;
-    InterfaceWindows windows;
-    WorldContext world{data, state, math, worldServices, view, windows};
-    NoSaves saveLoad;
-    GameMenuScreens menuScreens{saveLoad};
-    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, menuScreens};
+struct Scene : WindowScene {
     InterfaceWindow shortBox;
     InterfaceWindow longBox;
 
     Scene() {
-        window = openOffscreenGraphics(graphics, Width, Height);
-        Image picture(64, 64, 0xFFFFFFFFu);
-        data.textures.systemTextures[0] = graphics.device->createTexture(picture);
-        data.glyphTables.resize(1);
-        data.glyphTables[0].texture = graphics.device->createTexture(picture);
-        data.glyphTables[0].glyphWidth.fill(8.0f / 256.0f);
-        data.glyphTables[0].glyphHeight.fill(16.0f / 256.0f);
-        data.fonts.resize(1);
-        data.fonts[0].lineHeight = 16;
-        data.display.interfaceColours.fill(-1);
-        state.players.emplace_back();
-        view.screenWidth = Width;
-        view.screenHeight = Height;
-        view.viewLastCellX = Width / 32 - 1;
-        view.frameElapsedMs = 16;
         initBuiltinWindows(context, true);
         shortBox = boxOf(u"The gate keeper looks at you for a long while. Which way will you go?");
         longBox = boxOf(doubled(u"ab ", 20));
