@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/variant.h"
@@ -21,6 +22,36 @@ struct ScreenBoundText {
     std::optional<std::u16string> text;
     std::int32_t screenWidth = 0;
     std::int32_t screenHeight = 0;
+};
+
+// A window's glyph codes and the places of their line breaks, found once whenever the codes are set: the reveal
+// finds a line by its number, and counts the lines up to a glyph, without walking the text every frame.
+class WindowGlyphs {
+  public:
+    WindowGlyphs() = default;
+    WindowGlyphs(GlyphCodes codes) { *this = std::move(codes); }  // set as the codes are
+    WindowGlyphs& operator=(GlyphCodes codes) {
+        codes_ = std::move(codes);
+        lineBreaks_.clear();
+        for (std::size_t i = 0; i < codes_.size(); ++i) {
+            if (codes_[i] == LineBreakCode) lineBreaks_.push_back(static_cast<std::int32_t>(i));
+        }
+        return *this;
+    }
+    operator const GlyphCodes&() const { return codes_; }
+    const GlyphCodes& codes() const { return codes_; }
+    // The indices of the line breaks, in order.
+    const std::vector<std::int32_t>& lineBreaks() const { return lineBreaks_; }
+    std::size_t size() const { return codes_.size(); }
+    bool empty() const { return codes_.empty(); }
+    std::uint8_t operator[](std::size_t i) const { return codes_[i]; }
+    GlyphCodes::const_iterator begin() const { return codes_.begin(); }
+    GlyphCodes::const_iterator end() const { return codes_.end(); }
+    friend bool operator==(const WindowGlyphs& a, const GlyphCodes& b) { return a.codes_ == b; }
+
+  private:
+    GlyphCodes codes_;
+    std::vector<std::int32_t> lineBreaks_;
 };
 
 struct ListItem {
@@ -55,7 +86,7 @@ struct InterfaceWindow {
     std::int16_t textComplete = 0;      // written by the drawing
     std::int16_t waitingForAction = 0;  // written by the drawing
     std::int16_t noCursor = 0;
-    GlyphCodes glyphs;
+    WindowGlyphs glyphs;
     ScreenBoundText glyphsFrom;
     std::u16string text;
     std::int32_t lineCount = 0;  // only the stat-change message stores it

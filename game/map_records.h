@@ -15,8 +15,9 @@
 
 namespace yeb {
 
-// Text laid out for a bitmap font: glyph index 0 to 223, 234 a line break.
+// Text laid out for a bitmap font: glyph index 0 to 223, LineBreakCode a line break.
 using GlyphCodes = std::vector<std::uint8_t>;
+inline constexpr std::uint8_t LineBreakCode = 234;
 
 // The colour fields every placed object has, stored together in this order.
 struct ObjectTint {

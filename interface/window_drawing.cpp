@@ -215,7 +215,7 @@ void drawWindow(const InterfaceContext& context, WindowPainter& painter, std::in
         const RevealStep step = advanceReveal(w, context.textInterval, view.frameElapsedMs);
         const double textY = std::nearbyint(y + Margin + offset - w.scrollPx);
         if (step.last >= 0) {
-            painter.text(TextRun{&w.glyphs, 0, step.last, heldPen(left), heldPen(textY),
+            painter.text(TextRun{&w.glyphs.codes(), 0, step.last, heldPen(left), heldPen(textY),
                                  palette.text(TextTop, TextBottom), w.firstLine, w.textRows});
         }
         below = textY + static_cast<double>(Row) * step.breaks - offset + Row;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/stored_flag.h"
 #include "render/text/glyph_layout.h"
@@ -15,11 +16,9 @@ std::int32_t visibleEnd(const InterfaceWindow& w) {
     const auto lastIndex = static_cast<std::int32_t>(w.glyphs.size()) - 1;
     if (w.textRows <= 0) return lastIndex;
     const std::int64_t endingBreak = static_cast<std::int64_t>(w.firstLine) + w.textRows;  // counted from 1
-    std::int64_t breaks = 0;
-    for (std::int32_t i = 0; i <= lastIndex; ++i) {
-        if (w.glyphs[static_cast<std::size_t>(i)] == LineBreakCode && ++breaks == endingBreak) return i;
-    }
-    return lastIndex;
+    const std::vector<std::int32_t>& breaks = w.glyphs.lineBreaks();
+    if (endingBreak < 1 || endingBreak > static_cast<std::int64_t>(breaks.size())) return lastIndex;
+    return breaks[static_cast<std::size_t>(endingBreak - 1)];
 }
 
 bool lineShown(const InterfaceWindow& w, std::int64_t line) {
@@ -47,17 +46,22 @@ RevealStep advanceReveal(InterfaceWindow& w, std::int32_t textInterval, std::int
     const std::int64_t reachedBefore = instant ? lastIndex : roundedGlyph(static_cast<double>(clockBefore), glyphTime);
     const auto drawTo = static_cast<std::int32_t>(std::min<std::int64_t>({reached, lastIndex, visibleEnd(w)}));
 
-    // The reveal stops at the last glyph drawn or the last line break passed, whichever comes later.
-    std::int32_t k = 0;
-    std::int64_t line = 0;
-    for (std::int32_t i = 0; i <= drawTo; ++i) {
-        const std::uint8_t code = w.glyphs[static_cast<std::size_t>(i)];
-        if (code == LineBreakCode) {
-            ++line;
-            ++step.breaks;
-            k = i;
-        } else if (lineShown(w, line) && code < GlyphCount) {
-            k = i;
+    // The reveal stops at the last glyph drawn or the last line break passed, whichever comes later: drawTo
+    // itself when it is a break or a glyph of a shown line, else the break before it (or the first glyph).
+    const std::vector<std::int32_t>& breaks = w.glyphs.lineBreaks();
+    const auto passed = std::upper_bound(breaks.begin(), breaks.end(), drawTo) - breaks.begin();
+    step.breaks = static_cast<std::int32_t>(passed);
+    const std::int32_t breakBefore = passed > 0 ? breaks[static_cast<std::size_t>(passed - 1)] : -1;
+    std::int32_t k = std::max(breakBefore, 0);
+    if (passed > 0 && breakBefore == drawTo) {
+        k = drawTo;
+    } else if (lineShown(w, passed)) {
+        // Laid-out glyphs have no other codes without a glyph: this finds drawTo at once.
+        for (std::int32_t i = drawTo; i > breakBefore; --i) {
+            if (w.glyphs[static_cast<std::size_t>(i)] < GlyphCount) {
+                k = i;
+                break;
+            }
         }
     }
     step.last = drawTo;

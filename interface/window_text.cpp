@@ -17,20 +17,23 @@ GlyphCodes layoutLine(const GameData& data, std::u16string_view text) {
 
 namespace {
 
-void layoutForView(const GameData& data, const View& view, GlyphCodes& glyphs, ScreenBoundText& from) {
+GlyphCodes layoutForView(const GameData& data, const View& view, ScreenBoundText& from) {
     from.screenWidth = view.screenWidth;
     from.screenHeight = view.screenHeight;
-    glyphs = layoutWithin(windowFont(data), *from.text, view.screenWidth, view.screenHeight / CellSize + 1);
+    return layoutWithin(windowFont(data), *from.text, view.screenWidth, view.screenHeight / CellSize + 1);
 }
 
-void show(const GameData& data, const View& view, GlyphCodes& glyphs, ScreenBoundText& from, std::u16string text) {
+// Glyphs is a window's or an entry's.
+template <typename Glyphs>
+void show(const GameData& data, const View& view, Glyphs& glyphs, ScreenBoundText& from, std::u16string text) {
     from.text = std::move(text);
-    layoutForView(data, view, glyphs, from);
+    glyphs = layoutForView(data, view, from);
 }
 
-void relayout(const GameData& data, const View& view, GlyphCodes& glyphs, ScreenBoundText& from) {
+template <typename Glyphs>
+void relayout(const GameData& data, const View& view, Glyphs& glyphs, ScreenBoundText& from) {
     if (!from.text || (from.screenWidth == view.screenWidth && from.screenHeight == view.screenHeight)) return;
-    layoutForView(data, view, glyphs, from);
+    glyphs = layoutForView(data, view, from);
 }
 
 }  // namespace

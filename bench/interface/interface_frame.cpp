@@ -13,15 +13,13 @@
 #include <new>
 #include <variant>
 
-#include "bench/offscreen_graphics.h"
+#include "bench/interface/window_scene.h"
 #include "bench/paired_timing.h"
 #include "bench/proof_of_work.h"
-#include "bench/quiet_world.h"
 #include "bench/run_length.h"
 #include "game/map_objects.h"
 #include "interface/builtin_windows.h"
 #include "interface/device_painter.h"
-#include "interface/menu_screens/game_menu_screens.h"
 #include "interface/message_box.h"
 #include "interface/screens.h"
 #include "interface/window_drawing.h"
@@ -46,8 +44,6 @@ std::atomic<long> allocations{0};
 
 namespace yeb {
 namespace {
-
-constexpr int Width = 800, Height = 600;
 
 // Draws through the device and keeps every call for the replay.
 class KeepingPainter final : public WindowPainter {
@@ -111,41 +107,10 @@ class KeepingPainter final : public WindowPainter {
     std::vector<Call>& calls_;
 };
 
-// The shop's frame saves and loads nothing.
-class NoSaves final : public SaveLoadCalls {
-  public:
-    void save(const std::filesystem::path&) override {}
-    LoadResult load(const std::filesystem::path&) override { return {}; }
-    void reportFailure(std::u16string_view) override {}
-};
-
-struct Scene {
-    std::unique_ptr<Window> window;
-    Graphics graphics;
-    GameData data;
-    GameState state;
-    MathLibrary math{MathLibrary::besideProgram()};
-    QuietWorld worldServices;
-    View view;
-    InterfaceWindows windows;
-    WorldContext world{data, state, math, worldServices, view, windows};
-    NoSaves saveLoad;
-    GameMenuScreens menuScreens{saveLoad};
-    InterfaceContext context{world, view, windows, {}, DefaultTextInterval, menuScreens};
+struct Scene : WindowScene {
     std::vector<KeepingPainter::Call> calls;
 
     Scene() {
-        window = openOffscreenGraphics(graphics, Width, Height);
-
-        Image picture(64, 64, 0xFFFFFFFFu);
-        data.textures.systemTextures[0] = graphics.device->createTexture(picture);
-        data.glyphTables.resize(1);
-        data.glyphTables[0].texture = graphics.device->createTexture(picture);
-        data.glyphTables[0].glyphWidth.fill(8.0f / 256.0f);
-        data.glyphTables[0].glyphHeight.fill(16.0f / 256.0f);
-        data.fonts.resize(1);
-        data.fonts[0].lineHeight = 16;
-        data.display.interfaceColours.fill(-1);
         data.statDefinitions.resize(3);
         data.equipmentAreas.resize(5);
         for (std::size_t kind = 0; kind < PieceKindCount; ++kind) {
@@ -157,15 +122,11 @@ struct Scene {
         map.characters.resize(1);
         map.characters[0].pieces.fill(0);
         map.characters[0].equipment.resize(5);
-        Player& player = state.players.emplace_back();
+        Player& player = state.players[0];
         player.mapIndex = 0;
         player.party.resize(1);
         player.party[0].character = 0;
         player.inventory.resize(1);
-        view.screenWidth = Width;
-        view.screenHeight = Height;
-        view.viewLastCellX = Width / 32 - 1;
-        view.frameElapsedMs = 16;
         initBuiltinWindows(context, true);
     }
 

@@ -93,7 +93,10 @@ void openItemUseScreen(const InterfaceContext& context, Player& player) {
     party.noCursor = storedFlag(type != nullptr && (type->itemFlags & WholeParty) != 0);
     InterfaceWindow& inUse = context.window(Id::itemInUse);
     inUse.shown = -1;
-    if (type != nullptr) {
+    // An entry that names no item shows a blank line, as its description does, never the item shown before.
+    if (type == nullptr) {
+        showLine(context.data(), context.view, inUse, u" ");
+    } else {
         const InventoryEntry& entry = *inventoryAt(player, context.window(Id::itemList).selectedItem);
         showLine(context.data(), context.view, inUse, type->name + u"\u00B6Quantity: " + toText(entry.count));
     }

@@ -10,7 +10,6 @@
 
 namespace yeb {
 
-inline constexpr std::uint8_t LineBreakCode = 234;
 inline constexpr char16_t ParagraphMark = u'\u00B6';  // the line break of every laid-out text
 
 // The glyph a code-page byte shows.

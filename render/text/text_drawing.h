@@ -33,14 +33,16 @@ struct TextBlockRange {
 struct TextBlockLines {
     std::int32_t lineHeight = -1;  // -1: the height of the font's glyph 0
     std::int32_t skippedLines = 0;
-    std::int32_t lineLimit = 0;  // 0 or less: every line after the skipped ones
+    std::int32_t lineLimit = 0;  // 0 or less: every line, the skipped ones too
 };
 
 // Draws glyphs first..last (clamped to the array) from (x, y); line L (from 1 at first) shows when
-// skippedLines < L <= skippedLines + lineLimit, or always without a limit. Returns y + lineHeight x the
-// number of line breaks in the range.
-std::int32_t drawTextBlock(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, TextBlockRange& range,
-                           std::int32_t x, std::int32_t y, const TextColours& colours, const TextBlockLines& lines);
+// skippedLines < L <= skippedLines + lineLimit, or always without a limit. Lines and line ends that cannot show
+// on the screen are passed undrawn, and the walk ends where nothing further can show (past the line limit, or
+// below the screen): a frame costs what the screen shows of the text, whatever its length. A block that runs
+// past the screen so reports only as far as the walk went.
+void drawTextBlock(Graphics& g, const GlyphTable& font, const GlyphCodes& glyphs, TextBlockRange& range, std::int32_t x,
+                   std::int32_t y, const TextColours& colours, const TextBlockLines& lines);
 
 // One line of glyph codes (a line break measures and draws nothing):
 // the tail that fits maxWidth, drawn from x with line height 32;

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "game/item_type_file.h"
 #include "game/map_objects.h"
+#include "interface/menu_screens/menu_steps.h"
 #include "menu_fixture.h"
 
 namespace yeb::test {
@@ -106,6 +107,17 @@ TEST_F(ItemsFixture, ItemModeShowsTheItemAndItsQuantity) {
     useFromItems(entryOf(Potion));
     EXPECT_EQ(window(Id::itemInUse).glyphs, laid(u"Potion\u00B6Quantity: 2"));
     EXPECT_EQ(window(Id::partyList).noCursor, 0);
+}
+
+// The item list lets no such entry be chosen, but the party screen opened on one shows no item rather than the one
+// it showed before.
+TEST_F(ItemsFixture, ItemModeOnAnEntryNamingNoItemShowsNoItem) {
+    useFromItems(entryOf(Potion));
+    ASSERT_EQ(window(Id::itemInUse).glyphs, laid(u"Potion\u00B6Quantity: 2"));
+    window(Id::itemList).selectedItem = entryOf(-2);
+    openItemUseScreen(context, player());
+    EXPECT_EQ(window(Id::itemInUse).glyphs, laid(u" "));
+    EXPECT_NE(window(Id::itemInUse).shown, 0);
 }
 
 // A target item given on the party screen, member states set first.

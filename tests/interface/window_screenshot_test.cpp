@@ -1,8 +1,12 @@
 // The windows drawn headless through the device with a skin, a portrait and colours made here: the message box
-// with choices beside a portrait, and the main menu opened by the player. The pictures are written to the
-// test output folder to be looked at; the checks sample the pixels that tell the layers apart.
+// with choices beside a portrait, one whose text runs far below the screen, and the main menu opened by the
+// player. The pictures are written to the test output folder to be looked at; the checks sample the pixels that
+// tell the layers apart.
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/map_objects.h"
 #include "interface/builtin_windows.h"
@@ -166,6 +170,28 @@ TEST_F(ScreenshotFixture, ATallChoiceBoxKeepsToTheScreenAndScrollsToItsSelection
     EXPECT_TRUE(near(shot.at(192, 386), CursorRed));
     EXPECT_TRUE(near(shot.at(210, 381), 0xFFFFFF60u));
     EXPECT_TRUE(near(shot.at(210, 61), 0xFFB0E0FFu));
+}
+
+// A box of 3,145,728 characters (a script's "ab " doubled twenty times), wholly revealed, draws the very screen
+// that a box of 12,288 (doubled twelve times), whose lines already run past the screen's bottom, draws, with as
+// many quads: the thousands of lines below the screen cost a frame nothing.
+TEST_F(ScreenshotFixture, AMessageBoxOfMillionsOfCharactersDrawsWhatTheScreenShowsOfIt) {
+    const auto drawBox = [&](int doublings, const std::string& name) {
+        std::u16string text = u"ab ";
+        for (int i = 0; i < doublings; ++i) text += text;
+        InterfaceWindow& box = placedMessageBox();
+        box.placement = 1;  // at a pixel: a box placed by factors stands higher the taller it is
+        box.posY = 16.0f;
+        showMessageBox(context, text, {}, false, u"");
+        box.revealClock = Unlimited;
+        const std::uint64_t before = graphics.device->primitiveCalls();
+        Image shot = drawScreen(name);
+        return std::pair{graphics.device->primitiveCalls() - before, std::move(shot)};
+    };
+    const auto [screenfulQuads, screenful] = drawBox(12, "interface-message-box-screenful");
+    const auto [wholeQuads, whole] = drawBox(20, "interface-message-box-millions");
+    EXPECT_EQ(wholeQuads, screenfulQuads);
+    EXPECT_TRUE(imagesMatch(whole, screenful, 0, "interface-message-box-millions"));
 }
 
 TEST_F(ScreenshotFixture, MainMenuOverThePartyAndTheMoney) {

@@ -1,5 +1,5 @@
 // Text drawn headless in a font whose glyphs are solid numbered colours: where each glyph lands, its shadow,
-// its gradient, and the ranges a block reports back.
+// its gradient, the ranges a block reports back, and what of a long block is drawn.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -54,9 +54,8 @@ class TextDrawing : public ::testing::Test {
 TEST_F(TextDrawing, ABlockDrawsItsShadowFirstAndBreaksLines) {
     const GlyphCodes glyphs = layoutText(font.glyphs, u"ab\u00B6c", 0).glyphs;
     TextBlockRange range{0, 3};
-    const std::int32_t y = drawTextBlock(graphics, font.glyphs, glyphs, range, 10, 20, TextColours{White, White, Blue},
-                                         TextBlockLines{20, 0, 0});
-    EXPECT_EQ(y, 40);
+    drawTextBlock(graphics, font.glyphs, glyphs, range, 10, 20, TextColours{White, White, Blue},
+                  TextBlockLines{20, 0, 0});
     Image expected(ScreenWidth, ScreenHeight, Black);
     for (auto [c, x, row] : {std::tuple{'a', 10, 20}, std::tuple{'b', 18, 20}, std::tuple{'c', 10, 40}}) {
         paintGlyph(expected, c, x + 2, row + 2, Blue);
@@ -80,8 +79,7 @@ TEST_F(TextDrawing, TheGradientRunsFromTheTopColourToTheBottomColour) {
 TEST_F(TextDrawing, SkippedAndLimitedLinesReportWhatTheyReached) {
     const GlyphCodes glyphs = layoutText(font.glyphs, u"a\u00B6b\u00B6c\u00B6d", 0).glyphs;  // four lines
     TextBlockRange range{0, 6};
-    const std::int32_t y = drawTextBlock(graphics, font.glyphs, glyphs, range, 0, 0, Plain, TextBlockLines{16, 1, 2});
-    EXPECT_EQ(y, 48);           // three breaks passed
+    drawTextBlock(graphics, font.glyphs, glyphs, range, 0, 0, Plain, TextBlockLines{16, 1, 2});
     EXPECT_EQ(range.first, 2);  // "b"
     EXPECT_EQ(range.last, 5);   // the break that ends line 3
     Image expected(ScreenWidth, ScreenHeight, Black);
@@ -96,6 +94,51 @@ TEST_F(TextDrawing, SkippedAndLimitedLinesReportWhatTheyReached) {
     TextBlockRange nothing{3, 3};  // only a break
     drawTextBlock(graphics, font.glyphs, glyphs, nothing, 0, 0, Plain, TextBlockLines{16, 0, 0});
     EXPECT_EQ(nothing.first, 3);
+}
+
+// A block of tens of thousands of lines, or a line tens of thousands of glyphs long, draws what a short text
+// cut to the screen draws, in the same places and with as many quads: the lines and the glyphs that cannot show
+// cost a frame nothing.
+TEST_F(TextDrawing, ABlockDrawsOnlyWhatTheScreenShowsOfIt) {
+    const auto lines = [](int count) {  // "ab" and a break, again and again
+        GlyphCodes codes;
+        for (int i = 0; i < count; ++i) codes.insert(codes.end(), {'a' - 32, 'b' - 32, LineBreakCode});
+        return codes;
+    };
+    struct Drawn {
+        std::uint64_t quads;
+        Image shot;
+    };
+    const auto draw = [&](const GlyphCodes& glyphs, std::int32_t x, std::int32_t y) {
+        device().clear(ClearTarget, Black, 1.0f, 0);
+        const std::uint64_t before = device().primitiveCalls();
+        TextBlockRange range{0, static_cast<std::int32_t>(glyphs.size()) - 1};
+        drawTextBlock(graphics, font.glyphs, glyphs, range, x, y, TextColours{White, White, Blue},
+                      TextBlockLines{16, 0, 0});
+        return Drawn{device().primitiveCalls() - before, device().readBackBuffer()};
+    };
+    constexpr int Many = 50000;
+    struct Case {
+        const char* name;
+        GlyphCodes longText;
+        std::int32_t longX, longY;
+        GlyphCodes shortText;  // the same lines as the screen shows them
+        std::int32_t shortX, shortY;
+    };
+    const Case cases[] = {
+        {"lines running below the screen", lines(Many), 0, 0, lines(8), 0, 0},
+        {"lines running down from far above the screen", lines(Many), 0, -16 * (Many - 6) - 8, lines(6), 0, -8},
+        {"a line running past the right edge", GlyphCodes(Many, 'a' - 32), 0, 0, GlyphCodes(17, 'a' - 32), 0, 0},
+        {"a line running in from far left of the screen", GlyphCodes(Many, 'a' - 32), -8 * (Many - 3), 0,
+         GlyphCodes(4, 'a' - 32), -8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawn whole = draw(c.longText, c.longX, c.longY);
+        const Drawn cut = draw(c.shortText, c.shortX, c.shortY);
+        EXPECT_EQ(whole.quads, cut.quads);
+        EXPECT_TRUE(imagesMatch(whole.shot, cut.shot, 0, "text-block-screenful"));
+    }
 }
 
 TEST_F(TextDrawing, CentredStringsStartAtTheRoundedHalfWidth) {
@@ -155,7 +198,10 @@ TEST_F(TextDrawing, ATextPlacedAtTheEndsOf32BitsIsDrawnFarOffTheScreenOnItsSide)
             for (const std::int32_t y : Ends) {
                 SCOPED_TRACE(testing::Message() << what << " at " << x << ", " << y);
                 graphics.screenVertices = {};
+                const std::uint64_t before = device().primitiveCalls();
                 draw(x, y);
+                // Lines of glyph codes that cannot show are not drawn at all.
+                if (device().primitiveCalls() == before) continue;
                 for (std::size_t corner = 0; corner < 4; ++corner) {  // the last quad drawn
                     EXPECT_EQ(graphics.screenVertices[corner].x > 0.0f, x > 0);
                     EXPECT_EQ(graphics.screenVertices[corner].y > 0.0f, y > 0);
