@@ -13,21 +13,24 @@ std::u16string heldNumbersNotice(const HeldNumbers& held) {
            (more == 1 ? u" more number" : u" more numbers") + u" held likewise.";
 }
 
-double FieldReader::held(const char* name, double value, StoredNumber is, std::size_t at) const {
-    if (form_.held == nullptr || is.check != StoredNumber::Check::Within || !std::isfinite(value)) refuse(name, at);
+double FieldReader::held(const ByteBuffer& buffer, StoredForm form, const char* name, double value, StoredNumber is,
+                         std::size_t at) {
+    if (form.held == nullptr || is.check != StoredNumber::Check::Within || !std::isfinite(value)) {
+        refuse(buffer, form, name, at);
+    }
     const double bound = std::copysign(quantityBound(is.kind), value);
-    HeldNumbers& held = *form_.held;
+    HeldNumbers& held = *form.held;
     if (held.count++ == 0) {
-        held.first = buffer_.located(at, fromUtf8(name) + u" " + doubleToText(value) + u" is out of range, held at " +
-                                             doubleToText(bound) + u",");
+        held.first = buffer.located(at, fromUtf8(name) + u" " + doubleToText(value) + u" is out of range, held at " +
+                                            doubleToText(bound) + u",");
     }
     return bound;
 }
 
-void FieldReader::refuse(const char* name, std::size_t at) const {
+void FieldReader::refuse(const ByteBuffer& buffer, StoredForm form, const char* name, std::size_t at) {
     const std::u16string what = fromUtf8(name) + u" is out of range";
-    if (!form_.saved) buffer_.failAt(err::Overflow, what, at);
-    const std::u16string scope = buffer_.scopeText();
+    if (!form.saved) buffer.failAt(err::Overflow, what, at);
+    const std::u16string scope = buffer.scopeText();
     raise(err::Overflow, u"Saved game: " + (scope.empty() ? what : scope + u'.' + what));
 }
 

@@ -97,7 +97,9 @@ class FieldReader {
         value = buffer_.readCurrency();
         // Its whole units: sales and bounties fill a purse to its last cent, past the largest whole sum.
         const double whole = static_cast<double>(value.scaled / Currency::Scale);
-        if (!is.holds(whole)) value.scaled = static_cast<std::int64_t>(held(name, whole, is, at)) * Currency::Scale;
+        if (!is.holds(whole)) {
+            value.scaled = static_cast<std::int64_t>(held(buffer_, form_, name, whole, is, at)) * Currency::Scale;
+        }
     }
     void field(const char* name, Rect& rect, StoredNumber is) {
         for (std::int32_t* edge : {&rect.left, &rect.top, &rect.right, &rect.bottom}) field(name, *edge, is);
@@ -113,11 +115,18 @@ class FieldReader {
         field(name, value, is);
         return value;
     }
-    // An array of numbers (upper bound, then the values), copied in one piece and then checked one by one.
+    // An array of numbers (upper bound, then the values), copied in one piece and then checked. Whole numbers are
+    // first checked all together, with no branch per value; only an array holding one out of range is gone
+    // through again, one by one, for the first to be named or held.
     template <class T>
     void values(const char* name, std::vector<T>& values, StoredNumber is) {
         const std::size_t at = buffer_.offset() + 4;
         buffer_.readValues(values);
+        if constexpr (std::is_integral_v<T>) {
+            bool within = true;
+            for (const T value : values) within &= is.holds(value);
+            if (within) return;
+        }
         for (std::size_t k = 0; k < values.size(); ++k) taken(name, values[k], is, at + k * sizeof(T));
     }
     // A number a reader took itself from the bytes of a run (ByteBuffer::readRun or unread), stored at offset
@@ -163,7 +172,7 @@ class FieldReader {
     // The number read from offset at. The bounds of the kinds a whole number may be out of lie within its type.
     template <class Whole>
     void check(const char* name, Whole& value, StoredNumber is, std::size_t at) const {
-        if (!is.holds(value)) value = static_cast<Whole>(held(name, value, is, at));
+        if (!is.holds(value)) value = static_cast<Whole>(held(buffer_, form_, name, value, is, at));
     }
     void keep(const char* name, float& value, StoredNumber is, std::size_t at) const {
         if (is.check == StoredNumber::Check::Heading && std::isfinite(value)) {
@@ -171,14 +180,17 @@ class FieldReader {
             return;
         }
         if (is.holdsFloat(value)) return;
-        value = static_cast<float>(held(name, value, is, at));
+        value = static_cast<float>(held(buffer_, form_, name, value, is, at));
     }
     // The bound of its kind, on the side of value, for a finite value the form notes as held; error 6 otherwise.
-    double held(const char* name, double value, StoredNumber is, std::size_t at) const;
+    // Static, and handed the buffer and the form: a reader whose address reached the call could have its fields
+    // changed by it, and every number read after a check would load the buffer anew.
+    static double held(const ByteBuffer& buffer, StoredForm form, const char* name, double value, StoredNumber is,
+                       std::size_t at);
     // Error 6 naming the field where the file holds it. A saved game's: "Saved game: maps[0].turrets[1].
     // rotationSpeed is out of range"; a map file's as its other faults are named: "woods.ymp: rotationSpeed is
     // out of range at offset 1234 in turrets[1].".
-    [[noreturn]] void refuse(const char* name, std::size_t at) const;
+    [[noreturn]] static void refuse(const ByteBuffer& buffer, StoredForm form, const char* name, std::size_t at);
 
     ByteBuffer& buffer_;
     StoredForm form_;

@@ -1,12 +1,13 @@
 #include "game/font_sound_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
-#include "base/error.h"
 #include "base/stored_flag.h"
+#include "data/quantities.h"
 #include "game/data_file.h"
 
 namespace yeb {
@@ -75,9 +76,11 @@ void readFontFile(ByteBuffer& file, Font& font, GlyphTable& glyphs, HeldNumbers*
     for (int index : {3, 4, 1, 2}) font.styleBytes[static_cast<std::size_t>(index)] = buffer.readByte();
     buffer.readBytes(std::span<std::uint8_t>(font.styleBytes.data(), 4));
     readGlyphColumns(data.in, glyphs);
-    const float lineHeight = glyphs.glyphHeight[0] * 256.0f;  // the space character
-    if (!(lineHeight >= -2147483648.0f && lineHeight < 2147483648.0f)) raise(err::Overflow);
-    font.lineHeight = static_cast<std::int32_t>(std::lrint(lineHeight));
+    // The space character's height in texels of the sheet. A taller one spaces lines no farther than anything may
+    // be placed, as the text's drawing holds a pen: an author's huge glyph plays.
+    const double lineHeight = std::nearbyint(glyphs.glyphHeight[0] * 256.0f);
+    font.lineHeight =
+        static_cast<std::int32_t>(std::clamp(lineHeight, -double{FarthestPosition}, double{FarthestPosition}));
 }
 
 SoundResource readSoundFile(std::vector<std::uint8_t> file, std::u16string name) {

@@ -12,7 +12,7 @@
 namespace yeb {
 namespace {
 
-// One glyph per character, never wrapped; its width summed and rounded glyph by glyph.
+// One glyph per character, never wrapped; its width summed and rounded glyph by glyph, as a pen moves.
 ListItem choiceEntry(const GlyphTable& font, std::u16string_view choice, std::int32_t index, std::int32_t& width) {
     ListItem item;
     item.text = choice;
@@ -23,7 +23,7 @@ ListItem choiceEntry(const GlyphTable& font, std::u16string_view choice, std::in
     for (const char byte : bytes) {
         const std::uint8_t code = glyphOfByte(static_cast<std::uint8_t>(byte));
         item.glyphs.push_back(code);
-        width = static_cast<std::int32_t>(std::nearbyint(font.glyphWidth[code] * 256.0f + static_cast<float>(width)));
+        width = advancePen(font, width, code);
     }
     return item;
 }

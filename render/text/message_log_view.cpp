@@ -21,10 +21,10 @@ std::uint32_t colourFromFractions(float red, float green, float blue, float alph
     return channel(alpha) << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
 }
 
-// The deepest any glyph reaches below its pen, in whole pixels.
+// The deepest any glyph reaches below its pen, in whole pixels, held within the farthest a pen goes.
 std::int32_t tallestGlyph(const GlyphTable& font) {
     const float tallest = *std::max_element(font.glyphHeight.begin(), font.glyphHeight.end());
-    return static_cast<std::int32_t>(std::ceil(std::max(tallest, 0.0f) * 256.0f));
+    return heldPen(std::ceil(std::max(tallest, 0.0f) * 256.0f));
 }
 
 }  // namespace

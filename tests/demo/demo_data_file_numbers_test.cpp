@@ -114,5 +114,35 @@ TEST(DemoDataFileNumbers, AFiniteNumberPastItsKindIsHeldAndOneThatIsNoNumberIsRe
     }
 }
 
+// The font's line height is its space glyph's height in texels of the sheet: one past what a pen reaches plays, the
+// text's lines spaced by the farthest a pen goes, as the text's drawing spaces them. The demo's font stores every
+// glyph 14 texels high and its last glyph 8 wide: the space's height is the one that follows that width.
+TEST(DemoDataFileNumbers, ASpaceGlyphTallerThanAnyLinePlays) {
+    const struct {
+        float stored;
+        const char* held;  // the error-log line of a height past its kind, or none
+    } rows[] = {
+        {1.0e9f, nullptr},
+        {4294967296.0f, "0.yfo: glyphHeight 4294967296 is out of range, held at 2147483647, at offset "},
+        {-1.0e9f, nullptr},
+    };
+    const std::vector<std::int64_t> passes{20, 40};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("a space glyph " + std::to_string(row.stored) + " high");
+        DemoGame game;
+        game.pack();
+        std::vector<std::uint8_t> from = floatBytes(8.0f / 256.0f), to = from;
+        for (const std::uint8_t byte : floatBytes(14.0f / 256.0f)) from.push_back(byte);
+        for (const std::uint8_t byte : floatBytes(row.stored)) to.push_back(byte);
+        ASSERT_TRUE(game.replaceInEntry(u"0.yfo", from, to));
+        const DemoRun run = game.play(Slinging.keys, passes);
+        ASSERT_EQ(run.snapshots.size(), passes.size()) << "play ended early:\n" << run.lastDigest;
+        EXPECT_EQ(run.lastDigest.find("box caption"), std::string::npos) << run.lastDigest;
+        if (row.held != nullptr) {
+            EXPECT_TRUE(errorLogSays(game.folder / "ERROR.LOG", row.held));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yeb::test

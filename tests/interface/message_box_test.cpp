@@ -1,6 +1,7 @@
 // showMessageBox: width, height rules, choices and their numbering, the input line and speech.
 #include "interface/message_box.h"
 #include "interface_fixture.h"
+#include "render/text/glyph_layout.h"
 
 namespace yeb::test {
 namespace {
@@ -56,6 +57,11 @@ TEST_F(BoxFixture, ChoicesKeepTheirPlaceAndMeasureGlyphByGlyph) {
     data.glyphTables[0].glyphWidth.fill(9.5f / 256.0f);
     show(u"Pick", {u"0123456789"});  // 9.5 rounds to 10 at every glyph: 100 pixels, not 95
     EXPECT_FLOAT_EQ(box().entryWidth, 3.0f);
+
+    // A font's glyphs as wide as it may hold them: the width is held where every pen is, far off any screen.
+    data.glyphTables[0].glyphWidth.fill(2147483647.0f);
+    show(u"Pick", {u"Yes"});
+    EXPECT_FLOAT_EQ(box().entryWidth, static_cast<float>(FarthestPen / 32));
 
     show(u"Pick", {u"", u""});
     EXPECT_EQ(box().itemsUpper, -1);
