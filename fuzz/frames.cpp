@@ -750,7 +750,6 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         checkLoadBack(boundBase_);
         atBounds_ = false;
         std::fprintf(stderr, "fuzz_frames: the start at the bounds set %zu values\n", lines.size());
-        reset();
     }
 
     // Tells the fuzzer's thread the input is played and waits for the next; the game is then the starting one,
