@@ -48,6 +48,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/input/action_map.h"
 #include "platform/input/key_codes.h"
+#include "player_errand.h"
 #include "script/run_budget.h"
 
 namespace {
@@ -78,6 +79,10 @@ constexpr std::size_t MaxLinesPerStep = 12;
 constexpr std::size_t MaxFramesPerStep = 12;
 constexpr std::size_t MaxPressesPerStep = 4;
 constexpr std::size_t MaxHoldPasses = 6;
+// An errand's presses on arriving, screens taken, and Down presses on a screen past the first entry.
+constexpr std::size_t MaxArrivalPresses = 4;
+constexpr std::size_t MaxScreens = 4;
+constexpr std::size_t MaxDowns = 3;
 // A step whose lines find the script still waiting presses what a waiting window needs (Action, then Menu, in
 // turn) for up to this many passes before its lines are given up, saying so.
 constexpr std::uint32_t MaxAnsweringPasses = 24;
@@ -190,6 +195,15 @@ struct Step {
     std::vector<Run> runs;
     std::size_t frames = 1;
     std::vector<Press> presses;
+    // Half the steps send the player on an errand instead of pressing keys at random; what it did is told.
+    std::optional<ErrandPlan> errand;
+    std::string errandAccount;
+};
+
+// The lines of the start at the bounds that set the values of one object (or namespace).
+struct BoundGroup {
+    std::u16string head;
+    std::vector<std::u16string> lines;
 };
 
 // The first line that differs between two state texts.
@@ -279,12 +293,18 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     // what became of its lines, and its lines; the current one marked.
     void showSteps() const {
         if (atBounds_) std::fprintf(stderr, "   (from the start at the bounds)\n");
+        if (!someAtBounds_.empty()) {
+            std::string heads;
+            for (const std::string& head : someAtBounds_) heads += (heads.empty() ? "" : ", ") + head;
+            std::fprintf(stderr, "   (from the starting game with these at their bounds: %s)\n", heads.c_str());
+        }
         for (std::size_t i = 0; i < steps_.size(); ++i) {
             const Step& step = steps_[i];
             std::string keys;
             for (const Press& press : step.presses) {
                 keys += std::string(keys.empty() ? "; keys: " : ", ") + pressText(press);
             }
+            if (step.errand) keys = "; errand: " + (step.errandAccount.empty() ? "not begun" : step.errandAccount);
             std::fprintf(stderr, "%s step %zu (%zu frames%s):\n", i + 1 == steps_.size() ? ">>" : "  ", i + 1,
                          step.frames, keys.c_str());
             for (const Run& run : step.runs) {
@@ -690,25 +710,26 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 
     // The lines of the start at the bounds: every amount, count and sum the tables let a line set, and every
     // one a member is given after a name (things given to a character), on every object, each named argument
-    // given every name of its lists, at its kind's bound.
-    std::vector<std::u16string> boundLines() const {
+    // given every name of its lists, at its kind's bound; by the object (or namespace) they set.
+    std::vector<BoundGroup> boundGroups() const {
         const auto summed = [](std::optional<Quantity> kind) {
             return kind == Quantity::Amount || kind == Quantity::Count || kind == Quantity::Money;
         };
-        std::vector<std::u16string> lines;
-        // The line for each name the member's first argument takes; for a member without arguments, the one.
-        const auto eachName = [&](const Member& member, const std::u16string& head, const std::u16string& tail) {
-            const auto named = member.named.find(0);
-            if (named == member.named.end()) {
-                lines.push_back(head + tail);
-                return;
-            }
-            for (const std::size_t list : named->second) {
-                for (const std::u16string& each : parts_.nameLists[list])
-                    lines.push_back(head + u"(" + inQuotes(each) + (member.arity == 2 ? u", " : u")") + tail);
-            }
-        };
+        std::vector<BoundGroup> groups;
         const auto add = [&](const std::u16string& name, const std::vector<Member>& table) {
+            std::vector<std::u16string> lines;
+            // The line for each name the member's first argument takes; for a member without arguments, the one.
+            const auto eachName = [&](const Member& member, const std::u16string& head, const std::u16string& tail) {
+                const auto named = member.named.find(0);
+                if (named == member.named.end()) {
+                    lines.push_back(head + tail);
+                    return;
+                }
+                for (const std::size_t list : named->second) {
+                    for (const std::u16string& each : parts_.nameLists[list])
+                        lines.push_back(head + u"(" + inQuotes(each) + (member.arity == 2 ? u", " : u")") + tail);
+                }
+            };
             for (const Member& member : table) {
                 const std::u16string head = member.word.empty() ? name : name + u"." + member.word;
                 const auto given = member.arguments.find(1);
@@ -719,37 +740,64 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                     eachName(member, head, numberText(quantityBound(given->second)) + u")");
                 }
             }
+            if (!lines.empty()) groups.push_back({name, std::move(lines)});
         };
         for (const LineParts::Namespace& space : parts_.namespaces) add(space.word, parts_.tables[space.table]);
         for (const LineParts::Objects& kind : parts_.kinds) {
             for (const std::u16string& expression : kind.expressions) add(expression, parts_.tables[kind.table]);
         }
-        return lines;
+        return groups;
+    }
+
+    // Runs the lines of the groups given, each by itself, twice over (a value held within another, hit points
+    // within their maximum, is set again once the other is raised); lines refused are passed over.
+    void setAtBounds(const std::vector<const BoundGroup*>& groups) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const BoundGroup* group : groups) {
+                for (const std::u16string& line : group->lines) {
+                    std::string outcome = "ran";
+                    try {
+                        session_->runScript(u"LOCAL kept\r\n" + line + u"\r\n");
+                    } catch (const Error& error) {
+                        outcome = "refused: " + toUtf8(error.description());
+                    }
+                    if (show_ && pass == 0) std::fprintf(stderr, "   [%s] %s\n", outcome.c_str(), toUtf8(line).c_str());
+                }
+            }
+        }
     }
 
     // The game the sums of two allowed values start from: the starting game with every amount, count and sum at
-    // its bound, so that the player's first kill, pick-up, purchase, night at an inn or draught adds to a value
-    // that can take no more. Each line runs by itself, twice over (a value held within another, hit points within
-    // their maximum, is set again once the other is raised); lines refused are passed over.
+    // its bound, so that the player's first pick-up, purchase, night at an inn or draught adds to a value that
+    // can take no more. It is saved and must load back as it was.
     void makeStartAtBounds() {
         reset();
-        const std::vector<std::u16string> lines = boundLines();
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const std::u16string& line : lines) {
-                std::string outcome = "ran";
-                try {
-                    session_->runScript(u"LOCAL kept\r\n" + line + u"\r\n");
-                } catch (const Error& error) {
-                    outcome = "refused: " + toUtf8(error.description());
-                }
-                if (show_ && pass == 0) std::fprintf(stderr, "   [%s] %s\n", outcome.c_str(), toUtf8(line).c_str());
-            }
+        boundGroups_ = boundGroups();
+        std::vector<const BoundGroup*> all;
+        std::size_t lines = 0;
+        for (const BoundGroup& group : boundGroups_) {
+            all.push_back(&group);
+            lines += group.lines.size();
         }
+        setAtBounds(all);
         atBounds_ = true;
         boundBase_ = scratch_ / "bounds.sav";
         checkLoadBack(boundBase_);
         atBounds_ = false;
-        std::fprintf(stderr, "fuzz_frames: the start at the bounds set %zu values\n", lines.size());
+        std::fprintf(stderr, "fuzz_frames: the start at the bounds set %zu values of %zu objects\n", lines,
+                     boundGroups_.size());
+    }
+
+    // Some objects at their bounds and the others as they were: a full purse, and a foe that can still fall.
+    void setSomeAtBounds() {
+        std::vector<const BoundGroup*> some;
+        for (const BoundGroup& group : boundGroups_) {
+            if (choices_->oneIn(2)) {
+                some.push_back(&group);
+                someAtBounds_.push_back(toUtf8(group.head));
+            }
+        }
+        setAtBounds(some);
     }
 
     // Tells the fuzzer's thread the input is played and waits for the next; the game is then the starting one,
@@ -763,6 +811,8 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             changed_.wait(lock, [this] { return hasWork_; });
         }
         keys_.byPass.clear();
+        errand_.reset();
+        held_.clear();
         for (const PlayerKey& key : playerKeys_) {
             keys_.byPass[pass].push_back({.kind = ScriptedInput::Kind::Key, .code = key.scancode, .value = 0});
         }
@@ -776,9 +826,12 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         const bool literal = !input_.empty() && input_.front() == '\'';
         choices_.emplace(input_, literal ? input_.size() : 0);
         stepCount_ = 1 + choices_->below(MaxSteps);
-        // A quarter of the inputs play from the start at the bounds.
-        atBounds_ = choices_->oneIn(4);
+        // A quarter of the inputs play from the start at the bounds, another quarter with some objects at theirs.
+        const std::size_t start = choices_->below(4);
+        atBounds_ = start == 0;
+        someAtBounds_.clear();
         reset(atBounds_ ? boundBase_ : base_);
+        if (start == 1) setSomeAtBounds();
         if (literal) steps_.push_back(literalStep());
     }
 
@@ -921,11 +974,103 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             }
         }
         step.frames = 1 + c.below(MaxFramesPerStep);
+        if (c.oneIn(2)) {
+            step.errand = errandPlan();
+            return step;
+        }
         const std::size_t presses = c.below(MaxPressesPerStep + 1);
         for (std::size_t p = 0; p < presses; ++p) {
             step.presses.push_back({c.below(playerKeys_.size()), c.below(step.frames), 1 + c.below(MaxHoldPasses)});
         }
         return step;
+    }
+
+    // An errand: going up to a thing, taking screens, or both. A screen's entry is mostly the first or one of
+    // the next few.
+    ErrandPlan errandPlan() {
+        FrameChoices& c = *choices_;
+        ErrandPlan plan;
+        const std::size_t kind = c.below(3);
+        plan.goes = kind != 1;
+        plan.onArrival = c.oneIn(2) ? ActionNumber::Action : ActionNumber::UseItem;
+        plan.arrivalPresses = 1 + c.below(MaxArrivalPresses);
+        if (kind == 0) return plan;
+        plan.opensMenu = c.oneIn(2);
+        plan.downs.resize(1 + c.below(MaxScreens));
+        for (std::size_t& downs : plan.downs) downs = c.oneIn(2) ? 0 : 1 + c.below(MaxDowns);
+        return plan;
+    }
+
+    // Starts the step's errand once its lines ran: the thing is drawn among those of the game now, and the
+    // player's character is put two cells off it first where it is on another map or far, by the member of the
+    // character's kind that takes a map's name and a place on it.
+    void startErrand() {
+        Step& step = steps_.back();
+        FrameChoices& c = *choices_;
+        const std::vector<ErrandThing> things = errandThings(session_->state());
+        std::optional<ErrandThing> thing;
+        if (step.errand->goes && !things.empty()) thing = c.pick(things);
+        errand_.emplace(*step.errand, thing);
+        step.errandAccount = errand_->account();
+        const std::optional<ControlledCharacter> me = controlledCharacter(session_->state());
+        const auto placing = errand_->placing(me, c.below(4));
+        if (!placing || !me) return;
+        const std::optional<std::u16string> line = placingLine(*me, *placing);
+        if (!line) return;
+        Run& run = step.runs.emplace_back();
+        run.source = u"LOCAL kept\r\n" + *line + u"\r\n";
+        try {
+            run.outcome = session_->runScript(run.source) ? "ran" : "not run: the script waited";
+        } catch (const Error& error) {
+            run.outcome = "refused: " + toUtf8(error.description());
+        }
+    }
+
+    // The line that puts the character at the place: its object as a maker names it, and the first member of its
+    // kind whose first argument looks up names and whose next two are coordinates; the rest are given zeros.
+    std::optional<std::u16string> placingLine(const ControlledCharacter& me, const ErrandPlayer::Placing& at) const {
+        const std::u16string named = u"(" + inQuotes(me.name) + u")";
+        for (const LineParts::Objects& kind : kinds_) {
+            const auto expression = std::find_if(kind.expressions.begin(), kind.expressions.end(),
+                                                 [&](const std::u16string& each) { return each.ends_with(named); });
+            if (expression == kind.expressions.end()) continue;
+            for (const Member& member : parts_.tables[kind.table]) {
+                const auto coordinate = [&](std::size_t i) {
+                    const auto found = member.arguments.find(i);
+                    return found != member.arguments.end() && found->second == Quantity::Coordinate;
+                };
+                if (!member.named.contains(0) || !coordinate(1) || !coordinate(2)) continue;
+                std::u16string line =
+                    *expression + u"." + member.word + u"(" + inQuotes(session_->state().maps[at.map].name) + u", " +
+                    toText(static_cast<long long>(at.x)) + u", " + toText(static_cast<long long>(at.y));
+                for (std::size_t i = 3; i < member.arity; ++i) line += u", 0";
+                return line + u")";
+            }
+        }
+        return {};
+    }
+
+    // Holds the keys the errand asks for in this pass, letting go of the others it held; once it is done, the
+    // step's frames play on without it.
+    void runErrand(std::uint32_t pass) {
+        std::set<ActionNumber> wanted = errand_->keys(session_->state());
+        for (const ActionNumber key : held_) {
+            if (!wanted.contains(key)) keyEvent(pass, key, 0);
+        }
+        for (const ActionNumber key : wanted) {
+            if (!held_.contains(key)) keyEvent(pass, key, 1);
+        }
+        held_ = std::move(wanted);
+        steps_.back().errandAccount = errand_->account();
+        if (!errand_->done()) return;
+        for (const ActionNumber key : held_) keyEvent(pass, key, 0);
+        held_.clear();
+        errand_.reset();
+    }
+
+    void keyEvent(std::uint32_t pass, ActionNumber action, int value) {
+        keys_.byPass[pass].push_back(
+            {.kind = ScriptedInput::Kind::Key, .code = playerKeys_[keyOf(action)].scancode, .value = value});
     }
 
     void press(std::uint32_t pass, std::size_t key, std::size_t hold) {
@@ -979,6 +1124,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         }
         for (const Press& each : step.presses)
             press(pass + 1 + static_cast<std::uint32_t>(each.at), each.key, each.hold);
+        if (step.errand) startErrand();
         framesLeft_ = step.frames;
         phase_ = Phase::Frames;
     }
@@ -1018,6 +1164,10 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             tryLines(pass);
             return;
         }
+        if (errand_) {
+            runErrand(pass);
+            return;
+        }
         if (--framesLeft_ > 0) return;
         checkLoadBack(scratch_ / "step.sav");
         if (steps_.size() == stepCount_) {
@@ -1055,11 +1205,15 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     std::optional<FrameChoices> choices_;
     std::size_t stepCount_ = 0;
     bool atBounds_ = false;
+    std::vector<BoundGroup> boundGroups_;
+    std::vector<std::string> someAtBounds_;
     std::vector<Step> steps_;
     std::vector<LineParts::Objects> kinds_;
     std::vector<std::u16string> names_;
     std::set<std::u16string> known_;
     Phase phase_ = Phase::Frames;
+    std::optional<ErrandPlayer> errand_;
+    std::set<ActionNumber> held_;
     std::size_t nextRun_ = 0;
     std::uint32_t answered_ = 0;
     std::size_t framesLeft_ = 0;
