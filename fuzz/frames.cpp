@@ -861,8 +861,8 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     }
 
     // A value for an input of the kind given, if declared. The input a line pushes gets an edge of its kind's bound
-    // half the time, else any value; the member's other declared inputs get values of their kinds (a small number
-    // or an edge within the bound), so that the one pushed is the one the member meets.
+    // half the time, an everyday number a quarter, else any value; the member's other declared inputs get values of
+    // their kinds (a small number or an edge within the bound), so that the one pushed is the one the member meets.
     std::u16string value(std::optional<Quantity> kind, bool pushed = true) {
         FrameChoices& c = *choices_;
         if (kind && !pushed) {
@@ -870,6 +870,9 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             return parts_.edges[static_cast<std::size_t>(*kind)][c.below(EdgesWithin)];
         }
         if (kind && c.oneIn(2)) return c.pick(parts_.edges[static_cast<std::size_t>(*kind)]);
+        // A member may hold its input tighter than its kind (a price kept in 32 bits): everyday numbers, the
+        // negative ones among them, go in often too.
+        if (kind && c.oneIn(2)) return std::u16string(c.pick(SmallValues));
         switch (c.below(6)) {
             case 0:
                 return std::u16string(c.pick(SmallValues));
