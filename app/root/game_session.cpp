@@ -327,7 +327,11 @@ bool GameSession::runScript(std::u16string source) {
 
 LoadResult GameSession::load(const std::filesystem::path& file) {
     LoadResult result = parts_->savedGames.load(file);
-    if (result.number == 0) parts_->worldServices.recalcView(false, false);
+    if (result.number != 0) return result;
+    // The game goes on from the save as one loaded at the start does: no window of the game before it stays open,
+    // so that every load of one save plays alike.
+    parts_->windows = InterfaceWindows{};
+    parts_->worldServices.recalcView(true, false);
     return result;
 }
 

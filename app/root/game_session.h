@@ -58,7 +58,8 @@ class GameSession {
     // observer): source (lines separated by CR LF) becomes the new game's script, which a saved game keeps, and
     // runs as a new game runs it. False, with nothing replaced or run, while that script still runs or waits.
     bool runScript(std::u16string source);
-    // Replaces the running game by the one saved in file as the load screen does, or leaves it as it was.
+    // Replaces the running game by the one saved in file as a load at the start does (no window of the game before
+    // it left open, no popup saying so), or leaves it as it was.
     LoadResult load(const std::filesystem::path& file);
     // The game as it stands, for such a caller to read: the names of its objects, the world's work so far.
     const GameData& data() const;

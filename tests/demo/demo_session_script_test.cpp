@@ -1,12 +1,13 @@
 // What a caller at the head of a pass may ask of the session, as the frames fuzzer does: a script run as the new
-// game's, which is not replaced while it waits, and a saved game loaded as the load screen loads it. And what the
-// fuzzer found with them: lines after which a save loads back as another game.
+// game's, which is not replaced while it waits, and a saved game loaded as a load at the start loads it. And what the
+// fuzzer found with them: lines after which a save loads back as another game, and windows a load left open.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
 
 #include "base/text.h"
+#include "demo_digest.h"
 #include "demo_testing.h"
 
 namespace yeb::test {
@@ -46,6 +47,42 @@ TEST(DemoSessionScript, TheNewGamesScriptIsReplacedOnlyWhenIdleAndALoadSwapsTheG
     });
     playCalling(game, session, calling);
     EXPECT_EQ(seen, (std::vector<std::string>{"ran 7", "busy 7", "load 0 0", "ran 9"}));
+}
+
+// A load begins the game from the save as a game loaded at the start does: no window the game before it showed
+// stays open over it, so that every load of one save plays alike (an inn a line opened would take the keys).
+TEST(DemoSessionScript, ALoadLeavesNoWindowOfTheGameBeforeItOpen) {
+    DemoGame game;
+    game.pack();
+    const std::filesystem::path saved = game.folder / "before.YSV";
+    ConsoleMessageBoxes console;
+    GameSession* session = nullptr;
+    std::string opened;
+    std::string loaded;
+    const auto shownWindows = [](const std::string& state) {
+        std::string shown;
+        std::istringstream lines(state);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("window[") && line.find(" shown=-1 ") != std::string::npos) {
+                shown += line.substr(0, line.find(' ')) + " ";
+            }
+        }
+        return shown + "screen " + digestValue(state, "game", "currentScreen").value_or("?");
+    };
+    CallingPlatform calling(console, {.frames = 6}, [&](std::uint32_t pass, PlayedGame& played) {
+        if (pass == 2) {
+            played.save(saved);
+            ASSERT_TRUE(session->runScript(u"Inn.Show(\"Rest?\", 5, \"Stay\", \"Go\", \"Rested.\", \"Poor.\")"));
+        } else if (pass == 3) {
+            opened = shownWindows(played.describeState());
+            ASSERT_EQ(session->load(saved).number, 0);
+        } else if (pass == 5) {
+            loaded = shownWindows(played.describeState());
+        }
+    });
+    playCalling(game, session, calling);
+    EXPECT_NE(opened.find("screen 37"), std::string::npos) << opened;
+    EXPECT_EQ(loaded, "screen 0");
 }
 
 // After each line a save made then loads back as the game it was made from, in the part a saved game keeps.
