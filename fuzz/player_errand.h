@@ -232,7 +232,8 @@ class ErrandPlayer {
             }
             pressing_.assign(plan_.downs[level_], ActionNumber::MoveDown);
             pressing_.push_back(ActionNumber::Action);
-            account_ += std::to_string(plan_.downs[level_]) + " Down and Action; ";
+            account_ += "on screen " + std::to_string(state.currentScreen) + ", " +
+                        std::to_string(plan_.downs[level_]) + " Down and Action; ";
             ++level_;
         }
         // Each press is held, let go as long, and the last of a screen's waits for the screen to show.
