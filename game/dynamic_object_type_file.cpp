@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "data/held_sums.h"
 #include "game/animation_expansion.h"
 #include "game/data_file.h"
 #include "mathlib/binding/math_library.h"
@@ -13,6 +14,15 @@ namespace yeb {
 ColourLerp::Function ColourLerp::bind() const {
     function_ = math_->colorLerpFunction();
     return function_;
+}
+
+std::int32_t lookSpan(const DynamicObjectType& type) {
+    if (!type.keyAnimations.empty()) {
+        return heldWhole(static_cast<__int128>(type.keyAnimations.size() - 1) * type.frameMs);
+    }
+    if (type.frames.empty()) return 0;
+    const DynamicObjectFrame& first = type.frames.front();
+    return heldWhole(static_cast<__int128>(first.cells) * first.cellMs - 1);
 }
 
 namespace {

@@ -87,6 +87,11 @@ struct DynamicObjectType {
     float boundsBottom = 0.0f;
 };
 
+// The time from the look's start to its last keyframe or, when it has none, to the last millisecond of its first
+// frame's cells; 0 for a look with neither. The times come from a file and may lie at the 32-bit ends, so the
+// span is held within +-LargestWhole (data/held_sums.h) instead of wrapping.
+std::int32_t lookSpan(const DynamicObjectType& type);
+
 class MathLibrary;
 
 // Per-byte colour interpolation: the math library's ColorLerp, or a plain function standing in for it. An

@@ -36,16 +36,6 @@ const DynamicObjectType* lookOf(const FrameContext& frame, std::int32_t look) {
                                                                       : nullptr;
 }
 
-// The time from a look's start to its last key frame, or to its last cell when it has no key frames.
-std::int32_t lookSpan(const DynamicObjectType& type) {
-    if (!type.keyAnimations.empty()) {
-        return nearestInt(static_cast<double>(type.frameMs) * static_cast<double>(type.keyAnimations.size() - 1));
-    }
-    if (type.frames.empty()) return 0;
-    const DynamicObjectFrame& first = type.frames[0];
-    return nearestInt(static_cast<double>(first.cells) * first.cellMs - 1.0);
-}
-
 // Where a box of the field's size starts from the field's position, by its alignment.
 std::int32_t boxOffset(std::uint8_t align, std::int32_t size) {
     if (align == 1) return nearestInt(-static_cast<double>(size) / 2.0);

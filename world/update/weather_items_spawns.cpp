@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "data/held_sums.h"
 #include "game/name_index.h"
 #include "script/run_budget.h"
 #include "world/map_moves.h"
@@ -46,25 +46,16 @@ void wrap(float& x, float& y, const Extent& e, float width, float height) {
     }
 }
 
-// The end of the look's animation, where a container's clock stays until the item returns.
-std::int32_t lastLookClock(const DynamicObjectType& type) {
-    if (!type.keyAnimations.empty()) {
-        return static_cast<std::int32_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(type.keyAnimations.size() - 1) * type.frameMs,
-                                   std::numeric_limits<std::int32_t>::max()));
-    }
-    const DynamicObjectFrame& first = type.frames.front();
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(first.cells) * first.cellMs - 1);
-}
-
 void advanceLook(const WorldContext& world, MapItem& item, std::int32_t elapsedMs) {
     if (item.lookClock < 1 || item.look < 0) return;
     const DynamicObjectType* type = lookOf(world, item.look);
     if (type == nullptr) return;  // nothing to play: the animation is over as it starts
     item.lookClock = addHeld(item.lookClock, elapsedMs);
-    const std::int32_t last = lastLookClock(*type);
+    // The clock stays at the end of the look's animation until the item returns. A look of cells runs one
+    // millisecond past its span before it is set back there.
+    const std::int32_t last = lookSpan(*type);
     const bool keyed = !type->keyAnimations.empty();
-    if (keyed ? item.lookClock > last : item.lookClock > last + 1) item.lookClock = last;
+    if (item.lookClock > wholeSum(last, keyed ? 0 : 1)) item.lookClock = last;
 }
 
 bool playerNear(const WorldContext& world, std::int32_t map, const Spawn& spawn) {

@@ -1,6 +1,7 @@
 #include "world/update/weather_items_spawns.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -97,7 +98,8 @@ TEST_F(WeatherTest, StillParticlesAgeAndRecordsPastTheUpperBoundRest) {
     EXPECT_EQ(map().rainParticles[0].animationMs, 37);
 }
 
-// Map items: look 0 plays three cells of 100 ms, look 1 three keyframes 100 ms apart, look 2 has no pictures.
+// Map items: look 0 plays three cells of 100 ms, look 1 three keyframes 100 ms apart, look 2 has no pictures;
+// look 3 plays two cells and look 4 three keyframes of the longest time a file holds.
 struct MapItemTest : WorldFixture {
     void SetUp() override {
         addMap(9, 9);
@@ -108,7 +110,11 @@ struct MapItemTest : WorldFixture {
         DynamicObjectType keyed = cells;
         keyed.keyAnimations.resize(3);
         keyed.frameMs = 100;
-        data.dynamicObjectTypes = {cells, keyed, DynamicObjectType{}};
+        DynamicObjectType longCells = cells, longKeyed = keyed;
+        longCells.frames[0].cells = 2;
+        longCells.frames[0].cellMs = INT32_MAX;
+        longKeyed.frameMs = INT32_MAX;
+        data.dynamicObjectTypes = {cells, keyed, DynamicObjectType{}, longCells, longKeyed};
         addMapItem(0, {0, 0, 10, 10});
     }
     MapItem& item() { return state.maps[0].mapItems[0]; }
@@ -142,10 +148,17 @@ TEST_F(MapItemTest, AnOpenedLookPlaysOnceAndHoldsItsLastStep) {
         std::int32_t clockAfter;
     };
     const Case cases[] = {
-        {"cells: still playing", 0, 1, 150, 151},          {"cells: held on the last cell", 0, 151, 250, 299},
-        {"cells: exactly at the end", 0, 100, 200, 300},   {"keyframes: held at the last key", 1, 151, 250, 200},
-        {"at rest it does not start", 0, 0, 100, 0},       {"drawn as an icon", -1, 5, 100, 5},
-        {"a look with no pictures is over", 2, 5, 100, 5}, {"a look of no type is over", 9, 5, 100, 5},
+        {"cells: still playing", 0, 1, 150, 151},
+        {"cells: held on the last cell", 0, 151, 250, 299},
+        {"cells: exactly at the end", 0, 100, 200, 300},
+        {"keyframes: held at the last key", 1, 151, 250, 200},
+        {"at rest it does not start", 0, 0, 100, 0},
+        {"drawn as an icon", -1, 5, 100, 5},
+        {"a look with no pictures is over", 2, 5, 100, 5},
+        {"a look of no type is over", 9, 5, 100, 5},
+        {"long cells: still playing", 3, 1, 100, 101},
+        {"long cells: stops at the held end", 3, INT32_MAX - 10, 100, INT32_MAX},
+        {"long keyframes: stops at the held end", 4, INT32_MAX - 10, 100, INT32_MAX},
     };
     for (const Case& c : cases) {
         item().look = c.look;
