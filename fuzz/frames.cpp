@@ -83,8 +83,8 @@ constexpr std::size_t MaxHoldPasses = 6;
 constexpr std::size_t MaxArrivalPresses = 4;
 constexpr std::size_t MaxScreens = 4;
 constexpr std::size_t MaxDowns = 3;
-// A step whose lines find the script still waiting presses what a waiting window needs (Action, then Menu, in
-// turn) for up to this many passes before its lines are given up, saying so.
+// A step whose lines find the script still waiting answers it (below) for up to this many passes, past the
+// screens it takes, before its lines are given up, saying so.
 constexpr std::uint32_t MaxAnsweringPasses = 24;
 // How many arguments the set-up offers a member at most, to learn how many it reads.
 constexpr std::size_t MaxProbedArguments = 16;
@@ -812,6 +812,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         }
         keys_.byPass.clear();
         errand_.reset();
+        answering_.reset();
         held_.clear();
         for (const PlayerKey& key : playerKeys_) {
             keys_.byPass[pass].push_back({.kind = ScriptedInput::Kind::Key, .code = key.scancode, .value = 0});
@@ -999,9 +1000,15 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         plan.arrivalPresses = 1 + c.below(MaxArrivalPresses);
         if (kind == 0) return plan;
         plan.opensMenu = c.oneIn(2);
+        drawScreens(plan);
+        return plan;
+    }
+
+    // One to four screens, each given Down none half the time, else one to three times, then Action.
+    void drawScreens(ErrandPlan& plan) {
+        FrameChoices& c = *choices_;
         plan.downs.resize(1 + c.below(MaxScreens));
         for (std::size_t& downs : plan.downs) downs = c.oneIn(2) ? 0 : 1 + c.below(MaxDowns);
-        return plan;
     }
 
     // Starts the step's errand once its lines ran: the thing is drawn among those of the game now, and the
@@ -1056,7 +1063,15 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     // Holds the keys the errand asks for in this pass, letting go of the others it held; once it is done, the
     // step's frames play on without it.
     void runErrand(std::uint32_t pass) {
-        std::set<ActionNumber> wanted = errand_->keys(session_->state());
+        hold(pass, errand_->keys(session_->state()));
+        steps_.back().errandAccount = errand_->account();
+        if (!errand_->done()) return;
+        hold(pass, {});
+        errand_.reset();
+    }
+
+    // Holds the keys wanted from this pass on and lets go of the others held.
+    void hold(std::uint32_t pass, std::set<ActionNumber> wanted) {
         for (const ActionNumber key : held_) {
             if (!wanted.contains(key)) keyEvent(pass, key, 0);
         }
@@ -1064,11 +1079,6 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             if (!held_.contains(key)) keyEvent(pass, key, 1);
         }
         held_ = std::move(wanted);
-        steps_.back().errandAccount = errand_->account();
-        if (!errand_->done()) return;
-        for (const ActionNumber key : held_) keyEvent(pass, key, 0);
-        held_.clear();
-        errand_.reset();
     }
 
     void keyEvent(std::uint32_t pass, ActionNumber action, int value) {
@@ -1095,12 +1105,39 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         if (steps_.empty() || !steps_.back().runs.back().outcome.empty()) steps_.push_back(makeStep());
         nextRun_ = 0;
         answered_ = 0;
+        answering_.reset();
         phase_ = Phase::Answering;
         tryLines(pass);
     }
 
-    // Runs the step's runs in turn, each once the script no longer waits; while it waits, presses Action and Menu
-    // in turn. Once every run is tried, the keys and frames play.
+    // Answers what keeps the script waiting, a pass at a time: a screen open as the wait is first met (a shop, an
+    // inn, a box with choices) is taken as a player takes one, screen by screen, Down as often as drawn and then
+    // Action; after that, or with no screen open, Action and Menu are pressed in turn.
+    void answer(std::uint32_t pass) {
+        if (answered_ == 0 && session_->state().currentScreen != 0) {
+            ErrandPlan plan;
+            drawScreens(plan);
+            answering_.emplace(std::move(plan), std::nullopt);
+        }
+        if (answering_ && !answering_->done()) {
+            hold(pass, answering_->keys(session_->state()));
+            return;
+        }
+        hold(pass, {});
+        if (answered_ % 2 == 0) press(pass, keyOf(answered_ % 4 == 0 ? ActionNumber::Action : ActionNumber::Menu), 1);
+    }
+
+    std::uint32_t answeringLimit() const { return MaxAnsweringPasses + (answering_ ? answering_->passes() : 0); }
+
+    // How the wait before a run was answered, for the printout.
+    std::string answerAccount() const {
+        std::string told = " after " + std::to_string(answered_) + " passes of ";
+        if (answering_) told += answering_->account() + (answering_->done() ? "then " : "");
+        return told + "Action and Menu";
+    }
+
+    // Runs the step's runs in turn, each once the script no longer waits, answering the wait meanwhile. Once every
+    // run is tried, the keys and frames play.
     void tryLines(std::uint32_t pass) {
         Step& step = steps_.back();
         for (; nextRun_ < step.runs.size(); ++nextRun_) {
@@ -1113,17 +1150,16 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                 // A line the compiler refuses runs nothing.
                 run.outcome = "refused: " + toUtf8(error.description());
             }
-            if (!ran && answered_ < MaxAnsweringPasses) {
-                if (answered_ % 2 == 0) {
-                    press(pass, keyOf(answered_ % 4 == 0 ? ActionNumber::Action : ActionNumber::Menu), 1);
-                }
+            if (!ran && answered_ < answeringLimit()) {
+                answer(pass);
                 ++answered_;
                 return;
             }
-            if (!ran) run.outcome = "not run: the script still waited after " + std::to_string(answered_) + " passes";
-            if (ran && answered_ > 0)
-                run.outcome += " after " + std::to_string(answered_) + " passes of Action and Menu";
+            if (!ran) run.outcome = "not run: the script still waited" + answerAccount();
+            if (ran && answered_ > 0) run.outcome += answerAccount();
+            if (answered_ > 0) hold(pass, {});
             answered_ = 0;
+            answering_.reset();
         }
         for (const Press& each : step.presses)
             press(pass + 1 + static_cast<std::uint32_t>(each.at), each.key, each.hold);
@@ -1219,6 +1255,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     std::set<ActionNumber> held_;
     std::size_t nextRun_ = 0;
     std::uint32_t answered_ = 0;
+    std::optional<ErrandPlayer> answering_;
     std::size_t framesLeft_ = 0;
     std::int64_t workMark_ = 0;
 };

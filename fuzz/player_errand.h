@@ -139,10 +139,13 @@ class ErrandPlayer {
     }
 
     bool done() const { return stage_ == Stage::Done; }
+    // The passes it has played.
+    std::uint32_t passes() const { return passes_; }
 
     // The keys held in this pass.
     std::set<ActionNumber> keys(const GameState& state) {
         ++clock_;
+        ++passes_;
         switch (stage_) {
             case Stage::Walk:
                 return walk(state);
@@ -250,6 +253,7 @@ class ErrandPlayer {
     std::optional<ErrandThing> thing_;
     Stage stage_ = Stage::Walk;
     std::uint32_t clock_ = 0;
+    std::uint32_t passes_ = 0;
     std::uint32_t stillSince_ = 0;
     std::int32_t lastX_ = 0;
     std::int32_t lastY_ = 0;
