@@ -1,6 +1,7 @@
 // Plays the demo game in the program's own session on the headless platform, through the real world update:
-// each input is a few steps, each step one to twelve script lines, each run by itself as the new game's script, the
-// player's own keys pressed while its frames play, then a save and a load. What the lines are made of comes from the
+// each input is a few steps, each step one to twelve script lines, each run by itself as the new game's script, then
+// the player's part (its own keys pressed while the step's frames play, or an errand: going up to something of the
+// game and acting on it, taking screens in order), then a save and a load. What the lines are made of comes from the
 // program's own tables: the words every member source compares a name against (gathered by the build), the
 // namespace words the member library serves, the object kinds those words turn the game's names into, the
 // words each kind's table serves and how many arguments each member reads, and the kinds of quantity the
