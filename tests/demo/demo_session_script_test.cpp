@@ -13,50 +13,51 @@
 namespace yeb::test {
 namespace {
 
-// Plays the packed demo on the platform, the session given to its call while it runs.
-void playCalling(DemoGame& game, GameSession*& session, CallingPlatform& platform) {
-    game.playOn(platform, [&session](GameSession& running) { session = &running; });
-    session = nullptr;
-}
-
-TEST(DemoSessionScript, TheNewGamesScriptIsReplacedOnlyWhenIdleAndALoadSwapsTheGame) {
+// The packed demo, played on a platform whose calls reach the session while it runs.
+struct SessionDemo {
     DemoGame game;
-    game.pack();
-    const std::filesystem::path saved = game.folder / "before.YSV";
     ConsoleMessageBoxes console;
     GameSession* session = nullptr;
+
+    SessionDemo() { game.pack(); }
+    void play(CallingPlatform& platform) {
+        game.playOn(platform, [this](GameSession& running) { session = &running; });
+        session = nullptr;
+    }
+};
+
+TEST(DemoSessionScript, TheNewGamesScriptIsReplacedOnlyWhenIdleAndALoadSwapsTheGame) {
+    SessionDemo demo;
+    const std::filesystem::path saved = demo.game.folder / "before.YSV";
     std::vector<std::string> seen;
     // TalkedToElder, as the pass's call left it.
-    auto talked = [&] { return toUtf8(session->state().variables.at(0).value.toText()); };
+    auto talked = [&] { return toUtf8(demo.session->state().variables.at(0).value.toText()); };
     // The run comes first and the variable is read after it: the operands of one expression have no order.
     auto run = [&](const char16_t* source) {
-        const bool ran = session->runScript(source);
+        const bool ran = demo.session->runScript(source);
         return std::string(ran ? "ran " : "busy ") + talked();
     };
-    CallingPlatform calling(console, {.frames = 6}, [&](std::uint32_t pass, PlayedGame& played) {
+    CallingPlatform calling(demo.console, {.frames = 6}, [&](std::uint32_t pass, PlayedGame& played) {
         if (pass == 2) {
             played.save(saved);
             seen.push_back(run(u"SET TalkedToElder = 7\r\nPause(100000)"));
         } else if (pass == 3) {
             seen.push_back(run(u"SET TalkedToElder = 8"));
         } else if (pass == 4) {
-            const LoadResult loaded = session->load(saved);
+            const LoadResult loaded = demo.session->load(saved);
             seen.push_back("load " + std::to_string(loaded.number) + " " + talked());
             seen.push_back(run(u"SET TalkedToElder = 9"));
         }
     });
-    playCalling(game, session, calling);
+    demo.play(calling);
     EXPECT_EQ(seen, (std::vector<std::string>{"ran 7", "busy 7", "load 0 0", "ran 9"}));
 }
 
 // A load begins the game from the save as a game loaded at the start does: no window the game before it showed
 // stays open over it, so that every load of one save plays alike (an inn a line opened would take the keys).
 TEST(DemoSessionScript, ALoadLeavesNoWindowOfTheGameBeforeItOpen) {
-    DemoGame game;
-    game.pack();
-    const std::filesystem::path saved = game.folder / "before.YSV";
-    ConsoleMessageBoxes console;
-    GameSession* session = nullptr;
+    SessionDemo demo;
+    const std::filesystem::path saved = demo.game.folder / "before.YSV";
     std::string opened;
     std::string loaded;
     const auto shownWindows = [](const std::string& state) {
@@ -69,18 +70,18 @@ TEST(DemoSessionScript, ALoadLeavesNoWindowOfTheGameBeforeItOpen) {
         }
         return shown + "screen " + digestValue(state, "game", "currentScreen").value_or("?");
     };
-    CallingPlatform calling(console, {.frames = 6}, [&](std::uint32_t pass, PlayedGame& played) {
+    CallingPlatform calling(demo.console, {.frames = 6}, [&](std::uint32_t pass, PlayedGame& played) {
         if (pass == 2) {
             played.save(saved);
-            ASSERT_TRUE(session->runScript(u"Inn.Show(\"Rest?\", 5, \"Stay\", \"Go\", \"Rested.\", \"Poor.\")"));
+            ASSERT_TRUE(demo.session->runScript(u"Inn.Show(\"Rest?\", 5, \"Stay\", \"Go\", \"Rested.\", \"Poor.\")"));
         } else if (pass == 3) {
             opened = shownWindows(played.describeState());
-            ASSERT_EQ(session->load(saved).number, 0);
+            ASSERT_EQ(demo.session->load(saved).number, 0);
         } else if (pass == 5) {
             loaded = shownWindows(played.describeState());
         }
     });
-    playCalling(game, session, calling);
+    demo.play(calling);
     EXPECT_NE(opened.find("screen 37"), std::string::npos) << opened;
     EXPECT_EQ(loaded, "screen 0");
 }
@@ -111,18 +112,15 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
         u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\n"
         u"SET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)\r\nSET deep = Return(deep)",
     };
-    DemoGame game;
-    game.pack();
-    const std::filesystem::path file = game.folder / "after.YSV";
-    ConsoleMessageBoxes console;
-    GameSession* session = nullptr;
+    SessionDemo demo;
+    const std::filesystem::path file = demo.game.folder / "after.YSV";
     std::vector<std::string> failures;
     std::size_t saved = 0;
-    CallingPlatform calling(console, {.frames = static_cast<std::int64_t>(std::size(lines)) + 3},
+    CallingPlatform calling(demo.console, {.frames = static_cast<std::int64_t>(std::size(lines)) + 3},
                             [&](std::uint32_t pass, PlayedGame& played) {
                                 if (pass < 2 || pass - 2 >= std::size(lines)) return;
                                 const std::u16string line = lines[pass - 2];
-                                ASSERT_TRUE(session->runScript(line)) << toUtf8(line);
+                                ASSERT_TRUE(demo.session->runScript(line)) << toUtf8(line);
                                 // A save refused here is what the frame after the line before left.
                                 try {
                                     played.save(file);
@@ -132,10 +130,10 @@ TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
                                 }
                                 ++saved;
                                 const std::string before = played.describeStoredState();
-                                ASSERT_EQ(session->load(file).number, 0) << toUtf8(line);
+                                ASSERT_EQ(demo.session->load(file).number, 0) << toUtf8(line);
                                 if (played.describeStoredState() != before) failures.push_back(toUtf8(line));
                             });
-    playCalling(game, session, calling);
+    demo.play(calling);
     EXPECT_EQ(failures, std::vector<std::string>{});
     EXPECT_EQ(saved, std::size(lines)) << "every line was followed by a save";
 }
