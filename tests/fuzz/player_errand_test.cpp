@@ -39,7 +39,9 @@ TEST(PlayerErrand, AThingAtTheOtherEndOfTheWorldIsFarAndOnItsOwnSide) {
         const ErrandGame game(meX, -meX);
         const std::vector<ErrandThing> things = errandThings(game.state);
         ASSERT_EQ(things.size(), 1u);
-        ErrandPlayer errand(ErrandPlan{.goes = true}, things[0]);
+        ErrandPlan plan;
+        plan.goes = true;
+        ErrandPlayer errand(plan, things[0]);
         const std::optional<ErrandPlayer::Placing> placing = errand.placing(controlledCharacter(game.state), 1);
         ASSERT_TRUE(placing.has_value());
         EXPECT_EQ(placing->x, -meX + 2 * ErrandPlayer::Cell);
