@@ -72,6 +72,8 @@ constexpr std::u16string_view PastEveryBound[] = {u"2147483648", u"-2147483648",
 // The passes before the first step: the elder's welcome is answered by Return presses, its boxes' texts shown
 // at the fastest pace the settings allow.
 constexpr std::uint32_t SetUpPass = 70;
+// What the game's random source is seeded with, as the process starts and as each input does.
+constexpr std::uint32_t RandomSeed = 2026;
 constexpr const char* WelcomeAnswers =
     "10 key Return down\n12 key Return up\n25 key Return down\n27 key Return up\n"
     "40 key Return down\n42 key Return up\n55 key Return down\n57 key Return up\n";
@@ -397,8 +399,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::abort();
         }
         audio::AudioSystem audio;  // closed: the game plays silently
-        RandomSource random(2026);
-        GameSession session(resources_, std::move(options), *this, audio, random, nullptr);
+        GameSession session(resources_, std::move(options), *this, audio, random_, nullptr);
         session_ = &session;
         session.run();
         finding("play ended");
@@ -815,6 +816,10 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         errand_.reset();
         answering_.reset();
         held_.clear();
+        // The game draws on from the process's random source, which a load leaves as it stands (the clouds a map
+        // is given, every draw of a script or of the world after): each input starts it afresh, so that one
+        // played by itself plays as it did after others.
+        random_.reseed(RandomSeed);
         for (const PlayerKey& key : playerKeys_) {
             keys_.byPass[pass].push_back({.kind = ScriptedInput::Kind::Key, .code = key.scancode, .value = 0});
         }
@@ -1232,6 +1237,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     LineParts parts_;
     const std::vector<PlayerKey> playerKeys_ = playerKeys();
     const bool show_ = std::getenv("YEB_FUZZ_SHOW") != nullptr;
+    RandomSource random_{RandomSeed};
     InputScript keys_;
     std::unique_ptr<HeadlessInput> keyInput_;
 

@@ -125,16 +125,16 @@ class ErrandPlayer {
     // top-left corner two cells to one side of it (side drawn by the caller, 0 to 3).
     struct Placing {
         std::int32_t map;
-        std::int32_t x;
-        std::int32_t y;
+        std::int64_t x;
+        std::int64_t y;
     };
     std::optional<Placing> placing(const std::optional<ControlledCharacter>& me, std::size_t side) const {
-        if (!thing_ || (me && me->map == thing_->map && std::abs(me->x - thing_->x) <= WalkFrom &&
-                        std::abs(me->y - thing_->y) <= WalkFrom)) {
+        if (!thing_ || (me && me->map == thing_->map && std::abs(offset(me->x, thing_->x)) <= WalkFrom &&
+                        std::abs(offset(me->y, thing_->y)) <= WalkFrom)) {
             return {};
         }
-        const std::int32_t dx[] = {-2, 2, 0, 0};
-        const std::int32_t dy[] = {0, 0, -2, 2};
+        const std::int64_t dx[] = {-2, 2, 0, 0};
+        const std::int64_t dy[] = {0, 0, -2, 2};
         return Placing{thing_->map, (thing_->x / Cell + dx[side % 4]) * Cell, (thing_->y / Cell + dy[side % 4]) * Cell};
     }
 
@@ -165,6 +165,10 @@ class ErrandPlayer {
   private:
     enum class Stage { Walk, Act, Screens, Done };
 
+    // How far to go from one position to another along an axis: two places the game holds may lie the whole
+    // 32-bit range apart.
+    static std::int64_t offset(std::int32_t from, std::int32_t to) { return static_cast<std::int64_t>(to) - from; }
+
     void next(Stage stage, const std::string& note) {
         stage_ = stage;
         clock_ = 0;
@@ -189,8 +193,8 @@ class ErrandPlayer {
             if (phase >= 2 * HoldPasses && phase < 3 * HoldPasses) return {ActionNumber::Menu};
             return {};
         }
-        const std::int32_t dx = thing_->x - me->x;
-        const std::int32_t dy = thing_->y - me->y;
+        const std::int64_t dx = offset(me->x, thing_->x);
+        const std::int64_t dy = offset(me->y, thing_->y);
         if (clock_ == 1 || me->x != lastX_ || me->y != lastY_) stillSince_ = clock_;
         lastX_ = me->x;
         lastY_ = me->y;
