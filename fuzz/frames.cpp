@@ -643,6 +643,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         }
         base_ = scratch_ / "start.sav";
         game_->save(base_);
+        baseItemTypes_ = session_->data().itemTypes;
 
         // Each search may change the game (a maker is found by calling every namespace member): it is loaded
         // again before the next.
@@ -704,11 +705,14 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::fprintf(stderr, "fuzz_frames: maker %s\n", toUtf8(maker).c_str());
     }
 
-    void reset(const std::filesystem::path& start) {
+    // The starting game loaded, with the item types it started with: they are the game's data, which a load leaves
+    // as the lines before made them.
+    void reset(const std::filesystem::path& start, const std::vector<ItemType>& itemTypes) {
         const LoadResult loaded = session_->load(start);
         if (loaded.number != 0) finding("the starting game does not load: " + toUtf8(loaded.description));
+        session_->putItemTypes(itemTypes);
     }
-    void reset() { reset(base_); }
+    void reset() { reset(base_, baseItemTypes_); }
 
     // The lines of the start at the bounds: every amount, count and sum the tables let a line set, and every
     // one a member is given after a name (things given to a character), on every object, each named argument
@@ -782,6 +786,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             lines += group.lines.size();
         }
         setAtBounds(all);
+        boundItemTypes_ = session_->data().itemTypes;
         atBounds_ = true;
         boundBase_ = scratch_ / "bounds.sav";
         checkLoadBack(boundBase_);
@@ -837,7 +842,11 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         const std::size_t start = choices_->below(4);
         atBounds_ = start == 0;
         someAtBounds_.clear();
-        reset(atBounds_ ? boundBase_ : base_);
+        if (atBounds_) {
+            reset(boundBase_, boundItemTypes_);
+        } else {
+            reset();
+        }
         if (start == 1) setSomeAtBounds();
         if (literal) steps_.push_back(literalStep());
     }
@@ -1227,6 +1236,8 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     std::filesystem::path scratch_;
     std::filesystem::path base_;
     std::filesystem::path boundBase_;
+    std::vector<ItemType> baseItemTypes_;
+    std::vector<ItemType> boundItemTypes_;
     FindingBoxes boxes_{*this};
     std::unique_ptr<HeadlessPlatform> headless_;
     PassObserver* inner_ = nullptr;

@@ -339,6 +339,12 @@ const GameData& GameSession::data() const {
     return parts_->data;
 }
 
+void GameSession::putItemTypes(std::vector<ItemType> types) {
+    // Lines change an item type's fields, never how many there are: the game's indices into them stay good.
+    if (types.size() != parts_->data.itemTypes.size()) raise(err::Subscript);
+    parts_->data.itemTypes = std::move(types);
+}
+
 const GameState& GameSession::state() const {
     return parts_->state;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frontend/settings.h"
 #include "app/platforms/session_platform.h"
@@ -63,6 +64,9 @@ class GameSession {
     LoadResult load(const std::filesystem::path& file);
     // The game as it stands, for such a caller to read: the names of its objects, the world's work so far.
     const GameData& data() const;
+    // For such a caller that starts again and again from one game: the item types put back as it kept them. They
+    // are the game's data, which a load leaves as lines made them (a price, a description, a script's kept values).
+    void putItemTypes(std::vector<ItemType> types);
     const GameState& state() const;
     // The work one script run may do without waiting (see RunBudget): lowered only by such a caller, whose
     // loops without a wait then end sooner.

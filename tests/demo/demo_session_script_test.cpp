@@ -86,6 +86,35 @@ TEST(DemoSessionScript, ALoadLeavesNoWindowOfTheGameBeforeItOpen) {
     EXPECT_EQ(loaded, "screen 0");
 }
 
+// An item's price is the game's data, which a load leaves as a line set it: a caller that starts again from one
+// game puts back the item types it kept.
+TEST(DemoSessionScript, ItemTypesALineChangedArePutBackAsTheCallerKeptThem) {
+    SessionDemo demo;
+    const std::filesystem::path saved = demo.game.folder / "before.YSV";
+    std::vector<ItemType> kept;
+    std::vector<std::string> prices;
+    const auto stonePrice = [&] {
+        for (const ItemType& item : demo.session->data().itemTypes) {
+            if (item.name == u"Stone") return std::to_string(item.price.scaled);
+        }
+        return std::string("no stone");
+    };
+    CallingPlatform calling(demo.console, {.frames = 5}, [&](std::uint32_t pass, PlayedGame& played) {
+        if (pass == 2) {
+            played.save(saved);
+            kept = demo.session->data().itemTypes;
+            ASSERT_TRUE(demo.session->runScript(u"SET Item(\"Stone\").Price = 7"));
+        } else if (pass == 3) {
+            ASSERT_EQ(demo.session->load(saved).number, 0);
+            prices.push_back(stonePrice());
+            demo.session->putItemTypes(kept);
+            prices.push_back(stonePrice());
+        }
+    });
+    demo.play(calling);
+    EXPECT_EQ(prices, (std::vector<std::string>{"70000", "10000"}));
+}
+
 // After each line a save made then loads back as the game it was made from, in the part a saved game keeps.
 TEST(DemoSessionScript, SavesAfterTheseLinesLoadBackAsTheGameTheyWereMadeFrom) {
     const char16_t* const lines[] = {
