@@ -45,6 +45,7 @@
 #include "data/quantities.h"
 #include "data/resources.h"
 #include "frame_choices.h"
+#include "game/interface_windows.h"
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/action_map.h"
@@ -1204,9 +1205,23 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             beginStep(pass);
         } else if (pass > SetUpPass) {
             playPass(pass);
+            stayInTheGame(pass);
         }
         keyInput_->pushPass(pass);
         keys_.byPass.erase(pass);
+    }
+
+    // The player never says yes to leaving the game, as no line says the word that ends play: while the menu asks
+    // whether to quit (or restart), Action is not pressed and Menu takes the player back.
+    void stayInTheGame(std::uint32_t pass) {
+        if (session_->state().currentScreen != windowNumber(InterfaceWindowId::quitConfirm)) return;
+        const int action = playerKeys_[keyOf(ActionNumber::Action)].scancode;
+        const auto found = keys_.byPass.find(pass);
+        if (found != keys_.byPass.end()) {
+            std::erase_if(found->second,
+                          [&](const ScriptedInput& each) { return each.code == action && each.value != 0; });
+        }
+        press(pass, keyOf(ActionNumber::Menu), ErrandPlayer::HoldPasses);
     }
 
     void playPass(std::uint32_t pass) {
