@@ -4,6 +4,7 @@
 // kills or revives.
 #include <cstdlib>
 
+#include "data/held_sums.h"
 #include "game/map_objects.h"
 #include "members/object_names.h"
 #include "members/objects/character_call.h"
@@ -172,7 +173,7 @@ void ammunition(CharacterCall& c) {
             const std::int32_t held = player->party[static_cast<std::size_t>(member)].character;
             if (held >= 0 && static_cast<std::size_t>(held) < characters.size() &&
                 holdsInWeaponSlot(characters[static_cast<std::size_t>(held)], item)) {
-                ++count;
+                count = wholeSum(count, 1);
             }
         }
     }
@@ -197,7 +198,8 @@ constexpr CharacterMemberEntry Members[] = {
          const std::int32_t item = itemArgument(c, 0);
          const Player* player = partyOf(c);
          std::int32_t count = firstCount(player ? player->inventory : c.record().inventory, item);
-         if (player != nullptr && holdsInWeaponSlot(c.record(), item)) ++count;
+         // The unit in the hand is counted with the party's, which may already be the most a count holds.
+         if (player != nullptr && holdsInWeaponSlot(c.record(), item)) count = wholeSum(count, 1);
          c.call.pending = Variant::fromLong(count);
      }},
     {u"Ammo", ammunition},

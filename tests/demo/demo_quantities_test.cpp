@@ -729,6 +729,11 @@ TEST(DemoQuantities, TheGamesOwnSumsAreHeldAtTheirBoundsAndTheGameSavesAndLoads)
          "20 key Escape down\n22 key Escape up\n40 key Down down\n42 key Down up\n" + returnsAt({70, 100}) +
              "130 key Down down\n132 key Down up\n" + returnsAt({160, 190}),
          {{"P0", "stat[2].maximum", LargestText}, {"P0", "equipment[1]", "5"}}},
+        {"the count of an item the party carries the most of, one more held in the hand",
+         "Char(\"P0\").AddItem(\"Sling\", 2147483647)\n"
+         "SET Char(\"P0\").Stat(\"Guard\") = Char(\"P0\").ItemCount(\"Sling\")\n",
+         "",
+         {{"P0", "stat[2].maximum", LargestText}}},
         {"a hit the damage script turns into the largest heal",
          ByTheBandit + "SET Char(\"Bandit\").Stat(\"Guard\") = 777\n",
          SlingThrown,
