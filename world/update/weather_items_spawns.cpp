@@ -118,9 +118,11 @@ void copyTemplate(const WorldContext& world, std::int32_t map, std::int32_t chil
     noteNamed(world.state.maps[map], NamedKind::Character, added);
 }
 
+// A spawn without a count whose born count a line set at the most a count holds makes no more: its next would pass
+// the bound.
 bool due(const Spawn& spawn) {
     const std::int64_t dueCount = (static_cast<std::int64_t>(spawn.time) - spawn.delay) / intervalOf(spawn) + 1;
-    return spawn.born < dueCount && (spawn.count == 0 || spawn.born < spawn.count);
+    return spawn.born < dueCount && spawn.born < LargestWhole && (spawn.count == 0 || spawn.born < spawn.count);
 }
 
 void runSpawn(const WorldContext& world, std::int32_t map, std::int32_t index, std::int32_t elapsedMs) {

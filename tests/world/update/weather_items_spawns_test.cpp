@@ -290,6 +290,18 @@ TEST_F(SpawnTest, ZeroIntervalNeverDividesByZero) {
     EXPECT_EQ(spawn().born, 2);
 }
 
+// A spawn without a count whose born count a line set at the most a count holds makes no more: the next would
+// pass the count's bound, with its clock as far as it runs and every millisecond due.
+TEST_F(SpawnTest, ABornCountAtItsBoundMakesNoMore) {
+    spawn().interval = 1;
+    spawn().born = INT32_MAX;
+    spawn().time = INT32_MAX - 10;
+    updateMapSpawns(world, 0, 100);
+    EXPECT_EQ(spawn().born, INT32_MAX);
+    EXPECT_EQ(characters(), 1u);
+    EXPECT_TRUE(events().empty());
+}
+
 TEST_F(SpawnTest, CopiesOfARunningTemplateStartNotRunning) {
     character(0, templ).scripts[0].running = ScriptRunning;
     // An event moves the template: the copy made after it stands where the script put it.
