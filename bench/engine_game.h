@@ -21,15 +21,8 @@ inline Script compiled(const std::string& source) {
     return script;
 }
 
-struct EngineGame {
+struct EngineGame : QuietWorldParts {
     test::TempFolder folder;
-    GameData data;
-    GameState state;
-    MathLibrary math{MathLibrary::besideProgram()};
-    QuietWorld worldServices;
-    const View view;
-    InterfaceWindows windows;
-    WorldContext world{data, state, math, worldServices, view, windows};
     Resources resources;
     test::StandInReaders readers = test::worldReaders();
     test::StandInMapLoad loads;

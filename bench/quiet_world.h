@@ -3,6 +3,7 @@
 // world's own work is measured; draws come from draw (0 when unset), scripts return nothing.
 #include <functional>
 
+#include "world/world_context.h"
 #include "world/world_services.h"
 
 namespace yeb {
@@ -23,6 +24,17 @@ class QuietWorld final : public WorldServices {
     void postMessage(std::u16string_view) override {}
     void logError(std::u16string_view) override {}
     void placeWeather(std::int32_t) override {}
+};
+
+// What a world context is made of, with the quiet services: the start of every benchmark of the world.
+struct QuietWorldParts {
+    GameData data;
+    GameState state;
+    MathLibrary math{MathLibrary::besideProgram()};
+    QuietWorld worldServices;
+    View view;
+    InterfaceWindows windows;
+    WorldContext world{data, state, math, worldServices, view, windows};
 };
 
 }  // namespace yeb

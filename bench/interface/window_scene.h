@@ -19,18 +19,15 @@ class NoSaves final : public SaveLoadCalls {
     void reportFailure(std::u16string_view) override {}
 };
 
-struct WindowScene {
-    static constexpr int Width = 800, Height = 600;
-
+// The device the scene draws on, made before the game's textures on it and let go after them.
+struct OffscreenDevice {
     std::unique_ptr<Window> window;
     Graphics graphics;
-    GameData data;
-    GameState state;
-    MathLibrary math{MathLibrary::besideProgram()};
-    QuietWorld worldServices;
-    View view;
-    InterfaceWindows windows;
-    WorldContext world{data, state, math, worldServices, view, windows};
+};
+
+struct WindowScene : OffscreenDevice, QuietWorldParts {
+    static constexpr int Width = 800, Height = 600;
+
     NoSaves saveLoad;
     GameMenuScreens menuScreens{saveLoad};
     InterfaceContext context{world, view, windows, {}, DefaultTextInterval, menuScreens};

@@ -19,14 +19,7 @@ namespace {
 
 constexpr int StrikeCount = 1000;
 
-struct Battlefield {
-    GameData data;
-    GameState state;
-    MathLibrary math{MathLibrary::besideProgram()};
-    QuietWorld worldServices;
-    const View view;
-    InterfaceWindows windows;
-    WorldContext world{data, state, math, worldServices, view, windows};
+struct Battlefield : QuietWorldParts {
     std::mt19937 rng{7};
     std::vector<std::pair<Rect, float>> misses;  // turned projectile rectangles that touch nothing
 

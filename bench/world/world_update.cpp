@@ -65,14 +65,7 @@ Arms armsOf(const benchmark::State& bench) {
     return bench.range(0) == 0 ? Arms::none : Arms::gunOutOfReach;
 }
 
-struct Battlefield : PlayerInput {
-    GameData data;
-    GameState state;
-    MathLibrary math{MathLibrary::besideProgram()};
-    QuietWorld worldServices;
-    View view;
-    InterfaceWindows windows;
-    WorldContext world{data, state, math, worldServices, view, windows};
+struct Battlefield : PlayerInput, QuietWorldParts {
     std::mt19937 rng{11};
     DisplayOptions display;
     QuietShell shell;
