@@ -130,8 +130,8 @@ void runSpawn(const WorldContext& world, std::int32_t map, std::int32_t index, s
     if (!counting(world, map, *spawn)) return;
     spawn->time = addHeld(spawn->time, elapsedMs);
     if (spawn->time <= spawn->delay) return;
-    const bool oneAFrame = spawn->interval < 1 && spawn->count == 0;
-    for (std::int32_t made = 0; !(oneAFrame && made == 1); ++made) {
+    const std::int32_t most = spawn->interval < 1 && spawn->count == 0 ? 1 : MostCopiesAFrame;
+    for (std::int32_t made = 0; made < most; ++made) {
         if (!due(*spawn)) return;
         ++spawn->born;
         if (spawn->born == 1) raise(world, map, index, SpawnFirstEvent);

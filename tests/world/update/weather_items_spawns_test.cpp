@@ -302,6 +302,18 @@ TEST_F(SpawnTest, ABornCountAtItsBoundMakesNoMore) {
     EXPECT_TRUE(events().empty());
 }
 
+// A line pushed the clock of a spawn without a count far on: every copy its interval brought due comes, but no
+// more than a frame's share at a time, so that no frame's work grows with the number the line gave.
+TEST_F(SpawnTest, ACatchUpALineMadeComesAFramesShareAtATime) {
+    spawn().interval = 1;
+    spawn().time = 9'983;  // 10,000 copies due after the next 16 ms
+    updateMapSpawns(world, 0, 16);
+    EXPECT_EQ(spawn().born, MostCopiesAFrame);
+    EXPECT_EQ(characters(), 1u + MostCopiesAFrame);
+    updateMapSpawns(world, 0, 16);
+    EXPECT_EQ(spawn().born, 2 * MostCopiesAFrame);
+}
+
 TEST_F(SpawnTest, CopiesOfARunningTemplateStartNotRunning) {
     character(0, templ).scripts[0].running = ScriptRunning;
     // An event moves the template: the copy made after it stands where the script put it.
