@@ -1297,10 +1297,11 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 
 // The session keeps the game from input to input, so an input often ends holding more memory than it began
 // with: libFuzzer would take each such input for a leak and play it again under the leak checker, which scans
-// the whole game's memory. Its leak detection is turned off (after any flag given).
-// The software driver that fills no pixel keeps some of the buffers the drawing gives it until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\n";
+// the whole game's memory. Its leak detection is turned off (after any flag given), and so is the sanitizer's
+// check as the process ends: the session's thread plays on then, and stopping it to scan at times brought the
+// checker down, which a run in separate processes takes for a crash of each one that ends.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
