@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,9 +33,11 @@ float cameraDistanceOf(GivenValue value) {
     return distance;
 }
 
-// The elapsed time of a fade of a new length that keeps the present cover.
+// The elapsed time of a fade of a new length that keeps the present cover. An elapsed time outside the fade's (a
+// saved game may hold one) counts as the nearer end.
 std::int32_t rescaled(std::int32_t elapsed, std::int32_t duration, std::int32_t length, bool sameWay) {
-    const double done = sameWay ? elapsed : duration - elapsed;
+    const double part = std::clamp<double>(elapsed, 0, duration);
+    const double done = sameWay ? part : duration - part;
     return whole(done / duration * length);
 }
 

@@ -146,6 +146,9 @@ TEST_F(NamespaceFixture, FadesKeepTheirCoverWhenTheLengthChanges) {
         {"show with no fade keeps the elapsed time", 0, 900, 1000, u"Screen.Show", 400, 900, 2},
         {"a first fade", 0, 0, 0, u"Screen.Hide", 300, 0, 1},
         {"a negative length counts as none", 2, 500, 1000, u"Screen.Hide", -40, 0, 1},
+        // A saved game may hold an elapsed time outside its fade's: it counts as the nearer end.
+        {"a saved elapsed time past the fade's end", 1, INT32_MAX, 1, u"Screen.Hide", 2'000'000'000, 2'000'000'000, 1},
+        {"a saved elapsed time below 0", 0, INT32_MIN, 1, u"Screen.Hide", 2'000'000'000, 2'000'000'000, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
