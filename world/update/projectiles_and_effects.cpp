@@ -6,6 +6,7 @@
 
 #include "base/geometry.h"
 #include "data/numeric.h"
+#include "game/dynamic_object_type_file.h"
 #include "world/area_strikes.h"
 #include "world/collision_queries.h"
 #include "world/combat_access.h"
@@ -84,28 +85,16 @@ void watchCharge(const WorldContext& world, std::int32_t map, Projectile& charge
     if (charge.hitState != 0) charge.range = 0.0f;
 }
 
-std::int32_t heldWhole(std::int64_t value) {
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
-// An effect whose look has played to its end ends, or keeps showing the last picture.
+// An effect whose look has played to its end ends, or keeps showing the last picture. A look of cells shows its
+// last cell up to the end of its time.
 void playEffect(const WorldContext& world, Projectile& effect) {
     const DynamicObjectType* type = lookOf(world, effect.look);
-    std::int64_t end = 0;      // nothing to play: over at once
-    std::int64_t holdAge = 0;  // where a held effect's age stays
-    if (type != nullptr && !type->keyAnimations.empty()) {
-        end = static_cast<std::int64_t>(type->keyAnimations.size() - 1) * type->frameMs;
-        holdAge = end;
-    } else if (type != nullptr) {
-        const DynamicObjectFrame& first = type->frames.front();
-        end = static_cast<std::int64_t>(first.cells) * first.cellMs;
-        holdAge = end - 1;
+    if (type != nullptr) {
+        const std::int64_t end = static_cast<std::int64_t>(lookSpan(*type)) + (type->keyAnimations.empty() ? 1 : 0);
+        if (effect.ageMs <= end) return;
     }
-    if (type != nullptr && effect.ageMs <= end) return;
     if (effect.holdLastFrame != 0) {
-        effect.ageMs = heldWhole(holdAge);
+        effect.ageMs = type != nullptr ? lookSpan(*type) : 0;
     } else {
         effect.range = 0.0f;
     }
