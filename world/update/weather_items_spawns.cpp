@@ -73,7 +73,9 @@ std::int32_t intervalOf(const Spawn& spawn) {
     return std::max(spawn.interval, 1);
 }
 
-// Whether the spawn counts this frame: not paused, activated, below its living limit, not finished.
+// Whether the spawn counts this frame: not paused, activated, below its living limit, not finished. A spawn with a
+// count has finished once its clock reached its last copy's time and it has made its count: the copies a catch-up
+// left for the frames after still come when the clock has passed that time.
 bool counting(const WorldContext& world, std::int32_t map, const Spawn& spawn) {
     if (spawn.paused != 0) return false;
     if (spawn.activationRadius != 0 && spawn.time <= 0 && !playerNear(world, map, spawn)) return false;
@@ -83,7 +85,7 @@ bool counting(const WorldContext& world, std::int32_t map, const Spawn& spawn) {
     }
     const std::int64_t end =
         static_cast<std::int64_t>(spawn.delay) + (static_cast<std::int64_t>(spawn.count) - 1) * intervalOf(spawn);
-    return spawn.count == 0 || spawn.time < end;
+    return spawn.count == 0 || spawn.time < end || spawn.born < spawn.count;
 }
 
 Spawn* spawnAt(const WorldContext& world, std::int32_t map, std::int32_t index) {
