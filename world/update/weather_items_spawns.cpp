@@ -120,9 +120,11 @@ void copyTemplate(const WorldContext& world, std::int32_t map, std::int32_t chil
     noteNamed(world.state.maps[map], NamedKind::Character, added);
 }
 
-// A spawn without a count whose born count a line set at the most a count holds makes no more: its next would pass
-// the bound.
+// A copy is due only once the clock has passed the delay: an event that set the clock back (a `Reset`) ends the
+// frame's copies. A spawn without a count whose born count a line set at the most a count holds makes no more: its
+// next would pass the bound.
 bool due(const Spawn& spawn) {
+    if (spawn.time <= spawn.delay) return false;
     const std::int64_t dueCount = (static_cast<std::int64_t>(spawn.time) - spawn.delay) / intervalOf(spawn) + 1;
     return spawn.born < dueCount && spawn.born < LargestWhole && (spawn.count == 0 || spawn.born < spawn.count);
 }
@@ -131,7 +133,6 @@ void runSpawn(const WorldContext& world, std::int32_t map, std::int32_t index, s
     Spawn* spawn = spawnAt(world, map, index);
     if (!counting(world, map, *spawn)) return;
     spawn->time = addHeld(spawn->time, elapsedMs);
-    if (spawn->time <= spawn->delay) return;
     const std::int32_t most = spawn->interval < 1 && spawn->count == 0 ? 1 : MostCopiesAFrame;
     for (std::int32_t made = 0; made < most; ++made) {
         if (!due(*spawn)) return;
@@ -142,7 +143,7 @@ void runSpawn(const WorldContext& world, std::int32_t map, std::int32_t index, s
         spawn = spawnAt(world, map, index);
         if (spawn == nullptr) return;
         copyTemplate(world, map, spawn->linkedCharacter);
-        if (spawn->born == spawn->count) {
+        if (spawn->count != 0 && spawn->born == spawn->count) {
             raise(world, map, index, SpawnLastEvent);
             spawn = spawnAt(world, map, index);
             if (spawn == nullptr) return;

@@ -345,6 +345,41 @@ TEST_F(SpawnTest, ACatchUpThatPassesTheEndStillMakesTheCount) {
     }
 }
 
+// `Reset` in one of the spawn's own events starts it over from its delay on the next frame: the frame it came in
+// makes no more, whatever its share had left.
+TEST_F(SpawnTest, AResetInAnEventStartsOverOnTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::int32_t count;
+        std::int32_t time;
+        std::int32_t event;
+        std::vector<std::int32_t> raised;
+    };
+    const Case cases[] = {
+        {"in the event of each copy, amid a catch-up", 0, 9'983, SpawnEachEvent, {0, 1}},
+        {"when the count is reached", 3, 0, SpawnLastEvent, {0, 1, 1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        state.maps[0].characters.resize(1);
+        recorder.scripts.clear();
+        spawn() = Spawn{};
+        spawn().linkedCharacter = templ;
+        spawn().interval = 1;
+        spawn().count = c.count;
+        spawn().time = c.time;
+        recorder.onScript = [&](const ScriptRun& run) {
+            if (run.event != c.event) return;
+            spawn().time = 0;
+            spawn().born = 0;
+            spawn().died = 0;
+        };
+        updateMapSpawns(world, 0, 16);
+        EXPECT_EQ(events(), c.raised) << c.what;
+        EXPECT_EQ(spawn().born, 0) << c.what;
+        EXPECT_EQ(spawn().time, 0) << c.what;
+    }
+}
+
 TEST_F(SpawnTest, CopiesOfARunningTemplateStartNotRunning) {
     character(0, templ).scripts[0].running = ScriptRunning;
     // An event moves the template: the copy made after it stands where the script put it.
