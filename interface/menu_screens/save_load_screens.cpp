@@ -191,6 +191,9 @@ void runLoadSlots(const InterfaceContext& context, SaveLoadCalls& calls) {
             // The loaded game brought players of its own, with the controls carried over.
             WorldServices& services = context.world.services;
             services.recalcView(false, false);
+            // A message box a line showed before it opened this screen is the game before's: no script of the
+            // loaded game would hide it, and no menu opens under it.
+            context.window(Id::messageBox).shown = 0;
             openOutcome(context, Id::loaded);
             if (Player* loaded = localPlayer(context.state())) {
                 loaded->actionLatch = -1;

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "data/ini_file.h"
+#include "interface/screens.h"
 #include "interface/window_text.h"
 #include "menu_screens_fixture.h"
 
@@ -170,6 +171,32 @@ TEST_F(SlotFixture, ScreensOpenedByAScriptReturnToTheGame) {
         EXPECT_EQ(state.currentScreen, 0);
         EXPECT_EQ(windows.screenOpenedByScript, 0);
         EXPECT_EQ(window(Id::partyList).shown, 0);
+    }
+}
+
+// A line showed a message box and then opened the load screen. The game loaded is another, whose scripts never
+// showed the box: it goes with the game before, and the menu opens again. A load left undone keeps the box for the
+// line that showed it.
+TEST_F(SlotFixture, ALoadAScriptOpenedUnderAMessageBoxClosesTheBox) {
+    makeSlotFile(0);
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "loaded" : "left undone");
+        showWindow(window(Id::messageBox));
+        call(u"Main.Load");
+        if (loaded) {
+            choose(Id::loadSlots, 0);
+            ASSERT_EQ(state.currentScreen, windowNumber(Id::loaded));
+            press(Action);
+        } else {
+            press(Menu);
+        }
+        EXPECT_EQ(state.currentScreen, 0);
+        EXPECT_EQ(window(Id::messageBox).shown != 0, !loaded);
+        if (!loaded) continue;
+        EXPECT_EQ(shownWindows(), std::vector<std::int32_t>{});
+        press(Menu);
+        EXPECT_EQ(state.currentScreen, windowNumber(Id::mainMenu));
+        press(Menu);
     }
 }
 

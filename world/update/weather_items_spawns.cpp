@@ -73,7 +73,9 @@ std::int32_t intervalOf(const Spawn& spawn) {
     return std::max(spawn.interval, 1);
 }
 
-// Whether the spawn counts this frame: not paused, activated, below its living limit, not finished.
+// Whether the spawn counts this frame: not paused, activated, below its living limit, not finished. A spawn with a
+// count has finished once its clock reached its last copy's time and it has made its count: the copies a catch-up
+// left for the frames after still come when the clock has passed that time.
 bool counting(const WorldContext& world, std::int32_t map, const Spawn& spawn) {
     if (spawn.paused != 0) return false;
     if (spawn.activationRadius != 0 && spawn.time <= 0 && !playerNear(world, map, spawn)) return false;
@@ -83,7 +85,7 @@ bool counting(const WorldContext& world, std::int32_t map, const Spawn& spawn) {
     }
     const std::int64_t end =
         static_cast<std::int64_t>(spawn.delay) + (static_cast<std::int64_t>(spawn.count) - 1) * intervalOf(spawn);
-    return spawn.count == 0 || spawn.time < end;
+    return spawn.count == 0 || spawn.time < end || spawn.born < spawn.count;
 }
 
 Spawn* spawnAt(const WorldContext& world, std::int32_t map, std::int32_t index) {
@@ -118,9 +120,11 @@ void copyTemplate(const WorldContext& world, std::int32_t map, std::int32_t chil
     noteNamed(world.state.maps[map], NamedKind::Character, added);
 }
 
-// A spawn without a count whose born count a line set at the most a count holds makes no more: its next would pass
-// the bound.
+// A copy is due only once the clock has passed the delay: an event that set the clock back (a `Reset`) ends the
+// frame's copies. A spawn without a count whose born count a line set at the most a count holds makes no more: its
+// next would pass the bound.
 bool due(const Spawn& spawn) {
+    if (spawn.time <= spawn.delay) return false;
     const std::int64_t dueCount = (static_cast<std::int64_t>(spawn.time) - spawn.delay) / intervalOf(spawn) + 1;
     return spawn.born < dueCount && spawn.born < LargestWhole && (spawn.count == 0 || spawn.born < spawn.count);
 }
@@ -129,7 +133,6 @@ void runSpawn(const WorldContext& world, std::int32_t map, std::int32_t index, s
     Spawn* spawn = spawnAt(world, map, index);
     if (!counting(world, map, *spawn)) return;
     spawn->time = addHeld(spawn->time, elapsedMs);
-    if (spawn->time <= spawn->delay) return;
     const std::int32_t most = spawn->interval < 1 && spawn->count == 0 ? 1 : MostCopiesAFrame;
     for (std::int32_t made = 0; made < most; ++made) {
         if (!due(*spawn)) return;
@@ -140,7 +143,7 @@ void runSpawn(const WorldContext& world, std::int32_t map, std::int32_t index, s
         spawn = spawnAt(world, map, index);
         if (spawn == nullptr) return;
         copyTemplate(world, map, spawn->linkedCharacter);
-        if (spawn->born == spawn->count) {
+        if (spawn->count != 0 && spawn->born == spawn->count) {
             raise(world, map, index, SpawnLastEvent);
             spawn = spawnAt(world, map, index);
             if (spawn == nullptr) return;

@@ -1,5 +1,6 @@
 #include "world/update/weather_items_spawns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -312,6 +313,71 @@ TEST_F(SpawnTest, ACatchUpALineMadeComesAFramesShareAtATime) {
     EXPECT_EQ(characters(), 1u + MostCopiesAFrame);
     updateMapSpawns(world, 0, 16);
     EXPECT_EQ(spawn().born, 2 * MostCopiesAFrame);
+}
+
+// A line pushed the clock of a spawn with a count near its end: the copies its frame's share leaves come on the
+// frames after although the clock has passed the end, and the count is reached once, never passed.
+TEST_F(SpawnTest, ACatchUpThatPassesTheEndStillMakesTheCount) {
+    struct Case {
+        const char* what;
+        std::int32_t count;
+        std::int32_t time;
+        std::int32_t born;
+    };
+    const Case cases[] = {
+        {"reached within the first share", 100, 90, 0},
+        {"reached in the second share", 300, 290, 0},
+        {"a line set the born count back", 600, 590, 10},
+    };
+    for (const Case& c : cases) {
+        state.maps[0].characters.resize(1);
+        recorder.scripts.clear();
+        spawn().interval = 1;
+        spawn().count = c.count;
+        spawn().time = c.time;
+        spawn().born = c.born;
+        for (std::int32_t frame = 0; frame < 4; ++frame) updateMapSpawns(world, 0, 16);
+        EXPECT_EQ(spawn().born, c.count) << c.what;
+        EXPECT_EQ(characters(), 1u + static_cast<std::size_t>(c.count - c.born)) << c.what;
+        const std::vector<std::int32_t> raised = events();
+        EXPECT_EQ(std::count(raised.begin(), raised.end(), SpawnLastEvent), 1) << c.what;
+        EXPECT_EQ(raised.back(), SpawnLastEvent) << c.what;
+    }
+}
+
+// `Reset` in one of the spawn's own events starts it over from its delay on the next frame: the frame it came in
+// makes no more, whatever its share had left.
+TEST_F(SpawnTest, AResetInAnEventStartsOverOnTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::int32_t count;
+        std::int32_t time;
+        std::int32_t event;
+        std::vector<std::int32_t> raised;
+    };
+    const Case cases[] = {
+        {"in the event of each copy, amid a catch-up", 0, 9'983, SpawnEachEvent, {0, 1}},
+        {"when the count is reached", 3, 0, SpawnLastEvent, {0, 1, 1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        state.maps[0].characters.resize(1);
+        recorder.scripts.clear();
+        spawn() = Spawn{};
+        spawn().linkedCharacter = templ;
+        spawn().interval = 1;
+        spawn().count = c.count;
+        spawn().time = c.time;
+        recorder.onScript = [&](const ScriptRun& run) {
+            if (run.event != c.event) return;
+            spawn().time = 0;
+            spawn().born = 0;
+            spawn().died = 0;
+        };
+        updateMapSpawns(world, 0, 16);
+        EXPECT_EQ(events(), c.raised) << c.what;
+        EXPECT_EQ(spawn().born, 0) << c.what;
+        EXPECT_EQ(spawn().time, 0) << c.what;
+    }
 }
 
 TEST_F(SpawnTest, CopiesOfARunningTemplateStartNotRunning) {
