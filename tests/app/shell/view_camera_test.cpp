@@ -112,6 +112,26 @@ TEST_F(Camera, PansToTheFollowedTargetEndByThemselves) {
     EXPECT_EQ(state.cameraPanActive, 0);
 }
 
+// A saved game may hold an elapsed time the frame never makes: the camera stays between the pan's ends.
+TEST_F(Camera, ASavedPanElapsedOutsideThePanCountsAsTheNearerEnd) {
+    map(399, 399);
+    controlled(4400, 1016);
+    recalcView(state, view, services, false, false);
+    for (const auto& [elapsed, offset] : {std::pair{2'000'000'000, 3000 - 400},
+                                          {INT32_MAX, 3000 - 400},
+                                          {-2'000'000'000, 1000 - 400},
+                                          {INT32_MIN, 1000 - 400}}) {
+        state.cameraPanActive = 1;
+        state.cameraPanStartX = 1000;
+        state.cameraPanTargetX = 3000;
+        state.cameraPanTargetY = 1000;
+        state.cameraPanDuration = 1000;
+        state.cameraPanElapsed = elapsed;
+        updateCameraTarget(state, view);
+        EXPECT_EQ(view.cameraOffsetX, offset) << elapsed;
+    }
+}
+
 TEST_F(Camera, APanOfNoTimeToAPointJumpsAndHolds) {
     map(399, 399);
     controlled(4400, 1016);
