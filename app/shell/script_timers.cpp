@@ -1,5 +1,6 @@
 #include "app/shell/script_timers.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -144,7 +145,9 @@ void stepInterpolations(GameState& state, std::int32_t frameElapsedMs, ShellServ
         bool keep = true;
         try {
             if (record.durationMs <= 0) raise(err::DivisionByZero);
-            const float t = static_cast<float>(record.elapsedMs) / static_cast<float>(record.durationMs);
+            // The frame never makes an elapsed time below 0, but a saved game may hold one: it counts as the start.
+            const float t =
+                std::max(static_cast<float>(record.elapsedMs) / static_cast<float>(record.durationMs), 0.0f);
             Variant value;
             if (record.isColour != 0) {
                 const std::int32_t from = record.startValue.toLong();

@@ -1,5 +1,6 @@
 #include "app/shell/view_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -82,9 +83,12 @@ void updateCameraTarget(GameState& state, View& view) {
     if (!followedPoint(state, m, target)) return;
 
     if (state.cameraPanActive != 0) {
+        // A saved game may hold an elapsed time outside the pan's: it counts as the nearer end.
         const bool timed = state.cameraPanDuration > 0;
         const float t =
-            timed ? static_cast<float>(state.cameraPanElapsed) / static_cast<float>(state.cameraPanDuration) : 0.0f;
+            timed ? std::clamp(static_cast<float>(state.cameraPanElapsed) / static_cast<float>(state.cameraPanDuration),
+                               0.0f, 1.0f)
+                  : 0.0f;
         const auto along = [t](std::int32_t start, float end) {
             return static_cast<float>(roundEven((1.0f - t) * static_cast<float>(start) + t * end));
         };

@@ -180,6 +180,18 @@ void runSaveOutcome(const InterfaceContext& context) {
     latchBoth(player);
 }
 
+// What the game before left shown under the load screen (a message box a line showed before it opened the screen,
+// an inn or a shop another line opened in the same frame) is that game's: no script of the loaded game would close
+// it, and no menu opens under a shown window. The load's own windows close with its outcome.
+void closeWindowsOfGameBefore(const InterfaceContext& context) {
+    for (std::int32_t n = 0; n < InterfaceWindowCount; ++n) {
+        if (n == windowNumber(Id::loadSlots) || n == windowNumber(Id::mainMenu) || n == windowNumber(Id::moneyBox)) {
+            continue;
+        }
+        context.window(n).shown = 0;
+    }
+}
+
 void runLoadSlots(const InterfaceContext& context, SaveLoadCalls& calls) {
     const std::int32_t slot = slotChosenOn(context, Id::loadSlots);
     if (slot < 0) return;
@@ -191,9 +203,7 @@ void runLoadSlots(const InterfaceContext& context, SaveLoadCalls& calls) {
             // The loaded game brought players of its own, with the controls carried over.
             WorldServices& services = context.world.services;
             services.recalcView(false, false);
-            // A message box a line showed before it opened this screen is the game before's: no script of the
-            // loaded game would hide it, and no menu opens under it.
-            context.window(Id::messageBox).shown = 0;
+            closeWindowsOfGameBefore(context);
             openOutcome(context, Id::loaded);
             if (Player* loaded = localPlayer(context.state())) {
                 loaded->actionLatch = -1;

@@ -200,6 +200,32 @@ TEST_F(SlotFixture, ALoadAScriptOpenedUnderAMessageBoxClosesTheBox) {
     }
 }
 
+// Another line's opener ran in the frame the load screen opened: its screen's window is the game before's too, and
+// the loaded game comes without it, with the menu free to open.
+TEST_F(SlotFixture, ALoadOpenedOverALinesScreenClosesItsWindow) {
+    makeSlotFile(0);
+    std::vector<Variant> shop;
+    for (const char16_t* t : {u"Hello", u"Anything else?", u"Buy", u"Sell", u"Leave", u"Pick one", u"How many?",
+                              u"Thanks!", u"Show me", u"How many?", u"Sold!", u"no", u"Herb"}) {
+        shop.push_back(text(t));
+    }
+    const std::vector<Variant> inn{
+        text(u"Rest here?"), number(1), text(u"Stay"), text(u"Leave"), text(u"Sleep well."), text(u"You cannot pay.")};
+    for (const auto& [opener, arguments] : {std::pair{u"Inn.Show", inn}, {u"Shop.Show", shop}}) {
+        SCOPED_TRACE(toUtf8(opener));
+        call(opener, arguments);
+        call(u"Main.Load");
+        choose(Id::loadSlots, 0);
+        ASSERT_EQ(state.currentScreen, windowNumber(Id::loaded));
+        press(Action);
+        EXPECT_EQ(state.currentScreen, 0);
+        EXPECT_EQ(shownWindows(), std::vector<std::int32_t>{});
+        press(Menu);
+        EXPECT_EQ(state.currentScreen, windowNumber(Id::mainMenu));
+        press(Menu);
+    }
+}
+
 TEST_F(SlotFixture, QuitAsksFirst) {
     openFromMenu(QuitEntry);
     ASSERT_EQ(state.currentScreen, windowNumber(Id::quitConfirm));

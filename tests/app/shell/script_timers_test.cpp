@@ -384,6 +384,26 @@ TEST_F(Timers, ClocksAtTheEndsOfTheirRangeRunOutInsteadOfWrapping) {
     EXPECT_EQ(written[0].second.toDouble(), 10.0);
 }
 
+// A saved game may hold an interpolation's elapsed time below 0, which the frame never makes: the value written is
+// the start, never one far beyond it (a money value out there would overflow).
+TEST_F(Timers, ASavedLerpElapsedBelowZeroWritesTheStart) {
+    for (const Variant& start : {Variant::fromLong(7), Variant::fromCurrency(Currency{1'000'000'000'0000})}) {
+        LerpRecord& lerp = state.scripts.lerpRecords.emplace_back();
+        lerp.property = u"X";
+        lerp.startValue = start;
+        lerp.targetValue = Variant::fromLong(1000);
+        lerp.durationMs = 1000;
+        lerp.elapsedMs = std::numeric_limits<std::int32_t>::min();
+        stepInterpolations(state, 16, services);
+        EXPECT_EQ(state.scripts.lerpRecords.size(), 1u);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].second.toDouble(), start.toDouble());
+        EXPECT_EQ(logged, std::vector<std::u16string>{});
+        state.scripts.lerpRecords.clear();
+        written.clear();
+    }
+}
+
 TEST_F(Timers, ColourLerpGoesThroughColorLerpWithAFloatT) {
     MathLibrary math{MathLibrary::besideProgram()};
     services.colourLerp = [&math](std::int32_t a, std::int32_t b, float t) { return math.colorLerp(a, b, t); };

@@ -28,6 +28,12 @@ struct Camera : ::testing::Test {
         state.players[0].controlledMember = 0;
         return character;
     }
+    // The pans' scene: the controlled character well inside a large map, the view laid out.
+    void panningScene() {
+        map(399, 399);
+        controlled(4400, 1016);
+        recalcView(state, view, services, false, false);
+    }
 };
 
 TEST_F(Camera, MetricsOf800By600) {
@@ -94,9 +100,7 @@ TEST_F(Camera, AFollowedIndexOutsideTheListLeavesTheCamera) {
 }
 
 TEST_F(Camera, PansToTheFollowedTargetEndByThemselves) {
-    map(399, 399);
-    controlled(4400, 1016);
-    recalcView(state, view, services, false, false);
+    panningScene();
     state.cameraPanActive = 1;
     state.cameraPanStartX = 400;
     state.cameraPanStartY = 1000;
@@ -112,10 +116,26 @@ TEST_F(Camera, PansToTheFollowedTargetEndByThemselves) {
     EXPECT_EQ(state.cameraPanActive, 0);
 }
 
+// A saved game may hold an elapsed time the frame never makes: the camera stays between the pan's ends.
+TEST_F(Camera, ASavedPanElapsedOutsideThePanCountsAsTheNearerEnd) {
+    panningScene();
+    state.cameraPanStartX = 1000;
+    state.cameraPanTargetX = 3000;
+    state.cameraPanTargetY = 1000;
+    state.cameraPanDuration = 1000;
+    for (const auto& [elapsed, offset] : {std::pair{2'000'000'000, 3000 - 400},
+                                          {INT32_MAX, 3000 - 400},
+                                          {-2'000'000'000, 1000 - 400},
+                                          {INT32_MIN, 1000 - 400}}) {
+        state.cameraPanActive = 1;
+        state.cameraPanElapsed = elapsed;
+        updateCameraTarget(state, view);
+        EXPECT_EQ(view.cameraOffsetX, offset) << elapsed;
+    }
+}
+
 TEST_F(Camera, APanOfNoTimeToAPointJumpsAndHolds) {
-    map(399, 399);
-    controlled(4400, 1016);
-    recalcView(state, view, services, false, false);
+    panningScene();
     state.cameraPanActive = 1;
     state.cameraPanTargetX = 2000;
     state.cameraPanTargetY = 2000;
