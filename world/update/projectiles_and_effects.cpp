@@ -89,12 +89,12 @@ void watchCharge(const WorldContext& world, std::int32_t map, Projectile& charge
 // last cell up to the end of its time.
 void playEffect(const WorldContext& world, Projectile& effect) {
     const DynamicObjectType* type = lookOf(world, effect.look);
-    if (type != nullptr) {
-        const std::int64_t end = static_cast<std::int64_t>(lookSpan(*type)) + (type->keyAnimations.empty() ? 1 : 0);
-        if (effect.ageMs <= end) return;
+    const std::int32_t span = type != nullptr ? lookSpan(*type) : 0;
+    if (type != nullptr && effect.ageMs <= static_cast<std::int64_t>(span) + (type->keyAnimations.empty() ? 1 : 0)) {
+        return;
     }
     if (effect.holdLastFrame != 0) {
-        effect.ageMs = type != nullptr ? lookSpan(*type) : 0;
+        effect.ageMs = span;
     } else {
         effect.range = 0.0f;
     }
