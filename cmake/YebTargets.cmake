@@ -69,9 +69,10 @@ function(yeb_tests name)
     target_link_libraries(${name} PRIVATE ${name}_helpers)
   endif()
   # The environment goes through a launcher: test discovery flattens a list given as the ENVIRONMENT property,
-  # which would keep only its first variable.
+  # which would keep only its first variable. The first four are the headless environment the program sets for
+  # itself (platform/headless_environment.cpp): a test that makes its own window finds it set as well.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;YEB_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1;LP_NUM_THREADS=0;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;YEB_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -48,6 +48,7 @@
 #include "game/interface_windows.h"
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
+#include "platform/headless_environment.h"
 #include "platform/input/action_map.h"
 #include "platform/input/key_codes.h"
 #include "player_errand.h"
@@ -379,8 +380,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     }
 
     void playSession() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        useHeadlessEnvironment();
         // No frame drawn is looked at: the software driver takes every call the drawing makes, checks it and fills
         // no pixel. Filling them took two thirds of the time an input played.
         setenv("GALLIUM_NOOP", "1", 1);

@@ -27,6 +27,7 @@
 #include "data/resources.h"
 #include "platform/audio/midi_font.h"
 #include "platform/clock.h"
+#include "platform/headless_environment.h"
 #include "platform/sdl_message_boxes.h"
 #include "platform/speech/espeak_engine.h"
 #include "platform/termination.h"
@@ -252,12 +253,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "RunTimeYeb: %s\n%s", toUtf8(error.description()).c_str(), Usage);
         return 2;
     }
-    if (line.headless) {
-        // Offscreen video and no sound card; controllers are read although no window has the focus.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    }
+    if (line.headless) useHeadlessEnvironment();
     ConsoleMessageBoxes console;
     SdlMessageBoxes windowBoxes(console);
     MessageBoxes& boxes = line.headless ? static_cast<MessageBoxes&>(console) : windowBoxes;

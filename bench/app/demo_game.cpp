@@ -26,6 +26,7 @@
 #include "data/byte_buffer.h"
 #include "game/game_information.h"
 #include "mathlib/binding/math_library.h"
+#include "platform/headless_environment.h"
 #include "support/container_game.h"
 #include "support/temp_folder.h"
 
@@ -50,8 +51,7 @@ const std::filesystem::path& container() {
 // program's headless runs are.
 std::vector<SessionSnapshot> play(const std::filesystem::path& folder, std::int64_t passes,
                                   std::vector<std::int64_t> snapshots = {}) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    useHeadlessEnvironment();
     Resources resources;
     ConsoleMessageBoxes boxes;
     if (loadResourceFile(resources, container(), 50, boxes) != 0) std::abort();
