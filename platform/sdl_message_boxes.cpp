@@ -56,6 +56,7 @@ Shown showWatchingSignals(const SDL_MessageBoxData& data) {
     std::atomic<pid_t> boxThread{0};
     std::future<Shown> box;
     try {
+        // The box's thread reads only the box's description, which outlives it, and writes only its own id.
         box = std::async(std::launch::async, [&data, &boxThread] {
             boxThread = gettid();
             return showOnThisThread(data);

@@ -185,6 +185,8 @@ void watchTerminationSignals() {
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &asking, &before);
     try {
+        // The watchdog touches none of the game's state: only the atomics above, the progress marks and the watched
+        // window under its lock.
         std::thread(endWhenProgressStops).detach();
     } catch (const std::system_error&) {
         // No thread to spare: the signals are still noted, only work that never looks outlasts them.

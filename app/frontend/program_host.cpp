@@ -128,6 +128,7 @@ void ProgramHost::openWebAddress(const std::string& address) {
         std::fprintf(stderr, "RunTimeYeb: cannot open %s\n", address.c_str());
         return;
     }
+    // The waiter holds nothing but the child's id.
     std::thread([child] {
         int status = 0;
         waitpid(child, &status, 0);

@@ -58,12 +58,15 @@ bool AudioSystem::init(int device, int rate, std::uint32_t flags) {
         openFailure_ = SDL_GetError();
         return false;
     }
-    std::unique_lock guard(lock_);
+    // Opened before the lock is taken: SDL holds the device's own lock around every callback, and the callback
+    // takes ours.
     const SDL_AudioDeviceID id = openOutput(rate);
     if (id == 0) {
+        openFailure_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    std::unique_lock guard(lock_);
     device_ = id;
     deviceOpen_ = true;
     info_ = AudioInfo{flags, rate};
@@ -83,14 +86,12 @@ SDL_AudioDeviceID AudioSystem::openOutput(int rate) {
     want.userdata = this;
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
-        openFailure_ = SDL_GetError();
-        return 0;
-    }
-    SDL_PauseAudioDevice(id, 0);
+    if (id != 0) SDL_PauseAudioDevice(id, 0);
     return id;
 }
 
+// The keeper shares with the game thread only what lock_ guards, and opens and closes the output outside it (see
+// init).
 void AudioSystem::keepOutput() {
     std::unique_lock guard(lock_);
     for (;;) {
@@ -100,8 +101,17 @@ void AudioSystem::keepOutput() {
         outputIdle_ = false;
         if (outputWanted_ && device_ == 0) {
             outputWanted_ = false;
+            const int rate = info_.rate;
+            guard.unlock();
             // A failed open leaves the output closed: the game plays on in silence until a later play tries again.
-            device_ = openOutput(info_.rate);
+            const SDL_AudioDeviceID opened = openOutput(rate);
+            guard.lock();
+            if (keeperEnds_) {
+                guard.unlock();
+                if (opened != 0) SDL_CloseAudioDevice(opened);
+                return;
+            }
+            device_ = opened;
             silentFrames_ = 0;
             continue;
         }

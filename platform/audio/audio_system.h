@@ -13,6 +13,10 @@
 // open) does not wake a mixing thread dozens of times a second; the next play opens it again. A thread of the
 // system's own does both, never the game thread (opening can take a while) nor the callback (closing waits for
 // it). The game sees the device open throughout.
+//
+// SDL holds the device's own lock around each callback, which then takes ours; SDL takes that lock as it opens,
+// starts and closes the output. So the output is opened and closed only outside our lock, never the other way
+// round.
 #include <SDL_audio.h>
 
 #include <condition_variable>
@@ -128,7 +132,7 @@ class AudioSystem {
     // Mixes frames into out; true when a channel is still playing.
     bool renderLocked(std::int16_t* out, std::size_t frames);
     static void callback(void* user, Uint8* stream, int length);
-    // SDL's default output at rate, playing; 0 with openFailure_ set when SDL opens none.
+    // SDL's default output at rate, playing; 0 when SDL opens none (SDL_GetError says why). Never called under lock_.
     SDL_AudioDeviceID openOutput(int rate);
     // The output keeper's thread: closes the output the callback found idle, opens it again when a play asks.
     void keepOutput();
@@ -145,7 +149,7 @@ class AudioSystem {
     std::condition_variable keeperWake_;
     std::thread keeper_;
     AudioInfo info_;
-    std::string openFailure_;  // only the game thread's init writes and reads it
+    std::string openFailure_;  // only init writes it, on the game thread; the keeper never does
     std::unique_ptr<HandleTable<Entry>> handles_;
     HandleTable<std::filesystem::path> fonts_;
     std::optional<std::filesystem::path> defaultFont_;

@@ -52,6 +52,8 @@ std::int32_t Voice::createVoice() {
         jobs_.clear();
         jobsDone_ = jobsPosted_ = 0;
     }
+    // The speech thread runs only the jobs posted to it: the synthesiser is its own, the queue is shared under
+    // lock_, and the mixer is reached only through its locked calls.
     thread_ = std::thread([this] { run(); });
     bool started = false;
     std::string why;
