@@ -165,9 +165,20 @@ constexpr std::int32_t windowNumber(InterfaceWindowId id) {
     return static_cast<std::int32_t>(id);
 }
 
+// The stat-change message still to show, page by page: the lines of every level step since the window opened,
+// written only as far as a bound (world/stat_change_text.h), and how many steps there were, which a cut message
+// tells.
+struct StatChangeText {
+    std::u16string lines;
+    std::int32_t levels = 0;  // level steps since the window opened, written or not
+    bool cut = false;         // the lines reached their bound: no later step is written
+
+    void clear() { *this = {}; }
+};
+
 struct InterfaceWindows {
     std::array<InterfaceWindow, InterfaceWindowCount> windows{};
-    std::u16string statChangeText;  // the stat-change message still to show, page by page
+    StatChangeText statChangeText;
     // -1 while a save or load screen opened by a script is up: leaving it returns to the game, not the menu.
     std::int16_t screenOpenedByScript = 0;
     Currency unitPrice;  // the shop's price of one unit of the chosen item, its factor applied

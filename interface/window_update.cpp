@@ -11,6 +11,8 @@
 namespace yeb {
 namespace {
 
+constexpr std::int64_t TextLinePx = 32;  // the text scroll's step: a line of window text
+
 bool textToPage(const InterfaceWindow& w) {
     return w.textRows > 0 && static_cast<std::int64_t>(w.textRows) + w.firstLine + 1 < w.lineCount;
 }
@@ -138,7 +140,7 @@ bool updateInterfaceWindow(const InterfaceContext& context, std::int32_t number)
     if (w.shown == 0) return false;
     const auto elapsed = static_cast<float>(context.view.frameElapsedMs);
 
-    const auto target = static_cast<float>(static_cast<std::int64_t>(w.firstLine) * 32);
+    const auto target = static_cast<float>(w.firstLine * TextLinePx);
     if (target > w.scrollPx) {
         w.scrollPx += elapsed * TextScrollPerMs;
         if (w.scrollPx > target) w.scrollPx = target + 0.1f;
@@ -156,10 +158,16 @@ bool updateInterfaceWindow(const InterfaceContext& context, std::int32_t number)
 
     if (textToPage(w)) {
         // Action goes to the text until its last page shows; while the visible lines are still being
-        // revealed the press is swallowed.
+        // revealed the press is swallowed. A press moves on by a window-full, the last page ending where paging
+        // ends, so a text is got past in as many presses as it has window-fulls, never one a line.
         if (w.waitingForAction != 0) {
             if (input.actionLatch == 0 && input.actionButton != 0) {
-                ++w.firstLine;
+                const std::int64_t lastPage = static_cast<std::int64_t>(w.lineCount) - w.textRows - 1;
+                w.firstLine =
+                    static_cast<std::int32_t>(std::min(static_cast<std::int64_t>(w.firstLine) + w.textRows, lastPage));
+                // The new lines slide in by one line's height, as a single line does: gliding a window-full up,
+                // the lines below it would show past the frame.
+                w.scrollPx = std::max(w.scrollPx, static_cast<float>((w.firstLine - 1) * TextLinePx));
                 input.actionLatch = -1;
             }
         } else {

@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the local player's buttons applied to the focused window: Action pages a text longer than the
-// window, the direction buttons move a list's selection or step a number field, and the list cursor, the list
-// scroll and the text scroll glide toward their targets.
+// window by a window-full, the direction buttons move a list's selection or step a number field, and the list cursor,
+// the list scroll and the text scroll glide toward their targets.
 #include <cstdint>
 
 #include "interface/interface_context.h"

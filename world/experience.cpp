@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "base/text.h"
 #include "data/held_sums.h"
 #include "world/combat_access.h"
 #include "world/death.h"
+#include "world/stat_change_text.h"
 
 namespace yeb {
 
@@ -37,15 +37,7 @@ std::int32_t stepLevel(PartyMember& m) {
 
 void showStatChange(const WorldContext& world, const PartyMember& m, const std::vector<std::int32_t>& changes) {
     InterfaceWindows& windows = world.windows;
-    std::u16string& text = windows.statChangeText;
-    if (text.empty()) text = u"Congratulations!¶";
-    text += m.name + u" is now at level " + toText(m.level) + u".¶";
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const std::int64_t d = changes[i];
-        if (d == 0) continue;
-        const std::u16string& name = world.data.statDefinitions[i].name;
-        text += name + (d > 0 ? u" has increased by " : u" has decreased by ") + toText(d > 0 ? d : -d) + u".¶";
-    }
+    writeLevelLines(windows.statChangeText, world.data.statDefinitions, m, changes);
     world.state.currentScreen = StatChangeScreen;
     InterfaceWindow& window = windows[InterfaceWindowId::statChange];
     window.shown = -1;
@@ -53,12 +45,32 @@ void showStatChange(const WorldContext& world, const PartyMember& m, const std::
     window.firstLine = 0;
     window.scrollPx = 0.0f;
     window.waitingForAction = 0;
-    // The frame is sized first, so the text wraps at the width it is shown in.
-    window.cols = world.view.viewLastCellX - 2;
-    LaidOutText laid = world.services.layoutText(0, text, wholeProduct(window.cols, CellSize));
-    window.glyphs = std::move(laid.glyphs);
-    window.lineCount = laid.lineCount;
 }
+
+// Lays the stat-change text out once, when a gain that stepped a level ends, however it ends (a level's script may
+// take the member away, and the next step's look-up raises): laid out at each step, a gain would cost the square
+// of its steps.
+class StatChangeLayout {
+  public:
+    explicit StatChangeLayout(const WorldContext& world) : world_(world) {}
+    StatChangeLayout(const StatChangeLayout&) = delete;
+    StatChangeLayout& operator=(const StatChangeLayout&) = delete;
+    ~StatChangeLayout() {
+        if (!stepped) return;
+        InterfaceWindow& window = world_.windows[InterfaceWindowId::statChange];
+        // The frame is sized first, so the text wraps at the width it is shown in.
+        window.cols = world_.view.viewLastCellX - 2;
+        LaidOutText laid = layOutStatChange(world_.services, world_.windows.statChangeText,
+                                            wholeProduct(window.cols, CellSize), window.textRows);
+        window.glyphs = std::move(laid.glyphs);
+        window.lineCount = laid.lineCount;
+    }
+
+    bool stepped = false;
+
+  private:
+    const WorldContext& world_;
+};
 
 }  // namespace
 
@@ -71,6 +83,7 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
         PartyMember& m = element(playerOf(world, player).party, member);
         m.experience = wholeSum(m.experience, amount);
     }
+    StatChangeLayout layout(world);
     for (;;) {
         PartyMember& m = element(playerOf(world, player).party, member);
         const std::int32_t from = m.level;
@@ -97,6 +110,7 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
                            .event = memberCharacterIndex,
                            .map = mapIndex});
         showStatChange(world, element(playerOf(world, player).party, member), changes);
+        layout.stepped = true;
     }
 }
 

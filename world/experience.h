@@ -14,7 +14,8 @@ inline constexpr std::int32_t StatChangeScreen = 7;
 std::int32_t experienceThreshold(const PartyMember& m, std::int32_t level);
 
 // Adds amount (negative takes away) to the member's experience and steps its level up or down while the
-// experience lies beyond the level's threshold or below 0, within its level range and the rows of its table.
+// experience lies beyond the level's threshold or below 0, within its level range and the rows of its table. The
+// stat-change window's text is laid out once, when the last step is written.
 void addExperience(const WorldContext& world, std::int32_t player, std::int32_t member, std::int32_t amount);
 
 }  // namespace yeb

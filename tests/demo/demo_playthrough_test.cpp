@@ -220,7 +220,8 @@ std::vector<Step> story() {
                      {{"P0", 15, 10}}});
     // Each bandit is worth 20 experience to Ayla and to Bram, and level 1 is left beyond 35: the scout's defeat
     // brings them both a level. Play waits under a window as wide as the view that tells what each gained, four
-    // lines at a time; Action moves its text on a line once the lines in sight are shown, and closes it at the end.
+    // lines at a time; Action moves its text on a window-full once the lines in sight are shown, and closes it at
+    // the end: ten lines take two pages and a close, each Return once the lines before it are read.
     steps.push_back({"the scout's defeat brings Ayla and Bram a level, told in a window across the view",
                      partyKeys().wait(80),
                      {{"game", "currentScreen", "7"},
@@ -233,7 +234,7 @@ std::vector<Step> story() {
                      {},
                      "the-level-up"});
     steps.push_back({"Action pages through the level-up's lines and closes its window",
-                     partyKeys().press("Return", 5, 2, 40).press("Return").wait(10),
+                     partyKeys().press("Return", 2, 2, 103).press("Return").wait(10),
                      {{"game", "currentScreen", "0"}},
                      {{"P0", 15, 10}}});
     steps.push_back({"up and over the fence with a jump: the bow and the arrows picked up",

@@ -320,7 +320,7 @@ TEST_F(ScreensFixture, RestartAndQuitAskFirstAndYesDoesWhatWasAsked) {
 // The stat-change message as the world shows it: every line ended by a break, laid out at the width.
 void showStatChange(InterfaceFixture& f, std::u16string text) {
     InterfaceWindow& w = f.windows[Id::statChange];
-    f.windows.statChangeText = text;
+    f.windows.statChangeText.lines = text;
     w.cols = f.view.viewLastCellX - 2;
     const LaidOutText laidOut = layoutWrapped(f.data, text, w.cols * 32);
     w.glyphs = laidOut.glyphs;
@@ -345,7 +345,7 @@ TEST_F(ScreensFixture, ALongStatChangeMessagePagesAndClosesEvenAtShortFrames) {
         }
         EXPECT_EQ(state.currentScreen, 0);
         EXPECT_EQ(window(Id::statChange).firstLine, 2);
-        EXPECT_TRUE(windows.statChangeText.empty());
+        EXPECT_TRUE(windows.statChangeText.lines.empty());
         EXPECT_EQ(window(Id::statChange).shown, 0);
     }
 }

@@ -185,11 +185,14 @@ TEST_F(UpdateFixture, NumberChangeLaysOutTheFieldAgain) {
     EXPECT_EQ(w.inputGlyphs, codesOf("10"));
 }
 
-TEST_F(UpdateFixture, PagingWaitsForTheRevealAndStopsBeforeTheLastLine) {
+// Action moves a long text on by a window-full, once the lines in sight are revealed, and the last page ends where
+// paging stops (its last line, empty after the final break, never paged into view): thirteen lines in four rows
+// take three presses, not nine.
+TEST_F(UpdateFixture, PagingMovesByAWindowFullOnceRevealedAndStopsBeforeTheLastLine) {
     InterfaceWindow& w = window(Id::statChange);
     w.shown = -1;
     w.textRows = 4;
-    w.lineCount = 7;
+    w.lineCount = 14;
     player().actionButton = -1;
 
     EXPECT_TRUE(updateInterfaceWindow(context, windowNumber(Id::statChange)));  // first update
@@ -199,21 +202,26 @@ TEST_F(UpdateFixture, PagingWaitsForTheRevealAndStopsBeforeTheLastLine) {
     player().actionLatch = 0;
     w.waitingForAction = -1;
     updateInterfaceWindow(context, windowNumber(Id::statChange));
-    EXPECT_EQ(w.firstLine, 1);
+    EXPECT_EQ(w.firstLine, 4);
     EXPECT_EQ(player().actionLatch, -1);
 
-    view.frameElapsedMs = 16;  // 5.12 pixels a frame: the text slides up by one row over about 100 ms
+    // The new lines slide in by one line, as a single line would: from 96 to 128 pixels over about 100 ms.
+    view.frameElapsedMs = 16;  // 5.12 pixels a frame
     for (int i = 0; i < 6; ++i) updateInterfaceWindow(context, windowNumber(Id::statChange));
-    EXPECT_FLOAT_EQ(w.scrollPx, 30.72f);
+    EXPECT_FLOAT_EQ(w.scrollPx, 96.0f + 30.72f);
     updateInterfaceWindow(context, windowNumber(Id::statChange));
-    EXPECT_FLOAT_EQ(w.scrollPx, 32.1f);
+    EXPECT_FLOAT_EQ(w.scrollPx, 128.1f);
 
     player().actionLatch = 0;
     updateInterfaceWindow(context, windowNumber(Id::statChange));
-    EXPECT_EQ(w.firstLine, 2);
+    EXPECT_EQ(w.firstLine, 8);
     player().actionLatch = 0;
-    EXPECT_FALSE(updateInterfaceWindow(context, windowNumber(Id::statChange)));  // 4 + 2 + 1 = 7: done
-    EXPECT_EQ(w.firstLine, 2);
+    updateInterfaceWindow(context, windowNumber(Id::statChange));
+    EXPECT_EQ(w.firstLine, 9) << "the last page shows the last four lines";
+    EXPECT_FLOAT_EQ(w.scrollPx, 256.0f) << "the slide starts a line short of the page";
+    player().actionLatch = 0;
+    EXPECT_FALSE(updateInterfaceWindow(context, windowNumber(Id::statChange)));  // 4 + 9 + 1 = 14: done
+    EXPECT_EQ(w.firstLine, 9);
     EXPECT_EQ(player().actionLatch, 0);  // the press is left for the screen
 }
 

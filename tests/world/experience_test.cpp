@@ -1,9 +1,14 @@
 // Experience and level steps, and the stat-change window they fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "base/error.h"
+#include "base/text.h"
 #include "combat_testing.h"
 #include "world/experience.h"
+#include "world/stat_change_text.h"
 
 namespace yeb::test {
 namespace {
@@ -15,6 +20,12 @@ struct ExperienceTest : CombatFixture {
         addStatistics();
         hero = addFighter(50.0f, 50.0f, 40);
         player = addParty(map, {hero});
+        windows[InterfaceWindowId::statChange].textRows = 4;  // as the program lays the window out
+        meetAnn();
+    }
+    // Ann at level 2 of 1 to 10, 150 experience on a base of 100 and a step of 50; a new message.
+    void meetAnn() {
+        windows.statChangeText.clear();
         PartyMember& m = member();
         m.name = u"Ann";
         m.level = 2;
@@ -47,7 +58,7 @@ TEST_F(ExperienceTest, OneLevelUpSetsStatisticsRunsTheScriptAndWritesTheWindow) 
     EXPECT_EQ(stat(hero, 1), (StatValue{40, 40})) << "unchanged maximum, filled";
     EXPECT_EQ(stat(hero, 2), (StatValue{45, 45}));
     EXPECT_EQ(levelScripts(), 1);
-    EXPECT_EQ(windows.statChangeText,
+    EXPECT_EQ(windows.statChangeText.lines,
               u"Congratulations!¶Ann is now at level 3.¶HP has increased by 8.¶Strength has increased by 5.¶");
     const InterfaceWindow& w = windows[InterfaceWindowId::statChange];
     EXPECT_EQ(state.currentScreen, StatChangeScreen);
@@ -61,7 +72,7 @@ TEST_F(ExperienceTest, ThresholdMustBeExceeded) {
     addExperience(world, player, 0, 50);  // 200: exactly the threshold of level 2
     EXPECT_EQ(member().level, 2);
     EXPECT_TRUE(recorder.scripts.empty());
-    EXPECT_TRUE(windows.statChangeText.empty());
+    EXPECT_TRUE(windows.statChangeText.lines.empty());
     EXPECT_EQ(windows[InterfaceWindowId::statChange].shown, 0);
     addExperience(world, player, 0, 1);
     EXPECT_EQ(member().level, 3);
@@ -73,9 +84,90 @@ TEST_F(ExperienceTest, LargeAmountStepsSeveralLevelsInOneWindow) {
     EXPECT_EQ(member().level, 4);
     EXPECT_EQ(member().experience, 260);
     EXPECT_EQ(levelScripts(), 2);
-    EXPECT_EQ(windows.statChangeText,
+    EXPECT_EQ(windows.statChangeText.lines,
               u"Congratulations!¶Ann is now at level 3.¶HP has increased by 8.¶Strength has increased by 5.¶"
               u"Ann is now at level 4.¶HP has increased by 8.¶Strength has increased by 5.¶");
+    EXPECT_EQ(wrapWidths.size(), 1u) << "laid out once, when the gain ends";
+    EXPECT_EQ(windows[InterfaceWindowId::statChange].lineCount, 8);
+}
+
+// The window's text as its glyphs read, a line break as "¶".
+std::u16string shownText(const InterfaceWindow& w) {
+    std::u16string text;
+    for (const std::uint8_t glyph : w.glyphs) text += glyph == LineBreakCode ? u'¶' : char16_t(glyph + 32);
+    return text;
+}
+
+// A gain of any size, a name of any length: the text is written only as far as its bound and laid out once (and
+// the closing line with it), the window keeps six window-fulls of its four rows and the line that tells the
+// levels in all, and the lines it keeps are the text's first, as an ordinary gain writes them.
+TEST_F(ExperienceTest, ALongGainIsWrittenAndLaidOutOnceAndCutToSixWindowFulls) {
+    recorder.layout = [](std::u16string_view text) {  // breaks where "¶" stands, no wrapping
+        LaidOutText laid{.glyphs = {}, .lineCount = 1};
+        for (const char16_t c : text) {
+            laid.glyphs.push_back(c == u'¶' ? LineBreakCode : static_cast<std::uint8_t>(c - 32));
+            if (c == u'¶') ++laid.lineCount;
+        }
+        return laid;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> gain;
+        std::int32_t levels;
+        std::int32_t lines;  // of the window
+        std::size_t layouts;
+    };
+    const Case cases[] = {
+        {"eight levels in two gains: 25 lines and the empty last one, cut as the window is laid out",
+         [&] {
+             member().maximumLevel = 6;
+             addExperience(world, player, 0, 1);  // levels 3 to 6: 14 lines, every one shown
+             EXPECT_EQ(windows[InterfaceWindowId::statChange].lineCount, 14);
+             member().maximumLevel = 10;
+             addExperience(world, player, 0, 0);
+         },
+         8, 25, 3},
+        {"398 levels in one gain, cut as it is written",
+         [&] {
+             member().statTable = LevelTable(1, 400, 3);
+             member().maximumLevel = 400;
+             for (std::int32_t level = 1; level <= 400; ++level) member().statTable.at(level, 0) = 24 + 8 * level;
+             addExperience(world, player, 0, 1);
+         },
+         398, 25, 2},
+        {"one level of a member named by a million characters",
+         [&] {
+             member().name = std::u16string(1 << 20, u'a');
+             member().maximumLevel = 3;
+             addExperience(world, player, 0, 1);
+         },
+         1, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        meetAnn();
+        member().experienceBase = 0;
+        member().experienceStep = 0;
+        member().experience = 0;
+        recorder.scripts.clear();
+        wrapWidths.clear();
+        c.gain();
+        const StatChangeText& text = windows.statChangeText;
+        EXPECT_EQ(levelScripts(), c.levels) << "every level runs its script";
+        EXPECT_EQ(text.levels, c.levels);
+        EXPECT_LE(text.lines.size(), StatChangeTextBound + 1);
+        EXPECT_EQ(wrapWidths.size(), c.layouts);
+        const InterfaceWindow& w = windows[InterfaceWindowId::statChange];
+        EXPECT_EQ(w.lineCount, c.lines);
+        const std::u16string shown = shownText(w);
+        const std::u16string closing =
+            u"... and so on: " + toText(c.levels) + (c.levels == 1 ? u" level" : u" levels") + u" in all.¶";
+        ASSERT_GE(shown.size(), closing.size());
+        EXPECT_EQ(shown.substr(shown.size() - closing.size()), closing);
+        const std::u16string kept = shown.substr(0, shown.size() - closing.size());
+        EXPECT_EQ(kept, text.lines.substr(0, kept.size())) << "the text's first lines";
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), u'¶') + 1, c.lines);
+    }
 }
 
 TEST_F(ExperienceTest, NegativeExperienceStepsDownToTheLowestLevel) {
@@ -84,7 +176,7 @@ TEST_F(ExperienceTest, NegativeExperienceStepsDownToTheLowestLevel) {
     EXPECT_EQ(member().level, 1);
     EXPECT_EQ(member().experience, -200);
     EXPECT_EQ(stat(hero, 0), (StatValue{32, 32}));
-    EXPECT_EQ(windows.statChangeText,
+    EXPECT_EQ(windows.statChangeText.lines,
               u"Congratulations!¶Ann is now at level 1.¶HP has decreased by 8.¶Strength has decreased by 5.¶");
 }
 
@@ -126,7 +218,7 @@ TEST_F(ExperienceTest, ScriptSeesTheNewLevelAndStatisticsBeforeTheText) {
                 run.relateCharacter,
                 member().level,
                 stat(hero, 0).maximum,
-                static_cast<std::int32_t>(windows.statChangeText.size())};
+                static_cast<std::int32_t>(windows.statChangeText.lines.size())};
     };
     addExperience(world, player, 0, 120);
     EXPECT_EQ(seen, (std::vector<std::int32_t>{hero, map, -1, 3, 48, 0}));
