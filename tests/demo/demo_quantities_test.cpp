@@ -738,6 +738,10 @@ TEST(DemoQuantities, TheGamesOwnSumsAreHeldAtTheirBoundsAndTheGameSavesAndLoads)
          ByTheBandit + "SET Char(\"Bandit\").Stat(\"Guard\") = 777\n",
          SlingThrown,
          {{"Bandit", "stat[0].current", LargestText}}},
+        {"a hit the demo's own damage script makes past the largest, by a guard far below zero",
+         ByTheBandit + "SET Char(\"Bandit\").Stat(\"Guard\") = 0 - 2147483646\n",
+         SlingThrown,
+         {{"Bandit", "stat[0].current", "0"}}},
         {"a worn +2 taken off a guard at the lowest amount but 2",
          "Char(\"P0\").Equip(\"Body\", \"Leather jerkin\", 1)\n"
          "SET Char(\"P0\").CurrentStat(\"Guard\") = 0 - 2147483646\n"
