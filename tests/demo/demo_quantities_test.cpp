@@ -748,6 +748,12 @@ TEST(DemoQuantities, TheGamesOwnSumsAreHeldAtTheirBoundsAndTheGameSavesAndLoads)
          "Char(\"P0\").Unequip(\"Body\")\n",
          "",
          {{"P0", "stat[2].current", "-" + LargestText}, {"P0", "equipment[1]", "-1"}}},
+        {"a worn jerkin taken off while the party carries the most a count holds of it: it stays worn",
+         "Char(\"P0\").Equip(\"Body\", \"Leather jerkin\", 1)\n"
+         "Char(\"P0\").AddItem(\"Leather jerkin\", 2147483647)\n"
+         "Char(\"P0\").Unequip(\"Body\")\n",
+         "",
+         {{"P0", "equipment[1]", "5"}, {"P0", "stat[2].maximum", "4"}}},
         {"arrows shot at the end of the heading's range, their spread carrying some past it",
          "LOCAL n\n" + ByTheScout +
              "Char(\"Bandit scout\").AddItem(\"Arrow\", 40)\n"
