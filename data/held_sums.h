@@ -34,6 +34,14 @@ constexpr std::int32_t wholeProduct(std::int32_t a, std::int32_t b) {
     return heldWhole(static_cast<__int128>(a) * b);
 }
 
+// A number made whole as the world takes it: rounded to the nearest (halves to even) and held within
+// +-LargestWhole; NaN is none of it (0).
+inline std::int32_t wholeFromNumber(double value) {
+    if (!(value < LargestWhole)) return value > 0.0 ? LargestWhole : 0;
+    if (!(value > -LargestWhole)) return -LargestWhole;
+    return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
 // scaled ten-thousandths held within +-LargestMoney whole units.
 constexpr Currency heldMoney(__int128 scaled) {
     if (scaled > LargestScaledMoney) return Currency{LargestScaledMoney};

@@ -230,9 +230,17 @@ HeldNumbers loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoad
     if (!fromSave && !keepLoadedData) {
         loadDataFiles(data, files, buffer, version, held);
         resolveNewGameReferences(data, state);
+        forgetBudgetStops(data);
     }
     for (Player& player : state.players) resolvePlayerReferences(data, player);
     return held;
+}
+
+void forgetBudgetStops(GameData& data) {
+    for (Script& script : data.globalScripts) script.stoppedByBudget = false;
+    for (ItemType& type : data.itemTypes) {
+        for (Script& script : type.scripts) script.stoppedByBudget = false;
+    }
 }
 
 void writeGameInformation(ByteBuffer& buffer, const GameData& data, const GameState& state) {

@@ -29,9 +29,18 @@ inline constexpr std::int32_t SavedGameInformationVersion = 100445;  // before t
 // 100396 raises -1 once system script 0 is read; a party member whose level range is reversed or does not
 // fit the file, or a game without statistics, cannot be given a level table. A new game's numbers beyond their
 // kinds, and those of the data files it loads, are held at their bounds (NaN and the infinities refused), and
-// returned for the error log; a saved game's are refused.
+// returned for the error log; a saved game's are refused. A new game forgets every stop of a budget (see
+// forgetBudgetStops).
 HeldNumbers loadGameInformation(ByteBuffer& buffer, bool fromSave, bool keepLoadedData, GameData& data,
                                 GameState& state, const DataFileLoading& files);
+
+// A stop by the budget marks a script for the game that ran it (script/run_budget.h): a new game, and a load that
+// replaces the game, run every script afresh. The maps' and objects' scripts come afresh with the game's state,
+// but the system scripts are read over their slots in place and the item types' scripts are the game data's, so
+// every mark the data holds is forgotten here: by a new game's reading above once the game is read, and by the
+// saved-game loader once the loaded game has replaced the running one (a save's check, which reads a game it
+// drops, forgets nothing).
+void forgetBudgetStops(GameData& data);
 
 // Appends the global block of a saved game in the current version: the running game's clocks, camera, fade
 // and music, then the tables of the game information in their saved form. The block carries the save count

@@ -91,8 +91,9 @@ struct Player {
     std::int16_t partySwitchLatch = 0;
     std::int16_t useItemLatch = 0;
     std::int16_t remoteMineLatch = 0;  // set and cleared by its consumer alone
-    // The buttons pressed and released between two frames, one bit each in the order of the buttons above: they
-    // read held for one frame, and their release comes with the next frame's input.
+    // The buttons pressed and released between two frames, one bit each in the order of the buttons above, then
+    // the direction keys so pressed and released, in the bits of directionBits: they read held for one frame, and
+    // their release comes with the next frame's input.
     std::int16_t tappedButtons = 0;
 
     // The door whose access code the keypad asks for; -1 none.

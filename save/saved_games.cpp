@@ -213,15 +213,6 @@ void releaseFetchingAhead(std::vector<Record>& records) {
     }
 }
 
-// A stop by the budget marks a script for the game that ran it. A saved game brings its maps' and objects' scripts
-// afresh, and its system scripts, but not the item types' that the game's data gives: the loaded game runs those
-// afresh too.
-void forgetBudgetStops(GameData& data) {
-    for (ItemType& type : data.itemTypes) {
-        for (Script& script : type.scripts) script.stoppedByBudget = false;
-    }
-}
-
 void releaseGame(GameState& replaced) {
     for (std::int32_t m = -1; m <= replaced.maps.upper(); ++m) {
         Map& map = replaced.maps[m];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "data/held_sums.h"
 #include "world/combat_access.h"
 #include "world/damage.h"
 #include "world/object_filters.h"
@@ -67,8 +68,9 @@ void forEachNear(const WorldContext& world, const Strike& s, IndexedKind kind, s
 }
 
 // The game's damage script decides every hit once an attacker or a weapon is known. What it returns must
-// be a whole number: anything else is logged and the hit does nothing, so a faulty script cannot end the
-// game.
+// be a number, made whole and held at the largest amount either way as the world's own sums are (a guard far
+// below zero makes a hit past 32 bits, which is still a hit); anything else is logged and the hit does nothing,
+// so a faulty script cannot end the game.
 std::int32_t hitDamage(const WorldContext& world, const Strike& s, std::int32_t target) {
     if (s.by.character < 0 && s.by.weapon < 0) return s.damage;
     const std::int32_t related = s.by.character >= 0 ? s.by.character : ItemIsAttacker;
@@ -80,9 +82,9 @@ std::int32_t hitDamage(const WorldContext& world, const Strike& s, std::int32_t 
                                               .relateItem = s.by.weapon});
     if (result.isEmpty()) return 0;
     try {
-        return result.toLong();
+        return wholeFromNumber(result.toDouble());
     } catch (const Error&) {
-        logWorldError(world, u"The damage script returned no whole number; the hit does no damage.");
+        logWorldError(world, u"The damage script returned no number; the hit does no damage.");
         return 0;
     }
 }

@@ -61,8 +61,10 @@ std::int32_t equipItem(const WorldContext& world, std::int32_t map, std::int32_t
     }
 
     if (old >= 0) {
+        // A party that carries the most a count holds of the item has no room for the worn one: it stays worn
+        // and nothing changes, rather than being lost.
+        if (owner >= 0 && changeInventoryCount(world, owner, old, 1, insertFirst) == 0) return -1;
         applyModifiers(world, map, character, old, -1);
-        if (owner >= 0) changeInventoryCount(world, owner, old, 1, insertFirst);
         runItemEvent(world, map, character, old, UnequippedScript);
     }
 

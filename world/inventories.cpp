@@ -56,8 +56,10 @@ std::int32_t changeInventoryCount(const WorldContext& world, std::int32_t player
     }
     const std::int32_t count = wholeSum(entry->count, delta);
     if (count > 0) {
+        // What a count already at its bound could not take was not added.
+        const std::int32_t changed = wholeDifference(count, entry->count);
         entry->count = count;
-        return delta;
+        return changed;
     }
     const std::int32_t result = wholeSum(delta, count);
     inventory.erase(entry);

@@ -17,9 +17,10 @@ void giveItem(const WorldContext& world, std::int32_t map, std::int32_t characte
 const std::vector<InventoryEntry>& inventoryOf(const WorldContext& world, std::int32_t map, std::int32_t character);
 
 // Changes the count of an item in a Player's inventory. A new item (delta above 0) is appended, or put
-// first with insertFirst; an entry left at 0 or below is removed. Returns 0 when nothing was taken or
-// added, delta when the entry stays, delta plus the new count when it went. A count is held within the
-// largest a count holds, either way (data/held_sums.h).
+// first with insertFirst; an entry left at 0 or below is removed. A count is held within the largest a count
+// holds, either way (data/held_sums.h). Returns 0 when nothing was taken or added, the change made to the
+// count when the entry stays (less than delta when the count met its bound, 0 when it stood there already),
+// delta plus the new count when it went.
 std::int32_t changeInventoryCount(const WorldContext& world, std::int32_t player, std::int32_t itemType,
                                   std::int32_t delta, bool insertFirst);
 

@@ -48,6 +48,9 @@ SoundOptions::SoundOptions(const FrontEndContext& context)
     const float stored = context.settings.soundTempo;
     tempo.set(std::isfinite(stored) && std::fabs(stored) < 1e6f ? static_cast<int>(std::lround(stored)) : 0);
     volume.set(context.settings.soundVolume);
+    // The tempo is 0 until the first OK, which no position of its slider shows: what the dialog shows is the
+    // position the slider opened at, which no player can move (the slider is hidden), so an OK never writes it.
+    shown_.soundTempo = static_cast<float>(tempo.position);
     speakName(context, u"Sound Options");
 }
 

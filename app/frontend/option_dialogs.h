@@ -42,7 +42,7 @@ class SoundOptions {
 
   private:
     FrontEndContext context_;
-    const Settings shown_;  // as the dialog opened: of what the file reads well, OK writes only what the player changed
+    Settings shown_;  // as the dialog opened: of what the file reads well, OK writes only what the player changed
 };
 
 class VoiceOptions {

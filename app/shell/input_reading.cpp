@@ -73,6 +73,9 @@ constexpr std::int16_t Player::*Latches[] = {
     &Player::actionLatch,      &Player::menuLatch,        &Player::itemSwitchLatch, &Player::itemSwitchLatch,
     &Player::partySwitchLatch, &Player::partySwitchLatch, &Player::useItemLatch,    nullptr};
 
+// Where the direction keys' taps sit in Player::tappedButtons: above the buttons'.
+constexpr int DirectionTapShift = static_cast<int>(std::size(Buttons));
+
 // One bit per button that is up.
 int buttonsUp(const Player& player) {
     int up = 0;
@@ -155,10 +158,15 @@ void readInput(Player& player, InputDevices& devices) {
     for (std::size_t b = 0; b < std::size(Buttons); ++b) {
         if ((player.tappedButtons & (1 << b)) != 0) player.*Buttons[b] = 0;
     }
+    player.directionBits &= ~(player.tappedButtons >> DirectionTapShift);
     player.tappedButtons = 0;
     // A press and its release read together would leave the button as it was, and the press unseen: a button
-    // pressed while this frame's changes are read counts as held for this frame.
+    // or a direction key pressed while this frame's changes are read counts as held for this frame.
     int pressed = 0;
+    std::int32_t pressedDirections = 0;
+    // The direction keys share one latch, released once none of them is held: a press that follows such a moment
+    // read now is fresh.
+    bool freshMove = false;
     std::vector<InputEntry> entries;
     entries.reserve(InputBufferSize);
     for (auto& device : devices) {
@@ -166,8 +174,11 @@ void readInput(Player& player, InputDevices& devices) {
         if (!device || !device->read(entries, InputBufferSize)) continue;
         for (const InputEntry& entry : entries) {
             const int upBefore = buttonsUp(player);
+            const std::int32_t directionsBefore = player.directionBits;
             applyInputEntry(player, entry);
             pressed |= upBefore & ~buttonsUp(player);
+            pressedDirections |= player.directionBits & ~directionsBefore;
+            if (directionsBefore == 0 && player.directionBits != 0) freshMove = true;
         }
     }
     const int tapped = pressed & buttonsUp(player);
@@ -178,7 +189,10 @@ void readInput(Player& player, InputDevices& devices) {
         // the latch had used has ended, and this one is fresh, whether it is a tap or held on.
         if (Latches[b] != nullptr) player.*Latches[b] = 0;
     }
-    player.tappedButtons = static_cast<std::int16_t>(tapped);
+    const std::int32_t tappedDirections = pressedDirections & ~player.directionBits;
+    player.directionBits |= tappedDirections;
+    if (freshMove) player.moveLatch = 0;
+    player.tappedButtons = static_cast<std::int16_t>(tapped | (tappedDirections << DirectionTapShift));
     if (player.useItemButton == 0) player.useItemLatch = 0;
     player.itemSwitchAny = storedFlag(player.itemNextButton != 0 || player.itemPrevButton != 0);
     player.partySwitchAny = storedFlag(player.partyNextButton != 0 || player.partyPrevButton != 0);

@@ -1,8 +1,9 @@
 // What the menu windows show right after the game changed under them, played by the program on copies of the
 // demo: the menu behind a load, the purse behind a night at the inn, the description of the item just bought,
-// and a tap of Return shorter than a frame on the level-up message.
+// and taps of Return and of the arrows shorter than a frame.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "demo_digest.h"
@@ -110,6 +111,52 @@ TEST(DemoFreshWindows, APressAfterAReleaseBetweenTwoFramesIsAFreshPress) {
         ASSERT_EQ(run.snapshots.size(), 2u);
         EXPECT_EQ(digestValue(run.snapshots[0].state, "game", "currentScreen"), "7") << run.snapshots[0].state;
         EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "0") << run.snapshots[1].state;
+    }
+}
+
+// An arrow tapped between two frames moves a window's selection as a held one does: two taps of Down pass two
+// choices in a message box, and two entries of the menu (over the greyed Magic to Status); two taps of Up count
+// the shop's quantity up by two. Each case's lines run at the head of the second pass.
+TEST(DemoFreshWindows, ArrowsTappedBetweenTwoFramesMoveTheSelection) {
+    const struct {
+        const char* what;
+        std::u16string lines;
+        StoryKeys keys;
+        std::string window;
+        std::string field;
+        std::string value;
+    } cases[] = {
+        {"a choice box", u"MsgBox.Show(\"Which road?\\QNorth\\QSouth\\QEast\")",
+         partyKeys().wait(100).press("Down", 2, 0, 20), "window[0]", "selectedItem", "2"},
+        {"the menu", u"", partyKeys().wait(20).press("Escape").wait(20).press("Down", 2, 0, 20), MainMenuWindow,
+         "selectedItem", "3"},
+        {"the shop's quantity",
+         u"SET Main.Money = 100\r\nShop.Show(\"What will it be?\", \"Anything else?\", \"Buy\", \"Sell\", "
+         u"\"Leave\", \"My wares.\", \"How many? \", \"A fine choice!\", \"What will you part with?\", "
+         u"\"How many? \", \"Done.\", \"False\", \"Healing draught\", \"Stone\")",
+         partyKeys().wait(60).press("Return").wait(30).press("Return").wait(30).press("Up", 2, 0, 20), "window[30]",
+         "input", "3"},
+    };
+    const DemoSourcesCopy copy;
+    ASSERT_TRUE(copy.replace("scripts/village_arrival.txt", "IF TalkedToElder = 0", "IF TalkedToElder = 1"));
+    DemoGame game;
+    game.pack(copy.path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::istringstream keys(c.keys.scriptFrom(0));
+        const auto last = static_cast<std::uint32_t>(c.keys.length());
+        GameSession* session = nullptr;
+        std::string state;
+        ConsoleMessageBoxes console;
+        CallingPlatform calling(console, {.input = readInputScript(keys), .frames = last},
+                                [&](std::uint32_t pass, PlayedGame& played) {
+                                    if (pass == 2 && !c.lines.empty()) {
+                                        ASSERT_TRUE(session->runScript(c.lines));
+                                    }
+                                    if (pass == last) state = played.describeState();
+                                });
+        game.playOn(calling, [&session](GameSession& running) { session = &running; });
+        EXPECT_EQ(digestValue(state, c.window, c.field), c.value) << state;
     }
 }
 

@@ -738,12 +738,22 @@ TEST(DemoQuantities, TheGamesOwnSumsAreHeldAtTheirBoundsAndTheGameSavesAndLoads)
          ByTheBandit + "SET Char(\"Bandit\").Stat(\"Guard\") = 777\n",
          SlingThrown,
          {{"Bandit", "stat[0].current", LargestText}}},
+        {"a hit the demo's own damage script makes past the largest, by a guard far below zero",
+         ByTheBandit + "SET Char(\"Bandit\").Stat(\"Guard\") = 0 - 2147483646\n",
+         SlingThrown,
+         {{"Bandit", "stat[0].current", "0"}}},
         {"a worn +2 taken off a guard at the lowest amount but 2",
          "Char(\"P0\").Equip(\"Body\", \"Leather jerkin\", 1)\n"
          "SET Char(\"P0\").CurrentStat(\"Guard\") = 0 - 2147483646\n"
          "Char(\"P0\").Unequip(\"Body\")\n",
          "",
          {{"P0", "stat[2].current", "-" + LargestText}, {"P0", "equipment[1]", "-1"}}},
+        {"a worn jerkin taken off while the party carries the most a count holds of it: it stays worn",
+         "Char(\"P0\").Equip(\"Body\", \"Leather jerkin\", 1)\n"
+         "Char(\"P0\").AddItem(\"Leather jerkin\", 2147483647)\n"
+         "Char(\"P0\").Unequip(\"Body\")\n",
+         "",
+         {{"P0", "equipment[1]", "5"}, {"P0", "stat[2].maximum", "4"}}},
         {"arrows shot at the end of the heading's range, their spread carrying some past it",
          "LOCAL n\n" + ByTheScout +
              "Char(\"Bandit scout\").AddItem(\"Arrow\", 40)\n"

@@ -18,6 +18,7 @@
 #include "demo_testing.h"
 #include "game/error_log.h"
 #include "script/run_budget.h"
+#include "story_keys.h"
 #include "support/program_run.h"
 #include "world/update/dynamic_objects_and_fields.h"
 
@@ -152,6 +153,64 @@ TEST(DemoRunaway, ALoadedGameRunsAnItemsScriptItsBudgetStoppedAfresh) {
     });
     ASSERT_TRUE(loaded) << "no stone thrown";
     EXPECT_EQ(told(), 2u);
+}
+
+// A system script comes with the game information, which a load and a new game read over its slot in place: the
+// hurt script, here a loop, is stopped by its budget at the first blow of the fight the party meets in the woods,
+// and runs no more. A game loaded after that runs it afresh, and so does the new game the menu's Restart begins:
+// each tells the stop once more at its next blow.
+TEST(DemoRunaway, ALoadAndANewGameRunASystemScriptItsBudgetStoppedAfresh) {
+    DemoSourcesCopy copy;
+    // Every new game sets the party before the bandits; a level gained in the fight brings up no window.
+    ASSERT_TRUE(copy.replace("scripts/new_game.txt", NewGamePlacement, R"(Position("woods", 608, 208, 0, "east"))"));
+    for (const char* member : {"Ayla", "Bram"}) {
+        const std::string name = std::string("\"name\": \"") + member + "\", ";
+        ASSERT_TRUE(copy.replace("game.json", name + "\"levels\": [1, 10]", name + "\"levels\": [1, 1]"));
+    }
+    const std::string defeat = R"("defeat": "scripts/defeat.txt")";
+    ASSERT_TRUE(copy.replace("game.json", defeat, defeat + R"(, "hurt": "scripts/hurt.txt")"));
+    std::ofstream(copy.path / "scripts" / "hurt.txt", std::ios::binary) << ":top\nGOTO top\n";
+    DemoGame game;
+    game.pack(copy.path);
+    const std::filesystem::path file = game.folder / "hurt.YSV";
+    const auto told = [&] {
+        return timesTold(game.folder / ErrorLogName, "Script stopped: too many lines without a wait.");
+    };
+    // Restart, three Downs from Items, and Yes, one Up from No.
+    constexpr std::int64_t RestartAt = 80;
+    const StoryKeys restart = partyKeys()
+                                  .press("Escape")
+                                  .wait(10)
+                                  .press("Down", 3)
+                                  .wait(40)
+                                  .press("Return")
+                                  .wait(45)
+                                  .press("Up")
+                                  .wait(20)
+                                  .press("Return")
+                                  .wait(40);
+    std::istringstream keys(restart.scriptFrom(RestartAt));
+    GameSession* session = nullptr;
+    bool loaded = false;
+    std::size_t beforeRestart = 0;
+    ConsoleMessageBoxes console;
+    CallingPlatform calling(console, {.input = readInputScript(keys), .frames = RestartAt + restart.length()},
+                            [&](std::uint32_t pass, PlayedGame& played) {
+                                if (!loaded && told() == 1) {
+                                    played.save(file);
+                                    ASSERT_EQ(session->load(file).number, 0);
+                                    loaded = true;
+                                }
+                                if (pass == RestartAt) beforeRestart = told();
+                            });
+    // A budget that the loop spends at once, and the new game's load of the woods does not.
+    game.playOn(calling, [&session](GameSession& running) {
+        session = &running;
+        running.setRunBudget(500'000);
+    });
+    ASSERT_TRUE(loaded) << "no blow in the woods";
+    EXPECT_EQ(beforeRestart, 2u) << "after the load";
+    EXPECT_EQ(told(), 3u) << "after the new game";
 }
 
 // What a played game shows of a loop in the hud's money field, whose script runs every 40 ms.

@@ -64,7 +64,8 @@ TEST_F(InventoryTest, ChangeInventoryCountAddsChangesAndRemovesEntries) {
     }
 }
 
-// A count a change would take past what a count holds stops at its bound; one taken to nothing or below goes.
+// A count a change would take past what a count holds stops at its bound, and the change reports what was
+// added; one taken to nothing or below goes.
 TEST_F(InventoryTest, CountsPastTheLargestAreHeldThere) {
     struct Case {
         std::int32_t count;
@@ -73,7 +74,8 @@ TEST_F(InventoryTest, CountsPastTheLargestAreHeldThere) {
         Counts after;
     };
     const Case cases[] = {
-        {2147483000, 1000, 1000, {{1, 2147483647}}},
+        {2147483000, 1000, 647, {{1, 2147483647}}},
+        {2147483647, 1, 0, {{1, 2147483647}}},
         {-2147483000, -1000, -2147483647, {}},
         {1, -2147483647, -2147483647, {}},
     };

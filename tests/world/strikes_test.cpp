@@ -73,21 +73,24 @@ TEST_F(StrikeTest, DamageScriptGetsTheTargetAndTheWeaponHeldWhenNoneIsGiven) {
     EXPECT_EQ(recorder.scripts.front().ownerIndex, 5) << "without attacker and weapon no damage script runs";
 }
 
-TEST_F(StrikeTest, DamageScriptReturnValuesThatAreNoWholeNumberDoNoDamage) {
+// The damage script's value is made whole as any number the world takes is, and held at the largest amount either
+// way; only a value that is no number is logged and does no damage.
+TEST_F(StrikeTest, DamageScriptReturnValuesAreMadeWholeAndHeldAndNoNumberDoesNoDamage) {
     const std::int32_t victim = addFighter(100.0f, 100.0f);
     struct Case {
         const char* what;
         Variant value;
-        std::int32_t damage;
+        std::int32_t left;  // of 100 hit points
         std::size_t errorLines;
     };
     const std::vector<Case> cases{
-        {"a number", Variant::fromLong(12), 12, 0},
-        {"a half goes to even", Variant::fromDouble(2.5), 2, 0},
-        {"text of a number", Variant::fromString(u"5"), 5, 0},
-        {"empty", Variant{}, 0, 0},
-        {"text", Variant::fromString(u"lots"), 0, 1},
-        {"beyond 32 bits", Variant::fromDouble(1e12), 0, 1},
+        {"a number", Variant::fromLong(12), 88, 0},
+        {"a half goes to even", Variant::fromDouble(2.5), 98, 0},
+        {"text of a number", Variant::fromString(u"5"), 95, 0},
+        {"empty", Variant{}, 100, 0},
+        {"text", Variant::fromString(u"lots"), 100, 1},
+        {"beyond 32 bits: the hardest hit", Variant::fromDouble(1e12), 0, 0},
+        {"beyond 32 bits below zero: the largest heal", Variant::fromDouble(-1e12), 2147483647, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -95,7 +98,7 @@ TEST_F(StrikeTest, DamageScriptReturnValuesThatAreNoWholeNumberDoNoDamage) {
         stat(victim, 0).current = 100;
         scriptResult = [&](const ScriptRun& run) { return run.ownerIndex == 3 ? k.value : Variant{}; };
         strike(makeRect(80, 80, 120, 120), -1, true, 0);
-        EXPECT_EQ(hp(victim), 100 - k.damage);
+        EXPECT_EQ(hp(victim), k.left);
         EXPECT_EQ(errors.size(), k.errorLines);
     }
 }

@@ -282,6 +282,27 @@ TEST(FrontEndUiTest, BackOnTheMenuTheFocusIsOnTheButtonThatOpenedTheDialogOrGame
     }
 }
 
+// A player who opens a dialog on a fresh game folder and takes OK with nothing changed finds no settings file
+// made of it.
+TEST(FrontEndUiTest, OkWithNothingChangedWritesNoSettingsFile) {
+    const std::pair<const char*, int> dialogs[] = {{"Detail", DetailOptionsButton},
+                                                   {"Controls", InputOptionsButton},
+                                                   {"Sound", SoundOptionsButton},
+                                                   {"Voice", VoiceOptionsButton}};
+    for (const auto& [name, button] : dialogs) {
+        SCOPED_TRACE(name);
+        UiFixture f;
+        f.open();
+        f.clickMenuButton(button);
+        ASSERT_NE(f.frontEnd.form(), FrontEndForm::Menu);
+        f.press(ImGuiKey_Enter);  // the focus starts on OK
+        ASSERT_EQ(f.frontEnd.form(), FrontEndForm::Menu);
+        for (const char* file : {"SETTINGS.INI", InputSettingsName}) {
+            EXPECT_FALSE(std::filesystem::exists(f.folder / file)) << file;
+        }
+    }
+}
+
 TEST(FrontEndUiTest, AltAndAnAccessLetterPressesThatControl) {
     struct Case {
         const char* name;

@@ -99,7 +99,7 @@ TEST(OptionDialogsTest, OkMendsAValueItsFileHoldsUnreadably) {
         {DetailOptionsButton, false, "SETTINGS.INI", "[Detail]\nShade=1\nTextInterval=99\n",
          "[Detail]\r\nShade=1\r\nTextInterval=15\r\n"},
         {SoundOptionsButton, false, "SETTINGS.INI", "[Sound2]\nEnable=1\nVolume=loud\n",
-         "[Sound2]\r\nEnable=1\r\nVolume=100\r\n[Sound]\r\nTempo=1\r\n"},  // the tempo's first OK
+         "[Sound2]\r\nEnable=1\r\nVolume=100\r\n"},
         {VoiceOptionsButton, false, "SETTINGS.INI", "[Voice]\nVolume=070\nRate=-11\n",
          "[Voice]\r\nVolume=070\r\nRate=0\r\n"},
         {VideoOptionsButton, false, "SETTINGS.INI", "[Render]\nWindowed=1\nFormat=27\n",  // no format offered
@@ -315,7 +315,8 @@ TEST(OptionDialogsTest, SlidersOpenClampedAndOkStoresTheClampedPositions) {
     EXPECT_EQ(voice.volume.position, 100);
     sound.ok();
     EXPECT_EQ(f.settings.soundTempo, 1.0f);
-    EXPECT_EQ(f.settingsText(), "[Sound]\r\nTempo=1\r\n[Sound2]\r\nVolume=0\r\n");
+    // The hidden tempo, which no player moves, is no change.
+    EXPECT_EQ(f.settingsText(), "[Sound2]\r\nVolume=0\r\n");
 }
 
 TEST(OptionDialogsTest, VoiceListsTheVoicesAndFallsBackToTheFirst) {

@@ -40,10 +40,7 @@ TEST(InputReading, EntriesSetTheFields) {
         SCOPED_TRACE(c.name);
         Player player;
         player.directionBits = c.startBits;
-        InputDevices devices;
-        auto& device = addDevice(devices);
-        device.queued.assign(c.entries.begin(), c.entries.end());
-        readInput(player, devices);
+        for (const InputEntry& entry : c.entries) applyInputEntry(player, entry);
         EXPECT_EQ(player.directionBits, c.directionBits);
     }
 }
@@ -113,8 +110,61 @@ TEST(InputReading, APressAndReleaseInOneReadReadsHeldForThatFrameOnly) {
     EXPECT_EQ(player.actionButton, -1);
 }
 
+// The direction keys tap as the buttons do, on the move's one latch: a tap reads held for its frame, a press after
+// a moment with no direction held is fresh, and a direction held on is simply held.
+TEST(InputReading, ADirectionTappedInOneReadReadsHeldForThatFrameOnly) {
+    struct Case {
+        const char* name;
+        std::int32_t heldBefore;  // held from an earlier frame, its move used
+        std::vector<InputEntry> entries;
+        std::int32_t directionBits;  // this frame
+        std::int16_t moveLatch;
+        std::int32_t nextFrame;
+    };
+    const Case cases[] = {
+        {"a tap of Down", 0, {{A::MoveDown, 0x80}, {A::MoveDown, 0}}, DownKey, 0, 0},
+        {"a jump tapped", 0, {{A::Jump, 0x80}, {A::Jump, 0}}, JumpKey, 0, 0},
+        {"the hat to the right and back", 0, {{A::Move, 9000}, {A::Move, -1}}, RightKey, 0, 0},
+        {"Down let go and tapped again",
+         DownKey,
+         {{A::MoveDown, 0}, {A::MoveDown, 0x80}, {A::MoveDown, 0}},
+         DownKey,
+         0,
+         0},
+        {"Down let go and pressed again", DownKey, {{A::MoveDown, 0}, {A::MoveDown, 0x80}}, DownKey, 0, DownKey},
+        {"Up tapped while Down is held", DownKey, {{A::MoveUp, 0x80}, {A::MoveUp, 0}}, DownKey | UpKey, -1, DownKey},
+        {"Down held on", DownKey, {}, DownKey, -1, DownKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player;
+        player.directionBits = c.heldBefore;
+        player.moveLatch = -1;
+        InputDevices devices;
+        auto& device = addDevice(devices);
+        device.queued.assign(c.entries.begin(), c.entries.end());
+        readInput(player, devices);
+        EXPECT_EQ(player.directionBits, c.directionBits);
+        EXPECT_EQ(player.moveLatch, c.moveLatch);
+        readInput(player, devices);
+        EXPECT_EQ(player.directionBits, c.nextFrame);
+    }
+    // Taps in two frames running: each is a fresh press.
+    Player player;
+    InputDevices devices;
+    auto& device = addDevice(devices);
+    for (int frame = 0; frame < 2; ++frame) {
+        device.queued = {{A::MoveDown, 0x80}, {A::MoveDown, 0}};
+        readInput(player, devices);
+        EXPECT_EQ(player.directionBits, DownKey) << frame;
+        EXPECT_EQ(player.moveLatch, 0) << frame;
+        player.moveLatch = -1;  // the move used
+    }
+}
+
 TEST(InputReading, ALaterDevicesReleaseWinsAndUnreadableDevicesGiveNothing) {
     Player player;
+    player.directionBits = LeftKey;  // held from an earlier frame
     InputDevices devices;
     addDevice(devices).queued = {{A::MoveLeft, 0x80}};
     auto& second = addDevice(devices);
