@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "data/held_sums.h"
+#include "game/screen_opening.h"
 #include "world/combat_access.h"
 #include "world/death.h"
 
@@ -35,9 +36,8 @@ std::int32_t stepLevel(PartyMember& m) {
     return m.level;
 }
 
-void showStatChange(const WorldContext& world, const PartyMember& m, const std::vector<std::int32_t>& changes) {
-    InterfaceWindows& windows = world.windows;
-    std::u16string& text = windows.statChangeText;
+void addStatChangeLines(const WorldContext& world, const PartyMember& m, const std::vector<std::int32_t>& changes) {
+    std::u16string& text = world.windows.statChangeText;
     if (text.empty()) text = u"Congratulations!¶";
     text += m.name + u" is now at level " + toText(m.level) + u".¶";
     for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -46,7 +46,14 @@ void showStatChange(const WorldContext& world, const PartyMember& m, const std::
         const std::u16string& name = world.data.statDefinitions[i].name;
         text += name + (d > 0 ? u" has increased by " : u" has decreased by ") + toText(d > 0 ? d : -d) + u".¶";
     }
-    world.state.currentScreen = StatChangeScreen;
+}
+
+}  // namespace
+
+void showStatChange(const WorldContext& world) {
+    // Shown already, the message grows by the new lines; another screen open keeps it waiting in its text.
+    if (world.state.currentScreen != StatChangeScreen && !openScreen(world.state, StatChangeScreen)) return;
+    InterfaceWindows& windows = world.windows;
     InterfaceWindow& window = windows[InterfaceWindowId::statChange];
     window.shown = -1;
     window.revealClock = 0;
@@ -55,12 +62,10 @@ void showStatChange(const WorldContext& world, const PartyMember& m, const std::
     window.waitingForAction = 0;
     // The frame is sized first, so the text wraps at the width it is shown in.
     window.cols = world.view.viewLastCellX - 2;
-    LaidOutText laid = world.services.layoutText(0, text, wholeProduct(window.cols, CellSize));
+    LaidOutText laid = world.services.layoutText(0, windows.statChangeText, wholeProduct(window.cols, CellSize));
     window.glyphs = std::move(laid.glyphs);
     window.lineCount = laid.lineCount;
 }
-
-}  // namespace
 
 std::int32_t experienceThreshold(const PartyMember& m, std::int32_t level) {
     return wholeSum(m.experienceBase, wholeProduct(m.experienceStep, level));
@@ -96,7 +101,8 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
                            .ownerIndex = LevelReachedScript,
                            .event = memberCharacterIndex,
                            .map = mapIndex});
-        showStatChange(world, element(playerOf(world, player).party, member), changes);
+        addStatChangeLines(world, element(playerOf(world, player).party, member), changes);
+        showStatChange(world);
     }
 }
 
