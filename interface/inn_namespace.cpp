@@ -22,22 +22,22 @@ void show(const InterfaceContext& context, MemberCall& call) {
     const std::int32_t price =
         Variant::fromDouble(call.argument(1).number(Quantity::Money).toDouble() * 10000.0).toLong();
 
-    context.state().currentScreen = windowNumber(Id::inn);
-    InterfaceWindow& inn = context.window(Id::inn);
-    openAtDefault(inn);
-    showLine(data, context.view, inn, texts[0]);
-    if (inn.items.size() < 2) inn.items.resize(2);
-    inn.itemsUpper = 1;
-    inn.items[0].value = price;
-    showLine(data, context.view, inn.items[0], texts[2]);
-    showLine(data, context.view, inn.items[1], texts[3]);
-    showLine(data, context.view, context.window(Id::innStayed), texts[4]);
-    showLine(data, context.view, context.window(Id::innPoor), texts[5]);
-    context.window(Id::moneyBox).shown = -1;
-    showMoney(context, *player);
-    context.window(Id::innStayed).revealClock = 0;
-    context.windows.innStayMade = 0;
-    call.finish(untilScreensClose());
+    openScriptScreen(context, call, Id::inn, [&] {
+        InterfaceWindow& inn = context.window(Id::inn);
+        openAtDefault(inn);
+        showLine(data, context.view, inn, texts[0]);
+        if (inn.items.size() < 2) inn.items.resize(2);
+        inn.itemsUpper = 1;
+        inn.items[0].value = price;
+        showLine(data, context.view, inn.items[0], texts[2]);
+        showLine(data, context.view, inn.items[1], texts[3]);
+        showLine(data, context.view, context.window(Id::innStayed), texts[4]);
+        showLine(data, context.view, context.window(Id::innPoor), texts[5]);
+        context.window(Id::moneyBox).shown = -1;
+        showMoney(context, *player);
+        context.window(Id::innStayed).revealClock = 0;
+        context.windows.innStayMade = 0;
+    });
 }
 
 constexpr NumericInput InnInputs[] = {

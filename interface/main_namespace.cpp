@@ -36,11 +36,11 @@ std::u16string playTime(std::int32_t gameClockMs, bool slashes) {
 }
 
 void openSlots(const InterfaceContext& context, InterfaceWindowId id, MemberCall& call) {
-    showSlotNames(context);
-    context.windows.screenOpenedByScript = -1;
-    context.state().currentScreen = windowNumber(id);
-    openAtDefault(context.window(id));
-    call.finish(untilScreensClose());
+    openScriptScreen(context, call, id, [&] {
+        showSlotNames(context);
+        context.windows.screenOpenedByScript = -1;
+        openAtDefault(context.window(id));
+    });
 }
 
 void setPrimaryMember(const InterfaceContext& context, const Variant& value) {

@@ -5,6 +5,7 @@
 #include "interface/code_keypad.h"
 #include "interface/main_menu.h"
 #include "interface/window_update.h"
+#include "world/experience.h"
 
 namespace yeb {
 namespace {
@@ -44,6 +45,11 @@ void popupStep(const InterfaceContext& context, Player& player) {
 }
 
 void noScreenStep(const InterfaceContext& context, Player& player) {
+    // A level-up's message that came while another screen was open shows now that none is.
+    if (!context.windows.statChangeText.lines.empty()) {
+        showStatChange(context.world);
+        return;
+    }
     for (std::int32_t n = InterfaceWindowCount - 1; n >= 0; --n) {
         if (context.window(n).shown == 0) continue;
         updateInterfaceWindow(context, n);

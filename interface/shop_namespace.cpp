@@ -90,35 +90,35 @@ void show(const InterfaceContext& context, const ObjectNames& names, MemberCall&
     ShopOffer offer = readOffer(context, names, call, withFactors);
     const GameData& data = context.data();
 
-    context.state().currentScreen = windowNumber(Id::shopMenu);
-    player->buyPriceFactor = offer.buyFactor;
-    player->sellPriceFactor = offer.sellFactor;
-    showLine(data, context.view, context.window(Id::buyPanel), offer.texts[BuyPanelText]);
-    context.window(Id::buyQuantity).text = offer.texts[BuyQuestion] + u"\u00B6";
-    showLine(data, context.view, context.window(Id::boughtPanel), offer.texts[BoughtText]);
-    showLine(data, context.view, context.window(Id::sellPanel), offer.texts[SellPanelText]);
-    context.window(Id::sellQuantity).text = offer.texts[SellQuestion] + u"\u00B6";
-    showLine(data, context.view, context.window(Id::soldPanel), offer.texts[SoldText]);
-    const bool hasGoods = !offer.goods.empty();
-    InterfaceWindow& buyList = context.window(Id::buyList);
-    buyList.itemsUpper = static_cast<std::int32_t>(offer.goods.size()) - 1;
-    buyList.items = std::move(offer.goods);
+    openScriptScreen(context, call, Id::shopMenu, [&] {
+        player->buyPriceFactor = offer.buyFactor;
+        player->sellPriceFactor = offer.sellFactor;
+        showLine(data, context.view, context.window(Id::buyPanel), offer.texts[BuyPanelText]);
+        context.window(Id::buyQuantity).text = offer.texts[BuyQuestion] + u"\u00B6";
+        showLine(data, context.view, context.window(Id::boughtPanel), offer.texts[BoughtText]);
+        showLine(data, context.view, context.window(Id::sellPanel), offer.texts[SellPanelText]);
+        context.window(Id::sellQuantity).text = offer.texts[SellQuestion] + u"\u00B6";
+        showLine(data, context.view, context.window(Id::soldPanel), offer.texts[SoldText]);
+        const bool hasGoods = !offer.goods.empty();
+        InterfaceWindow& buyList = context.window(Id::buyList);
+        buyList.itemsUpper = static_cast<std::int32_t>(offer.goods.size()) - 1;
+        buyList.items = std::move(offer.goods);
 
-    InterfaceWindow& menu = context.window(Id::shopMenu);
-    menu.shown = -1;
-    menu.revealClock = 0;
-    showLine(data, context.view, menu, offer.texts[Greeting]);
-    fillMenu(context, menu, offer, hasGoods);
-    InterfaceWindow& again = context.window(Id::shopMenuAgain);
-    showLine(data, context.view, again, offer.texts[MenuAgain]);
-    fillMenu(context, again, offer, hasGoods);
+        InterfaceWindow& menu = context.window(Id::shopMenu);
+        menu.shown = -1;
+        menu.revealClock = 0;
+        showLine(data, context.view, menu, offer.texts[Greeting]);
+        fillMenu(context, menu, offer, hasGoods);
+        InterfaceWindow& again = context.window(Id::shopMenuAgain);
+        showLine(data, context.view, again, offer.texts[MenuAgain]);
+        fillMenu(context, again, offer, hasGoods);
 
-    context.window(Id::moneyBox).shown = -1;
-    showMoney(context, *player);
-    context.window(Id::boughtPanel).revealClock = 0;
-    context.window(Id::soldPanel).revealClock = 0;
-    context.windows.shopDealMade = 0;
-    call.finish(untilScreensClose());
+        context.window(Id::moneyBox).shown = -1;
+        showMoney(context, *player);
+        context.window(Id::boughtPanel).revealClock = 0;
+        context.window(Id::soldPanel).revealClock = 0;
+        context.windows.shopDealMade = 0;
+    });
 }
 
 constexpr NumericInput ShopInputs[] = {

@@ -255,7 +255,9 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
             raise(err::OutOfStackSpace);
         }
         Script& script = *findScript(event, runtime.callFrames.back());
-        const bool refused = hasRunningFlag(event.ownerKind) && event.startLine == 0 && script.running != 0;
+        // A resumption is no new run, even at line 0 (a first line that waited to run again).
+        const bool refused =
+            !resuming && hasRunningFlag(event.ownerKind) && event.startLine == 0 && script.running != 0;
         if (refused || script.stoppedByBudget) {
             runtime.callFrames.pop_back();
             runtime.lerpDuration = enclosingLerp;
@@ -298,8 +300,10 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
                 WaitRecord& record = runtime.waitRecords.emplace_back();
                 CallFrame& waited = runtime.callFrames.back();
                 std::vector<ScriptVariable> statics;
+                bool lineAgain = false;
                 try {
                     readWaitRequest(outcome.waitRequest, record);
+                    lineAgain = runsLineAgain(outcome.waitRequest);
                     // Most runs have none: an empty list is not assigned, which would cost a call.
                     if (event.ownerKind != ScriptOwnerKind::map && !waited.staticVariables.empty()) {
                         statics = waited.staticVariables;
@@ -311,7 +315,7 @@ Variant ScriptEngine::runScript(const ScriptRun& event) {
                 record.ownerKind = event.ownerKind;
                 record.ownerIndex = event.ownerIndex;
                 record.event = event.event;
-                record.resumeLine = line + 1;
+                record.resumeLine = lineAgain ? line : line + 1;
                 record.resumeArgument = event.resumeArgument;
                 record.frame = std::move(waited);
                 waited.staticVariables = std::move(statics);

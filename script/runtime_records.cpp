@@ -17,7 +17,8 @@ enum WaitElement : std::size_t {
     InputBitsAt,
     WaitCharacterAt,
     ConditionBitsAt,
-    WaitCharacterMapAt,  // a character's wait only
+    WaitCharacterMapAt,  // a character's wait, or one that runs its line again
+    LineAgainAt,         // a wait that runs its line again only
 };
 
 // Every resumed wait reads its request: the flow words make its mode a whole number, read here in place; the
@@ -115,15 +116,27 @@ void bindOwner(CallFrame& frame, ScriptOwnerKind kind, std::int32_t ownerIndex, 
 ScriptValue waitResult(WaitRequest request) {
     // Made once: every wait names it, and its copies share its characters.
     static const Variant word = Variant::fromString(std::u16string(WaitWord));
-    std::vector<Variant> elements(request.waitCharacterMap ? WaitCharacterMapAt + 1 : WaitCharacterMapAt);
+    std::size_t count = WaitCharacterMapAt;
+    if (request.waitCharacterMap) count = WaitCharacterMapAt + 1;
+    if (request.lineAgain) count = LineAgainAt + 1;
+    std::vector<Variant> elements(count);
     elements[WordAt] = word;
     elements[ModeAt] = std::move(request.mode);
     elements[WaitMsAt] = std::move(request.waitMs);
     elements[InputBitsAt] = std::move(request.inputBits);
     elements[WaitCharacterAt] = std::move(request.waitCharacter);
     elements[ConditionBitsAt] = std::move(request.conditionBits);
-    if (request.waitCharacterMap) elements[WaitCharacterMapAt] = std::move(*request.waitCharacterMap);
+    if (count > WaitCharacterMapAt) {
+        elements[WaitCharacterMapAt] =
+            request.waitCharacterMap ? std::move(*request.waitCharacterMap) : Variant::fromLong(WaitOnFrameMap);
+    }
+    if (request.lineAgain) elements[LineAgainAt] = Variant::fromBoolean(true);
     return keywordResult(std::move(elements));
+}
+
+bool runsLineAgain(const Variant& request) {
+    const std::span<const Variant> elements = request.elements();
+    return elements.size() > LineAgainAt && elements[LineAgainAt].toBoolean();
 }
 
 WaitRecord waitRecordOf(const Variant& request) {

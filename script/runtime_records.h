@@ -189,7 +189,7 @@ struct WaitRecord {
     ScriptOwnerKind ownerKind = ScriptOwnerKind::system;
     std::int32_t ownerIndex = 0;
     std::int32_t event = 0;
-    std::int32_t resumeLine = 0;  // the line after the one that waited
+    std::int32_t resumeLine = 0;  // the line after the one that waited, or that line itself to run it again
     WaitMode mode = WaitMode::any;
     std::int32_t waitMs = 0;  // 0 none; -1 once run out
     std::int32_t inputBits = 0;
@@ -218,10 +218,15 @@ struct WaitRequest {
     Variant waitCharacter = Variant::fromLong(NoObject);
     Variant conditionBits = Variant::fromLong(0);
     std::optional<Variant> waitCharacterMap{};  // a character's wait only: the character's map
+    // The run resumes at the line that waited, which runs again, instead of the line after it: a member that cannot
+    // do its work yet (a screen while another is open) waits to do it then.
+    bool lineAgain = false;
 };
 
 // WAIT's keyword result: the word, then the request's fields.
 ScriptValue waitResult(WaitRequest request);
+// Whether a WAIT keyword result's array asks its run to resume at the line that waited (WaitRequest::lineAgain).
+bool runsLineAgain(const Variant& request);
 // The fields of the wait record a WAIT keyword result's array asks for, converted as the record stores them:
 // mode as a byte, time (0 unless it is non-zero), input bits, character and condition bits as whole numbers.
 // Conversion faults and missing elements raise.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/held_sums.h"
+#include "game/screen_opening.h"
 #include "world/combat_access.h"
 #include "world/death.h"
 #include "world/stat_change_text.h"
@@ -35,35 +36,38 @@ std::int32_t stepLevel(PartyMember& m) {
     return m.level;
 }
 
-void showStatChange(const WorldContext& world, const PartyMember& m, const std::vector<std::int32_t>& changes) {
+}  // namespace
+
+void showStatChange(const WorldContext& world) {
+    // Shown already, the message grows by the new lines; another screen open keeps it waiting in its text.
+    if (world.state.currentScreen != StatChangeScreen && !openScreen(world.state, StatChangeScreen)) return;
     InterfaceWindows& windows = world.windows;
-    writeLevelLines(windows.statChangeText, world.data.statDefinitions, m, changes);
-    world.state.currentScreen = StatChangeScreen;
     InterfaceWindow& window = windows[InterfaceWindowId::statChange];
     window.shown = -1;
     window.revealClock = 0;
     window.firstLine = 0;
     window.scrollPx = 0.0f;
     window.waitingForAction = 0;
+    // The frame is sized first, so the text wraps at the width it is shown in.
+    window.cols = world.view.viewLastCellX - 2;
+    LaidOutText laid = layOutStatChange(world.services, windows.statChangeText, wholeProduct(window.cols, CellSize),
+                                        window.textRows);
+    window.glyphs = std::move(laid.glyphs);
+    window.lineCount = laid.lineCount;
 }
 
-// Lays the stat-change text out once, when a gain that stepped a level ends, however it ends (a level's script may
+namespace {
+
+// Shows the stat-change message once, when a gain that stepped a level ends, however it ends (a level's script may
 // take the member away, and the next step's look-up raises): laid out at each step, a gain would cost the square
 // of its steps.
-class StatChangeLayout {
+class StatChangeShowing {
   public:
-    explicit StatChangeLayout(const WorldContext& world) : world_(world) {}
-    StatChangeLayout(const StatChangeLayout&) = delete;
-    StatChangeLayout& operator=(const StatChangeLayout&) = delete;
-    ~StatChangeLayout() {
-        if (!stepped) return;
-        InterfaceWindow& window = world_.windows[InterfaceWindowId::statChange];
-        // The frame is sized first, so the text wraps at the width it is shown in.
-        window.cols = world_.view.viewLastCellX - 2;
-        LaidOutText laid = layOutStatChange(world_.services, world_.windows.statChangeText,
-                                            wholeProduct(window.cols, CellSize), window.textRows);
-        window.glyphs = std::move(laid.glyphs);
-        window.lineCount = laid.lineCount;
+    explicit StatChangeShowing(const WorldContext& world) : world_(world) {}
+    StatChangeShowing(const StatChangeShowing&) = delete;
+    StatChangeShowing& operator=(const StatChangeShowing&) = delete;
+    ~StatChangeShowing() {
+        if (stepped) showStatChange(world_);
     }
 
     bool stepped = false;
@@ -83,7 +87,7 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
         PartyMember& m = element(playerOf(world, player).party, member);
         m.experience = wholeSum(m.experience, amount);
     }
-    StatChangeLayout layout(world);
+    StatChangeShowing showing(world);
     for (;;) {
         PartyMember& m = element(playerOf(world, player).party, member);
         const std::int32_t from = m.level;
@@ -109,8 +113,9 @@ void addExperience(const WorldContext& world, std::int32_t player, std::int32_t 
                            .ownerIndex = LevelReachedScript,
                            .event = memberCharacterIndex,
                            .map = mapIndex});
-        showStatChange(world, element(playerOf(world, player).party, member), changes);
-        layout.stepped = true;
+        writeLevelLines(world.windows.statChangeText, world.data.statDefinitions,
+                        element(playerOf(world, player).party, member), changes);
+        showing.stepped = true;
     }
 }
 

@@ -180,9 +180,9 @@ void runSaveOutcome(const InterfaceContext& context) {
     latchBoth(player);
 }
 
-// What the game before left shown under the load screen (a message box a line showed before it opened the screen,
-// an inn or a shop another line opened in the same frame) is that game's: no script of the loaded game would close
-// it, and no menu opens under a shown window. The load's own windows close with its outcome.
+// What the game before left shown under the load screen (a message box a line showed before it opened the screen)
+// is that game's: no script of the loaded game would close it, and no menu opens under a shown window. So is a
+// level-up's message that waited behind the menu. The load's own windows close with its outcome.
 void closeWindowsOfGameBefore(const InterfaceContext& context) {
     for (std::int32_t n = 0; n < InterfaceWindowCount; ++n) {
         if (n == windowNumber(Id::loadSlots) || n == windowNumber(Id::mainMenu) || n == windowNumber(Id::moneyBox)) {
@@ -190,6 +190,7 @@ void closeWindowsOfGameBefore(const InterfaceContext& context) {
         }
         context.window(n).shown = 0;
     }
+    context.windows.statChangeText.clear();
 }
 
 void runLoadSlots(const InterfaceContext& context, SaveLoadCalls& calls) {

@@ -117,13 +117,15 @@ bool DemoSourcesCopy::leaveTheLeadersSlot(const std::string& line) const {
                        line + "\nENDIF\n" + first);
 }
 
-void DemoGame::playOn(SessionPlatform& platform, const std::function<void(GameSession&)>& bind) {
+void DemoGame::playOn(SessionPlatform& platform, const std::function<void(GameSession&)>& bind,
+                      const std::function<void(GameRunSettings&)>& choose) {
     SessionOptions options;
     options.container = folder / "DATA.YRC";
     options.programFolder = folder.path();
     options.gameFolder = folder.path();
     options.settings.screenWidth = MinimumScreenWidth;
     options.settings.screenHeight = MinimumScreenHeight;
+    if (choose) choose(options.settings);
     audio::AudioSystem audio;  // closed: the game plays silently
     RandomSource random(2026);
     GameSession session(resources, std::move(options), platform, audio, random, nullptr);

@@ -92,8 +92,10 @@ struct DemoGame {
     DemoRun play(const std::string& input, std::vector<std::int64_t> passes, const std::filesystem::path& saveFile = {},
                  const std::function<void(GameSession&)>& prepare = {});
     // Plays the packed container in the program's own session on platform at the smallest screen (seed 2026, no
-    // sound): drawing is most of a pass's cost. bind is handed the session before it runs.
-    void playOn(SessionPlatform& platform, const std::function<void(GameSession&)>& bind);
+    // sound): drawing is most of a pass's cost. bind is handed the session before it runs; choose, when given, the
+    // player's other choices (a text pace).
+    void playOn(SessionPlatform& platform, const std::function<void(GameSession&)>& bind,
+                const std::function<void(GameRunSettings&)>& choose = {});
 };
 
 // Where scripts/new_game.txt places the party, as it writes it: a copy that starts the party elsewhere replaces

@@ -200,10 +200,9 @@ TEST_F(SlotFixture, ALoadAScriptOpenedUnderAMessageBoxClosesTheBox) {
     }
 }
 
-// Another line's opener ran in the frame the load screen opened: its screen's window is the game before's too, and
-// the loaded game comes without it, with the menu free to open.
-TEST_F(SlotFixture, ALoadOpenedOverALinesScreenClosesItsWindow) {
-    makeSlotFile(0);
+// Another line's opener ran in the frame the load screen was asked for: the load screen comes after that screen,
+// never over it. Its call waits to run again; run again once that screen is left, it opens.
+TEST_F(SlotFixture, ALoadAskedForOverALinesScreenComesAfterIt) {
     std::vector<Variant> shop;
     for (const char16_t* t : {u"Hello", u"Anything else?", u"Buy", u"Sell", u"Leave", u"Pick one", u"How many?",
                               u"Thanks!", u"Show me", u"How many?", u"Sold!", u"no", u"Herb"}) {
@@ -214,15 +213,18 @@ TEST_F(SlotFixture, ALoadOpenedOverALinesScreenClosesItsWindow) {
     for (const auto& [opener, arguments] : {std::pair{u"Inn.Show", inn}, {u"Shop.Show", shop}}) {
         SCOPED_TRACE(toUtf8(opener));
         call(opener, arguments);
-        call(u"Main.Load");
-        choose(Id::loadSlots, 0);
-        ASSERT_EQ(state.currentScreen, windowNumber(Id::loaded));
-        press(Action);
+        const std::int32_t open = state.currentScreen;
+        EXPECT_TRUE(runsLineAgain(call(u"Main.Load").value));
+        EXPECT_EQ(state.currentScreen, open);
+        EXPECT_EQ(window(Id::loadSlots).shown, 0);
+        EXPECT_EQ(windows.screenOpenedByScript, 0);
+        press(Menu);
+        ASSERT_EQ(state.currentScreen, 0);
+        EXPECT_FALSE(runsLineAgain(call(u"Main.Load").value));
+        EXPECT_EQ(state.currentScreen, windowNumber(Id::loadSlots));
+        press(Menu);
         EXPECT_EQ(state.currentScreen, 0);
         EXPECT_EQ(shownWindows(), std::vector<std::int32_t>{});
-        press(Menu);
-        EXPECT_EQ(state.currentScreen, windowNumber(Id::mainMenu));
-        press(Menu);
     }
 }
 

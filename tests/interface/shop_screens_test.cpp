@@ -72,6 +72,7 @@ TEST_F(ShopFixture, OpenerBuildsTheMenuFromTheGoodsAndTheSellingFlag) {
         for (const ListItem& e : window(Id::buyList).items) listed.push_back(e.value);
         EXPECT_EQ(listed, c.buyList);
         EXPECT_EQ(window(Id::buyList).itemsUpper, static_cast<std::int32_t>(c.buyList.size()) - 1);
+        press(Menu);  // left, for the next shop to open
     }
     EXPECT_EQ(player().buyPriceFactor, 1.0f);
     EXPECT_EQ(player().sellPriceFactor, 0.5f);

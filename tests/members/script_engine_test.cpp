@@ -133,6 +133,42 @@ TEST_F(ScriptEngineTest, AWaitIsRecordedAndResumedWithItsVariables) {
     EXPECT_FALSE(runtime.resumingFromWait);
 }
 
+// A member that cannot do its work yet (a screen while another is open) waits to run its line again: the run
+// resumes at that very line, its first line too, and an owner with a running flag is not refused there as a new
+// start would be.
+TEST_F(ScriptEngineTest, AWaitThatRunsItsLineAgainResumesThere) {
+    std::vector<bool> busy{true, true, false};
+    engine.members().addNamespace(u"Stall", [&busy](MemberCall& call) {
+        const bool again = busy.front();
+        busy.erase(busy.begin());
+        call.finish(waitResult({.conditionBits = Variant::fromLong(WaitNoScreenOpen), .lineAgain = again}));
+    });
+    Script& script = scriptOf(ScriptOwnerKind::character);
+    script = compiled("Stall.Open\r\nSTATIC s\r\nSET s = s + 1");
+    run(ScriptOwnerKind::character);
+    ASSERT_EQ(runtime.waitRecords.size(), 1u);
+    EXPECT_EQ(runtime.waitRecords[0].resumeLine, 0);
+    // A start while it waits is still refused.
+    run(ScriptOwnerKind::character);
+    EXPECT_EQ(busy.size(), 2u);
+    WaitInputs screenOpen;
+    screenOpen.screenOpen = true;
+    stepScripts(engine, 16, screenOpen);
+    EXPECT_EQ(busy.size(), 2u);
+    stepScripts(engine, 16);
+    ASSERT_EQ(runtime.waitRecords.size(), 1u);
+    EXPECT_EQ(runtime.waitRecords[0].resumeLine, 0);
+    EXPECT_EQ(busy.size(), 1u);
+    // Done at last, the member's own wait goes on at the line after it.
+    stepScripts(engine, 16);
+    ASSERT_EQ(runtime.waitRecords.size(), 1u);
+    EXPECT_EQ(runtime.waitRecords[0].resumeLine, 1);
+    stepScripts(engine, 16);
+    EXPECT_TRUE(runtime.waitRecords.empty());
+    EXPECT_EQ(script.staticVariables.at(0).value.toLong(), 1);
+    EXPECT_EQ(script.running, 0);
+}
+
 TEST_F(ScriptEngineTest, WaitModesAndConditions) {
     struct Case {
         const char* wait;
