@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "base/bounded_text.h"
 #include "base/file_calls.h"
 #include "base/paths.h"
 #include "base/regular_file.h"
@@ -22,7 +23,7 @@ std::u16string joinedWithPilcrows(std::u16string_view text) {
     joined.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            joined += u'\u00B6';
+            joined += ParagraphMark;
             ++i;
         } else {
             joined += text[i];
@@ -49,8 +50,9 @@ ErrorLog::ErrorLog(std::filesystem::path folder, PostMessage tell)
     : folder_(std::move(folder)), tell_(tell), failures_(std::move(tell)) {}
 
 void ErrorLog::write(std::u16string_view text, ErrorShown shown) {
+    const std::u16string bounded = boundedText(text);
     const std::filesystem::path path = folder_ / ErrorLogName;
-    const std::string line = toAnsi(text) + "\r\n";
+    const std::string line = toAnsi(bounded) + "\r\n";
     // Only a regular file is written: a named pipe in its place would hold the game until something read it.
     const FileCalls calls = systemFileCalls();
     const FileOpening file = openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, calls);
@@ -63,7 +65,7 @@ void ErrorLog::write(std::u16string_view text, ErrorShown shown) {
         if (error != 0) why = std::strerror(error);
     }
     if (!why.empty()) failures_.report(path, fromUtf8(why));
-    if (shown == ErrorShown::OnScreen) tell_(joinedWithPilcrows(text));
+    if (shown == ErrorShown::OnScreen) tell_(joinedWithPilcrows(bounded));
 }
 
 }  // namespace yeb

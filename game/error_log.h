@@ -38,9 +38,10 @@ class ErrorLog {
     // box before play begins.
     ErrorLog(std::filesystem::path folder, PostMessage tell);
 
-    // Appends text and CR LF to ERROR.LOG in the 8-bit code page (the file only ever grows). A log that cannot
-    // be opened or written is told once for the run, naming it and the reason, and loses the line; nothing
-    // raises. A line shown goes to tell with every CR LF turned into "¶", written or not.
+    // Appends text, kept to the bound of a shown text (base/bounded_text.h), and CR LF to ERROR.LOG in the 8-bit
+    // code page (the file only ever grows). A log that cannot be opened or written is told once for the run,
+    // naming it and the reason, and loses the line; nothing raises. A line shown goes to tell with every CR LF
+    // turned into "¶", written or not.
     void write(std::u16string_view text, ErrorShown shown);
 
   private:

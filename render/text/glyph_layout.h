@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/text.h"
 #include "game/font_sound_files.h"
 #include "game/map.h"
 
 namespace yeb {
-
-inline constexpr char16_t ParagraphMark = u'\u00B6';  // the line break of every laid-out text
 
 // The glyph a code-page byte shows.
 inline std::uint8_t glyphOfByte(std::uint8_t byte) {

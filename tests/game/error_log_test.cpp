@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/bounded_text.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "support/program_run.h"
@@ -79,6 +80,18 @@ TEST_F(ErrorLogTest, ANamedPipeInItsPlaceIsNoLog) {
     ::close(reader);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].starts_with(u"Could not write " + fromPath(folder / ErrorLogName) + u" (")) << toUtf8(told[0]);
+}
+
+// A text as long as a script makes one (an owner's name, a value an error names) is written and shown kept to the
+// bound of a shown text, each of its lines on its own: the lines after a long one stay.
+TEST_F(ErrorLogTest, ALongTextIsWrittenAndShownCutLineByLine) {
+    const std::u16string report = u"Script Error in Item: " + std::u16string(100000, u'n') + u"\r\nError: Overflow";
+    log.write(report, ErrorShown::OnScreen);
+    const std::u16string cut = boundedText(report);
+    EXPECT_TRUE(cut.ends_with(u"... (100022 characters)\r\nError: Overflow")) << toUtf8(cut.substr(990));
+    EXPECT_EQ(written(), toAnsi(cut) + "\r\n");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], cut.substr(0, cut.find(u'\r')) + u"\u00B6Error: Overflow");
 }
 
 }  // namespace
