@@ -94,5 +94,55 @@ TEST_F(ErrorLogTest, ALongTextIsWrittenAndShownCutLineByLine) {
     EXPECT_EQ(told[0], cut.substr(0, cut.find(u'\r')) + u"\u00B6Error: Overflow");
 }
 
+// A report repeated (a script that fails on every hit) is written and shown once and then counted: written and
+// shown again with its count at its 10th and 100th time, and with its total, in the file only, when the log
+// closes. Other lines between do not break the count.
+TEST_F(ErrorLogTest, ARepeatedLineIsCountedNotWrittenAgain) {
+    {
+        ErrorLog counting{folder.path(), [this](std::u16string_view text) { told.emplace_back(text); }};
+        for (int i = 0; i < 123; ++i) {
+            counting.write(u"Error: Overflow\r\nline", ErrorShown::OnScreen);
+            if (i % 50 == 0) counting.write(u"other", ErrorShown::InFileOnly);
+        }
+    }
+    EXPECT_EQ(written(),
+              "Error: Overflow\r\nline\r\nother\r\n10 times so far:\r\nError: Overflow\r\nline\r\n"
+              "100 times so far:\r\nError: Overflow\r\nline\r\n123 times in all:\r\nError: Overflow\r\nline\r\n"
+              "3 times in all:\r\nother\r\n");
+    EXPECT_EQ(told, (std::vector<std::u16string>{u"Error: Overflow\u00B6line",
+                                                 u"10 times so far:\u00B6Error: Overflow\u00B6line",
+                                                 u"100 times so far:\u00B6Error: Overflow\u00B6line"}));
+}
+
+// Past the lines it keeps in mind, the log forgets the one asked the longest ago, writing its total first; asked
+// again, it is written as a new line.
+TEST_F(ErrorLogTest, TheLineAskedTheLongestAgoIsForgottenWithItsTotal) {
+    log.write(u"first", ErrorShown::InFileOnly);
+    log.write(u"first", ErrorShown::InFileOnly);
+    std::string expected = "first\r\n";
+    for (std::size_t i = 0; i < RememberedLines; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        log.write(fromUtf8(line), ErrorShown::InFileOnly);
+        if (i + 1 == RememberedLines) expected += "2 times in all:\r\nfirst\r\n";
+        expected += line + "\r\n";
+    }
+    log.write(u"first", ErrorShown::InFileOnly);
+    EXPECT_EQ(written(), expected + "first\r\n");
+}
+
+// The log starts afresh when a line would take it past its size, the part before kept as the one older copy (in
+// place of the one there), and goes on from there.
+TEST_F(ErrorLogTest, PastItsSizeTheLogStartsAfreshKeepingOneOlderCopy) {
+    const std::string full(ErrorLogLimit - 4, 'x');
+    test::writeFileBytes(folder / ErrorLogName, std::vector<unsigned char>(full.begin(), full.end()));
+    test::writeFileBytes(folder / OlderErrorLogName, {'o', 'l', 'd'});
+    log.write(u"ab", ErrorShown::InFileOnly);  // with its CR LF, as large as the bound allows
+    log.write(u"next", ErrorShown::InFileOnly);
+    log.write(u"then", ErrorShown::InFileOnly);
+    const auto older = test::readFileBytes(folder / OlderErrorLogName);
+    EXPECT_EQ(std::string(older.begin(), older.end()), full + "ab\r\n");
+    EXPECT_EQ(written(), "next\r\nthen\r\n");
+}
+
 }  // namespace
 }  // namespace yeb
