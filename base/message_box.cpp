@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/bounded_text.h"
 #include "base/text.h"
 
 namespace yeb {
+
+MessageBoxRequest::MessageBoxRequest(std::u16string_view shown, std::u16string caption, MessageIcon icon,
+                                     MessageButtons buttons)
+    : text(boundedText(shown)), caption(std::move(caption)), icon(icon), buttons(buttons) {}
 
 std::vector<MessageChoice> messageChoices(MessageButtons buttons) {
     switch (buttons) {

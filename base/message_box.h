@@ -2,6 +2,7 @@
 // Every message box of the runtime goes through this interface: a real window in a session, a recording
 // responder in tests, standard error where there is no display.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace yeb {
@@ -13,7 +14,13 @@ enum class MessageAnswer { Ok, Cancel, Retry, Yes, No, Abort, Ignore };
 // The caption a box gets when its caller names none: the program's title.
 inline constexpr char16_t DefaultCaption[] = u"RunTimeYeb";
 
+// A box's text is kept to the bound of a shown text (base/bounded_text.h) as the request is made: a description
+// that names a script's text of millions of characters reaches the window, the terminal and a run's digest cut.
 struct MessageBoxRequest {
+    MessageBoxRequest() = default;
+    MessageBoxRequest(std::u16string_view shown, std::u16string caption = DefaultCaption,
+                      MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok);
+
     std::u16string text;
     std::u16string caption = DefaultCaption;
     MessageIcon icon = MessageIcon::None;

@@ -6,6 +6,9 @@
 
 namespace yeb {
 
+// "¶": the line break of every text laid out for the screen (the message log's, a window's).
+inline constexpr char16_t ParagraphMark = u'\u00B6';
+
 // UTF-8 <-> UTF-16. Malformed input (bad UTF-8 sequences, unpaired surrogates) becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);
 std::u16string fromUtf8(std::string_view text);

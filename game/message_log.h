@@ -13,7 +13,7 @@ inline constexpr std::int32_t LogFullBrightMs = 10000;  // then fading out over 
 inline constexpr std::int32_t LogLifetimeMs = 15000;
 
 struct MessageLogLine {
-    std::u16string text;  // as posted; "¶" marks a line break
+    std::u16string text;  // as posted, kept to the bound of a shown text; "¶" marks a line break
     GlyphCodes glyphs;    // in font 0, wrapped at the screen width of the moment of posting
     std::int32_t lineCount = 0;
     std::int32_t ageMs = 0;

@@ -17,6 +17,7 @@
 #include "app/root/game_session.h"
 #include "app/shell/error_boundary.h"
 #include "app/shell/frame_loop.h"
+#include "base/bounded_text.h"
 #include "base/error.h"
 #include "base/memory_limit.h"
 #include "base/message_box.h"
@@ -123,7 +124,7 @@ int playHeadless(const CommandLine& line, const std::u16string& programName, Mes
     // A caller replaying saved games must be able to tell a game that never started from one that played.
     if (!session.loadFailure().empty()) {
         std::fprintf(stderr, "RunTimeYeb: cannot load the saved game %s: %s\n", line.saveFile.string().c_str(),
-                     toUtf8(session.loadFailure()).c_str());
+                     toUtf8(boundedText(session.loadFailure())).c_str());
         return 1;
     }
     // The boxes, on standard error above, told why.

@@ -256,7 +256,7 @@ struct GameSession::Parts {
     }
 
     // Every notice of the game goes to the message log.
-    void post(std::u16string_view text) { postMessage(state.messageLog, data.glyphTables, view.screenWidth, text); }
+    void post(std::u16string_view text) { postMessage(state.messageLog, data, view, text); }
 
     PlayEnd run() {
         if (startVideo(graphics) != 0 || openGraphicsSystem(graphics) != 0) {

@@ -52,7 +52,7 @@ LaidOutText ProgramWorldServices::layoutText(std::int32_t font, std::u16string_v
 
 // The line stays on the log until it has aged out: a script that posts line after line is charged each.
 void ProgramWorldServices::postMessage(std::u16string_view text) {
-    yeb::postMessage(parts_.state.messageLog, parts_.data.glyphTables, parts_.view.screenWidth, text);
+    yeb::postMessage(parts_.state.messageLog, parts_.data, parts_.view, text);
     parts_.state.workDone += AppendUnits;
 }
 

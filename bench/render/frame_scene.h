@@ -114,11 +114,10 @@ struct FrameScene {
         }
         data.glyphTables.push_back(font);
         data.fonts.emplace_back().lineHeight = 16;
-        for (int line = 0; line < 12; ++line)
-            postMessage(state.messageLog, data.glyphTables, Width, u"You picked up a bundle of forty arrows.");
-
         view.screenWidth = Width;
         view.screenHeight = Height;
+        for (int line = 0; line < 12; ++line)
+            postMessage(state.messageLog, data, view, u"You picked up a bundle of forty arrows.");
         view.viewCellsX = Columns;
         view.viewCellsY = Rows;
         view.screenRect = makeRect(0, 0, Width, Height);

@@ -82,7 +82,7 @@ struct IdleScene : FrameScene {
             if (kind == Kind::Loot) map.mapItems.push_back(loot(x, y));
             if (kind == Kind::HeldEffects) map.projectiles.push_back(heldEffect(x, y));
             if (kind == Kind::LogLines) {
-                postMessage(state.messageLog, data.glyphTables, Width, u"You picked up a bundle of forty arrows.");
+                postMessage(state.messageLog, data, view, u"You picked up a bundle of forty arrows.");
             }
         }
     }

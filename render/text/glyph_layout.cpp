@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/text.h"
@@ -28,10 +29,25 @@ std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t c
 }
 
 LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::int32_t wrapWidth) {
+    return layoutText(font, text, wrapWidth, std::numeric_limits<std::int32_t>::max());
+}
+
+LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::int32_t wrapWidth,
+                       std::int32_t lineLimit) {
     const std::string bytes = toAnsi(text.empty() ? std::u16string_view(u" ") : text);
     LaidOutText out;
     out.glyphs.resize(bytes.size());
     out.lineCount = 1;
+    // The break at position opens a line: past the limit, the text ends before it.
+    const auto breaksAt = [&](std::size_t position) {
+        if (out.lineCount >= lineLimit) {
+            out.glyphs.resize(position);
+            return false;
+        }
+        out.glyphs[position] = LineBreakCode;
+        ++out.lineCount;
+        return true;
+    };
     std::int32_t lineWidth = 0;
     bool counted = false;  // the word before was placed on the current line by measuring
     std::size_t start = 0;
@@ -53,8 +69,7 @@ LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::in
                 lineWidth += w;
                 counted = true;
             } else if (counted) {
-                out.glyphs[start - 1] = LineBreakCode;
-                ++out.lineCount;
+                if (!breaksAt(start - 1)) return out;
                 lineWidth = w;
                 counted = false;
             }
@@ -62,8 +77,7 @@ LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::in
         for (std::size_t i = start; i < wordEnd; ++i) {
             const auto b = static_cast<std::uint8_t>(bytes[i]);
             if (b == ParagraphByte) {
-                out.glyphs[i] = LineBreakCode;
-                ++out.lineCount;
+                if (!breaksAt(i)) return out;
                 lineWidth = 0;
                 // The break starts a fresh line: a word too wide for it has nothing before it to wrap at.
                 counted = false;

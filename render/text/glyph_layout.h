@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/text.h"
 #include "game/font_sound_files.h"
 #include "game/map.h"
 
 namespace yeb {
-
-inline constexpr char16_t ParagraphMark = u'\u00B6';  // the line break of every laid-out text
 
 // The glyph a code-page byte shows.
 inline std::uint8_t glyphOfByte(std::uint8_t byte) {
@@ -34,6 +33,10 @@ std::int32_t advancePen(const GlyphTable& font, std::int32_t pen, std::uint8_t c
 // wrap width stays where it is. A wrap width of 0 never wraps; an empty text is laid out as one space. The
 // line count is 1 + the number of line breaks.
 LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::int32_t wrapWidth);
+// The same, kept to the first lineLimit lines (at least one): the break that would open the next ends the text,
+// and nothing past it is laid out.
+LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::int32_t wrapWidth,
+                       std::int32_t lineLimit);
 
 // Laid out as layoutText does without wrapping, and kept to a box of width pixels and lineLimit lines from the
 // text's start: of each line the glyphs that start within the width, of the lines the first lineLimit. A glyph

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/bounded_text.h"
 #include "render/text/glyph_layout.h"
 
 namespace yeb {
@@ -29,12 +30,16 @@ std::int32_t tallestGlyph(const GlyphTable& font) {
 
 }  // namespace
 
-void postMessage(MessageLog& log, const std::vector<GlyphTable>& fonts, std::int32_t screenWidth,
-                 std::u16string_view text) {
+void postMessage(MessageLog& log, const GameData& data, const View& view, std::u16string_view text) {
     MessageLogLine& line = log.lines.emplace_back();
-    line.text = std::u16string(text);
-    if (fonts.empty()) return;
-    LaidOutText laidOut = layoutText(fonts.front(), text, screenWidth);
+    line.text = boundedText(text);
+    if (data.glyphTables.empty()) return;
+    // The newest line stands at the screen's foot: what lies above the screen's top never shows.
+    const std::int64_t lineHeight = data.fonts.empty() ? 0 : data.fonts.front().lineHeight;
+    const std::int64_t screenLines =
+        lineHeight > 0 ? (std::max<std::int64_t>(view.screenHeight, 0) + lineHeight - 1) / lineHeight : 0;
+    LaidOutText laidOut = layoutText(data.glyphTables.front(), line.text, view.screenWidth,
+                                     static_cast<std::int32_t>(std::max<std::int64_t>(screenLines, 1)));
     line.glyphs = std::move(laidOut.glyphs);
     line.lineCount = laidOut.lineCount;
 }

@@ -1161,8 +1161,8 @@ TEST_F(HeadlessRun, AMessageBoxOfVeryManyChoicesPlaysOn) {
 }
 
 // Script faults beside an error log that cannot be written (a folder in its place, which fails for every user):
-// the message log says once which file could not be written and why, every report still reaches it with its line
-// breaks as "¶", and play goes on.
+// the message log says once which file could not be written and why, the report still reaches it with its line
+// breaks as "¶" (once: the same report again is counted, as the log counts it), and play goes on.
 TEST_F(HeadlessRun, ReportsWhoseLogCannotBeWrittenReachTheScreenAndTheFailureIsToldOnce) {
     std::filesystem::create_directory(program / "ERROR.LOG");
     writeScriptedGame(container, u"SET d = Item(\"Gun\").Damage\r\nSET e = Item(\"Gun\").Damage", u"Return(1 / 0)");
@@ -1179,7 +1179,7 @@ TEST_F(HeadlessRun, ReportsWhoseLogCannotBeWrittenReachTheScreenAndTheFailureIsT
         "Error: Division by zero\"";
     EXPECT_EQ(shown, (std::vector<std::string>{"\"Could not write " + (program / "ERROR.LOG").string() + " (" +
                                                    std::strerror(EISDIR) + "); the game goes on.\"",
-                                               report, report}));
+                                               report}));
 }
 
 TEST_F(HeadlessRun, ASavedGameThatCannotBeLoadedEndsTheRunWithItsReason) {

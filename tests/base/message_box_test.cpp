@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/bounded_text.h"
+
 namespace yeb {
 namespace {
 
@@ -24,6 +26,16 @@ TEST(WrapBoxText, NoLineIsLongerThanTheColumns) {
     for (const Case& c : cases) {
         EXPECT_EQ(wrapBoxText(c.text, c.columns), c.wrapped) << c.columns;
     }
+}
+
+// A box's text that names a script's text of any length (a critical error's description) reaches the window, the
+// terminal and a run's digest cut to its start with its length, as every shown text is.
+TEST(MessageBoxRequest, ItsTextKeepsTheBoundOfAShownText) {
+    const std::u16string description = u"An internal error occured.\r\n\r\nName: " + std::u16string(100000, u'x');
+    const MessageBoxRequest request{description, u"Critical Error #5", MessageIcon::Error};
+    EXPECT_EQ(request.text, boundedText(description));
+    EXPECT_TRUE(request.text.ends_with(u"x... (100006 characters)"));
+    EXPECT_EQ(request.caption, u"Critical Error #5");
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ std::size_t timesTold(const std::filesystem::path& path, const std::string& repo
 
 // An item type's script comes with the game's data, which a saved game does not hold: the sling's, run as each
 // stone leaves it, is here a loop, stopped by its budget at the first throw and run no more. A game loaded after
-// that runs it afresh, as it runs the scripts a save holds, so the next throw stops it and tells it once more.
+// that runs it afresh, as it runs the scripts a save holds, so the next throw stops it once more: the error log
+// counts the same report, and writes its total as the program ends.
 TEST(DemoRunaway, ALoadedGameRunsAnItemsScriptItsBudgetStoppedAfresh) {
     DemoSourcesCopy copy;
     // The woods road, where no one greets the party.
@@ -152,7 +153,7 @@ TEST(DemoRunaway, ALoadedGameRunsAnItemsScriptItsBudgetStoppedAfresh) {
         running.setRunBudget(100'000);
     });
     ASSERT_TRUE(loaded) << "no stone thrown";
-    EXPECT_EQ(told(), 2u);
+    EXPECT_EQ(timesTold(game.folder / ErrorLogName, "2 times in all:\r\nScript Error in Item: Sling\r\n"), 1u);
 }
 
 // A system script comes with the game information, which a load and a new game read over its slot in place: the
@@ -222,8 +223,8 @@ struct FieldLoopSeen {
 
 // The field's script is a loop without a wait: each of its runs is stopped by its budget. Whatever it leaves
 // standing is bounded across its runs as within one, its stop is told once and the field runs it no more; a
-// save made after it loads, and the loaded game, which runs the script afresh, tells the stop once more and
-// leaves no more standing.
+// save made after it loads, and the loaded game, which runs the script afresh, stops it once more (the error log
+// counts the same report, and writes its total as the program ends) and leaves no more standing.
 TEST(DemoRunaway, AFieldsLoopIsToldOnceAndRunsNoMoreAndItsLeftoversStayBounded) {
     struct Case {
         const char* name;
@@ -279,8 +280,9 @@ TEST(DemoRunaway, AFieldsLoopIsToldOnceAndRunsNoMoreAndItsLeftoversStayBounded) 
         EXPECT_EQ(seen[Saved].effects, seen[Stopped].effects);
         // The loaded game runs it once, and it stops at once on what stands already.
         EXPECT_TRUE(seen[Loaded].stopped);
-        EXPECT_EQ(seen[Loaded].told, 2u);
+        EXPECT_EQ(seen[Loaded].told, 1u);
         EXPECT_LE(seen[Loaded].effects, std::max(seen[Saved].effects + 1, c.mostEffects));
+        EXPECT_EQ(timesTold(game.folder / ErrorLogName, "2 times in all:\r\nScript Error in Field: Money\r\n"), 1u);
     }
 }
 

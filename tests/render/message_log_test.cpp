@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "base/bounded_text.h"
 #include "font_fixture.h"
 #include "game/game_state.h"
 #include "render/device/standing_states.h"
@@ -17,12 +18,29 @@ using namespace test::colours;
 
 constexpr int Width = 96, Height = 96;
 
+// Font 0 with every glyph 8 pixels wide, its lines 16 pixels apart.
+GameData numberedFontData() {
+    GameData data;
+    FontFile file = test::numberedFont(nullptr);
+    file.font.lineHeight = 16;
+    data.fonts.push_back(file.font);
+    data.glyphTables.push_back(file.glyphs);
+    return data;
+}
+
+View screenOf(std::int32_t width, std::int32_t height) {
+    View view;
+    view.screenWidth = width;
+    view.screenHeight = height;
+    return view;
+}
+
 TEST(MessageLog, LinesLiveWhileTheirAgeIsAtMostFifteenSeconds) {
     MessageLog log;
-    const std::vector<GlyphTable> noFonts;
-    postMessage(log, noFonts, 800, u"old");
+    const GameData noFonts;
+    postMessage(log, noFonts, View{}, u"old");
     ageMessageLog(log, 14000);
-    postMessage(log, noFonts, 800, u"new");
+    postMessage(log, noFonts, View{}, u"new");
     ageMessageLog(log, 1000);
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].ageMs, 15000);
@@ -34,16 +52,42 @@ TEST(MessageLog, LinesLiveWhileTheirAgeIsAtMostFifteenSeconds) {
 
 TEST(MessageLog, PostingLaysOutInFontZeroAtTheScreenWidth) {
     MessageLog log;
-    postMessage(log, {}, 800, u"no font");  // never fails: the line keeps no glyphs and draws nothing
+    postMessage(log, GameData{}, View{}, u"no font");  // never fails: the line keeps no glyphs and draws nothing
     EXPECT_TRUE(log.lines[0].glyphs.empty());
     EXPECT_EQ(log.lines[0].lineCount, 0);
-    const std::vector<GlyphTable> fonts{test::numberedFont(nullptr).glyphs};
-    postMessage(log, fonts, 64, u"abc def ghi");
-    postMessage(log, fonts, 800, u"");
+    const GameData data = numberedFontData();
+    postMessage(log, data, screenOf(64, 600), u"abc def ghi");
+    postMessage(log, data, View{}, u"");
     EXPECT_EQ(log.lines[1].lineCount, 2);
     EXPECT_EQ(log.lines[1].glyphs[7], LineBreakCode);
     EXPECT_EQ(log.lines[2].text, u"");  // kept as posted, laid out as a space
     EXPECT_EQ(log.lines[2].glyphs, GlyphCodes{0});
+}
+
+// A text as long as a script makes one (an item's name picked up) keeps its start and says its length, and of its
+// breaks no more than the bound keeps; either is laid out once, and no further than the lines the screen holds.
+TEST(MessageLog, ALongTextIsKeptToItsStartAndLaidOutAsFarAsTheScreenShows) {
+    std::u16string words;
+    for (int i = 0; i < 100000; ++i) words += u"ab ";
+    const std::u16string breaks(200, ParagraphMark);
+    struct Case {
+        const std::u16string& text;
+        GlyphCodes glyphs;
+    };
+    const std::uint8_t a = 'a' - 32, b = 'b' - 32;
+    const Case cases[] = {
+        // Two words a line at 64 pixels, three lines on a screen 48 pixels high.
+        {words, {a, b, 0, a, b, LineBreakCode, a, b, 0, a, b, LineBreakCode, a, b, 0, a, b}},
+        {breaks, {LineBreakCode, LineBreakCode}},
+    };
+    const GameData data = numberedFontData();
+    for (const Case& c : cases) {
+        MessageLog log;
+        postMessage(log, data, screenOf(64, 48), c.text);
+        EXPECT_EQ(log.lines[0].text, boundedText(c.text));
+        EXPECT_EQ(log.lines[0].glyphs, c.glyphs);
+        EXPECT_EQ(log.lines[0].lineCount, 3);
+    }
 }
 
 TEST(MessageLog, FieldTextIsLaidOutInItsOwnFontAndAnUnknownOneGivesNothing) {
@@ -60,7 +104,7 @@ TEST(MessageLog, FieldTextIsLaidOutInItsOwnFontAndAnUnknownOneGivesNothing) {
 
 TEST(MessageLog, TheGameStateResetEmptiesIt) {
     GameState state;
-    postMessage(state.messageLog, {}, 800, u"x");
+    postMessage(state.messageLog, GameData{}, View{}, u"x");
     resetGameState(state, 0);
     EXPECT_TRUE(state.messageLog.lines.empty());
 }
@@ -88,25 +132,25 @@ class MessageLogDrawing : public ::testing::Test {
         setStandingRenderStates(graphics, DetailSettings{});
         // White glyphs 8 x 16: the drawn colour is the line's colour itself.
         FontFile file = test::makeTestFont(graphics.device.get(), [](int) { return test::GlyphLook{8.0f, White}; });
-        fonts.push_back(file.font);
-        glyphTables.push_back(file.glyphs);
+        data.fonts.push_back(file.font);
+        data.glyphTables.push_back(file.glyphs);
     }
     Image drawOver(std::uint32_t background) {
         graphics.device->clear(ClearTarget | ClearZBuffer, background, 1.0f, 0);
-        drawMessageLog(graphics, log, fonts, glyphTables, Height);
+        drawMessageLog(graphics, log, data.fonts, data.glyphTables, Height);
         return graphics.device->readBackBuffer();
     }
 
     test::HeadlessScreen screen;
     Graphics graphics;
-    std::vector<Font> fonts;
-    std::vector<GlyphTable> glyphTables;
+    GameData data;
+    const View view = screenOf(Width, Height);
     MessageLog log;
 };
 
 TEST_F(MessageLogDrawing, TheNewestLineSitsAtTheBottomAndOlderOnesStackAbove) {
-    postMessage(log, glyphTables, Width, u"a\u00B6b\u00B6c");  // three lines
-    postMessage(log, glyphTables, Width, u"d");
+    postMessage(log, data, view, u"a\u00B6b\u00B6c");  // three lines
+    postMessage(log, data, view, u"d");
     const Image shot = drawOver(Black);
     // Line height 16: "d" at y 80, the three-line message from y 32; a glyph's top row is (nearly) white.
     const auto bright = [&](int x, int y) { return (shot.at(x, y) & 0xFF) >= 0xF0; };
@@ -127,7 +171,7 @@ TEST_F(MessageLogDrawing, AgedLinesFadeAndShadowsShowOverLightGround) {
     for (const Case& c : {Case{0, 0xFFFFFFFFu, 0xFF7F7F7Fu}, Case{12500, 0xFF808080u, 0xFFBFBFBFu},
                           Case{15000, 0xFF000000u, 0xFFFFFFFFu}}) {
         log.lines.clear();
-        postMessage(log, glyphTables, Width, u"a");
+        postMessage(log, data, view, u"a");
         log.lines[0].ageMs = c.age;
         const Image dark = drawOver(Black);
         const Image light = drawOver(White);
