@@ -127,7 +127,7 @@ TEST(DemoLoggedTexts, AReportMadeOnEveryHitIsCountedNotWrittenAgain) {
     const std::string log = fileText(game.folder / ErrorLogName);
     EXPECT_LT(log.size(), 4 * 4 * MaxShownLineLength);
     const std::string report = "Script Error in System Script\r\nEvent: ";
-    const std::string note = "The damage script returned no whole number; the hit does no damage.\r\n";
+    const std::string note = "The damage script returned no number; the hit does no damage.\r\n";
     EXPECT_TRUE(log.starts_with(report)) << log.substr(0, 100);
     EXPECT_NE(log.find(length(7 + 11 + LongTextLength + 17) + "\r\n" + note + "10 times so far:\r\n" + report),
               std::string::npos);

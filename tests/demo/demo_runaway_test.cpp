@@ -159,7 +159,7 @@ TEST(DemoRunaway, ALoadedGameRunsAnItemsScriptItsBudgetStoppedAfresh) {
 // A system script comes with the game information, which a load and a new game read over its slot in place: the
 // hurt script, here a loop, is stopped by its budget at the first blow of the fight the party meets in the woods,
 // and runs no more. A game loaded after that runs it afresh, and so does the new game the menu's Restart begins:
-// each tells the stop once more at its next blow.
+// each meets the stop once more at its next blow, which the log counts rather than writes again.
 TEST(DemoRunaway, ALoadAndANewGameRunASystemScriptItsBudgetStoppedAfresh) {
     DemoSourcesCopy copy;
     // Every new game sets the party before the bandits; a level gained in the fight brings up no window.
@@ -193,16 +193,14 @@ TEST(DemoRunaway, ALoadAndANewGameRunASystemScriptItsBudgetStoppedAfresh) {
     std::istringstream keys(restart.scriptFrom(RestartAt));
     GameSession* session = nullptr;
     bool loaded = false;
-    std::size_t beforeRestart = 0;
     ConsoleMessageBoxes console;
     CallingPlatform calling(console, {.input = readInputScript(keys), .frames = RestartAt + restart.length()},
-                            [&](std::uint32_t pass, PlayedGame& played) {
+                            [&](std::uint32_t, PlayedGame& played) {
                                 if (!loaded && told() == 1) {
                                     played.save(file);
                                     ASSERT_EQ(session->load(file).number, 0);
                                     loaded = true;
                                 }
-                                if (pass == RestartAt) beforeRestart = told();
                             });
     // A budget that the loop spends at once, and the new game's load of the woods does not.
     game.playOn(calling, [&session](GameSession& running) {
@@ -210,8 +208,8 @@ TEST(DemoRunaway, ALoadAndANewGameRunASystemScriptItsBudgetStoppedAfresh) {
         running.setRunBudget(500'000);
     });
     ASSERT_TRUE(loaded) << "no blow in the woods";
-    EXPECT_EQ(beforeRestart, 2u) << "after the load";
-    EXPECT_EQ(told(), 3u) << "after the new game";
+    // Once before the load, once after it, once in the new game.
+    EXPECT_EQ(timesTold(game.folder / ErrorLogName, "3 times in all:\r\nScript Error in System Script\r\n"), 1u);
 }
 
 // What a played game shows of a loop in the hud's money field, whose script runs every 40 ms.
