@@ -1,15 +1,16 @@
 // Plays the demo game in the program's own session on the headless platform, through the real world update:
 // each input is a few steps, each step one to twelve script lines, each run by itself as the new game's script, then
 // the player's part (its own keys pressed while the step's frames play, or an errand: going up to something of the
-// game and acting on it, taking screens in order), then a save and a load. What the lines are made of comes from the
+// game and acting on it, taking screens in order), then the player's oracle (fuzz/player_oracle.h: Escape and
+// Return in turn bring up the in-game menu), then a save and a load. What the lines are made of comes from the
 // program's own tables: the words every member source compares a name against (gathered by the build), the
 // namespace words the member library serves, the object kinds those words turn the game's names into, the
 // words each kind's table serves and how many arguments each member reads, and the kinds of quantity the
 // members declare with the bounds of each. Values sit just inside those bounds, on them and past them; names
 // met during play (party members, objects created) are put to use by the later steps of the same input.
 // A finding ends the process, so that libFuzzer keeps its input: a "Critical Error" box, a frame whose world
-// work passes what one script run may do, a save that fails or does not load back, a load whose stored state
-// is not the saved one, or any sanitizer report.
+// work passes what one script run may do, a game whose menu the player's own keys cannot bring up, a save that
+// fails or does not load back, a load whose stored state is not the saved one, or any sanitizer report.
 //
 // The session is built once per process and plays on a thread of its own: the fuzzer's thread hands it the
 // input and waits, and the session makes and plays the steps at the head of its passes. Every input starts
@@ -51,6 +52,7 @@
 #include "platform/input/action_map.h"
 #include "platform/input/key_codes.h"
 #include "player_errand.h"
+#include "player_oracle.h"
 #include "script/run_budget.h"
 
 namespace {
@@ -202,6 +204,8 @@ struct Step {
     // Half the steps send the player on an errand instead of pressing keys at random; what it did is told.
     std::optional<ErrandPlan> errand;
     std::string errandAccount;
+    // How the player's oracle found the game once the step's frames played.
+    std::string oracleAccount;
 };
 
 // The lines of the start at the bounds that set the values of one object (or namespace).
@@ -309,6 +313,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                 keys += std::string(keys.empty() ? "; keys: " : ", ") + pressText(press);
             }
             if (step.errand) keys = "; errand: " + (step.errandAccount.empty() ? "not begun" : step.errandAccount);
+            if (!step.oracleAccount.empty()) keys += "; then " + step.oracleAccount;
             std::fprintf(stderr, "%s step %zu (%zu frames%s):\n", i + 1 == steps_.size() ? ">>" : "  ", i + 1,
                          step.frames, keys.c_str());
             for (const Run& run : step.runs) {
@@ -352,7 +357,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         FramePlayer& player_;
     };
 
-    enum class Phase { Answering, Frames };
+    enum class Phase { Answering, Frames, Oracle };
 
     static std::filesystem::path scratchFolder() {
         const std::filesystem::path shm = "/dev/shm";
@@ -1224,6 +1229,34 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         press(pass, keyOf(ActionNumber::Menu), ErrandPlayer::HoldPasses);
     }
 
+    // Plays the player's oracle a pass at a time once the keys the step pressed are let go; true once the menu
+    // showed or the game ended as it means to. A game that keeps the menu shut otherwise is a finding.
+    bool oracleDone(std::uint32_t pass) {
+        if (keys_.byPass.upper_bound(pass) != keys_.byPass.end()) return false;
+        const GameState& state = session_->state();
+        hold(pass, oracle_.keys(state, session_->windows()));
+        const std::string presses = std::to_string(oracle_.presses()) + " presses of Escape and Return in turn";
+        std::string& told = steps_.back().oracleAccount;
+        switch (oracle_.verdict()) {
+            case PlayerOracle::Verdict::Pressing:
+                return false;
+            case PlayerOracle::Verdict::MenuShown:
+                told = "the menu after " + presses;
+                break;
+            case PlayerOracle::Verdict::GameEnded:
+                told = "the game ended after " + presses;
+                break;
+            case PlayerOracle::Verdict::HeldByScript:
+                told = "a script holds the player after " + presses;
+                break;
+            case PlayerOracle::Verdict::Trapped:
+                told = "no menu after " + presses;
+                finding("the menu does not open after " + presses + ": " +
+                        PlayerOracle::whatIsShown(state, session_->windows()));
+        }
+        return true;
+    }
+
     void playPass(std::uint32_t pass) {
         const std::int64_t work = session_->state().workDone - workMark_;
         // Judged by what the program lets one run do, not by the fuzzer's smaller budget.
@@ -1237,7 +1270,12 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             runErrand(pass);
             return;
         }
-        if (--framesLeft_ > 0) return;
+        if (phase_ == Phase::Frames) {
+            if (--framesLeft_ > 0) return;
+            phase_ = Phase::Oracle;
+            oracle_ = PlayerOracle{};
+        }
+        if (!oracleDone(pass)) return;
         checkLoadBack(scratch_ / "step.sav");
         if (steps_.size() == stepCount_) {
             // YEB_FUZZ_SHOW=1 shows every input's steps, to play again by hand one that ran long.
@@ -1285,6 +1323,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     std::set<std::u16string> known_;
     Phase phase_ = Phase::Frames;
     std::optional<ErrandPlayer> errand_;
+    PlayerOracle oracle_;
     std::set<ActionNumber> held_;
     std::size_t nextRun_ = 0;
     std::uint32_t answered_ = 0;

@@ -349,6 +349,10 @@ const GameState& GameSession::state() const {
     return parts_->state;
 }
 
+const InterfaceWindows& GameSession::windows() const {
+    return parts_->windows;
+}
+
 void GameSession::setRunBudget(std::int64_t units) {
     parts_->scripts.setRunBudget(units);
 }

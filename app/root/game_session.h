@@ -13,6 +13,7 @@
 #include "app/shell/game_driver.h"
 #include "base/random_source.h"
 #include "data/resources.h"
+#include "game/interface_windows.h"
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
@@ -68,6 +69,8 @@ class GameSession {
     // are the game's data, which a load leaves as lines made them (a price, a description, a script's kept values).
     void putItemTypes(std::vector<ItemType> types);
     const GameState& state() const;
+    // The in-game windows as they stand: which are shown, and what they show.
+    const InterfaceWindows& windows() const;
     // The work one script run may do without waiting (see RunBudget): lowered only by such a caller, whose
     // loops without a wait then end sooner.
     void setRunBudget(std::int64_t units);
