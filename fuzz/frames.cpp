@@ -1235,7 +1235,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         if (keys_.byPass.upper_bound(pass) != keys_.byPass.end()) return false;
         const GameState& state = session_->state();
         hold(pass, oracle_.keys(state, session_->windows()));
-        const std::string presses = std::to_string(oracle_.presses()) + " presses of Escape and Return in turn";
+        const std::string presses = std::to_string(oracle_.presses()) + " presses of Escape, Escape and Return in turn";
         std::string& told = steps_.back().oracleAccount;
         switch (oracle_.verdict()) {
             case PlayerOracle::Verdict::Pressing:

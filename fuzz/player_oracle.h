@@ -1,7 +1,9 @@
 #pragma once
 // The player's oracle: after every step the game must still be the player's. A short fixed sequence of the
-// player's own keys, Escape (the menu) and Return (Action) in turn, each pressed and let go, must bring up the
-// in-game menu, from which a save is made; or the game has ended as it means to (a quit or a restart asked). The
+// player's own keys, rounds of Escape (the menu), Escape again and Return (Action), each pressed and let go, must
+// bring up the in-game menu, from which a save is made; or the game has ended as it means to (a quit or a restart
+// asked). Two Escapes take the player back from any screen of the menu's to the menu itself before a Return could
+// choose its way in again; the Returns answer a box, close a popup and page through the level-up's text. The
 // sequence stops as soon as the menu shows, so a step that leaves the game free costs a press.
 //
 // What no key of the player is meant to get past is the script's, not the program's: a message box stays until
@@ -21,10 +23,12 @@ namespace yeb {
 
 class PlayerOracle {
   public:
-    // The presses of each key the sequence holds, Escape first, and how long each is held and then let go, in
+    // The rounds the sequence holds, the presses of a round, and how long each press is held and then let go, in
     // passes: a press reaches the screens in the pass it is held, and a screen it closes lets the next press
     // open the menu in its own pass.
-    static constexpr std::uint32_t PressesOfEach = 8;
+    static constexpr std::uint32_t Rounds = 8;
+    static constexpr std::uint32_t RoundPresses = 3;
+    static constexpr std::uint32_t Presses = Rounds * RoundPresses;
     static constexpr std::uint32_t HoldPasses = 2;
 
     enum class Verdict { Pressing, MenuShown, GameEnded, HeldByScript, Trapped };
@@ -38,12 +42,15 @@ class PlayerOracle {
             return decide(Verdict::MenuShown);
         }
         if (state.quitRequested != 0 || state.restartRequested != 0) return decide(Verdict::GameEnded);
+        // A box that no script waits on stays whatever the player presses.
+        if (windows[InterfaceWindowId::messageBox].shown != 0 && state.scripts.waitRecords.empty()) {
+            return decide(Verdict::HeldByScript);
+        }
         const std::uint32_t press = clock_ / (2 * HoldPasses);
-        if (press == 2 * PressesOfEach)
-            return decide(heldByScript(state, windows) ? Verdict::HeldByScript : Verdict::Trapped);
+        if (press == Presses) return decide(heldByScript(state, windows) ? Verdict::HeldByScript : Verdict::Trapped);
         const std::uint32_t phase = clock_++ % (2 * HoldPasses);
         if (phase >= HoldPasses) return {};
-        return {press % 2 == 0 ? ActionNumber::Menu : ActionNumber::Action};
+        return {press % RoundPresses == RoundPresses - 1 ? ActionNumber::Action : ActionNumber::Menu};
     }
 
     Verdict verdict() const { return verdict_; }

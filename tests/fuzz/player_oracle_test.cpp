@@ -18,22 +18,23 @@ std::vector<std::set<ActionNumber>> playToVerdict(PlayerOracle& oracle, const Ga
     return held;
 }
 
-// The whole sequence is Escape and Return in turn, each held and then let go; a window nothing closes keeps the
-// menu shut through it.
-TEST(PlayerOracle, EscapeAndReturnInTurnThenAWindowLeftShownIsATrap) {
+// The whole sequence is rounds of Escape, Escape and Return, each held and then let go; a window nothing closes
+// keeps the menu shut through it.
+TEST(PlayerOracle, EscapesAndAReturnARoundThenAWindowLeftShownIsATrap) {
     GameState state;
     InterfaceWindows windows;
     windows[InterfaceWindowId::partyList].shown = -1;
     PlayerOracle oracle;
     const std::vector<std::set<ActionNumber>> held = playToVerdict(oracle, state, windows);
     EXPECT_EQ(oracle.verdict(), Verdict::Trapped);
-    EXPECT_EQ(oracle.presses(), 2 * PlayerOracle::PressesOfEach);
+    EXPECT_EQ(oracle.presses(), PlayerOracle::Presses);
     const std::set<ActionNumber> escape{ActionNumber::Menu};
     const std::set<ActionNumber> ret{ActionNumber::Action};
     const std::set<ActionNumber> none;
-    const std::vector<std::set<ActionNumber>> firstTwo{escape, escape, none, none, ret, ret, none, none};
-    ASSERT_GE(held.size(), firstTwo.size());
-    EXPECT_EQ(std::vector(held.begin(), held.begin() + 8), firstTwo);
+    const std::vector<std::set<ActionNumber>> round{escape, escape, none, none, escape, escape, none,
+                                                    none,   ret,    ret,  none, none,   escape};
+    ASSERT_GE(held.size(), round.size());
+    EXPECT_EQ(std::vector(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(round.size())), round);
     EXPECT_EQ(PlayerOracle::whatIsShown(state, windows), "screen 0, windows shown: 9");
 }
 
@@ -54,32 +55,38 @@ TEST(PlayerOracle, TheMenuTheGamesEndAndWhatAScriptHoldsAreNoFinding) {
          Verdict::MenuShown, 0},
         {"the menu's screen with its window gone",
          [](GameState& state, InterfaceWindows&) { state.currentScreen = windowNumber(InterfaceWindowId::mainMenu); },
-         Verdict::Trapped, 2 * PlayerOracle::PressesOfEach},
+         Verdict::Trapped, PlayerOracle::Presses},
         {"a quit asked", [](GameState& state, InterfaceWindows&) { state.quitRequested = -1; }, Verdict::GameEnded, 0},
         {"a restart asked", [](GameState& state, InterfaceWindows&) { state.restartRequested = -1; },
          Verdict::GameEnded, 0},
-        {"a message box left shown",
+        {"a message box left shown, as no script waits",
          [](GameState&, InterfaceWindows& windows) { windows[InterfaceWindowId::messageBox].shown = -1; },
-         Verdict::HeldByScript, 2 * PlayerOracle::PressesOfEach},
+         Verdict::HeldByScript, 0},
+        {"a message box shown, as a script waits on time",
+         [](GameState& state, InterfaceWindows& windows) {
+             windows[InterfaceWindowId::messageBox].shown = -1;
+             state.scripts.waitRecords.emplace_back().waitMs = 100;
+         },
+         Verdict::HeldByScript, PlayerOracle::Presses},
         {"a script waiting on Action",
          [](GameState& state, InterfaceWindows&) {
              state.scripts.waitRecords.emplace_back().inputBits = WaitInputAction;
          },
-         Verdict::HeldByScript, 2 * PlayerOracle::PressesOfEach},
+         Verdict::HeldByScript, PlayerOracle::Presses},
         {"a script waiting on the screens to close",
          [](GameState& state, InterfaceWindows& windows) {
              state.currentScreen = windowNumber(InterfaceWindowId::shopMenu);
              windows[InterfaceWindowId::shopMenu].shown = -1;
              state.scripts.waitRecords.emplace_back().conditionBits = WaitNoScreenOpen;
          },
-         Verdict::HeldByScript, 2 * PlayerOracle::PressesOfEach},
+         Verdict::HeldByScript, PlayerOracle::Presses},
         {"a stat change shown, a script waiting on time only",
          [](GameState& state, InterfaceWindows& windows) {
              state.currentScreen = windowNumber(InterfaceWindowId::statChange);
              windows[InterfaceWindowId::statChange].shown = -1;
              state.scripts.waitRecords.emplace_back().waitMs = 100;
          },
-         Verdict::Trapped, 2 * PlayerOracle::PressesOfEach},
+         Verdict::Trapped, PlayerOracle::Presses},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
