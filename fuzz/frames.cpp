@@ -47,6 +47,7 @@
 #include "data/resources.h"
 #include "frame_choices.h"
 #include "game/interface_windows.h"
+#include "game/item_type_file.h"
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/action_map.h"
@@ -131,6 +132,8 @@ struct Member {
     std::optional<Quantity> assigned;
     std::map<std::size_t, Quantity> arguments;
     std::map<std::size_t, std::vector<std::size_t>> named;  // into LineParts::nameLists
+    // A call made the script wait (a screen, a box, a time): such members are the openers an errand plants.
+    bool waits = false;
 };
 
 // What the lines are made of.
@@ -206,6 +209,8 @@ struct Step {
     std::string errandAccount;
     // How the player's oracle found the game once the step's frames played.
     std::string oracleAccount;
+    // The errand's opener line, as the scripts it may set off were given it, and where it went.
+    Run planted;
 };
 
 // The lines of the start at the bounds that set the values of one object (or namespace).
@@ -233,6 +238,12 @@ bool isPresent(const ScriptValue& value) {
     if (!value.isObject()) return false;
     if (value.kind == ScriptValueKind::characterList) return value.value.isArray() && !value.value.elements().empty();
     return !value.value.isArray() && isNumberType(value.value.type()) && value.value.toLong() >= 0;
+}
+
+// Whether a member call's result makes the script wait.
+bool isWait(const ScriptValue& value) {
+    return value.kind == ScriptValueKind::keywordResult && value.value.isArray() && value.value.upperBound() >= 0 &&
+           value.value.element(0).toText() == WaitWord;
 }
 
 // The names a script can give: of the objects on every map, the maps, the party (and its places) and every
@@ -319,6 +330,10 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             for (const Run& run : step.runs) {
                 std::fprintf(stderr, "   [%s]\n%s\n", run.outcome.empty() ? "not yet run" : run.outcome.c_str(),
                              toUtf8(run.source).c_str());
+            }
+            if (!step.planted.source.empty()) {
+                std::fprintf(stderr, "   [the errand's line, %s]\n%s\n", step.planted.outcome.c_str(),
+                             toUtf8(step.planted.source).c_str());
             }
         }
     }
@@ -425,8 +440,9 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 
     // How many arguments the member reads: one past the most it was offered and still found one missing (the
     // subscript fault), offered zeros and empty texts alike; once several more offered raise no such fault, no
-    // more are tried. A member that finds one missing whatever it is offered tells nothing so.
-    std::size_t probeArity(std::u16string_view name, const ScriptValue& object) {
+    // more are tried. A member that finds one missing whatever it is offered tells nothing so. Whether any call
+    // made the script wait is kept in waits.
+    std::size_t probeArity(std::u16string_view name, const ScriptValue& object, bool& waits) {
         std::size_t arity = 0;
         for (const Variant& filler : {Variant::fromLong(0), Variant::fromString(u"")}) {
             std::optional<std::size_t> lastMissing;
@@ -434,7 +450,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             for (std::size_t count = 0; count <= MaxProbedArguments; ++count) {
                 if (count > (lastMissing ? *lastMissing + 4 : 3)) break;
                 const std::vector<ScriptValue> arguments(count, ScriptValue::plain(filler));
-                call(name, object, arguments, false, raised);
+                waits = isWait(call(name, object, arguments, false, raised)) || waits;
                 if (!raised || raised->number() != err::Subscript) continue;
                 lastMissing = count;
                 if (count == MaxProbedArguments) lastMissing.reset();
@@ -475,8 +491,11 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
 
     // The member of the word as the calls of name on the object find it.
     Member probed(std::u16string_view word, std::u16string_view name, const ScriptValue& object) {
-        const std::size_t arity = probeArity(name, object);
-        return {std::u16string(word), arity, {}, {}, probeNames(name, object, arity)};
+        Member member;
+        member.word = word;
+        member.arity = probeArity(name, object, member.waits);
+        member.named = probeNames(name, object, member.arity);
+        return member;
     }
 
     // A namespace's table: its member words, each with how many arguments it reads.
@@ -598,7 +617,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::vector<Member>& members = parts_.tables[table->second];
             const std::u16string word(declared.input.word);
             if (std::none_of(members.begin(), members.end(), [&](const Member& m) { return m.word == word; })) {
-                members.push_back({word, 0, {}, {}, {}});
+                members.emplace_back().word = word;
             }
         }
     }
@@ -697,6 +716,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                 // The arguments that take names, with how many lists each takes them from.
                 for (const auto& [argument, lists] : member.named)
                     text += " " + std::to_string(argument) + ":" + std::to_string(lists.size());
+                if (member.waits) text += " waits";
             }
             std::fprintf(stderr, "fuzz_frames: %s:%s\n", what.c_str(), text.c_str());
         };
@@ -986,6 +1006,71 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         }
     }
 
+    // A call of a member that makes the script wait (a screen, a box, a time), as a line makes it: called, since a
+    // value kept of it waits for nothing. The table (an object kind or a namespace) is drawn first among those with
+    // such a member, so that a namespace whose every word calls it (Wait, Pause) counts once. Any line where no
+    // member waits.
+    std::u16string openerLine() {
+        FrameChoices& c = *choices_;
+        struct Openers {
+            const std::vector<std::u16string>* objects;  // none: a namespace's
+            std::u16string name;
+            std::vector<const Member*> members;
+        };
+        std::vector<Openers> tables;
+        const auto gather = [&](const std::vector<std::u16string>* objects, const std::u16string& name,
+                                std::size_t table) {
+            Openers found{objects, name, {}};
+            for (const Member& member : parts_.tables[table]) {
+                if (member.waits) found.members.push_back(&member);
+            }
+            if (!found.members.empty()) tables.push_back(std::move(found));
+        };
+        for (const LineParts::Namespace& space : parts_.namespaces) gather(nullptr, space.word, space.table);
+        for (const LineParts::Objects& kind : kinds_) gather(&kind.expressions, {}, kind.table);
+        if (tables.empty()) return line();
+        const Openers& table = c.pick(tables);
+        const Member& member = *c.pick(table.members);
+        std::u16string name = table.objects != nullptr ? c.pick(*table.objects) : table.name;
+        if (!member.word.empty()) name += u"." + member.word;
+        return name + arguments(member, pushedInput(member));
+    }
+
+    // Gives the errand's opener line to every script the errand may set off: its thing's (every event of it), the
+    // arrival of the thing's map (the errand's placing may bring the party there), and, where the errand opens the
+    // menu, every item type's use. A script that runs or waits keeps its lines.
+    void plant(Step& step, const std::optional<ErrandThing>& thing) {
+        step.planted.source = u"LOCAL kept\r\n" + openerLine() + u"\r\n";
+        std::vector<ScriptRun> owners;
+        if (thing) {
+            owners.push_back({.ownerKind = ScriptOwnerKind::map, .map = thing->map});
+            if (thing->owner) {
+                for (std::int32_t event = 0; event < eventSlotCount(*thing->owner); ++event) {
+                    owners.push_back(
+                        {.ownerKind = *thing->owner, .ownerIndex = thing->index, .event = event, .map = thing->map});
+                }
+            }
+        }
+        if (step.errand->opensMenu) {
+            for (std::size_t item = 0; item < session_->data().itemTypes.size(); ++item) {
+                owners.push_back({.ownerKind = ScriptOwnerKind::item,
+                                  .ownerIndex = static_cast<std::int32_t>(item),
+                                  .event = UsedScript});
+            }
+        }
+        std::size_t put = 0;
+        for (const ScriptRun& owner : owners) {
+            try {
+                put += session_->putScript(owner, step.planted.source) ? 1 : 0;
+            } catch (const Error&) {
+                // An owner the game does not have takes no lines.
+            }
+        }
+        step.planted.outcome =
+            "planted in " + std::to_string(put) + " scripts: " + (thing && thing->owner ? "the thing's, " : "") +
+            (thing ? "its map's arrival, " : "") + (step.errand->opensMenu ? "every item's use" : "");
+    }
+
     Step makeStep() {
         meetNames();
         FrameChoices& c = *choices_;
@@ -1019,6 +1104,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         plan.goes = kind != 1;
         plan.onArrival = c.oneIn(2) ? ActionNumber::Action : ActionNumber::UseItem;
         plan.arrivalPresses = 1 + c.below(MaxArrivalPresses);
+        plan.plants = c.oneIn(2);
         if (kind == 0) return plan;
         plan.opensMenu = c.oneIn(2);
         drawScreens(plan);
@@ -1043,6 +1129,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         if (step.errand->goes && !things.empty()) thing = c.pick(things);
         errand_.emplace(*step.errand, thing);
         step.errandAccount = errand_->account();
+        if (step.errand->plants) plant(step, thing);
         const std::optional<ControlledCharacter> me = controlledCharacter(session_->state());
         const auto placing = errand_->placing(me, c.below(4));
         if (!placing || !me) return;

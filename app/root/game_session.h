@@ -19,6 +19,7 @@
 #include "platform/speech/voice.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
+#include "script/runtime_records.h"
 
 namespace yeb {
 
@@ -60,6 +61,11 @@ class GameSession {
     // observer): source (lines separated by CR LF) becomes the new game's script, which a saved game keeps, and
     // runs as a new game runs it. False, with nothing replaced or run, while that script still runs or waits.
     bool runScript(std::u16string source);
+    // For such a caller: source becomes the script the owner runs for the event (an item's use, a character's
+    // Action, a zone the party enters), compiled as the game's own, and runs whenever the game raises that event.
+    // False, with nothing replaced, while that script runs or waits; an owner or event the game does not have
+    // raises the subscript fault.
+    bool putScript(const ScriptRun& owner, std::u16string source);
     // Replaces the running game by the one saved in file as a load at the start does (no window of the game before
     // it left open, no popup saying so), or leaves it as it was.
     LoadResult load(const std::filesystem::path& file);
