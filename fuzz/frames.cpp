@@ -104,20 +104,23 @@ std::u16string inQuotes(std::u16string_view text) {
     return u"\"" + std::u16string(text) + u"\"";
 }
 
-// A number as a script writes it: whole numbers without a point.
+// A number as a script writes it: whole numbers without a point, a half with one figure after it.
 std::u16string numberText(double value) {
     char text[48];
-    std::snprintf(text, sizeof text, "%.0f", value);
+    std::snprintf(text, sizeof text, value == std::floor(value) ? "%.0f" : "%.1f", value);
     return fromUtf8(text);
 }
 
-// The values at the edges of a kind's bound: on it, just inside it, half of it and past it, either way, the ones
-// within the bound first. A time holds any number: the 32-bit ends are its edges.
-constexpr std::size_t EdgesWithin = 6;
+// The values at the edges of a kind's bound: on it, half a unit and a unit inside it, half of it and half a unit,
+// a unit and twice it past it, either way, the ones within the bound first. A member that rounds what it reads
+// makes a whole number past the bound of a fraction just inside or past it. A time holds any number: the 32-bit
+// ends are its edges.
+constexpr std::size_t EdgesWithin = 8;
 std::vector<std::u16string> edgesOf(Quantity kind) {
     const double bound = kind == Quantity::Time ? LargestAmount : quantityBound(kind);
     std::vector<std::u16string> edges;
-    for (const double edge : {bound, bound - 1, std::floor(bound / 2) + 1, bound + 1, 2 * bound}) {
+    for (const double edge :
+         {bound, bound - 0.5, bound - 1, std::floor(bound / 2) + 1, bound + 0.5, bound + 1, 2 * bound}) {
         edges.push_back(numberText(edge));
         edges.push_back(numberText(-edge));
     }
@@ -438,24 +441,63 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         return {};
     }
 
-    // How many arguments the member reads: one past the most it was offered and still found one missing (the
-    // subscript fault), offered zeros and empty texts alike; once several more offered raise no such fault, no
-    // more are tried. A member that finds one missing whatever it is offered tells nothing so. Whether any call
-    // made the script wait is kept in waits.
-    std::size_t probeArity(std::u16string_view name, const ScriptValue& object, bool& waits) {
-        std::size_t arity = 0;
-        for (const Variant& filler : {Variant::fromLong(0), Variant::fromString(u"")}) {
-            std::optional<std::size_t> lastMissing;
-            std::optional<Error> raised;
-            for (std::size_t count = 0; count <= MaxProbedArguments; ++count) {
-                if (count > (lastMissing ? *lastMissing + 4 : 3)) break;
-                const std::vector<ScriptValue> arguments(count, ScriptValue::plain(filler));
-                waits = isWait(call(name, object, arguments, false, raised)) || waits;
-                if (!raised || raised->number() != err::Subscript) continue;
-                lastMissing = count;
-                if (count == MaxProbedArguments) lastMissing.reset();
-            }
-            if (lastMissing) arity = std::max(arity, *lastMissing + 1);
+    // How many arguments the member reads, the named arguments given a name of their first list and the others
+    // the filler: one past the most it was offered and still found one missing (the subscript fault); once
+    // several more offered raise no such fault, no more are tried. A member that finds one missing whatever it is
+    // offered tells nothing so. Whether any call made the script wait is kept in waits.
+    std::size_t missingArity(std::u16string_view name, const ScriptValue& object,
+                             const std::map<std::size_t, std::vector<std::size_t>>& named, const Variant& filler,
+                             bool& waits) {
+        std::optional<std::size_t> lastMissing;
+        std::optional<Error> raised;
+        for (std::size_t count = 0; count <= MaxProbedArguments; ++count) {
+            if (count > (lastMissing ? *lastMissing + 4 : 3)) break;
+            const ScriptValue made = call(name, object, givenArguments(count, named, filler), false, raised);
+            waits = waits || isWait(made);
+            if (!raised || raised->number() != err::Subscript) continue;
+            lastMissing = count;
+            if (count == MaxProbedArguments) lastMissing.reset();
+        }
+        return lastMissing ? *lastMissing + 1 : 0;
+    }
+
+    // count arguments: a name of its first list for a named one, the filler for the others.
+    std::vector<ScriptValue> givenArguments(std::size_t count,
+                                            const std::map<std::size_t, std::vector<std::size_t>>& named,
+                                            const Variant& filler) const {
+        std::vector<ScriptValue> arguments(count, ScriptValue::plain(filler));
+        for (const auto& [at, lists] : named) {
+            if (at < count)
+                arguments[at] = ScriptValue::plain(Variant::fromString(parts_.nameLists[lists.front()].front()));
+        }
+        return arguments;
+    }
+
+    // What a call does, as a text: the fault it raised (the number and its description, where the given text
+    // shows as "?"), or nothing.
+    std::u16string outcomeOf(std::u16string_view name, const ScriptValue& object,
+                             const std::vector<ScriptValue>& arguments, const std::u16string& given) {
+        std::optional<Error> raised;
+        call(name, object, arguments, false, raised);
+        if (!raised) return {};
+        std::u16string told = toText(static_cast<long long>(raised->number())) + u" " + raised->description();
+        for (std::size_t at = told.find(given); at != std::u16string::npos; at = told.find(given, at + 1))
+            told.replace(at, given.size(), u"?");
+        return told;
+    }
+
+    // The trailing arguments a member reads only when given (a flag, a choice): past the arity found, an
+    // argument is read when a text no reader takes, put there, changes what the call does; the first one not
+    // read ends the search.
+    std::size_t readArity(std::u16string_view name, const ScriptValue& object,
+                          const std::map<std::size_t, std::vector<std::size_t>>& named, std::size_t arity) {
+        const std::u16string unread = u"no such name";
+        const Variant zero = Variant::fromLong(0);
+        for (; arity < MaxProbedArguments; ++arity) {
+            std::vector<ScriptValue> arguments = givenArguments(arity, named, zero);
+            const std::u16string without = outcomeOf(name, object, arguments, unread);
+            arguments.push_back(ScriptValue::plain(Variant::fromString(unread)));
+            if (outcomeOf(name, object, arguments, unread) == without) break;
         }
         return arity;
     }
@@ -467,20 +509,15 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                                                                std::size_t arity) {
         std::map<std::size_t, std::vector<std::size_t>> named;
         std::vector<ScriptValue> arguments(arity, ScriptValue::plain(Variant::fromLong(0)));
-        std::optional<Error> raised;
-        const auto outcome = [&](std::size_t i, const std::u16string& given) {
-            arguments[i] = ScriptValue::plain(Variant::fromString(given));
-            call(name, object, arguments, false, raised);
-            if (!raised) return std::u16string();
-            std::u16string told = toText(static_cast<long long>(raised->number())) + u" " + raised->description();
-            for (std::size_t at = told.find(given); at != std::u16string::npos; at = told.find(given, at + 1))
-                told.replace(at, given.size(), u"?");
-            return told;
-        };
         for (std::size_t i = 0; i < arity; ++i) {
-            const std::u16string unknown = outcome(i, u"no such name");
+            const std::u16string unknown = u"no such name";
+            const auto outcome = [&](const std::u16string& given) {
+                arguments[i] = ScriptValue::plain(Variant::fromString(given));
+                return outcomeOf(name, object, arguments, given);
+            };
+            const std::u16string refused = outcome(unknown);
             for (std::size_t list = 0; list < parts_.nameLists.size(); ++list) {
-                if (outcome(i, parts_.nameLists[list].front()) != unknown) named[i].push_back(list);
+                if (outcome(parts_.nameLists[list].front()) != refused) named[i].push_back(list);
             }
             arguments[i] = named.contains(i)
                                ? ScriptValue::plain(Variant::fromString(parts_.nameLists[named[i].front()].front()))
@@ -489,12 +526,26 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         return named;
     }
 
-    // The member of the word as the calls of name on the object find it.
+    // The member of the word as the calls of name on the object find it: how many arguments it reads (offered
+    // zeros and empty texts, then again with the names it takes in their places, which lets a member that looks a
+    // name up first get on to its later arguments, then those it reads only when given) and the names they take.
     Member probed(std::u16string_view word, std::u16string_view name, const ScriptValue& object) {
         Member member;
         member.word = word;
-        member.arity = probeArity(name, object, member.waits);
-        member.named = probeNames(name, object, member.arity);
+        for (int round = 0; round < 3; ++round) {
+            std::size_t arity = member.arity;
+            for (const Variant& filler : {Variant::fromLong(0), Variant::fromString(u"")}) {
+                arity = std::max(arity, missingArity(name, object, member.named, filler, member.waits));
+            }
+            if (round > 0 && arity == member.arity) break;
+            member.arity = arity;
+            member.named = probeNames(name, object, arity);
+        }
+        const std::size_t read = readArity(name, object, member.named, member.arity);
+        if (read > member.arity) {
+            member.arity = read;
+            member.named = probeNames(name, object, read);
+        }
         return member;
     }
 
