@@ -1,10 +1,10 @@
 // Plays the demo game in the program's own session on the headless platform, through the real world update:
 // each input is a few steps, each step one to twelve script lines, each run by itself as the new game's script, then
 // the player's part (its own keys pressed while the step's frames play, or an errand: going up to something of the
-// game and acting on it, taking screens in order), then the player's oracle (fuzz/player_oracle.h: Escape and
-// Return in turn bring up the in-game menu), then a save and a load. What the lines are made of comes from the
-// program's own tables: the words every member source compares a name against (gathered by the build), the
-// namespace words the member library serves, the object kinds those words turn the game's names into, the
+// game and acting on it, taking screens in order), then the player's oracle (fuzz/player_oracle.h: rounds of
+// Escape, Escape and Return bring up the in-game menu), then a save and a load. What the lines are made of comes
+// from the program's own tables: the words every member source compares a name against (gathered by the build),
+// the namespace words the member library serves, the object kinds those words turn the game's names into, the
 // words each kind's table serves and how many arguments each member reads, and the kinds of quantity the
 // members declare with the bounds of each. Values sit just inside those bounds, on them and past them; names
 // met during play (party members, objects created) are put to use by the later steps of the same input.
@@ -1117,9 +1117,13 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                 // An owner the game does not have takes no lines.
             }
         }
-        step.planted.outcome =
-            "planted in " + std::to_string(put) + " scripts: " + (thing && thing->owner ? "the thing's, " : "") +
-            (thing ? "its map's arrival, " : "") + (step.errand->opensMenu ? "every item's use" : "");
+        std::string where;
+        for (const auto& [given, place] :
+             {std::pair(thing && thing->owner, "the thing's"), std::pair(thing.has_value(), "its map's arrival"),
+              std::pair(step.errand->opensMenu, "every item's use")}) {
+            if (given) where += (where.empty() ? "" : ", ") + std::string(place);
+        }
+        step.planted.outcome = "planted in " + std::to_string(put) + " scripts: " + (where.empty() ? "none" : where);
     }
 
     Step makeStep() {
@@ -1368,7 +1372,8 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     }
 
     // Plays the player's oracle a pass at a time once the keys the step pressed are let go; true once the menu
-    // showed or the game ended as it means to. A game that keeps the menu shut otherwise is a finding.
+    // showed, the game ended as it means to or a script holds the player. A game that keeps the menu shut
+    // otherwise is a finding.
     bool oracleDone(std::uint32_t pass) {
         if (keys_.byPass.upper_bound(pass) != keys_.byPass.end()) return false;
         const GameState& state = session_->state();

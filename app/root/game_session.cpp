@@ -328,7 +328,8 @@ bool GameSession::putScript(const ScriptRun& owner, std::u16string source) {
         std::any_of(waits.begin(), waits.end(), [&](const WaitRecord& wait) { return waitsFor(wait, owner); });
     if (waiting || !parts_->state.scripts.callFrames.empty()) return false;
     Script& script = *parts_->scripts.ownerScript(owner);
-    if (script.running != 0) return false;
+    // As the engine refuses a second start of such an owner's script.
+    if (hasRunningFlag(owner.ownerKind) && script.running != 0) return false;
     Script replacement;
     replacement.source = std::move(source);
     compileScript(replacement);
