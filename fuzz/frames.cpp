@@ -1,15 +1,16 @@
 // Plays the demo game in the program's own session on the headless platform, through the real world update:
 // each input is a few steps, each step one to twelve script lines, each run by itself as the new game's script, then
 // the player's part (its own keys pressed while the step's frames play, or an errand: going up to something of the
-// game and acting on it, taking screens in order), then a save and a load. What the lines are made of comes from the
-// program's own tables: the words every member source compares a name against (gathered by the build), the
-// namespace words the member library serves, the object kinds those words turn the game's names into, the
+// game and acting on it, taking screens in order), then the player's oracle (fuzz/player_oracle.h: rounds of
+// Escape, Escape and Return bring up the in-game menu), then a save and a load. What the lines are made of comes
+// from the program's own tables: the words every member source compares a name against (gathered by the build),
+// the namespace words the member library serves, the object kinds those words turn the game's names into, the
 // words each kind's table serves and how many arguments each member reads, and the kinds of quantity the
 // members declare with the bounds of each. Values sit just inside those bounds, on them and past them; names
 // met during play (party members, objects created) are put to use by the later steps of the same input.
 // A finding ends the process, so that libFuzzer keeps its input: a "Critical Error" box, a frame whose world
-// work passes what one script run may do, a save that fails or does not load back, a load whose stored state
-// is not the saved one, or any sanitizer report.
+// work passes what one script run may do, a game whose menu the player's own keys cannot bring up, a save that
+// fails or does not load back, a load whose stored state is not the saved one, or any sanitizer report.
 //
 // The session is built once per process and plays on a thread of its own: the fuzzer's thread hands it the
 // input and waits, and the session makes and plays the steps at the head of its passes. Every input starts
@@ -46,12 +47,14 @@
 #include "data/resources.h"
 #include "frame_choices.h"
 #include "game/interface_windows.h"
+#include "game/item_type_file.h"
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/headless_environment.h"
 #include "platform/input/action_map.h"
 #include "platform/input/key_codes.h"
 #include "player_errand.h"
+#include "player_oracle.h"
 #include "script/run_budget.h"
 
 namespace {
@@ -102,20 +105,23 @@ std::u16string inQuotes(std::u16string_view text) {
     return u"\"" + std::u16string(text) + u"\"";
 }
 
-// A number as a script writes it: whole numbers without a point.
+// A number as a script writes it: whole numbers without a point, a half with one figure after it.
 std::u16string numberText(double value) {
     char text[48];
-    std::snprintf(text, sizeof text, "%.0f", value);
+    std::snprintf(text, sizeof text, value == std::floor(value) ? "%.0f" : "%.1f", value);
     return fromUtf8(text);
 }
 
-// The values at the edges of a kind's bound: on it, just inside it, half of it and past it, either way, the ones
-// within the bound first. A time holds any number: the 32-bit ends are its edges.
-constexpr std::size_t EdgesWithin = 6;
+// The values at the edges of a kind's bound: on it, half a unit and a unit inside it, half of it and half a unit,
+// a unit and twice it past it, either way, the ones within the bound first. A member that rounds what it reads
+// makes a whole number past the bound of a fraction just inside or past it. A time holds any number: the 32-bit
+// ends are its edges.
+constexpr std::size_t EdgesWithin = 8;
 std::vector<std::u16string> edgesOf(Quantity kind) {
     const double bound = kind == Quantity::Time ? LargestAmount : quantityBound(kind);
     std::vector<std::u16string> edges;
-    for (const double edge : {bound, bound - 1, std::floor(bound / 2) + 1, bound + 1, 2 * bound}) {
+    for (const double edge :
+         {bound, bound - 0.5, bound - 1, std::floor(bound / 2) + 1, bound + 0.5, bound + 1, 2 * bound}) {
         edges.push_back(numberText(edge));
         edges.push_back(numberText(-edge));
     }
@@ -130,6 +136,8 @@ struct Member {
     std::optional<Quantity> assigned;
     std::map<std::size_t, Quantity> arguments;
     std::map<std::size_t, std::vector<std::size_t>> named;  // into LineParts::nameLists
+    // A call made the script wait (a screen, a box, a time): such members are the openers an errand plants.
+    bool waits = false;
 };
 
 // What the lines are made of.
@@ -203,6 +211,10 @@ struct Step {
     // Half the steps send the player on an errand instead of pressing keys at random; what it did is told.
     std::optional<ErrandPlan> errand;
     std::string errandAccount;
+    // How the player's oracle found the game once the step's frames played.
+    std::string oracleAccount;
+    // The errand's opener line, as the scripts it may set off were given it, and where it went.
+    Run planted;
 };
 
 // The lines of the start at the bounds that set the values of one object (or namespace).
@@ -230,6 +242,12 @@ bool isPresent(const ScriptValue& value) {
     if (!value.isObject()) return false;
     if (value.kind == ScriptValueKind::characterList) return value.value.isArray() && !value.value.elements().empty();
     return !value.value.isArray() && isNumberType(value.value.type()) && value.value.toLong() >= 0;
+}
+
+// Whether a member call's result makes the script wait.
+bool isWait(const ScriptValue& value) {
+    return value.kind == ScriptValueKind::keywordResult && value.value.isArray() && value.value.upperBound() >= 0 &&
+           value.value.element(0).toText() == WaitWord;
 }
 
 // The names a script can give: of the objects on every map, the maps, the party (and its places) and every
@@ -310,11 +328,16 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                 keys += std::string(keys.empty() ? "; keys: " : ", ") + pressText(press);
             }
             if (step.errand) keys = "; errand: " + (step.errandAccount.empty() ? "not begun" : step.errandAccount);
+            if (!step.oracleAccount.empty()) keys += "; then " + step.oracleAccount;
             std::fprintf(stderr, "%s step %zu (%zu frames%s):\n", i + 1 == steps_.size() ? ">>" : "  ", i + 1,
                          step.frames, keys.c_str());
             for (const Run& run : step.runs) {
                 std::fprintf(stderr, "   [%s]\n%s\n", run.outcome.empty() ? "not yet run" : run.outcome.c_str(),
                              toUtf8(run.source).c_str());
+            }
+            if (!step.planted.source.empty()) {
+                std::fprintf(stderr, "   [the errand's line, %s]\n%s\n", step.planted.outcome.c_str(),
+                             toUtf8(step.planted.source).c_str());
             }
         }
     }
@@ -353,7 +376,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         FramePlayer& player_;
     };
 
-    enum class Phase { Answering, Frames };
+    enum class Phase { Answering, Frames, Oracle };
 
     static std::filesystem::path scratchFolder() {
         const std::filesystem::path shm = "/dev/shm";
@@ -418,23 +441,63 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         return {};
     }
 
-    // How many arguments the member reads: one past the most it was offered and still found one missing (the
-    // subscript fault), offered zeros and empty texts alike; once several more offered raise no such fault, no
-    // more are tried. A member that finds one missing whatever it is offered tells nothing so.
-    std::size_t probeArity(std::u16string_view name, const ScriptValue& object) {
-        std::size_t arity = 0;
-        for (const Variant& filler : {Variant::fromLong(0), Variant::fromString(u"")}) {
-            std::optional<std::size_t> lastMissing;
-            std::optional<Error> raised;
-            for (std::size_t count = 0; count <= MaxProbedArguments; ++count) {
-                if (count > (lastMissing ? *lastMissing + 4 : 3)) break;
-                const std::vector<ScriptValue> arguments(count, ScriptValue::plain(filler));
-                call(name, object, arguments, false, raised);
-                if (!raised || raised->number() != err::Subscript) continue;
-                lastMissing = count;
-                if (count == MaxProbedArguments) lastMissing.reset();
-            }
-            if (lastMissing) arity = std::max(arity, *lastMissing + 1);
+    // How many arguments the member reads, the named arguments given a name of their first list and the others
+    // the filler: one past the most it was offered and still found one missing (the subscript fault); once
+    // several more offered raise no such fault, no more are tried. A member that finds one missing whatever it is
+    // offered tells nothing so. Whether any call made the script wait is kept in waits.
+    std::size_t missingArity(std::u16string_view name, const ScriptValue& object,
+                             const std::map<std::size_t, std::vector<std::size_t>>& named, const Variant& filler,
+                             bool& waits) {
+        std::optional<std::size_t> lastMissing;
+        std::optional<Error> raised;
+        for (std::size_t count = 0; count <= MaxProbedArguments; ++count) {
+            if (count > (lastMissing ? *lastMissing + 4 : 3)) break;
+            const ScriptValue made = call(name, object, givenArguments(count, named, filler), false, raised);
+            waits = waits || isWait(made);
+            if (!raised || raised->number() != err::Subscript) continue;
+            lastMissing = count;
+            if (count == MaxProbedArguments) lastMissing.reset();
+        }
+        return lastMissing ? *lastMissing + 1 : 0;
+    }
+
+    // count arguments: a name of its first list for a named one, the filler for the others.
+    std::vector<ScriptValue> givenArguments(std::size_t count,
+                                            const std::map<std::size_t, std::vector<std::size_t>>& named,
+                                            const Variant& filler) const {
+        std::vector<ScriptValue> arguments(count, ScriptValue::plain(filler));
+        for (const auto& [at, lists] : named) {
+            if (at < count)
+                arguments[at] = ScriptValue::plain(Variant::fromString(parts_.nameLists[lists.front()].front()));
+        }
+        return arguments;
+    }
+
+    // What a call does, as a text: the fault it raised (the number and its description, where the given text
+    // shows as "?"), or nothing.
+    std::u16string outcomeOf(std::u16string_view name, const ScriptValue& object,
+                             const std::vector<ScriptValue>& arguments, const std::u16string& given) {
+        std::optional<Error> raised;
+        call(name, object, arguments, false, raised);
+        if (!raised) return {};
+        std::u16string told = toText(static_cast<long long>(raised->number())) + u" " + raised->description();
+        for (std::size_t at = told.find(given); at != std::u16string::npos; at = told.find(given, at + 1))
+            told.replace(at, given.size(), u"?");
+        return told;
+    }
+
+    // The trailing arguments a member reads only when given (a flag, a choice): past the arity found, an
+    // argument is read when a text no reader takes, put there, changes what the call does; the first one not
+    // read ends the search.
+    std::size_t readArity(std::u16string_view name, const ScriptValue& object,
+                          const std::map<std::size_t, std::vector<std::size_t>>& named, std::size_t arity) {
+        const std::u16string unread = u"no such name";
+        const Variant zero = Variant::fromLong(0);
+        for (; arity < MaxProbedArguments; ++arity) {
+            std::vector<ScriptValue> arguments = givenArguments(arity, named, zero);
+            const std::u16string without = outcomeOf(name, object, arguments, unread);
+            arguments.push_back(ScriptValue::plain(Variant::fromString(unread)));
+            if (outcomeOf(name, object, arguments, unread) == without) break;
         }
         return arity;
     }
@@ -446,20 +509,15 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                                                                std::size_t arity) {
         std::map<std::size_t, std::vector<std::size_t>> named;
         std::vector<ScriptValue> arguments(arity, ScriptValue::plain(Variant::fromLong(0)));
-        std::optional<Error> raised;
-        const auto outcome = [&](std::size_t i, const std::u16string& given) {
-            arguments[i] = ScriptValue::plain(Variant::fromString(given));
-            call(name, object, arguments, false, raised);
-            if (!raised) return std::u16string();
-            std::u16string told = toText(static_cast<long long>(raised->number())) + u" " + raised->description();
-            for (std::size_t at = told.find(given); at != std::u16string::npos; at = told.find(given, at + 1))
-                told.replace(at, given.size(), u"?");
-            return told;
-        };
         for (std::size_t i = 0; i < arity; ++i) {
-            const std::u16string unknown = outcome(i, u"no such name");
+            const std::u16string unknown = u"no such name";
+            const auto outcome = [&](const std::u16string& given) {
+                arguments[i] = ScriptValue::plain(Variant::fromString(given));
+                return outcomeOf(name, object, arguments, given);
+            };
+            const std::u16string refused = outcome(unknown);
             for (std::size_t list = 0; list < parts_.nameLists.size(); ++list) {
-                if (outcome(i, parts_.nameLists[list].front()) != unknown) named[i].push_back(list);
+                if (outcome(parts_.nameLists[list].front()) != refused) named[i].push_back(list);
             }
             arguments[i] = named.contains(i)
                                ? ScriptValue::plain(Variant::fromString(parts_.nameLists[named[i].front()].front()))
@@ -468,10 +526,27 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         return named;
     }
 
-    // The member of the word as the calls of name on the object find it.
+    // The member of the word as the calls of name on the object find it: how many arguments it reads (offered
+    // zeros and empty texts, then again with the names it takes in their places, which lets a member that looks a
+    // name up first get on to its later arguments, then those it reads only when given) and the names they take.
     Member probed(std::u16string_view word, std::u16string_view name, const ScriptValue& object) {
-        const std::size_t arity = probeArity(name, object);
-        return {std::u16string(word), arity, {}, {}, probeNames(name, object, arity)};
+        Member member;
+        member.word = word;
+        for (int round = 0; round < 3; ++round) {
+            std::size_t arity = member.arity;
+            for (const Variant& filler : {Variant::fromLong(0), Variant::fromString(u"")}) {
+                arity = std::max(arity, missingArity(name, object, member.named, filler, member.waits));
+            }
+            if (round > 0 && arity == member.arity) break;
+            member.arity = arity;
+            member.named = probeNames(name, object, arity);
+        }
+        const std::size_t read = readArity(name, object, member.named, member.arity);
+        if (read > member.arity) {
+            member.arity = read;
+            member.named = probeNames(name, object, read);
+        }
+        return member;
     }
 
     // A namespace's table: its member words, each with how many arguments it reads.
@@ -593,7 +668,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             std::vector<Member>& members = parts_.tables[table->second];
             const std::u16string word(declared.input.word);
             if (std::none_of(members.begin(), members.end(), [&](const Member& m) { return m.word == word; })) {
-                members.push_back({word, 0, {}, {}, {}});
+                members.emplace_back().word = word;
             }
         }
     }
@@ -692,6 +767,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
                 // The arguments that take names, with how many lists each takes them from.
                 for (const auto& [argument, lists] : member.named)
                     text += " " + std::to_string(argument) + ":" + std::to_string(lists.size());
+                if (member.waits) text += " waits";
             }
             std::fprintf(stderr, "fuzz_frames: %s:%s\n", what.c_str(), text.c_str());
         };
@@ -981,6 +1057,75 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         }
     }
 
+    // A call of a member that makes the script wait (a screen, a box, a time), as a line makes it: called, since a
+    // value kept of it waits for nothing. The table (an object kind or a namespace) is drawn first among those with
+    // such a member, so that a namespace whose every word calls it (Wait, Pause) counts once. Any line where no
+    // member waits.
+    std::u16string openerLine() {
+        FrameChoices& c = *choices_;
+        struct Openers {
+            const std::vector<std::u16string>* objects;  // none: a namespace's
+            std::u16string name;
+            std::vector<const Member*> members;
+        };
+        std::vector<Openers> tables;
+        const auto gather = [&](const std::vector<std::u16string>* objects, const std::u16string& name,
+                                std::size_t table) {
+            Openers found{objects, name, {}};
+            for (const Member& member : parts_.tables[table]) {
+                if (member.waits) found.members.push_back(&member);
+            }
+            if (!found.members.empty()) tables.push_back(std::move(found));
+        };
+        for (const LineParts::Namespace& space : parts_.namespaces) gather(nullptr, space.word, space.table);
+        for (const LineParts::Objects& kind : kinds_) gather(&kind.expressions, {}, kind.table);
+        if (tables.empty()) return line();
+        const Openers& table = c.pick(tables);
+        const Member& member = *c.pick(table.members);
+        std::u16string name = table.objects != nullptr ? c.pick(*table.objects) : table.name;
+        if (!member.word.empty()) name += u"." + member.word;
+        return name + arguments(member, pushedInput(member));
+    }
+
+    // Gives the errand's opener line to every script the errand may set off: its thing's (every event of it), the
+    // arrival of the thing's map (the errand's placing may bring the party there), and, where the errand opens the
+    // menu, every item type's use. A script that runs or waits keeps its lines.
+    void plant(Step& step, const std::optional<ErrandThing>& thing) {
+        step.planted.source = u"LOCAL kept\r\n" + openerLine() + u"\r\n";
+        std::vector<ScriptRun> owners;
+        if (thing) {
+            owners.push_back({.ownerKind = ScriptOwnerKind::map, .map = thing->map});
+            if (thing->owner) {
+                for (std::int32_t event = 0; event < eventSlotCount(*thing->owner); ++event) {
+                    owners.push_back(
+                        {.ownerKind = *thing->owner, .ownerIndex = thing->index, .event = event, .map = thing->map});
+                }
+            }
+        }
+        if (step.errand->opensMenu) {
+            for (std::size_t item = 0; item < session_->data().itemTypes.size(); ++item) {
+                owners.push_back({.ownerKind = ScriptOwnerKind::item,
+                                  .ownerIndex = static_cast<std::int32_t>(item),
+                                  .event = UsedScript});
+            }
+        }
+        std::size_t put = 0;
+        for (const ScriptRun& owner : owners) {
+            try {
+                put += session_->putScript(owner, step.planted.source) ? 1 : 0;
+            } catch (const Error&) {
+                // An owner the game does not have takes no lines.
+            }
+        }
+        std::string where;
+        for (const auto& [given, place] :
+             {std::pair(thing && thing->owner, "the thing's"), std::pair(thing.has_value(), "its map's arrival"),
+              std::pair(step.errand->opensMenu, "every item's use")}) {
+            if (given) where += (where.empty() ? "" : ", ") + std::string(place);
+        }
+        step.planted.outcome = "planted in " + std::to_string(put) + " scripts: " + (where.empty() ? "none" : where);
+    }
+
     Step makeStep() {
         meetNames();
         FrameChoices& c = *choices_;
@@ -1014,6 +1159,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         plan.goes = kind != 1;
         plan.onArrival = c.oneIn(2) ? ActionNumber::Action : ActionNumber::UseItem;
         plan.arrivalPresses = 1 + c.below(MaxArrivalPresses);
+        plan.plants = c.oneIn(2);
         if (kind == 0) return plan;
         plan.opensMenu = c.oneIn(2);
         drawScreens(plan);
@@ -1038,6 +1184,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         if (step.errand->goes && !things.empty()) thing = c.pick(things);
         errand_.emplace(*step.errand, thing);
         step.errandAccount = errand_->account();
+        if (step.errand->plants) plant(step, thing);
         const std::optional<ControlledCharacter> me = controlledCharacter(session_->state());
         const auto placing = errand_->placing(me, c.below(4));
         if (!placing || !me) return;
@@ -1224,6 +1371,35 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         press(pass, keyOf(ActionNumber::Menu), ErrandPlayer::HoldPasses);
     }
 
+    // Plays the player's oracle a pass at a time once the keys the step pressed are let go; true once the menu
+    // showed, the game ended as it means to or a script holds the player. A game that keeps the menu shut
+    // otherwise is a finding.
+    bool oracleDone(std::uint32_t pass) {
+        if (keys_.byPass.upper_bound(pass) != keys_.byPass.end()) return false;
+        const GameState& state = session_->state();
+        hold(pass, oracle_.keys(state, session_->windows()));
+        const std::string presses = std::to_string(oracle_.presses()) + " presses of Escape, Escape and Return in turn";
+        std::string& told = steps_.back().oracleAccount;
+        switch (oracle_.verdict()) {
+            case PlayerOracle::Verdict::Pressing:
+                return false;
+            case PlayerOracle::Verdict::MenuShown:
+                told = "the menu after " + presses;
+                break;
+            case PlayerOracle::Verdict::GameEnded:
+                told = "the game ended after " + presses;
+                break;
+            case PlayerOracle::Verdict::HeldByScript:
+                told = "a script holds the player after " + presses;
+                break;
+            case PlayerOracle::Verdict::Trapped:
+                told = "no menu after " + presses;
+                finding("the menu does not open after " + presses + ": " +
+                        PlayerOracle::whatIsShown(state, session_->windows()));
+        }
+        return true;
+    }
+
     void playPass(std::uint32_t pass) {
         const std::int64_t work = session_->state().workDone - workMark_;
         // Judged by what the program lets one run do, not by the fuzzer's smaller budget.
@@ -1237,7 +1413,12 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
             runErrand(pass);
             return;
         }
-        if (--framesLeft_ > 0) return;
+        if (phase_ == Phase::Frames) {
+            if (--framesLeft_ > 0) return;
+            phase_ = Phase::Oracle;
+            oracle_ = PlayerOracle{};
+        }
+        if (!oracleDone(pass)) return;
         checkLoadBack(scratch_ / "step.sav");
         if (steps_.size() == stepCount_) {
             // YEB_FUZZ_SHOW=1 shows every input's steps, to play again by hand one that ran long.
@@ -1285,6 +1466,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
     std::set<std::u16string> known_;
     Phase phase_ = Phase::Frames;
     std::optional<ErrandPlayer> errand_;
+    PlayerOracle oracle_;
     std::set<ActionNumber> held_;
     std::size_t nextRun_ = 0;
     std::uint32_t answered_ = 0;

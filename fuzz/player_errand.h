@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/action_number.h"
@@ -17,12 +19,15 @@
 
 namespace yeb {
 
-// Something on a map a player may go up to, at its centre.
+// Something on a map a player may go up to, at its centre, and the scripts it sets off (none for an item on the
+// ground): its own, by kind and index in its map's list.
 struct ErrandThing {
     std::int32_t map = 0;
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::string what;
+    std::optional<ScriptOwnerKind> owner;
+    std::int32_t index = 0;
 };
 
 inline std::int32_t centreOf(std::int32_t low, std::int32_t high) {
@@ -36,30 +41,44 @@ inline std::int32_t wholePixel(float value) {
 }
 
 // Every thing of every map a player may go up to: the characters outside the party, the items on the ground,
-// the vehicles, turrets and doors.
+// the vehicles, turrets, doors and zones.
 inline std::vector<ErrandThing> errandThings(const GameState& state) {
     std::vector<ErrandThing> things;
     for (std::int32_t m = 0; m <= state.maps.upper(); ++m) {
         const Map& map = state.maps[m];
         const std::string on = " on " + toUtf8(map.name);
-        for (const Character& each : map.characters) {
+        const auto add = [&](const auto& list, ScriptOwnerKind kind, const std::string& what, auto place) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const auto& each = list[i];
+                const auto [x, y] = place(each);
+                things.push_back({m, x, y, what + " " + toUtf8(each.name) + on, kind, static_cast<std::int32_t>(i)});
+            }
+        };
+        const auto centre = [](const Rect& box) {
+            return std::pair(centreOf(box.left, box.right), centreOf(box.top, box.bottom));
+        };
+        // A turret's place is whole pixels already; a vehicle's and a door's are floats.
+        const auto point = [](const auto& each) {
+            if constexpr (std::is_floating_point_v<decltype(each.x)>) {
+                return std::pair(wholePixel(each.x), wholePixel(each.y));
+            } else {
+                return std::pair(each.x, each.y);
+            }
+        };
+        for (std::size_t i = 0; i < map.characters.size(); ++i) {
+            const Character& each = map.characters[i];
             if (each.playerIndex >= 0 || each.nonExistent != 0) continue;
-            const Rect& box = each.collisionBox;
-            things.push_back({m, centreOf(box.left, box.right), centreOf(box.top, box.bottom),
-                              "the character " + toUtf8(each.name) + on});
+            const auto [x, y] = centre(each.collisionBox);
+            things.push_back({m, x, y, "the character " + toUtf8(each.name) + on, ScriptOwnerKind::character,
+                              static_cast<std::int32_t>(i)});
         }
         for (const MapItem& each : map.mapItems) {
-            things.push_back({m, each.x, each.y, "an item" + on});
+            things.push_back({m, each.x, each.y, "an item" + on, {}, 0});
         }
-        for (const Vehicle& each : map.vehicles) {
-            things.push_back({m, wholePixel(each.x), wholePixel(each.y), "the vehicle " + toUtf8(each.name) + on});
-        }
-        for (const Turret& each : map.turrets) {
-            things.push_back({m, each.x, each.y, "the turret " + toUtf8(each.name) + on});
-        }
-        for (const Door& each : map.doors) {
-            things.push_back({m, wholePixel(each.x), wholePixel(each.y), "the door " + toUtf8(each.name) + on});
-        }
+        add(map.vehicles, ScriptOwnerKind::vehicle, "the vehicle", point);
+        add(map.turrets, ScriptOwnerKind::turret, "the turret", point);
+        add(map.doors, ScriptOwnerKind::door, "the door", point);
+        add(map.zones, ScriptOwnerKind::zone, "the zone", [&](const Zone& each) { return centre(each.rect); });
     }
     return things;
 }
@@ -98,6 +117,9 @@ struct ErrandPlan {
     std::size_t arrivalPresses = 0;
     bool opensMenu = false;
     std::vector<std::size_t> downs;
+    // Whether a line of the step's kind is first given to the scripts the errand may set off (the thing's, its
+    // map's arrival, an item's use from the menu), so that a screen opens from them as it would in a game.
+    bool plants = false;
 };
 
 // Plays an errand pass by pass: each pass it is given the game and answers the keys it holds then.

@@ -309,19 +309,38 @@ MemberLibrary& GameSession::members() {
     return parts_->scripts.members();
 }
 
-bool GameSession::runScript(std::u16string source) {
+namespace {
+
+// Whether the wait is one of the owner's script for the event: an owner on a map is told apart by its map too.
+bool waitsFor(const WaitRecord& wait, const ScriptRun& owner) {
+    const ScriptRun waiting = resumptionOf(wait);
+    const bool onMap = owner.ownerKind != ScriptOwnerKind::system && owner.ownerKind != ScriptOwnerKind::item;
+    return waiting.ownerKind == owner.ownerKind && waiting.ownerIndex == owner.ownerIndex &&
+           waiting.event == owner.event && (!onMap || waiting.map == owner.map);
+}
+
+}  // namespace
+
+bool GameSession::putScript(const ScriptRun& owner, std::u16string source) {
     // A wait of the script resumes at a line of its own source: the source stays until it has.
     const auto& waits = parts_->state.scripts.waitRecords;
-    const bool waiting = std::any_of(waits.begin(), waits.end(), [](const WaitRecord& wait) {
-        return wait.ownerKind == ScriptOwnerKind::system && wait.ownerIndex == NewGameScript;
-    });
+    const bool waiting =
+        std::any_of(waits.begin(), waits.end(), [&](const WaitRecord& wait) { return waitsFor(wait, owner); });
     if (waiting || !parts_->state.scripts.callFrames.empty()) return false;
-    Script& script = parts_->data.globalScripts[static_cast<std::size_t>(NewGameScript)];
+    Script& script = *parts_->scripts.ownerScript(owner);
+    // As the engine refuses a second start of such an owner's script.
+    if (hasRunningFlag(owner.ownerKind) && script.running != 0) return false;
     Script replacement;
     replacement.source = std::move(source);
     compileScript(replacement);
     script = std::move(replacement);
-    parts_->scripts.runScript({.ownerKind = ScriptOwnerKind::system, .ownerIndex = NewGameScript});
+    return true;
+}
+
+bool GameSession::runScript(std::u16string source) {
+    const ScriptRun newGame{.ownerKind = ScriptOwnerKind::system, .ownerIndex = NewGameScript};
+    if (!putScript(newGame, std::move(source))) return false;
+    parts_->scripts.runScript(newGame);
     return true;
 }
 
@@ -347,6 +366,10 @@ void GameSession::putItemTypes(std::vector<ItemType> types) {
 
 const GameState& GameSession::state() const {
     return parts_->state;
+}
+
+const InterfaceWindows& GameSession::windows() const {
+    return parts_->windows;
 }
 
 void GameSession::setRunBudget(std::int64_t units) {

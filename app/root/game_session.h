@@ -13,11 +13,13 @@
 #include "app/shell/game_driver.h"
 #include "base/random_source.h"
 #include "data/resources.h"
+#include "game/interface_windows.h"
 #include "members/member_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/speech/voice.h"
 #include "save/saved_game_frame.h"
 #include "save/saved_games.h"
+#include "script/runtime_records.h"
 
 namespace yeb {
 
@@ -59,6 +61,11 @@ class GameSession {
     // observer): source (lines separated by CR LF) becomes the new game's script, which a saved game keeps, and
     // runs as a new game runs it. False, with nothing replaced or run, while that script still runs or waits.
     bool runScript(std::u16string source);
+    // For such a caller: source becomes the script the owner runs for the event (an item's use, a character's
+    // Action, a zone the party enters), compiled as the game's own, and runs whenever the game raises that event.
+    // False, with nothing replaced, while that script runs or waits; an owner or event the game does not have
+    // raises the subscript fault.
+    bool putScript(const ScriptRun& owner, std::u16string source);
     // Replaces the running game by the one saved in file as a load at the start does (no window of the game before
     // it left open, no popup saying so), or leaves it as it was.
     LoadResult load(const std::filesystem::path& file);
@@ -68,6 +75,8 @@ class GameSession {
     // are the game's data, which a load leaves as lines made them (a price, a description, a script's kept values).
     void putItemTypes(std::vector<ItemType> types);
     const GameState& state() const;
+    // The in-game windows as they stand: which are shown, and what they show.
+    const InterfaceWindows& windows() const;
     // The work one script run may do without waiting (see RunBudget): lowered only by such a caller, whose
     // loops without a wait then end sooner.
     void setRunBudget(std::int64_t units);

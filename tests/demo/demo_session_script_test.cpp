@@ -1,6 +1,7 @@
 // What a caller at the head of a pass may ask of the session, as the frames fuzzer does: a script run as the new
-// game's, which is not replaced while it waits, and a saved game loaded as a load at the start loads it. And what the
-// fuzzer found with them: lines after which a save loads back as another game, and windows a load left open.
+// game's, or put into another owner's, neither replaced while it waits, and a saved game loaded as a load at the
+// start loads it. And what the fuzzer found with them: lines after which a save loads back as another game, and
+// windows a load left open.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,6 +52,36 @@ TEST(DemoSessionScript, TheNewGamesScriptIsReplacedOnlyWhenIdleAndALoadSwapsTheG
     });
     demo.play(calling);
     EXPECT_EQ(seen, (std::vector<std::string>{"ran 7", "busy 7", "load 0 0", "ran 9"}));
+}
+
+// Lines a caller puts into another owner's script, as the game's files give it its own: the woods' arrival runs them
+// as the party arrives there, and keeps them while it waits.
+TEST(DemoSessionScript, LinesPutIntoAnOwnersScriptRunAtItsEventAndStayWhileItWaits) {
+    SessionDemo demo;
+    std::vector<std::string> seen;
+    const auto talked = [&] { return toUtf8(demo.session->state().variables.at(0).value.toText()); };
+    const auto arrival = [&] {
+        const Maps& maps = demo.session->state().maps;
+        std::int32_t woods = 0;
+        while (woods < maps.upper() && maps[woods].name != u"woods") ++woods;
+        return ScriptRun{.ownerKind = ScriptOwnerKind::map, .map = woods};
+    };
+    const auto put = [&](const char16_t* source) {
+        return demo.session->putScript(arrival(), source) ? "put" : "busy";
+    };
+    CallingPlatform calling(demo.console, {.frames = 6}, [&](std::uint32_t pass, PlayedGame&) {
+        if (pass == 2) {
+            ASSERT_TRUE(demo.session->runScript(u"Map(\"woods\")"));
+        } else if (pass == 3) {
+            seen.push_back(put(u"SET TalkedToElder = 5\r\nPause(100000)"));
+            ASSERT_TRUE(demo.session->runScript(u"Char(\"P0\").Position(\"woods\", 224, 32, 0, \"south\")"));
+        } else if (pass == 5) {
+            seen.push_back(talked());
+            seen.push_back(put(u"SET TalkedToElder = 6"));
+        }
+    });
+    demo.play(calling);
+    EXPECT_EQ(seen, (std::vector<std::string>{"put", "5", "busy"}));
 }
 
 // A load begins the game from the save as a game loaded at the start does: no window the game before it showed

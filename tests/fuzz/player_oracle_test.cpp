@@ -1,0 +1,104 @@
+#include "fuzz/player_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace yeb::test {
+namespace {
+
+using Verdict = PlayerOracle::Verdict;
+
+// Plays the oracle against a game that never changes, to its verdict; the keys it held, pass by pass.
+std::vector<std::set<ActionNumber>> playToVerdict(PlayerOracle& oracle, const GameState& state,
+                                                  const InterfaceWindows& windows) {
+    std::vector<std::set<ActionNumber>> held;
+    while (oracle.verdict() == Verdict::Pressing) held.push_back(oracle.keys(state, windows));
+    return held;
+}
+
+// The whole sequence is rounds of Escape, Escape and Return, each held and then let go; a window nothing closes
+// keeps the menu shut through it.
+TEST(PlayerOracle, EscapesAndAReturnARoundThenAWindowLeftShownIsATrap) {
+    GameState state;
+    InterfaceWindows windows;
+    windows[InterfaceWindowId::partyList].shown = -1;
+    PlayerOracle oracle;
+    const std::vector<std::set<ActionNumber>> held = playToVerdict(oracle, state, windows);
+    EXPECT_EQ(oracle.verdict(), Verdict::Trapped);
+    EXPECT_EQ(oracle.presses(), PlayerOracle::Presses);
+    const std::set<ActionNumber> escape{ActionNumber::Menu};
+    const std::set<ActionNumber> ret{ActionNumber::Action};
+    const std::set<ActionNumber> none;
+    const std::vector<std::set<ActionNumber>> round{escape, escape, none, none, escape, escape, none,
+                                                    none,   ret,    ret,  none, none,   escape};
+    ASSERT_GE(held.size(), round.size());
+    EXPECT_EQ(std::vector(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(round.size())), round);
+    EXPECT_EQ(PlayerOracle::whatIsShown(state, windows), "screen 0, windows shown: 9");
+}
+
+// What the verdict is once the presses end, or as soon as the game shows it.
+TEST(PlayerOracle, TheMenuTheGamesEndAndWhatAScriptHoldsAreNoFinding) {
+    struct Case {
+        const char* what;
+        std::function<void(GameState&, InterfaceWindows&)> make;
+        Verdict verdict;
+        std::uint32_t presses;
+    };
+    const Case cases[] = {
+        {"the menu shows",
+         [](GameState& state, InterfaceWindows& windows) {
+             state.currentScreen = windowNumber(InterfaceWindowId::mainMenu);
+             windows[InterfaceWindowId::mainMenu].shown = -1;
+         },
+         Verdict::MenuShown, 0},
+        {"the menu's screen with its window gone",
+         [](GameState& state, InterfaceWindows&) { state.currentScreen = windowNumber(InterfaceWindowId::mainMenu); },
+         Verdict::Trapped, PlayerOracle::Presses},
+        {"a quit asked", [](GameState& state, InterfaceWindows&) { state.quitRequested = -1; }, Verdict::GameEnded, 0},
+        {"a restart asked", [](GameState& state, InterfaceWindows&) { state.restartRequested = -1; },
+         Verdict::GameEnded, 0},
+        {"a message box left shown, as no script waits",
+         [](GameState&, InterfaceWindows& windows) { windows[InterfaceWindowId::messageBox].shown = -1; },
+         Verdict::HeldByScript, 0},
+        {"a message box shown, as a script waits on time",
+         [](GameState& state, InterfaceWindows& windows) {
+             windows[InterfaceWindowId::messageBox].shown = -1;
+             state.scripts.waitRecords.emplace_back().waitMs = 100;
+         },
+         Verdict::HeldByScript, PlayerOracle::Presses},
+        {"a script waiting on Action",
+         [](GameState& state, InterfaceWindows&) {
+             state.scripts.waitRecords.emplace_back().inputBits = WaitInputAction;
+         },
+         Verdict::HeldByScript, PlayerOracle::Presses},
+        {"a script waiting on the screens to close",
+         [](GameState& state, InterfaceWindows& windows) {
+             state.currentScreen = windowNumber(InterfaceWindowId::shopMenu);
+             windows[InterfaceWindowId::shopMenu].shown = -1;
+             state.scripts.waitRecords.emplace_back().conditionBits = WaitNoScreenOpen;
+         },
+         Verdict::HeldByScript, PlayerOracle::Presses},
+        {"a stat change shown, a script waiting on time only",
+         [](GameState& state, InterfaceWindows& windows) {
+             state.currentScreen = windowNumber(InterfaceWindowId::statChange);
+             windows[InterfaceWindowId::statChange].shown = -1;
+             state.scripts.waitRecords.emplace_back().waitMs = 100;
+         },
+         Verdict::Trapped, PlayerOracle::Presses},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        GameState state;
+        InterfaceWindows windows;
+        each.make(state, windows);
+        PlayerOracle oracle;
+        playToVerdict(oracle, state, windows);
+        EXPECT_EQ(oracle.verdict(), each.verdict);
+        EXPECT_EQ(oracle.presses(), each.presses);
+    }
+}
+
+}  // namespace
+}  // namespace yeb::test
