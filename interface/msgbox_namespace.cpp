@@ -1,6 +1,9 @@
+#include <cstddef>
+
 #include "base/error.h"
 #include "interface/interface_namespaces.h"
 #include "interface/message_box.h"
+#include "interface/window_text.h"
 #include "members/namespaces/namespaces.h"
 #include "members/object_names.h"
 #include "script/value_words.h"
@@ -8,10 +11,14 @@
 namespace yeb {
 namespace {
 
-// Waits until the typewriter has had time for every character of the stored text and Action is pressed.
+// Waits until the typewriter has had time for every character of the stored text that the box can show, and
+// Action is pressed. The box never pages: it shows what a screen shows of its text from the start (its glyphs are
+// one per character), so a text of millions of characters waits as long as a screenful, and a text that the
+// screen and the box's rows show whole waits for all of it.
 ScriptValue readingWait(const InterfaceContext& context) {
     const InterfaceWindow& box = context.window(InterfaceWindowId::messageBox);
-    const double ms = static_cast<double>(box.text.size()) * box.revealSpeed * context.textInterval;
+    const std::size_t shown = glyphsInSight(context.data(), context.view, box.glyphs, box.textRows);
+    const double ms = static_cast<double>(shown) * box.revealSpeed * context.textInterval;
     return waitResult({.waitMs = Variant::fromDouble(ms), .inputBits = Variant::fromLong(WaitInputAction)});
 }
 

@@ -1,5 +1,6 @@
 #include "interface/window_text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "render/text/glyph_layout.h"
@@ -17,10 +18,15 @@ GlyphCodes layoutLine(const GameData& data, std::u16string_view text) {
 
 namespace {
 
+// The lines a screen shows of a text from its start: those that begin within its height.
+std::int32_t screenLines(const View& view) {
+    return view.screenHeight / CellSize + 1;
+}
+
 GlyphCodes layoutForView(const GameData& data, const View& view, ScreenBoundText& from) {
     from.screenWidth = view.screenWidth;
     from.screenHeight = view.screenHeight;
-    return layoutWithin(windowFont(data), *from.text, view.screenWidth, view.screenHeight / CellSize + 1);
+    return layoutWithin(windowFont(data), *from.text, view.screenWidth, screenLines(view));
 }
 
 // Glyphs is a window's or an entry's.
@@ -51,6 +57,11 @@ void relayoutShownLines(const GameData& data, const View& view, InterfaceWindows
         relayout(data, view, window.glyphs, window.glyphsFrom);
         for (ListItem& entry : window.items) relayout(data, view, entry.glyphs, entry.glyphsFrom);
     }
+}
+
+std::size_t glyphsInSight(const GameData& data, const View& view, const GlyphCodes& glyphs, std::int32_t rows) {
+    const std::int32_t lines = rows > 0 ? std::min(rows, screenLines(view)) : screenLines(view);
+    return glyphsWithin(windowFont(data), glyphs, view.screenWidth, lines);
 }
 
 LaidOutText layoutWrapped(const GameData& data, std::u16string_view text, std::int32_t wrapWidth) {

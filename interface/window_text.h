@@ -1,6 +1,7 @@
 #pragma once
 // Texts of the windows laid out in font 0: a game without fonts lays them out with no widths, so a window
 // never reads outside the font tables.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ void showLine(const GameData& data, const View& view, ListItem& entry, std::u16s
 // Lays the shown lines of every window and list entry laid out for a screen of another size out again for the
 // view's: a text cut on a small screen shows whole once the screen has grown. The others cost a comparison.
 void relayoutShownLines(const GameData& data, const View& view, InterfaceWindows& windows);
+// How many of a window's laid-out glyphs the view's screen shows from their start, as showLine keeps a text: of
+// the lines within the screen's height, and within rows when it is above 0, the glyphs within its width, with
+// the line breaks between them.
+std::size_t glyphsInSight(const GameData& data, const View& view, const GlyphCodes& glyphs, std::int32_t rows);
 // Wrapped at wrapWidth pixels (0 never wraps).
 LaidOutText layoutWrapped(const GameData& data, std::u16string_view text, std::int32_t wrapWidth);
 // The font the windows draw in; a table with no widths when the game has no font.

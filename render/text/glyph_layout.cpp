@@ -14,6 +14,11 @@ namespace {
 constexpr std::uint8_t ParagraphByte = 182;  // "¶" in the code page
 constexpr std::uint8_t SpaceByte = 32;
 
+// The pen after a glyph kept within a width: a glyph that moves it by no whole pixel counts as one.
+std::int32_t keptPen(const GlyphTable& font, std::int32_t pen, std::uint8_t code) {
+    return std::max(advancePen(font, pen, code), pen + 1);
+}
+
 }  // namespace
 
 std::int32_t heldPen(double x) {
@@ -107,11 +112,29 @@ GlyphCodes layoutWithin(const GlyphTable& font, std::u16string_view text, std::i
         if (pen >= width) continue;
         const std::uint8_t code = glyphOfByte(byte);
         glyphs.push_back(code);
-        pen = std::max(advancePen(font, pen, code), pen + 1);
+        pen = keptPen(font, pen, code);
     }
     // The break that opened a line past the limit ends the text.
     if (lines > lineLimit && !glyphs.empty()) glyphs.pop_back();
     return glyphs;
+}
+
+std::size_t glyphsWithin(const GlyphTable& font, const GlyphCodes& glyphs, std::int32_t width, std::int32_t lineLimit) {
+    std::size_t kept = 0;
+    std::int32_t lines = 1;
+    std::int32_t pen = 0;
+    for (const std::uint8_t code : glyphs) {
+        if (lines > lineLimit) break;
+        if (code == LineBreakCode) {
+            // The break that opens a line past the limit is not kept.
+            if (++lines <= lineLimit) ++kept;
+            pen = 0;
+        } else if (pen < width) {
+            ++kept;
+            pen = keptPen(font, pen, code);
+        }
+    }
+    return kept;
 }
 
 }  // namespace yeb

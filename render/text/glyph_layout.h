@@ -2,6 +2,7 @@
 // Text laid out for a bitmap font: one glyph code per character (code-page byte minus 32; bytes below 32 show
 // glyph 0) with line breaks (LineBreakCode) where "¶" stands or where a word wraps, and the pixel widths every
 // measuring function shares: a running total is rounded to a whole pixel after each glyph.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -44,5 +45,9 @@ LaidOutText layoutText(const GlyphTable& font, std::u16string_view text, std::in
 // pixels. The glyphs kept grow with the box, whatever the text's length; the work, with the characters of the
 // lines kept (a line's characters past the width are walked over, not laid out).
 GlyphCodes layoutWithin(const GlyphTable& font, std::u16string_view text, std::int32_t width, std::int32_t lineLimit);
+
+// Of glyphs laid out by layoutText, how many such a box keeps from their start by layoutWithin's rule, the line
+// breaks between the lines kept counted with them. The work is with the glyphs of the lines kept.
+std::size_t glyphsWithin(const GlyphTable& font, const GlyphCodes& glyphs, std::int32_t width, std::int32_t lineLimit);
 
 }  // namespace yeb

@@ -1,6 +1,6 @@
 // What the menu windows show right after the game changed under them, played by the program on copies of the
-// demo: the menu behind a load, the purse behind a night at the inn, the description of the item just bought,
-// and taps of Return and of the arrows shorter than a frame.
+// demo: the menu behind a load and no level-up of the game before it, the purse behind a night at the inn, the
+// description of the item just bought, and taps of Return and of the arrows shorter than a frame.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -17,6 +17,7 @@ namespace {
 const std::string MainMenuWindow = "window[8]";
 const std::string MoneyWindow = "window[40]";
 const std::string ShopItemWindow = "window[29]";
+const std::string LevelUpMessageWindow = "window[7]";
 
 // A copy of the demo whose new game, the elder already met, ends in lines.
 DemoRun playEndingIn(const std::string& lines, const Story& story) {
@@ -45,6 +46,46 @@ TEST(DemoFreshWindows, BehindGameLoadedTheMenuShowsTheLoadedGame) {
     EXPECT_EQ(digestValue(loaded, MainMenuWindow, "shown"), "-1");
     EXPECT_EQ(digestValue(loaded, MainMenuWindow, "greyed"), "1");
     EXPECT_EQ(digestValue(loaded, MoneyWindow, "shows"), "$40.00");
+}
+
+// A level-up that comes while the menu is open waits behind it, as every screen does; a game loaded from the menu
+// then is another game, and neither it nor its next level-up shows the lines of the game before.
+TEST(DemoFreshWindows, ALevelUpWaitingBehindTheMenuIsLeftWithItsGameByALoad) {
+    const DemoSourcesCopy copy;
+    ASSERT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\").", "SET TalkedToElder = 1\nChar(\"P0\")."));
+    // The draught raises its drinker to level 2, once for each game.
+    ASSERT_TRUE(copy.replace("scripts/draught_used.txt", "Sound.Play",
+                             "SET Main.Member(0).Experience = Main.Member(0).Experience + 40\nSound.Play"));
+    // The menu, Items, the draught, Ayla: the draught is used and the party list stays.
+    const StoryKeys drink =
+        partyKeys().press("Escape").wait(10).press("Return").wait(10).press("Return").wait(10).press("Return").wait(10);
+    Story story;
+    // Saved; the outcome and the menu close.
+    story.add(partyKeys().press("Escape").wait(20).saveInFirstSlot().press("Return").wait(10).press("Escape").wait(10));
+    // Drunk; back in the menu from the party list and the items, the level-up waiting behind it.
+    story.add(StoryKeys(drink).press("Escape", 2).wait(10));
+    // Loaded; the outcome closes with the menu.
+    story.add(partyKeys().loadFirstSlot().press("Return").wait(10));
+    // Drunk in the loaded game; out of the menu, its level-up shows.
+    story.add(StoryKeys(drink).press("Escape", 3).wait(10));
+    const DemoRun run = playDemo(copy.path, story.script, story.ends);
+    ASSERT_EQ(run.snapshots.size(), 4u) << "play ended early:\n" << run.lastDigest;
+    const auto aylasLevel = [&](std::size_t step) {
+        return digestValue(run.snapshots[step].state, "player[0].party[0]", "level");
+    };
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "game", "currentScreen"), "8") << run.snapshots[1].state;
+    EXPECT_EQ(aylasLevel(1), "2");
+    const std::string& loaded = run.snapshots[2].state;
+    EXPECT_EQ(aylasLevel(2), "1");
+    EXPECT_EQ(digestValue(loaded, "game", "currentScreen"), "0") << loaded;
+    EXPECT_FALSE(digestValue(loaded, LevelUpMessageWindow, "shown").has_value()) << loaded;
+    const std::string& again = run.snapshots[3].state;
+    EXPECT_EQ(aylasLevel(3), "2");
+    EXPECT_EQ(digestValue(again, "game", "currentScreen"), "7") << again;
+    // Six lines, the first of them and the last of them once.
+    const std::string shown = digestValue(again, LevelUpMessageWindow, "shows").value_or("");
+    EXPECT_TRUE(shown.starts_with("Congratulations!")) << shown;
+    EXPECT_EQ(shown.find("Congratulations!", 1), std::string::npos) << shown;
 }
 
 TEST(DemoFreshWindows, AfterTheNightIsPaidTheMoneyBoxShowsWhatIsLeft) {
