@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/bounded_text.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
 #include "story_keys.h"
@@ -93,6 +94,31 @@ TEST(DemoLongTexts, AMenuShowingATextAsLongAsAScriptMakesCostsAFrameWhatAShortOn
         ASSERT_TRUE(shown.has_value());
         EXPECT_LT(shown->size(), WholeText) << "laid out whole";
     }
+}
+
+// The draught west of the party lies drawn, so that Ayla walks up to it and takes it with a press, which tells
+// what it held in the found-item window; its name is "ab " doubled sixteen times, then 2^16 line breaks. The
+// window holds the name's start with its length, not the whole name, and a press closes it.
+TEST(DemoLongTexts, TheFoundItemWindowShowsALongNameCutAndClosesAtAPress) {
+    const DemoSourcesCopy copy;
+    EXPECT_TRUE(copy.replace("maps/village.json", "\"item\": \"Healing draught\",",
+                             "\"item\": \"Healing draught\", \"look\": \"Sling stone\","));
+    std::string lines = "SET TalkedToElder = 1\n" + textOf(16) + "LOCAL breaks\nSET breaks = \"\u00B6\"\n";
+    for (int i = 0; i < 16; ++i) lines += "SET breaks = breaks & breaks\n";
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\")." + NewGamePlacement,
+                             lines + "SET Item(\"Healing draught\").Name = t & breaks\n" +
+                                 "Char(\"P0\").Position(\"village\", 576, 960, 0, \"west\")"));
+    Story story;
+    story.add(partyKeys().wait(5).walk("Left", 40).press("Return").wait(5));
+    story.add(partyKeys().press("Return").wait(5));
+    const DemoRun run = playDemo(copy.path, story.script, story.ends);
+    ASSERT_EQ(run.snapshots.size(), 2u) << run.lastDigest;
+    const std::optional<std::string> found = digestValue(run.snapshots[0].state, "window[1]", "shows");
+    ASSERT_TRUE(found.has_value()) << "the window shows as the draught is taken";
+    EXPECT_TRUE(found->starts_with("You found an ab ab")) << found->substr(0, 40);
+    EXPECT_NE(found->find("... (" + std::to_string(13 + (3 << 16)) + " characters)"), std::string::npos);
+    EXPECT_LT(found->size(), MaxShownLines * (MaxShownLineLength + 2)) << "laid out whole";
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "window[1]", "shown"), std::nullopt) << "still shown after presses";
 }
 
 }  // namespace
