@@ -50,8 +50,8 @@ void showStatChange(const WorldContext& world) {
     window.waitingForAction = 0;
     // The frame is sized first, so the text wraps at the width it is shown in.
     window.cols = world.view.viewLastCellX - 2;
-    LaidOutText laid = layOutStatChange(world.services, windows.statChangeText, wholeProduct(window.cols, CellSize),
-                                        window.textRows);
+    LaidOutText laid =
+        layOutStatChange(world.services, windows.statChangeText, wholeProduct(window.cols, CellSize), window.textRows);
     window.glyphs = std::move(laid.glyphs);
     window.lineCount = laid.lineCount;
 }
