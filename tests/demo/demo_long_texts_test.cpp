@@ -121,5 +121,22 @@ TEST(DemoLongTexts, TheFoundItemWindowShowsALongNameCutAndClosesAtAPress) {
     EXPECT_EQ(digestValue(run.snapshots[1].state, "window[1]", "shown"), std::nullopt) << "still shown after presses";
 }
 
+// The hud's purse, drawn to the right of its box, shows a member's name of "ab " doubled sixteen times instead: the
+// field holds the name's start, as every shown text does, so that a frame does not walk the whole name to find
+// where its end is drawn.
+TEST(DemoLongTexts, AHudFieldKeepsALongTextToTheBoundOfAShownText) {
+    const DemoSourcesCopy copy;
+    const std::string placement = "Char(\"P0\")." + NewGamePlacement;
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", placement,
+                             "SET TalkedToElder = 1\n" + textOf(16) + "SET Main.Member(0).Name = t\n" + placement));
+    EXPECT_TRUE(copy.replace("scripts/hud_money.txt", "LOCAL purse\n", "LOCAL purse\nReturn(Main.Member(0).Name)\n"));
+    const DemoRun run = playDemo(copy.path, "", {10});
+    ASSERT_EQ(run.snapshots.size(), 1u) << run.lastDigest;
+    const std::optional<std::string> glyphs = digestValue(run.snapshots[0].state, "map[1].field[1].runtime", "glyphs");
+    ASSERT_TRUE(glyphs.has_value());
+    EXPECT_GT(std::stoul(*glyphs), MaxShownLineLength / 2) << "the name's start shows";
+    EXPECT_LE(std::stoul(*glyphs), MaxShownLineLength) << "laid out whole";
+}
+
 }  // namespace
 }  // namespace yeb::test
