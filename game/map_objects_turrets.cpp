@@ -1,6 +1,7 @@
 // Turrets, spawns and fields.
 #include <array>
 
+#include "base/bounded_text.h"
 #include "game/map_io.h"
 #include "game/map_objects.h"
 
@@ -211,7 +212,8 @@ void wrapFieldText(Field& f, const MapContext& context) {
     if (f.value.isArray() || f.font < 0) return;
     std::u16string text;
     try {
-        text = f.value.toText();
+        // Kept to the bound of a shown text: a line drawn to the right or centred is walked whole each frame.
+        text = boundedText(f.value.toText());
     } catch (const Error&) {
         return;  // a value with no text (Null, say) shows none
     }

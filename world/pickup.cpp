@@ -1,5 +1,6 @@
 #include "world/pickup.h"
 
+#include "base/bounded_text.h"
 #include "base/text.h"
 #include "data/held_sums.h"
 #include "data/numeric.h"
@@ -102,7 +103,7 @@ void pickUpMapItem(const WorldContext& world, std::int32_t map, std::int32_t cha
     if (item.look >= 0) {
         taken.lookClock = 1;
         if (handedOut) {
-            const std::u16string text = u"You found " + found + u".";
+            const std::u16string text = boundedText(u"You found " + found + u".");
             showWindow(world, InterfaceWindowId::foundItem, &text);
         } else {
             showWindow(world, InterfaceWindowId::nothingElse, nullptr);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/bounded_text.h"
 #include "demo_digest.h"
 #include "demo_testing.h"
 #include "story_keys.h"
@@ -93,6 +94,48 @@ TEST(DemoLongTexts, AMenuShowingATextAsLongAsAScriptMakesCostsAFrameWhatAShortOn
         ASSERT_TRUE(shown.has_value());
         EXPECT_LT(shown->size(), WholeText) << "laid out whole";
     }
+}
+
+// The draught west of the party lies drawn, so that Ayla walks up to it and takes it with a press, which tells
+// what it held in the found-item window; its name is "ab " doubled sixteen times, then 2^16 line breaks. The
+// window holds the name's start with its length, not the whole name, and a press closes it.
+TEST(DemoLongTexts, TheFoundItemWindowShowsALongNameCutAndClosesAtAPress) {
+    const DemoSourcesCopy copy;
+    EXPECT_TRUE(copy.replace("maps/village.json", "\"item\": \"Healing draught\",",
+                             "\"item\": \"Healing draught\", \"look\": \"Sling stone\","));
+    std::string lines = "SET TalkedToElder = 1\n" + textOf(16) + "LOCAL breaks\nSET breaks = \"\u00B6\"\n";
+    for (int i = 0; i < 16; ++i) lines += "SET breaks = breaks & breaks\n";
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\")." + NewGamePlacement,
+                             lines + "SET Item(\"Healing draught\").Name = t & breaks\n" +
+                                 "Char(\"P0\").Position(\"village\", 576, 960, 0, \"west\")"));
+    Story story;
+    story.add(partyKeys().wait(5).walk("Left", 40).press("Return").wait(5));
+    story.add(partyKeys().press("Return").wait(5));
+    const DemoRun run = playDemo(copy.path, story.script, story.ends);
+    ASSERT_EQ(run.snapshots.size(), 2u) << run.lastDigest;
+    const std::optional<std::string> found = digestValue(run.snapshots[0].state, "window[1]", "shows");
+    ASSERT_TRUE(found.has_value()) << "the window shows as the draught is taken";
+    EXPECT_TRUE(found->starts_with("You found an ab ab")) << found->substr(0, 40);
+    EXPECT_NE(found->find("... (" + std::to_string(13 + (3 << 16)) + " characters)"), std::string::npos);
+    EXPECT_LT(found->size(), MaxShownLines * (MaxShownLineLength + 2)) << "laid out whole";
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "window[1]", "shown"), std::nullopt) << "still shown after presses";
+}
+
+// The hud's purse, drawn to the right of its box, shows a member's name of "ab " doubled sixteen times instead: the
+// field holds the name's start, as every shown text does, so that a frame does not walk the whole name to find
+// where its end is drawn.
+TEST(DemoLongTexts, AHudFieldKeepsALongTextToTheBoundOfAShownText) {
+    const DemoSourcesCopy copy;
+    const std::string placement = "Char(\"P0\")." + NewGamePlacement;
+    EXPECT_TRUE(copy.replace("scripts/new_game.txt", placement,
+                             "SET TalkedToElder = 1\n" + textOf(16) + "SET Main.Member(0).Name = t\n" + placement));
+    EXPECT_TRUE(copy.replace("scripts/hud_money.txt", "LOCAL purse\n", "LOCAL purse\nReturn(Main.Member(0).Name)\n"));
+    const DemoRun run = playDemo(copy.path, "", {10});
+    ASSERT_EQ(run.snapshots.size(), 1u) << run.lastDigest;
+    const std::optional<std::string> glyphs = digestValue(run.snapshots[0].state, "map[1].field[1].runtime", "glyphs");
+    ASSERT_TRUE(glyphs.has_value());
+    EXPECT_GT(std::stoul(*glyphs), MaxShownLineLength / 2) << "the name's start shows";
+    EXPECT_LE(std::stoul(*glyphs), MaxShownLineLength) << "laid out whole";
 }
 
 }  // namespace

@@ -139,6 +139,8 @@ MapItemSpec mapItem(const DemoSources& sources, const Json& record, const std::s
     if (record.contains("item")) plan.item = refTo(sources.idOf("item", record.at("item").get<std::string>(), file));
     plan.count = field(record, "count", 1);
     plan.money = currencyField(record, "money");
+    // An item with a look stands drawn on the map and tells what it held in a window when taken.
+    if (record.contains("look")) plan.look = sources.idOf("look", record.at("look").get<std::string>(), file);
     plan.shadow = 1;
     return plan;
 }
