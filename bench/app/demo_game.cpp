@@ -26,7 +26,6 @@
 #include "data/byte_buffer.h"
 #include "game/game_information.h"
 #include "mathlib/binding/math_library.h"
-#include "platform/headless_environment.h"
 #include "support/container_game.h"
 #include "support/temp_folder.h"
 
@@ -48,10 +47,12 @@ const std::filesystem::path& container() {
 }
 
 // A headless play of the given passes, with snapshots at the given passes: offscreen and silent, as the
-// program's headless runs are.
+// program's headless runs are, but drawn with the software rasterizer's threads, as a player's window on that
+// driver draws: the frame's cost is what this measures.
 std::vector<SessionSnapshot> play(const std::filesystem::path& folder, std::int64_t passes,
                                   std::vector<std::int64_t> snapshots = {}) {
-    useHeadlessEnvironment();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Resources resources;
     ConsoleMessageBoxes boxes;
     if (loadResourceFile(resources, container(), 50, boxes) != 0) std::abort();
