@@ -56,67 +56,61 @@ void showStatChange(const WorldContext& world) {
     window.lineCount = laid.lineCount;
 }
 
-namespace {
-
-// Shows the stat-change message once, when a gain that stepped a level ends, however it ends (a level's script may
-// take the member away, and the next step's look-up raises): laid out at each step, a gain would cost the square
-// of its steps.
-class StatChangeShowing {
-  public:
-    explicit StatChangeShowing(const WorldContext& world) : world_(world) {}
-    StatChangeShowing(const StatChangeShowing&) = delete;
-    StatChangeShowing& operator=(const StatChangeShowing&) = delete;
-    ~StatChangeShowing() {
-        if (stepped) showStatChange(world_);
-    }
-
-    bool stepped = false;
-
-  private:
-    const WorldContext& world_;
-};
-
-}  // namespace
-
 std::int32_t experienceThreshold(const PartyMember& m, std::int32_t level) {
     return wholeSum(m.experienceBase, wholeProduct(m.experienceStep, level));
 }
+
+namespace {
+
+// One level step when the experience calls for one: the statistics from the table, the level event, the step's
+// lines. False when there is no step.
+bool stepAndTell(const WorldContext& world, std::int32_t player, std::int32_t member) {
+    PartyMember& m = element(playerOf(world, player).party, member);
+    const std::int32_t from = m.level;
+    const std::int32_t to = stepLevel(m);
+    if (to == from) return false;
+
+    const std::int32_t mapIndex = playerOf(world, player).mapIndex;
+    const std::int32_t memberCharacterIndex = m.character;
+    Character& c = characterOf(world, mapIndex, memberCharacterIndex);
+    std::vector<std::int32_t> changes(static_cast<std::size_t>(statCount(world)));
+    for (std::int32_t i = 0; i < statCount(world); ++i) {
+        StatValue& stat = element(c.stats, i);
+        const std::int32_t difference = wholeDifference(m.statTable.at(to, i), m.statTable.at(from, i));
+        const std::int32_t maximum = wholeSum(stat.maximum, difference);
+        changes[static_cast<std::size_t>(i)] = wholeDifference(maximum, stat.maximum);
+        stat.maximum = maximum;
+    }
+    for (std::int32_t i = 0; i < statCount(world); ++i)
+        c.stats[static_cast<std::size_t>(i)].current = c.stats[static_cast<std::size_t>(i)].maximum;
+    settleHitPoints(world, mapIndex, memberCharacterIndex);
+
+    raiseEvent(world, {.ownerKind = ScriptOwnerKind::system,
+                       .ownerIndex = LevelReachedScript,
+                       .event = memberCharacterIndex,
+                       .map = mapIndex});
+    writeLevelLines(world.windows.statChangeText, world.data.statDefinitions,
+                    element(playerOf(world, player).party, member), changes);
+    return true;
+}
+
+}  // namespace
 
 void addExperience(const WorldContext& world, std::int32_t player, std::int32_t member, std::int32_t amount) {
     {
         PartyMember& m = element(playerOf(world, player).party, member);
         m.experience = wholeSum(m.experience, amount);
     }
-    StatChangeShowing showing(world);
-    for (;;) {
-        PartyMember& m = element(playerOf(world, player).party, member);
-        const std::int32_t from = m.level;
-        const std::int32_t to = stepLevel(m);
-        if (to == from) return;
-
-        const std::int32_t mapIndex = playerOf(world, player).mapIndex;
-        const std::int32_t memberCharacterIndex = m.character;
-        Character& c = characterOf(world, mapIndex, memberCharacterIndex);
-        std::vector<std::int32_t> changes(static_cast<std::size_t>(statCount(world)));
-        for (std::int32_t i = 0; i < statCount(world); ++i) {
-            StatValue& stat = element(c.stats, i);
-            const std::int32_t difference = wholeDifference(m.statTable.at(to, i), m.statTable.at(from, i));
-            const std::int32_t maximum = wholeSum(stat.maximum, difference);
-            changes[static_cast<std::size_t>(i)] = wholeDifference(maximum, stat.maximum);
-            stat.maximum = maximum;
-        }
-        for (std::int32_t i = 0; i < statCount(world); ++i)
-            c.stats[static_cast<std::size_t>(i)].current = c.stats[static_cast<std::size_t>(i)].maximum;
-        settleHitPoints(world, mapIndex, memberCharacterIndex);
-
-        raiseEvent(world, {.ownerKind = ScriptOwnerKind::system,
-                           .ownerIndex = LevelReachedScript,
-                           .event = memberCharacterIndex,
-                           .map = mapIndex});
-        writeLevelLines(world.windows.statChangeText, world.data.statDefinitions,
-                        element(playerOf(world, player).party, member), changes);
-        showing.stepped = true;
+    // The message is shown once, as the gain ends, however it ends (a level's script may take the member away, and
+    // the next step's look-up raises): shown at each step, a gain would lay it out the square of its steps.
+    bool stepped = false;
+    try {
+        while (stepAndTell(world, player, member)) stepped = true;
+    } catch (...) {
+        if (stepped) showStatChange(world);
+        throw;
     }
+    if (stepped) showStatChange(world);
 }
 
 }  // namespace yeb
