@@ -128,6 +128,14 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.zones.size(), 2u);
     EXPECT_EQ(village.mapItems.size(), 3u);
     EXPECT_EQ(village.lights.size(), 2u);
+    // The mill on the lake shore, its wheel turning through the cells of its look.
+    ASSERT_EQ(village.dynamicObjects.size(), 1u);
+    const DynamicObject& mill = village.dynamicObjects[0];
+    EXPECT_EQ(mill.name, u"Mill");
+    ASSERT_EQ(mill.look, indexNamed(game.data.dynamicObjectTypes, u"Water mill"));
+    const DynamicObjectFrame& wheel = game.data.dynamicObjectTypes[static_cast<std::size_t>(mill.look)].frames.at(0);
+    EXPECT_EQ(std::tuple(wheel.width, wheel.columns, wheel.rows, wheel.cells), std::tuple(96, 4, 1, 4));
+    EXPECT_GT(wheel.cellMs, 0);
     // Light clouds drift over the village: every slot names a look of the container, none so opaque that the
     // village cannot be read through it.
     EXPECT_EQ(village.cloudLooks[0], indexNamed(game.data.dynamicObjectTypes, u"Wide cloud"));
