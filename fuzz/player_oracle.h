@@ -8,9 +8,12 @@
 //
 // What no key of the player is meant to get past is the script's, not the program's: a message box stays until
 // a script puts it away, and a script that waits on a key or on the screens (a box, a shop opened again and
-// again) holds the player for as long as its author wrote. Anything else that keeps the menu shut through the
-// sequence (a window left shown that nothing closes, a screen that asks more presses than the sequence has) is
-// a finding.
+// again) holds the player for as long as its author wrote. So does a script that goes on raising experience (an
+// interpolation, a loop that waits): the world moves only while no screen is open, so each level-up the player
+// gets past lets the next gain come, whose level-up is shown anew; the player gets past each in a press or two,
+// and the party's levels move as they do. Anything else that keeps the menu shut through the sequence (a window
+// left shown that nothing closes, a screen that asks more presses than the sequence has, one level-up that
+// does) is a finding.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -37,6 +40,11 @@ class PlayerOracle {
     // over, and no key is held from then on.
     std::set<ActionNumber> keys(const GameState& state, const InterfaceWindows& windows) {
         if (verdict_ != Verdict::Pressing) return {};
+        const std::int64_t levels = partyLevels(state);
+        if (clock_ == 0 || levels != levels_) {
+            levels_ = levels;
+            gainPress_ = clock_ / (2 * HoldPasses);
+        }
         if (state.currentScreen == windowNumber(InterfaceWindowId::mainMenu) &&
             windows[InterfaceWindowId::mainMenu].shown != 0) {
             return decide(Verdict::MenuShown);
@@ -47,7 +55,9 @@ class PlayerOracle {
             return decide(Verdict::HeldByScript);
         }
         const std::uint32_t press = clock_ / (2 * HoldPasses);
-        if (press == Presses) return decide(heldByScript(state, windows) ? Verdict::HeldByScript : Verdict::Trapped);
+        if (press == Presses) {
+            return decide(heldByScript(state, windows) || newLevelUp(state) ? Verdict::HeldByScript : Verdict::Trapped);
+        }
         const std::uint32_t phase = clock_++ % (2 * HoldPasses);
         if (phase >= HoldPasses) return {};
         return {press % RoundPresses == RoundPresses - 1 ? ActionNumber::Action : ActionNumber::Menu};
@@ -81,8 +91,24 @@ class PlayerOracle {
         return false;
     }
 
+    static std::int64_t partyLevels(const GameState& state) {
+        std::int64_t levels = 0;
+        for (const Player& player : state.players) {
+            for (const PartyMember& member : player.party) levels += member.level;
+        }
+        return levels;
+    }
+
+    // The level-up shown came with a gain of the last two rounds: the player got past the one before it.
+    bool newLevelUp(const GameState& state) const {
+        return state.currentScreen == windowNumber(InterfaceWindowId::statChange) && gainPress_ > 0 &&
+               Presses - gainPress_ <= 2 * RoundPresses;
+    }
+
     Verdict verdict_ = Verdict::Pressing;
     std::uint32_t clock_ = 0;
+    std::int64_t levels_ = 0;      // the party's levels, all added, as last seen
+    std::uint32_t gainPress_ = 0;  // the press during which they last changed
 };
 
 }  // namespace yeb

@@ -100,5 +100,37 @@ TEST(PlayerOracle, TheMenuTheGamesEndAndWhatAScriptHoldsAreNoFinding) {
     }
 }
 
+// A script that goes on raising experience brings a level-up each time the player gets past one, as the world
+// moves between them: the player is the script's while the levels move. One level-up that the presses do not get
+// past, or whose gains stopped long before, is a trap.
+TEST(PlayerOracle, LevelUpsThatFollowOneAnotherAreTheScriptsAndOneThatStaysIsATrap) {
+    const struct {
+        const char* what;
+        std::uint32_t lastGain;  // the press after which the level no longer rises
+        Verdict verdict;
+    } cases[] = {
+        {"a gain every two rounds to the end", PlayerOracle::Presses, Verdict::HeldByScript},
+        {"the gains stopped halfway", PlayerOracle::Presses / 2, Verdict::Trapped},
+        {"no gain while the presses went on", 0, Verdict::Trapped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState state;
+        state.players.emplace_back().party.emplace_back().level = 1;
+        state.currentScreen = windowNumber(InterfaceWindowId::statChange);
+        InterfaceWindows windows;
+        windows[InterfaceWindowId::statChange].shown = -1;
+        PlayerOracle oracle;
+        for (std::uint32_t pass = 0; oracle.verdict() == Verdict::Pressing; ++pass) {
+            const std::uint32_t press = pass / (2 * PlayerOracle::HoldPasses);
+            if (pass % (2 * PlayerOracle::RoundPresses * 2 * PlayerOracle::HoldPasses) == 1 && press < c.lastGain) {
+                ++state.players[0].party[0].level;
+            }
+            oracle.keys(state, windows);
+        }
+        EXPECT_EQ(oracle.verdict(), c.verdict);
+    }
+}
+
 }  // namespace
 }  // namespace yeb::test
