@@ -34,16 +34,16 @@ TEST(DemoContainer, StartsANewGameWithEveryDataFileResolved) {
     EXPECT_EQ(data.tilesets[0].size(), 1u);
     EXPECT_EQ(data.tilesets[1].size(), 2u);  // the walls and the market's stall and inn
     EXPECT_EQ(data.tilesets[2].size(), 1u);
-    EXPECT_EQ(data.characterPieces[0].size(), 1u);  // the body
+    EXPECT_EQ(data.characterPieces[0].size(), 2u);  // the villager's body and the wolf's
     EXPECT_EQ(data.characterPieces[2].size(), 4u);  // three hair styles and the bandit's hood
-    EXPECT_EQ(data.characterPieces[2][0].allowedBodies, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(data.characterPieces[2][0].allowedBodies, (std::vector<std::uint8_t>{1, 0}));  // not on a wolf
     EXPECT_EQ(data.doorTypes.size(), 2u);  // the wooden door and the garden gate
     ASSERT_EQ(data.fonts.size(), 1u);
     EXPECT_EQ(data.fonts[0].lineHeight, 14);
     ASSERT_EQ(data.statDefinitions.size(), 3u);
     EXPECT_EQ(data.statDefinitions[0].name, u"HP");
 
-    ASSERT_EQ(data.itemTypes.size(), 9u);
+    ASSERT_EQ(data.itemTypes.size(), 10u);
     const ItemType& sling = data.itemTypes[static_cast<std::size_t>(indexNamed(data.itemTypes, u"Sling"))];
     EXPECT_EQ(sling.ammunition, indexNamed(data.itemTypes, u"Stone"));
     EXPECT_EQ(sling.soundIndex, indexNamed(data.soundResources, u"Throw"));
@@ -128,6 +128,14 @@ TEST(DemoContainer, LoadsBothMapsAndTheScreenOverlay) {
     EXPECT_EQ(village.zones.size(), 2u);
     EXPECT_EQ(village.mapItems.size(), 3u);
     EXPECT_EQ(village.lights.size(), 2u);
+    // The mill on the lake shore, its wheel turning through the cells of its look.
+    ASSERT_EQ(village.dynamicObjects.size(), 1u);
+    const DynamicObject& mill = village.dynamicObjects[0];
+    EXPECT_EQ(mill.name, u"Mill");
+    ASSERT_EQ(mill.look, indexNamed(game.data.dynamicObjectTypes, u"Water mill"));
+    const DynamicObjectFrame& wheel = game.data.dynamicObjectTypes[static_cast<std::size_t>(mill.look)].frames.at(0);
+    EXPECT_EQ(std::tuple(wheel.width, wheel.columns, wheel.rows, wheel.cells), std::tuple(96, 4, 1, 4));
+    EXPECT_GT(wheel.cellMs, 0);
     // Light clouds drift over the village: every slot names a look of the container, none so opaque that the
     // village cannot be read through it.
     EXPECT_EQ(village.cloudLooks[0], indexNamed(game.data.dynamicObjectTypes, u"Wide cloud"));
@@ -255,7 +263,7 @@ TEST(DemoContainer, TheWoodsHoldArmedBanditsBeyondAFenceACartACrossbowPostRainAn
     EXPECT_TRUE(game.messages.empty()) << toUtf8(game.messages.front());
 
     // The bandit: hostile to the party, its own AI, a bow that shoots arrows it can see fly, and loot.
-    ASSERT_EQ(woods.characters.size(), 2u);
+    ASSERT_EQ(woods.characters.size(), 3u);
     const Character& bandit = woods.characters[0];
     EXPECT_EQ(bandit.team, 2);
     EXPECT_EQ(game.state.teams[2].relations[0], -1);
@@ -279,6 +287,21 @@ TEST(DemoContainer, TheWoodsHoldArmedBanditsBeyondAFenceACartACrossbowPostRainAn
     EXPECT_EQ(scout.equipment[0].itemType, bow);
     ASSERT_EQ(scout.inventory.size(), 1u);
     EXPECT_EQ(scout.inventory[0].dropChance, 0);
+    // The wolf waits out of play on its den, which brings out a copy at a time once the party comes near, three
+    // in all: a wild creature that bites.
+    ASSERT_EQ(woods.spawns.size(), 1u);
+    const Spawn& den = woods.spawns[0];
+    EXPECT_EQ(den.linkedCharacter, 2);
+    const Character& wolf = woods.characters[2];
+    EXPECT_EQ(wolf.spawnIndex, 0);
+    EXPECT_EQ(wolf.nonExistent, 1);
+    EXPECT_EQ(wolf.team, 2);
+    EXPECT_EQ(wolf.aiEnabled, 1);
+    EXPECT_EQ(wolf.pieces[BodyPiece], indexNamed(data.characterPieces[BodyPiece], u"Wolf"));
+    ASSERT_FALSE(wolf.equipment.empty());
+    EXPECT_EQ(data.itemTypes.at(static_cast<std::size_t>(wolf.equipment[0].itemType)).weaponKind, MeleeWeapon);
+    EXPECT_GT(den.activationRadius, 0);
+    EXPECT_EQ(std::tuple(den.count, den.simultaneous), std::tuple(3, 1));
     // The fence on the stream's near bank, its whole length, keeps walkers on their side.
     for (std::int32_t row = 0; row <= woods.gridHeight; ++row) EXPECT_GT(woods.collisionGrid.at(18, row), 0) << row;
     // Every shot the party fires has a look too, and hits do damage: the game has its damage rule.

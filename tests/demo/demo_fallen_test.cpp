@@ -119,7 +119,9 @@ TEST(DemoFallen, TheSlotALeaderLeftBehindDoesNotFall) {
         EXPECT_EQ(digestValue(state, "map[0].character[3]", "state"), c.slotState);
         EXPECT_EQ(digestValue(run.lastDigest, "interface", "messages"), "0") << run.lastDigest;
         const std::string follower = digestPathNamed(state, "map[1].character[", "P1").value_or("no P1");
-        EXPECT_EQ(digestValue(state, follower, "followTarget"), "2") << "Bram follows Ayla in the woods";
+        const std::string leader = digestPathNamed(state, "map[1].character[", "P0").value_or("no P0");
+        EXPECT_EQ("map[1].character[" + digestValue(state, follower, "followTarget").value_or("?") + "]", leader)
+            << "Bram follows Ayla in the woods";
     }
 }
 

@@ -249,7 +249,8 @@ std::vector<Step> story() {
     // push it, Action lets go.
     steps.push_back({"Action at the hand cart: Ayla takes its handles",
                      partyKeys().walk("Up", 34).walk("Right", 90).press("Return").wait(10),
-                     {{"P0", "vehicleIndex", "0"}, {"map[2].vehicle[0]", "driver", "2"}},
+                     // Ayla, after the woods' bandits and the wolf its den brings out copies of.
+                     {{"P0", "vehicleIndex", "0"}, {"map[2].vehicle[0]", "driver", "3"}},
                      {}});
     steps.push_back(
         {"the cart pushed along",

@@ -381,10 +381,7 @@ TEST(DemoQuantities, EveryMemberInputTakesWhatItsKindHoldsAndRefusesWhatItCannot
                 const std::optional<ScriptValue> object =
                     declared.space.empty() ? firstOf(state, declared.kind, partyMap) : ScriptValue{};
                 if (!object) {
-                    // The demo places no dynamic object and no spawn; any other kind is there to be tried.
-                    const bool known =
-                        declared.kind == ScriptValueKind::dynamicObject || declared.kind == ScriptValueKind::spawn;
-                    if (round == 0 && !known) failures.push_back(what + ": no object of the kind in the demo");
+                    if (round == 0) failures.push_back(what + ": no object of the kind in the demo");
                     continue;
                 }
                 const std::int32_t onMap =

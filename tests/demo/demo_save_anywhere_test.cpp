@@ -288,8 +288,9 @@ TEST(DemoSaveAnywhere, ASlotLeftBehindThatAScriptBringsBackOrNamesIsSavedAndLoad
     const Case cases[] = {
         {"SET Char(\"relate\").NonExistent = 0", "map[0].character[3]", "movedToMap", "-2"},
         {"SET Char(\"relate\").Name = \"Ghost\"", "map[0].character[3]", "movedToMap", "-2"},
+        // In the woods after the bandits, the wolf its den brings out copies of, and the party.
         {"Char(\"relate\").Position(\"woods\", 608, 992, 0, \"north\")\nSET Char(\"\").NonExistent = 0",
-         "map[1].character[4]", "playerIndex", "-1"},
+         "map[1].character[5]", "playerIndex", "-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -66,14 +66,14 @@ SET Door("Woods gate").OpenFuture = 1
 )";
 // Every moment holds these: the characters, the cart, both posts, the light, the gate, the things to pick up
 // and the effect.
-const std::string InEveryMoment[] = {"map[0].character[4]", "map[0].vehicle[0]", "map[0].turret[1]",
+const std::string InEveryMoment[] = {"map[0].character[5]", "map[0].vehicle[0]", "map[0].turret[1]",
                                      "map[0].light[0]",     "map[0].door[0]",    "map[0].mapItem[1]",
                                      "map[0].projectile[0]"};
 const Moment Moments[] = {
     {"DrivingInCircles", R"(SET Char("P0").InVehicle = "Hand cart")", "1 key Up down\n1 key Right down\n",
-     "map[0].vehicle[0]", "driver=3"},
+     "map[0].vehicle[0]", "driver=4"},
     {"ShootingFromThePost", R"(SET Char("P0").InTurret = "Crossbow post")", "1 key Left down\n1 key Left Ctrl down\n",
-     "map[0].turret[1]", "mannedBy=3"},
+     "map[0].turret[1]", "mannedBy=4"},
     // Face to face with the bandits, an arrow of the scout's in flight.
     {"SlingingAtTheBandits", R"(Char("P0").Position("woods", 608, 208, 0, "east"))", "1 key Left Ctrl down\n",
      "map[0].projectile[1]", "shooter=1"},

@@ -25,6 +25,11 @@ constexpr std::int64_t FightPasses = 900;  // 14.4 s of play: the fight takes ab
 constexpr std::int64_t SnapEvery = 5;
 constexpr int FenceLeft = 18 * 32, FenceRight = 19 * 32;  // the fence's cells, west of the stream
 
+// The woods' characters: the bandit (0) and the scout (1) beyond the fence, the wolf its den brings out copies of
+// (2, out of play), then the party that arrives, Ayla and Bram on the road.
+constexpr int Ayla = 3, Bram = 4;
+const std::string AylaInTheWoods = "map[0].character[" + std::to_string(Ayla) + "]";
+
 // Ayla walks down the road and east to the fence, level with the first bandit (a stone leaves the sling at her
 // middle), throws six stones, walks down level with the scout and throws six more: the sling fires once a press.
 // Without the throws she walks the same way.
@@ -86,7 +91,6 @@ std::vector<SessionSnapshot> playInTheWoods(DemoGame& game, const std::string& s
     return game.play(script, std::move(snapshots)).snapshots;
 }
 
-// The bandit (character 0) and the scout (1) beyond the fence, Ayla (2) and Bram (3) on the road.
 struct WoodsFight : ::testing::Test {
     DemoGame game;
     std::vector<SessionSnapshot> shots;
@@ -121,19 +125,20 @@ TEST_F(WoodsFight, AylasStonesBringDownTheBanditsWhoShootFromBeyondTheFence) {
     ASSERT_EQ(value(arrival, "map[0]", "name"), "woods");
     ASSERT_EQ(value(arrival, "map[0].character[0]", "name"), "Bandit");
     ASSERT_EQ(value(arrival, "map[0].character[1]", "name"), "Bandit scout");
+    ASSERT_EQ(value(arrival, AylaInTheWoods, "name"), "P0");
     for (const int bandit : {0, 1}) {
         EXPECT_EQ(hitPoints(arrival, bandit), 6);
         EXPECT_EQ(value(arrival, "map[0].character[" + std::to_string(bandit) + "]", "attackTarget"), "-1");
     }
-    EXPECT_EQ(hitPoints(arrival, 2), 30);
-    EXPECT_EQ(hitPoints(arrival, 3), 40);
+    EXPECT_EQ(hitPoints(arrival, Ayla), 30);
+    EXPECT_EQ(hitPoints(arrival, Bram), 40);
     EXPECT_EQ(value(arrival, "map[0]", "mapItems"), "0");
 
     const std::int64_t banditsShoot =
         firstPass([](const SessionSnapshot& s) { return shotBy(s, "0") || shotBy(s, "1"); });
-    const std::int64_t aylaShoots = firstPass([](const SessionSnapshot& s) { return shotBy(s, "2"); });
+    const std::int64_t aylaShoots = firstPass([](const SessionSnapshot& s) { return shotBy(s, std::to_string(Ayla)); });
     const std::int64_t partyHurt =
-        firstPass([&](const SessionSnapshot& s) { return hitPoints(s, 2) < 30 || hitPoints(s, 3) < 40; });
+        firstPass([&](const SessionSnapshot& s) { return hitPoints(s, Ayla) < 30 || hitPoints(s, Bram) < 40; });
     const std::int64_t banditHurt = firstPass([&](const SessionSnapshot& s) { return hitPoints(s, 0) < 6; });
     const std::int64_t banditDead = firstPass([&](const SessionSnapshot& s) { return dead(s, 0); });
     const std::int64_t scoutDead = firstPass([&](const SessionSnapshot& s) { return dead(s, 1); });
@@ -148,14 +153,14 @@ TEST_F(WoodsFight, AylasStonesBringDownTheBanditsWhoShootFromBeyondTheFence) {
     for (const SessionSnapshot& shot : shots) {
         EXPECT_GE(edges(shot, 0).first, FenceRight) << "pass " << shot.pass;
         EXPECT_GE(edges(shot, 1).first, FenceRight) << "pass " << shot.pass;
-        EXPECT_LE(edges(shot, 3).second, FenceLeft) << "pass " << shot.pass;
+        EXPECT_LE(edges(shot, Bram).second, FenceLeft) << "pass " << shot.pass;
     }
 
     // After the fight: both bandits dead, their purse went to the party, the bandit's bow and arrows lie on the map
     // (the scout's own arrows are not to be had).
     const SessionSnapshot& after = shots.back();
     EXPECT_EQ(value(after, "player[0]", "money"), std::to_string((25 + 8) * 10000));
-    EXPECT_GT(hitPoints(after, 2) + hitPoints(after, 3), 0);
+    EXPECT_GT(hitPoints(after, Ayla) + hitPoints(after, Bram), 0);
     ASSERT_EQ(value(after, "map[0]", "mapItems"), "2");
     const std::int32_t bow = itemNamed(game.data, u"Hunting bow");
     const std::int32_t arrow = itemNamed(game.data, u"Arrow");
@@ -172,7 +177,7 @@ TEST_F(WoodsFight, WithoutAylasStonesTheBanditsStandAndTheArrowsKeepComing) {
     EXPECT_FALSE(dead(after, 1));
     EXPECT_EQ(hitPoints(after, 0), 6);
     EXPECT_EQ(hitPoints(after, 1), 6);
-    EXPECT_LT(hitPoints(after, 2) + hitPoints(after, 3), 30 + 40) << "the bandits' arrows hurt nobody";
+    EXPECT_LT(hitPoints(after, Ayla) + hitPoints(after, Bram), 30 + 40) << "the bandits' arrows hurt nobody";
     EXPECT_EQ(value(after, "player[0]", "money"), "250000");
 }
 
@@ -195,12 +200,12 @@ TEST_F(WoodsFight, TheScoutsDefeatBringsThePartyALevelInAWindowAcrossTheView) {
         EXPECT_EQ(value(levelUp, member, "level"), "2") << member;
         EXPECT_EQ(value(levelUp, member, "experience"), "5") << member;
     }
-    EXPECT_EQ(hitPoints(levelUp, 2), 36) << "a new level fills every statistic";
-    EXPECT_EQ(hitPoints(levelUp, 3), 48);
+    EXPECT_EQ(hitPoints(levelUp, Ayla), 36) << "a new level fills every statistic";
+    EXPECT_EQ(hitPoints(levelUp, Bram), 48);
     // The world waits while the window shows.
     EXPECT_EQ(value(shots.back(), "interface", "currentScreen"), "7");
-    EXPECT_EQ(value(shots.back(), "map[0].character[2].runtime", "collisionBox"),
-              value(levelUp, "map[0].character[2].runtime", "collisionBox"));
+    EXPECT_EQ(value(shots.back(), AylaInTheWoods + ".runtime", "collisionBox"),
+              value(levelUp, AylaInTheWoods + ".runtime", "collisionBox"));
 
     const std::string window = "window[7]";
     int left = 0, top = 0, across = 0, down = 0;
@@ -240,8 +245,8 @@ TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
         const SessionSnapshot& before = shots.front();
         EXPECT_EQ(digestValue(before.state, "map[0].vehicle[0]", "driver"), "-1");
         const SessionSnapshot& after = shots.back();
-        EXPECT_EQ(digestValue(after.state, "map[0].vehicle[0]", "driver"), "2");
-        EXPECT_EQ(digestValue(after.state, "map[0].character[2]", "vehicleIndex"), "0");
+        EXPECT_EQ(digestValue(after.state, "map[0].vehicle[0]", "driver"), std::to_string(Ayla));
+        EXPECT_EQ(digestValue(after.state, AylaInTheWoods, "vehicleIndex"), "0");
         // Up drives it off: a cart that only floats would stay where it stood.
         EXPECT_NE(digestValue(after.state, "map[0].vehicle[0]", "y"),
                   digestValue(before.state, "map[0].vehicle[0]", "y"));
@@ -252,8 +257,8 @@ TEST(WoodsCartAndPost, ThePartyBoardsTheCartAndMansThePostAndShootsFromIt) {
     DemoGame game;
     const std::vector<SessionSnapshot> shots = playInTheWoods(game, toThePost, 200);
     ASSERT_FALSE(shots.empty());
-    EXPECT_EQ(digestValue(shots.front().state, "map[0].character[2]", "turretIndex"), "-1");
-    EXPECT_EQ(digestValue(shots.back().state, "map[0].character[2]", "turretIndex"), "0");
+    EXPECT_EQ(digestValue(shots.front().state, AylaInTheWoods, "turretIndex"), "-1");
+    EXPECT_EQ(digestValue(shots.back().state, AylaInTheWoods, "turretIndex"), "0");
     bool boltFlew = false;
     for (const SessionSnapshot& shot : shots) boltFlew = boltFlew || anyProjectile(shot, "turret", "0");
     EXPECT_TRUE(boltFlew) << "the crossbow post never shot";
@@ -278,9 +283,9 @@ TEST(WoodsCartAndPost, APostAScriptMovedNoLongerStandsWhereItStood) {
         playInTheWoods(game, ToThePost, 200, SnapEvery, "SET Turret(\"Crossbow post\").Y = 640\n");
     ASSERT_FALSE(shots.empty());
     constexpr int OldPostRight = 4 * CellSize;  // the post's cell is (3, 3)
-    EXPECT_LT(edges(shots.back(), 2).first, OldPostRight) << "Ayla is held back where the post stood";
+    EXPECT_LT(edges(shots.back(), Ayla).first, OldPostRight) << "Ayla is held back where the post stood";
     for (const SessionSnapshot& shot : shots) {
-        if (digestValue(shot.state, "map[0].character[2]", "turretIndex") == "-1") continue;
+        if (digestValue(shot.state, AylaInTheWoods, "turretIndex") == "-1") continue;
         ADD_FAILURE() << "Ayla mans the post where it stood, at pass " << shot.pass;
         break;
     }
@@ -302,7 +307,7 @@ TEST(WoodsCartAndPost, AWaitForActionTakesAPressThatReachesNothingInFront) {
     };
     const SessionSnapshot* manned = shotAt(shots, 130);
     ASSERT_NE(manned, nullptr);
-    EXPECT_EQ(digestValue(manned->state, "map[0].character[2]", "turretIndex"), "0");
+    EXPECT_EQ(digestValue(manned->state, AylaInTheWoods, "turretIndex"), "0");
     EXPECT_FALSE(waited(130)) << "the press that manned the post";
     EXPECT_FALSE(waited(165)) << "the press that left the post";
     EXPECT_TRUE(waited(190)) << "the press on foot with nothing in front";
@@ -323,10 +328,11 @@ TEST(WoodsCartAndPost, ACartParkedWithItsDoorAtTheFenceSaysWhyNobodyGetsOut) {
         return shot.state.find("text=\"There's no way I can get out!\"") != std::string::npos;
     };
     EXPECT_EQ(digestValue(run.snapshots[0].state, "map[0].vehicle[0]", "driver"), "-1");
-    EXPECT_EQ(digestValue(run.snapshots[1].state, "map[0].vehicle[0]", "driver"), "2") << "Ayla never boarded";
+    EXPECT_EQ(digestValue(run.snapshots[1].state, "map[0].vehicle[0]", "driver"), std::to_string(Ayla))
+        << "Ayla never boarded";
     EXPECT_FALSE(said(run.snapshots[1]));
     const SessionSnapshot& after = run.snapshots[2];
-    EXPECT_EQ(digestValue(after.state, "map[0].character[2]", "vehicleIndex"), "0");
+    EXPECT_EQ(digestValue(after.state, AylaInTheWoods, "vehicleIndex"), "0");
     EXPECT_TRUE(said(after)) << after.state;
 }
 
@@ -350,15 +356,15 @@ TEST(WoodsCartAndPost, APostMovedOntoThePartyLetsBothMembersWalkOutOfIt) {
     };
     const SessionSnapshot& arrival = shots.front();
     const Rect post = rect(arrival, "map[0].turret[0].runtime", "rect");
-    const Rect caught = box(arrival, 2);
+    const Rect caught = box(arrival, Ayla);
     // Her box reaches a pixel below the post's square: that row is too thin for the collision grid's test to see.
     ASSERT_TRUE(caught.left >= post.left && caught.right <= post.right && caught.top >= post.top &&
                 caught.bottom <= post.bottom + 1)
         << "Ayla stands inside the post";
     const SessionSnapshot& last = shots.back();
-    EXPECT_FALSE(rectsMeet(box(last, 2), post)) << "Ayla is still in the post";
-    EXPECT_FALSE(rectsMeet(box(last, 3), post)) << "Bram is in the post";
-    EXPECT_LT(box(last, 2).right, caught.left) << "once out, the key walked her west";
+    EXPECT_FALSE(rectsMeet(box(last, Ayla), post)) << "Ayla is still in the post";
+    EXPECT_FALSE(rectsMeet(box(last, Bram), post)) << "Bram is in the post";
+    EXPECT_LT(box(last, Ayla).right, caught.left) << "once out, the key walked her west";
 }
 
 // Whether the view of the kept pass holds the whole collision box of the party's leader.

@@ -2,6 +2,7 @@
 
 #include "font_sheet.h"
 #include "market_pictures.h"
+#include "mill_pictures.h"
 #include "pictures.h"
 #include "sky_pictures.h"
 #include "sounds.h"
@@ -15,6 +16,7 @@ void writeDemoAssets(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     writePictures(folder);
     writeMarketPictures(folder);
+    writeMillPictures(folder);
     writeSkyPictures(folder);
     writeSystemPictures(folder);
     writeFontSheet(folder, "font_plain");

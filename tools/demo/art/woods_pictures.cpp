@@ -1,5 +1,6 @@
 #include "woods_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas.h"
@@ -28,6 +29,44 @@ void hood(Canvas& c, int direction, int) {
     if (direction == 3) c.set(22, 11, eye);
 }
 
+// A grey wolf on all fours, drawn in the figure's lower part where a person's legs are, so that it stands on the
+// same feet. From the side it shows its length; from the front and back its chest or its tail.
+void wolf(Canvas& c, int direction, int frame) {
+    const std::uint32_t fur = rgb(124, 120, 114), back = rgb(88, 84, 80), belly = rgb(176, 170, 160);
+    const int stride = frame == 0 ? 0 : (frame == 1 ? 2 : -2);
+    if (direction == 1 || direction == 3) {
+        // Drawn facing east; facing west is its mirror.
+        const bool west = direction == 1;
+        const auto at = [west](int x) { return west ? 31 - x : x; };
+        const auto span = [&](int x0, int y0, int x1, int y1, std::uint32_t colour) {
+            c.fillRect(std::min(at(x0), at(x1 - 1)), y0, std::max(at(x0), at(x1 - 1)) + 1, y1, colour);
+        };
+        for (const int leg : {8, 11, 20, 23}) span(leg + (leg % 2 == 0 ? stride : -stride), 38, leg + 2, 47, back);
+        c.fillEllipse(static_cast<float>(at(15)), 35.0f, 10.0f, 5.0f, fur);
+        span(6, 30, 24, 33, back);
+        span(0, 30, 6, 33, back);  // the tail
+        c.fillEllipse(static_cast<float>(at(26)), 30.0f, 5.0f, 4.0f, fur);
+        span(28, 30, 32, 33, belly);  // the muzzle
+        span(24, 24, 26, 28, back);   // an ear
+        c.set(at(27), 29, rgb(240, 200, 80));
+        return;
+    }
+    for (const int leg : {10, 20}) c.fillRect(leg, 38 + (leg == 10 ? stride : -stride), leg + 3, 47, back);
+    c.fillEllipse(16.0f, 35.0f, 7.0f, 7.0f, fur);
+    if (direction == 2) {
+        c.fillRect(15, 36, 18, 46, back);  // the tail hangs down its back
+        c.fillEllipse(16.0f, 27.0f, 5.0f, 5.0f, back);
+    } else {
+        c.fillEllipse(16.0f, 37.0f, 4.0f, 5.0f, belly);
+        c.fillEllipse(16.0f, 27.0f, 5.0f, 5.0f, fur);
+        c.fillRect(15, 29, 18, 32, belly);
+        c.set(14, 26, rgb(240, 200, 80));
+        c.set(18, 26, rgb(240, 200, 80));
+    }
+    c.fillRect(11, 21, 13, 25, back);
+    c.fillRect(19, 21, 21, 25, back);
+}
+
 void writeIcons(const std::filesystem::path& folder) {
     Canvas bow(32, 32);
     for (int i = 0; i < 26; ++i) {
@@ -46,6 +85,11 @@ void writeIcons(const std::filesystem::path& folder) {
         arrows.fillRect(x - 2, 24, x + 4, 29, rgb(220, 60, 50));
     }
     saveItemPicture(arrows, folder / "item_arrows.png");
+    Canvas fangs(32, 32);
+    for (const int x : {9, 19}) {
+        for (int i = 0; i < 12; ++i) fangs.fillRect(x + i / 3, 8 + i, x + 5 - i / 3, 9 + i, rgb(236, 230, 212));
+    }
+    saveItemPicture(fangs, folder / "item_fangs.png");
 }
 
 // Looks are drawn about their centre; a shot's look points east, the way an angle of 0 flies.
@@ -121,6 +165,7 @@ void writeCrossbowPost(const std::filesystem::path& folder) {
 
 void writeWoodsPictures(const std::filesystem::path& folder) {
     writePiece(folder, "hood", hood);
+    writePiece(folder, "wolf", wolf);
     writeIcons(folder);
     writeLooks(folder);
     writeCart(folder);

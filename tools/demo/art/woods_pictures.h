@@ -1,6 +1,6 @@
 #pragma once
-// The pictures the woods add: the bandit's hood, the bow and arrows, the looks of shots and weather (arrow,
-// sling stone, raindrop, cloud shadow), the hand cart and the crossbow post.
+// The pictures the woods add: the bandit's hood, the wolf and its fangs, the bow and arrows, the looks of shots
+// and weather (arrow, sling stone, raindrop, cloud shadow), the hand cart and the crossbow post.
 #include <filesystem>
 
 namespace yeb::demo {

@@ -41,6 +41,18 @@ std::array<std::uint8_t, 2> alphaField(const Json& record, const std::string& fi
 
 }  // namespace
 
+// A look standing on the map, centred on its position and lit as the ground under it.
+DynamicObjectSpec dynamicObjectSpec(const DemoSources& sources, const Json& record, const std::string& file) {
+    DynamicObjectSpec plan;
+    plan.name = utf16(required<std::string>(record, "name"));
+    plan.look = refTo(sources.idOf("look", required<std::string>(record, "look"), file));
+    const auto [x, y] = pointField(record, "position", file);
+    plan.x = x;
+    plan.y = y;
+    plan.scripts = ownerScripts<8>(sources, record, "dynamic object", file);
+    return plan;
+}
+
 VehicleSpec vehicleSpec(const DemoSources& sources, const Json& record, const std::string& file) {
     VehicleSpec plan;
     plan.name = utf16(required<std::string>(record, "name"));
@@ -85,6 +97,37 @@ TurretSpec turretSpec(const DemoSources& sources, const Json& record, const std:
     plan.shadow = 1;
     plan.shadowColor = static_cast<std::int32_t>(0x80000000u);
     plan.scripts = ownerScripts<10>(sources, record, "turret", file);
+    return plan;
+}
+
+// A spawn waits until the party comes within its radius, then brings out a copy of its character after its delay
+// and one more each interval, up to its count (0: without end), never more living at once than simultaneous
+// (0: no limit). Times are in ms.
+SpawnSpec spawnSpec(const DemoSources& sources, const Json& record, const std::string& file) {
+    SpawnSpec plan;
+    plan.name = utf16(required<std::string>(record, "name"));
+    const auto [x, y] = pointField(record, "position", file);
+    plan.x = x;
+    plan.y = y;
+    plan.delay = field(record, "delay", 0);
+    plan.interval = field(record, "interval", 1000);
+    plan.count = field(record, "count", 1);
+    plan.simultaneous = field(record, "simultaneous", 0);
+    plan.radius = field(record, "radius", 0);
+    if (plan.delay < 0 || plan.interval < 0 || plan.count < 0 || plan.simultaneous < 0 || plan.radius < 0)
+        throw SourceError(file + ": a spawn's delay, interval, count, simultaneous and radius are 0 or more");
+    plan.scripts = ownerScripts<4>(sources, record, "spawn", file);
+    return plan;
+}
+
+CharacterSpec spawnTemplate(const DemoSources& sources, const Json& record, const std::string& file) {
+    const Json& character = objectField(record, "character");
+    if (character.empty()) throw SourceError(file + ": a spawn names the \"character\" it brings out");
+    if (character.contains("position")) throw SourceError(file + ": a spawn's character stands on the spawn");
+    CharacterSpec plan = characterSpec(sources, character, file);
+    const auto [x, y] = pointField(record, "position", file);
+    plan.x = x;
+    plan.y = y;
     return plan;
 }
 

@@ -246,6 +246,8 @@ Bytes mapFile(const DemoSources& sources, const Json& map, bool isInterface, con
     header.cloudBytes = {255, 255, 0, 0};
     packWeather(sources, map, header, file);
     header.mapScript = sources.script(field<std::string>(map, "script", ""));
+    plan.dynamicObjects =
+        list<DynamicObjectSpec>(map, "objects", [&](const Json& r) { return dynamicObjectSpec(sources, r, file); });
     plan.doors = list<DoorSpec>(map, "doors", [&](const Json& r) { return door(sources, r, file); });
     plan.zones = list<ZoneSpec>(map, "zones", [&](const Json& r) { return zone(sources, r, file); });
     plan.characters =
@@ -254,6 +256,10 @@ Bytes mapFile(const DemoSources& sources, const Json& map, bool isInterface, con
     plan.vehicles = list<VehicleSpec>(map, "vehicles", [&](const Json& r) { return vehicleSpec(sources, r, file); });
     plan.turrets = list<TurretSpec>(map, "turrets", [&](const Json& r) { return turretSpec(sources, r, file); });
     plan.lights = list<LightSpec>(map, "lights", [&](const Json& r) { return light(r, file); });
+    plan.spawns = list<SpawnSpec>(map, "spawns", [&](const Json& r) { return spawnSpec(sources, r, file); });
+    // After the map's own characters: the runtime links each spawn to the first character standing on it.
+    for (const Json& record : field(map, "spawns", Json::array()))
+        plan.characters.push_back(spawnTemplate(sources, record, file));
     plan.fields = list<FieldSpec>(map, "fields", [&](const Json& r) { return interfaceField(sources, r, file); });
     return writeMapFile(plan);
 }

@@ -29,12 +29,18 @@ void packLooks(DemoSources& sources, PackedEntries& out, const std::string& file
     packNumbered<DynamicObjectTypeSpec>(
         sources, out, file, "look", ".ydy",
         [&](const Json& record, DynamicObjectTypeSpec& look) {
-            // One still frame: the runtime centres it on the look's origin and sizes its bounds from it.
+            // One frame: the runtime centres it on the look's origin and sizes its bounds from it. A picture of
+            // cells side by side plays them one after another; the size is one cell's.
             DynamicObjectFrameSpec& frame = look.frames.at(0);
             frame.image = sources.asset(required<std::string>(record, "image"));
             const auto [width, height] = sizeField(record, file);
             frame.width = width;
             frame.height = height;
+            const std::int32_t cells = field(record, "cells", 1);
+            if (cells < 1 || cells > 255) throw SourceError(file + ": a look has 1 to 255 cells");
+            frame.columns = frame.cells = static_cast<std::uint8_t>(cells);
+            frame.cellMs = field(record, "cellMs", 100);
+            if (frame.cellMs < 1) throw SourceError(file + ": a look's cellMs is 1 or more");
         },
         writeDynamicObjectTypeFile);
 }
