@@ -33,7 +33,8 @@ void walkTo(CharacterCall& c) {
     const MemberCall& call = c.call;
     const std::int32_t cellX = cellOfPixel(call.argument(1));
     const std::int32_t cellY = cellOfPixel(call.argument(2));
-    call.argument(3).number(Quantity::Coordinate);  // the height is required, though a walk does not use it
+    // The height is required, and must read as a number, though a walk does not use it.
+    static_cast<void>(call.argument(3).number(Quantity::Coordinate).toSingle());
     const std::int32_t facing = parseDirection(call.argument(4).number(Quantity::Angle).toText(), true);
     const bool passAllies = call.argumentCount() > 5 && call.argument(5).flag();
     walkCharacterTo(c.world(), c.map, c.index, false, cellX, cellY, facing, passAllies);

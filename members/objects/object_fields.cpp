@@ -105,7 +105,8 @@ bool serveCommon(MemberCall& call, const CommonFields& fields, CommonChange& cha
                                                   : nullptr;
     if (!coordinate || std::holds_alternative<std::monostate>(*coordinate)) return false;
     if (!call.assign) {
-        call.binding = {*coordinate, Quantity::Coordinate, std::nullopt, std::nullopt};
+        // A read: an assignment takes the checked way below, so nothing is written through this binding.
+        call.binding.field = *coordinate;
         return true;
     }
     // Whole pixels on turrets, floats elsewhere.

@@ -204,7 +204,9 @@ TEST(DemoQuantities, TwoBillionArrowsDropWholeForTheDrawsOfOneEntry) {
 }
 
 // A call of a member that takes the arguments: "@map" stands for the name of the object's map (the party's for a
-// namespace), "@item", "@stat" and "@effect" for the game's first item, statistic and effect. Each numeric input
+// namespace), "@x" and "@y" for the object's own place (a walk's goal it can reach), "@item", "@stat" and
+// "@effect" for each of the game's items, statistics and effects in turn (a member may hold one name's value
+// tighter than another's: hit points refuse a maximum below 0, the other statistics do not). Each numeric input
 // is tried in its place, the other arguments as here.
 struct Sample {
     ScriptValueKind kind;  // an object table's; value for a namespace
@@ -227,7 +229,7 @@ std::vector<Sample> samples() {
     return {
         {K::character, u"", u"Position", {map, some, some, zero, north}},
         {K::character, u"", u"Position2", {map, some, some, yes, zero, north}},
-        {K::character, u"", u"Goto", {map, some, some, zero, north}},
+        {K::character, u"", u"Goto", {map, given(u"@x"), given(u"@y"), zero, north}},
         {K::character, u"", u"AddItem", {given(u"@item"), given(1.0)}},
         {K::character, u"", u"UseItem", {zero, no}},
         {K::character, u"", u"UseWeapon", {zero, no}},
@@ -266,9 +268,11 @@ std::vector<Sample> samples() {
     };
 }
 
-// What each input is tried with: the ends of its kind's range, which a member takes or refuses for a reason of
-// its own (leaving the game as it was), and the numbers just past them and the texts that read as no number,
-// as numbers and as texts, which it refuses. A time holds every number (it is held, not refused).
+// What each input is tried with: the ends of its kind's range and the numbers half a unit inside them, which a
+// member takes or refuses for a reason of its own (leaving the game as it was), and the numbers half a unit, one
+// and the bound again past them and the texts that read as no number, as numbers and as texts, which it refuses: a
+// member that rounds what it reads before it checks would take half a unit past, and a float field holds one past
+// a position's bound as the bound itself. A time holds every number (it is held, not refused).
 struct EdgeValues {
     std::vector<Variant> inside;
     std::vector<Variant> past;
@@ -282,8 +286,8 @@ EdgeValues edgeValues(Quantity kind) {
         return values;
     }
     const double bound = quantityBound(kind);
-    for (const double end : {bound, -bound}) values.inside.push_back(given(end));
-    for (const double past : {bound + 1, -bound - 1}) {
+    for (const double end : {bound, -bound, bound - 0.5, 0.5 - bound}) values.inside.push_back(given(end));
+    for (const double past : {bound + 0.5, -bound - 0.5, bound + 1, -bound - 1, 2 * bound, -2 * bound}) {
         values.past.push_back(given(past));
         values.past.push_back(Variant::fromString(Variant::fromDouble(past).toText()));
     }
@@ -350,14 +354,13 @@ TEST(DemoQuantities, EveryMemberInputTakesWhatItsKindHoldsAndRefusesWhatItCannot
                 ScriptValue::plain(Variant::fromString(entry.name.substr(0, entry.name.size() - 4)))};
             members.invokeMember(u"Map", ScriptValue{}, map, false, Variant());
         }
-        const std::map<std::u16string, std::u16string> names{
-            {u"@item", data.itemTypes.at(0).name},
-            {u"@stat", data.statDefinitions.at(0).name},
-            {u"@effect", data.dynamicObjectTypes.at(0).name},
-        };
+        std::map<std::u16string, std::vector<std::u16string>> names;
+        for (const ItemType& item : data.itemTypes) names[u"@item"].push_back(item.name);
+        for (const StatDefinition& stat : data.statDefinitions) names[u"@stat"].push_back(stat.name);
+        for (const DynamicObjectType& effect : data.dynamicObjectTypes) names[u"@effect"].push_back(effect.name);
         const std::vector<Sample> calls = samples();
-        // inside[0] of every input, then inside[1], each round saved and loaded.
-        for (std::size_t round = 0; round < 2; ++round) {
+        // inside[0] of every input, then inside[1] and so on, each round saved and loaded.
+        for (std::size_t round = 0; round < 4; ++round) {
             // A load swaps a new state in.
             const GameState& state = session->state();
             const std::int32_t partyMap = state.players.at(0).mapIndex;
@@ -383,18 +386,31 @@ TEST(DemoQuantities, EveryMemberInputTakesWhatItsKindHoldsAndRefusesWhatItCannot
                 }
                 const std::int32_t onMap =
                     declared.space.empty() && object->owner.isNumeric() ? object->owner.toLong() : partyMap;
-                std::vector<ScriptValue> arguments;
-                if (sample != nullptr) {
-                    for (const Variant& argument : sample->arguments) {
-                        const auto named = names.find(argument.isString() ? argument.stringValue() : u"");
-                        arguments.push_back(ScriptValue::plain(argument.isString() && argument.stringValue() == u"@map"
-                                                                   ? Variant::fromString(state.maps[onMap].name)
-                                                               : named != names.end()
-                                                                   ? Variant::fromString(named->second)
-                                                                   : argument));
+                // The sample's arguments, once for each name of the list it names (once where it names none).
+                std::vector<std::vector<ScriptValue>> argumentSets{{}};
+                for (const Variant& argument : sample != nullptr ? sample->arguments : std::vector<Variant>{}) {
+                    const std::u16string placeholder = argument.isString() ? argument.stringValue() : u"";
+                    std::vector<Variant> choices{argument};
+                    if (placeholder == u"@map") choices = {Variant::fromString(state.maps[onMap].name)};
+                    if (placeholder == u"@x" || placeholder == u"@y") {
+                        const Character& at = state.maps[onMap].characters.at(object->value.toLong());
+                        choices = {Variant::fromDouble(placeholder == u"@x" ? at.x : at.y)};
                     }
+                    if (const auto named = names.find(placeholder); named != names.end()) {
+                        choices.clear();
+                        for (const std::u16string& each : named->second) choices.push_back(Variant::fromString(each));
+                    }
+                    std::vector<std::vector<ScriptValue>> grown;
+                    for (const std::vector<ScriptValue>& set : argumentSets) {
+                        for (const Variant& choice : choices) {
+                            grown.push_back(set);
+                            grown.back().push_back(ScriptValue::plain(choice));
+                        }
+                    }
+                    argumentSets = std::move(grown);
                 }
-                const auto attempt = [&](const Variant& value) -> std::optional<int> {
+                const auto attempt = [&](const std::vector<ScriptValue>& arguments,
+                                         const Variant& value) -> std::optional<int> {
                     std::vector<ScriptValue> withValue = arguments;
                     if (input.input != AssignedValue) withValue.at(static_cast<std::size_t>(input.input)).value = value;
                     try {
@@ -411,25 +427,33 @@ TEST(DemoQuantities, EveryMemberInputTakesWhatItsKindHoldsAndRefusesWhatItCannot
                     return std::nullopt;
                 };
                 const EdgeValues values = edgeValues(input.kind);
-                for (const Variant& value : values.past) {
-                    if (round > 0) break;  // refused: tried once
+                for (const std::vector<ScriptValue>& arguments : argumentSets) {
+                    std::string called = what;
+                    if (argumentSets.size() > 1) {
+                        called += " in (";
+                        for (const ScriptValue& argument : arguments) called += toUtf8(argument.value.toText()) + ",";
+                        called.back() = ')';
+                    }
+                    for (const Variant& value : values.past) {
+                        if (round > 0) break;  // refused: tried once
+                        ++tried;
+                        const std::string before = played.describeStoredState();
+                        const std::optional<int> refused = attempt(arguments, value);
+                        const std::string with = called + " = " + toUtf8(value.toText());
+                        if (!refused) {
+                            failures.push_back(with + ": taken");
+                        } else if (played.describeStoredState() != before) {
+                            failures.push_back(with + ": refused (" + std::to_string(*refused) + ") after storing");
+                        }
+                    }
+                    if (round >= values.inside.size()) continue;
                     ++tried;
                     const std::string before = played.describeStoredState();
-                    const std::optional<int> refused = attempt(value);
-                    const std::string with = what + " = " + toUtf8(value.toText());
-                    if (!refused) {
-                        failures.push_back(with + ": taken");
-                    } else if (played.describeStoredState() != before) {
-                        failures.push_back(with + ": refused (" + std::to_string(*refused) + ") after storing");
-                    }
-                }
-                if (round >= values.inside.size()) continue;
-                ++tried;
-                const std::string before = played.describeStoredState();
-                if (const std::optional<int> refused = attempt(values.inside[round])) {
-                    if (played.describeStoredState() != before) {
-                        failures.push_back(what + " = " + toUtf8(values.inside[round].toText()) + ": refused (" +
-                                           std::to_string(*refused) + ") after storing");
+                    if (const std::optional<int> refused = attempt(arguments, values.inside[round])) {
+                        if (played.describeStoredState() != before) {
+                            failures.push_back(called + " = " + toUtf8(values.inside[round].toText()) +
+                                               ": refused (" + std::to_string(*refused) + ") after storing");
+                        }
                     }
                 }
             }
