@@ -111,10 +111,12 @@ results="$build/mutants"
 rm -rf "$results"
 mkdir -p "$results"
 verdict() {
-  local number=$1 label=$2 failed
+  local number=$1 label=$2 failed first
   failed=$(sed -nE 's/^\[  FAILED  \] ([A-Za-z]+\.[A-Za-z]+).*/\1/p' "$results/$number.log" | sort -u | tr '\n' ' ')
   if [ -n "$failed" ]; then
-    echo "$label: caught by ${failed% }"
+    # The walk lists what it found; its first entry says what the mutant let through.
+    first=$(grep -o 'Which is: { "[^"]*"' "$results/$number.log" | head -n 1 | sed 's/^Which is: { "//; s/"$//' || true)
+    echo "$label: caught by ${failed% }${first:+ ($first)}"
   else
     echo "$label: not caught"
   fi
