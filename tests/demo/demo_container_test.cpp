@@ -420,6 +420,11 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "maps/woods.json: a weather density is 0 to 4 per cell"},
              Fault{"data/vehicles.json", "\"cart_body.png\", \"\", \"\"", "\"cart_body.png\"",
                    "data/vehicles.json: \"images\" names 4 pictures (\"\" for none)"},
+             // A whole number is read whole: the reader's cast would wrap this count to 0, a spawn without end.
+             Fault{"maps/woods.json", "\"count\": 3", "\"count\": 4294967296",
+                   "maps/woods.json: field \"count\" is not a whole number from -2147483648 to 2147483647: 4294967296"},
+             Fault{"data/looks.json", "\"cells\": 4", "\"cells\": 4.5",
+                   "data/looks.json: field \"cells\" is not a whole number from -2147483648 to 2147483647: 4.5"},
              Fault{"data/sounds.json", "\"maxPlaybacks\": 2", "\"maxPlaybacks\": \"two\"",
                    "data/sounds.json: field \"maxPlaybacks\": [json.exception.type_error.302] type must be number, "
                    "but is string"},

@@ -451,8 +451,8 @@ TEST(DemoQuantities, EveryMemberInputTakesWhatItsKindHoldsAndRefusesWhatItCannot
                     const std::string before = played.describeStoredState();
                     if (const std::optional<int> refused = attempt(arguments, values.inside[round])) {
                         if (played.describeStoredState() != before) {
-                            failures.push_back(called + " = " + toUtf8(values.inside[round].toText()) +
-                                               ": refused (" + std::to_string(*refused) + ") after storing");
+                            failures.push_back(called + " = " + toUtf8(values.inside[round].toText()) + ": refused (" +
+                                               std::to_string(*refused) + ") after storing");
                         }
                     }
                 }

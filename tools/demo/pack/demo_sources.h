@@ -2,11 +2,15 @@
 // The demo game's source folder as the packer reads it: JSON records, script source text, and the pictures and
 // sounds the art generator made. Every name a record uses for another record is looked up here, so a typing
 // slip in a source file stops the build with the file and the name instead of packing a dangling reference.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -78,11 +82,31 @@ class DemoSources {
     std::map<std::string, std::vector<std::string>> names_;
 };
 
-// A field of a JSON record with a default when it is absent; a value of the wrong type is a SourceError.
+// Whether a JSON number is a whole number that T holds. The JSON reader's own conversion casts, so a number too
+// large for T would come out wrapped (2^32 as 0) and a fraction cut off.
+template <typename T>
+bool holdsWhole(const Json& value) {
+    if (value.is_number_unsigned()) return std::in_range<T>(value.get<std::uint64_t>());
+    if (value.is_number_integer()) return std::in_range<T>(value.get<std::int64_t>());
+    const double number = value.get<double>();
+    return number == std::trunc(number) && number >= static_cast<double>(std::numeric_limits<T>::min()) &&
+           number < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+}
+
+// A field of a JSON record with a default when it is absent; a value of the wrong type, or a number a whole
+// field cannot hold, is a SourceError.
 template <typename T>
 T field(const Json& record, const char* key, T fallback) {
     if (!record.contains(key)) return fallback;
     try {
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            const Json& value = record.at(key);
+            if (value.is_number() && !holdsWhole<T>(value)) {
+                throw FieldError(std::string("field \"") + key + "\" is not a whole number from " +
+                                 std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                 std::to_string(std::numeric_limits<T>::max()) + ": " + value.dump());
+            }
+        }
         return record.at(key).get<T>();
     } catch (const nlohmann::json::exception& error) {
         throw FieldError(std::string("field \"") + key + "\": " + error.what());
