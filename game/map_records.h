@@ -3,6 +3,7 @@
 // world, the lighting or the renderer give their meaning to are kept as read; run-time fields start in the
 // state a load leaves them in.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -297,6 +298,17 @@ struct Spawn {
     std::int32_t linkedCharacter = -1;  // characters index
     std::int32_t time = 0;
 };
+
+// A character stands on a spawn at the same whole-pixel x and y and a height less than 64 away; the spawn copies
+// the first of its map's characters that does. Takes any two placed things with float x, y and z, so the tools
+// that write maps hold their sources to the same rule.
+template <class Standing, class Spot>
+bool standsOnSpawn(const Standing& character, const Spot& spawn) {
+    constexpr double SpawnReach = 64.0;
+    return std::nearbyint(double{character.x}) == std::nearbyint(double{spawn.x}) &&
+           std::nearbyint(double{character.y}) == std::nearbyint(double{spawn.y}) &&
+           std::fabs(double{character.z} - double{spawn.z}) < SpawnReach;
+}
 
 // Field kinds.
 inline constexpr std::uint8_t TextField = 0;

@@ -17,6 +17,7 @@
 #include "game/map_header.h"
 #include "game/map_lists.h"
 #include "game/map_objects.h"
+#include "game/map_records.h"
 #include "game/name_index.h"
 #include "game/references.h"
 #include "world/collision_grid.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr std::int32_t FillerBeforeVersion = 100307;
 constexpr std::int32_t WallHeightsVersion = 100404;
-constexpr double SpawnReach = 64.0;  // heights at least this far apart do not link
 
 struct Load {
     Maps& maps;
@@ -101,19 +101,15 @@ void readSections(const Load& load) {
     });
 }
 
-// Each spawn copies the first character standing on it: same whole-pixel x and y, heights less than 64
-// apart. That character waits out of play until the spawn brings copies of it out.
+// Each spawn copies the first character standing on it. That character waits out of play until the spawn
+// brings copies of it out.
 void linkSpawns(Map& m) {
     for (std::size_t s = 0; s < m.spawns.size(); ++s) {
         Spawn& spawn = m.spawns[s];
         spawn.linkedCharacter = -1;
         for (std::size_t c = 0; c < m.characters.size(); ++c) {
             Character& character = m.characters[c];
-            if (std::nearbyint(double{character.x}) != std::nearbyint(double{spawn.x}) ||
-                std::nearbyint(double{character.y}) != std::nearbyint(double{spawn.y}) ||
-                !(std::fabs(double{character.z} - double{spawn.z}) < SpawnReach)) {
-                continue;
-            }
+            if (!standsOnSpawn(character, spawn)) continue;
             spawn.linkedCharacter = static_cast<std::int32_t>(c);
             character.spawnIndex = static_cast<std::int32_t>(s);
             character.nonExistent = 1;

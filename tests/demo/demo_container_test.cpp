@@ -425,6 +425,16 @@ TEST(DemoPacker, StopsAtAFaultySourceNamingItsFile) {
                    "maps/woods.json: field \"count\" is not a whole number from -2147483648 to 2147483647: 4294967296"},
              Fault{"data/looks.json", "\"cells\": 4", "\"cells\": 4.5",
                    "data/looks.json: field \"cells\" is not a whole number from -2147483648 to 2147483647: 4.5"},
+             // A spawn copies the first character standing on it (the same whole pixel), so its spot is its own.
+             Fault{"maps/woods.json", "\"position\": [720, 336]", "\"position\": [112.4, 1135.6]",
+                   "maps/woods.json: character \"Bandit scout\" stands on spawn \"Wolf den\"; a spawn's spot is its "
+                   "own"},
+             Fault{
+                 "maps/woods.json", "\"spawns\": [",
+                 "\"spawns\": [{\"name\": \"Wolf lair\", \"position\": [112, 1136], \"character\": {\"name\": "
+                 "\"Wolf\"}},",
+                 "maps/woods.json: spawn \"Wolf den\" stands on the spot of spawn \"Wolf lair\"; a spawn's spot is its "
+                 "own"},
              Fault{"data/sounds.json", "\"maxPlaybacks\": 2", "\"maxPlaybacks\": \"two\"",
                    "data/sounds.json: field \"maxPlaybacks\": [json.exception.type_error.302] type must be number, "
                    "but is string"},

@@ -6,6 +6,7 @@
 
 #include "base/geometry.h"
 #include "base/text.h"
+#include "game/map_records.h"
 #include "pack_characters.h"
 #include "pack_map_objects.h"
 #include "script/value_words.h"
@@ -206,6 +207,25 @@ FieldSpec interfaceField(const DemoSources& sources, const Json& record, const s
     return plan;
 }
 
+// The runtime links each spawn to the first character standing on it, so the map's own characters and the
+// spawns before it keep off its spot: else the spawn would copy theirs and its own would stand in play.
+void keepSpawnSpotsTheirOwn(const MapFileSpec& plan, std::size_t mapCharacters, const std::string& file) {
+    for (std::size_t s = 0; s < plan.spawns.size(); ++s) {
+        const SpawnSpec& spawn = plan.spawns[s];
+        const auto own = plan.characters.begin() + static_cast<std::ptrdiff_t>(mapCharacters + s);
+        const auto first =
+            std::find_if(plan.characters.begin(), own, [&](const CharacterSpec& c) { return standsOnSpawn(c, spawn); });
+        if (first == own) continue;
+        const auto at = static_cast<std::size_t>(first - plan.characters.begin());
+        const std::string rule = "; a spawn's spot is its own";
+        if (at < mapCharacters)
+            throw SourceError(file + ": character \"" + toUtf8(first->name) + "\" stands on spawn \"" +
+                              toUtf8(spawn.name) + "\"" + rule);
+        throw SourceError(file + ": spawn \"" + toUtf8(spawn.name) + "\" stands on the spot of spawn \"" +
+                          toUtf8(plan.spawns[at - mapCharacters].name) + "\"" + rule);
+    }
+}
+
 template <typename Plan, typename Make>
 std::vector<Plan> list(const Json& map, const char* key, Make make) {
     std::vector<Plan> plans;
@@ -257,9 +277,10 @@ Bytes mapFile(const DemoSources& sources, const Json& map, bool isInterface, con
     plan.turrets = list<TurretSpec>(map, "turrets", [&](const Json& r) { return turretSpec(sources, r, file); });
     plan.lights = list<LightSpec>(map, "lights", [&](const Json& r) { return light(r, file); });
     plan.spawns = list<SpawnSpec>(map, "spawns", [&](const Json& r) { return spawnSpec(sources, r, file); });
-    // After the map's own characters: the runtime links each spawn to the first character standing on it.
+    const std::size_t mapCharacters = plan.characters.size();
     for (const Json& record : field(map, "spawns", Json::array()))
         plan.characters.push_back(spawnTemplate(sources, record, file));
+    keepSpawnSpotsTheirOwn(plan, mapCharacters, file);
     plan.fields = list<FieldSpec>(map, "fields", [&](const Json& r) { return interfaceField(sources, r, file); });
     return writeMapFile(plan);
 }
