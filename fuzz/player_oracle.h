@@ -10,10 +10,10 @@
 // a script puts it away, and a script that waits on a key or on the screens (a box, a shop opened again and
 // again) holds the player for as long as its author wrote. So does a script that goes on raising experience (an
 // interpolation, a loop that waits): the world moves only while no screen is open, so each level-up the player
-// gets past lets the next gain come, whose level-up is shown anew; the player gets past each in a press or two,
-// and the party's levels move as they do. Anything else that keeps the menu shut through the sequence (a window
-// left shown that nothing closes, a screen that asks more presses than the sequence has, one level-up that
-// does) is a finding.
+// gets past lets the next gain come, whose level-up is shown anew. Each such gain (the party's levels moved)
+// begins the sequence again for its own level-up, and gains that keep coming past a sequence's rounds are the
+// script's. Anything else that keeps the menu shut through the sequence (a window left shown that nothing
+// closes, a screen that asks more presses than the sequence has, one level-up that does) is a finding.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -40,11 +40,14 @@ class PlayerOracle {
     // over, and no key is held from then on.
     std::set<ActionNumber> keys(const GameState& state, const InterfaceWindows& windows) {
         if (verdict_ != Verdict::Pressing) return {};
+        // The world moves only while no screen is open: levels that moved mean the player got past the screens
+        // and a gain came, whose level-up gets the whole sequence of its own.
         const std::int64_t levels = partyLevels(state);
-        if (clock_ == 0 || levels != levels_) {
-            levels_ = levels;
-            gainPress_ = clock_ / (2 * HoldPasses);
+        if (clock_ > 0 && levels != levels_) {
+            if (++gains_ > Rounds) return decide(Verdict::HeldByScript);
+            start_ = clock_;
         }
+        levels_ = levels;
         if (state.currentScreen == windowNumber(InterfaceWindowId::mainMenu) &&
             windows[InterfaceWindowId::mainMenu].shown != 0) {
             return decide(Verdict::MenuShown);
@@ -54,11 +57,9 @@ class PlayerOracle {
         if (windows[InterfaceWindowId::messageBox].shown != 0 && state.scripts.waitRecords.empty()) {
             return decide(Verdict::HeldByScript);
         }
-        const std::uint32_t press = clock_ / (2 * HoldPasses);
-        if (press == Presses) {
-            return decide(heldByScript(state, windows) || newLevelUp(state) ? Verdict::HeldByScript : Verdict::Trapped);
-        }
-        const std::uint32_t phase = clock_++ % (2 * HoldPasses);
+        const std::uint32_t press = (clock_ - start_) / (2 * HoldPasses);
+        if (press == Presses) return decide(heldByScript(state, windows) ? Verdict::HeldByScript : Verdict::Trapped);
+        const std::uint32_t phase = (clock_++ - start_) % (2 * HoldPasses);
         if (phase >= HoldPasses) return {};
         return {press % RoundPresses == RoundPresses - 1 ? ActionNumber::Action : ActionNumber::Menu};
     }
@@ -99,16 +100,11 @@ class PlayerOracle {
         return levels;
     }
 
-    // The level-up shown came with a gain of the last two rounds: the player got past the one before it.
-    bool newLevelUp(const GameState& state) const {
-        return state.currentScreen == windowNumber(InterfaceWindowId::statChange) && gainPress_ > 0 &&
-               Presses - gainPress_ <= 2 * RoundPresses;
-    }
-
     Verdict verdict_ = Verdict::Pressing;
     std::uint32_t clock_ = 0;
-    std::int64_t levels_ = 0;      // the party's levels, all added, as last seen
-    std::uint32_t gainPress_ = 0;  // the press during which they last changed
+    std::uint32_t start_ = 0;  // the clock as the sequence began, or began again with a gain
+    std::int64_t levels_ = 0;  // the party's levels, all added, as last seen
+    std::uint32_t gains_ = 0;  // the times they moved during the presses
 };
 
 }  // namespace yeb

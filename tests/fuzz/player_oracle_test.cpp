@@ -101,17 +101,21 @@ TEST(PlayerOracle, TheMenuTheGamesEndAndWhatAScriptHoldsAreNoFinding) {
 }
 
 // A script that goes on raising experience brings a level-up each time the player gets past one, as the world
-// moves between them: the player is the script's while the levels move. One level-up that the presses do not get
-// past, or whose gains stopped long before, is a trap.
-TEST(PlayerOracle, LevelUpsThatFollowOneAnotherAreTheScriptsAndOneThatStaysIsATrap) {
+// moves between them: each gain begins the sequence again for its own level-up, and gains that keep coming are the
+// script's. A level-up that the whole sequence after the last gain does not get past is a trap.
+TEST(PlayerOracle, EachGainBeginsTheSequenceAgainAndGainsThatKeepComingAreTheScripts) {
+    const std::uint32_t roundsApart = 2;  // a gain every two rounds, while they come
     const struct {
         const char* what;
-        std::uint32_t lastGain;  // the press after which the level no longer rises
+        std::uint32_t gains;
         Verdict verdict;
+        std::uint32_t presses;
     } cases[] = {
-        {"a gain every two rounds to the end", PlayerOracle::Presses, Verdict::HeldByScript},
-        {"the gains stopped halfway", PlayerOracle::Presses / 2, Verdict::Trapped},
-        {"no gain while the presses went on", 0, Verdict::Trapped},
+        {"no gain while the presses went on", 0, Verdict::Trapped, PlayerOracle::Presses},
+        {"three gains, then a level-up that stays", 3, Verdict::Trapped,
+         3 * roundsApart * PlayerOracle::RoundPresses + PlayerOracle::Presses},
+        {"gains that keep coming", 1000, Verdict::HeldByScript,
+         (PlayerOracle::Rounds + 1) * roundsApart * PlayerOracle::RoundPresses},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,14 +125,13 @@ TEST(PlayerOracle, LevelUpsThatFollowOneAnotherAreTheScriptsAndOneThatStaysIsATr
         InterfaceWindows windows;
         windows[InterfaceWindowId::statChange].shown = -1;
         PlayerOracle oracle;
+        const std::uint32_t apart = roundsApart * PlayerOracle::RoundPresses * 2 * PlayerOracle::HoldPasses;
         for (std::uint32_t pass = 0; oracle.verdict() == Verdict::Pressing; ++pass) {
-            const std::uint32_t press = pass / (2 * PlayerOracle::HoldPasses);
-            if (pass % (2 * PlayerOracle::RoundPresses * 2 * PlayerOracle::HoldPasses) == 1 && press < c.lastGain) {
-                ++state.players[0].party[0].level;
-            }
+            if (pass > 0 && pass % apart == 0 && pass / apart <= c.gains) ++state.players[0].party[0].level;
             oracle.keys(state, windows);
         }
         EXPECT_EQ(oracle.verdict(), c.verdict);
+        EXPECT_EQ(oracle.presses(), c.presses);
     }
 }
 
