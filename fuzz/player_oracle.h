@@ -10,10 +10,12 @@
 // a script puts it away, and a script that waits on a key or on the screens (a box, a shop opened again and
 // again) holds the player for as long as its author wrote. So does a script that goes on raising experience (an
 // interpolation, a loop that waits): the world moves only while no screen is open, so each level-up the player
-// gets past lets the next gain come, whose level-up is shown anew. Each such gain (the party's levels moved)
-// begins the sequence again for its own level-up, and gains that keep coming past a sequence's rounds are the
-// script's. Anything else that keeps the menu shut through the sequence (a window left shown that nothing
-// closes, a screen that asks more presses than the sequence has, one level-up that does) is a finding.
+// gets past lets the next gain come, whose level-up is shown anew; and scripts that each wait for the screens to
+// close open their screens one after another as the player closes them. So each step the presses get somewhere
+// (the party's levels moved, a waiting script went on) begins the sequence again, and steps that keep coming past
+// a sequence's rounds are the script's. Anything else that keeps the menu shut through the sequence (a window left
+// shown that nothing closes, a screen that asks more presses than the sequence has, one level-up that does) is a
+// finding.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -40,14 +42,17 @@ class PlayerOracle {
     // over, and no key is held from then on.
     std::set<ActionNumber> keys(const GameState& state, const InterfaceWindows& windows) {
         if (verdict_ != Verdict::Pressing) return {};
-        // The world moves only while no screen is open: levels that moved mean the player got past the screens
-        // and a gain came, whose level-up gets the whole sequence of its own.
+        // The player's presses got somewhere: the party's levels moved (the world moves only while no screen is
+        // open, so the player got past the screens and a gain came), or a script that waited goes on. What comes
+        // next (a level-up, the screen the next waiting script opens) gets the whole sequence of its own.
         const std::int64_t levels = partyLevels(state);
-        if (clock_ > 0 && levels != levels_) {
-            if (++gains_ > Rounds) return decide(Verdict::HeldByScript);
+        const std::size_t waiting = state.scripts.waitRecords.size();
+        if (clock_ > 0 && (levels != levels_ || waiting < waiting_)) {
+            if (++steps_ > Rounds) return decide(Verdict::HeldByScript);
             start_ = clock_;
         }
         levels_ = levels;
+        waiting_ = waiting;
         if (state.currentScreen == windowNumber(InterfaceWindowId::mainMenu) &&
             windows[InterfaceWindowId::mainMenu].shown != 0) {
             return decide(Verdict::MenuShown);
@@ -102,9 +107,10 @@ class PlayerOracle {
 
     Verdict verdict_ = Verdict::Pressing;
     std::uint32_t clock_ = 0;
-    std::uint32_t start_ = 0;  // the clock as the sequence began, or began again with a gain
+    std::uint32_t start_ = 0;  // the clock as the sequence began, or began again with a step
     std::int64_t levels_ = 0;  // the party's levels, all added, as last seen
-    std::uint32_t gains_ = 0;  // the times they moved during the presses
+    std::size_t waiting_ = 0;  // the scripts that waited, as last seen
+    std::uint32_t steps_ = 0;  // the times the presses got somewhere
 };
 
 }  // namespace yeb

@@ -100,34 +100,45 @@ TEST(PlayerOracle, TheMenuTheGamesEndAndWhatAScriptHoldsAreNoFinding) {
     }
 }
 
-// A script that goes on raising experience brings a level-up each time the player gets past one, as the world
-// moves between them: each gain begins the sequence again for its own level-up, and gains that keep coming are the
-// script's. A level-up that the whole sequence after the last gain does not get past is a trap.
-TEST(PlayerOracle, EachGainBeginsTheSequenceAgainAndGainsThatKeepComingAreTheScripts) {
-    const std::uint32_t roundsApart = 2;  // a gain every two rounds, while they come
+// Each step the presses get somewhere begins the sequence again, for what comes next: a script that goes on
+// raising experience brings a level-up each time the player gets past one (the world moves between them), and
+// scripts that each wait for the screens to close open theirs one after another. Steps that keep coming are the
+// scripts'; a screen that the whole sequence after the last step does not get past is a trap.
+TEST(PlayerOracle, EachStepBeginsTheSequenceAgainAndStepsThatKeepComingAreTheScripts) {
+    const std::uint32_t roundsApart = 2;  // a step every two rounds, while they come
     const struct {
         const char* what;
-        std::uint32_t gains;
+        bool byWaits;  // the step is a waiting script going on, else a gain
+        std::uint32_t steps;
         Verdict verdict;
         std::uint32_t presses;
     } cases[] = {
-        {"no gain while the presses went on", 0, Verdict::Trapped, PlayerOracle::Presses},
-        {"three gains, then a level-up that stays", 3, Verdict::Trapped,
+        {"no step while the presses went on", false, 0, Verdict::Trapped, PlayerOracle::Presses},
+        {"three gains, then a level-up that stays", false, 3, Verdict::Trapped,
          3 * roundsApart * PlayerOracle::RoundPresses + PlayerOracle::Presses},
-        {"gains that keep coming", 1000, Verdict::HeldByScript,
+        {"five waiting scripts go on, then a screen stays", true, 5, Verdict::Trapped,
+         5 * roundsApart * PlayerOracle::RoundPresses + PlayerOracle::Presses},
+        {"gains that keep coming", false, 1000, Verdict::HeldByScript,
          (PlayerOracle::Rounds + 1) * roundsApart * PlayerOracle::RoundPresses},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GameState state;
         state.players.emplace_back().party.emplace_back().level = 1;
+        if (c.byWaits) state.scripts.waitRecords.resize(c.steps);
         state.currentScreen = windowNumber(InterfaceWindowId::statChange);
         InterfaceWindows windows;
         windows[InterfaceWindowId::statChange].shown = -1;
         PlayerOracle oracle;
         const std::uint32_t apart = roundsApart * PlayerOracle::RoundPresses * 2 * PlayerOracle::HoldPasses;
         for (std::uint32_t pass = 0; oracle.verdict() == Verdict::Pressing; ++pass) {
-            if (pass > 0 && pass % apart == 0 && pass / apart <= c.gains) ++state.players[0].party[0].level;
+            if (pass > 0 && pass % apart == 0 && pass / apart <= c.steps) {
+                if (c.byWaits) {
+                    state.scripts.waitRecords.pop_back();
+                } else {
+                    ++state.players[0].party[0].level;
+                }
+            }
             oracle.keys(state, windows);
         }
         EXPECT_EQ(oracle.verdict(), c.verdict);
