@@ -43,10 +43,11 @@ class PlayerOracle {
     std::set<ActionNumber> keys(const GameState& state, const InterfaceWindows& windows) {
         if (verdict_ != Verdict::Pressing) return {};
         // The player's presses got somewhere: the party's levels moved (the world moves only while no screen is
-        // open, so the player got past the screens and a gain came), or a script that waited goes on. What comes
+        // open, so the player got past the screens and a gain came), or a script that waited on a key or on the
+        // screens goes on (one that waits on time goes on by itself, and would tell nothing). What comes
         // next (a level-up, the screen the next waiting script opens) gets the whole sequence of its own.
         const std::int64_t levels = partyLevels(state);
-        const std::size_t waiting = state.scripts.waitRecords.size();
+        const std::size_t waiting = waitsOnThePlayer(state);
         if (clock_ > 0 && (levels != levels_ || waiting < waiting_)) {
             if (++steps_ > Rounds) return decide(Verdict::HeldByScript);
             start_ = clock_;
@@ -97,6 +98,14 @@ class PlayerOracle {
         return false;
     }
 
+    static std::size_t waitsOnThePlayer(const GameState& state) {
+        std::size_t waits = 0;
+        for (const WaitRecord& wait : state.scripts.waitRecords) {
+            if (wait.inputBits != 0 || (wait.conditionBits & WaitNoScreenOpen) != 0) ++waits;
+        }
+        return waits;
+    }
+
     static std::int64_t partyLevels(const GameState& state) {
         std::int64_t levels = 0;
         for (const Player& player : state.players) {
@@ -109,7 +118,7 @@ class PlayerOracle {
     std::uint32_t clock_ = 0;
     std::uint32_t start_ = 0;  // the clock as the sequence began, or began again with a step
     std::int64_t levels_ = 0;  // the party's levels, all added, as last seen
-    std::size_t waiting_ = 0;  // the scripts that waited, as last seen
+    std::size_t waiting_ = 0;  // the scripts that waited on the player, as last seen
     std::uint32_t steps_ = 0;  // the times the presses got somewhere
 };
 

@@ -125,7 +125,11 @@ TEST(PlayerOracle, EachStepBeginsTheSequenceAgainAndStepsThatKeepComingAreTheScr
         SCOPED_TRACE(c.what);
         GameState state;
         state.players.emplace_back().party.emplace_back().level = 1;
-        if (c.byWaits) state.scripts.waitRecords.resize(c.steps);
+        // Scripts that wait for the screens to close; one that waits on time goes on by itself, and is no step.
+        for (std::uint32_t i = 0; c.byWaits && i < c.steps; ++i) {
+            state.scripts.waitRecords.emplace_back().conditionBits = WaitNoScreenOpen;
+        }
+        if (c.byWaits) state.scripts.waitRecords.emplace_back().waitMs = 10;
         state.currentScreen = windowNumber(InterfaceWindowId::statChange);
         InterfaceWindows windows;
         windows[InterfaceWindowId::statChange].shown = -1;
@@ -134,7 +138,7 @@ TEST(PlayerOracle, EachStepBeginsTheSequenceAgainAndStepsThatKeepComingAreTheScr
         for (std::uint32_t pass = 0; oracle.verdict() == Verdict::Pressing; ++pass) {
             if (pass > 0 && pass % apart == 0 && pass / apart <= c.steps) {
                 if (c.byWaits) {
-                    state.scripts.waitRecords.pop_back();
+                    state.scripts.waitRecords.erase(state.scripts.waitRecords.begin());
                 } else {
                     ++state.players[0].party[0].level;
                 }
