@@ -58,7 +58,8 @@ void markEntries(const InterfaceContext& context, const Player& player) {
     menu.items[Items].disabled = storedFlag(carriesNothing);
     menu.items[Magic].disabled = -1;
     menu.items[Equipment].disabled = storedFlag(carriesNothing && !anyMemberWears(context, player));
-    const bool noSaving = context.state().saveDisabled != 0 || anyMemberDown(context.state(), player);
+    const bool noSaving =
+        context.state().saveDisabled != 0 || anyMemberDown(context.state(), player) || savingBarred(context);
     menu.items[SaveGame].disabled = storedFlag(noSaving);
 }
 

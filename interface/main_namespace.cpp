@@ -87,9 +87,7 @@ void registerMainNamespace(ScriptEngine& engine, const InterfaceContext& context
         if (word == u"Load") {
             openSlots(context, InterfaceWindowId::loadSlots, call);
         } else if (word == u"Save") {
-            // The message box is no part of a saved game: a save made under it would come back without the box,
-            // and a script waiting on its answer would wait for ever. The menu does not open under it either.
-            if (context.window(InterfaceWindowId::messageBox).shown != 0) return;
+            if (savingBarred(context)) return;
             openSlots(context, InterfaceWindowId::saveSlots, call);
         } else if (word == u"Name") {
             if (scriptPlayer(state).party.empty()) raise(err::Subscript);

@@ -80,6 +80,10 @@ bool nameSlot(const InterfaceContext& context, SaveLoadCalls& calls, std::int32_
 }
 
 bool saveInto(const InterfaceContext& context, SaveLoadCalls& calls, std::int32_t slot) {
+    if (savingBarred(context)) {
+        calls.reportFailure(SavingBarredText);
+        return false;
+    }
     try {
         calls.save(slotFile(context, slot));
         return true;
@@ -106,6 +110,10 @@ std::int32_t slotChosenOn(const InterfaceContext& context, Id list) {
 }
 
 }  // namespace
+
+bool savingBarred(const InterfaceContext& context) {
+    return context.window(Id::messageBox).shown != 0;
+}
 
 std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slot) {
     return context.gameFolder / ("SAVE" + std::to_string(slot) + ".YSV");

@@ -20,6 +20,15 @@ inline constexpr std::int32_t GameSavedCols = 7;
 inline constexpr std::u16string_view NameNotStoredText = u"Game saved, but its name could not be stored.";
 inline constexpr std::int32_t NameNotStoredCols = 15;
 
+// Why a save was refused while the message box is shown (savingBarred), as the message log and the error log say.
+inline constexpr std::u16string_view SavingBarredText = u"The game cannot be saved while a message is shown.";
+
+// The message box is no part of a saved game: a game saved under it would come back without the box, its script
+// still waiting on the answer to a question no one sees. So no game is saved while it is shown, however the save
+// screen was reached (the menu, or Main.Save before a line showed the box): the save screen refuses and says
+// why, the menu greys Save Game, and Main.Save opens nothing.
+bool savingBarred(const InterfaceContext& context);
+
 // gameFolder/SAVE<slot>.YSV
 std::filesystem::path slotFile(const InterfaceContext& context, std::int32_t slot);
 

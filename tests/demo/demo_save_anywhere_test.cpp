@@ -394,6 +394,59 @@ TEST(DemoSaveAnywhere, AScriptsSaveUnderTheMessageBoxIsRefused) {
     EXPECT_EQ(digestValue(state, "wait[1]", "mode"), std::nullopt) << "the new game's script is over";
 }
 
+// However the player stands before a save with the message box shown, no game is saved under it: the menu an
+// item's box came over greys Save Game, and the save screen a script kept open under its box refuses the save and
+// says why. Once the box is answered and hidden, the menu saves.
+TEST(DemoSaveAnywhere, NoGameIsSavedUnderTheMessageBoxHoweverTheSaveWasReached) {
+    const std::string Box = "MsgBox.Show(\"A word.\")\nMsgBox.Hide\n";
+    struct Case {
+        const char* name;
+        const char* script;
+        std::string lines;
+        StoryKeys underTheBox;  // to the refusal the player meets
+        const char* screen;     // there
+        const char* reason;     // on the message log there, or nullptr for none
+        StoryKeys answer;       // from there to the game free, the box answered
+    };
+    const Case table[] = {
+        {"an item's box over the menu", "scripts/draught_used.txt", Box,
+         // The menu, Items, the draught, Ayla; then back out to the menu, the box over it.
+         partyKeys().press("Escape").wait(10).press("Return", 3).wait(10).press("Escape", 2).wait(10), "8", nullptr,
+         partyKeys().press("Escape").wait(10).press("Return").wait(10)},
+        {"a kept save screen under a line's box", "scripts/new_game.txt", "LOCAL kept\nSET kept = Main.Save\n" + Box,
+         // The first slot and the name it offers.
+         partyKeys().wait(10).press("Return").wait(10).press("Return").wait(10), "19",
+         "The game cannot be saved while a message is shown.",
+         // The outcome, the slots, the box.
+         partyKeys().press("Return").wait(10).press("Escape").wait(10).press("Return").wait(10)},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        DemoSourcesCopy copy;
+        ASSERT_TRUE(copy.replace("scripts/new_game.txt", "Char(\"P0\").", "SET TalkedToElder = 1\nChar(\"P0\")."));
+        ASSERT_TRUE(copy.replace(c.script, "Sound.Play(\"Chime\")", c.lines + "Sound.Play(\"Chime\")"));
+        DemoGame game;
+        game.pack(copy.path);
+        Story story;
+        story.add(c.underTheBox);
+        story.add(StoryKeys(c.answer).press("Escape").wait(10).saveInFirstSlot().wait(6));
+        const DemoRun run = game.play(story.script, story.ends);
+        ASSERT_EQ(run.snapshots.size(), 2u) << run.lastDigest;
+        const std::string& refused = run.snapshots[0].state;
+        EXPECT_EQ(digestValue(refused, "interface", "currentScreen"), c.screen) << refused;
+        EXPECT_EQ(digestValue(refused, "window[0]", "shown"), "-1");
+        EXPECT_EQ(digestValue(refused, "game", "saveCount"), "0");
+        if (c.reason == nullptr) {
+            EXPECT_EQ(digestValue(refused, "window[8]", "greyed"), "1,5") << "Save Game is greyed";
+        } else {
+            EXPECT_EQ(digestValue(refused, "message[0]", "text"), c.reason);
+        }
+        const std::string& saved = run.snapshots[1].state;
+        EXPECT_EQ(digestValue(saved, "game", "saveCount"), "1") << saved;
+        EXPECT_EQ(digestValue(saved, "window[0]", "shown"), std::nullopt);
+    }
+}
+
 // The woods' bandit drops a bow and arrows as it dies: each loot item has the drop's pick-up area (64 by 32) and
 // carries no ammunition slot, and a save keeps both as they are (loaded, the bow used to come back with a 48 by 48
 // area and an empty slot of arrows).
