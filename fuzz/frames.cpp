@@ -396,6 +396,9 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         return name;
     }
 
+    // The game's own folder, apart from the starting games the fuzzer keeps.
+    std::filesystem::path gameFolder() const { return scratch_ / "game"; }
+
     [[noreturn]] void finding(const std::string& what) const {
         std::fprintf(stderr, "fuzz_frames: %s\n", what.c_str());
         showSteps();
@@ -411,7 +414,7 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         options.container = programFolder() / "DATA.YRC";
         // A folder never made: the game's error log, which every refused line would lengthen, is not kept.
         options.programFolder = scratch_ / "unwritten";
-        options.gameFolder = scratch_;
+        options.gameFolder = gameFolder();
         // The smallest window and the least detail a player may choose: the drawing, done in software on the
         // headless platform, costs most of a frame.
         options.settings.screenWidth = MinimumScreenWidth;
@@ -902,6 +905,11 @@ class FramePlayer final : public SessionPlatform, private PassObserver {
         // is given, every draw of a script or of the world after): each input starts it afresh, so that one
         // played by itself plays as it did after others.
         random_.reseed(RandomSeed);
+        // So are the files the game writes into its folder (the slots a save screen fills, their names): a load
+        // screen would otherwise offer a slot an earlier input saved, and the input would play a game it never made.
+        std::error_code ignored;
+        std::filesystem::remove_all(gameFolder(), ignored);
+        std::filesystem::create_directory(gameFolder(), ignored);
         for (const PlayerKey& key : playerKeys_) {
             keys_.byPass[pass].push_back({.kind = ScriptedInput::Kind::Key, .code = key.scancode, .value = 0});
         }
